@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Profile (INI) files with the classic semantics: section and key names compare case-insensitively,
+// values are trimmed (one pair of surrounding quotes removed), and a missing file, section or key
+// reads as "". Files are read as UTF-8 when valid, else Windows-1252, and written as UTF-8.
+namespace ini {
+
+QString ReadProfileString(const QString& file, const QString& section, const QString& key);
+// Same, with a default for a missing key (an empty value present in the file is returned as "").
+QString ReadProfileString(const QString& file, const QString& section, const QString& key,
+                          const QString& defaultValue);
+// Creates the file and the section when missing; keeps every other line (comments included).
+// Written atomically; false when the file cannot be written.
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
+// Removes a key; true when the file is as asked afterwards (also when the key was not there).
+bool DeleteProfileKey(const QString& file, const QString& section, const QString& key);
+// Key names of a section in file order ([] when missing).
+QStringList ReadProfileKeys(const QString& file, const QString& section);
+
+// Full path of a bare INI name: $WINDIR/<name> when WINDIR is set, else $XDG_CONFIG_HOME/<name>
+// (default ~/.config/<name>). When the exact name is absent but one differing only in case exists in
+// that folder, that file is returned.
+QString LocateIni(const QString& bareName);
+
+} // namespace ini

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace rt {
+
+// Text from outside: UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), else Windows-1252.
+QString DecodeExternal(const QByteArray& bytes);
+QString DecodeWindows1252(const QByteArray& bytes);
+bool IsValidUtf8(const QByteArray& bytes);
+
+} // namespace rt

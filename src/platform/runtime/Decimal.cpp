@@ -1,0 +1,252 @@
+#include "platform/runtime/Decimal.h"
+
+#include <QByteArray>
+
+#include <limits>
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+
+using i128 = __int128;
+using u128 = unsigned __int128;
+
+constexpr i128 kMaxRaw = std::numeric_limits<i128>::max();
+
+i128 pow10(int n)
+{
+    i128 r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+
+// q = n / d rounded half away from zero; n >= 0, d > 0.
+u128 divRound(u128 n, u128 d)
+{
+    u128 q = n / d;
+    u128 r = n % d;
+    if (r >= d - r) // r*2 >= d without overflow
+        ++q;
+    return q;
+}
+
+// Reads digits/point text into raw millionths; 'digits' are [0-9.] only, at most one point,
+// at least one digit. Saturates on overflow.
+i128 rawFromDigits(const QString& s, qsizetype from, qsizetype to, bool negative)
+{
+    u128 intPart = 0;
+    bool overflow = false;
+    qsizetype i = from;
+    for (; i < to && s[i] != u'.'; ++i) {
+        if (intPart > u128(kMaxRaw / Decimal::kScale) / 10)
+            overflow = true;
+        else
+            intPart = intPart * 10 + u128(s[i].unicode() - u'0');
+    }
+    u128 frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < to && s[i] == u'.') {
+        for (++i; i < to; ++i) {
+            int dgt = s[i].unicode() - u'0';
+            if (fracDigits < Decimal::kScaleDigits) {
+                frac = frac * 10 + u128(dgt);
+                ++fracDigits;
+            } else if (fracDigits == Decimal::kScaleDigits) {
+                roundUp = dgt >= 5;
+                ++fracDigits;
+            }
+        }
+    }
+    for (int k = std::min(fracDigits, Decimal::kScaleDigits); k < Decimal::kScaleDigits; ++k)
+        frac *= 10;
+    if (overflow || intPart > u128(kMaxRaw / Decimal::kScale))
+        return negative ? -kMaxRaw : kMaxRaw;
+    u128 raw = intPart * u128(Decimal::kScale) + frac + (roundUp ? 1 : 0);
+    if (raw > u128(kMaxRaw))
+        raw = u128(kMaxRaw);
+    return negative ? -i128(raw) : i128(raw);
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+bool Decimal::tryParse(const QString& text, Decimal* out)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const qsizetype start = i;
+    int digits = 0;
+    int points = 0;
+    for (; i < n; ++i) {
+        if (isDigit(text[i]))
+            ++digits;
+        else if (text[i] == u'.')
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1)
+        return false;
+    if (out)
+        *out = fromRaw(rawFromDigits(text, start, n, negative));
+    return true;
+}
+
+Decimal Decimal::parse(const QString& text, bool* ok)
+{
+    Decimal d;
+    const bool good = tryParse(text, &d);
+    if (ok)
+        *ok = good;
+    return good ? d : Decimal();
+}
+
+Decimal Decimal::fromVal(const QString& text)
+{
+    // Compact the number's characters, skipping blanks wherever they are.
+    QString compact;
+    bool negative = false;
+    bool signSeen = false;
+    bool pointSeen = false;
+    bool anyDigit = false;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (isDigit(c)) {
+            compact.append(c);
+            anyDigit = true;
+        } else if (c == u'.' && !pointSeen) {
+            compact.append(c);
+            pointSeen = true;
+        } else if ((c == u'-' || c == u'+') && !signSeen && compact.isEmpty()) {
+            negative = c == u'-';
+        } else {
+            break;
+        }
+        signSeen = true;
+    }
+    if (!anyDigit)
+        return Decimal();
+    return fromRaw(rawFromDigits(compact, 0, compact.size(), negative));
+}
+
+Decimal Decimal::fromDouble(double v)
+{
+    if (v != v)
+        return Decimal();
+    if (v >= 1e32)
+        return fromRaw(kMaxRaw);
+    if (v <= -1e32)
+        return fromRaw(-kMaxRaw);
+    return parse(QString::number(v, 'f', kScaleDigits + 1));
+}
+
+Decimal Decimal::operator*(const Decimal& o) const
+{
+    // a*b/S = q*b + r*b/S with a = q*S + r, computed on magnitudes.
+    const bool negative = (raw_ < 0) != (o.raw_ < 0);
+    const u128 a = raw_ < 0 ? u128(-raw_) : u128(raw_);
+    const u128 b = o.raw_ < 0 ? u128(-o.raw_) : u128(o.raw_);
+    const u128 q = a / u128(kScale);
+    const u128 r = a % u128(kScale);
+    const u128 res = q * b + divRound(r * b, u128(kScale));
+    return fromRaw(negative ? -i128(res) : i128(res));
+}
+
+Decimal Decimal::operator/(const Decimal& o) const
+{
+    if (o.raw_ == 0)
+        throw std::domain_error("division by zero");
+    const bool negative = (raw_ < 0) != (o.raw_ < 0);
+    const u128 a = raw_ < 0 ? u128(-raw_) : u128(raw_);
+    const u128 b = o.raw_ < 0 ? u128(-o.raw_) : u128(o.raw_);
+    // (a/S) / (b/S) * S = a*S/b: long division one decimal digit at a time.
+    u128 q = a / b;
+    u128 r = a % b;
+    for (int i = 0; i < kScaleDigits; ++i) {
+        // r < b, so r*10 only overflows for divisors beyond 1.7e37 raw, far outside any amount.
+        r *= 10;
+        q = q * 10 + r / b;
+        r %= b;
+    }
+    if (r >= b - r)
+        ++q;
+    return fromRaw(negative ? -i128(q) : i128(q));
+}
+
+Decimal Decimal::round(int places) const
+{
+    if (places >= kScaleDigits)
+        return *this;
+    if (places < -(38 - kScaleDigits))
+        return Decimal();
+    const i128 unit = pow10(kScaleDigits - places);
+    const bool negative = raw_ < 0;
+    const u128 mag = negative ? u128(-raw_) : u128(raw_);
+    const u128 res = divRound(mag, u128(unit)) * u128(unit);
+    return fromRaw(negative ? -i128(res) : i128(res));
+}
+
+Decimal Decimal::truncate() const
+{
+    return fromRaw(raw_ / kScale * kScale);
+}
+
+Decimal Decimal::floor() const
+{
+    i128 t = raw_ / kScale * kScale;
+    if (t > raw_)
+        t -= kScale;
+    return fromRaw(t);
+}
+
+QString Decimal::toString() const
+{
+    const bool negative = raw_ < 0;
+    u128 mag = negative ? u128(-raw_) : u128(raw_);
+    u128 ip = mag / u128(kScale);
+    u128 fp = mag % u128(kScale);
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(ip % 10)));
+        ip /= 10;
+    } while (ip != 0);
+    QString out = negative ? QStringLiteral("-") + digits : digits;
+    if (fp != 0) {
+        QString frac(kScaleDigits, u'0');
+        for (int i = kScaleDigits - 1; i >= 0; --i) {
+            frac[i] = QChar(u'0' + int(fp % 10));
+            fp /= 10;
+        }
+        while (frac.endsWith(u'0'))
+            frac.chop(1);
+        out += u'.' + frac;
+    }
+    return out;
+}
+
+qint64 Decimal::toInt64() const
+{
+    const i128 t = raw_ / kScale;
+    if (t > std::numeric_limits<qint64>::max())
+        return std::numeric_limits<qint64>::max();
+    if (t < std::numeric_limits<qint64>::min())
+        return std::numeric_limits<qint64>::min();
+    return qint64(t);
+}
+
+double Decimal::toDouble() const
+{
+    return toString().toDouble();
+}
+
+} // namespace rt

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <compare>
+#include <concepts>
+
+namespace rt {
+
+// Exact fixed-point number for amounts: a 128-bit integer counting millionths.
+// Range: about 1.7e32, six decimal places. Every rounding is half away from zero.
+class Decimal {
+public:
+    static constexpr int kScaleDigits = 6;
+    static constexpr qint64 kScale = 1000000;
+
+    constexpr Decimal() = default;
+    template <std::integral T>
+    constexpr Decimal(T v) : raw_(static_cast<__int128>(v) * kScale) {}
+
+    // Strict text: optional sign, digits, optional "." and digits; nothing else (no blanks).
+    // Extra decimals beyond six are rounded. Gives 0 and *ok=false when the text is not a number.
+    static Decimal parse(const QString& text, bool* ok = nullptr);
+    // Same as parse but tells success; *out untouched on failure.
+    static bool tryParse(const QString& text, Decimal* out);
+    // Val semantics: blanks skipped anywhere, sign, digits and one ".", stops at any other character.
+    static Decimal fromVal(const QString& text);
+    // For values that come as binary floating point from outside (never for money computations).
+    static Decimal fromDouble(double v);
+    static constexpr Decimal fromRaw(__int128 raw) { Decimal d; d.raw_ = raw; return d; }
+
+    constexpr __int128 raw() const { return raw_; }
+
+    Decimal operator+(const Decimal& o) const { return fromRaw(raw_ + o.raw_); }
+    Decimal operator-(const Decimal& o) const { return fromRaw(raw_ - o.raw_); }
+    Decimal operator-() const { return fromRaw(-raw_); }
+    Decimal operator*(const Decimal& o) const;
+    // Rounds half away from zero at the sixth decimal. Throws std::domain_error on division by zero.
+    Decimal operator/(const Decimal& o) const;
+    Decimal& operator+=(const Decimal& o) { raw_ += o.raw_; return *this; }
+    Decimal& operator-=(const Decimal& o) { raw_ -= o.raw_; return *this; }
+    Decimal& operator*=(const Decimal& o) { return *this = *this * o; }
+    Decimal& operator/=(const Decimal& o) { return *this = *this / o; }
+
+    friend constexpr bool operator==(const Decimal& a, const Decimal& b) { return a.raw_ == b.raw_; }
+    friend constexpr std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
+    {
+        return a.raw_ <=> b.raw_;
+    }
+
+    // Half away from zero to 'places' decimals (0..6; negative places round to tens, hundreds...).
+    Decimal round(int places = 0) const;
+    // Drops the decimals (toward zero).
+    Decimal truncate() const;
+    // Largest integer not above the value (VB Int).
+    Decimal floor() const;
+    Decimal abs() const { return raw_ < 0 ? fromRaw(-raw_) : *this; }
+    bool isZero() const { return raw_ == 0; }
+    bool isNegative() const { return raw_ < 0; }
+    int sign() const { return raw_ < 0 ? -1 : (raw_ > 0 ? 1 : 0); }
+
+    // Minimal text: "1234.5", "-0.5", "0"; invariant "." decimal point, no grouping.
+    QString toString() const;
+    // Integer part, toward zero (saturates at the qint64 limits).
+    qint64 toInt64() const;
+    double toDouble() const;
+
+private:
+    __int128 raw_ = 0;
+};
+
+} // namespace rt

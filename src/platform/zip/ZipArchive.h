@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Reads members of a ZIP archive into memory. Member names are only compared with the names asked
+// for; they never become file-system paths.
+namespace ziparc {
+
+struct ZipLimits {
+    int maxEntries = 64;
+    qint64 maxMemberSize = 16 * 1024 * 1024;  // uncompressed bytes of one member
+    qint64 maxTotalSize = 64 * 1024 * 1024;   // uncompressed bytes of all members together
+};
+
+class ZipReader {
+public:
+    explicit ZipReader(const QString& path, const ZipLimits& limits = ZipLimits());
+    explicit ZipReader(const QByteArray& data, const ZipLimits& limits = ZipLimits());
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // False when the archive could not be opened or breaks a cap; errorString() says why.
+    bool isOpen() const;
+    QString errorString() const;
+
+    // Member names in archive order (directories included, ending in "/").
+    QStringList names() const;
+    bool contains(const QString& exactName) const;
+    // Uncompressed size the archive declares for a member, -1 when absent.
+    qint64 declaredSize(const QString& exactName) const;
+
+    // Reads the member whose name equals exactName (case-sensitive) into *out. The size caps are
+    // checked against the declared size and again while reading. On failure *out is left empty and
+    // *error (when given) holds a clear text.
+    bool readMember(const QString& exactName, QByteArray* out, QString* error = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace ziparc
