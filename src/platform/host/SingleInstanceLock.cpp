@@ -1,0 +1,87 @@
+#include "platform/host/SingleInstanceLock.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+QString defaultDirectory()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime;
+    return QDir::tempPath();
+}
+
+// The name only names a file: anything but letters, digits, '.', '-' and '_' becomes '_'.
+QString safeFileStem(const QString& name)
+{
+    QString out;
+    for (QChar c : name) {
+        const bool ok = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'-' || c == u'_' || c == u'.';
+        out.append(ok ? c : QChar(u'_'));
+    }
+    if (out.isEmpty() || out.startsWith(u'.'))
+        out.prepend(u'_');
+    return out;
+}
+
+} // namespace
+
+QString SingleInstanceLock::lockFilePathFor(const QString& name, const QString& directory)
+{
+    const QString dir = directory.isEmpty() ? defaultDirectory() : directory;
+    // Per user, since the temporary folder is shared.
+    return QDir(dir).filePath(safeFileStem(name) + u'-' + QString::number(getuid()) + QStringLiteral(".lock"));
+}
+
+SingleInstanceLock::~SingleInstanceLock() { release(); }
+
+bool SingleInstanceLock::tryLock(const QString& name)
+{
+    const QString path = lockFilePathFor(name, directory_);
+    if (fd_ >= 0) {
+        if (path == path_)
+            return true;
+        release();
+    }
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    path_ = path;
+    return true;
+}
+
+void SingleInstanceLock::release()
+{
+    if (fd_ < 0)
+        return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+    // The file stays: removing it could let a third program lock a fresh file while a second one
+    // still holds the old one.
+}
+
+} // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace host {
+
+// The previous-instance test: a lock that the program holds for its whole life. It is an
+// advisory lock (flock) on a file named after the program in the user's runtime folder
+// ($XDG_RUNTIME_DIR, else the temporary folder). The operating system drops it when the
+// program ends, however it ends; the descriptor is not inherited by programs started from here.
+class SingleInstanceLock {
+public:
+    SingleInstanceLock() = default;
+    // A lock file folder of the caller's choice (tests).
+    explicit SingleInstanceLock(QString directory) : directory_(std::move(directory)) {}
+    ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+    // True when this object now holds the lock for `name` (or already held it). False when another
+    // holder has it, or the lock file cannot be opened.
+    bool tryLock(const QString& name);
+    void release();
+    bool isLocked() const { return fd_ >= 0; }
+    QString lockFilePath() const { return path_; }
+
+    // The file that would be locked for `name` in `directory` (empty: the default folder).
+    static QString lockFilePathFor(const QString& name, const QString& directory = QString());
+
+private:
+    QString directory_;
+    QString path_;
+    int fd_ = -1;
+};
+
+} // namespace host

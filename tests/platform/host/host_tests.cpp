@@ -1,0 +1,278 @@
+#include "platform/host/HostWindowProbe.h"
+#include "platform/host/ShellOpen.h"
+#include "platform/host/SingleInstanceLock.h"
+#include "XvfbServer.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// ---------------------------------------------------------------- fake probe
+
+TEST(FakeHostWindowProbe, MatchesOnlyVisibleExactTitles)
+{
+    host::FakeHostWindowProbe probe;
+    probe.addWindow(QStringLiteral("Velquora"), false);
+    probe.addWindow(QStringLiteral("Velquora "));
+    probe.addWindow(QStringLiteral("VELQUORA"));
+    EXPECT_FALSE(probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
+    probe.addWindow(QStringLiteral("Velquora"));
+    EXPECT_TRUE(probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
+    EXPECT_FALSE(probe.visibleTopLevelWindowTitled(QStringLiteral("velquora")));
+    EXPECT_FALSE(probe.visibleTopLevelWindowTitled(QString()));
+    EXPECT_EQ(probe.calls(), 4);
+    EXPECT_EQ(probe.lastTitle(), QString());
+}
+
+// ---------------------------------------------------------------- single-instance lock
+
+TEST(SingleInstanceLock, SecondHolderInSameProcessIsRefusedUntilRelease)
+{
+    QTemporaryDir dir;
+    host::SingleInstanceLock first(dir.path());
+    host::SingleInstanceLock second(dir.path());
+    ASSERT_TRUE(first.tryLock(QStringLiteral("KV744")));
+    EXPECT_TRUE(first.tryLock(QStringLiteral("KV744"))) << "a holder asking again keeps its lock";
+    EXPECT_FALSE(second.tryLock(QStringLiteral("KV744")));
+    EXPECT_FALSE(second.isLocked());
+    EXPECT_TRUE(second.tryLock(QStringLiteral("TAB744"))) << "other programs have their own lock";
+    first.release();
+    host::SingleInstanceLock third(dir.path());
+    EXPECT_TRUE(third.tryLock(QStringLiteral("KV744")));
+}
+
+TEST(SingleInstanceLock, DestructionReleases)
+{
+    QTemporaryDir dir;
+    {
+        host::SingleInstanceLock lock(dir.path());
+        ASSERT_TRUE(lock.tryLock(QStringLiteral("KV744")));
+    }
+    host::SingleInstanceLock again(dir.path());
+    EXPECT_TRUE(again.tryLock(QStringLiteral("KV744")));
+}
+
+// Runs tryLock in a child process and returns its answer.
+bool lockInChildProcess(const QString& dir, const QString& name)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        host::SingleInstanceLock lock(dir);
+        ::_exit(lock.tryLock(name) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SingleInstanceLock, AnotherProcessIsRefusedWhileHeld)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(lockInChildProcess(dir.path(), QStringLiteral("KV744"))) << "a child's lock ends with it";
+    host::SingleInstanceLock lock(dir.path());
+    ASSERT_TRUE(lock.tryLock(QStringLiteral("KV744")));
+    EXPECT_FALSE(lockInChildProcess(dir.path(), QStringLiteral("KV744")));
+    lock.release();
+    EXPECT_TRUE(lockInChildProcess(dir.path(), QStringLiteral("KV744")));
+}
+
+TEST(SingleInstanceLock, NameNeverLeavesTheFolder)
+{
+    QTemporaryDir dir;
+    host::SingleInstanceLock lock(dir.path());
+    ASSERT_TRUE(lock.tryLock(QStringLiteral("../../etc/x y")));
+    EXPECT_EQ(QFileInfo(lock.lockFilePath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo::exists(lock.lockFilePath()));
+}
+
+TEST(SingleInstanceLock, UnusableFolderIsARefusalNotACrash)
+{
+    host::SingleInstanceLock lock(QStringLiteral("/nonexistent/folder/for/locks"));
+    EXPECT_FALSE(lock.tryLock(QStringLiteral("KV744")));
+}
+
+// ---------------------------------------------------------------- shell open
+
+TEST(ShellOpen, RefusesEmptyTextAndMissingGuiApplication)
+{
+    EXPECT_FALSE(host::ShellOpen(QString()));
+    EXPECT_FALSE(host::ShellOpen(QStringLiteral("   ")));
+    // The test program runs a QCoreApplication only: no desktop to ask.
+    EXPECT_FALSE(host::ShellOpen(QStringLiteral("https://example.invalid/")));
+}
+
+// ---------------------------------------------------------------- X11 probe
+
+TEST(X11HostWindowProbe, NoDisplayMeansNoHostWindow)
+{
+    host::X11HostWindowProbe unreachable(QStringLiteral(":4987"));
+    EXPECT_FALSE(unreachable.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
+
+    const QByteArray saved = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    host::X11HostWindowProbe fromEnvironment;
+    EXPECT_FALSE(fromEnvironment.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
+    if (!saved.isNull())
+        qputenv("DISPLAY", saved);
+}
+
+class X11ProbeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (testsupport::XvfbServer::binary().isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        if (!server_.start())
+            GTEST_SKIP() << "Xvfb did not start";
+        display_ = XOpenDisplay(server_.display().toLatin1().constData());
+        ASSERT_NE(display_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+
+    Window makeWindow(Window parent)
+    {
+        Window w = XCreateSimpleWindow(display_, parent, 10, 10, 100, 80, 0, 0, 0);
+        return w;
+    }
+    void setLatin1Name(Window w, const QByteArray& latin1) { XStoreName(display_, w, latin1.constData()); }
+    void setUtf8Name(Window w, const QString& name)
+    {
+        const QByteArray utf8 = name.toUtf8();
+        XChangeProperty(display_, w, XInternAtom(display_, "_NET_WM_NAME", False),
+                        XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8.constData()), utf8.size());
+    }
+    void setWmState(Window w)
+    {
+        const long state[2] = {1 /* NormalState */, 0};
+        const Atom atom = XInternAtom(display_, "WM_STATE", False);
+        XChangeProperty(display_, w, atom, atom, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(state), 2);
+    }
+    void sync() { XSync(display_, False); }
+
+    testsupport::XvfbServer server_;
+    Display* display_ = nullptr;
+};
+
+TEST_F(X11ProbeTest, ExactTitlesOfViewableTopLevelWindows)
+{
+    const Window root = DefaultRootWindow(display_);
+
+    // No window manager: top-level windows are the root's children.
+    const Window plain = makeWindow(root);
+    setLatin1Name(plain, "Velquora");
+    XMapWindow(display_, plain);
+
+    const Window blank = makeWindow(root);
+    setLatin1Name(blank, "Trailing ");
+    XMapWindow(display_, blank);
+
+    const Window hidden = makeWindow(root);
+    setLatin1Name(hidden, "Hidden");
+
+    const Window utf8 = makeWindow(root);
+    setLatin1Name(utf8, "fallback");
+    setUtf8Name(utf8, QStringLiteral("Declaración"));
+    XMapWindow(display_, utf8);
+
+    // A window-manager frame without a title holding a client marked with WM_STATE.
+    const Window frame = makeWindow(root);
+    const Window client = makeWindow(frame);
+    setLatin1Name(client, "Framed");
+    setWmState(client);
+    XMapWindow(display_, client);
+    XMapWindow(display_, frame);
+
+    // A mapped child of a mapped parent that is not a top-level client.
+    const Window inner = makeWindow(plain);
+    setLatin1Name(inner, "Inner");
+    XMapWindow(display_, inner);
+    sync();
+
+    host::X11HostWindowProbe probe(server_.display());
+    const struct {
+        const char16_t* title;
+        bool expected;
+    } cases[] = {
+        {u"Velquora", true},     {u"velquora", false}, {u"Velquora ", false}, {u"Velquor", false},
+        {u"Trailing ", true},    {u"Trailing", false}, {u"Hidden", false},    {u"Declaración", true},
+        {u"fallback", false},    {u"Framed", true},    {u"Inner", false},     {u"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(probe.visibleTopLevelWindowTitled(QString::fromUtf16(c.title)), c.expected)
+            << QString::fromUtf16(c.title).toStdString();
+
+    // Hiding the host window is seen at the next call.
+    XUnmapWindow(display_, plain);
+    sync();
+    EXPECT_FALSE(probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
+}
+
+TEST_F(X11ProbeTest, FindsAQtWidgetShownThroughXcb)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server_.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(env);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--show-window"), QStringLiteral("Velquora")});
+    ASSERT_TRUE(child.waitForStarted());
+
+    host::X11HostWindowProbe probe(server_.display());
+    bool found = false;
+    const QDeadlineTimer deadline(20000);
+    while (!found && !deadline.hasExpired() && child.state() == QProcess::Running) {
+        QThread::msleep(100);
+        found = probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora"));
+    }
+    EXPECT_TRUE(found) << child.readAllStandardError().toStdString();
+    EXPECT_FALSE(probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora ")));
+    child.kill();
+    child.waitForFinished();
+}
+
+// Helper mode of this test program: shows one top-level widget until killed.
+int showWindow(int argc, char** argv, const QString& title)
+{
+    QApplication app(argc, argv);
+    QWidget w;
+    w.setWindowTitle(title);
+    w.resize(200, 100);
+    w.show();
+    QTimer::singleShot(60000, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && QByteArray(argv[1]) == "--show-window")
+        return showWindow(argc, argv, QString::fromUtf8(argv[2]));
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
