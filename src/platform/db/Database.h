@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDefs.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+// The logon the module presents to the workgroup file. Never log or show `password`.
+struct Logon {
+    QString user;
+    QString password;
+    bool isEmpty() const { return user.isEmpty(); }
+};
+
+// KV744_LOGON_USER / KV744_LOGON_PASSWORD when set, else [Logon] User / Password of
+// iniDir/KV000.LOGON (missing file or keys give empty texts).
+Logon LoadLogon(const QString& iniDir);
+// Writes iniDir/KV000.LOGON with mode 0600. False when it cannot be written.
+bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& password);
+
+// One open connection to a host database (an SQLite file opened shared, WAL journal,
+// busy timeout). Recordsets and transactions refer to it and must not outlive it.
+class Database {
+public:
+    static constexpr int kBusyTimeoutMs = 3000;
+
+    // Checks the workgroup file and the logon, then opens the existing database file.
+    // Never creates anything: a missing file is 3024, a missing/unreadable workgroup 3028,
+    // a refused logon 3029, a database held locked 3051. Returns null on failure.
+    static std::unique_ptr<Database> open(const QString& dbPath, const QString& workgroupPath,
+                                          const QString& user, const QString& password,
+                                          DbError* err = nullptr);
+
+    // Creates the workgroup file when missing and adds (or replaces) the account.
+    static DbError createWorkgroup(const QString& path, const QString& user, const QString& password);
+
+    // Creates an empty database file and opens it (host stand-in and tests).
+    // An existing file is opened as it is.
+    static std::unique_ptr<Database> create(const QString& path, DbError* err = nullptr);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const { return path_; }
+
+    // Runs one statement; values bind to the `?` placeholders in order.
+    // Also understands "ALTER TABLE t ADD CONSTRAINT name PRIMARY KEY (a, b)" (see
+    // TableDefs::createPrimaryKey), and installs the field rules after a CREATE TABLE.
+    DbError execute(const QString& sql, const QVariantList& params = {});
+    // Rows changed by the last successful execute().
+    int rowsAffected() const { return rowsAffected_; }
+    qint64 lastInsertRowId() const;
+    // Result of the last operation on this connection (execute, recordset, table defs).
+    DbError lastError() const { return lastError_; }
+
+    // First column of the first row, null QVariant when there is no row. Same conversions
+    // as Recordset::Fields.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* err = nullptr);
+
+    std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {},
+                                             RecordsetType type = RecordsetType::Snapshot,
+                                             DbError* err = nullptr);
+    // "SELECT * FROM name" in insertion order, as a dynaset.
+    std::unique_ptr<Recordset> openTable(const QString& name, DbError* err = nullptr);
+
+    TableDefs& tableDefs() { return *tableDefs_; }
+
+    bool inTransaction() const;
+
+    // For the layer's own classes.
+    sqlite3* handle() const { return db_; }
+    void setLastError(const DbError& e) { lastError_ = e; }
+    DbError mapError(int rc, const QString& sql = {}) const;
+
+private:
+    friend class Transaction;
+    Database(sqlite3* handle, const QString& path);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int rowsAffected_ = 0;
+    DbError lastError_;
+    int savepointCounter_ = 0;
+    std::unique_ptr<TableDefs> tableDefs_;
+};
+
+// Begins a transaction (BEGIN IMMEDIATE; a SAVEPOINT when one is already open) and rolls it
+// back in the destructor unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Result of the begin; when not ok, commit() returns it and nothing is held.
+    DbError beginError() const { return beginError_; }
+    DbError commit();
+    void rollback();
+    bool active() const { return active_; }
+
+private:
+    Database& db_;
+    QString savepoint_;  // empty for the outermost transaction
+    bool active_ = false;
+    DbError beginError_;
+};
+
+} // namespace db

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+class Database;
+
+// Field types with their declared type text: Byte "BYTE" (0 to 255), Integer "INT" and
+// Long "LONG" (32-bit), Double "DOUBLE", Text "TEXT(n)", Date "DATE" (ISO text), Memo "MEMO".
+// Integer is declared "INT" so that a one-field integer key never turns into SQLite's rowid.
+enum class FieldType { Byte, Integer, Long, Double, Text, Date, Memo };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;  // text width; 0 means 255 for Text
+    bool allowZeroLength = false;
+    bool required = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QString primaryKeyName;   // empty: no key
+    QStringList primaryKey;   // field names of the key, in key order
+};
+
+// Table definitions of one database. Names are matched without regard to case.
+//
+// Field rules (width, byte and integer ranges, Null in key or required fields, zero-length text,
+// DATE values) are enforced by triggers that the layer owns; they raise "JET<number>:<table>.<field>"
+// and the layer reports the number. The key is created inline with the table (SQLite cannot
+// add one later); createPrimaryKey rebuilds a key-less table with its key.
+class TableDefs {
+public:
+    explicit TableDefs(Database& db) : db_(db) {}
+
+    bool tableExists(const QString& name) const;
+    QStringList tableNames() const;            // user tables, as stored, in creation order
+    QString storedName(const QString& name) const;  // the table's own spelling, "" when missing
+
+    DbError createTable(const TableDef& def);  // 3010 when present
+    DbError dropTable(const QString& name);    // 3376 when missing
+
+    // Installs (again) the rules of a table made with raw SQL; zero-length text is refused in
+    // every text field unless `allowZeroLength`. Keeps the zero-length settings already made.
+    DbError applyRules(const QString& table, bool allowZeroLength = false);
+
+    DbError setAllowZeroLength(const QString& table, const QString& field, bool allow);
+    bool allowZeroLength(const QString& table, const QString& field) const;
+
+    QList<FieldDef> fields(const QString& table) const;  // empty when the table is missing
+    QStringList primaryKey(const QString& table) const;  // key fields in key order
+    QString primaryKeyName(const QString& table) const;
+
+    // 3283 when the table already has a key; otherwise the table is rebuilt with the key
+    // (rows, order and rules kept; 3022/3058 when the rows do not fit it, nothing changed).
+    DbError createPrimaryKey(const QString& table, const QString& name, const QStringList& fields);
+
+    // True when `table` has a key or index of that name (key names need only be unique
+    // per table).
+    bool indexNameExists(const QString& table, const QString& name) const;
+
+private:
+    Database& db_;
+};
+
+QString DeclaredType(const FieldDef& f);
+FieldDef FieldFromDeclared(const QString& name, const QString& declaredType);
+
+} // namespace db
