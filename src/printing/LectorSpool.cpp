@@ -1,0 +1,184 @@
+#include "printing/LectorSpool.h"
+
+#include "platform/runtime/Codec.h"
+#include "platform/runtime/Strings.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+void Falla(QString* error, const QString& texto)
+{
+    if (error)
+        *error = texto;
+}
+
+// Field from `pos` to the next "|"; moves past it.
+bool SiguienteCampo(const QString& linea, int& pos, QString* campo)
+{
+    const int fin = int(linea.indexOf(QLatin1Char('|'), pos));
+    if (fin < 0)
+        return false;
+    *campo = linea.mid(pos, fin - pos);
+    pos = fin + 1;
+    return true;
+}
+
+bool Numero(const QString& campo, int* valor)
+{
+    // Leading number, rounded half to even as an integer conversion does.
+    const double d = rt::Val(campo).toDouble();
+    const double r = std::nearbyint(d);
+    if (r < -32768.0 || r > 32767.0)
+        return false;
+    *valor = int(r);
+    return true;
+}
+
+bool CamposNumericos(const QString& linea, int& pos, std::initializer_list<int*> destinos, QString* error)
+{
+    for (int* destino : destinos) {
+        QString campo;
+        if (!SiguienteCampo(linea, pos, &campo)) {
+            Falla(error, QStringLiteral("faltan campos"));
+            return false;
+        }
+        if (!Numero(campo, destino)) {
+            Falla(error, QStringLiteral("desbordamiento en \"%1\"").arg(campo));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CamposTexto(const QString& linea, int& pos, ComandoSpool* c, QString* error)
+{
+    if (!CamposNumericos(linea, pos, {&c->x, &c->y}, error))
+        return false;
+    QString negrita;
+    if (!SiguienteCampo(linea, pos, &c->texto) || !SiguienteCampo(linea, pos, &negrita)) {
+        Falla(error, QStringLiteral("faltan campos"));
+        return false;
+    }
+    negrita = negrita.trimmed();
+    if (negrita.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        c->negrita = true;
+    else if (negrita.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        c->negrita = false;
+    else {
+        Falla(error, QStringLiteral("negrita no es True ni False: \"%1\"").arg(negrita));
+        return false;
+    }
+    return CamposNumericos(linea, pos, {&c->tamano, &c->hoja}, error);
+}
+
+} // namespace
+
+bool InterpretaLineaSpool(const QString& linea, ComandoSpool* comando, QString* error)
+{
+    ComandoSpool c;
+    int pos = -1;
+    for (int i = 0; i < linea.size(); ++i) {
+        const QStringView hecho(linea.constData(), i + 1);
+        if (hecho.endsWith(QLatin1Char('|'))) {
+            c.token = linea.left(i).trimmed();
+            pos = i + 1;
+            break;
+        }
+        if (hecho.endsWith(QLatin1String("!>")) || hecho.endsWith(QLatin1String("aHoja"))) {
+            c.token = linea.left(i + 1).trimmed();
+            pos = i + 1;
+            break;
+        }
+    }
+    if (pos < 0) {
+        Falla(error, QStringLiteral("línea sin comando reconocible"));
+        return false;
+    }
+
+    const QString& t = c.token;
+    if (t == QLatin1String("pPos") || t == QLatin1String("pPosVerti")) {
+        c.tipo = t == QLatin1String("pPos") ? ComandoSpool::Tipo::Texto : ComandoSpool::Tipo::TextoVertical;
+        if (!CamposTexto(linea, pos, &c, error))
+            return false;
+    } else if (t == QLatin1String("pCuadro")) {
+        c.tipo = ComandoSpool::Tipo::Cuadro;
+        if (!CamposNumericos(linea, pos, {&c.x, &c.y, &c.x2, &c.y2, &c.hoja}, error))
+            return false;
+    } else if (t == QLatin1String("pNuevaHoja")) {
+        c.tipo = ComandoSpool::Tipo::NuevaHoja;
+    } else if (t.startsWith(QLatin1String("<!")) && t.endsWith(QLatin1String("!>"))) {
+        const QString nombre = t.mid(2, t.size() - 4);
+        const QString cierre = QStringLiteral("<!/") + nombre + QStringLiteral("!>");
+        const int fin = int(linea.indexOf(cierre, pos));
+        c.texto = fin < 0 ? linea.mid(pos) : linea.mid(pos, fin - pos);
+        if (nombre == QLatin1String("font"))
+            c.tipo = ComandoSpool::Tipo::Fuente;
+        else if (nombre == QLatin1String("nHojas"))
+            c.tipo = ComandoSpool::Tipo::NumeroHojas;
+        else if (nombre == QLatin1String("Orientacion"))
+            c.tipo = ComandoSpool::Tipo::Orientacion;
+        else if (nombre == QLatin1String("Color"))
+            c.tipo = ComandoSpool::Tipo::Color;
+        else
+            c.tipo = ComandoSpool::Tipo::Otro;
+    } else {
+        c.tipo = ComandoSpool::Tipo::Otro;
+    }
+    *comando = c;
+    return true;
+}
+
+LecturaSpool LeeSpool(const QByteArray& contenido)
+{
+    LecturaSpool lectura;
+    const QString texto = rt::DecodeExternal(contenido);
+    QStringList lineas = texto.split(QLatin1Char('\n'));
+    if (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();  // the line end of the last line
+    for (int i = 0; i < lineas.size(); ++i) {
+        QString linea = lineas[i];
+        if (linea.endsWith(QLatin1Char('\r')))
+            linea.chop(1);
+        ComandoSpool c;
+        QString error;
+        if (!InterpretaLineaSpool(linea, &c, &error)) {
+            lectura.ok = false;
+            lectura.lineaError = i + 1;
+            lectura.error = error;
+            return lectura;
+        }
+        lectura.comandos.append(c);
+    }
+    return lectura;
+}
+
+LecturaSpool LeeArchivoSpool(const QString& ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        LecturaSpool lectura;
+        lectura.ok = false;
+        lectura.error = QStringLiteral("Archivo Físico del Reporte no Existe");
+        return lectura;
+    }
+    return LeeSpool(archivo.readAll());
+}
+
+bool ColorDeEtiqueta(const QString& valor, quint32* color)
+{
+    QString v = valor.trimmed();
+    if (v.endsWith(QLatin1Char('&')))
+        v.chop(1);
+    v = v.trimmed();
+    if (!v.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
+        return false;
+    bool ok = false;
+    const quint32 c = v.mid(2).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    *color = c;
+    return true;
+}
