@@ -1,25 +1,389 @@
 #include "platform/runtime/Format.h"
 
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Strings.h"
+
+#include <QList>
+
 namespace rt {
 
-QString Format(const Decimal& value, const QString& pattern)
+namespace {
+
+// ---- numeric patterns -------------------------------------------------------------------------
+
+struct Token {
+    enum Kind { Zero, Hash, Point, Literal } kind;
+    QString text; // literal text
+};
+
+struct Section {
+    QList<Token> intTokens;  // before the decimal point
+    QList<Token> fracTokens; // after it
+    bool hasPoint = false;
+    bool grouping = false;
+    int scaleThousands = 0;
+    bool percent = false;
+    int intPlaces = 0;
+    int minIntDigits = 0;
+    int decPlaces = 0;
+    int minDecDigits = 0;
+};
+
+// Splits on ';' outside quotes and escapes.
+QStringList splitSections(const QString& pattern)
 {
-    return value.toString();
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (quoted) {
+            cur.append(c);
+            if (c == u'"')
+                quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+            cur.append(c);
+        } else if (c == u'\\' && i + 1 < pattern.size()) {
+            cur.append(c);
+            cur.append(pattern[++i]);
+        } else if (c == u';') {
+            out.append(cur);
+            cur.clear();
+        } else {
+            cur.append(c);
+        }
+    }
+    out.append(cur);
+    return out;
 }
 
-QString Format(const QString& text, const QString& pattern)
+bool isPlaceholder(const Token& t) { return t.kind == Token::Zero || t.kind == Token::Hash; }
+
+Section parseSection(const QString& s)
 {
-    return text;
+    Section sec;
+    // First pass: raw tokens with commas kept aside as a marker literal.
+    struct Raw { Token tok; bool comma; };
+    QList<Raw> raw;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'"') {
+            QString lit;
+            for (++i; i < s.size() && s[i] != u'"'; ++i)
+                lit.append(s[i]);
+            raw.append({{Token::Literal, lit}, false});
+        } else if (c == u'\\') {
+            if (i + 1 < s.size())
+                raw.append({{Token::Literal, QString(s[++i])}, false});
+        } else if (c == u'0') {
+            raw.append({{Token::Zero, {}}, false});
+        } else if (c == u'#') {
+            raw.append({{Token::Hash, {}}, false});
+        } else if (c == u'.' && !sec.hasPoint) {
+            sec.hasPoint = true;
+            raw.append({{Token::Point, {}}, false});
+        } else if (c == u',') {
+            raw.append({{Token::Literal, QStringLiteral(",")}, true});
+        } else {
+            if (c == u'%')
+                sec.percent = true;
+            raw.append({{Token::Literal, QString(c)}, false});
+        }
+    }
+    // Commas of the integer part: between digit places they ask for grouping; after the last digit
+    // place (before the point or the end) each one divides by a thousand. Elsewhere they are text.
+    qsizetype pointAt = raw.size();
+    for (qsizetype i = 0; i < raw.size(); ++i)
+        if (raw[i].tok.kind == Token::Point) {
+            pointAt = i;
+            break;
+        }
+    qsizetype firstPlace = -1, lastPlace = -1;
+    for (qsizetype i = 0; i < pointAt; ++i)
+        if (isPlaceholder(raw[i].tok)) {
+            if (firstPlace < 0)
+                firstPlace = i;
+            lastPlace = i;
+        }
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const Token& t = raw[i].tok;
+        if (i < pointAt) {
+            if (raw[i].comma && firstPlace >= 0 && i > firstPlace) {
+                if (i < lastPlace)
+                    sec.grouping = true;
+                else if (i == lastPlace + 1 || (i > lastPlace && raw[i - 1].comma))
+                    ++sec.scaleThousands;
+                else
+                    sec.intTokens.append(t);
+                continue;
+            }
+            sec.intTokens.append(t);
+        } else if (i > pointAt) {
+            sec.fracTokens.append(t);
+        }
+    }
+    int idx = 0;
+    int firstZero = -1;
+    for (const Token& t : sec.intTokens) {
+        if (!isPlaceholder(t))
+            continue;
+        if (t.kind == Token::Zero && firstZero < 0)
+            firstZero = idx;
+        ++idx;
+    }
+    sec.intPlaces = idx;
+    sec.minIntDigits = firstZero < 0 ? 0 : idx - firstZero;
+    idx = 0;
+    for (const Token& t : sec.fracTokens) {
+        if (!isPlaceholder(t))
+            continue;
+        ++idx;
+        if (t.kind == Token::Zero)
+            sec.minDecDigits = idx;
+    }
+    sec.decPlaces = idx;
+    return sec;
 }
 
-QString Format(const QDate& date, const QString& pattern)
+Decimal scaled(const Decimal& magnitude, const Section& sec)
 {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    Decimal v = magnitude;
+    if (sec.percent)
+        v = v * Decimal(100);
+    for (int i = 0; i < sec.scaleThousands; ++i)
+        v = v / Decimal(1000);
+    return v.round(sec.decPlaces);
+}
+
+// Formats a non-negative, already rounded value with one section.
+QString formatSection(const Decimal& rounded, const Section& sec)
+{
+    // Integer digits, padded with zeros to the forced places; none for zero without a '0' place.
+    QString intDigits;
+    const Decimal ip = rounded.truncate();
+    if (!ip.isZero())
+        intDigits = ip.toString();
+    while (intDigits.size() < sec.minIntDigits)
+        intDigits.prepend(u'0');
+
+    QString fracDigits;
+    if (sec.decPlaces > 0) {
+        const QString full = rounded.toString();
+        const qsizetype dot = full.indexOf(u'.');
+        fracDigits = dot < 0 ? QString() : full.mid(dot + 1);
+        while (fracDigits.size() < sec.decPlaces)
+            fracDigits.append(u'0');
+        fracDigits.truncate(sec.decPlaces);
+        while (fracDigits.size() > sec.minDecDigits && fracDigits.endsWith(u'0'))
+            fracDigits.chop(1);
+    }
+
+    // Integer part, right to left: each place takes one digit, the leftmost place takes the rest.
+    QString intPart;
+    qsizetype k = 0; // index of the next digit from the right
+    const qsizetype nd = intDigits.size();
+    auto pushDigit = [&]() {
+        if (sec.grouping && k > 0 && k % 3 == 0)
+            intPart.prepend(u',');
+        intPart.prepend(intDigits[nd - 1 - k]);
+        ++k;
+    };
+    int placesLeft = sec.intPlaces;
+    for (qsizetype t = sec.intTokens.size() - 1; t >= 0; --t) {
+        const Token& tok = sec.intTokens[t];
+        if (!isPlaceholder(tok)) {
+            intPart.prepend(tok.text);
+            continue;
+        }
+        --placesLeft;
+        if (placesLeft == 0) {
+            while (k < nd)
+                pushDigit();
+        } else if (k < nd) {
+            pushDigit();
+        }
+    }
+    if (sec.intPlaces == 0 && !sec.hasPoint && sec.decPlaces == 0) {
+        // A section of text only.
+        return intPart;
+    }
+    if (sec.intPlaces == 0) {
+        // ".00": the integer digits, if any, go just before the point.
+        QString digits;
+        for (qsizetype j = 0; j < nd; ++j) {
+            const qsizetype fromRight = nd - 1 - j;
+            digits.append(intDigits[j]);
+            if (sec.grouping && fromRight > 0 && fromRight % 3 == 0)
+                digits.append(u',');
+        }
+        intPart += digits;
+    }
+
+    QString out = intPart;
+    if (sec.hasPoint)
+        out += u'.';
+    int place = 0;
+    for (const Token& tok : sec.fracTokens) {
+        if (isPlaceholder(tok)) {
+            if (place < fracDigits.size())
+                out += fracDigits[place];
+            ++place;
+        } else {
+            out += tok.text;
+        }
+    }
+    return out;
+}
+
+QString namedPattern(const QString& pattern)
+{
+    const QString p = pattern.trimmed().toLower();
+    if (p == QLatin1String("fixed"))
+        return QStringLiteral("0.00");
+    if (p == QLatin1String("standard"))
+        return QStringLiteral("#,##0.00");
+    if (p == QLatin1String("percent"))
+        return QStringLiteral("0.00%");
+    return pattern;
+}
+
+// ---- date patterns ------------------------------------------------------------------------------
+
+bool isDateLetter(QChar c)
+{
+    const QChar l = c.toLower();
+    return l == u'd' || l == u'm' || l == u'y' || l == u'h' || l == u'n' || l == u's';
+}
+
+QString pad2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+QString Format(const Decimal& value, const QString& patternIn)
+{
+    const QString pattern = namedPattern(patternIn);
+    if (pattern.isEmpty() || pattern.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
+        return value.toString();
+
+    const QStringList parts = splitSections(pattern);
+    const Section pos = parseSection(parts.at(0));
+    const bool hasNeg = parts.size() > 1 && !parts.at(1).isEmpty();
+    const bool hasZero = parts.size() > 2 && !parts.at(2).isEmpty();
+
+    const Decimal magnitude = value.abs();
+    if (value.isNegative()) {
+        if (hasNeg) {
+            const Section neg = parseSection(parts.at(1));
+            const Decimal r = scaled(magnitude, neg);
+            if (!r.isZero())
+                return formatSection(r, neg);
+        } else {
+            const Decimal r = scaled(magnitude, pos);
+            if (!r.isZero())
+                return u'-' + formatSection(r, pos);
+        }
+        // A negative value that rounds to zero prints as zero, without a sign.
+    }
+    const Decimal r = scaled(magnitude, pos);
+    if (r.isZero() && hasZero)
+        return formatSection(Decimal(), parseSection(parts.at(2)));
+    return formatSection(r, pos);
 }
 
 bool IsDatePattern(const QString& pattern)
 {
-    return false;
+    bool letter = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (quoted) {
+            if (c == u'"')
+                quoted = false;
+            continue;
+        }
+        if (c == u'"') {
+            quoted = true;
+        } else if (c == u'\\') {
+            ++i;
+        } else if (c == u'#' || c == u'0') {
+            return false;
+        } else {
+            const QChar l = c.toLower();
+            if (l == u'd' || l == u'm' || l == u'y')
+                letter = true;
+        }
+    }
+    return letter;
+}
+
+QString Format(const QDate& date, const QString& pattern)
+{
+    if (!date.isValid())
+        return QString();
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == u'"') {
+            for (++i; i < pattern.size() && pattern[i] != u'"'; ++i)
+                out += pattern[i];
+            ++i;
+            continue;
+        }
+        if (c == u'\\') {
+            if (i + 1 < pattern.size())
+                out += pattern[i + 1];
+            i += 2;
+            continue;
+        }
+        if (!isDateLetter(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QChar l = c.toLower();
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run].toLower() == l)
+            ++run;
+        i += run;
+        switch (l.unicode()) {
+        case u'd':
+            out += run == 1 ? QString::number(date.day()) : pad2(date.day());
+            break;
+        case u'm':
+            out += run == 1 ? QString::number(date.month()) : pad2(date.month());
+            break;
+        case u'y':
+            if (run == 1)
+                out += QString::number(date.dayOfYear());
+            else if (run == 2)
+                out += pad2(date.year() % 100);
+            else
+                out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            break;
+        default: // hours, minutes, seconds of a plain date
+            out += run == 1 ? QStringLiteral("0") : QStringLiteral("00");
+            break;
+        }
+    }
+    return out;
+}
+
+QString Format(const QString& text, const QString& pattern)
+{
+    if (IsDatePattern(pattern)) {
+        QDate d;
+        if (ParseDate(text.trimmed(), &d))
+            return Format(d, pattern);
+        d = FromIsoDate(text);
+        if (d.isValid())
+            return Format(d, pattern);
+        return text;
+    }
+    Decimal v;
+    if (ParseNumber(text, &v))
+        return Format(v, pattern);
+    return text;
 }
 
 } // namespace rt

@@ -1,0 +1,90 @@
+#include "platform/runtime/Decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using rt::Decimal;
+
+namespace {
+
+Decimal D(const char* s)
+{
+    bool ok = false;
+    Decimal d = Decimal::parse(QString::fromLatin1(s), &ok);
+    EXPECT_TRUE(ok) << s;
+    return d;
+}
+
+std::string S(const Decimal& d) { return d.toString().toStdString(); }
+
+} // namespace
+
+TEST(Decimal, StrictParsing)
+{
+    struct { const char* text; bool ok; const char* value; } cases[] = {
+        {"0", true, "0"}, {"-0", true, "0"}, {"+12", true, "12"}, {"1234.5", true, "1234.5"},
+        {"-0.5", true, "-0.5"}, {".5", true, "0.5"}, {"5.", true, "5"}, {"007.250", true, "7.25"},
+        {"0.0000005", true, "0.000001"}, {"-0.0000005", true, "-0.000001"}, {"0.0000004", true, "0"},
+        {"", false, "0"}, {" 1", false, "0"}, {"1 ", false, "0"}, {"1,000", false, "0"}, {"1.2.3", false, "0"},
+        {"-", false, "0"}, {".", false, "0"}, {"1e3", false, "0"}, {"--1", false, "0"}, {"abc", false, "0"},
+        {"12345678901234567890.123456", true, "12345678901234567890.123456"},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        const Decimal d = Decimal::parse(QString::fromLatin1(c.text), &ok);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(S(d), c.value) << c.text;
+    }
+}
+
+TEST(Decimal, ArithmeticIsExact)
+{
+    EXPECT_EQ(D("0.1") + D("0.2"), D("0.3"));
+    EXPECT_EQ(S(D("1234.56") - D("1234.57")), "-0.01");
+    EXPECT_EQ(S(D("19.99") * Decimal(3)), "59.97");
+    EXPECT_EQ(S(D("-2.5") * D("-4")), "10");
+    EXPECT_EQ(S(D("-2.5") * D("4")), "-10");
+    // Ten-digit amounts multiplied keep every digit.
+    EXPECT_EQ(S(D("9999999999.99") * D("9999999999.99")), "99999999999800000000.0001");
+    Decimal sum;
+    for (int i = 0; i < 1000; ++i)
+        sum += D("0.01");
+    EXPECT_EQ(sum, Decimal(10));
+    EXPECT_EQ(S(Decimal(qint64(9000000000LL)) * Decimal(1000)), "9000000000000");
+}
+
+TEST(Decimal, ProductAndQuotientRoundHalfAwayFromZero)
+{
+    EXPECT_EQ(S(D("0.000001") * D("0.5")), "0.000001");
+    EXPECT_EQ(S(D("-0.000001") * D("0.5")), "-0.000001");
+    EXPECT_EQ(S(D("0.000001") * D("0.4")), "0");
+    EXPECT_EQ(S(Decimal(1) / Decimal(3)), "0.333333");
+    EXPECT_EQ(S(Decimal(2) / Decimal(3)), "0.666667");
+    EXPECT_EQ(S(Decimal(-2) / Decimal(3)), "-0.666667");
+    EXPECT_EQ(S(D("0.000001") / Decimal(2)), "0.000001");
+    EXPECT_EQ(S(D("1234567890.12") / D("0.01")), "123456789012");
+    EXPECT_EQ(S(Decimal(100) / D("-8")), "-12.5");
+    EXPECT_THROW((void)(Decimal(1) / Decimal()), std::domain_error);
+}
+
+TEST(Decimal, RoundingTruncationAndConversions)
+{
+    struct { const char* v; int places; const char* r; } cases[] = {
+        {"2.5", 0, "3"}, {"-2.5", 0, "-3"}, {"2.4999", 0, "2"}, {"1.005", 2, "1.01"}, {"-1.005", 2, "-1.01"},
+        {"1.0049", 2, "1"}, {"0.5", 0, "1"}, {"1234.5678", 6, "1234.5678"}, {"1250", -2, "1300"},
+        {"-1249", -2, "-1200"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(S(D(c.v).round(c.places)), c.r) << c.v << " to " << c.places;
+    EXPECT_EQ(S(D("-7.9").truncate()), "-7");
+    EXPECT_EQ(S(D("-7.1").floor()), "-8");
+    EXPECT_EQ(S(D("7.9").floor()), "7");
+    EXPECT_EQ(D("-7.9").toInt64(), -7);
+    EXPECT_EQ(S(D("-3.25").abs()), "3.25");
+    EXPECT_TRUE(D("-0.000").isZero());
+    EXPECT_LT(D("-0.01"), Decimal());
+    EXPECT_GT(D("10.5"), Decimal(10));
+    EXPECT_EQ(S(Decimal::fromDouble(0.1)), "0.1");
+    EXPECT_EQ(S(Decimal::fromDouble(-1234.5)), "-1234.5");
+}

@@ -1,0 +1,89 @@
+#include "platform/runtime/Strings.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+std::string S(const QString& s) { return s.toStdString(); }
+}
+
+TEST(Strings, Val)
+{
+    struct { const char* in; const char* out; } cases[] = {
+        {"123", "123"}, {"  12 34.5x", "1234.5"}, {"-  5", "-5"}, {"+5", "5"}, {"1.2.3", "1.2"},
+        {"abc", "0"}, {"", "0"}, {"   ", "0"}, {".5", "0.5"}, {"-.5", "-0.5"}, {"1,234", "1"},
+        {"--5", "0"}, {"5-3", "5"}, {"1e3", "1"}, {"\t7\n", "7"}, {"0001", "1"}, {"12.", "12"},
+        {"-", "0"}, {"(5)", "0"}, {"1 000 000", "1000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(S(Val(QString::fromLatin1(c.in)).toString()), c.out) << '"' << c.in << '"';
+}
+
+TEST(Strings, IsNumericAndParseNumber)
+{
+    struct { const char* in; bool numeric; const char* value; } cases[] = {
+        {"1,234", true, "1234"}, {"(5)", true, "-5"}, {" 5 ", true, "5"}, {"+1.5", true, "1.5"},
+        {"-1,234.50", true, "-1234.5"}, {".5", true, "0.5"}, {"5.", true, "5"}, {"( 12.5 )", true, "-12.5"},
+        {"1,2,3", true, "123"}, {"", false, ""}, {"  ", false, ""}, {"-", false, ""}, {".", false, ""},
+        {"1.2.3", false, ""}, {"abc", false, ""}, {"5a", false, ""}, {"(-5)", false, ""}, {"(5", false, ""},
+        {",5", false, ""}, {"1e3", false, ""}, {"1.000,5", false, ""}, {"- 5", true, "-5"},
+    };
+    for (const auto& c : cases) {
+        const QString in = QString::fromLatin1(c.in);
+        EXPECT_EQ(IsNumeric(in), c.numeric) << '"' << c.in << '"';
+        Decimal d;
+        EXPECT_EQ(ParseNumber(in, &d), c.numeric) << '"' << c.in << '"';
+        if (c.numeric) {
+            EXPECT_EQ(S(d.toString()), c.value) << c.in;
+        }
+    }
+}
+
+TEST(Strings, Str)
+{
+    EXPECT_EQ(S(Str(5)), " 5");
+    EXPECT_EQ(S(Str(-5)), "-5");
+    EXPECT_EQ(S(Str(0)), " 0");
+    EXPECT_EQ(S(Str(Decimal::parse("0.5"))), " .5");
+    EXPECT_EQ(S(Str(Decimal::parse("-0.5"))), "-.5");
+    EXPECT_EQ(S(Str(Decimal::parse("1234.25"))), " 1234.25");
+    EXPECT_EQ(S(CStr(Decimal::parse("0.5"))), "0.5");
+}
+
+TEST(Strings, CharacterFunctionsCountCharactersNotBytes)
+{
+    const QString name = QStringLiteral("Peñalosa Ñúñez");
+    EXPECT_EQ(Len(name), 14);
+    EXPECT_EQ(Mid(name, 3, 2), QStringLiteral("ña"));
+    EXPECT_EQ(Mid(name, 10), QStringLiteral("Ñúñez"));
+    EXPECT_EQ(Mid(name, 0, 3), QStringLiteral("Peñ"));
+    EXPECT_EQ(Mid(name, 15, 2), QString());
+    EXPECT_EQ(Mid(name, 13, 10), QStringLiteral("ez"));
+    EXPECT_EQ(Left(name, 3), QStringLiteral("Peñ"));
+    EXPECT_EQ(Left(name, -1), QString());
+    EXPECT_EQ(Right(name, 5), QStringLiteral("Ñúñez"));
+    EXPECT_EQ(Right(name, 99), name);
+    EXPECT_EQ(UCase(QStringLiteral("año")), QStringLiteral("AÑO"));
+    EXPECT_EQ(LCase(QStringLiteral("AÑO")), QStringLiteral("año"));
+}
+
+TEST(Strings, TrimSpaceAndSearch)
+{
+    EXPECT_EQ(S(Trim("  a b  ")), "a b");
+    EXPECT_EQ(S(Trim(" \tx\t ")), "\tx\t"); // blanks only
+    EXPECT_EQ(S(LTrim("  a ")), "a ");
+    EXPECT_EQ(S(RTrim("  a ")), "  a");
+    EXPECT_EQ(S(Space(3)), "   ");
+    EXPECT_EQ(S(Space(-1)), "");
+    EXPECT_EQ(S(StrDup(4, QChar(u'0'))), "0000");
+    EXPECT_EQ(S(StrDup(2, QStringLiteral("xy"))), "xx");
+    EXPECT_EQ(InStr("abcabc", "c"), 3);
+    EXPECT_EQ(InStr(4, "abcabc", "c"), 6);
+    EXPECT_EQ(InStr("abc", "z"), 0);
+    EXPECT_EQ(InStr("abc", "B"), 0);
+    EXPECT_EQ(InStr("abc", "B", true), 2);
+    EXPECT_EQ(InStr(2, "abc", ""), 2);
+    EXPECT_EQ(InStr("", "a"), 0);
+    EXPECT_EQ(InStr(9, "abc", "a"), 0);
+}
