@@ -1,0 +1,76 @@
+#pragma once
+
+// Catalogue of the declaration window's boxes: which boxes exist, how they are listed, stored and
+// edited. Pure data and pure functions; the live state of the boxes is Frm0728Modelo.
+
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+namespace casillas {
+
+// Every element of the TxtValor array (160 boxes), ascending.
+const QVector<int>& Existentes();
+bool Existe(int casilla);
+
+// aListaCasillas: the 142 stored boxes in list order (eight numbers occur twice).
+constexpr int kNumListaCasillas = 142;
+const std::array<int, kNumListaCasillas>& ListaCasillas();
+
+// Design state of a box as the window is created.
+enum class Diseno { Calculada, Asistida, Digitada, Oculta, OcultaAsistida, OcultaCalculada, Texto };
+Diseno DisenoInicial(int casilla);
+
+// Boxes read as absolute values by Vale (deductions and credits).
+bool EsAbsoluta(int casilla);
+
+// Boxes whose key press opens a register or dialog (200 and 201 included).
+const QVector<int>& Asistidas();
+bool EsAsistida(int casilla);
+
+// Boxes whose Delete key is cancelled (their amount changes only through their window).
+bool BloqueaSuprimir(int casilla);
+
+// Boxes kept enabled by the read-only view of a sent declaration.
+bool ConservaEnVistaEnviada(int casilla);
+
+// Editing class of a box.
+enum class Clase {
+    MontoSimple,     // plain amount
+    MontoParentesis, // deduction, credit or payment shown between parentheses
+    Devolucion,      // refund choice "1" / "2"
+    MontoPagar,      // amount to pay
+    Ruc,             // RUC number
+    Documento,       // document number tied to a document-type combo
+    Nombre,          // names
+    TotalDesglose,   // 200 and 201
+    General
+};
+Clase ClaseDe(int casilla);
+// Document-type combo index paired with a document-number box (208 -> 204 ...), 0 when none.
+int ComboTipoDoc(int casillaDocumento);
+// Boxes that keep their own length limit on entering (no MaxLength 12).
+bool ExentaLongitud(int casilla);
+
+// DET storage.
+// Boxes stored exactly as typed (texts, names 815-835, co-owners 400-499).
+bool SeGuardaComoTexto(int casilla);
+// I_VALOR of a box value: whole units with "###########0" unless the box is stored as typed or
+// the value does not read as a number. Empty when no row is to be written (blank, "________",
+// "__/__/____").
+QString ValorAlmacenado(int casilla, const QString& valor);
+bool SinFila(const QString& valor);
+// "01", or "05" for the amounts to pay 166, 168 and 366.
+QString IdCasilla(int casilla);
+// Three-digit box text: 2 -> "002".
+QString NumeroCasilla(int casilla);
+
+// Long names 817-825 are stored in 15-character halves; the second half goes under this box
+// (827..835, except 891 for 818 and 892 for 820). 0 for other boxes.
+int CasillaSegundaMitad(int casilla);
+// The first or second 15-character piece of a name (a name over 30 characters loses the rest).
+QString PrimeraMitad(const QString& nombre);
+QString SegundaMitad(const QString& nombre);
+
+} // namespace casillas

@@ -1,0 +1,44 @@
+#pragma once
+
+// Editing rules of the declaration boxes as pure functions: the key filter of each box class and
+// the text a box shows on entering and on leaving it.
+
+#include "declaration/model/Casillas.h"
+
+#include <QChar>
+#include <QString>
+
+namespace edicion {
+
+constexpr int kEnter = 13;
+constexpr int kRetroceso = 8;
+
+// The utility component's key filters: the key code to keep, or 0.
+int FiltraTeclaNumero(int tecla, bool admiteDecimal = false);
+int FiltraTeclaAlfanumerico(int tecla);
+int FiltraTeclaNombre(int tecla);
+int TeclaMayuscula(int tecla);
+
+struct ResultadoTecla {
+    int tecla = 0;            // key kept (0: dropped)
+    bool activar = false;     // an assisted box opens its register or dialog
+    bool siguiente = false;   // the focus moves to the next control (EnterComoTab)
+    bool modificado = false;  // the declaration counts as modified
+};
+
+// Key press in box 'casilla'. 'bloqueada': the box is locked. 'datoCombo': for a document-number
+// box, the 71st character of the paired type combo's current text ('0' alphanumeric).
+ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCombo = QChar());
+
+// Text a box shows while it has the focus (the bare whole number), and its length limit
+// (0: unchanged, the window keeps what it had).
+struct FormatoFoco {
+    QString texto;
+    int maxLength = 0;
+};
+FormatoFoco AlEntrar(int casilla, const QString& texto);
+// Leaving an enabled, unlocked box. 'deshabilitada' covers the disabled-box rule; 'enviada' the
+// sent declaration (a disabled box then keeps its text).
+FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada = false, bool enviada = false);
+
+} // namespace edicion

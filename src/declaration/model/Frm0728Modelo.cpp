@@ -1,0 +1,308 @@
+#include "declaration/model/Frm0728Modelo.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+using casillas::Diseno;
+
+Frm0728Modelo::Frm0728Modelo()
+{
+    for (int n : casillas::Existentes()) {
+        Casilla c;
+        switch (casillas::DisenoInicial(n)) {
+        case Diseno::Calculada:
+            c.habilitado = false;
+            c.bloqueado = true;
+            c.colorFondo = colores::kBotonSistema;
+            break;
+        case Diseno::Asistida:
+            c.colorFondo = colores::kCian;
+            break;
+        case Diseno::OcultaAsistida:
+            c.colorFondo = colores::kCian;
+            c.visible = false;
+            break;
+        case Diseno::OcultaCalculada:
+            c.habilitado = false;
+            c.bloqueado = true;
+            c.colorFondo = colores::kBotonSistema;
+            c.visible = false;
+            break;
+        case Diseno::Oculta:
+            c.visible = false;
+            break;
+        case Diseno::Digitada:
+        case Diseno::Texto:
+            break;
+        }
+        cajas_.emplace(n, c);
+    }
+    // Box 351 always holds the fixed deduction; the opening writes it.
+    controles_[QStringLiteral("MkeFecNac")].texto = QStringLiteral("__/__/____");
+    controles_[QStringLiteral("frmOrden")].visible = false;
+    controles_[QStringLiteral("txtOrden")].visible = false;
+}
+
+// ---- boxes ----
+
+bool Frm0728Modelo::existe(int n) const
+{
+    return cajas_.count(n) != 0;
+}
+
+const Frm0728Modelo::Casilla& Frm0728Modelo::casilla(int n) const
+{
+    static const Casilla vacia{};
+    auto it = cajas_.find(n);
+    return it == cajas_.end() ? vacia : it->second;
+}
+
+Frm0728Modelo::Casilla* Frm0728Modelo::mut(int n)
+{
+    auto it = cajas_.find(n);
+    return it == cajas_.end() ? nullptr : &it->second;
+}
+
+QString Frm0728Modelo::texto(int n) const { return casilla(n).texto; }
+bool Frm0728Modelo::habilitado(int n) const { return casilla(n).habilitado; }
+bool Frm0728Modelo::bloqueado(int n) const { return casilla(n).bloqueado; }
+qint64 Frm0728Modelo::colorFondo(int n) const { return casilla(n).colorFondo; }
+bool Frm0728Modelo::visible(int n) const { return casilla(n).visible; }
+int Frm0728Modelo::maxLength(int n) const { return casilla(n).maxLength; }
+
+void Frm0728Modelo::setTexto(int n, const QString& texto)
+{
+    Casilla* c = mut(n);
+    if (!c || c->texto == texto)
+        return;
+    c->texto = texto;
+    // Listeners first (copied: a listener may add or remove listeners), then the triggers.
+    const auto oyentes = oyentesCambio_;
+    for (const auto& [id, f] : oyentes)
+        f(n);
+    TxtValor_Change(n);
+}
+
+void Frm0728Modelo::avisarEstado(int n)
+{
+    const auto oyentes = oyentesEstado_;
+    for (const auto& [id, f] : oyentes)
+        f(n);
+}
+
+void Frm0728Modelo::avisarControl(const QString& nombre)
+{
+    const auto oyentes = oyentesControl_;
+    for (const auto& [id, f] : oyentes)
+        f(nombre);
+}
+
+#define KV_SET_CASILLA(campo, valor)          \
+    Casilla* c = mut(n);                      \
+    if (!c || c->campo == (valor))            \
+        return;                               \
+    c->campo = (valor);                       \
+    avisarEstado(n);
+
+void Frm0728Modelo::setHabilitado(int n, bool v) { KV_SET_CASILLA(habilitado, v) }
+void Frm0728Modelo::setBloqueado(int n, bool v) { KV_SET_CASILLA(bloqueado, v) }
+void Frm0728Modelo::setColorFondo(int n, qint64 v) { KV_SET_CASILLA(colorFondo, v) }
+void Frm0728Modelo::setVisible(int n, bool v) { KV_SET_CASILLA(visible, v) }
+void Frm0728Modelo::setMaxLength(int n, int v) { KV_SET_CASILLA(maxLength, v) }
+void Frm0728Modelo::setTop(int n, int v) { KV_SET_CASILLA(top, v) }
+
+#undef KV_SET_CASILLA
+
+rt::Decimal Frm0728Modelo::Vale(int z) const
+{
+    const QString t = casilla(z).texto;
+    if (rt::Trim(t).isEmpty())
+        return rt::Decimal(0);
+    rt::Decimal v = rt::Val(rt::Format(t, QStringLiteral("##############0")));
+    return casillas::EsAbsoluta(z) ? v.abs() : v;
+}
+
+bool Frm0728Modelo::Vacio(int orden) const
+{
+    return rt::Trim(casilla(orden).texto).isEmpty();
+}
+
+void Frm0728Modelo::Forma(int iValor)
+{
+    const QString t = texto(iValor);
+    if (!rt::IsNumeric(t)) {
+        setTexto(iValor, QString());
+        return;
+    }
+    if (iValor == 876 || iValor == 877 || iValor == 878 || iValor == 880)
+        return;
+    rt::Decimal v;
+    rt::ParseNumber(t, &v);
+    if (iValor == 173) {
+        setTexto(iValor, rt::Format(v, QStringLiteral("##0.#000")));
+        return;
+    }
+    if (v.isNegative())
+        setTexto(iValor, rt::Format(v.abs(), QStringLiteral("(###,###,###,##0)")));
+    else
+        setTexto(iValor, rt::Format(v, QStringLiteral("###,###,###,##0")));
+}
+
+const std::array<int, casillas::kNumListaCasillas>& Frm0728Modelo::aListaCasillas() const
+{
+    return casillas::ListaCasillas();
+}
+
+// ---- other controls ----
+
+Frm0728Modelo::Control Frm0728Modelo::control(const QString& nombre) const
+{
+    return controles_.value(nombre);
+}
+
+Frm0728Modelo::Control& Frm0728Modelo::ctl(const QString& nombre)
+{
+    return controles_[nombre];
+}
+
+#define KV_SET_CONTROL(campo, valor)          \
+    Control& c = ctl(nombre);                 \
+    if (c.campo == (valor))                   \
+        return;                               \
+    c.campo = (valor);                        \
+    avisarControl(nombre);
+
+void Frm0728Modelo::setControlHabilitado(const QString& nombre, bool v) { KV_SET_CONTROL(habilitado, v) }
+void Frm0728Modelo::setControlVisible(const QString& nombre, bool v) { KV_SET_CONTROL(visible, v) }
+void Frm0728Modelo::setControlColor(const QString& nombre, qint64 v) { KV_SET_CONTROL(colorFondo, v) }
+void Frm0728Modelo::setControlTexto(const QString& nombre, const QString& v) { KV_SET_CONTROL(texto, v) }
+void Frm0728Modelo::setControlTop(const QString& nombre, int v) { KV_SET_CONTROL(top, v) }
+void Frm0728Modelo::setControlLeft(const QString& nombre, int v) { KV_SET_CONTROL(left, v) }
+void Frm0728Modelo::setItemsCombo(const QString& nombre, const QStringList& v) { KV_SET_CONTROL(items, v) }
+
+#undef KV_SET_CONTROL
+
+void Frm0728Modelo::setListIndex(const QString& nombre, int indice)
+{
+    Control& c = ctl(nombre);
+    if (indice < -1 || indice >= c.items.size())
+        indice = -1;
+    if (c.listIndex == indice)
+        return;
+    c.listIndex = indice;
+    avisarControl(nombre);
+}
+
+QString Frm0728Modelo::textoCombo(const QString& nombre) const
+{
+    const Control c = control(nombre);
+    return (c.listIndex >= 0 && c.listIndex < c.items.size()) ? c.items.at(c.listIndex) : QString();
+}
+
+namespace {
+QString nombreIndice(const QString& grupo, int i)
+{
+    return grupo + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+}
+} // namespace
+
+int Frm0728Modelo::opcion(const QString& grupo) const
+{
+    for (int i = 0; i <= 9; ++i) {
+        auto it = controles_.constFind(nombreIndice(grupo, i));
+        if (it != controles_.constEnd() && it->valor != 0)
+            return i;
+    }
+    return -1;
+}
+
+void Frm0728Modelo::setOpcion(const QString& grupo, int indice)
+{
+    for (int i = 0; i <= 9; ++i) {
+        const QString nombre = nombreIndice(grupo, i);
+        const int v = (i == indice) ? 1 : 0;
+        if (i != indice && !controles_.contains(nombre))
+            continue;
+        Control& c = ctl(nombre);
+        if (c.valor != v) {
+            c.valor = v;
+            avisarControl(nombre);
+        }
+    }
+    const auto oyentes = oyentesOpcion_;
+    for (const auto& [id, f] : oyentes)
+        f(grupo, indice);
+}
+
+void Frm0728Modelo::limpiarOpcion(const QString& grupo)
+{
+    for (int i = 0; i <= 9; ++i) {
+        const QString nombre = nombreIndice(grupo, i);
+        auto it = controles_.find(nombre);
+        if (it != controles_.end() && it->valor != 0) {
+            it->valor = 0;
+            avisarControl(nombre);
+        }
+    }
+}
+
+int Frm0728Modelo::chkConcepto(int i) const
+{
+    return control(nombreIndice(QStringLiteral("chkConcepto"), i)).valor;
+}
+
+void Frm0728Modelo::setChkConcepto(int i, int valor)
+{
+    const QString nombre = nombreIndice(QStringLiteral("chkConcepto"), i);
+    Control& c = ctl(nombre);
+    if (c.valor == valor)
+        return;
+    c.valor = valor;
+    avisarControl(nombre);
+}
+
+void Frm0728Modelo::setImporte(const QString& importe)
+{
+    if (pago_.importe == importe)
+        return;
+    pago_.importe = importe;
+    avisarControl(QStringLiteral("FormaDePagoXDV1"));
+}
+
+// ---- hooks ----
+
+int Frm0728Modelo::alCambiarCasilla(Oyente f)
+{
+    const int id = siguienteId_++;
+    oyentesCambio_.emplace(id, std::move(f));
+    return id;
+}
+
+int Frm0728Modelo::alCambiarEstado(Oyente f)
+{
+    const int id = siguienteId_++;
+    oyentesEstado_.emplace(id, std::move(f));
+    return id;
+}
+
+int Frm0728Modelo::alCambiarControl(OyenteControl f)
+{
+    const int id = siguienteId_++;
+    oyentesControl_.emplace(id, std::move(f));
+    return id;
+}
+
+int Frm0728Modelo::alPulsarOpcion(OyenteOpcion f)
+{
+    const int id = siguienteId_++;
+    oyentesOpcion_.emplace(id, std::move(f));
+    return id;
+}
+
+void Frm0728Modelo::quitarOyente(int id)
+{
+    oyentesCambio_.erase(id);
+    oyentesEstado_.erase(id);
+    oyentesControl_.erase(id);
+    oyentesOpcion_.erase(id);
+}

@@ -1,0 +1,241 @@
+#pragma once
+
+// The declaration window's data without widgets: the TxtValor boxes (text, enabled, locked,
+// colour...), the option buttons, check boxes, combos and payment control that the pseudo-boxes
+// stand for, the box states and groups, every computation and the trigger table of the
+// box-change handler. The window mirrors this model; the store reads and writes it.
+//
+// Writing a box (setTexto) raises its change at once and re-entrantly: the listeners added with
+// alCambiarCasilla run first (the window copies the text into its widget), then the trigger
+// table, whose computations write further boxes and raise their changes nested inside.
+
+#include "declaration/model/Casillas.h"
+#include "declaration/model/Edicion.h"
+#include "platform/runtime/Decimal.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <functional>
+#include <map>
+
+// Colour values (&H00BBGGRR; values with the high bit set are system colours).
+namespace colores {
+constexpr qint64 kBlanco = 0xFFFFFF;
+constexpr qint64 kCian = 0xFFFF00;
+constexpr qint64 kBotonSistema = 0x8000000F;  // system button face
+constexpr qint64 kVentanaSistema = 0x80000005; // system window background
+constexpr qint64 kGris = 0xC0C0C0;
+} // namespace colores
+
+// Payment-method control of the host.
+struct FormaDePago {
+    QString formapago = QStringLiteral("XX"); // "C" cheque, "E" cash, "XX" none
+    QString banco = QStringLiteral("XX");
+    QString numcheque;
+    QString importe;
+    bool habilitado = true;
+};
+
+class Frm0728Modelo {
+public:
+    struct Casilla {
+        QString texto;
+        bool habilitado = true;
+        bool bloqueado = false;
+        qint64 colorFondo = colores::kBlanco;
+        bool visible = true;
+        int maxLength = 0; // 0: no limit
+        int top = -1;      // layout position in twips (-1: as designed)
+    };
+
+    // Any other control of the window that the model drives: option buttons ("optSom(1)"),
+    // check boxes ("chkConcepto(2)"), combos ("cmbtipdoc(204)", "cboProfesion"), frames,
+    // buttons, labels and text boxes ("txtOrden", "MkeFecNac", "LblTotalFid").
+    struct Control {
+        bool habilitado = true;
+        bool visible = true;
+        qint64 colorFondo = -1; // -1: as designed
+        int valor = 0;          // option button (1 on) or check box (0/1)
+        QString texto;          // text or caption
+        QStringList items;      // combo items
+        int listIndex = -1;     // combo selection
+        int top = -1;
+        int left = -1;
+    };
+
+    using Oyente = std::function<void(int casilla)>;
+    using OyenteControl = std::function<void(const QString& nombre)>;
+    using OyenteOpcion = std::function<void(const QString& grupo, int indice)>;
+
+    Frm0728Modelo();
+
+    // ---- boxes ----
+    bool existe(int n) const;
+    QString texto(int n) const;
+    // Raises the box's change when the text differs (a box that does not exist ignores it).
+    void setTexto(int n, const QString& texto);
+    const Casilla& casilla(int n) const; // a static empty box for numbers that do not exist
+    bool habilitado(int n) const;
+    bool bloqueado(int n) const;
+    qint64 colorFondo(int n) const;
+    bool visible(int n) const;
+    int maxLength(int n) const;
+    void setHabilitado(int n, bool v);
+    void setBloqueado(int n, bool v);
+    void setColorFondo(int n, qint64 c);
+    void setVisible(int n, bool v);
+    void setMaxLength(int n, int v);
+    void setTop(int n, int top);
+
+    // Box readers: whole units (absolute for the deduction and credit boxes); empty test.
+    rt::Decimal Vale(int z) const;
+    bool Vacio(int orden) const;
+    // Display form of a computed box.
+    void Forma(int iValor);
+
+    const std::array<int, casillas::kNumListaCasillas>& aListaCasillas() const;
+
+    // ---- other controls and pseudo-box state ----
+    Control control(const QString& nombre) const;
+    void setControlHabilitado(const QString& nombre, bool v);
+    void setControlVisible(const QString& nombre, bool v);
+    void setControlColor(const QString& nombre, qint64 c);
+    void setControlTexto(const QString& nombre, const QString& t);
+    void setControlTop(const QString& nombre, int top);
+    void setControlLeft(const QString& nombre, int left);
+    // Combos.
+    void setItemsCombo(const QString& nombre, const QStringList& items);
+    void setListIndex(const QString& nombre, int indice);
+    QString textoCombo(const QString& nombre) const; // "" without a selection
+    // Option groups ("optSom" with indices 0/1, "optInmueble" 1/2, ...): selecting one clears the
+    // others of the group and raises the option's click (alPulsarOpcion).
+    int opcion(const QString& grupo) const; // selected index, -1 when none
+    void setOpcion(const QString& grupo, int indice);
+    void limpiarOpcion(const QString& grupo);
+    // Check boxes chkConcepto(1..3): 0 or 1.
+    int chkConcepto(int i) const;
+    void setChkConcepto(int i, int valor);
+
+    FormaDePago& formaDePago() { return pago_; }
+    const FormaDePago& formaDePago() const { return pago_; }
+    void setImporte(const QString& importe);
+
+    // ---- flags of the window ----
+    bool bCargando = false;    // a declaration is being opened: no recalculation
+    bool bEnviada = false;     // a sent declaration is shown: read-only, no recalculation
+    bool bRecuperar = false;   // opened to recover a sent declaration
+    bool bCambios = false;     // changed since opened or saved (bDeclaracionModificada)
+    bool bFormCargado = false; // the window finished opening (bVentanaCargada)
+    int iCambios200 = 0;
+    int iCambios201 = 0;
+    QString sUit = QStringLiteral("3650"); // tax unit of the period
+
+    // ---- box states and groups ----
+    void Habcasilla(int n);
+    void HabcasillaAsis(int n);
+    void Descasilla(int n);
+    void DescasillaRec(int n, int iBorra);
+    void DescasillaAsis(int n);
+    void Descasilla2(int n);
+    void BorraCas(int n);
+    void HabDeuda(int iTipo);
+    void DesDeuda(int iTipo);
+    void DesDeudaRec(int iTipo);
+    void HabAmazonia();
+    void DesAmazonia();
+    void HabCuarta();
+    void DesCuarta();
+    void HabAlquiler();
+    void DesAlquiler();
+    void HabTipDec();
+    void DesTipDec();
+    void DesTodo();
+    void ActivaBotonesForm(const QString& numCas, const QString& valor);
+    void OrdenaDeuda(int valor);
+    void Arregla(int valor);
+
+    // ---- computations ----
+    void Calcular501();
+    void Calcular502();
+    void Calcular503();
+    void Calcular515();
+    void Calcular153();
+    void Calcular159161();
+    void Calcular164();
+    void Calcular352();
+    void Calcular353();
+    void Calcular354();
+    void Calcular356();
+    void Calcular357();
+    void Calcular360362();
+    void Calcular365();
+    void Calcular507();
+    void Calcular508();
+    void Calcular509();
+    void Calcular510();
+    void Calcular511();
+    void Calcular512();
+    void Calcular513();
+    void Calcular517();
+    void Calcular518();
+    void Calcular120();
+    void Calcular158();
+    void Calcular141142();
+    void Calcular146();
+    void Calcular200();
+    void Calcular201();
+    QString Calcular122() const; // upper limit of box 122, "" when it cannot be computed
+    void CalcularImporteTotal();
+    rt::Decimal Uit() const;
+
+    // ---- editing (window handlers without widgets) ----
+    // Key press: filters the key, marks the declaration changed, and activates an assisted box
+    // through alActivarCasilla.
+    edicion::ResultadoTecla TxtValor_KeyPress(int n, int tecla);
+    // Double click: activates an assisted box (200 and 201 without the lock test).
+    void TxtValor_DblClick(int n);
+    // Focus gained: resets the 200/201 counters; false when the box is locked (the focus goes to
+    // the tab control); otherwise sets the length limit and the editing text.
+    bool TxtValor_GotFocus(int n);
+    // Focus lost: display form, length limit and the group rules of boxes 102, 107, 108 and 133.
+    void TxtValor_LostFocus(int n);
+
+    // ---- hooks ----
+    int alCambiarCasilla(Oyente f);       // after the text of a box changed, before its triggers
+    int alCambiarEstado(Oyente f);        // enabled / locked / colour / visibility / limit
+    int alCambiarControl(OyenteControl f); // any other control changed
+    int alPulsarOpcion(OyenteOpcion f);   // an option button was selected (its click)
+    void quitarOyente(int id);
+    // Opens the register or dialog of an assisted box (set by the window).
+    std::function<void(int casilla)> alActivarCasilla;
+    // Count of co-owner rows (set by the store; "0" when unset).
+    std::function<QString()> NumSuministros;
+
+private:
+    void TxtValor_Change(int n);
+    void reglaSaldo(int c, int p, int b);
+    void escribir(int n, const rt::Decimal& v);
+    void escribirCero(int n);
+    void limpiarNegativo(int n);
+    void limpiarNoPositivo(int n);
+    bool todosVacios(std::initializer_list<int> cajas) const;
+    void dividirSaldo(const rt::Decimal& d, int favor, int tesoro, int uso);
+    void reglaCondominio();
+    Casilla* mut(int n);
+    Control& ctl(const QString& nombre);
+    void avisarEstado(int n);
+    void avisarControl(const QString& nombre);
+
+    std::map<int, Casilla> cajas_;
+    QHash<QString, Control> controles_;
+    FormaDePago pago_;
+    int siguienteId_ = 1;
+    std::map<int, Oyente> oyentesCambio_;
+    std::map<int, Oyente> oyentesEstado_;
+    std::map<int, OyenteControl> oyentesControl_;
+    std::map<int, OyenteOpcion> oyentesOpcion_;
+};
