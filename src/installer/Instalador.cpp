@@ -1,0 +1,325 @@
+#include "installer/Instalador.h"
+
+#include "installer/CadenaVacia.h"
+#include "installer/CatalogoEnvio.h"
+#include "installer/Parametros.h"
+#include "installer/TablasModulo.h"
+#include "platform/ini/Profile.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+const QString kIni = QStringLiteral("KV000.INI");
+const QString kSeccion = QStringLiteral("Options");
+const QString kFormulario = QStringLiteral("0744");
+const QString kTitulo = QStringLiteral("Mensaje");
+
+bool esSeparador(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+db::FieldType tipoCampo(Tipo t)
+{
+    switch (t) {
+    case Tipo::Byte: return db::FieldType::Byte;
+    case Tipo::Integer: return db::FieldType::Integer;
+    case Tipo::Long: return db::FieldType::Long;
+    case Tipo::Date: return db::FieldType::Date;
+    case Tipo::Text: break;
+    }
+    return db::FieldType::Text;
+}
+
+db::TableDef definicion(const TablaModulo& t)
+{
+    db::TableDef def;
+    def.name = QLatin1String(t.nombre);
+    for (const Campo& c : t.campos) {
+        db::FieldDef f;
+        f.name = QLatin1String(c.nombre);
+        f.type = tipoCampo(c.tipo);
+        f.size = c.ancho;
+        def.fields << f;
+    }
+    def.primaryKeyName = QLatin1String(t.nombreClave);
+    def.primaryKey = t.camposClave;
+    return def;
+}
+
+} // namespace
+
+Instalador::Instalador(QString iniPath)
+    : iniPath_(std::move(iniPath))
+    , avisos_([](const QString& texto) { std::fprintf(stderr, "%s\n", qUtf8Printable(texto)); })
+{
+}
+
+void Instalador::usaBaseDatos(std::unique_ptr<db::Database> db, const QString& rutaSistema)
+{
+    dbDatos_ = std::move(db);
+    sRutaSistema_ = rutaSistema;
+}
+
+int Instalador::InicioInstalador()
+{
+    try {
+        if (iniPath_.isEmpty())
+            iniPath_ = ini::LocateIni(kIni);
+        QString ruta = ini::ReadProfileString(iniPath_, kSeccion, QStringLiteral("SysPath"), QString());
+        if (rt::Trim(ruta).isEmpty()) {
+            rt::MsgBox(QStringLiteral("Debe instalar primero el XDV "), rt::MsgButtons::Ok, rt::MsgIcon::Information,
+                       kTitulo);
+            return Terminado;
+        }
+        if (ruta.size() >= 2 && esSeparador(ruta.at(ruta.size() - 1)) && esSeparador(ruta.at(ruta.size() - 2)))
+            ruta.chop(1);
+        sRutaSistema_ = ruta;
+
+        ConectaBaseDatos(sRutaSistema_);
+        InstalaModulo();
+        ConectaBaseDatos(sRutaSistema_);
+        dbDatos_.reset();
+        return fallidas_ > 0 ? ConErrores : Correcto;
+    } catch (const FinPrograma& fin) {
+        dbDatos_.reset();
+        return fin.salida;
+    }
+}
+
+bool Instalador::ConectaBaseDatos(const QString& rutaSistema)
+{
+    const QString iniPath = iniPath_.isEmpty() ? ini::LocateIni(kIni) : iniPath_;
+    const db::Logon logon = db::LoadLogon(QFileInfo(iniPath).absolutePath());
+    const QString dbName = ini::ReadProfileString(iniPath, kSeccion, QStringLiteral("DBName"), QString());
+    const QString grupo = rutaSistema + QStringLiteral("/KV000.MDW");
+
+    dbDatos_.reset();
+    db::DbError e;
+    dbDatos_ = db::Database::open(rutaSistema + dbName, grupo, logon.user, logon.password, &e);
+    if (dbDatos_)
+        return true;
+    if (e.ok())
+        e = db::DbError::make(db::jet::Generic);
+
+    QString texto;
+    if (e.number == db::jet::DatabaseLocked)
+        texto = QStringLiteral(" %1- La Base de datos esta bloqueda").arg(e.number);
+    else
+        texto = e.description + QLatin1Char('\n') + QStringLiteral(" %1").arg(e.number);
+    rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+    throw FinPrograma{Terminado};
+}
+
+void Instalador::InstalaModulo()
+{
+    BorraTemporales();
+    CreaTablas();
+    for (const QString& tabla : TablasCadenaVacia())
+        PermiteCadenaVacia(tabla);
+    CargaDatosModulo();
+}
+
+void Instalador::BorraTemporales()
+{
+    for (const QString& tabla : TablasTemporalesBorradas()) {
+        if (ExisteTabla(tabla)) {
+            const db::DbError e = dbDatos_->tableDefs().dropTable(tabla);
+            if (!e.ok())
+                TrataError(e, tabla);
+        }
+    }
+}
+
+bool Instalador::ExisteTabla(const QString& nombre)
+{
+    const QStringList tablas = dbDatos_->tableDefs().tableNames();
+    for (const QString& t : tablas) {
+        if (t.toUpper() == nombre)
+            return true;
+    }
+    return false;
+}
+
+void Instalador::EjecutaSentencia(const QString& sql, const QVariantList& valores)
+{
+    const db::DbError e = dbDatos_->execute(sql, valores);
+    if (!e.ok())
+        TrataError(e, QString());
+}
+
+void Instalador::TrataError(const db::DbError& e, const QString& tabla)
+{
+    switch (e.number) {
+    case db::jet::TableExists:
+        // The table is kept as it stands; nothing to ask.
+        avisos_(QStringLiteral("La tabla %1 ya existe; se conserva como está.").arg(tabla));
+        return;
+    case db::jet::PrimaryKeyExists:
+        return;
+    default:
+        ++fallidas_;
+        rt::MsgBox(QStringLiteral("Error Número : %1\n%2").arg(e.number).arg(e.description), rt::MsgButtons::Ok,
+                   rt::MsgIcon::Critical, QStringLiteral("Error al Ejecutar Sentencia SQL"));
+    }
+}
+
+void Instalador::ErrorNoControlado(const db::DbError& e)
+{
+    Termina(QStringLiteral("Error %1: %2").arg(e.number).arg(e.description));
+}
+
+void Instalador::Termina(const QString& texto)
+{
+    rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("TAB744"));
+    throw FinPrograma{Terminado};
+}
+
+void Instalador::CreaTablas()
+{
+    db::TableDefs& defs = dbDatos_->tableDefs();
+    for (const TablaModulo& t : TablasModulo()) {
+        const QString nombre = QLatin1String(t.nombre);
+        if (ExisteTabla(nombre)) {
+            // Kept as found; only the field rules are made sure of (a text field refuses "" unless
+            // granted, a grant made earlier stays).
+            const db::DbError e = defs.applyRules(defs.storedName(nombre), false);
+            if (!e.ok())
+                TrataError(e, nombre);
+            continue;
+        }
+        const db::DbError e = defs.createTable(definicion(t));
+        if (!e.ok())
+            TrataError(e, nombre);
+    }
+}
+
+void Instalador::PermiteCadenaVacia(const QString& tabla)
+{
+    db::TableDefs& defs = dbDatos_->tableDefs();
+    const QString guardada = defs.storedName(tabla);
+    if (guardada.isEmpty())
+        return;
+    const QStringList campos = CamposCadenaVacia(tabla);
+    if (campos.isEmpty())
+        return;
+    const QList<db::FieldDef> existentes = defs.fields(guardada);
+    for (const QString& campo : campos) {
+        const bool hay = std::any_of(existentes.begin(), existentes.end(), [&](const db::FieldDef& f) {
+            return f.name.compare(campo, Qt::CaseInsensitive) == 0;
+        });
+        if (hay)
+            defs.setAllowZeroLength(guardada, campo, true); // a refusal leaves this field alone
+    }
+}
+
+bool Instalador::HayParametro(const QString& numero, const QString& argumento)
+{
+    db::DbError e;
+    auto rs = dbDatos_->openRecordset(QStringLiteral("SELECT * FROM Param WHERE Numero = ? AND Argumento = ?"),
+                                      {numero, argumento}, db::RecordsetType::Snapshot, &e);
+    if (!rs || !e.ok())
+        ErrorNoControlado(e.ok() ? dbDatos_->lastError() : e);
+    return !rs->Eof();
+}
+
+void Instalador::GrabaParametro(const QString& numero, const QString& argumento, const QString& funcion,
+                                const QString& correlParam)
+{
+    if (HayParametro(numero, argumento)) {
+        EjecutaSentencia(QStringLiteral("UPDATE Param SET Funcion = ?, Correl_Param = ? WHERE Numero = ? AND Argumento = ?"),
+                         {funcion, correlParam, numero, argumento});
+    } else {
+        EjecutaSentencia(QStringLiteral("INSERT INTO Param VALUES (?, ?, ?, ?)"), {numero, argumento, funcion, correlParam});
+    }
+}
+
+void Instalador::ActualizaParametro(const QString& numero, const QString& argumento, const QString& funcion,
+                                    const QString& correlParam)
+{
+    if (HayParametro(numero, argumento)) {
+        EjecutaSentencia(QStringLiteral("UPDATE Param SET Funcion = ?, Correl_Param = ? WHERE Numero = ? AND Argumento = ?"),
+                         {funcion, correlParam, numero, argumento});
+    }
+}
+
+void Instalador::CargaDatosModulo()
+{
+    for (const FilaParametro& p : FilasParametro()) {
+        const QString numero = QString::fromUtf8(p.numero);
+        const QString argumento = QString::fromUtf8(p.argumento);
+        const QString funcion = QString::fromUtf8(p.funcion);
+        const QString correl = QString::fromUtf8(p.correlParam);
+        if (p.soloActualiza)
+            ActualizaParametro(numero, argumento, funcion, correl);
+        else
+            GrabaParametro(numero, argumento, funcion, correl);
+    }
+    for (const CodigoReporte& r : CodigosReporte()) {
+        const QString codigo = QString::fromUtf8(r.codrep);
+        EjecutaSentencia(QStringLiteral("DELETE FROM reportes WHERE codrep = ?"), {codigo});
+        EjecutaSentencia(QStringLiteral("INSERT INTO reportes VALUES (?, ?, ?)"),
+                         {codigo, QString::fromUtf8(r.descripcion), r.tipo});
+    }
+    CargaCatalogoEnvio();
+    dbDatos_.reset();
+}
+
+void Instalador::CargaCatalogoEnvio()
+{
+    // The whole file is read and checked first; the form's rows are then replaced in one
+    // transaction, so a bad or missing file leaves the catalogue as it was.
+    const QString ruta = sRutaSistema_ + QStringLiteral("tmp/env744.txt");
+    const QString intacto = QStringLiteral(" El catálogo de envío queda como estaba.");
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        Termina(QStringLiteral("No se puede abrir el archivo %1.").arg(ruta) + intacto);
+    const LecturaEnvio lectura = LeeCatalogoEnvio(archivo.readAll(), ruta);
+    archivo.close();
+    if (!lectura.ok)
+        Termina(lectura.error + intacto);
+
+    db::Transaction tx(*dbDatos_);
+    if (!tx.beginError().ok())
+        ErrorNoControlado(tx.beginError());
+
+    auto falla = [&](const db::DbError& e) {
+        tx.rollback();
+        ++fallidas_;
+        rt::MsgBox(QStringLiteral("Error Número : %1\n%2").arg(e.number).arg(e.description), rt::MsgButtons::Ok,
+                   rt::MsgIcon::Critical, QStringLiteral("Error al Ejecutar Sentencia SQL"));
+        Termina(QStringLiteral("No se pudo cargar el catálogo de envío.") + intacto);
+    };
+
+    db::DbError e = dbDatos_->execute(QStringLiteral("DELETE FROM envio_t WHERE formulario = ?"), {kFormulario});
+    if (!e.ok())
+        falla(e);
+    for (const FilaEnvio& f : lectura.filas) {
+        auto rs = dbDatos_->openRecordset(QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?"),
+                                          {kFormulario, f.tablaO}, db::RecordsetType::Snapshot, &e);
+        if (!rs || !e.ok())
+            falla(e.ok() ? dbDatos_->lastError() : e);
+        const bool existe = !rs->Eof();
+        rs.reset();
+        if (existe) {
+            e = dbDatos_->execute(
+                QStringLiteral("UPDATE envio_t SET tabla_d = ?, tabla_ext = ?, indice = ?, obliga = ?, c_tip_doc_d = ?, "
+                               "c_doc_id_d = ?, c_Formulario = ?, c_periodo = ?, c_estado = ?, c_envio = ?, c_semana = ? "
+                               "WHERE formulario = ? AND tabla_o = ?"),
+                {f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD, f.cDocIdD, f.cFormulario, f.cPeriodo, f.cEstado,
+                 f.cEnvio, f.cSemana, kFormulario, f.tablaO});
+        } else {
+            e = dbDatos_->execute(QStringLiteral("INSERT INTO envio_t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  {kFormulario, f.tablaO, f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD,
+                                   f.cDocIdD, f.cFormulario, f.cPeriodo, f.cEstado, f.cEnvio, f.cSemana});
+        }
+        if (!e.ok())
+            falla(e);
+    }
+    e = tx.commit();
+    if (!e.ok())
+        falla(e);
+}

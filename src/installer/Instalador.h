@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+// The table installer: finds the host folder through KV000.INI, opens the shared database and
+// creates the module's tables, grants the empty-string permissions, writes the module's parameter
+// rows and report codes and reloads the form's rows of the submission catalogue.
+class Instalador {
+public:
+    // Exit status of the program.
+    enum Salida {
+        Correcto = 0,          // everything done
+        Terminado = 1,         // ended on an error before the work was complete
+        ConErrores = 2,        // the run went through, but at least one statement was refused
+    };
+
+    // iniPath: the host's KV000.INI (empty: located the usual way).
+    explicit Instalador(QString iniPath = {});
+
+    // The whole program: configuration, database, run, second opening.
+    int InicioInstalador();
+
+    // Opens the database of the host folder into dbDatos. On failure shows the connection error
+    // and ends the program (throws FinPrograma).
+    bool ConectaBaseDatos(const QString& rutaSistema);
+    void InstalaModulo();
+    void BorraTemporales();
+    bool ExisteTabla(const QString& nombre);
+    // Runs one statement with bound values; failures are reported here and never reach the caller.
+    void EjecutaSentencia(const QString& sql, const QVariantList& valores = {});
+    void CreaTablas();
+    void PermiteCadenaVacia(const QString& tabla);
+    void CargaDatosModulo();
+
+    bool HayParametro(const QString& numero, const QString& argumento);
+    void GrabaParametro(const QString& numero, const QString& argumento, const QString& funcion,
+                        const QString& correlParam);
+    void ActualizaParametro(const QString& numero, const QString& argumento, const QString& funcion,
+                            const QString& correlParam);
+    void CargaCatalogoEnvio();
+
+    QString rutaSistema() const { return sRutaSistema_; }
+    db::Database* dbDatos() const { return dbDatos_.get(); }
+    // For tests: work on a database opened elsewhere.
+    void usaBaseDatos(std::unique_ptr<db::Database> db, const QString& rutaSistema);
+    // Where the notes go that are not message boxes (standard error by default).
+    void setAvisos(std::function<void(const QString&)> avisos) { avisos_ = std::move(avisos); }
+    int sentenciasFallidas() const { return fallidas_; }
+
+    // Thrown where the program ends before its work is complete.
+    struct FinPrograma {
+        int salida;
+    };
+
+private:
+    void TrataError(const db::DbError& e, const QString& tabla);
+    [[noreturn]] void ErrorNoControlado(const db::DbError& e);
+    [[noreturn]] void Termina(const QString& texto);
+
+    QString iniPath_;
+    QString sRutaSistema_;
+    std::unique_ptr<db::Database> dbDatos_;
+    std::function<void(const QString&)> avisos_;
+    int fallidas_ = 0;
+};

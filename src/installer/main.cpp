@@ -1,0 +1,13 @@
+#include "installer/Instalador.h"
+#include "platform/runtime/MessageService.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    rt::StderrMessageService mensajes;
+    rt::setMessageService(&mensajes);
+    Instalador instalador;
+    return instalador.InicioInstalador();
+}
