@@ -1,0 +1,169 @@
+#include "Grid.h"
+
+#include "Units.h"
+#include "platform/runtime/Format.h"
+
+#include <QHeaderView>
+
+namespace ui {
+
+void GridModel::setColumns(const QList<GridColumn>& columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    endResetModel();
+}
+
+void GridModel::setRows(const QStringList& fieldNames, const QList<QVariantList>& rows)
+{
+    beginResetModel();
+    fieldNames_ = fieldNames;
+    rows_ = rows;
+    endResetModel();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+int GridModel::fieldPosition(const QString& field) const
+{
+    for (int i = 0; i < fieldNames_.size(); ++i)
+        if (fieldNames_[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int GridModel::sourceIndex(int column) const
+{
+    if (column < 0 || column >= columns_.size())
+        return -1;
+    const GridColumn& c = columns_[column];
+    return c.field.isEmpty() ? c.fieldIndex : fieldPosition(c.field);
+}
+
+QVariant GridModel::rawValue(int row, int column) const
+{
+    const int src = sourceIndex(column);
+    if (row < 0 || row >= rows_.size() || src < 0 || src >= rows_[row].size())
+        return QVariant();
+    return rows_[row][src];
+}
+
+QVariant GridModel::fieldValue(int row, const QString& field) const
+{
+    const int src = fieldPosition(field);
+    if (row < 0 || row >= rows_.size() || src < 0 || src >= rows_[row].size())
+        return QVariant();
+    return rows_[row][src];
+}
+
+QString GridModel::shownText(int row, int column) const
+{
+    const QVariant raw = rawValue(row, column);
+    if (raw.isNull())
+        return QString();
+    QString text = raw.typeId() == QMetaType::QDate ? raw.toDate().toString("dd/MM/yyyy") : raw.toString();
+    const GridColumn& c = columns_[column];
+    if (!c.valueItems.isEmpty()) {
+        const auto it = c.valueItems.constFind(text.trimmed());
+        if (it != c.valueItems.constEnd())
+            return it.value();
+    }
+    if (!c.numberFormat.isEmpty())
+        text = rt::Format(text, c.numberFormat);
+    return text;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return shownText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_[index.column()].alignment);
+    if (role == Qt::UserRole)
+        return rawValue(index.row(), index.column());
+    return QVariant();
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < columns_.size())
+        return columns_[section].caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+{
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit rowDoubleClicked(index.row());
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { emit currentRowChanged(current.row()); });
+}
+
+void Grid::setColumns(const QList<GridColumn>& columns)
+{
+    model_->setColumns(columns);
+    applyColumnLayout();
+}
+
+void Grid::setRows(const QStringList& fieldNames, const QList<QVariantList>& rows)
+{
+    model_->setRows(fieldNames, rows);
+    applyColumnLayout();
+    setCurrentRow(rows.isEmpty() ? -1 : 0);
+}
+
+void Grid::applyColumnLayout()
+{
+    const auto& cols = model_->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        setColumnHidden(i, !cols[i].visible);
+        setColumnWidth(i, twipsToPixels(cols[i].widthTwips));
+    }
+}
+
+int Grid::currentRow() const
+{
+    const QModelIndex idx = currentIndex();
+    return idx.isValid() ? idx.row() : -1;
+}
+
+void Grid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    int col = 0;
+    while (col < model_->columnCount() && isColumnHidden(col))
+        ++col;
+    setCurrentIndex(model_->index(row, qMin(col, qMax(0, model_->columnCount() - 1))));
+}
+
+QVariant Grid::currentValue(int column) const
+{
+    return model_->rawValue(currentRow(), column);
+}
+
+QVariant Grid::currentField(const QString& field) const
+{
+    return model_->fieldValue(currentRow(), field);
+}
+
+} // namespace ui

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QMap>
+#include <QTableView>
+#include <QVariant>
+
+namespace ui {
+
+// One column of a grid: which field of the rows it shows and how.
+struct GridColumn {
+    QString field;             // field name of the rows (case-insensitive); empty: use fieldIndex
+    int fieldIndex = -1;
+    QString caption;
+    int widthTwips = 1200;
+    bool visible = true;
+    QString numberFormat;      // Format pattern applied to the shown text; empty: shown as stored
+    QMap<QString, QString> valueItems; // stored code (trimmed) -> shown text; the raw value stays readable
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// Read-only table model over rows copied from a recordset (or any row source).
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return columns_; }
+    void setRows(const QStringList& fieldNames, const QList<QVariantList>& rows);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    QVariant rawValue(int row, int column) const;
+    QVariant fieldValue(int row, const QString& field) const;
+    QString shownText(int row, int column) const;
+    int fieldPosition(const QString& field) const;
+
+private:
+    int sourceIndex(int column) const;
+
+    QList<GridColumn> columns_;
+    QStringList fieldNames_;
+    QList<QVariantList> rows_;
+};
+
+// Grid bound to a row source: captions, widths, hidden columns, number formats, value items, the
+// current row with its raw values, AbsolutePosition and a double-click signal.
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    void setColumns(const QList<GridColumn>& columns);
+    // Rebinds the grid to new rows; the current row goes to the first row (none when empty).
+    void setRows(const QStringList& fieldNames, const QList<QVariantList>& rows);
+
+    GridModel* gridModel() const { return model_; }
+    int rowCount() const { return model_->rowCount(); }
+    int currentRow() const; // -1 when there is no row
+    void setCurrentRow(int row);
+    // 0-based position of the current row, as a recordset's AbsolutePosition; -1 without rows.
+    int absolutePosition() const { return currentRow(); }
+    void setAbsolutePosition(int row) { setCurrentRow(row); }
+    QVariant currentValue(int column) const;
+    QVariant currentField(const QString& field) const;
+    QString shownText(int row, int column) const { return model_->shownText(row, column); }
+
+signals:
+    void rowDoubleClicked(int row);
+    void currentRowChanged(int row);
+
+private:
+    void applyColumnLayout();
+
+    GridModel* model_;
+};
+
+} // namespace ui

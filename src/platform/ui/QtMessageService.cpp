@@ -1,0 +1,57 @@
+#include "QtMessageService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::StandardButton toStandard(rt::MsgAnswer answer)
+{
+    switch (answer) {
+    case rt::MsgAnswer::Ok: return QMessageBox::Ok;
+    case rt::MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case rt::MsgAnswer::Yes: return QMessageBox::Yes;
+    case rt::MsgAnswer::No: return QMessageBox::No;
+    case rt::MsgAnswer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon toIcon(rt::MsgIcon icon)
+{
+    switch (icon) {
+    case rt::MsgIcon::Critical: return QMessageBox::Critical;
+    case rt::MsgIcon::Question: return QMessageBox::Question;
+    case rt::MsgIcon::Exclamation: return QMessageBox::Warning;
+    case rt::MsgIcon::Information: return QMessageBox::Information;
+    case rt::MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+rt::MsgAnswer QtMessageService::show(const rt::MessageRequest& request)
+{
+    QWidget* parent = parent_ ? parent_ : QApplication::activeWindow();
+    QMessageBox box(toIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent);
+    const QList<rt::MsgAnswer> answers = rt::ButtonAnswers(request.buttons);
+    QList<QAbstractButton*> buttons;
+    for (rt::MsgAnswer a : answers)
+        buttons.append(box.addButton(toStandard(a)));
+    int def = request.defaultButton;
+    if (def < 0 || def >= buttons.size())
+        def = 0;
+    if (!buttons.isEmpty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons[def]));
+    box.exec();
+    const int index = buttons.indexOf(box.clickedButton());
+    if (index < 0) // closed with Escape or the close box
+        return answers.contains(rt::MsgAnswer::Cancel) ? rt::MsgAnswer::Cancel : rt::DefaultAnswer(request);
+    return answers[index];
+}
+
+} // namespace ui

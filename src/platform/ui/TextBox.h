@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+namespace ui {
+
+// Key-press filter in the manner of the old KeyPress event: it receives the character code of the key
+// (13 for Enter, 8 for Backspace) and returns the code to use instead, or 0 to drop the key.
+using KeyFilter = std::function<int(int keyAscii)>;
+
+// Single-line text box as the windows expect it:
+// - the length limit only stops typing; text set by code is never cut;
+// - a key filter can replace or drop each typed character;
+// - pasting into the box is refused (Ctrl+V, Shift+Insert, the context menu, a right or middle click,
+//   dropping text) without touching the system clipboard;
+// - Enter can move to the next field;
+// - "locked" keeps the box focusable but refuses edits.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    void setLimit(int maxChars) { limit_ = maxChars; }
+    int limit() const { return limit_; }
+
+    void setKeyFilter(KeyFilter filter) { filter_ = std::move(filter); }
+    void setEnterAsTab(bool on) { enterAsTab_ = on; }
+    bool enterAsTab() const { return enterAsTab_; }
+
+    void setLocked(bool locked) { setReadOnly(locked); }
+    bool locked() const { return isReadOnly(); }
+
+signals:
+    // A key that reached the box, after the filter (0 when the filter dropped it).
+    void keyAccepted(int keyAscii);
+    void doubleClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    bool roomFor(int chars) const;
+
+    int limit_ = 0;
+    KeyFilter filter_;
+    bool enterAsTab_ = false;
+};
+
+// True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.
+bool isPasteKey(const QKeyEvent* event);
+
+} // namespace ui

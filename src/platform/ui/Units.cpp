@@ -1,0 +1,63 @@
+#include "Units.h"
+
+#include <QWidget>
+
+namespace ui {
+
+int twipsToPixels(int twips)
+{
+    return (twips >= 0 ? twips + 7 : twips - 7) / 15;
+}
+
+int pixelsToTwips(int pixels)
+{
+    return pixels * 15;
+}
+
+QColor colorFromVb(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+quint32 vbFromColor(const QColor& color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
+void setBackColor(QWidget* widget, quint32 bgr)
+{
+    QPalette pal = widget->palette();
+    const QColor c = colorFromVb(bgr);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, c);
+        pal.setColor(g, QPalette::Window, c);
+    }
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+    widget->setProperty("vbBackColor", QVariant::fromValue<quint32>(bgr));
+}
+
+quint32 backColor(const QWidget* widget)
+{
+    const QVariant v = widget->property("vbBackColor");
+    if (v.isValid())
+        return v.value<quint32>();
+    return vbFromColor(widget->palette().color(QPalette::Base));
+}
+
+void setHelpId(QWidget* widget, int id)
+{
+    widget->setProperty("helpContextId", id);
+}
+
+int helpId(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property("helpContextId");
+        if (v.isValid() && v.toInt() != 0)
+            return v.toInt();
+    }
+    return 0;
+}
+
+} // namespace ui

@@ -1,0 +1,210 @@
+#include "platform/ui/Grid.h"
+#include "platform/ui/MaskedBox.h"
+#include "platform/ui/QtMessageService.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Units.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Window {
+    QWidget top;
+    ui::TextBox* first = new ui::TextBox(&top);
+    ui::TextBox* second = new ui::TextBox(&top);
+    Window()
+    {
+        auto* l = new QVBoxLayout(&top);
+        l->addWidget(first);
+        l->addWidget(second);
+        top.show();
+        QApplication::setActiveWindow(&top);
+        first->setFocus();
+    }
+};
+
+TEST(TextBox, LimitStopsTypingButNeverCutsCodeText)
+{
+    Window w;
+    w.first->setLimit(3);
+    QTest::keyClicks(w.first, "12345");
+    EXPECT_EQ(w.first->text(), "123");
+    w.first->setText("1,234,567");
+    EXPECT_EQ(w.first->text(), "1,234,567");
+    QTest::keyClick(w.first, Qt::Key_Backspace);
+    EXPECT_EQ(w.first->text(), "1,234,56");
+    w.first->selectAll();
+    QTest::keyClicks(w.first, "9");
+    EXPECT_EQ(w.first->text(), "9"); // typing over a selection has room
+}
+
+TEST(TextBox, FilterReplacesOrDropsKeys)
+{
+    Window w;
+    w.first->setKeyFilter([](int k) {
+        if (k >= 'a' && k <= 'z')
+            return k - 32; // upper case
+        if (k == '-')
+            return 0;
+        return k;
+    });
+    QTest::keyClicks(w.first, "ab-c1");
+    EXPECT_EQ(w.first->text(), "ABC1");
+}
+
+TEST(TextBox, PasteIsRefusedAndClipboardKept)
+{
+    Window w;
+    QApplication::clipboard()->setText("999");
+    QTest::keyClick(w.first, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.first, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(w.first, Qt::MiddleButton);
+    EXPECT_EQ(w.first->text(), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "999");
+    EXPECT_EQ(w.first->contextMenuPolicy(), Qt::PreventContextMenu);
+}
+
+TEST(TextBox, EnterMovesToNextFieldAndLockedRefusesEdits)
+{
+    Window w;
+    w.first->setEnterAsTab(true);
+    QSignalSpy spy(w.first, &ui::TextBox::keyAccepted);
+    QTest::keyClick(w.first, Qt::Key_Return);
+    EXPECT_TRUE(w.second->hasFocus());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 13);
+    w.second->setText("5");
+    w.second->setLocked(true);
+    QTest::keyClicks(w.second, "7");
+    QTest::keyClick(w.second, Qt::Key_Backspace);
+    EXPECT_EQ(w.second->text(), "5");
+}
+
+TEST(MaskedBox, KeepsPromptsAndFillsDigitPlaces)
+{
+    ui::MaskedBox date("##/##/####");
+    EXPECT_EQ(date.text(), "__/__/____");
+    date.setCursorPosition(0);
+    QTest::keyClicks(&date, "1a5");
+    EXPECT_EQ(date.text(), "15/__/____");
+    EXPECT_EQ(date.clipText(), "15");
+    QTest::keyClicks(&date, "032012");
+    EXPECT_EQ(date.text(), "15/03/2012");
+    QTest::keyClick(&date, Qt::Key_Backspace);
+    EXPECT_EQ(date.text(), "15/03/201_");
+
+    ui::MaskedBox period("##/\\2\\0\\1\\2");
+    EXPECT_EQ(period.text(), "__/2012");
+    period.setCursorPosition(0);
+    QTest::keyClicks(&period, "7");
+    EXPECT_EQ(period.text(), "7_/2012");
+
+    date.setMaskedText("");
+    EXPECT_EQ(date.text(), "__/__/____");
+    date.setMaskedText("01/02/2012");
+    EXPECT_EQ(date.text(), "01/02/2012");
+    date.setMaskedText("0102");
+    EXPECT_EQ(date.text(), "01/02/____");
+}
+
+TEST(Grid, ShowsFormatsAndValueItemsKeepsRawValues)
+{
+    ui::Grid grid;
+    ui::GridColumn ruc{.field = "num_ruc", .caption = "RUC"};
+    ui::GridColumn amount{.field = "MTO", .caption = "Monto", .numberFormat = "###,###,###,##0.#0"};
+    ui::GridColumn kind{.field = "tipo", .caption = "Tipo"};
+    kind.valueItems = {{"1", "SI"}, {"0", "NO"}};
+    ui::GridColumn hidden{.fieldIndex = 0, .caption = "x", .visible = false};
+    grid.setColumns({hidden, ruc, amount, kind});
+    grid.setRows({"id", "NUM_RUC", "mto", "tipo"},
+                 {{1, "10123456781", "1234.5", "1"}, {2, "20100000001", QVariant(), "0"}});
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.shownText(0, 2), "1,234.50");
+    EXPECT_EQ(grid.shownText(0, 3), "SI");
+    EXPECT_EQ(grid.currentValue(3).toString(), "1");
+    EXPECT_EQ(grid.shownText(1, 2), "");
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    grid.setAbsolutePosition(1);
+    EXPECT_EQ(grid.currentField("num_ruc").toString(), "20100000001");
+
+    QSignalSpy spy(&grid, &ui::Grid::rowDoubleClicked);
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QRect r = grid.visualRect(grid.model()->index(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 1);
+
+    grid.setRows({"id"}, {});
+    EXPECT_EQ(grid.currentRow(), -1);
+    EXPECT_FALSE(grid.currentValue(1).isValid());
+}
+
+TEST(TabControl, ReportsPreviousTabAndCanForceBack)
+{
+    ui::TabControl tabs;
+    tabs.addTab(new QWidget, "A");
+    tabs.addTab(new QWidget, "B");
+    tabs.addTab(new QWidget, "C");
+    QList<int> previous;
+    QObject::connect(&tabs, &ui::TabControl::tabClicked, [&](int prev) {
+        previous.append(prev);
+        if (tabs.currentIndex() == 2)
+            tabs.forceTab(prev);
+    });
+    tabs.setCurrentIndex(1);
+    tabs.setCurrentIndex(2);
+    EXPECT_EQ(previous, (QList<int>{0, 1}));
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_EQ(tabs.previousTab(), 1);
+}
+
+TEST(Units, TwipsAndColours)
+{
+    EXPECT_EQ(ui::twipsToPixels(1440), 96);
+    EXPECT_EQ(ui::twipsToPixels(15), 1);
+    EXPECT_EQ(ui::pixelsToTwips(96), 1440);
+    const QColor c = ui::colorFromVb(0x00FFFF00); // &H00FFFF00 = cyan
+    EXPECT_EQ(c, QColor(0, 255, 255));
+    EXPECT_EQ(ui::vbFromColor(QColor(255, 0, 0)), 0x000000FFu);
+    QWidget w;
+    ui::setBackColor(&w, 0x00C0C0C0);
+    EXPECT_EQ(ui::backColor(&w), 0x00C0C0C0u);
+    ui::setHelpId(&w, 744);
+    QWidget child(&w);
+    EXPECT_EQ(ui::helpId(&child), 744);
+}
+
+TEST(QtMessageService, ReturnsTheClickedAnswerAndHonoursDefault)
+{
+    ui::QtMessageService svc;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Eliminar Registro");
+        box->defaultButton()->click();
+    });
+    rt::MessageRequest r{"¿Esta seguro?", "Eliminar Registro", rt::MsgIcon::Question, rt::MsgButtons::YesNo, 1};
+    EXPECT_EQ(svc.show(r), rt::MsgAnswer::No);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
