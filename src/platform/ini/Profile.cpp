@@ -1,12 +1,218 @@
 #include "platform/ini/Profile.h"
 
+#include "platform/runtime/Codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace ini {
 
-QString ReadProfileString(const QString&, const QString&, const QString&) { return QString(); }
-QString ReadProfileString(const QString&, const QString&, const QString&, const QString& d) { return d; }
-bool WriteProfileString(const QString&, const QString&, const QString&, const QString&) { return false; }
-bool DeleteProfileKey(const QString&, const QString&, const QString&) { return false; }
-QStringList ReadProfileKeys(const QString&, const QString&) { return {}; }
-QString LocateIni(const QString& bareName) { return bareName; }
+namespace {
+
+struct Document {
+    QStringList lines;
+    QString eol = QStringLiteral("\n");
+    bool exists = false;
+};
+
+Document load(const QString& file)
+{
+    Document doc;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return doc;
+    doc.exists = true;
+    const QString text = rt::DecodeExternal(f.readAll());
+    if (text.contains(QLatin1String("\r\n")))
+        doc.eol = QStringLiteral("\r\n");
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(u'\r', u'\n');
+    doc.lines = normal.split(u'\n');
+    if (!doc.lines.isEmpty() && doc.lines.last().isEmpty())
+        doc.lines.removeLast(); // the final line break
+    return doc;
+}
+
+bool save(const QString& file, const Document& doc)
+{
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QString text;
+    for (const QString& line : doc.lines)
+        text += line + doc.eol;
+    if (f.write(text.toUtf8()) < 0)
+        return false;
+    return f.commit();
+}
+
+// Section name of a "[name]" line, or a null string for any other line.
+QString sectionOf(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return QString();
+    const qsizetype close = t.indexOf(u']');
+    const QString name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+bool isComment(const QString& line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(u';') || t.startsWith(u'#');
+}
+
+// Key of a "key=value" line (trimmed), or a null string.
+QString keyOf(const QString& line, QString* value = nullptr)
+{
+    if (isComment(line))
+        return QString();
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return QString();
+    if (value) {
+        QString v = line.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        *value = v;
+    }
+    const QString k = line.left(eq).trimmed();
+    return k.isNull() ? QStringLiteral("") : k;
+}
+
+bool same(const QString& a, const QString& b)
+{
+    return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// [first line after the header, end) of the first section with that name; begin = -1 when absent.
+std::pair<qsizetype, qsizetype> findSection(const Document& doc, const QString& section)
+{
+    for (qsizetype i = 0; i < doc.lines.size(); ++i) {
+        const QString name = sectionOf(doc.lines[i]);
+        if (name.isNull() || !same(name, section))
+            continue;
+        qsizetype end = i + 1;
+        while (end < doc.lines.size() && sectionOf(doc.lines[end]).isNull())
+            ++end;
+        return {i + 1, end};
+    }
+    return {-1, -1};
+}
+
+qsizetype findKey(const Document& doc, qsizetype begin, qsizetype end, const QString& key)
+{
+    for (qsizetype i = begin; i < end; ++i) {
+        const QString k = keyOf(doc.lines[i]);
+        if (!k.isNull() && same(k, key))
+            return i;
+    }
+    return -1;
+}
+
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(u'\n') || s.contains(u'\r');
+}
+
+} // namespace
+
+QString ReadProfileString(const QString& file, const QString& section, const QString& key,
+                          const QString& defaultValue)
+{
+    const Document doc = load(file);
+    const auto [begin, end] = findSection(doc, section);
+    if (begin < 0)
+        return defaultValue;
+    const qsizetype at = findKey(doc, begin, end, key);
+    if (at < 0)
+        return defaultValue;
+    QString value;
+    keyOf(doc.lines[at], &value);
+    return value;
+}
+
+QString ReadProfileString(const QString& file, const QString& section, const QString& key)
+{
+    return ReadProfileString(file, section, key, QString(""));
+}
+
+QStringList ReadProfileKeys(const QString& file, const QString& section)
+{
+    const Document doc = load(file);
+    const auto [begin, end] = findSection(doc, section);
+    QStringList keys;
+    for (qsizetype i = begin; begin >= 0 && i < end; ++i) {
+        const QString k = keyOf(doc.lines[i]);
+        if (!k.isNull() && !k.isEmpty())
+            keys.append(k);
+    }
+    return keys;
+}
+
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    // A line break, a '=' in the key or a ']' in the section would change the file's structure.
+    if (section.trimmed().isEmpty() || key.trimmed().isEmpty() || hasLineBreak(section) || hasLineBreak(key)
+        || hasLineBreak(value) || key.contains(u'=') || section.contains(u']'))
+        return false;
+    Document doc = load(file);
+    if (!doc.exists && QFileInfo::exists(file))
+        return false; // present but unreadable: never overwrite it blindly
+    const QString line = key.trimmed() + u'=' + value;
+    const auto [begin, end] = findSection(doc, section);
+    if (begin < 0) {
+        doc.lines.append(u'[' + section.trimmed() + u']');
+        doc.lines.append(line);
+        return save(file, doc);
+    }
+    const qsizetype at = findKey(doc, begin, end, key);
+    if (at >= 0) {
+        doc.lines[at] = keyOf(doc.lines[at]) + u'=' + value;
+    } else {
+        qsizetype insertAt = end;
+        while (insertAt > begin && doc.lines[insertAt - 1].trimmed().isEmpty())
+            --insertAt;
+        doc.lines.insert(insertAt, line);
+    }
+    return save(file, doc);
+}
+
+bool DeleteProfileKey(const QString& file, const QString& section, const QString& key)
+{
+    Document doc = load(file);
+    if (!doc.exists)
+        return !QFileInfo::exists(file);
+    const auto [begin, end] = findSection(doc, section);
+    if (begin < 0)
+        return true;
+    const qsizetype at = findKey(doc, begin, end, key);
+    if (at < 0)
+        return true;
+    doc.lines.removeAt(at);
+    return save(file, doc);
+}
+
+QString LocateIni(const QString& bareName)
+{
+    QString folder = qEnvironmentVariable("WINDIR");
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QLatin1String("/.config");
+    const QDir dir(folder);
+    const QString exact = dir.filePath(bareName);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& e : entries)
+        if (e.compare(bareName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return exact;
+}
 
 } // namespace ini
