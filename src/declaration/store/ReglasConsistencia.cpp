@@ -1,0 +1,617 @@
+#include "declaration/store/ReglasConsistencia.h"
+
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+#include <QDir>
+#include <QTextStream>
+
+using rt::Decimal;
+using rt::Left;
+using rt::Trim;
+
+namespace {
+
+// Endings of the findings: the rubric of the window where the box or datum lies.
+const QString kA = QStringLiteral(" (casilla ubicada en el rubro Determinación de la deuda) ");
+const QString kB = QStringLiteral(" (casilla ubicada en el rubro Información Complementaria  - Alquileres Pagados/Condóminos)");
+const QString kC = QStringLiteral("(dato ubicado en el rubro Identificación)");
+const QString kD = QStringLiteral(" (casillas ubicadas en el rubro Rentas de Trabajo y/o Fuente Extranjera)");
+const QString kE = QStringLiteral(" (casilla ubicada en el rubro Rentas de Trabajo y/o Fuente Extranjera) ");
+const QString kF = QStringLiteral(" (casilla ubicada en el rubro Información complementaria - Datos Contri./Rep. Legal/Cónyuge) ");
+const QString kG = QStringLiteral(" (casilla ubicada en el rubro Información Complementaria  - Datos Contri./Rep. Legal/Cónyuge)");
+const QString kH = QStringLiteral(" (dato ubicado en el rubro: Información complementaria - Otros ingresos) ");
+const QString kI = QStringLiteral(" (casilla ubicada en el rubro: Información complementaria - Otros ingresos) ");
+const QString kJ = QStringLiteral("(dato ubicado en el rubro de Información Complementaria)");
+const QString kK = QStringLiteral(" (casilla ubicada en el rubro Información Complementaria  - Detalle de alquileres pagados.)");
+const QString kL = QStringLiteral(" (casilla ubicada en el rubro Información Complementaria  - Datos del Representante legal / Cónyuge)");
+const QString kM = QStringLiteral(" (dato ubicado en el rubro Determinación de la Deuda)");
+
+const QString kSufijoIdent = QStringLiteral(" (dato ubicado en el rubro Identificación)");
+const QString kTipoRenta = QStringLiteral("Indique el tipo de renta (s) a declarar (dato ubicado en el rubro Identificación)");
+const QString kYaExiste = QStringLiteral(
+    "El formulario que desea ingresar ya existe, elija la opción Modificar formularios o elija otro RUC");
+const QString kFechaVacia = QStringLiteral("__/__/____");
+const QString kFechaMinima = QStringLiteral("01/01/1850");
+
+// A text read through a whole-unit mask and back as a number (Val(Format(text, mask))).
+Decimal valMascara(const QString& texto, const QString& mascara)
+{
+    return rt::Val(rt::Format(texto, mascara));
+}
+
+// A text in the box format (separators, parentheses) read as a number; false when not numeric.
+bool leeMonto(const QString& texto, Decimal* out)
+{
+    return rt::ParseNumber(texto, out);
+}
+
+} // namespace
+
+QString TituloVentanaDeclaracion()
+{
+    return QStringLiteral("0744 XDV Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0");
+}
+
+QString VentanaDeclaracion::Titulo() const { return TituloVentanaDeclaracion(); }
+
+bool VentanaDeclaracion::Vacio(int n) const { return Trim(Texto(n)).isEmpty(); }
+
+rt::Decimal VentanaDeclaracion::Vale(int n) const
+{
+    static const int absolutas[] = {110, 114, 115, 117, 122, 124, 125, 127, 128, 129, 130, 131, 132,
+                                    133, 141, 144, 151, 154, 156, 157, 159, 162, 351, 353, 355, 358,
+                                    359, 360, 363, 388, 502, 505, 507, 511, 519, 522, 523, 529};
+    const QString t = Texto(n);
+    if (Trim(t).isEmpty())
+        return Decimal(0);
+    Decimal v = valMascara(t, QStringLiteral("##############0"));
+    for (int a : absolutas)
+        if (a == n)
+            return v.abs();
+    return v;
+}
+
+ReglasConsistencia::ReglasConsistencia(VentanaDeclaracion& ventana, ServiciosReglas servicios)
+    : v_(ventana), s_(std::move(servicios))
+{
+}
+
+ReglasConsistencia::~ReglasConsistencia() = default;
+
+QString ReglasConsistencia::ruc() const { return s_.sRucDeclarante ? *s_.sRucDeclarante : QString(); }
+QString ReglasConsistencia::periodo() const
+{
+    return s_.sEjercicio ? *s_.sEjercicio : QStringLiteral("2012");
+}
+
+bool ReglasConsistencia::validaNumero(const QString& tipo, const QString& numero) const
+{
+    return s_.ValidaNumeroDocumento ? s_.ValidaNumeroDocumento(tipo, numero) : true;
+}
+
+bool ReglasConsistencia::validaRuc(const QString& r) const
+{
+    return s_.ValidaRuc ? s_.ValidaRuc(r) : true;
+}
+
+bool ReglasConsistencia::fechaEnRango(const QString& fecha, const QString& desde, const QString& hasta) const
+{
+    if (s_.FechaEnRango)
+        return s_.FechaEnRango(fecha, desde, hasta);
+    return rt::DateInRange(fecha, desde, hasta);
+}
+
+void ReglasConsistencia::escribeLinea(const QString& linea)
+{
+    hallazgos_.append(linea);
+    if (archivo_ && archivo_->isOpen()) {
+        const QByteArray bytes = (linea + QLatin1Char('\n')).toUtf8();
+        archivo_->write(bytes);
+    }
+}
+
+bool ReglasConsistencia::DatoMal(const QString& sTipo)
+{
+    if (sTipo == QLatin1String("2"))
+        return true;
+    escribeLinea(mensaje_);
+    return false;
+}
+
+QString ReglasConsistencia::SaldoaPagar(const QString& deuda, const QString& pago, const QString& mensaje,
+                                        const QString&, const QString&)
+{
+    const QString exceso = QStringLiteral("El importe a pagar ") + mensaje + QStringLiteral(" tiene un exceso\n");
+    QString r;
+    Decimal d, p;
+    const bool deudaNum = leeMonto(deuda, &d);
+    const bool pagoNum = leeMonto(pago, &p);
+    if (deudaNum && pagoNum && (pago != QLatin1String("0") || d >= Decimal(0))) {
+        if (d < p)
+            r = exceso;
+        else if (p < d)
+            r = QStringLiteral("La TAVRO le podrá notificar una Orden de Pago por la diferencia de ")
+                + rt::Mid(mensaje, 5) + QStringLiteral(" en su buzón ZEL\n");
+    }
+    if (Trim(deuda).isEmpty() && pagoNum && p > Decimal(0))
+        r = exceso;
+    return r;
+}
+
+bool ReglasConsistencia::ValidaTodo(const QString& tipo)
+{
+    const bool informe = tipo != QLatin1String("2");
+    bool resultado = true;
+    const bool primera = v_.Concepto(1);
+    const bool trabajo = v_.Concepto(2);
+    const bool segunda = v_.Concepto(3);
+
+    if (tipo == QLatin1String("0")) {
+        struct { bool marcado; int saldo; int pago; const char* frase; } avisos[] = {
+            {primera, 164, 166, "por Rentas de Capital (Primera Categoría)"},
+            {segunda, 365, 366, "por Rentas de Capital (Segunda Categoría)"},
+            {trabajo, 146, 168, "por rentas de trabajo y/o fuente extranjera"},
+        };
+        for (const auto& a : avisos) {
+            if (!a.marcado)
+                continue;
+            const QString texto = SaldoaPagar(v_.Texto(a.saldo), v_.Texto(a.pago), QString::fromUtf8(a.frase),
+                                              QString::number(a.pago), QString::number(a.saldo));
+            if (!Trim(texto).isEmpty())
+                rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::Information, v_.Titulo());
+        }
+    }
+
+    // A spouse born fewer than fifteen years ago: a warning in both modes.
+    const QString nacimiento = v_.FechaNacimiento();
+    if (fechaEnRango(nacimiento, kFechaMinima, rt::ShowDate(s_.hoy))) {
+        QDate fecha;
+        if (rt::ParseDate(nacimiento, &fecha) && fecha.daysTo(s_.hoy) < 15 * 365)
+            rt::MsgBox(QStringLiteral("Verifique la fecha de nacimiento de su cónyuge"), rt::MsgButtons::Ok,
+                       rt::MsgIcon::Information, v_.Titulo());
+    }
+
+    if (tipo == QLatin1String("0")) {
+        hallazgos_.clear();
+        errorArchivo_.clear();
+        QString carpeta = s_.sSysPath;
+        if (!carpeta.isEmpty() && !carpeta.endsWith(QLatin1Char('/')))
+            carpeta += QLatin1Char('/');
+        archivoReporte_ = carpeta + QStringLiteral("Mens.txt");
+        archivo_ = std::make_unique<QFile>(archivoReporte_);
+        if (!archivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            errorArchivo_ = archivo_->errorString();
+            archivo_.reset();
+            rt::MsgBox(QStringLiteral("No se pudo crear la lista de inconsistencias ") + archivoReporte_
+                           + QStringLiteral(": ") + errorArchivo_,
+                       rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+            return false;
+        }
+        if (!ValIdent(QStringLiteral("0")))
+            resultado = false;
+    }
+
+    if (tipo == QLatin1String("2")) {
+        auto bajoCero = [this](int n) {
+            return valMascara(v_.Texto(n), QStringLiteral("############0")) < Decimal(0);
+        };
+        if ((v_.Texto(140) != QLatin1String("1") && bajoCero(141))
+            || (v_.Texto(361) != QLatin1String("1") && bajoCero(360))
+            || (v_.Texto(160) != QLatin1String("1") && bajoCero(159))) {
+            mensaje_ = QStringLiteral("En caso presente el formulario de devolución (5733-5754) debe seleccionar el "
+                                      "indicador 1 en la casilla 160, 361 o 140");
+            rt::MsgBox(mensaje_, rt::MsgButtons::Ok, rt::MsgIcon::Information, v_.Titulo());
+        }
+    }
+
+    if (!reglas(tipo))
+        resultado = false;
+
+    if (informe && archivo_) {
+        archivo_->close();
+        archivo_.reset();
+        if (resultado)
+            rt::MsgBox(QStringLiteral("La información de la declaración no presenta inconsistencias."),
+                       rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, v_.Titulo());
+        else
+            v_.MuestraConsistencia();
+    }
+    return resultado;
+}
+
+// Runs the numbered rules in order; false when at least one finding was made (in mode "2" at
+// the first one).
+bool ReglasConsistencia::reglas(const QString& tipo)
+{
+    bool resultado = true;
+    // One finding: returns true when the run must stop (silent mode).
+    auto hallazgo = [&](const QString& texto) {
+        resultado = false;
+        mensaje_ = texto;
+        return DatoMal(tipo);
+    };
+#define HALLAZGO(texto)                                                                            \
+    do {                                                                                           \
+        if (hallazgo(texto))                                                                       \
+            return false;                                                                          \
+    } while (0)
+
+    const QString declarante = ruc();
+    const Decimal cero(0);
+    const int condominos = s_.NumSuministros ? s_.NumSuministros() : 0;
+
+    // First-category capital income.
+    if (v_.Concepto(1)) {
+        if (!lleno(100) && !lleno(102))
+            HALLAZGO(QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas "
+                                    "ubicadas en el rubro Rentas de Capital - Primera Categoría)"));
+        if (!lleno(166))
+            HALLAZGO(QStringLiteral("Ingrese el importe a pagar de Rentas de Capital  - Casilla 166") + kA);
+        if (lleno(164) && lleno(166) && v_.Vale(166) > v_.Vale(164))
+            HALLAZGO(QStringLiteral("El Importe a pagar en Rentas de Capital(Primera Categoría) (casilla 166) no "
+                                    "puede ser mayor al saldo de la deuda tributaria(casilla 164) (casillas "
+                                    "ubicadas en el rubro Determinación de la deuda)."));
+        if (lleno(159) && !lleno(160) && v_.Vale(159) > cero)
+            HALLAZGO(QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital "
+                                    "casilla 160 (casilla ubicada en el rubro Determinación de la deuda - Rentas "
+                                    "de Capital (Primera Categoría))"));
+        const bool rentas = v_.Vale(100) > cero || v_.Vale(102) > cero;
+        if (rentas && v_.OpcionElegida(Opcion::Condomino) < 0)
+            HALLAZGO(QStringLiteral("Debe indicar si las rentas declaradas de primera categoría, incluyen la "
+                                    "obtenida en condominio")
+                     + kB);
+        if (rentas && v_.OpcionElegida(Opcion::Condomino) == 1 && !(condominos > 0))
+            HALLAZGO(QStringLiteral("Debe indicar los condóminos") + kB);
+        if (!lleno(100) && !lleno(102) && condominos > 0)
+            HALLAZGO(QStringLiteral("No debe indicar condóminos ya que no ha ingresado información de primera "
+                                    "categoría")
+                     + kB);
+        if (v_.OpcionElegida(Opcion::Por) != 1 && v_.OpcionElegida(Opcion::Por) != 2)
+            HALLAZGO(QStringLiteral("Indique si la declaración es personal o sociedad conyugal "));
+    }
+
+    // Second-category capital income.
+    if (v_.Concepto(3)) {
+        if (!lleno(350) && !lleno(355) && !lleno(385))
+            HALLAZGO(QStringLiteral("Ingrese información por lo menos en una de estas casillas 350, 355 o 385 "
+                                    "(casillas ubicadas en el rubro Rentas de Capital- Segunda Categoría)."));
+        if (lleno(385) && valMascara(v_.Texto(385), QStringLiteral("############")) == cero)
+            HALLAZGO(QStringLiteral("El valor de la casilla 385 no puede ser cero (casilla ubicada en el rubro "
+                                    "Rentas de Capital-Segunda Categoría)."));
+        if (!lleno(366))
+            HALLAZGO(QStringLiteral("Ingrese el importe a pagar de Rentas de Capital segunda categoría  - Casilla 366")
+                     + kA);
+        if (lleno(365) && lleno(366) && v_.Vale(366) > v_.Vale(365))
+            HALLAZGO(QStringLiteral("El Importe a pagar en Rentas de Capital(Segunda Categoría) (casilla 366) no "
+                                    "puede ser mayor al saldo de la deuda tributaria(casilla 365) (casillas "
+                                    "ubicadas en el rubro Determinación de la deuda)."));
+        if (lleno(360) && !lleno(361) && v_.Vale(360) > cero)
+            HALLAZGO(QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital "
+                                    "(Segunda Categoría) casilla 361 (casilla ubicada en el rubro Determinación de "
+                                    "la deuda - Rentas de Capital(Segunda Categoría)"));
+        if ((lleno(358) || lleno(359)) && !lleno(350) && !lleno(355))
+            HALLAZGO(QStringLiteral("Ingrese información en la casilla 350 o en la casilla 355 (casilla ubicada en "
+                                    "el rubro Rentas de Capital - Segunda Categoría)"));
+    }
+
+    // Work and foreign-source income.
+    if (v_.Concepto(2)) {
+        if ((lleno(107) || lleno(108)) && Trim(v_.TextoCombo(kComboProfesion)).isEmpty())
+            HALLAZGO(QStringLiteral("Ingrese la ocupación del declarante ") + kC);
+        if ((lleno(127) || lleno(130)) && !lleno(107) && !lleno(108))
+            HALLAZGO(QStringLiteral("Ingrese información en las casillas 107 o 108 (casillas ubicadas en el rubro "
+                                    "Rentas de Trabajo y/o Fuente Extranjera)"));
+        if (!lleno(107) && !lleno(108) && !lleno(116))
+            HALLAZGO(QStringLiteral("Ingrese información por lo menos en una de estas casillas 107, 108 o 116 "
+                                    "(casillas ubicadas en el rubro Rentas de Trabajo y/o Fuente extranjera)"));
+        if (!lleno(168))
+            HALLAZGO(QStringLiteral("Ingrese el importe a pagar de Rentas de Trabajo y/o Fuente Extranjera - Casilla 168")
+                     + kA);
+        if (lleno(146) && lleno(168) && v_.Vale(168) > v_.Vale(146))
+            HALLAZGO(QStringLiteral("El Importe a pagar en Rentas de Trabajo y/o Fuente extranjera (casilla 168) no "
+                                    "puede ser mayor al saldo de la deuda tributaria(casilla 146) (casillas "
+                                    "ubicadas en el rubro Determinación de la deuda)."));
+        if (lleno(122)) {
+            QString limite = v_.Calcular122();
+            if (limite.isEmpty())
+                limite = QStringLiteral("0");
+            if (v_.Vale(122) > rt::Val(limite))
+                HALLAZGO(QStringLiteral("El valor de la casilla 122 no puede ser mayor a S/. ") + limite + kA);
+        }
+        if (v_.Vale(122) > cero && !lleno(116))
+            HALLAZGO(QStringLiteral("Si ha ingresado crédito por fuente extranjera debe ingresar un valor en la "
+                                    "casilla 116 (casilla ubicada en el rubro Rentas de Trabajo y/o Fuente "
+                                    "extranjera) "));
+        bool regla22 = false;
+        if (!v_.Texto(116).isEmpty() && v_.Vale(116) == cero && v_.Vale(122) > cero) {
+            regla22 = true;
+            HALLAZGO(QStringLiteral("El valor de la casilla 122 no puede ser mayor a  cero  (casilla ubicada en el "
+                                    "rubro Determinación de la deuda)"));
+            HALLAZGO(QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro "
+                                    "Rentas de Trabajo y/o Fuente extranjera)"));
+        }
+        if (lleno(116) && v_.Vale(116) == cero && !regla22)
+            HALLAZGO(QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro "
+                                    "Rentas de Trabajo y/o Fuente Extranjera) "));
+        if (lleno(141) && !lleno(140) && v_.Vale(141) > cero)
+            HALLAZGO(QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Trabajo y/o "
+                                    "Fuente extranjera casilla 140 (casilla ubicada en el rubro Determinación de "
+                                    "la deuda - Rentas de Trabajo y/o Fuente extranjera)"));
+        if (lleno(519) && v_.Vale(519) > cero && (lleno(512) || lleno(116))) {
+            const Decimal tope = ((v_.Vale(116) + v_.Vale(512)) * Decimal::parse(QStringLiteral("0.1"))).round(0);
+            if (v_.Vale(519) > tope)
+                HALLAZGO(QStringLiteral("El valor ingresado en la casilla 519 no puede ser mayor al 10% del valor "
+                                        "consignado por la suma de las casillas 512 + 116 --> S/. ")
+                         + rt::Format(tope, QStringLiteral("###,###,##0")) + kD);
+        }
+        if ((lleno(128) || lleno(131)) && !lleno(111))
+            HALLAZGO(QStringLiteral("Ingrese información en la casilla 111(casilla ubicada en el rubro Rentas de "
+                                    "Trabajo y/o Fuente extranjera)"));
+        if (lleno(522) && v_.Vale(522) > v_.Vale(509))
+            HALLAZGO(QStringLiteral("El valor ingresado en la casilla 522(ITF) no puede ser mayor a la Renta Neta "
+                                    "de Cuarta Categoría (casilla 509)  --> ")
+                     + rt::CStr(v_.Vale(509)) + kE);
+    }
+
+    // Every declaration.
+    if (!v_.Concepto(1) && (v_.OpcionElegida(Opcion::Condomino) == 1 || condominos > 0))
+        HALLAZGO(QStringLiteral("No debe indicar condóminos") + kB);
+    const int elabora = v_.OpcionElegida(Opcion::Elabora);
+    if (elabora != 1 && elabora != 2)
+        HALLAZGO(QStringLiteral("Indique datos del declarante") + kF);
+
+    // Legal representative.
+    if (elabora == 2) {
+        const QString combo = v_.TextoCombo(301);
+        const QString codigo = Left(combo, 2);
+        if (Trim(combo).isEmpty())
+            HALLAZGO(QStringLiteral("Ingrese el tipo de documento del Representante Legal") + kF);
+        if (!lleno(302))
+            HALLAZGO(QStringLiteral("Ingrese número de documento del Representante Legal") + kG);
+        else if (!validaNumero(codigo, v_.Texto(302)))
+            HALLAZGO(QStringLiteral("El número de documento del Representante Legal no es válido") + kF);
+        else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(302)))
+            HALLAZGO(QStringLiteral("El número de RUC del Representante Legal no es válido") + kF);
+        if (codigo == QLatin1String("06") && Trim(v_.Texto(302)) == declarante)
+            HALLAZGO(QStringLiteral("El número de documento del representante legal no puede ser igual al del "
+                                    "declarante")
+                     + kF);
+        if (!lleno(811) && !lleno(812))
+            HALLAZGO(QStringLiteral("Ingrese Apellido Paterno o Apellido Materno del Representante Legal") + kG);
+        if (!lleno(813))
+            HALLAZGO(QStringLiteral("Ingrese Nombres del Representante Legal") + kG);
+    }
+
+    // Other income and rents paid.
+    if (v_.OpcionElegida(Opcion::Exonera) < 0)
+        HALLAZGO(QStringLiteral("Indique si tiene rentas exoneradas") + kH);
+    if (v_.OpcionElegida(Opcion::Inafecta) < 0)
+        HALLAZGO(QStringLiteral("Indique si tiene rentas Inafectas") + kH);
+    if (v_.OpcionElegida(Opcion::Exonera) == 1 && !lleno(200))
+        HALLAZGO(QStringLiteral("Debe ingresar la casilla 200") + kI);
+    if (v_.OpcionElegida(Opcion::Inafecta) == 1 && !lleno(201))
+        HALLAZGO(QStringLiteral("Debe ingresar la casilla 201") + kI);
+    const int inmueble = v_.OpcionElegida(Opcion::Inmueble);
+    if (inmueble != 1 && inmueble != 2)
+        HALLAZGO(QStringLiteral("Señale si ha pagado usted alquiler por algún bien mueble o inmueble durante el "
+                                "ejercicio")
+                 + kJ);
+
+    // Landlords' documents.
+    auto delDeclarante = [&](int combo, int caja) {
+        return Left(v_.TextoCombo(combo), 2) == QLatin1String("06") && v_.Texto(caja) == declarante;
+    };
+    if (lleno(208)) {
+        const bool r42 = v_.TextoCombo(204) == v_.TextoCombo(205) && v_.Texto(208) == v_.Texto(209);
+        if (r42)
+            HALLAZGO(QStringLiteral("Los números de documento de la casilla 208 y la casilla 209 no pueden ser "
+                                    "iguales")
+                     + kK);
+        else if (v_.TextoCombo(204) == v_.TextoCombo(206) && v_.Texto(208) == v_.Texto(211))
+            HALLAZGO(QStringLiteral("Los números de documento de la casilla 208 y la casilla 211 no pueden ser "
+                                    "iguales")
+                     + kK);
+        if (delDeclarante(204, 208))
+            HALLAZGO(QStringLiteral("El número de RUC de la casilla 208 no puede ser igual al del declarante") + kK);
+    }
+    if (lleno(209)) {
+        if (v_.TextoCombo(205) == v_.TextoCombo(206) && v_.Texto(209) == v_.Texto(211))
+            HALLAZGO(QStringLiteral("Los números de documento de la casilla 209 y la casilla 211 no pueden ser "
+                                    "iguales")
+                     + kK);
+        if (delDeclarante(205, 209))
+            HALLAZGO(QStringLiteral("El número de RUC de la casilla 209 no puede ser igual al del declarante") + kK);
+    }
+    if (lleno(211) && delDeclarante(206, 211))
+        HALLAZGO(QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK);
+
+    // Spouse.
+    const QString comboConyuge = v_.TextoCombo(235);
+    const bool conyuge = lleno(814) || lleno(815) || lleno(890) || lleno(236) || !Trim(comboConyuge).isEmpty()
+                         || v_.FechaNacimiento() != kFechaVacia || v_.OpcionElegida(Opcion::Por) == 2;
+    if (conyuge) {
+        const QString codigo = Left(comboConyuge, 2);
+        if (!lleno(814) && !lleno(815))
+            HALLAZGO(QStringLiteral("Ingrese Apellido Paterno o el Apellido Materno del Cónyuge") + kL);
+        if (!lleno(890))
+            HALLAZGO(QStringLiteral("Ingrese Nombres del cónyuge") + kL);
+        if (Trim(comboConyuge).isEmpty())
+            HALLAZGO(QStringLiteral("Ingrese el tipo de documento del cónyuge") + kL);
+        if (codigo == QLatin1String("06") && Trim(v_.Texto(236)) == declarante)
+            HALLAZGO(QStringLiteral("El número de RUC del cónyuge no puede ser igual al del declarante") + kL);
+        if (!lleno(236))
+            HALLAZGO(QStringLiteral("Ingrese número de documento del cónyuge") + kL);
+        else if (!validaNumero(codigo, v_.Texto(236)))
+            HALLAZGO((codigo == QLatin1String("06")
+                          ? QStringLiteral("El número de RUC del cónyuge no es válido")
+                          : QStringLiteral("El número de documento del cónyuge no es válido"))
+                     + kL);
+        else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(236)))
+            HALLAZGO(QStringLiteral("El número de RUC del Cónyuge no es válido") + kL);
+        if (!fechaEnRango(v_.FechaNacimiento(), kFechaMinima, rt::ShowDate(s_.hoy)))
+            HALLAZGO(QStringLiteral("La fecha de nacimiento del Cónyuge no es valida") + kL);
+    }
+
+    // Rental lines: type combo, document box, annual rent, name.
+    struct Linea { int combo, doc, monto, nombre; };
+    const Linea lineas[3] = {{204, 208, 212, 819}, {205, 209, 213, 820}, {206, 211, 214, 821}};
+    auto iniciada = [&](const Linea& l) {
+        return !Trim(v_.TextoCombo(l.combo)).isEmpty() || lleno(l.doc) || lleno(l.monto) || lleno(l.nombre);
+    };
+    // The checks of one line; returns false when the run must stop.
+    auto revisaLinea = [&](const Linea& l, bool sinSufijoTipo, const char* espacioRuc, const char* espacioDoc) -> bool {
+        const QString doc = QString::number(l.doc);
+        const QString codigo = Left(v_.TextoCombo(l.combo), 2);
+        if (!lleno(l.nombre)
+            && hallazgo(QStringLiteral("Ingrese el nombre o razón social en detalle de alquileres") + kK))
+            return false;
+        if (Trim(v_.TextoCombo(l.combo)).isEmpty()
+            && hallazgo(QStringLiteral("Ingrese el tipo de documento casilla ") + QString::number(l.combo)
+                        + (sinSufijoTipo ? QString() : kK)))
+            return false;
+        if (!lleno(l.doc)) {
+            if (hallazgo(QStringLiteral("Ingrese el número de documento casilla ") + doc + kK))
+                return false;
+        } else if (!validaNumero(codigo, v_.Texto(l.doc))) {
+            if (hallazgo(QStringLiteral("El número de documento de la casilla ") + doc + QStringLiteral(" no es válido")
+                         + kK))
+                return false;
+        } else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(l.doc))) {
+            if (hallazgo(QStringLiteral("El número de RUC de la casilla ") + doc + QString::fromUtf8(espacioRuc)
+                         + QStringLiteral("no es válido") + kK))
+                return false;
+        } else if (codigo != QLatin1String("06") && rt::IsNumeric(v_.Texto(l.doc))
+                   && rt::Val(Trim(v_.Texto(l.doc))) == cero) {
+            if (hallazgo(QStringLiteral("El número de documento de la casilla ") + doc
+                         + QString::fromUtf8(espacioDoc) + QStringLiteral("no es válido") + kK))
+                return false;
+        }
+        const QString monto = QString::number(l.monto);
+        if (!lleno(l.monto)) {
+            if (hallazgo(QStringLiteral("Ingrese el monto anual del alquiler casilla ") + monto + kK))
+                return false;
+        } else if (v_.Vale(l.monto) == cero) {
+            if (hallazgo(QStringLiteral("El Monto anual del alquiler de la casilla ") + monto
+                         + QStringLiteral(" debe ser mayor a cero") + kK))
+                return false;
+        }
+        return true;
+    };
+    if (iniciada(lineas[0]) && !revisaLinea(lineas[0], false, "  ", "  "))
+        return false;
+    if (inmueble == 1) {
+        bool todoVacio = true;
+        for (int n : {819, 820, 821, 208, 209, 211, 212, 213, 214})
+            todoVacio = todoVacio && !lleno(n);
+        for (int c : {204, 205, 206})
+            todoVacio = todoVacio && Trim(v_.TextoCombo(c)).isEmpty();
+        if (todoVacio)
+            HALLAZGO(QStringLiteral("Ingrese detalle de Alquileres de Bienes Inmuebles ") + kK);
+    }
+    if (iniciada(lineas[1])) {
+        if (!revisaLinea(lineas[1], false, " ", " "))
+            return false;
+        if (iniciada(lineas[2]) && !revisaLinea(lineas[2], true, "  ", " "))
+            return false;
+    }
+
+    // Payment method.
+    const QString forma = v_.FormaPago();
+    if (forma != QLatin1String("E") && forma != QLatin1String("C")) {
+        HALLAZGO(QStringLiteral("Ingrese la Forma de pago") + kM);
+    } else if (forma == QLatin1String("C")) {
+        if (Trim(v_.Banco()) == QLatin1String("XX"))
+            HALLAZGO(QStringLiteral("Ingrese el banco") + kM);
+        if (Trim(v_.NumCheque()).isEmpty())
+            HALLAZGO(QStringLiteral("Ingrese el Número del cheque") + kM);
+        const QString importe = Trim(v_.Importe());
+        if (importe == QLatin1String("0") || importe.isEmpty())
+            HALLAZGO(QStringLiteral("No puede girar un cheque con monto cero") + kM);
+        if (rt::IsNumeric(v_.NumCheque()) && rt::Val(v_.NumCheque()) == cero)
+            HALLAZGO(QStringLiteral("El número de cheque no puede ser cero") + kM);
+    }
+#undef HALLAZGO
+    return resultado;
+}
+
+bool ReglasConsistencia::ValIdent(const QString& modo)
+{
+    const bool informe = modo == QLatin1String("0");
+    bool resultado = true;
+    const QString rucCombo = Trim(Left(v_.TextoCmbRuc(), 11));
+
+    // One finding: in report mode a line of the list, otherwise a message and the end of the checks.
+    auto hallazgo = [&](const QString& texto, bool conSufijo) {
+        resultado = false;
+        mensaje_ = texto;
+        if (informe) {
+            escribeLinea(conSufijo ? texto + kSufijoIdent : texto);
+            return false;
+        }
+        v_.MuestraPrimeraPestana();
+        rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+        return true;
+    };
+
+    if (s_.iOperacion == 1) {
+        if (s_.ExisteCabecera && s_.ExisteCabecera(rucCombo, periodo())) {
+            v_.MuestraPrimeraPestana();
+            v_.PonPeriodoBarra(periodo());
+            mensaje_ = kYaExiste;
+            rt::MsgBox(kYaExiste, rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+            resultado = false;
+            if (!informe)
+                return false;
+        } else {
+            if (s_.sEjercicio)
+                *s_.sEjercicio = QStringLiteral("2012");
+            if (s_.sRucDeclarante)
+                *s_.sRucDeclarante = rucCombo;
+            v_.PonPeriodoBarra(periodo());
+            v_.CargaParametros();
+        }
+        if (rucCombo.isEmpty()) {
+            if (!informe)
+                v_.FocoCmbRuc();
+            if (hallazgo(QStringLiteral("Debe seleccionar un declarante"), true))
+                return false;
+        }
+    }
+    const bool algunConcepto = v_.Concepto(1) || v_.Concepto(2) || v_.Concepto(3);
+    if (!algunConcepto && hallazgo(kTipoRenta, false))
+        return false;
+    if (v_.OpcionElegida(Opcion::Som) < 0 && hallazgo(QStringLiteral("Indique si va usar el archivo personalizado "), true))
+        return false;
+    const int rectifica = v_.OpcionElegida(Opcion::Rectifica);
+    if (rectifica < 0 && hallazgo(QStringLiteral("Indique si es rectificatoria"), true))
+        return false;
+    if (rectifica == 1 && !algunConcepto && hallazgo(QStringLiteral("Indique el concepto a rectificar"), true))
+        return false;
+    if (v_.OpcionElegida(Opcion::Som) == 1 && !Obliga(ruc())
+        && hallazgo(QStringLiteral("Si indicó que utilizará la información proporcionada por TAVRO debe importar el "
+                                   "archivo personalizado"),
+                    true))
+        return false;
+    return resultado;
+}
+
+bool ReglasConsistencia::ValIdent2(const QString&)
+{
+    if (s_.iOperacion != 1)
+        return true;
+    const QString rucCombo = Trim(Left(v_.TextoCmbRuc(), 11));
+    if (!(s_.ExisteCabecera && s_.ExisteCabecera(rucCombo, periodo())))
+        return true;
+    v_.MuestraPrimeraPestana();
+    v_.PonPeriodoBarra(periodo());
+    rt::MsgBox(kYaExiste, rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+    return false;
+}
+
+bool ReglasConsistencia::Obliga(const QString& sRuc)
+{
+    return s_.Importado ? s_.Importado(sRuc, periodo()) : false;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/runtime/Decimal.h"
+
+#include <QString>
+
+// What the consistency rules, the opening and the save of a declaration read and write of the
+// declaration window Frm0728: its boxes TxtValor(n), option buttons, check boxes, combos, the
+// birth-date box and the payment-method control, plus the few window actions they trigger.
+// The window (or the box model behind it) implements it; tests use a plain in-memory version.
+
+// Option-button groups of the window. The index of an option is the index of its control:
+// OptRectifica 0 No / 1 Si; optSom 0 No / 1 Si; optCondomino 0 No / 1 Si; optPor 1 Personal /
+// 2 Sociedad Conyugal; OptElabora 1 Contribuyente / 2 Representante Legal; optExonera 0 No / 1 Si;
+// optInafecta 0 No / 1 Si; optInmueble 1 Si / 2 No.
+enum class Opcion { Rectifica, Som, Condomino, Por, Elabora, Exonera, Inafecta, Inmueble };
+
+// Combos that are read or set besides the document-type combos cmbtipdoc(n) (n = 204..206,
+// 224..227, 235, 301).
+constexpr int kComboProfesion = 25; // cboProfesion
+
+class VentanaDeclaracion {
+public:
+    virtual ~VentanaDeclaracion() = default;
+
+    // ---- boxes
+    // True when n is an element of TxtValor.
+    virtual bool ExisteCasilla(int n) const = 0;
+    // The unaltered text of TxtValor(n); "" for a box the window does not have.
+    virtual QString Texto(int n) const = 0;
+    // Writes the text of TxtValor(n); raises the window's box-change handling. Ignored for a box
+    // the window does not have.
+    virtual void PonTexto(int n, const QString& texto) = 0;
+    // The box's amount: whole units, 0 when empty, absolute value for the deduction boxes.
+    virtual rt::Decimal Vale(int n) const;
+    // The trimmed text is empty.
+    virtual bool Vacio(int n) const;
+    // Display form of a computed or placed box.
+    virtual void Forma(int n) = 0;
+    // Runs one computation of the window by the number in its name (507 .. 512 are used here).
+    virtual void Calcular(int n) = 0;
+    // The limit of box 122 as text, "" when it cannot be computed.
+    virtual QString Calcular122() const = 0;
+
+    // ---- options, check boxes, combos
+    // The chosen option of a group, -1 when none is chosen.
+    virtual int OpcionElegida(Opcion grupo) const = 0;
+    // Chooses an option (its click handling runs).
+    virtual void EligeOpcion(Opcion grupo, int indice) = 0;
+    // chkConcepto(i), i = 1..3, ticked.
+    virtual bool Concepto(int i) const = 0;
+    // Puts a stored pseudo-box back into option buttons and check boxes.
+    virtual void ActivaBotonesForm(const QString& numCas, const QString& valor) = 0;
+    // Text of cmbtipdoc(n) or of cboProfesion (kComboProfesion); "" when nothing is chosen.
+    virtual QString TextoCombo(int combo) const = 0;
+    // Selects the first item whose first `largo` characters, trimmed, equal the trimmed value.
+    virtual void SeleccionaEnCombo(int combo, const QString& valor, int largo) = 0;
+    // MkeFecNac: "__/__/____" when empty.
+    virtual QString FechaNacimiento() const = 0;
+    virtual void PonFechaNacimiento(const QString& fecha) = 0;
+    // CmbRuc of a new declaration; TxtNumRUC of an existing one.
+    virtual QString TextoCmbRuc() const = 0;
+    virtual QString TextoNumRuc() const = 0;
+    virtual void PonNumRuc(const QString& ruc) = 0;
+    // Caption of the trust total label LblTotalFid.
+    virtual QString TotalFideicomiso() const = 0;
+
+    // ---- payment-method control FormaDePagoXDV1
+    virtual QString FormaPago() const = 0;
+    virtual QString Banco() const = 0;
+    virtual QString NumCheque() const = 0;
+    virtual QString Importe() const = 0;
+    virtual void PonFormaPago(const QString& v) = 0;
+    virtual void PonBanco(const QString& v) = 0;
+    virtual void PonNumCheque(const QString& v) = 0;
+    virtual void PonImporte(const QString& v) = 0;
+
+    // ---- sent declaration: order number and verifier digits
+    virtual QString TextoOrden() const { return {}; }
+    virtual QString TextoVerifica() const { return {}; }
+    virtual void PonOrden(const QString&) {}
+
+    // ---- window actions (no-ops by default)
+    virtual QString Titulo() const;              // the window's caption
+    virtual void MuestraPrimeraPestana() {}      // tab0743 back on its first tab
+    virtual void PonPeriodoBarra(const QString&) {} // status bar periodo_ejercicio
+    virtual void FocoCmbRuc() {}
+    virtual void FocoVerifica() {}
+    virtual void MuestraConsistencia() {}        // FrmConsist, modal
+    virtual void CargaIdent() {}
+    virtual void HabilitaFraRenta(bool) {}       // fraRenta and chkConcepto(1..3)
+    virtual void CursorEspera(bool) {}
+    virtual void CierraVentana() {}
+    virtual void CargaParametros() {}            // the year's parameters (tax unit)
+};
+
+// The caption the declaration window carries.
+QString TituloVentanaDeclaracion();

@@ -1,0 +1,324 @@
+#include "declaration/store/ReglasConsistencia.h"
+#include "VentanaPrueba.h"
+
+#include "platform/runtime/MessageService.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kA = QStringLiteral(" (casilla ubicada en el rubro Determinación de la deuda) ");
+
+class ReglasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rt::setMessageService(&mensajes);
+        servicios.sSysPath = dir.path();
+        servicios.sRucDeclarante = &ruc;
+        servicios.sEjercicio = &ejercicio;
+        servicios.iOperacion = 2;
+        servicios.hoy = QDate(2013, 3, 15);
+        servicios.NumSuministros = [this] { return condominos; };
+        servicios.ValidaRuc = [](const QString& r) { return r.size() == 11 && r != QLatin1String("20000000000"); };
+        servicios.ValidaNumeroDocumento = [](const QString& tipo, const QString& num) {
+            return !tipo.trimmed().isEmpty() && !num.trimmed().isEmpty() && num.size() <= 11;
+        };
+        servicios.ExisteCabecera = [this](const QString&, const QString&) { return cabeceraExiste; };
+        servicios.Importado = [this](const QString&, const QString&) { return importado; };
+    }
+    void TearDown() override { rt::setMessageService(nullptr); }
+
+    QStringList mens() const
+    {
+        QFile f(dir.path() + QStringLiteral("/Mens.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<sin archivo>")};
+        const QString texto = QString::fromUtf8(f.readAll());
+        QStringList lineas = texto.split(QLatin1Char('\n'));
+        if (!lineas.isEmpty() && lineas.last().isEmpty())
+            lineas.removeLast();
+        return lineas;
+    }
+    QStringList textosMostrados() const
+    {
+        QStringList r;
+        for (const auto& m : mensajes.shown)
+            r << m.text;
+        return r;
+    }
+    bool valida(const QString& modo)
+    {
+        ReglasConsistencia reglas(v, servicios);
+        return reglas.ValidaTodo(modo);
+    }
+
+    QTemporaryDir dir;
+    rt::ScriptedMessageService mensajes;
+    ServiciosReglas servicios;
+    VentanaPrueba v;
+    QString ruc = QStringLiteral("10123456789");
+    QString ejercicio = QStringLiteral("2012");
+    int condominos = 0;
+    bool cabeceraExiste = false;
+    bool importado = false;
+};
+
+TEST_F(ReglasTest, EmptyNewDeclarationListsIdentificationFirst)
+{
+    servicios.iOperacion = 1;
+    ruc.clear();
+    EXPECT_FALSE(valida(QStringLiteral("0")));
+    const QStringList esperado = {
+        QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)"),
+        QStringLiteral("Indique el tipo de renta (s) a declarar (dato ubicado en el rubro Identificación)"),
+        QStringLiteral("Indique si va usar el archivo personalizado  (dato ubicado en el rubro Identificación)"),
+        QStringLiteral("Indique si es rectificatoria (dato ubicado en el rubro Identificación)"),
+        QStringLiteral("Indique datos del declarante (casilla ubicada en el rubro Información complementaria - "
+                       "Datos Contri./Rep. Legal/Cónyuge) "),
+        QStringLiteral("Indique si tiene rentas exoneradas (dato ubicado en el rubro: Información complementaria - "
+                       "Otros ingresos) "),
+        QStringLiteral("Indique si tiene rentas Inafectas (dato ubicado en el rubro: Información complementaria - "
+                       "Otros ingresos) "),
+        QStringLiteral("Señale si ha pagado usted alquiler por algún bien mueble o inmueble durante el "
+                       "ejercicio(dato ubicado en el rubro de Información Complementaria)"),
+        QStringLiteral("Ingrese la Forma de pago (dato ubicado en el rubro Determinación de la Deuda)"),
+    };
+    EXPECT_EQ(mens(), esperado);
+    EXPECT_EQ(v.consistencia, 1);
+    // The identification of a new declaration takes the (empty) declarant and the year.
+    EXPECT_EQ(ejercicio, QStringLiteral("2012"));
+}
+
+TEST_F(ReglasTest, CleanDeclarationLeavesEmptyListAndSaysSo)
+{
+    QFile viejo(dir.path() + QStringLiteral("/Mens.txt"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("linea de una corrida anterior\n");
+    viejo.close();
+
+    v.identificacionCompleta();
+    v.conceptos[2] = true;
+    v.cajas[108] = QStringLiteral("10,000");
+    v.cajas[146] = QStringLiteral("500");
+    v.cajas[168] = QStringLiteral("500");
+    v.combos[kComboProfesion] = QStringLiteral("01     ABOGADO");
+    EXPECT_TRUE(valida(QStringLiteral("0")));
+    EXPECT_TRUE(mens().isEmpty());
+    EXPECT_EQ(v.consistencia, 0);
+    EXPECT_TRUE(textosMostrados().contains(
+        QStringLiteral("La información de la declaración no presenta inconsistencias.")));
+}
+
+TEST_F(ReglasTest, Rule22GivesTwoFindingsAndSuppresses23)
+{
+    v.identificacionCompleta();
+    v.conceptos[2] = true;
+    v.cajas[116] = QStringLiteral("0");
+    v.cajas[122] = QStringLiteral("300");
+    v.cajas[168] = QStringLiteral("0");
+    v.limite122 = QStringLiteral("5000");
+    EXPECT_FALSE(valida(QStringLiteral("0")));
+    const QStringList esperado = {
+        QStringLiteral("El valor de la casilla 122 no puede ser mayor a  cero  (casilla ubicada en el rubro "
+                       "Determinación de la deuda)"),
+        QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro Rentas de "
+                       "Trabajo y/o Fuente extranjera)"),
+    };
+    EXPECT_EQ(mens(), esperado);
+}
+
+TEST_F(ReglasTest, Rule23AloneWhen122IsEmpty)
+{
+    v.identificacionCompleta();
+    v.conceptos[2] = true;
+    v.cajas[116] = QStringLiteral("0");
+    v.cajas[168] = QStringLiteral("0");
+    EXPECT_FALSE(valida(QStringLiteral("0")));
+    EXPECT_EQ(mens(), QStringList{QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en "
+                                                 "el rubro Rentas de Trabajo y/o Fuente Extranjera) ")});
+}
+
+TEST_F(ReglasTest, Rule20WritesZeroLimitWhenItCannotBeComputed)
+{
+    v.identificacionCompleta();
+    v.conceptos[2] = true;
+    v.cajas[116] = QStringLiteral("1,000");
+    v.cajas[122] = QStringLiteral("100");
+    v.cajas[168] = QStringLiteral("0");
+    EXPECT_FALSE(valida(QStringLiteral("0")));
+    EXPECT_EQ(mens(), QStringList{QStringLiteral("El valor de la casilla 122 no puede ser mayor a S/. 0") + kA});
+}
+
+TEST_F(ReglasTest, Rule25CapsDonationsAtTenPercent)
+{
+    v.identificacionCompleta();
+    v.conceptos[2] = true;
+    v.cajas[108] = QStringLiteral("20,000");
+    v.cajas[512] = QStringLiteral("20,000");
+    v.cajas[509] = QStringLiteral("20,000");
+    v.cajas[168] = QStringLiteral("0");
+    v.combos[kComboProfesion] = QStringLiteral("01     ABOGADO");
+    v.cajas[519] = QStringLiteral("(2,500)");
+    EXPECT_FALSE(valida(QStringLiteral("0")));
+    EXPECT_EQ(mens(), QStringList{QStringLiteral(
+                          "El valor ingresado en la casilla 519 no puede ser mayor al 10% del valor consignado por "
+                          "la suma de las casillas 512 + 116 --> S/. 2,000 (casillas ubicadas en el rubro Rentas "
+                          "de Trabajo y/o Fuente Extranjera)")});
+    v.cajas[519] = QStringLiteral("(2,000)");
+    EXPECT_TRUE(valida(QStringLiteral("0")));
+}
+
+TEST_F(ReglasTest, SilentRunStopsAtFirstFindingAndWritesNothing)
+{
+    QFile viejo(dir.path() + QStringLiteral("/Mens.txt"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("anterior\n");
+    viejo.close();
+    // Many findings; the silent run answers False and leaves the old list alone.
+    EXPECT_FALSE(valida(QStringLiteral("2")));
+    EXPECT_EQ(mens(), QStringList{QStringLiteral("anterior")});
+    EXPECT_EQ(v.consistencia, 0);
+    EXPECT_TRUE(textosMostrados().isEmpty());
+}
+
+TEST_F(ReglasTest, SilentRunShowsRefundReminderWithoutFinding)
+{
+    v.identificacionCompleta();
+    v.conceptos[2] = true;
+    v.cajas[108] = QStringLiteral("1,000");
+    v.cajas[141] = QStringLiteral("(1,200)");
+    v.cajas[140] = QStringLiteral("2");
+    v.cajas[168] = QStringLiteral("0");
+    v.combos[kComboProfesion] = QStringLiteral("01     ABOGADO");
+    EXPECT_TRUE(valida(QStringLiteral("2")));
+    EXPECT_EQ(textosMostrados(),
+              QStringList{QStringLiteral("En caso presente el formulario de devolución (5733-5754) debe seleccionar "
+                                         "el indicador 1 en la casilla 160, 361 o 140")});
+}
+
+TEST_F(ReglasTest, PaymentMethodNoneSkipsChequeRules)
+{
+    v.identificacionCompleta();
+    v.trabajoCompleto();
+    v.forma = QStringLiteral("XX");
+    v.banco = QStringLiteral("XX");
+    v.cheque = QStringLiteral("0");
+    valida(QStringLiteral("0"));
+    EXPECT_EQ(mens(), QStringList{QStringLiteral("Ingrese la Forma de pago (dato ubicado en el rubro Determinación "
+                                                 "de la Deuda)")});
+
+    v.forma = QStringLiteral("C");
+    v.importe = QStringLiteral(" ");
+    valida(QStringLiteral("0"));
+    const QString m = QStringLiteral(" (dato ubicado en el rubro Determinación de la Deuda)");
+    EXPECT_EQ(mens(), (QStringList{QStringLiteral("Ingrese el banco") + m,
+                                   QStringLiteral("No puede girar un cheque con monto cero") + m,
+                                   QStringLiteral("El número de cheque no puede ser cero") + m}));
+}
+
+TEST_F(ReglasTest, RentalLinesAndLandlordDocuments)
+{
+    const QString k = QStringLiteral(
+        " (casilla ubicada en el rubro Información Complementaria  - Detalle de alquileres pagados.)");
+    v.identificacionCompleta();
+    v.trabajoCompleto();
+    v.opciones[Opcion::Inmueble] = 1;
+    // Line 3 started beside an untouched line 2: not examined.
+    v.cajas[821] = QStringLiteral("ALGUIEN");
+    valida(QStringLiteral("0"));
+    EXPECT_EQ(mens(), QStringList{});
+
+    // Line 1 holding the declarant's own RUC, a zero rent; line 2 with a bad RUC; line 3 without type.
+    v.combos[204] = QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES");
+    v.cajas[208] = ruc;
+    v.cajas[212] = QStringLiteral("0");
+    v.cajas[819] = QStringLiteral("YO MISMO");
+    v.combos[205] = QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES");
+    v.cajas[209] = QStringLiteral("20000000000");
+    v.cajas[213] = QStringLiteral("1,200");
+    v.cajas[820] = QStringLiteral("OTRO");
+    v.cajas[211] = QStringLiteral("12345678");
+    v.cajas[214] = QStringLiteral("100");
+    valida(QStringLiteral("0"));
+    EXPECT_EQ(mens(), (QStringList{
+                          QStringLiteral("El número de RUC de la casilla 208 no puede ser igual al del declarante") + k,
+                          QStringLiteral("El Monto anual del alquiler de la casilla 212 debe ser mayor a cero") + k,
+                          QStringLiteral("El número de RUC de la casilla 209 no es válido") + k,
+                          QStringLiteral("Ingrese el tipo de documento casilla 206"),
+                          QStringLiteral("El número de documento de la casilla 211 no es válido") + k,
+                      }));
+}
+
+TEST_F(ReglasTest, SpouseBirthDateWarningAndRule52)
+{
+    const QString l = QStringLiteral(
+        " (casilla ubicada en el rubro Información Complementaria  - Datos del Representante legal / Cónyuge)");
+    v.identificacionCompleta();
+    v.trabajoCompleto();
+    v.cajas[814] = QStringLiteral("PEREZ");
+    v.cajas[890] = QStringLiteral("ANA");
+    v.combos[235] = QStringLiteral("01  -  DNI");
+    v.cajas[236] = QStringLiteral("12345678");
+    v.fecha = QStringLiteral("01/01/2005"); // fewer than 15 years before 15/03/2013
+    EXPECT_TRUE(valida(QStringLiteral("2")));
+    EXPECT_TRUE(textosMostrados().contains(QStringLiteral("Verifique la fecha de nacimiento de su cónyuge")));
+
+    mensajes.shown.clear();
+    v.fecha = QStringLiteral("31/02/1990");
+    valida(QStringLiteral("0"));
+    EXPECT_FALSE(textosMostrados().contains(QStringLiteral("Verifique la fecha de nacimiento de su cónyuge")));
+    EXPECT_EQ(mens(), QStringList{QStringLiteral("La fecha de nacimiento del Cónyuge no es valida") + l});
+}
+
+TEST_F(ReglasTest, IdentificationMessageModeStopsAtFirstFinding)
+{
+    servicios.iOperacion = 1;
+    v.cmbRuc = QStringLiteral("10999999999  PEREZ");
+    cabeceraExiste = true;
+    ReglasConsistencia reglas(v, servicios);
+    EXPECT_FALSE(reglas.ValIdent(QStringLiteral("1")));
+    EXPECT_EQ(textosMostrados(), QStringList{QStringLiteral("El formulario que desea ingresar ya existe, elija la "
+                                                            "opción Modificar formularios o elija otro RUC")});
+    EXPECT_FALSE(reglas.ValIdent2(QStringLiteral("1")));
+
+    cabeceraExiste = false;
+    mensajes.shown.clear();
+    v.conceptos[1] = true;
+    v.opciones[Opcion::Som] = 1;
+    v.opciones[Opcion::Rectifica] = 0;
+    EXPECT_FALSE(reglas.ValIdent(QStringLiteral("1")));
+    EXPECT_EQ(ruc, QStringLiteral("10999999999"));
+    EXPECT_EQ(textosMostrados(), QStringList{QStringLiteral("Si indicó que utilizará la información proporcionada "
+                                                            "por TAVRO debe importar el archivo personalizado")});
+    importado = true;
+    EXPECT_TRUE(reglas.ValIdent(QStringLiteral("1")));
+    EXPECT_TRUE(reglas.ValIdent2(QStringLiteral("1")));
+}
+
+TEST(SaldoaPagar, ComparesAmountToPayWithBalance)
+{
+    const QString frase = QStringLiteral("por Rentas de Capital (Primera Categoría)");
+    const QString exceso = QStringLiteral("El importe a pagar por Rentas de Capital (Primera Categoría) tiene un exceso\n");
+    const QString orden = QStringLiteral("La TAVRO le podrá notificar una Orden de Pago por la diferencia de Rentas de "
+                                         "Capital (Primera Categoría) en su buzón ZEL\n");
+    struct Caso { const char* deuda; const char* pago; QString esperado; } casos[] = {
+        {"1,500", "2,000", exceso},
+        {"2,000", "1,500", orden},
+        {"2,000", "2,000", QString()},
+        {"", "500", exceso},
+        {"(300)", "0", QString()},
+        {"(300)", "100", exceso},
+        {"abc", "100", QString()},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ReglasConsistencia::SaldoaPagar(QString::fromUtf8(c.deuda), QString::fromUtf8(c.pago), frase,
+                                                  QStringLiteral("166"), QStringLiteral("164")),
+                  c.esperado)
+            << c.deuda << " / " << c.pago;
+}
+
+} // namespace
