@@ -1,0 +1,199 @@
+#include "platform/zip/ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <utility>
+#include <vector>
+
+using ziparc::ZipLimits;
+using ziparc::ZipReader;
+
+namespace {
+
+using Members = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// Writes a ZIP with libzip; 'store' keeps the members uncompressed.
+bool buildZip(const QString& path, const Members& members, bool store = false)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z)
+        return false;
+    for (const auto& [name, data] : members) {
+        zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t idx = zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8);
+        if (idx < 0) {
+            zip_source_free(src);
+            zip_discard(z);
+            return false;
+        }
+        zip_set_file_compression(z, zip_uint64_t(idx), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+    }
+    return zip_close(z) == 0;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+void putLe32(QByteArray& bytes, qsizetype at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+class Zip : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name = "a.zip") const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(Zip, ListsAndReadsMembersByExactName)
+{
+    const QByteArray text("RIF;NOMBRE\nV123;Pe\xc3\xb1" "a\n");
+    ASSERT_TRUE(buildZip(path(), {{"data/decl.txt", text}, {"../../evil.txt", "x"}, {"Empty.txt", ""}}));
+    for (bool fromMemory : {false, true}) {
+        ZipReader zip = fromMemory ? ZipReader(readFile(path())) : ZipReader(path());
+        ASSERT_TRUE(zip.isOpen()) << zip.errorString().toStdString();
+        EXPECT_EQ(zip.names(), QStringList({"data/decl.txt", "../../evil.txt", "Empty.txt"}));
+        QByteArray out;
+        QString error;
+        EXPECT_TRUE(zip.readMember("data/decl.txt", &out, &error));
+        EXPECT_EQ(out, text);
+        EXPECT_TRUE(error.isEmpty());
+        // A name like a path is just a name: read into memory, nothing written anywhere.
+        EXPECT_TRUE(zip.readMember("../../evil.txt", &out, &error));
+        EXPECT_EQ(out, "x");
+        EXPECT_TRUE(zip.readMember("Empty.txt", &out, &error));
+        EXPECT_TRUE(out.isEmpty());
+        // Exact comparison: case and folder matter.
+        EXPECT_FALSE(zip.readMember("empty.txt", &out, &error));
+        EXPECT_FALSE(zip.readMember("decl.txt", &out, &error));
+        EXPECT_TRUE(error.contains("decl.txt"));
+        EXPECT_EQ(zip.declaredSize("data/decl.txt"), text.size());
+        EXPECT_EQ(zip.declaredSize("none"), -1);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("../evil.txt")));
+}
+
+TEST_F(Zip, CapsOnEntriesAndSizes)
+{
+    Members many;
+    for (int i = 0; i < 65; ++i)
+        many.push_back({QByteArray("f") + QByteArray::number(i), "x"});
+    ASSERT_TRUE(buildZip(path("many.zip"), many));
+    ZipReader tooMany(path("many.zip"));
+    EXPECT_FALSE(tooMany.isOpen());
+    EXPECT_TRUE(tooMany.errorString().contains("65 entries")) << tooMany.errorString().toStdString();
+    EXPECT_TRUE(tooMany.names().isEmpty());
+    many.pop_back();
+    ASSERT_TRUE(buildZip(path("64.zip"), many));
+    EXPECT_TRUE(ZipReader(path("64.zip")).isOpen());
+
+    // 17 MiB of zeros compress to almost nothing: the default 16 MiB member cap refuses it.
+    const QByteArray big(17 * 1024 * 1024, '\0');
+    ASSERT_TRUE(buildZip(path("big.zip"), {{"big.bin", big}, {"small.txt", "ok"}}));
+    EXPECT_LT(QFileInfo(path("big.zip")).size(), 1024 * 1024);
+    ZipReader bomb(path("big.zip"));
+    ASSERT_TRUE(bomb.isOpen());
+    QByteArray out("stale");
+    QString error;
+    EXPECT_FALSE(bomb.readMember("big.bin", &out, &error));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(error.contains("big.bin") && error.contains("16777216")) << error.toStdString();
+    EXPECT_TRUE(bomb.readMember("small.txt", &out, &error));
+
+    // The total cap: declared contents over the cap are refused at opening, reads are counted too.
+    ZipLimits limits;
+    limits.maxTotalSize = 10;
+    ASSERT_TRUE(buildZip(path("total.zip"), {{"a", "123456"}, {"b", "123456"}}));
+    ZipReader overTotal(path("total.zip"), limits);
+    EXPECT_FALSE(overTotal.isOpen());
+    EXPECT_FALSE(overTotal.errorString().isEmpty());
+    limits.maxTotalSize = 12;
+    ZipReader atTotal(path("total.zip"), limits);
+    ASSERT_TRUE(atTotal.isOpen());
+    EXPECT_TRUE(atTotal.readMember("a", &out, &error));
+    EXPECT_TRUE(atTotal.readMember("b", &out, &error));
+    EXPECT_FALSE(atTotal.readMember("a", &out, &error)); // a second read would pass the total
+}
+
+TEST_F(Zip, DeclaredSizeIsNotTrusted)
+{
+    const QByteArray payload(5000, 'A');
+    ASSERT_TRUE(buildZip(path(), {{"m.txt", payload}}));
+    QByteArray bytes = readFile(path());
+    // Make the archive claim 100 bytes in the local header and in the central directory.
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    putLe32(bytes, 22, 100);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_GT(central, 0);
+    putLe32(bytes, central + 24, 100);
+    ZipLimits limits;
+    limits.maxMemberSize = 1000;
+    ZipReader zip(bytes, limits);
+    ASSERT_TRUE(zip.isOpen()) << zip.errorString().toStdString();
+    EXPECT_EQ(zip.declaredSize("m.txt"), 100);
+    QByteArray out;
+    QString error;
+    EXPECT_FALSE(zip.readMember("m.txt", &out, &error));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(error.contains("more than 1000 bytes")) << error.toStdString();
+}
+
+TEST_F(Zip, CorruptOrMissingArchivesGiveClearErrors)
+{
+    ZipReader missing(dir.filePath("none.zip"));
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_TRUE(missing.errorString().startsWith("Cannot open the ZIP archive")) << missing.errorString().toStdString();
+
+    writeFile(path("junk.zip"), "this is not a zip archive at all, just some text that goes on for a while");
+    ZipReader junk(path("junk.zip"));
+    EXPECT_FALSE(junk.isOpen());
+    EXPECT_FALSE(junk.errorString().isEmpty());
+    QByteArray out;
+    QString error;
+    EXPECT_FALSE(junk.readMember("x", &out, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    ZipReader empty(QByteArray{});
+    EXPECT_FALSE(empty.isOpen());
+    writeFile(path("empty.zip"), QByteArray());
+    EXPECT_FALSE(ZipReader(path("empty.zip")).isOpen());
+
+    // Truncated in the middle: the central directory is gone.
+    const QByteArray text(4000, 'z');
+    ASSERT_TRUE(buildZip(path(), {{"t.txt", text}}));
+    const QByteArray whole = readFile(path());
+    EXPECT_FALSE(ZipReader(whole.left(whole.size() / 2)).isOpen());
+
+    // A damaged byte in stored data: the CRC check fails on reading.
+    ASSERT_TRUE(buildZip(path("stored.zip"), {{"t.txt", text}}, true));
+    QByteArray damaged = readFile(path("stored.zip"));
+    const qsizetype at = damaged.indexOf(text.left(100));
+    ASSERT_GT(at, 0);
+    damaged[at + 10] = 'y';
+    ZipReader bad(damaged);
+    ASSERT_TRUE(bad.isOpen());
+    out = "stale";
+    EXPECT_FALSE(bad.readMember("t.txt", &out, &error));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(error.contains("t.txt")) << error.toStdString();
+}
