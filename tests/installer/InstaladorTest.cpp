@@ -1,0 +1,278 @@
+#include "HostFixture.h"
+
+#include "installer/CadenaVacia.h"
+#include "installer/Instalador.h"
+#include "installer/TablasModulo.h"
+#include "platform/ini/Profile.h"
+#include "platform/runtime/MessageService.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InstaladorTest : public ::testing::Test {
+protected:
+    void SetUp() override { rt::setMessageService(&mensajes); }
+    void TearDown() override { rt::setMessageService(nullptr); }
+
+    int corre()
+    {
+        mensajes.shown.clear();
+        avisos.clear();
+        Instalador inst(host.iniPath);
+        inst.setAvisos([this](const QString& t) { avisos << t; });
+        return inst.InicioInstalador();
+    }
+
+    QStringList textos() const
+    {
+        QStringList out;
+        for (const rt::MessageRequest& m : mensajes.shown)
+            out << m.title + ": " + m.text;
+        return out;
+    }
+
+    // The catalogue and the parameter table as they stand, to show a failed run lost nothing.
+    QStringList foto()
+    {
+        auto db = host.open();
+        QStringList out = Column(*db, "SELECT formulario || '|' || tabla_o || '|' || tabla_d FROM envio_t ORDER BY 1");
+        out += Column(*db, "SELECT Numero || '|' || Argumento || '|' || Funcion FROM PARAM ORDER BY 1");
+        return out;
+    }
+
+    HostFixture host;
+    rt::ScriptedMessageService mensajes;
+    QStringList avisos;
+};
+
+TEST_F(InstaladorTest, FirstRunBuildsTablesKeysGrantsRowsAndCatalogue)
+{
+    {
+        auto db = host.open();
+        ASSERT_TRUE(db->execute("INSERT INTO PARAM VALUES ('044', '97', 'viejo', '9')").ok());
+        ASSERT_TRUE(db->execute("INSERT INTO PARAM VALUES ('044', '1', 'sin blanco', '')").ok());
+        ASSERT_TRUE(db->execute("INSERT INTO reportes VALUES ('RP0026', 'otra', 3)").ok());
+        ASSERT_TRUE(db->execute("INSERT INTO envio_t (formulario, tabla_o, tabla_d, tabla_ext) "
+                                "VALUES ('0744', 'VIEJA', 'VIEJA', ''), ('0621', 'CAB', 'CAB', '')").ok());
+    }
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join("\n").toStdString();
+
+    auto db = host.open();
+    db::TableDefs& defs = db->tableDefs();
+    int permitidos = 0;
+    for (const TablaModulo& t : TablasModulo()) {
+        const QString nombre = QLatin1String(t.nombre);
+        ASSERT_TRUE(defs.tableExists(nombre)) << t.nombre;
+        EXPECT_EQ(defs.primaryKeyName(nombre), QLatin1String(t.nombreClave)) << t.nombre;
+        EXPECT_EQ(defs.primaryKey(nombre), t.camposClave) << t.nombre;
+        const QList<db::FieldDef> campos = defs.fields(nombre);
+        ASSERT_EQ(campos.size(), t.campos.size()) << t.nombre;
+        for (int i = 0; i < campos.size(); ++i) {
+            EXPECT_EQ(campos[i].name, QLatin1String(t.campos[i].nombre)) << t.nombre;
+            if (t.campos[i].tipo == Tipo::Text) {
+                EXPECT_EQ(campos[i].size, t.campos[i].ancho) << t.nombre << "." << t.campos[i].nombre;
+                const bool permitido = defs.allowZeroLength(nombre, campos[i].name);
+                EXPECT_EQ(permitido, CamposCadenaVacia(nombre).contains(campos[i].name)) << t.nombre << "." << t.campos[i].nombre;
+                permitidos += permitido ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(permitidos, 93);
+    // "" goes into a granted field and is refused elsewhere.
+    EXPECT_TRUE(db->execute("INSERT INTO TMP_F0731FIDEI VALUES (1, '1', 1, '2', 1, '', 1, '', '')").ok());
+    EXPECT_EQ(db->execute("INSERT INTO TMP_F0735DIFCAS VALUES ('100', '1', '', '0')").number, db::jet::ZeroLengthRefused);
+
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM PARAM"), 165 + 1); // the host's own '1' stays beside '1 '
+    EXPECT_EQ(Column(*db, "SELECT Funcion || Correl_Param FROM PARAM WHERE Numero = '044' AND Argumento = '97'"),
+              QStringList{"TRABAJADOR ESPECIAL ONP S.VAL. TRAB. ONP(S)2 08 111110 03 "
+                          "1111111111111111111111101101100101111001110                        1 5 1000"});
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM PARAM WHERE Argumento = '98'"), 0);
+    EXPECT_EQ(Column(*db, "SELECT Funcion FROM PARAM WHERE Numero = '044' AND Argumento = '1'"),
+              QStringList{"sin blanco"});
+    EXPECT_EQ(Column(*db, "SELECT codrep || '|' || descripcion || '|' || tipo FROM reportes ORDER BY codrep"),
+              (QStringList{"RP0026|Reporte del formulario 744|1",
+                           QString::fromUtf8("RP0027|Resumen de declaración generada - 0744|1")}));
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE tabla_o = 'VIEJA'"), 0);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0621'"), 1);
+    EXPECT_EQ(Column(*db, "SELECT tabla_o || '|' || tabla_d || '|' || tabla_ext || '|' || indice || '|' || c_semana "
+                          "FROM envio_t WHERE formulario = '0744' AND tabla_o = 'CAB'"),
+              QStringList{"CAB|CAB||1|5.0"});
+}
+
+TEST_F(InstaladorTest, SecondRunRenewsTheSevenWorkTablesAndKeepsTheRest)
+{
+    {
+        auto db = host.open();
+        // Stored in small letters with an older layout.
+        ASSERT_TRUE(db->execute("CREATE TABLE tmp_f0724divid (num_RUC TEXT(11))").ok());
+        ASSERT_TRUE(db->execute("INSERT INTO tmp_f0724divid VALUES ('20100000001')").ok());
+    }
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    {
+        auto db = host.open();
+        EXPECT_EQ(db->tableDefs().fields("TMP_F0724DIVID").size(), 5);
+        EXPECT_EQ(db->tableDefs().storedName("TMP_F0724DIVID"), "TMP_F0724DIVID");
+        for (const char* sql : {"INSERT INTO TMP_F0728RET VALUES (107, '201201', '20100000001', 'X', '10')",
+                                "INSERT INTO TMP_F0735CORREL VALUES ('107', 3)",
+                                "INSERT INTO TMP_F0731PAGOS VALUES ('141', '201201', '1662', '1', '2012-02-01', "
+                                "'1', '0', '1', '1', '0')",
+                                "INSERT INTO F0731CONDOMI VALUES (6, '10000000001', '2012', '0744', 1, '1', '000001')",
+                                "INSERT INTO PARAM VALUES ('976', '9589', 'PERU', '')"})
+            ASSERT_TRUE(db->execute(sql).ok()) << sql;
+        ASSERT_TRUE(db->execute("UPDATE PARAM SET Funcion = 'cambiado' WHERE Numero = '856'").ok());
+    }
+    const QStringList antes = foto();
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    auto db = host.open();
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0728RET"), 0);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0735CORREL"), 0);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0731PAGOS"), 1);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM F0731CONDOMI"), 1);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM PARAM"), 166);
+    EXPECT_EQ(Column(*db, "SELECT Funcion FROM PARAM WHERE Numero = '856'"), QStringList{"1.0 07/01/2013     790"});
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t"), 20);
+    EXPECT_EQ(antes.size(), foto().size());
+}
+
+TEST_F(InstaladorTest, TableWithEarlierLayoutIsKeptAndGetsTheGrantsItCanTake)
+{
+    {
+        auto db = host.open();
+        ASSERT_TRUE(db->execute("CREATE TABLE f0731pagos (tip_doc_d BYTE, doc_id_d TEXT(15), periodo TEXT(6), "
+                                "formulario TEXT(4), casilla TEXT(3), mto_trib TEXT(15), mto_int TEXT(15), "
+                                "des_otro TEXT(10), cnumero TEXT(6))").ok());
+    }
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    auto db = host.open();
+    db::TableDefs& defs = db->tableDefs();
+    EXPECT_EQ(defs.fields("F0731PAGOS").size(), 9);
+    EXPECT_TRUE(defs.primaryKey("F0731PAGOS").isEmpty());
+    EXPECT_TRUE(defs.allowZeroLength("F0731PAGOS", "mto_trib"));
+    EXPECT_TRUE(defs.allowZeroLength("F0731PAGOS", "mto_int"));
+    EXPECT_FALSE(defs.allowZeroLength("F0731PAGOS", "des_otro"));
+    EXPECT_EQ(db->execute("INSERT INTO f0731pagos (des_otro) VALUES ('')").number, db::jet::ZeroLengthRefused);
+}
+
+TEST_F(InstaladorTest, StatementErrorsAreHandledByNumber)
+{
+    Instalador inst(host.iniPath);
+    inst.setAvisos([this](const QString& t) { avisos << t; });
+    inst.usaBaseDatos(host.open(), host.sysPath);
+    inst.EjecutaSentencia("CREATE TABLE X1 (a TEXT(3), CONSTRAINT PK_X1 PRIMARY KEY (a))");
+    inst.EjecutaSentencia("ALTER TABLE X1 ADD CONSTRAINT PK_X1 PRIMARY KEY (a)");  // 3283: silent
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    inst.EjecutaSentencia("INSERT INTO X1 VALUES (?)", {"abcd"});                 // too wide: shown
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].title, "Error al Ejecutar Sentencia SQL");
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith("Error Número : 3163\n")) << mensajes.shown[0].text.toStdString();
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
+    inst.EjecutaSentencia("CREATE TABLE X1 (a TEXT(3))");                         // 3010: noted, nothing asked
+    EXPECT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_EQ(inst.sentenciasFallidas(), 1);
+    EXPECT_TRUE(inst.ExisteTabla("X1"));
+    EXPECT_FALSE(inst.ExisteTabla("x1"));  // callers pass capitals
+}
+
+TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChange)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(HostFixture&)> prepara;
+        QString titulo;
+        QString texto;
+    };
+    const QString conexion = QString::fromUtf8("Error de Conección");
+    const Caso casos[] = {
+        {"no INI", [](HostFixture& h) { QFile::remove(h.iniPath); }, "Mensaje", "Debe instalar primero el XDV "},
+        {"empty SysPath", [](HostFixture& h) { h.setSysPath(""); }, "Mensaje", "Debe instalar primero el XDV "},
+        {"blank SysPath", [](HostFixture& h) { h.setSysPath("\"   \""); }, "Mensaje", "Debe instalar primero el XDV "},
+        {"missing database",
+         [](HostFixture& h) { ini::WriteProfileString(h.iniPath, "Options", "DBName", "falta.db"); }, conexion,
+         db::DbError::make(db::jet::FileNotFound).description + "\n 3024"},
+        {"no workgroup", [](HostFixture& h) { QFile::remove(h.sysPath + "KV000.MDW"); }, conexion, ""},
+    };
+    for (const Caso& c : casos) {
+        HostFixture h;
+        c.prepara(h);
+        mensajes.shown.clear();
+        Instalador inst(h.iniPath);
+        EXPECT_EQ(inst.InicioInstalador(), Instalador::Terminado) << c.nombre;
+        ASSERT_EQ(mensajes.shown.size(), 1) << c.nombre;
+        EXPECT_EQ(mensajes.shown[0].title, c.titulo) << c.nombre;
+        if (!c.texto.isEmpty())
+            EXPECT_EQ(mensajes.shown[0].text, c.texto) << c.nombre;
+        auto db = db::Database::open(h.dbPath, h.sysPath + "KV000.MDW", HostFixture::kUser, HostFixture::kPassword);
+        if (db)
+            EXPECT_FALSE(db->tableDefs().tableExists("F0731PAGOS")) << c.nombre;
+    }
+}
+
+TEST_F(InstaladorTest, LockedDatabaseGivesItsOwnText)
+{
+    auto bloqueo = host.open();
+    ASSERT_TRUE(bloqueo->execute("PRAGMA locking_mode = EXCLUSIVE").ok());
+    ASSERT_TRUE(bloqueo->execute("BEGIN EXCLUSIVE").ok());
+    EXPECT_EQ(corre(), Instalador::Terminado);
+    ASSERT_EQ(mensajes.shown.size(), 1) << textos().join("\n").toStdString();
+    EXPECT_EQ(mensajes.shown[0].text, " 3051- La Base de datos esta bloqueda");
+    EXPECT_EQ(mensajes.shown[0].title, QString::fromUtf8("Error de Conección"));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::None);
+    bloqueo->execute("ROLLBACK");
+}
+
+TEST_F(InstaladorTest, DoubleSeparatorAtTheEndOfSysPathLosesOne)
+{
+    host.setSysPath(host.sysPath + "/");
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    auto db = host.open();
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t"), 20);
+}
+
+TEST_F(InstaladorTest, BadLoadFileLeavesTheCatalogueAsItWas)
+{
+    ASSERT_EQ(corre(), Instalador::Correcto);
+    const QStringList antes = foto();
+    const QByteArray buenas = "0744|CAB|CAB||1|1|1|2|4|3|12|0|5|\r\n";
+    const QByteArray malos[] = {
+        buenas + "0744|DET|DE'T||2|1|1|2|4|3|0|0|5|\r\n",
+        buenas + "\r\n0744|DET|DET||2|1|1|2|4|3|0|0|5|\r\n",
+        buenas + "0744|DET|DET||2|1|1|2|4|3|0|0|5\r\n",
+        buenas + "0744|DET|DET||300|1|1|2|4|3|0|0|5|\r\n",
+        buenas + "0744|F0731IMPORTA|F0731IMPORTA||2|1|1|2|4|3|0|0|5|\r\n",
+    };
+    for (const QByteArray& malo : malos) {
+        host.writeLoadFile(malo);
+        EXPECT_EQ(corre(), Instalador::Terminado) << malo.constData();
+        ASSERT_EQ(mensajes.shown.size(), 1) << malo.constData();
+        EXPECT_TRUE(mensajes.shown[0].text.contains("queda como estaba")) << mensajes.shown[0].text.toStdString();
+        EXPECT_EQ(foto(), antes) << malo.constData();
+    }
+    QFile::remove(host.sysPath + "tmp/env744.txt");
+    EXPECT_EQ(corre(), Instalador::Terminado);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith("No se puede abrir el archivo"));
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_F(InstaladorTest, LaterLineOfTheSameTableWinsAndAnEmptyFileEmptiesTheForm)
+{
+    host.writeLoadFile("0744|CAB|A||1|1|1|2|4|3|12|0|5|\r\n0744|cab|B| E |9|0|0|1|1|1|1|1|1|\r\n");
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    {
+        auto db = host.open();
+        EXPECT_EQ(Column(*db, "SELECT tabla_d || tabla_ext || indice FROM envio_t WHERE formulario = '0744'"),
+                  QStringList{"BE9"});
+    }
+    host.writeLoadFile("");
+    ASSERT_EQ(corre(), Instalador::Correcto);
+    auto db = host.open();
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 0);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// Runs the real TAB744 program on a host folder, the way the host's setup runs it.
+#include "HostFixture.h"
+
+#include "installer/CadenaVacia.h"
+#include "installer/TablasModulo.h"
+#include "platform/ini/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QString error;
+};
+
+Salida ejecuta(const QString& programa, const QStringList& argumentos, const QString& windir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WINDIR", windir);
+    env.remove("KV744_LOGON_USER");
+    env.remove("KV744_LOGON_PASSWORD");
+    p.setProcessEnvironment(env);
+    p.start(programa, argumentos);
+    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+    Salida s;
+    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.error = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+Salida tab744(const QString& windir) { return ejecuta(QStringLiteral(TAB744_PATH), {}, windir); }
+
+// Database of the host folder described by the INI in windir.
+std::unique_ptr<db::Database> abre(const QString& windir)
+{
+    const QString ini = windir + "/KV000.INI";
+    const QString sys = ini::ReadProfileString(ini, "Options", "SysPath");
+    const QString name = ini::ReadProfileString(ini, "Options", "DBName");
+    const db::Logon logon = db::LoadLogon(windir);
+    db::DbError e;
+    auto db = db::Database::open(sys + name, sys + "KV000.MDW", logon.user, logon.password, &e);
+    EXPECT_TRUE(db != nullptr) << e.description.toStdString();
+    return db;
+}
+
+int lineasCarga(const QString& windir)
+{
+    const QString sys = ini::ReadProfileString(windir + "/KV000.INI", "Options", "SysPath");
+    QFile f(sys + "tmp/env744.txt");
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    int n = 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        n += l.trimmed().isEmpty() ? 0 : 1;
+    return n;
+}
+
+// What the issue asks to see after a first run.
+void compruebaInstalacion(db::Database& db, int lineas)
+{
+    db::TableDefs& defs = db.tableDefs();
+    int permitidos = 0;
+    for (const TablaModulo& t : TablasModulo()) {
+        const QString nombre = QLatin1String(t.nombre);
+        ASSERT_TRUE(defs.tableExists(nombre)) << t.nombre;
+        EXPECT_EQ(defs.primaryKeyName(nombre), QLatin1String(t.nombreClave)) << t.nombre;
+        EXPECT_EQ(defs.primaryKey(nombre), t.camposClave) << t.nombre;
+        for (const db::FieldDef& f : defs.fields(nombre))
+            permitidos += f.type == db::FieldType::Text && defs.allowZeroLength(nombre, f.name) ? 1 : 0;
+    }
+    EXPECT_EQ(permitidos, 93);
+    EXPECT_TRUE(db.execute("INSERT INTO F0731PAGOS VALUES (6, '10000000001', '2012', '0744', '141', '201201', "
+                           "'1662', '1', '2012-02-01', '', '', '', '', '0', '000001')").ok());
+    EXPECT_EQ(db.execute("INSERT INTO F0731PAGOS VALUES (6, '10000000001', '2012', '0744', '141', '201202', "
+                         "'1662', '1', '2012-02-01', '', '', '', '', '', '000001')").number,
+              db::jet::ZeroLengthRefused);
+    EXPECT_EQ(db.execute("DELETE FROM F0731PAGOS").number, 0);
+
+    const QStringList nuestras = Column(db, "SELECT Numero || '/' || Argumento FROM PARAM WHERE Numero IN "
+                                            "('044', '404', '916', '992', '996', '998', '913', '919', '678', '679', "
+                                            "'979', '833', '233', '680', '856') OR (Numero = '004' AND Argumento IN "
+                                            "('53', '09', '54', '50', '51', '56'))");
+    EXPECT_EQ(nuestras.size(), 165);
+    EXPECT_EQ(Column(db, "SELECT Funcion || '#' || Correl_Param FROM PARAM WHERE Numero = '044' AND Argumento = '1 '"),
+              QStringList{"DOC. NACIONAL DE IDENTIDAD     DNI         2 08 111110 03 "
+                          "111111111111111111111111110111110111111111011                      1 5 1#002"});
+    EXPECT_EQ(Column(db, "SELECT Funcion || '#' || Correl_Param FROM PARAM WHERE Numero = '004' AND Argumento = '53'"),
+              QStringList{"HSBC BANK PERU S.A.                  HSBC        15 1 2 3 110#"});
+    EXPECT_EQ(Column(db, "SELECT codrep || '|' || descripcion || '|' || tipo FROM reportes "
+                         "WHERE codrep IN ('RP0026', 'RP0027') ORDER BY codrep"),
+              (QStringList{"RP0026|Reporte del formulario 744|1",
+                           QString::fromUtf8("RP0027|Resumen de declaración generada - 0744|1")}));
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), lineas);
+}
+
+void compruebaSegundaCorrida(const QString& windir)
+{
+    {
+        auto db = abre(windir);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->tableDefs().dropTable("TMP_F0728ITF").ok());
+        ASSERT_TRUE(db->execute("CREATE TABLE tmp_f0728itf (num_RUC TEXT(11))").ok());
+        ASSERT_TRUE(db->execute("INSERT INTO tmp_f0728itf VALUES ('20100000001')").ok());
+        ASSERT_TRUE(db->execute("INSERT INTO TMP_F0735DIFCAS VALUES ('100', '1', '1', '0')").ok());
+        ASSERT_TRUE(db->execute("INSERT INTO F0735DIFCAS VALUES (6, '10000000001', '2012', '0744', '100', '1', '1', "
+                                "'0', '000001')").ok());
+        ASSERT_TRUE(db->execute("INSERT INTO TMP_F0731FEXT VALUES ('108', '9249', '10')").ok());
+    }
+    const Salida s = tab744(windir);
+    EXPECT_EQ(s.codigo, 0) << s.error.toStdString();
+    EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    auto db = abre(windir);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->tableDefs().storedName("TMP_F0728ITF"), "TMP_F0728ITF");
+    EXPECT_EQ(db->tableDefs().fields("TMP_F0728ITF").size(), 3);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0728ITF"), 0);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0735DIFCAS"), 0);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM F0735DIFCAS"), 1);
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0731FEXT"), 1);
+    compruebaInstalacion(*db, lineasCarga(windir));
+}
+
+TEST(Programa, InstallsOnAFixtureHostFolderAndAgain)
+{
+    HostFixture host;
+    const Salida s = tab744(host.windir.path());
+    ASSERT_EQ(s.codigo, 0) << s.error.toStdString();
+    EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    auto db = host.open();
+    compruebaInstalacion(*db, 20);
+    db.reset();
+    compruebaSegundaCorrida(host.windir.path());
+}
+
+TEST(Programa, MessagesGoToStandardErrorAndTheStatusTellsTheRunEnded)
+{
+    QTemporaryDir windir;
+    Salida s = tab744(windir.path());  // no INI at all
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.error.trimmed().count('\n'), 0) << s.error.toStdString();
+    EXPECT_TRUE(s.error.contains("Debe instalar primero el XDV")) << s.error.toStdString();
+
+    HostFixture host;
+    host.writeLoadFile("0744|CAB|CAB||300|1|1|2|4|3|12|0|5|\r\n");
+    s = tab744(host.windir.path());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.error.contains("campo 4")) << s.error.toStdString();
+}
+
+#ifdef VELQUORA_PATH
+TEST(Programa, InstallsOnAHostFolderMadeByTheHostStandIn)
+{
+    QTemporaryDir windir;
+    QTemporaryDir base;
+    const QString dir = base.path() + "/host";
+    const Salida init = ejecuta(QStringLiteral(VELQUORA_PATH), {"init", dir}, windir.path());
+    ASSERT_EQ(init.codigo, 0) << init.error.toStdString();
+    {
+        auto db = abre(windir.path());
+        ASSERT_TRUE(db);
+        EXPECT_FALSE(db->tableDefs().tableExists("F0731PAGOS"));
+    }
+    const Salida s = tab744(windir.path());
+    ASSERT_EQ(s.codigo, 0) << s.error.toStdString();
+    EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    {
+        auto db = abre(windir.path());
+        ASSERT_TRUE(db);
+        compruebaInstalacion(*db, lineasCarga(windir.path()));
+    }
+    compruebaSegundaCorrida(windir.path());
+}
+#endif
+
+} // namespace
