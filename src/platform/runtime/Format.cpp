@@ -3,7 +3,10 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Strings.h"
 
+#include <QHash>
 #include <QList>
+
+#include <algorithm>
 
 namespace rt {
 
@@ -160,17 +163,16 @@ Decimal scaled(const Decimal& magnitude, const Section& sec)
 QString formatSection(const Decimal& rounded, const Section& sec)
 {
     // Integer digits, padded with zeros to the forced places; none for zero without a '0' place.
-    QString intDigits;
-    const Decimal ip = rounded.truncate();
-    if (!ip.isZero())
-        intDigits = ip.toString();
-    while (intDigits.size() < sec.minIntDigits)
-        intDigits.prepend(u'0');
+    const QString full = rounded.toString();
+    const qsizetype dot = full.indexOf(u'.');
+    QString intDigits = dot < 0 ? full : full.left(dot);
+    if (intDigits == QLatin1String("0"))
+        intDigits.clear();
+    if (intDigits.size() < sec.minIntDigits)
+        intDigits.prepend(QString(sec.minIntDigits - intDigits.size(), u'0'));
 
     QString fracDigits;
     if (sec.decPlaces > 0) {
-        const QString full = rounded.toString();
-        const qsizetype dot = full.indexOf(u'.');
         fracDigits = dot < 0 ? QString() : full.mid(dot + 1);
         while (fracDigits.size() < sec.decPlaces)
             fracDigits.append(u'0');
@@ -180,20 +182,22 @@ QString formatSection(const Decimal& rounded, const Section& sec)
     }
 
     // Integer part, right to left: each place takes one digit, the leftmost place takes the rest.
-    QString intPart;
+    QString intPart; // built reversed, turned round below
+    intPart.reserve(intDigits.size() * 2 + 8);
     qsizetype k = 0; // index of the next digit from the right
     const qsizetype nd = intDigits.size();
     auto pushDigit = [&]() {
         if (sec.grouping && k > 0 && k % 3 == 0)
-            intPart.prepend(u',');
-        intPart.prepend(intDigits[nd - 1 - k]);
+            intPart.append(u',');
+        intPart.append(intDigits[nd - 1 - k]);
         ++k;
     };
     int placesLeft = sec.intPlaces;
     for (qsizetype t = sec.intTokens.size() - 1; t >= 0; --t) {
         const Token& tok = sec.intTokens[t];
         if (!isPlaceholder(tok)) {
-            intPart.prepend(tok.text);
+            for (qsizetype c = tok.text.size() - 1; c >= 0; --c)
+                intPart.append(tok.text[c]);
             continue;
         }
         --placesLeft;
@@ -204,6 +208,7 @@ QString formatSection(const Decimal& rounded, const Section& sec)
             pushDigit();
         }
     }
+    std::reverse(intPart.begin(), intPart.end());
     if (sec.intPlaces == 0 && !sec.hasPoint && sec.decPlaces == 0) {
         // A section of text only.
         return intPart;
@@ -238,6 +243,8 @@ QString formatSection(const Decimal& rounded, const Section& sec)
 
 QString namedPattern(const QString& pattern)
 {
+    if (pattern.isEmpty() || !pattern.trimmed().front().isLetter())
+        return pattern;
     const QString p = pattern.trimmed().toLower();
     if (p == QLatin1String("fixed"))
         return QStringLiteral("0.00");
@@ -260,35 +267,63 @@ QString pad2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')
 
 } // namespace
 
+namespace {
+
+struct ParsedPattern {
+    Section pos;
+    Section neg;
+    Section zero;
+    bool hasNeg = false;
+    bool hasZero = false;
+};
+
+// Patterns are few and used over and over: each is parsed once per thread.
+const ParsedPattern& parsedPattern(const QString& pattern)
+{
+    thread_local QHash<QString, ParsedPattern> cache;
+    auto it = cache.constFind(pattern);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 256)
+        cache.clear();
+    ParsedPattern p;
+    const QStringList parts = splitSections(pattern);
+    p.pos = parseSection(parts.at(0));
+    p.hasNeg = parts.size() > 1 && !parts.at(1).isEmpty();
+    p.hasZero = parts.size() > 2 && !parts.at(2).isEmpty();
+    if (p.hasNeg)
+        p.neg = parseSection(parts.at(1));
+    if (p.hasZero)
+        p.zero = parseSection(parts.at(2));
+    return *cache.insert(pattern, p);
+}
+
+} // namespace
+
 QString Format(const Decimal& value, const QString& patternIn)
 {
     const QString pattern = namedPattern(patternIn);
     if (pattern.isEmpty() || pattern.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
         return value.toString();
 
-    const QStringList parts = splitSections(pattern);
-    const Section pos = parseSection(parts.at(0));
-    const bool hasNeg = parts.size() > 1 && !parts.at(1).isEmpty();
-    const bool hasZero = parts.size() > 2 && !parts.at(2).isEmpty();
-
+    const ParsedPattern& p = parsedPattern(pattern);
     const Decimal magnitude = value.abs();
     if (value.isNegative()) {
-        if (hasNeg) {
-            const Section neg = parseSection(parts.at(1));
-            const Decimal r = scaled(magnitude, neg);
+        if (p.hasNeg) {
+            const Decimal r = scaled(magnitude, p.neg);
             if (!r.isZero())
-                return formatSection(r, neg);
+                return formatSection(r, p.neg);
         } else {
-            const Decimal r = scaled(magnitude, pos);
+            const Decimal r = scaled(magnitude, p.pos);
             if (!r.isZero())
-                return u'-' + formatSection(r, pos);
+                return u'-' + formatSection(r, p.pos);
         }
         // A negative value that rounds to zero prints as zero, without a sign.
     }
-    const Decimal r = scaled(magnitude, pos);
-    if (r.isZero() && hasZero)
-        return formatSection(Decimal(), parseSection(parts.at(2)));
-    return formatSection(r, pos);
+    const Decimal r = scaled(magnitude, p.pos);
+    if (r.isZero() && p.hasZero)
+        return formatSection(Decimal(), p.zero);
+    return formatSection(r, p.pos);
 }
 
 bool IsDatePattern(const QString& pattern)
