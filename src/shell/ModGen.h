@@ -1,0 +1,204 @@
+#pragma once
+
+// Shared procedures of the main program: configuration and database, record control code, user
+// type, message texts, spool allocation, parameter lookups, amount texts and digit checks, check
+// digits, work copies of detail tables, counts and sums, box-number lists and the version check.
+//
+// Every statement binds its values: the procedures that build SQL take `?` placeholders and a list
+// of values. Table names are accepted only as plain identifiers (letters, digits, "_").
+
+#include "shell/AppState.h"
+#include "shell/ComponenteUtilitario.h"
+
+#include "platform/db/DbError.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+namespace db { class Recordset; }
+
+// ---------------------------------------------------------------------------------------------
+// Configuration file and database connection
+
+// Name of the host's configuration file and the section read.
+inline constexpr const char* kArchivoIni = "KV000.INI";
+inline constexpr const char* kSeccionIni = "Options";
+
+// Reads [Options] of KV000.INI (located with ini::LocateIni): SysPath (made the current
+// directory), DBPath & DBName, SysUser; sets sSysPath, sRutaBD, sRutaRpt, sRutaTmp, sSysUser.
+void LeeConfiguracion();
+
+// Writes SystemDB, reads the logon (a setting: db::LoadLogon of the INI folder) and opens sRutaBD
+// into dbBase. On failure shows the connection message (title "Error de Conección"; for 3051
+// " 3051- Base esta bloqueda") and returns false: the caller then ends the program.
+bool AbreBaseDatos();
+// The text the connection message shows for an error.
+QString MensajeConexion(const db::DbError& error);
+// Closes rsError, rsContribuyentes and dbBase.
+void CierraBaseDatos();
+
+// Runs one statement on dbBase with its values bound to the `?` placeholders. On failure shows
+// "Error Número : " n, a line feed and the description (critical icon, title "Error al Ejecutar
+// Sentencia SQL") and returns false; the caller must not go on as after a success.
+// A statement that changes no row is no failure.
+bool EjecutaSQL(const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
+
+// ---------------------------------------------------------------------------------------------
+// Record control code, user type, error texts, spool allocation
+
+// Six-digit control code of the current row (or the row being added or edited) of an open
+// recordset: the last three digits of the sum of the numeric values of fields 0..n-1, followed by
+// the last three digits of the sum, over fields n up to the second-last, of position × character
+// code (Windows-1252) of each field's text. The last field (cNumero) is not read.
+QString NumeroControlRegistro(const db::Recordset& rs, int iCampos);
+// The same over a row's values in table order, the cNumero slot included as the last value (its
+// content is not read), so a saver can compute the code before it inserts the row.
+QString NumeroControlRegistro(const QVariantList& valores, int iCampos);
+
+// Tipo of the INI user's CLAVES row; "1" when there is none (an empty Tipo also counts as "1").
+QString TipoUsuario();
+// DescError of ERROR with CodError = k formatted "0000"; "" when there is none.
+QString DescripcionError(int iNumero);
+
+// Registers a new report in SPOOL and returns its file name ("00000042.PRN"). The numbers are
+// taken and the row added inside one immediate transaction, and the file is created exclusively in
+// sRutaRpt, so two programs never get the same file; a name whose file already exists is skipped.
+// Returns "" on failure (error in *error when given).
+QString AsignaArchivoSpool(const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
+                           db::DbError* error = nullptr);
+
+// ---------------------------------------------------------------------------------------------
+// Parameter table PARAM and lookups. Codes are compared trimmed ("6" finds the stored "6 ").
+
+// The dividend rate of list sNumParm in force for sEjercicio, as text ("0.041"); "0" without rows.
+QString TasaPorPeriodo(const QString& sNumParm);
+// The tax unit of sEjercicio (list 404) as text ("3650"); "" without rows.
+QString UitDelEjercicio();
+// sUit = UitDelEjercicio().
+void CargaParametros();
+// Long name (nClase 1) or short name (any other) of a document type of list 044, trimmed.
+QString DescripcionDocumento(const QString& sTipDoc, int nClase);
+// LenDoc of a document type of list 044; 8 when the type has no row.
+int LongitudDocumento(const QString& sTipDoc);
+// True when list sNumParm has a row whose code is the trimmed sArgumento.
+bool ExisteParametro(const QString& sNumParm, const QString& sArgumento);
+// Mid(Funcion, iDesde, iLenFuncion) of the row of list sNumParm whose code equals sArgumento
+// (trailing blanks of the stored code ignored); untrimmed; "" when there is no row.
+QString LeeParametro(const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde);
+// True when the document number is valid for the type ("06" and "6" address the same type).
+bool ValidaNumeroDocumento(const QString& sTipDoc, const QString& sNumDoc);
+
+// SQL text with placeholders and its values.
+struct SentenciaSql {
+    QString sql;
+    QVariantList valores;
+};
+// The declarant list: CONT rows of type 6 (length 11 when list 044 asks for exactly 11), income
+// type 2 for form "0744", of sSysUser unless TipoUsuario() is "0", ordered by type and number.
+SentenciaSql SqlContribuyentes(const QString& sFormulario);
+
+// Extra condition on a character of Funcion for the code-combo fillers: Mid(Funcion, iPosicion,
+// Len(sValor)) = sValor.
+struct FiltroFuncion {
+    int iPosicion = 0;
+    QString sValor;
+};
+
+// Items of the combo fillers (the widgets in shell_ui add them as they are).
+// Declarants: number (13 characters), the three name parts, 100 blanks, their lengths as 2 digits.
+QStringList ItemsComboContribuyentes();
+// "" first, then code padded to 2, 5 blanks and the description, by description, the row "99" last.
+QStringList ItemsComboParametro(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde);
+// Optional 75-blank item, then code padded to 12, 5 blanks and the description; ordered by code
+// (bPorDescripcion false) or by description (true). sLike is a pattern of the Like operator
+// ("*" any text, "?" one character, "#" one digit).
+QStringList ItemsComboCodigo(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
+                             bool pbElementoBlanco, bool bPorDescripcion = false,
+                             const std::optional<FiltroFuncion>& filtro = std::nullopt);
+// Optional 75-blank item, then one item per type of list 044 whose flag at pPosicion is "1",
+// ordered by positions 56-57: "06", "  -  ", name padded to 60, LenDoc, " ", data kind, " ", length kind.
+QStringList ItemsComboTipoDoc(int pPosicion, bool pbElementoBlanco);
+// Whether a text matches a pattern of the Like operator, letter case ignored.
+bool CumplePatron(const QString& sTexto, const QString& sPatron);
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes, database-error texts, amount texts and digit checks
+
+void MensajeError(const QString& sMensaje, const QString& sTitulo);
+void MensajeInformacion(const QString& sMensaje, const QString& sTitulo);
+// The text ManejaErrorDatos shows for an error number (the description is used for other numbers).
+QString TextoErrorDatos(int iNumero, const QString& sDescripcion);
+// When the error is set: clears bGrabacion and shows the error's text (information icon, title
+// "Mensaje"). Callers pass bGrabando.
+void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion);
+
+// Removes every "," (the argument is changed) and returns the result.
+QString QuitaComas(QString& sTexto);
+QString QuitaComas(const QString& sTexto);
+// QuitaComas, then "0.00" when the trimmed text is "", "0" or ".", else the text (not trimmed).
+QString FormatoMonto(QString& sMonto);
+QString FormatoMonto(const QString& sMonto);
+// Integer and decimal digit limits of an amount; iDecimales 0 becomes 2; an empty amount becomes
+// "0.00"; label "NOTAS" with a zero value is false without a message. Message title "Validación".
+bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QString& sEtiqueta);
+// True when the date "dd/mm/yyyy" is not after hoy.
+bool FechaNoFutura(const QString& sFecha, const QDate& hoy = QDate::currentDate());
+// iPosicion += iPaso; returns the new value as text. Throws std::overflow_error when the result
+// leaves the 16-bit range (iPosicion then unchanged).
+QString Incrementa(int& iPosicion, int iPaso);
+
+// ---------------------------------------------------------------------------------------------
+// Check digits and order-number verifier
+
+// The number (first 17 characters, outer blanks removed) followed by its mod-11 check digit;
+// "" when the cut number is empty. The caller's variable receives the cut number.
+QString DigitoVerificador(QString& sNumero);
+QString DigitoVerificador(const QString& sNumero);
+// The two verifier characters of a control number and an order number.
+QString CalculaVerificador(QString& sControl, const QString& sOrden);
+QString CalculaVerificador(const QString& sControl, const QString& sOrden);
+// True when sVerifica equals CalculaVerificador exactly.
+bool ValidaVerificador(QString& sControl, const QString& sOrden, const QString& sVerifica);
+bool ValidaVerificador(const QString& sControl, const QString& sOrden, const QString& sVerifica);
+
+// ---------------------------------------------------------------------------------------------
+// Work copies of detail tables: loading, counts and sums
+
+// Appends to the work copy the rows of the declaration in hand (sRucDeclarante, sEjercicio, form
+// "0744") of the working table, or of the history twin under sCorrel when bEnviada is set; work
+// copy field i receives field iPrimerCampo + i. TMP_F0724EXTRA also gets its three descriptions.
+// False on a database error (in *error when given); rows already in the work copy stay.
+bool CopiaDetalleTemporal(const QString& sTablaDetalle, const QString& sTablaHistorica,
+                          const QString& sTablaTemporal, int iPrimerCampo, int iUltimoCampo,
+                          db::DbError* error = nullptr);
+// Row count of a table; on an error shows "Error : " n " Descripción : " text " " (title "Error")
+// and gives 0.
+long CuentaFilas(const QString& sTabla, bool bPorCasilla = false);
+// Exact sum of the amount texts of a field (only the rows of the box when it is not blank);
+// "0" when negative or without rows.
+QString SumaCampo(const QString& sTabla, const QString& sCampo, const QString& sCasilla);
+// The same; the box filter applies only for the boxes 130 and 131.
+QString SumaCampoCasilla(const QString& sTabla, const QString& sCampo, int iCasilla);
+
+// ---------------------------------------------------------------------------------------------
+// Box-number lists of the income types
+
+// Fills aCasillasPrimera, aCasillasTrabajo and aCasillasSegunda (300 positions each).
+void CargaListasCasillas();
+
+// ---------------------------------------------------------------------------------------------
+// Module version and version check
+
+// sVersion and sFechaVersion from parameter 856 of form "0744" ("1.0" and "15/01/2010" without it).
+void IniciaVersion();
+// Scheme and host of the version-check address: the environment variable KV744_VERSION_HOST,
+// else a built-in address.
+QString BaseDireccionVersion();
+// Base & "/xdv/xdvdown/independientes/independientes.htm?p=0744&v=" & sVersion & "&f=" &
+// sFechaVersion as ddmmyyyy & "#p744".
+QString DireccionVerificaVersion();

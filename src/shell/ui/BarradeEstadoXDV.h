@@ -1,0 +1,36 @@
+#pragma once
+
+#include "shell/ControlesHost.h"
+
+#include <QStatusBar>
+
+class QLabel;
+
+// The host's status bar: declarant number and name, form and period.
+class BarradeEstadoXDV : public QStatusBar, public InterfazBarraEstado {
+    Q_OBJECT
+public:
+    explicit BarradeEstadoXDV(QWidget* parent = nullptr);
+
+    void setEsruc(int v) override;
+    int esruc() const override { return esruc_; }
+    void setFormulario(const QString& v) override;
+    QString formulario() const override;
+    void setPeriodo_ejercicio(const QString& v) override;
+    QString periodo_ejercicio() const override;
+    void setRazonsocial(const QString& v) override;
+    QString razonsocial() const override;
+    void setNumdoc(const QString& v) override;
+    QString numdoc() const override;
+    void setSemana(const QString& v) override { semana_ = v; }
+    QString semana() const override { return semana_; }
+
+private:
+    QLabel* etiquetaDoc_;
+    QLabel* numdoc_;
+    QLabel* razonsocial_;
+    QLabel* formulario_;
+    QLabel* periodo_;
+    int esruc_ = 0;
+    QString semana_;
+};

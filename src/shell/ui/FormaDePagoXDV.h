@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shell/ControlesHost.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+// The host's payment-method control: method (none, cheque, cash), bank, cheque number and amount.
+// Each property returns what was last written or chosen.
+class FormaDePagoXDV : public QWidget, public InterfazFormaDePago {
+    Q_OBJECT
+public:
+    explicit FormaDePagoXDV(QWidget* parent = nullptr);
+
+    void setNumcheque(const QString& v) override;
+    QString numcheque() const override;
+    void setBanco(const QString& v) override;
+    QString banco() const override;
+    void setFormapago(const QString& v) override;
+    QString formapago() const override;
+    void setImporte(const QString& v) override;
+    QString importe() const override;
+    void setHabilitado(const QString& v) override;
+    QString habilitado() const override;
+
+    // Bank codes offered (code, name); by default list 004 of PARAM when the database is open.
+    void setBancos(const QList<QPair<QString, QString>>& bancos);
+
+    QComboBox* cboFormaPago() const { return cboForma_; }
+    QComboBox* cboBanco() const { return cboBanco_; }
+    QLineEdit* txtCheque() const { return txtCheque_; }
+    QLineEdit* txtImporte() const { return txtImporte_; }
+
+signals:
+    void cambio();
+
+private:
+    void actualizaEstado();
+
+    QComboBox* cboForma_;
+    QComboBox* cboBanco_;
+    QLineEdit* txtCheque_;
+    QLineEdit* txtImporte_;
+    QString banco_;
+    QString formapago_ = QStringLiteral("XX");
+    QString habilitado_ = QStringLiteral("True");
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+// The main window: menus, toolbar, status bar, background and the commands that set the
+// application state and open the other windows.
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QToolBar;
+class BarradeEstadoXDV;
+
+class MDIFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MDIFrm(QWidget* parent = nullptr);
+    ~MDIFrm() override;
+
+    // The Load sequence: placement, style, show, configuration and database, help file, the
+    // `error` table, status bar, help id, version, caption. False when the database could not be
+    // opened (the connection message was shown): the program must end.
+    bool Carga();
+
+    // Normal state at left -60, top -60, 7320 × 9720 twips (runs on every activation).
+    void pCuadra();
+    // Version and date of parameter 856 into sVersion / sFechaVersion.
+    void IniciaVersion();
+
+    // Path of the help file: sSysPath & "0744/KV744".
+    QString ArchivoAyuda() const;
+
+    BarradeEstadoXDV* BarradeEstadoXDV1() const { return barra_; }
+    QToolBar* Toolbar1() const { return toolbar_; }
+    // Menu item by its control name (mnuNueva, mnuModificar, ..., Verificar); nullptr when unknown.
+    QAction* Accion(const QString& nombreControl) const;
+    // Toolbar button 1..10.
+    QAction* BotonToolbar(int indice) const;
+
+    // What the Salir command calls after closing the window and the database; by default it quits
+    // the application event loop.
+    static void FijaTerminador(std::function<void()> terminador);
+    // What opens the version-check address and the help file; by default host::ShellOpen.
+    static void FijaAbridorExterno(std::function<bool(const QString&)> abridor);
+
+public slots:
+    void mnuNueva_Click();
+    void mnuModificar_Click();
+    void mnuEliminar_Click();
+    void mnuImprimir_Click();
+    void mnuSalir_Click();
+    void mnuRegistrar_Click();
+    void mnuEliminarE_Click();
+    void Recuperar_Click();
+    void mnuImprimirE_Click();
+    void mnuPro_Click();
+    void mnuBancos_Click();
+    void mnuUit_Click();
+    void mnuContenido_Click();
+    void mnuAcerca_Click();
+    void Verificar_Click();
+    // Toolbar button by its index 1..10 (6, 8 and 9 do nothing).
+    void Toolbar1_ButtonClick(int indice);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void creaMenus();
+    void creaToolbar();
+    void abre(const QString& ventana, bool relojDeArena);
+
+    QToolBar* toolbar_ = nullptr;
+    BarradeEstadoXDV* barra_ = nullptr;
+    QLabel* fondo_ = nullptr;
+    QList<QAction*> botones_;
+};

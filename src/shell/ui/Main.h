@@ -1,0 +1,29 @@
+#pragma once
+
+// Start-up of the main program.
+
+#include <QString>
+
+namespace host {
+class HostWindowProbe;
+class SingleInstanceLock;
+}
+class MDIFrm;
+
+// Finds the host's main window: a visible top-level window whose title equals the text exactly.
+class cWindows {
+public:
+    explicit cWindows(host::HostWindowProbe& sonda) : sonda_(sonda) {}
+    bool CorreApp(const QString& sTitulo);
+
+private:
+    host::HostWindowProbe& sonda_;
+};
+
+inline constexpr const char* kTituloHost = "Velquora";
+inline constexpr const char* kNombreInstancia = "KV744";
+
+// The start-up sequence: the utility component, "2012" and week 0, the host-window test, the
+// single-instance test, then the main window and its Load. Returns the main window shown (owned by
+// the caller), or nullptr when the program must end (its message has been shown).
+MDIFrm* Main(host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo);

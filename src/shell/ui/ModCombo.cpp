@@ -1,0 +1,124 @@
+#include "shell/ui/ModCombo.h"
+
+#include "platform/runtime/Strings.h"
+#include "platform/ui/Units.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QWidget>
+
+namespace {
+
+const char* const kPropiedadAncho = "kvAnchoLista";
+
+void fijaAncho(QComboBox* cbo, int pixeles)
+{
+    if (!cbo || pixeles <= 0)
+        return;
+    cbo->setProperty(kPropiedadAncho, pixeles);
+    if (QAbstractItemView* vista = cbo->view())
+        vista->setMinimumWidth(pixeles);
+}
+
+} // namespace
+
+void CargaComboContribuyentes(QComboBox* cbo)
+{
+    if (!cbo)
+        return;
+    cbo->addItems(ItemsComboContribuyentes());
+}
+
+void CargaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde)
+{
+    if (!cbo)
+        return;
+    cbo->addItems(ItemsComboParametro(sNumParm, slike, iLenFuncion, iDesde));
+}
+
+void CargaComboCodigo(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
+                      bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro)
+{
+    if (!cbo)
+        return;
+    cbo->clear();
+    cbo->addItems(ItemsComboCodigo(sNumParm, slike, iLenFuncion, iDesde, pbElementoBlanco, false, filtro));
+}
+
+void LlenaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
+                         bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro)
+{
+    if (!cbo)
+        return;
+    cbo->clear();
+    cbo->addItems(ItemsComboCodigo(sNumParm, slike, iLenFuncion, iDesde, pbElementoBlanco, true, filtro));
+}
+
+void LlenaComboTipoDoc(QComboBox* cbo, int pPosicion, bool pbElementoBlanco)
+{
+    if (!cbo)
+        return;
+    cbo->clear();
+    cbo->addItems(ItemsComboTipoDoc(pPosicion, pbElementoBlanco));
+}
+
+void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo)
+{
+    if (!cbo || cbo->count() == 0)
+        return;
+    const QString buscado = rt::Trim(sValor);
+    cbo->setCurrentIndex(0);
+    for (int i = 0; i < cbo->count(); ++i) {
+        cbo->setCurrentIndex(i);
+        if (rt::Trim(rt::Left(cbo->itemText(i), iLargo)) == buscado)
+            return;
+    }
+}
+
+int AnchoPromedioLetra(QWidget* frm)
+{
+    static const QString kLetras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const QFontMetrics medidas = frm ? frm->fontMetrics() : QFontMetrics(QFont());
+    return medidas.horizontalAdvance(kLetras) / 52;
+}
+
+void AjustaAnchoLista(QWidget* frm, QComboBox* cbo)
+{
+    if (!cbo)
+        return;
+    int maximo = 0;
+    for (int i = 0; i < cbo->count(); ++i)
+        maximo = std::max(maximo, int(cbo->itemText(i).size()));
+    fijaAncho(cbo, AnchoPromedioLetra(frm) * (maximo - 2));
+}
+
+void FijaAnchoLista(QWidget* frm, QComboBox* cbo, int nCaracteres)
+{
+    fijaAncho(cbo, AnchoPromedioLetra(frm) * (nCaracteres - 2));
+}
+
+int AnchoLista(const QComboBox* cbo)
+{
+    return cbo ? cbo->property(kPropiedadAncho).toInt() : 0;
+}
+
+void CentraFormulario(QWidget* principal, QWidget* frm)
+{
+    if (!principal || !frm)
+        return;
+    const QRect marco = principal->frameGeometry();
+    const int left = (marco.width() - frm->width()) / 2;
+    const int top = (marco.height() - frm->height()) / 2;
+    frm->move(marco.left() + left, marco.top() + top);
+}
+
+void UbicaFormulario(QWidget* frm, int left, int top, int height, int width)
+{
+    if (!frm)
+        return;
+    frm->setWindowState(frm->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    frm->move(ui::twipsToPixels(left), ui::twipsToPixels(top));
+    frm->resize(frm->width(), ui::twipsToPixels(height));
+    frm->resize(ui::twipsToPixels(width), frm->height());
+}

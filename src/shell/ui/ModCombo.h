@@ -1,0 +1,45 @@
+#pragma once
+
+// Combo fillers, drop-down widths and window placement. Items have a fixed layout and are read
+// back by character position (see the item builders in shell/ModGen.h).
+
+#include "shell/ModGen.h"
+
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+// Adds one item per declarant of SqlContribuyentes("0744"); the combo is not cleared.
+void CargaComboContribuyentes(QComboBox* cbo);
+// Adds "", then the list's items by description with the row "99" last; the combo is not cleared.
+void CargaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
+                         int iDesde);
+// Clears; optional 75-blank item; code padded to 12, 5 blanks, description; ordered by code.
+// filtro replaces a condition written into the pattern: {70, "1"} keeps the rows whose Funcion
+// has "1" at position 70.
+void CargaComboCodigo(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
+                      bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro = std::nullopt);
+// As CargaComboCodigo, ordered by description.
+void LlenaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
+                         int iDesde, bool pbElementoBlanco,
+                         const std::optional<FiltroFuncion>& filtro = std::nullopt);
+// Clears; optional 75-blank item; the document types of list 044 offered at flag position pPosicion.
+void LlenaComboTipoDoc(QComboBox* cbo, int pPosicion, bool pbElementoBlanco);
+// Selects the first item, then each item in turn until the trimmed first iLargo characters equal
+// the trimmed value; without a match the last item stays selected. An empty combo is left alone.
+void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo);
+
+// Average width in pixels of a character of the window's font (52 letters divided by 52).
+int AnchoPromedioLetra(QWidget* frm);
+// Drop-down width = AnchoPromedioLetra × (longest item − 2) pixels (ignored when not positive).
+void AjustaAnchoLista(QWidget* frm, QComboBox* cbo);
+// Drop-down width = AnchoPromedioLetra × (nCaracteres − 2) pixels (ignored when not positive).
+void FijaAnchoLista(QWidget* frm, QComboBox* cbo, int nCaracteres);
+// Drop-down width last set for the combo (pixels; 0 when never set).
+int AnchoLista(const QComboBox* cbo);
+
+// Centres the window on the main window.
+void CentraFormulario(QWidget* principal, QWidget* frm);
+// Normal state, then left, top, height and width in twips.
+void UbicaFormulario(QWidget* frm, int left, int top, int height, int width);

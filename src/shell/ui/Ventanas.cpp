@@ -1,0 +1,89 @@
+#include "shell/ui/Ventanas.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QHash<QString, std::function<void()>>& registro()
+{
+    static QHash<QString, std::function<void()>> r;
+    return r;
+}
+
+QPointer<QWidget>& principal()
+{
+    static QPointer<QWidget> p;
+    return p;
+}
+
+} // namespace
+
+bool RegistraVentana(const QString& sNombre, std::function<void()> abrir)
+{
+    registro().insert(sNombre, std::move(abrir));
+    return true;
+}
+
+void QuitaVentana(const QString& sNombre)
+{
+    registro().remove(sNombre);
+}
+
+bool VentanaRegistrada(const QString& sNombre)
+{
+    return registro().contains(sNombre);
+}
+
+QStringList VentanasRegistradas()
+{
+    QStringList nombres = registro().keys();
+    nombres.sort();
+    return nombres;
+}
+
+bool AbreVentana(const QString& sNombre)
+{
+    const auto it = registro().constFind(sNombre);
+    if (it == registro().constEnd() || !it.value())
+        return false;
+    // A copy: the factory may register windows itself.
+    const std::function<void()> abrir = it.value();
+    abrir();
+    return true;
+}
+
+QWidget* VentanaPrincipal()
+{
+    return principal().data();
+}
+
+void FijaVentanaPrincipal(QWidget* ventana)
+{
+    principal() = ventana;
+}
+
+void EnterComoTab(const QString& sTecla)
+{
+    if (sTecla != QLatin1String("TAB"))
+        return;
+    QWidget* activa = QApplication::activeWindow();
+    QWidget* foco = QApplication::focusWidget();
+    if (!activa && foco)
+        activa = foco->window();
+    if (!activa)
+        return;
+    QWidget* actual = foco ? foco : activa;
+    QWidget* siguiente = actual->nextInFocusChain();
+    // The next widget of the window that takes the focus with Tab.
+    while (siguiente && siguiente != actual) {
+        if (siguiente->window() == activa && siguiente->isEnabled() && siguiente->isVisible()
+            && (siguiente->focusPolicy() & Qt::TabFocus)) {
+            siguiente->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        siguiente = siguiente->nextInFocusChain();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The windows the main window opens, by name. Each window's library registers a factory that
+// closes any earlier instance and shows a fresh one modally (the window reads the application
+// state in its load); the main window's commands set the state and call AbreVentana.
+//
+//   KV_REGISTRA_VENTANA("Frm0728", [] { Frm0728 w(VentanaPrincipal()); w.exec(); });
+//
+// A library that registers windows this way must be linked whole into KV744: append its target
+// to the global property KV744_WINDOW_LIBRARIES in its CMakeLists.txt
+// (set_property(GLOBAL APPEND PROPERTY KV744_WINDOW_LIBRARIES my_target)).
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// Window names used by the main window's commands.
+inline constexpr const char* kVentanaDeclaracion = "Frm0728";
+inline constexpr const char* kVentanaListaDeclaraciones = "frmModFor";
+inline constexpr const char* kVentanaListaEnviadas = "frmAbrirEnv";
+inline constexpr const char* kVentanaImprimir = "frmImprimir";
+inline constexpr const char* kVentanaBancos = "frmBancos";
+inline constexpr const char* kVentanaAcercade = "frmAcercade";
+
+// Registers (or replaces) the factory of a window. Returns true, for use in static initialisers.
+bool RegistraVentana(const QString& sNombre, std::function<void()> abrir);
+// Removes a factory (tests).
+void QuitaVentana(const QString& sNombre);
+bool VentanaRegistrada(const QString& sNombre);
+QStringList VentanasRegistradas();
+// Runs the factory of the window; false (and nothing happens) when none is registered.
+bool AbreVentana(const QString& sNombre);
+
+// The main window, parent of every modal dialog (nullptr before it is shown).
+QWidget* VentanaPrincipal();
+void FijaVentanaPrincipal(QWidget* ventana);
+
+// When sTecla is "TAB", moves the focus of the active window to the next field as the Tab key does.
+void EnterComoTab(const QString& sTecla);
+
+#define KV_CONCAT_INNER(a, b) a##b
+#define KV_CONCAT(a, b) KV_CONCAT_INNER(a, b)
+#define KV_REGISTRA_VENTANA(nombre, abrir) \
+    [[maybe_unused]] static const bool KV_CONCAT(kvVentanaRegistrada_, __LINE__) = RegistraVentana(nombre, abrir)
