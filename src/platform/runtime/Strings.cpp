@@ -167,7 +167,7 @@ int InStr(int start, const QString& s, const QString& find, bool caseInsensitive
     if (start < 1)
         start = 1;
     if (start > s.size())
-        return (find.isEmpty() && start == s.size() + 1 && s.isEmpty()) ? 0 : 0;
+        return 0;
     if (find.isEmpty())
         return start;
     const qsizetype at = s.indexOf(find, start - 1, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
