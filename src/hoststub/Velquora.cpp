@@ -1,0 +1,84 @@
+#include "hoststub/Velquora.h"
+
+#include "hoststub/HostFolder.h"
+#include "hoststub/HostWindow.h"
+#include "platform/host/HostWindowProbe.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QStringList>
+#include <QThread>
+
+#include <cstdio>
+
+namespace hoststub {
+
+namespace {
+
+void printLine(FILE* f, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), f);
+    std::fputc('\n', f);
+}
+
+int usage()
+{
+    printLine(stderr, QStringLiteral("uso: velquora [init CARPETA | send CARPETA RUC [PERIODO [FORMULARIO]] | wait [SEGUNDOS]]"));
+    return 2;
+}
+
+int report(const HostResult& r)
+{
+    for (const QString& n : r.notes)
+        printLine(stdout, n);
+    if (!r.ok) {
+        printLine(stderr, QStringLiteral("velquora: %1").arg(r.error));
+        return 1;
+    }
+    return 0;
+}
+
+// True once a visible host window is on the display, false when none shows up in time.
+bool waitForHostWindow(int seconds)
+{
+    host::X11HostWindowProbe probe;
+    const QDeadlineTimer deadline(qint64(seconds) * 1000);
+    for (;;) {
+        if (probe.visibleTopLevelWindowTitled(HostWindow::title()))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+}
+
+} // namespace
+
+int RunVelquora(int argc, char** argv)
+{
+    if (argc >= 2) {
+        QCoreApplication app(argc, argv);
+        const QStringList args = app.arguments().mid(1);
+        const QString command = args.value(0);
+        if (command == QLatin1String("init") && args.size() == 2)
+            return report(InitHostFolder(args.at(1)));
+        if (command == QLatin1String("send") && args.size() >= 3 && args.size() <= 5)
+            return report(SendDeclaration(args.at(1), args.at(2), args.value(3, QStringLiteral("2012")),
+                                          args.value(4, QStringLiteral("0744"))));
+        if (command == QLatin1String("wait") && args.size() <= 2) {
+            bool ok = true;
+            const int seconds = args.size() == 2 ? args.at(1).toInt(&ok) : 10;
+            if (!ok || seconds < 0)
+                return usage();
+            return waitForHostWindow(seconds) ? 0 : 1;
+        }
+        return usage();
+    }
+    QApplication app(argc, argv);
+    HostWindow window(QCoreApplication::applicationDirPath());
+    window.show();
+    return app.exec();
+}
+
+} // namespace hoststub
