@@ -1,13 +1,206 @@
 #include "declaration/model/Edicion.h"
 
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+using casillas::Clase;
+
 namespace edicion {
 
-int FiltraTeclaNumero(int tecla, bool admiteDecimal) { return 0; }
-int FiltraTeclaAlfanumerico(int tecla) { return 0; }
-int FiltraTeclaNombre(int tecla) { return 0; }
-int TeclaMayuscula(int tecla) { return tecla; }
-ResultadoTecla FiltrarTecla(int, int, bool, QChar) { return {}; }
-FormatoFoco AlEntrar(int, const QString& texto) { return {texto, 0}; }
-FormatoFoco AlSalir(int, const QString& texto, bool, bool) { return {texto, 0}; }
+namespace {
+
+bool esDigito(int t)
+{
+    return t >= '0' && t <= '9';
+}
+
+bool esLetra(int t)
+{
+    const QChar c(t);
+    return t > 0 && t <= 0xFFFF && c.isLetter();
+}
+
+// The numeric reading of a box text: thousands separators and parentheses accepted when the
+// text is a number, otherwise read up to the first other character.
+rt::Decimal lectura(const QString& texto)
+{
+    rt::Decimal v;
+    if (rt::ParseNumber(texto, &v))
+        return v;
+    return rt::Val(texto);
+}
+
+bool enBlanco(const QString& t)
+{
+    return rt::Trim(t).isEmpty();
+}
+
+} // namespace
+
+int FiltraTeclaNumero(int tecla, bool admiteDecimal)
+{
+    if (esDigito(tecla) || tecla == kRetroceso)
+        return tecla;
+    if (admiteDecimal && tecla == '.')
+        return tecla;
+    return 0;
+}
+
+int FiltraTeclaAlfanumerico(int tecla)
+{
+    if (esDigito(tecla) || esLetra(tecla) || tecla == kRetroceso)
+        return tecla;
+    return 0;
+}
+
+int FiltraTeclaNombre(int tecla)
+{
+    if (esLetra(tecla) || tecla == kRetroceso)
+        return tecla;
+    switch (tecla) {
+    case ' ':
+    case '.':
+    case '\'':
+    case '-':
+    case '&':
+    case ',':
+        return tecla;
+    default:
+        return 0;
+    }
+}
+
+int TeclaMayuscula(int tecla)
+{
+    if (tecla <= 0 || tecla > 0xFFFF)
+        return tecla;
+    return QChar(tecla).toUpper().unicode();
+}
+
+ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCombo)
+{
+    ResultadoTecla r;
+    if (bloqueada) {
+        r.tecla = tecla;
+        return r;
+    }
+    r.modificado = true;
+    if (casillas::EsAsistida(casilla)) {
+        r.tecla = 0;
+        r.activar = (tecla == kEnter || esDigito(tecla));
+        return r;
+    }
+    const int mayus = TeclaMayuscula(tecla);
+    switch (casillas::ClaseDe(casilla)) {
+    case Clase::Devolucion:
+        if (FiltraTeclaNumero(mayus) == 0) {
+            r.siguiente = (tecla == kEnter);
+            r.tecla = 0;
+        } else {
+            r.tecla = (mayus == '1' || mayus == '2' || mayus == kRetroceso) ? mayus : 0;
+        }
+        return r;
+    case Clase::Ruc:
+        r.siguiente = (tecla == kEnter);
+        r.tecla = FiltraTeclaNumero(mayus);
+        return r;
+    case Clase::Nombre:
+        r.siguiente = (tecla == kEnter);
+        r.tecla = FiltraTeclaNombre(mayus);
+        return r;
+    case Clase::Documento:
+        r.siguiente = (tecla == kEnter);
+        r.tecla = (datoCombo == QLatin1Char('0')) ? FiltraTeclaAlfanumerico(mayus) : FiltraTeclaNumero(mayus);
+        return r;
+    default:
+        r.tecla = FiltraTeclaNumero(mayus);
+        if (r.tecla == 0 && tecla == kEnter)
+            r.siguiente = true;
+        return r;
+    }
+}
+
+FormatoFoco AlEntrar(int casilla, const QString& texto)
+{
+    FormatoFoco f{texto, casillas::ExentaLongitud(casilla) ? 0 : 12};
+    switch (casillas::ClaseDe(casilla)) {
+    case Clase::MontoSimple:
+        if (!enBlanco(texto))
+            f.texto = rt::Val(rt::Format(texto, QStringLiteral("##########"))).toString();
+        break;
+    case Clase::MontoParentesis: {
+        rt::Decimal v;
+        if (rt::ParseNumber(texto, &v))
+            f.texto = rt::Format(v.abs(), QStringLiteral("###########0"));
+        break;
+    }
+    case Clase::Devolucion:
+        f.maxLength = 1;
+        break;
+    case Clase::MontoPagar:
+        f.maxLength = 13;
+        f.texto = rt::Format(texto, QStringLiteral("###########0"));
+        break;
+    case Clase::Ruc:
+        f.maxLength = 11;
+        break;
+    case Clase::Documento:
+    case Clase::Nombre:
+        break;
+    case Clase::TotalDesglose:
+    case Clase::General:
+        if (!enBlanco(texto))
+            f.texto = rt::Format(texto, QStringLiteral("###########0"));
+        break;
+    }
+    return f;
+}
+
+FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada, bool enviada)
+{
+    FormatoFoco f{texto, 0};
+    if (deshabilitada) {
+        f.maxLength = 14;
+        if (!enviada)
+            f.texto = rt::Format(texto, QStringLiteral("##,###,###,##0;(##,###,###,##0)"));
+        return f;
+    }
+    switch (casillas::ClaseDe(casilla)) {
+    case Clase::MontoSimple:
+        f.maxLength = 17;
+        if (!enBlanco(texto))
+            f.texto = rt::Format(lectura(texto).abs(), QStringLiteral("#,###,###,##0"));
+        break;
+    case Clase::MontoParentesis: {
+        f.maxLength = 17;
+        if (!enBlanco(texto)) {
+            const rt::Decimal vale = rt::Val(rt::Format(texto, QStringLiteral("##############0")));
+            if (vale.isZero())
+                f.texto = QStringLiteral("0");
+            else
+                f.texto = rt::Format(lectura(texto).abs(), QStringLiteral("(#,###,###,##0)"));
+        }
+        break;
+    }
+    case Clase::Devolucion:
+        f.maxLength = 1;
+        break;
+    case Clase::Ruc:
+        f.maxLength = 11;
+        break;
+    case Clase::Documento:
+    case Clase::Nombre:
+        break;
+    case Clase::MontoPagar:
+    case Clase::TotalDesglose:
+    case Clase::General:
+        f.maxLength = casillas::ClaseDe(casilla) == Clase::MontoPagar ? 17 : 15;
+        // A text that is not a number (a name in a general box) is kept as typed.
+        if (!enBlanco(texto) && rt::IsNumeric(texto))
+            f.texto = rt::Format(lectura(texto), QStringLiteral("###,###,###,##0"));
+        break;
+    }
+    return f;
+}
 
 } // namespace edicion

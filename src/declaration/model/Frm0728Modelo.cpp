@@ -178,6 +178,7 @@ void Frm0728Modelo::setControlColor(const QString& nombre, qint64 v) { KV_SET_CO
 void Frm0728Modelo::setControlTexto(const QString& nombre, const QString& v) { KV_SET_CONTROL(texto, v) }
 void Frm0728Modelo::setControlTop(const QString& nombre, int v) { KV_SET_CONTROL(top, v) }
 void Frm0728Modelo::setControlLeft(const QString& nombre, int v) { KV_SET_CONTROL(left, v) }
+void Frm0728Modelo::setControlValor(const QString& nombre, int v) { KV_SET_CONTROL(valor, v) }
 void Frm0728Modelo::setItemsCombo(const QString& nombre, const QStringList& v) { KV_SET_CONTROL(items, v) }
 
 #undef KV_SET_CONTROL
@@ -229,6 +230,8 @@ void Frm0728Modelo::setOpcion(const QString& grupo, int indice)
             avisarControl(nombre);
         }
     }
+    if (grupo == QLatin1String("optInmueble"))
+        optInmueble_Click(indice);
     const auto oyentes = oyentesOpcion_;
     for (const auto& [id, f] : oyentes)
         f(grupo, indice);

@@ -107,12 +107,14 @@ public:
     void setControlTexto(const QString& nombre, const QString& t);
     void setControlTop(const QString& nombre, int top);
     void setControlLeft(const QString& nombre, int left);
+    void setControlValor(const QString& nombre, int valor); // scroll bars, option or check value
     // Combos.
     void setItemsCombo(const QString& nombre, const QStringList& items);
     void setListIndex(const QString& nombre, int indice);
     QString textoCombo(const QString& nombre) const; // "" without a selection
     // Option groups ("optSom" with indices 0/1, "optInmueble" 1/2, ...): selecting one clears the
-    // others of the group and raises the option's click (alPulsarOpcion).
+    // others of the group and raises the option's click: the model's own handler (optInmueble
+    // switches the rented-goods group), then the alPulsarOpcion listeners.
     int opcion(const QString& grupo) const; // selected index, -1 when none
     void setOpcion(const QString& grupo, int indice);
     void limpiarOpcion(const QString& grupo);
@@ -196,13 +198,16 @@ public:
     // Key press: filters the key, marks the declaration changed, and activates an assisted box
     // through alActivarCasilla.
     edicion::ResultadoTecla TxtValor_KeyPress(int n, int tecla);
-    // Double click: activates an assisted box (200 and 201 without the lock test).
-    void TxtValor_DblClick(int n);
+    // Double click: as Enter on 102, 107, 108, 111, 115, 117, 122, 125, 127, 128, 130-133, 151,
+    // 156, 157, 350, 355, 358, 359, 519 and 522; 200 and 201 open at once (no lock test, no flag).
+    edicion::ResultadoTecla TxtValor_DblClick(int n);
     // Focus gained: resets the 200/201 counters; false when the box is locked (the focus goes to
     // the tab control); otherwise sets the length limit and the editing text.
     bool TxtValor_GotFocus(int n);
     // Focus lost: display form, length limit and the group rules of boxes 102, 107, 108 and 133.
     void TxtValor_LostFocus(int n);
+    // The rented-goods option: 1 (yes) HabAlquiler, 2 (no) DesAlquiler.
+    void optInmueble_Click(int indice);
 
     // ---- hooks ----
     int alCambiarCasilla(Oyente f);       // after the text of a box changed, before its triggers
@@ -224,7 +229,7 @@ private:
     void limpiarNoPositivo(int n);
     bool todosVacios(std::initializer_list<int> cajas) const;
     void dividirSaldo(const rt::Decimal& d, int favor, int tesoro, int uso);
-    void reglaCondominio();
+    void reglaCondominio(bool soloSiNoEnviada);
     Casilla* mut(int n);
     Control& ctl(const QString& nombre);
     void avisarEstado(int n);

@@ -1,0 +1,109 @@
+// Handlers of the box array without widgets: key press, double click, focus gained and lost.
+
+#include "declaration/model/Frm0728Modelo.h"
+
+#include "platform/runtime/Strings.h"
+
+namespace {
+QString comboDe(int casilla)
+{
+    return QStringLiteral("cmbtipdoc(%1)").arg(casillas::ComboTipoDoc(casilla));
+}
+} // namespace
+
+edicion::ResultadoTecla Frm0728Modelo::TxtValor_KeyPress(int n, int tecla)
+{
+    QChar dato;
+    if (casillas::ComboTipoDoc(n) != 0) {
+        const QString t = textoCombo(comboDe(n));
+        if (t.size() >= 71)
+            dato = t.at(70);
+    }
+    const edicion::ResultadoTecla r = edicion::FiltrarTecla(n, tecla, bloqueado(n), dato);
+    if (r.activar && alActivarCasilla)
+        alActivarCasilla(n);
+    if (r.modificado)
+        bCambios = true;
+    return r;
+}
+
+edicion::ResultadoTecla Frm0728Modelo::TxtValor_DblClick(int n)
+{
+    if (n == 200 || n == 201) {
+        if (alActivarCasilla)
+            alActivarCasilla(n);
+        return {};
+    }
+    static const QVector<int> comoEnter = {102, 107, 108, 111, 115, 117, 122, 125, 127, 128, 130, 131,
+                                           132, 133, 151, 156, 157, 350, 355, 358, 359, 519, 522};
+    if (!comoEnter.contains(n) || !existe(n))
+        return {};
+    return TxtValor_KeyPress(n, edicion::kEnter);
+}
+
+bool Frm0728Modelo::TxtValor_GotFocus(int n)
+{
+    iCambios200 = 0;
+    iCambios201 = 0;
+    if (!existe(n) || bloqueado(n))
+        return false;
+    const edicion::FormatoFoco f = edicion::AlEntrar(n, texto(n));
+    if (f.maxLength != 0)
+        setMaxLength(n, f.maxLength);
+    setTexto(n, f.texto);
+    return true;
+}
+
+void Frm0728Modelo::TxtValor_LostFocus(int n)
+{
+    if (!existe(n) || bloqueado(n))
+        return;
+    const bool deshabilitada = !habilitado(n);
+    const edicion::FormatoFoco f = edicion::AlSalir(n, texto(n), deshabilitada, bEnviada);
+    if (f.maxLength != 0)
+        setMaxLength(n, f.maxLength);
+    setTexto(n, f.texto);
+    if (deshabilitada)
+        return;
+    if (n == 107 || n == 108) {
+        if (Vale(107) > rt::Decimal(0) || Vale(108) > rt::Decimal(0))
+            HabCuarta();
+        else
+            DesCuarta();
+    } else if (n == 102 || n == 133) {
+        reglaCondominio(n == 102);
+    }
+}
+
+// The co-owner question is open while there are first-category rents; it closes (and loses its
+// answer) only when no co-owner has been recorded.
+void Frm0728Modelo::reglaCondominio(bool soloSiNoEnviada)
+{
+    const QString frame = QStringLiteral("fraCondominios");
+    const QString no = QStringLiteral("optCondomino(0)");
+    const QString si = QStringLiteral("optCondomino(1)");
+    if (Vale(100) > rt::Decimal(0) || Vale(102) > rt::Decimal(0)) {
+        // Leaving box 102 of a sent declaration opens nothing.
+        if (soloSiNoEnviada && bEnviada)
+            return;
+        setControlHabilitado(frame, true);
+        setControlHabilitado(no, true);
+        setControlHabilitado(si, true);
+        return;
+    }
+    const QString cuenta = NumSuministros ? rt::Trim(NumSuministros()) : QStringLiteral("0");
+    if (cuenta != QLatin1String("0") && !cuenta.isEmpty())
+        return;
+    setControlHabilitado(frame, false);
+    limpiarOpcion(QStringLiteral("optCondomino"));
+    setControlHabilitado(no, false);
+    setControlHabilitado(si, false);
+}
+
+void Frm0728Modelo::optInmueble_Click(int indice)
+{
+    if (indice == 1)
+        HabAlquiler();
+    else if (indice == 2)
+        DesAlquiler();
+}

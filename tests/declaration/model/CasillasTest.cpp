@@ -1,0 +1,143 @@
+// Box catalogue, box readers and the stored forms of box values.
+
+#include "declaration/model/Casillas.h"
+#include "declaration/model/Frm0728Modelo.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(Catalogo, ListaDeCasillasYCasillasDeLaVentana)
+{
+    EXPECT_EQ(casillas::Existentes().size(), 160);
+    const auto& lista = casillas::ListaCasillas();
+    std::set<int> distintas(lista.begin(), lista.end());
+    EXPECT_EQ(distintas.size(), 134u);
+    EXPECT_EQ(lista.front(), 100);
+    EXPECT_EQ(lista[5], 107);
+    EXPECT_EQ(lista[40], 200);
+    EXPECT_EQ(lista[119], 350);
+    EXPECT_EQ(lista.back(), 388);
+    std::multiset<int> todas(lista.begin(), lista.end());
+    std::set<int> repetidas;
+    for (int n : distintas) {
+        EXPECT_TRUE(casillas::Existe(n)) << n;
+        if (todas.count(n) > 1)
+            repetidas.insert(n);
+    }
+    EXPECT_EQ(repetidas, (std::set<int>{147, 148, 149, 150, 166, 168, 513, 515}));
+    EXPECT_FALSE(casillas::Existe(816 + 1000));
+    EXPECT_TRUE(casillas::Existe(816)); // on the window, though neither listed nor stored
+}
+
+TEST(Lectores, ValeYVacio)
+{
+    struct Caso {
+        int casilla;
+        const char* texto;
+        qint64 vale;
+        bool vacio;
+    };
+    const Caso casos[] = {
+        {100, "", 0, true},
+        {100, "   ", 0, true},
+        {100, "1,234.60", 1235, false},
+        {100, "letras", 0, false},
+        {507, "(17,520)", 17520, false}, // read as absolute
+        {352, "(100)", -100, false},     // keeps its sign
+        {352, "-100", -100, false},
+        {115, "-300", 300, false},
+    };
+    for (const Caso& c : casos) {
+        Frm0728Modelo m;
+        m.bCargando = true;
+        m.setTexto(c.casilla, c.texto);
+        EXPECT_EQ(m.Vale(c.casilla).toInt64(), c.vale) << c.casilla << " " << c.texto;
+        EXPECT_EQ(m.Vacio(c.casilla), c.vacio) << c.casilla << " " << c.texto;
+    }
+}
+
+TEST(Lectores, FormaDeUnaCasillaCalculada)
+{
+    Frm0728Modelo m;
+    m.bCargando = true;
+    const std::pair<const char*, const char*> casos[] = {
+        {"letras", ""}, {"1234.5", "1,235"}, {"-1234", "(1,234)"}, {"(1,234)", "(1,234)"}, {"0", "0"},
+    };
+    for (const auto& [entrada, salida] : casos) {
+        m.setTexto(203, entrada);
+        m.Forma(203);
+        EXPECT_EQ(m.texto(203), salida) << entrada;
+    }
+}
+
+TEST(Almacenamiento, ValorDeLaFilaDET)
+{
+    struct Caso {
+        int casilla;
+        const char* valor;
+        const char* almacenado;
+    };
+    const Caso casos[] = {
+        {100, "1,234", "1234"},
+        {507, "(1,234)", "-1234"},
+        {100, "12,345.60", "12346"},
+        {204, "06", "6"},
+        {171, "011", "011"},
+        {817, " NOMBRE ", " NOMBRE "},
+        {401, "00012345", "00012345"},
+        {234, "01/02/1970", "01/02/1970"},
+        {100, "ABC", "ABC"}, // not a number: unchanged
+        {100, "", ""},
+        {100, "   ", ""},
+        {234, "__/__/____", ""},
+        {302, "________", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(casillas::ValorAlmacenado(c.casilla, c.valor), c.almacenado) << c.casilla << " " << c.valor;
+    EXPECT_TRUE(casillas::SinFila("__/__/____"));
+    EXPECT_FALSE(casillas::SinFila("0"));
+}
+
+TEST(Almacenamiento, IdCasillaYNumero)
+{
+    for (int n : casillas::Existentes())
+        EXPECT_EQ(casillas::IdCasilla(n), (n == 166 || n == 168 || n == 366) ? "05" : "01") << n;
+    EXPECT_EQ(casillas::NumeroCasilla(2), "002");
+    EXPECT_EQ(casillas::NumeroCasilla(817), "817");
+}
+
+TEST(Almacenamiento, NombresLargosEnMitades)
+{
+    const QString nombre = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD"; // 40 characters
+    EXPECT_EQ(casillas::PrimeraMitad(nombre), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(casillas::SegundaMitad(nombre), "PQRSTUVWXYZ0123");
+    EXPECT_EQ(casillas::SegundaMitad("CORTO"), "");
+    EXPECT_EQ(casillas::CasillaSegundaMitad(817), 827);
+    EXPECT_EQ(casillas::CasillaSegundaMitad(818), 891);
+    EXPECT_EQ(casillas::CasillaSegundaMitad(820), 892);
+    EXPECT_EQ(casillas::CasillaSegundaMitad(825), 835);
+    EXPECT_EQ(casillas::CasillaSegundaMitad(811), 0);
+    for (int n = 817; n <= 825; ++n)
+        EXPECT_TRUE(casillas::Existe(casillas::CasillaSegundaMitad(n))) << n;
+}
+
+TEST(Diseno, EstadosIniciales)
+{
+    Frm0728Modelo m;
+    EXPECT_FALSE(m.habilitado(120));
+    EXPECT_TRUE(m.bloqueado(120));
+    EXPECT_EQ(m.colorFondo(120), colores::kBotonSistema);
+    EXPECT_EQ(m.colorFondo(107), colores::kCian);
+    EXPECT_FALSE(m.bloqueado(107));
+    EXPECT_FALSE(m.visible(117));
+    EXPECT_EQ(m.colorFondo(151), colores::kBlanco);
+    EXPECT_TRUE(m.habilitado(151));
+    EXPECT_FALSE(m.existe(600));
+    m.setTexto(600, "x"); // not on the window: ignored
+    EXPECT_EQ(m.texto(600), "");
+}
+
+} // namespace
