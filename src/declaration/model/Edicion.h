@@ -41,4 +41,19 @@ FormatoFoco AlEntrar(int casilla, const QString& texto);
 // sent declaration (a disabled box then keeps its text).
 FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada = false, bool enviada = false);
 
+// Key down and mouse down in a box: Shift+Insert (45 with shift state exactly 1), the
+// context-menu key (93) and a right click (button 2) empty the clipboard first, so nothing can
+// be pasted; Delete (46) is cancelled in the assisted boxes.
+struct TeclaAbajo {
+    bool cancelar = false;
+    bool vaciarPortapapeles = false;
+};
+TeclaAbajo AlBajarTecla(int casilla, int codigo, int shift);
+bool VaciaPortapapelesAlPulsar(int boton);
+
+// Order number of a sent declaration and its verifier digits: digits and Backspace only.
+// In txtOrden every key marks the order number as typed and Enter moves to txtVerifica.
+ResultadoTecla FiltrarTeclaOrden(int tecla);
+ResultadoTecla FiltrarTeclaVerifica(int tecla);
+
 } // namespace edicion

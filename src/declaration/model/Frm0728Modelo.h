@@ -132,6 +132,7 @@ public:
     bool bRecuperar = false;   // opened to recover a sent declaration
     bool bCambios = false;     // changed since opened or saved (bDeclaracionModificada)
     bool bFormCargado = false; // the window finished opening (bVentanaCargada)
+    bool bCerrarAlGrabar = false; // the window closes when the save about to run completes
     int iCambios200 = 0;
     int iCambios201 = 0;
     QString sUit = QStringLiteral("3650"); // tax unit of the period

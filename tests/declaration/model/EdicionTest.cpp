@@ -165,3 +165,29 @@ TEST(Manejadores, ReglaDeCondominos)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Teclas, PegadoSuprimirYNumeroDeOrden)
+{
+    EXPECT_TRUE(edicion::AlBajarTecla(151, 45, 1).vaciarPortapapeles);
+    EXPECT_FALSE(edicion::AlBajarTecla(151, 45, 3).vaciarPortapapeles);
+    EXPECT_TRUE(edicion::AlBajarTecla(203, 93, 0).vaciarPortapapeles);
+    EXPECT_TRUE(edicion::AlBajarTecla(107, 46, 0).cancelar);
+    EXPECT_FALSE(edicion::AlBajarTecla(151, 46, 0).cancelar);
+    EXPECT_FALSE(edicion::AlBajarTecla(200, 46, 0).cancelar);
+    EXPECT_TRUE(edicion::VaciaPortapapelesAlPulsar(2));
+
+    const auto enter = edicion::FiltrarTeclaOrden(kEnter);
+    EXPECT_TRUE(enter.siguiente);
+    EXPECT_TRUE(enter.modificado);
+    EXPECT_EQ(edicion::FiltrarTeclaOrden('a').tecla, 0);
+    EXPECT_TRUE(edicion::FiltrarTeclaOrden('a').modificado);
+    EXPECT_EQ(edicion::FiltrarTeclaOrden('7').tecla, '7');
+    EXPECT_EQ(edicion::FiltrarTeclaVerifica(kEnter).tecla, 0);
+    EXPECT_FALSE(edicion::FiltrarTeclaVerifica(kEnter).siguiente);
+    EXPECT_FALSE(edicion::FiltrarTeclaVerifica('1').modificado);
+    EXPECT_EQ(edicion::FiltrarTeclaVerifica(kRetroceso).tecla, kRetroceso);
+}
+
+} // namespace
