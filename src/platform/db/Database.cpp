@@ -1,27 +1,552 @@
 #include "platform/db/Database.h"
+#include "platform/db/SqlUtil.h"
+
+#include "platform/runtime/Strings.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace db {
+
+using detail::ExecRaw;
+using detail::Quote;
+using detail::Statement;
+
+namespace {
+
+std::atomic<int> g_busyTimeout{Database::kBusyTimeoutMs};
+
+QString HashPassword(const QString& salt, const QString& password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool SameText(const QString& a, const QString& b)
+{
+    // Compares every character whatever the first difference, so the time says nothing.
+    const QByteArray x = a.toLower().toUtf8();
+    const QByteArray y = b.toLower().toUtf8();
+    unsigned diff = unsigned(x.size() ^ y.size());
+    for (qsizetype i = 0; i < qMin(x.size(), y.size()); ++i)
+        diff |= unsigned(uchar(x[i]) ^ uchar(y[i]));
+    return diff == 0;
+}
+
+QString TextArg(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(p, sqlite3_value_bytes(v));
+}
+
+void ResultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text64(ctx, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+bool AnyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+void FnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int start = sqlite3_value_int(argv[1]);
+    const int len = argc > 2 ? sqlite3_value_int(argv[2]) : -1;
+    ResultText(ctx, rt::Mid(TextArg(argv[0]), start, len));
+}
+
+void FnLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, rt::Len(TextArg(argv[0])));
+}
+
+void FnUCase(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, rt::UCase(TextArg(argv[0])));
+}
+
+void FnLCase(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, rt::LCase(TextArg(argv[0])));
+}
+
+void FnVal(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_int(ctx, 0);
+    const rt::Decimal d = rt::Val(TextArg(argv[0]));
+    if (d == d.truncate())
+        sqlite3_result_int64(ctx, d.toInt64());
+    else
+        sqlite3_result_double(ctx, d.toDouble());
+}
+
+void RegisterFunctions(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "mid", 2, flags, nullptr, FnMid, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mid", 3, flags, nullptr, FnMid, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "len", 1, flags, nullptr, FnLen, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ucase", 1, flags, nullptr, FnUCase, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, FnLCase, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "val", 1, flags, nullptr, FnVal, nullptr, nullptr, nullptr);
+}
+
+// Opens a connection on an existing or new file and prepares it (WAL, busy timeout,
+// functions). Returns the SQLite result; *out is set only on success.
+int OpenConnection(const QString& path, bool create, sqlite3** out)
+{
+    sqlite3* h = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(h, 1);
+        sqlite3_busy_timeout(h, g_busyTimeout.load());
+        // Reading the schema proves the file is a database we may read; switching to WAL
+        // needs the file not to be held exclusively by someone else.
+        rc = ExecRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (rc == SQLITE_OK)
+            rc = ExecRaw(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    if (rc != SQLITE_OK) {
+        if (h)
+            sqlite3_close_v2(h);
+        return rc;
+    }
+    RegisterFunctions(h);
+    *out = h;
+    return SQLITE_OK;
+}
+
+int OpenErrorNumber(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+        return jet::DatabaseLocked;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return jet::UnrecognizedFormat;
+    default:
+        return jet::DatabaseLocked;
+    }
+}
+
+const QString kIdent = QStringLiteral(R"((\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[^\s(\[\]"`;,]+))");
+
+QString Unquote(const QString& ident)
+{
+    if (ident.size() >= 2) {
+        const QChar a = ident.front();
+        const QChar b = ident.back();
+        if ((a == QLatin1Char('[') && b == QLatin1Char(']')) || (a == QLatin1Char('`') && b == QLatin1Char('`')))
+            return ident.mid(1, ident.size() - 2);
+        if (a == QLatin1Char('"') && b == QLatin1Char('"'))
+            return ident.mid(1, ident.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    return ident;
+}
+
+QStringList SplitIdentList(const QString& list)
+{
+    QStringList out;
+    static const QRegularExpression re(QStringLiteral(R"(\s*)") + kIdent + QStringLiteral(R"(\s*(?:,|$))"));
+    auto it = re.globalMatch(list);
+    while (it.hasNext())
+        out.append(Unquote(it.next().captured(1)));
+    return out;
+}
+
+} // namespace
+
+void Database::setDefaultBusyTimeout(int ms) { g_busyTimeout = ms; }
+int Database::defaultBusyTimeout() { return g_busyTimeout.load(); }
 
 Database::Database(sqlite3* handle, const QString& path)
     : db_(handle), path_(path), tableDefs_(std::make_unique<TableDefs>(*this)) {}
-Database::~Database() { if (db_) sqlite3_close_v2(db_); }
-std::unique_ptr<Database> Database::open(const QString&, const QString&, const QString&, const QString&, DbError* err)
-{ if (err) *err = DbError::make(jet::Generic); return nullptr; }
-DbError Database::createWorkgroup(const QString&, const QString&, const QString&) { return DbError::make(jet::Generic); }
-std::unique_ptr<Database> Database::create(const QString&, DbError* err) { if (err) *err = DbError::make(jet::Generic); return nullptr; }
-DbError Database::execute(const QString&, const QVariantList&) { return DbError::make(jet::Generic); }
-qint64 Database::lastInsertRowId() const { return 0; }
-QVariant Database::scalar(const QString&, const QVariantList&, DbError*) { return {}; }
-std::unique_ptr<Recordset> Database::openRecordset(const QString&, const QVariantList&, RecordsetType, DbError*) { return nullptr; }
-std::unique_ptr<Recordset> Database::openTable(const QString&, DbError*) { return nullptr; }
-bool Database::inTransaction() const { return false; }
-DbError Database::mapError(int, const QString&) const { return DbError::make(jet::Generic); }
 
-Transaction::Transaction(Database& db) : db_(db) {}
-Transaction::~Transaction() {}
-DbError Transaction::commit() { return {}; }
-void Transaction::rollback() {}
+Database::~Database()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& workgroupPath,
+                                         const QString& user, const QString& password, DbError* err)
+{
+    auto failed = [err](int number, const QString& detail = {}) -> std::unique_ptr<Database> {
+        if (err)
+            *err = DbError::make(number, detail);
+        return nullptr;
+    };
+
+    // 1. The workgroup file and the account.
+    if (workgroupPath.isEmpty() || !QFileInfo(workgroupPath).isFile())
+        return failed(jet::WorkgroupMissing, workgroupPath);
+    {
+        sqlite3* wg = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(workgroupPath).constData(), &wg, SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK) {
+            if (wg)
+                sqlite3_close_v2(wg);
+            return failed(jet::WorkgroupMissing, workgroupPath);
+        }
+        sqlite3_busy_timeout(wg, g_busyTimeout.load());
+        bool readable = false;
+        bool accepted = false;
+        {
+            Statement st(wg, QStringLiteral("SELECT salt, hash FROM accounts WHERE user = ? COLLATE NOCASE"));
+            if (st.ok() && detail::BindAll(st.get(), {user}).ok()) {
+                rc = sqlite3_step(st.get());
+                readable = rc == SQLITE_ROW || rc == SQLITE_DONE;
+                if (rc == SQLITE_ROW && !user.isEmpty()) {
+                    const QString salt = detail::ColumnValue(st.get(), 0).toString();
+                    const QString hash = detail::ColumnValue(st.get(), 1).toString();
+                    accepted = SameText(HashPassword(salt, password), hash);
+                }
+            }
+        }
+        sqlite3_close_v2(wg);
+        if (!readable)
+            return failed(jet::WorkgroupMissing, workgroupPath);
+        if (!accepted)
+            return failed(jet::BadLogon);
+    }
+
+    // 2. The database file: opened, never created.
+    const QFileInfo fi(dbPath);
+    if (dbPath.isEmpty() || !fi.exists() || fi.isDir())
+        return failed(jet::FileNotFound, dbPath);
+    sqlite3* h = nullptr;
+    const int rc = OpenConnection(dbPath, false, &h);
+    if (rc != SQLITE_OK)
+        return failed(OpenErrorNumber(rc), dbPath);
+    if (err)
+        *err = {};
+    return std::unique_ptr<Database>(new Database(h, dbPath));
+}
+
+DbError Database::createWorkgroup(const QString& path, const QString& user, const QString& password)
+{
+    if (user.isEmpty())
+        return DbError::make(jet::BadLogon);
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        if (h)
+            sqlite3_close_v2(h);
+        return DbError::make(jet::WorkgroupMissing, path);
+    }
+    sqlite3_busy_timeout(h, g_busyTimeout.load());
+    rc = ExecRaw(h, QStringLiteral("CREATE TABLE IF NOT EXISTS accounts("
+                                   "user TEXT PRIMARY KEY COLLATE NOCASE, salt TEXT, hash TEXT)"));
+    if (rc == SQLITE_OK) {
+        const QByteArray raw = [] {
+            QByteArray b(16, '\0');
+            for (char& c : b)
+                c = char(QRandomGenerator::system()->bounded(256));
+            return b;
+        }();
+        const QString salt = QString::fromLatin1(raw.toHex());
+        rc = ExecRaw(h, QStringLiteral("INSERT OR REPLACE INTO accounts(user, salt, hash) VALUES (?, ?, ?)"),
+                     {user, salt, HashPassword(salt, password)});
+    }
+    sqlite3_close_v2(h);
+    if (rc != SQLITE_OK)
+        return DbError::make(jet::WorkgroupMissing, path);
+    return {};
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
+{
+    sqlite3* h = nullptr;
+    const int rc = OpenConnection(path, true, &h);
+    if (rc != SQLITE_OK) {
+        if (err)
+            *err = DbError::make((rc & 0xff) == SQLITE_CANTOPEN ? jet::FileNotFound : OpenErrorNumber(rc), path);
+        return nullptr;
+    }
+    if (err)
+        *err = {};
+    return std::unique_ptr<Database>(new Database(h, path));
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+DbError Database::mapError(int rc, const QString& sql) const
+{
+    const int primary = rc & 0xff;
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    static const QRegularExpression jetRe(QStringLiteral(R"(^JET(\d+):(.*)$)"));
+    const auto m = jetRe.match(msg);
+    if (m.hasMatch())
+        return DbError::make(m.captured(1).toInt(), m.captured(2));
+
+    const QString head = sql.trimmed().left(12).toUpper();
+    switch (rc) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_ROWID:
+        return DbError::make(jet::DuplicateKey, msg);
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        // "NOT NULL constraint failed: T.c"
+        const QString where = msg.section(QStringLiteral(": "), 1);
+        const QString table = where.section(QLatin1Char('.'), 0, 0);
+        const QString field = where.section(QLatin1Char('.'), 1);
+        const bool inKey = tableDefs_->primaryKey(table).contains(field, Qt::CaseInsensitive);
+        return DbError::make(inKey ? jet::NullInKey : jet::RequiredNull, where);
+    }
+    default:
+        break;
+    }
+    switch (primary) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+        return {};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError::make(head.startsWith(QLatin1String("COMMIT")) || head.startsWith(QLatin1String("END"))
+                                     || head.startsWith(QLatin1String("RELEASE"))
+                                 ? jet::CouldNotSaveLocked
+                                 : jet::CouldNotUpdateLocked);
+    case SQLITE_READONLY:
+        return DbError::make(jet::ReadOnly, msg);
+    case SQLITE_MISMATCH:
+        return DbError::make(jet::TypeConversion, msg);
+    case SQLITE_TOOBIG:
+        return DbError::make(jet::TextTooLong, msg);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return DbError::make(jet::UnrecognizedFormat, msg);
+    case SQLITE_CONSTRAINT:
+        return DbError::make(jet::DuplicateKey, msg);
+    case SQLITE_ERROR:
+        if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists")))
+            return DbError::make(jet::TableExists, msg.section(QLatin1Char(' '), 1, 1));
+        if (msg.startsWith(QLatin1String("index ")) && msg.endsWith(QLatin1String("already exists")))
+            return DbError::make(jet::IndexExists, msg.section(QLatin1Char(' '), 1, 1));
+        if (msg.startsWith(QLatin1String("no such table")))
+            return DbError::make(head.startsWith(QLatin1String("DROP")) ? jet::TableDoesNotExist : jet::TableNotFound,
+                                 msg.section(QStringLiteral(": "), 1));
+        if (msg.startsWith(QLatin1String("no such column")) || msg.contains(QLatin1String("has no column named")))
+            return DbError::make(jet::TooFewParameters, msg);
+        if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("incomplete input"))
+            || msg.startsWith(QLatin1String("unrecognized token")))
+            return DbError::make(jet::SyntaxError, msg);
+        return DbError::make(jet::Generic, msg);
+    default:
+        return DbError::make(jet::Generic, msg);
+    }
+}
+
+DbError Database::run(const QString& sql, const QVariantList& params)
+{
+    rowsAffected_ = 0;
+    Statement st(db_, sql);
+    if (!st.ok()) {
+        if (st.prepareResult() == SQLITE_MISUSE)
+            return fail(DbError::make(jet::SyntaxError));
+        return fail(mapError(st.prepareResult(), sql));
+    }
+    const DbError b = detail::BindAll(st.get(), params);
+    if (!b.ok())
+        return fail(b);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        return fail(mapError(rc, sql));
+    rowsAffected_ = sqlite3_changes(db_);
+    return fail({});
+}
+
+DbError Database::execute(const QString& sql, const QVariantList& params)
+{
+    // Adding a key to a table: SQLite cannot, so the table is rebuilt with it.
+    static const QRegularExpression alterRe(
+        QStringLiteral(R"(^\s*ALTER\s+TABLE\s+)") + kIdent
+            + QStringLiteral(R"(\s+ADD\s+CONSTRAINT\s+)") + kIdent
+            + QStringLiteral(R"(\s+PRIMARY\s+KEY\s*\((.*)\)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (params.isEmpty()) {
+        const auto m = alterRe.match(sql);
+        if (m.hasMatch()) {
+            rowsAffected_ = 0;
+            return fail(tableDefs_->createPrimaryKey(Unquote(m.captured(1)), Unquote(m.captured(2)),
+                                                     SplitIdentList(m.captured(3))));
+        }
+    }
+
+    static const QRegularExpression createRe(
+        QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?)") + kIdent,
+        QRegularExpression::CaseInsensitiveOption);
+    const auto cm = createRe.match(sql);
+    const QString created = cm.hasMatch() ? Unquote(cm.captured(1)) : QString();
+    const bool existed = !created.isEmpty() && tableDefs_->tableExists(created);
+
+    // A table made here gets the layer's column rules: NOCASE text, Jet type names and the
+    // enforcing triggers (zero-length text refused until allowed). All or nothing.
+    std::unique_ptr<Transaction> tx;
+    if (!created.isEmpty() && !existed)
+        tx = std::make_unique<Transaction>(*this);
+    DbError e = run(sql, params);
+    if (!e.ok() || !tx)
+        return e;
+    const int affected = rowsAffected_;
+    if (tableDefs_->tableExists(created)) {
+        e = tableDefs_->normalize(created);
+        if (!e.ok())
+            return fail(e);
+    }
+    e = tx->commit();
+    rowsAffected_ = affected;
+    return fail(e);
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params, DbError* err)
+{
+    Statement st(db_, sql);
+    DbError e;
+    QVariant out;
+    if (!st.ok()) {
+        e = st.prepareResult() == SQLITE_MISUSE ? DbError::make(jet::SyntaxError) : mapError(st.prepareResult(), sql);
+    } else {
+        e = detail::BindAll(st.get(), params);
+        if (e.ok()) {
+            const int rc = sqlite3_step(st.get());
+            if (rc == SQLITE_ROW && sqlite3_column_count(st.get()) > 0) {
+                out = detail::ColumnValue(st.get(), 0);
+                if (detail::IsDateDeclared(sqlite3_column_decltype(st.get(), 0)))
+                    out = detail::DateFromStored(out);
+                else if (out.metaType().id() == QMetaType::LongLong && out.toLongLong() >= INT_MIN
+                         && out.toLongLong() <= INT_MAX)
+                    out = QVariant(out.toInt());
+            } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                e = mapError(rc, sql);
+            }
+        }
+    }
+    fail(e);
+    if (err)
+        *err = e;
+    return out;
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, const QVariantList& params,
+                                                   RecordsetType type, DbError* err)
+{
+    std::unique_ptr<Recordset> rs(new Recordset(*this, sql, params, type));
+    const DbError e = rs->load();
+    fail(e);
+    if (err)
+        *err = e;
+    if (!e.ok())
+        return nullptr;
+    return rs;
+}
+
+std::unique_ptr<Recordset> Database::openTable(const QString& name, DbError* err)
+{
+    const QString stored = tableDefs_->storedName(name);
+    if (stored.isEmpty()) {
+        const DbError e = fail(DbError::make(jet::TableNotFound, name));
+        if (err)
+            *err = e;
+        return nullptr;
+    }
+    std::unique_ptr<Recordset> rs(new Recordset(*this, QStringLiteral("SELECT *, _rowid_ FROM %1 ORDER BY _rowid_")
+                                                           .arg(Quote(stored)),
+                                                {}, RecordsetType::Dynaset));
+    rs->hiddenRowid_ = true;
+    const DbError e = rs->load();
+    fail(e);
+    if (err)
+        *err = e;
+    if (!e.ok())
+        return nullptr;
+    return rs;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    QString sql;
+    if (db_.inTransaction()) {
+        savepoint_ = QStringLiteral("kv_sp%1").arg(++db_.savepointCounter_);
+        sql = QStringLiteral("SAVEPOINT ") + savepoint_;
+    } else {
+        sql = QStringLiteral("BEGIN IMMEDIATE");
+    }
+    const int rc = ExecRaw(db_.db_, sql);
+    if (rc == SQLITE_OK)
+        active_ = true;
+    else
+        beginError_ = db_.mapError(rc, sql);
+}
+
+Transaction::~Transaction()
+{
+    if (active_)
+        rollback();
+}
+
+DbError Transaction::commit()
+{
+    if (!beginError_.ok())
+        return beginError_;
+    if (!active_)
+        return DbError::make(jet::InvalidOperation);
+    const QString sql = savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_;
+    const int rc = ExecRaw(db_.db_, sql);
+    if (rc != SQLITE_OK) {
+        const DbError e = db_.mapError(rc, sql);
+        rollback();
+        return e;
+    }
+    active_ = false;
+    return {};
+}
+
+void Transaction::rollback()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    if (savepoint_.isEmpty()) {
+        if (db_.inTransaction())
+            ExecRaw(db_.db_, QStringLiteral("ROLLBACK"));
+    } else {
+        ExecRaw(db_.db_, QStringLiteral("ROLLBACK TO ") + savepoint_);
+        ExecRaw(db_.db_, QStringLiteral("RELEASE ") + savepoint_);
+    }
+}
 
 } // namespace db

@@ -32,6 +32,9 @@ bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& p
 class Database {
 public:
     static constexpr int kBusyTimeoutMs = 3000;
+    // Busy timeout of connections opened from now on (tests shorten it).
+    static void setDefaultBusyTimeout(int ms);
+    static int defaultBusyTimeout();
 
     // Checks the workgroup file and the logon, then opens the existing database file.
     // Never creates anything: a missing file is 3024, a missing/unreadable workgroup 3028,
@@ -77,6 +80,10 @@ public:
 
     bool inTransaction() const;
 
+    // SQL functions the module's statements use besides SQLite's own: mid(s, start[, len]),
+    // len(s), ucase(s), lcase(s), val(s) (integer when whole, else real). LEFT and RIGHT are
+    // SQLite keywords, so left(s, n) is written mid(s, 1, n).
+
     // For the layer's own classes.
     sqlite3* handle() const { return db_; }
     void setLastError(const DbError& e) { lastError_ = e; }
@@ -84,7 +91,10 @@ public:
 
 private:
     friend class Transaction;
+    friend class TableDefs;
     Database(sqlite3* handle, const QString& path);
+    DbError fail(const DbError& e) { lastError_ = e; return e; }
+    DbError run(const QString& sql, const QVariantList& params);
 
     sqlite3* db_ = nullptr;
     QString path_;

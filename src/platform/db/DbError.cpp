@@ -32,6 +32,9 @@ QString ErrorText(int number)
     case jet::RequiredNull: return QStringLiteral("El campo no puede contener un valor Null: es obligatorio.");
     case jet::ZeroLengthRefused: return QStringLiteral("El campo no puede ser una cadena de longitud cero.");
     case jet::NumericOverflow: return QStringLiteral("Desbordamiento del campo numérico.");
+    case jet::ReadOnly: return QStringLiteral("No se puede actualizar: la base de datos o el objeto es de sólo lectura.");
+    case jet::IndexExists: return QStringLiteral("La tabla ya tiene un índice con ese nombre.");
+    case jet::UnrecognizedFormat: return QStringLiteral("Formato de base de datos no reconocido.");
     case jet::TableDoesNotExist: return QStringLiteral("La tabla no existe.");
     case jet::TypeConversion: return QStringLiteral("Error de conversión del tipo de datos.");
     case jet::InvalidOperation: return QStringLiteral("Operación no válida.");

@@ -68,16 +68,21 @@ public:
     DbError setField(const QString& name, const QVariant& value);
 
     // Dynaset only. AddNew starts a new row (all Null); Edit re-reads the current row from the
-    // table (3167 when it is gone). Update writes with bound values; the new row is appended
-    // at the end and becomes current. A row deleted meanwhile gives 3020, a row changed by
-    // another user since Edit gives 3197.
+    // table (3167 when another user deleted it). Update writes the changed fields with bound
+    // values: a new row is appended at the end of the rows while the current row stays where it
+    // was (LastModified() gives the new row's position); an edited row is read back. A row
+    // deleted meanwhile gives 3020, a row changed by another user since Edit gives 3197.
+    // A snapshot refuses them with 3027.
     DbError AddNew();
     DbError Edit();
     DbError Update();
     void CancelUpdate();
     EditMode editMode() const { return editMode_; }
-    // Deletes the current row from the table; the cursor stays on the deleted position
-    // (Fields give Null) until moved, as in DAO.
+    // Position of the row last added or changed by Update, -1 when none.
+    int LastModified() const { return lastModified_; }
+    // Deletes the current row from the table (3020 when it is already gone). The cursor stays on
+    // the deleted position (Fields give Null with 3167) until it moves; MoveNext goes to the row
+    // that followed it.
     DbError Delete();
 
     // Runs the query again; the cursor goes to the first row.
@@ -87,38 +92,44 @@ public:
 
 private:
     friend class Database;
-    Recordset(Database& db, const QString& sql, const QVariantList& params, RecordsetType type);
-    DbError load();
-    DbError prepareWriteBack();
-    bool findFrom(int start, int step, const std::function<bool(int)>& test);
-    QVariant display(int col, const QVariant& stored) const;
-    bool rowDeleted(int row) const;
-
     struct Row {
         QVariantList values;  // as stored
-        qint64 rowid = 0;
-        bool deleted = false;
+        qint64 rowid = 0;     // 0 when unknown
     };
+
+    Recordset(Database& db, const QString& sql, const QVariantList& params, RecordsetType type);
+    DbError load();
+    DbError writable() const;
+    bool currentValid() const;
+    bool find(int start, int step, const std::function<bool(int)>& test);
+    std::function<bool(int)> equalTest(const QString& column, const QVariant& value);
+    QVariant display(int col, const QVariant& stored) const;
+    // Finds the table row behind `row` and reads it; false when it is gone.
+    bool locate(const Row& row, Row* fresh, DbError* err) const;
+    QString selectList() const;
+    DbError fail(const DbError& e) const;
 
     Database& db_;
     QString sql_;
     QVariantList params_;
     RecordsetType type_;
+    bool hiddenRowid_ = false;  // the query's last column is the rowid
     QStringList names_;
     QList<bool> isDate_;
     QList<Row> rows_;
-    int pos_ = -1;    // -1 = BOF; rows_.size() = EOF
+    int pos_ = -1;  // -1 = BOF; rows_.size() = EOF
+    bool currentDeleted_ = false;
     bool noMatch_ = false;
     EditMode editMode_ = EditMode::None;
     Row editRow_;
     Row originalRow_;
     QList<bool> changed_;
+    int lastModified_ = -1;
     mutable DbError lastError_;
-    // write-back target
+    // Write-back target: the one table every column comes from.
     QString table_;
-    QList<int> tableColumn_;  // result column -> index in tableColumns_, -1 for expressions
-    QStringList tableColumns_;
-    bool hasRowid_ = false;
+    QStringList tableColumn_;  // result column -> table column ("" for expressions)
+    QStringList key_;          // table key fields, all present in the result; empty: match all columns
 };
 
 } // namespace db

@@ -1,22 +1,565 @@
 #include "platform/db/TableDefs.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlUtil.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace db {
 
-bool TableDefs::tableExists(const QString&) const { return false; }
-QStringList TableDefs::tableNames() const { return {}; }
-QString TableDefs::storedName(const QString&) const { return {}; }
-DbError TableDefs::createTable(const TableDef&) { return {}; }
-DbError TableDefs::dropTable(const QString&) { return {}; }
-DbError TableDefs::applyRules(const QString&, bool) { return {}; }
-DbError TableDefs::setAllowZeroLength(const QString&, const QString&, bool) { return {}; }
-bool TableDefs::allowZeroLength(const QString&, const QString&) const { return false; }
-QList<FieldDef> TableDefs::fields(const QString&) const { return {}; }
-QStringList TableDefs::primaryKey(const QString&) const { return {}; }
-QString TableDefs::primaryKeyName(const QString&) const { return {}; }
-DbError TableDefs::createPrimaryKey(const QString&, const QString&, const QStringList&) { return {}; }
-bool TableDefs::indexNameExists(const QString&, const QString&) const { return false; }
-QString DeclaredType(const FieldDef&) { return {}; }
-FieldDef FieldFromDeclared(const QString& name, const QString&) { FieldDef f; f.name = name; return f; }
+using detail::Column;
+using detail::Quote;
+using detail::QuoteLiteral;
+using detail::Statement;
+
+namespace {
+
+// Trigger names of the layer: "jetrule:<table>:ins|upd" (types, widths, ranges, Null) and
+// "jetzl:<table>:<field>:ins|upd" (zero-length text refused).
+QString RuleTrigger(const QString& table, const char* op)
+{
+    return QStringLiteral("jetrule:%1:%2").arg(table, QLatin1String(op));
+}
+
+QString ZeroLengthTrigger(const QString& table, const QString& field, const char* op)
+{
+    return QStringLiteral("jetzl:%1:%2:%3").arg(table, field, QLatin1String(op));
+}
+
+bool IsTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
+
+// Recognises the Jet type names (and their usual synonyms) in a declared type.
+bool KnownType(const QString& declared, FieldDef* out)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)"));
+    const auto m = re.match(declared);
+    if (!m.hasMatch())
+        return false;
+    const QString t = m.captured(1).toUpper();
+    const int size = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    auto set = [out](FieldType type, int sz = 0) {
+        out->type = type;
+        out->size = sz;
+        return true;
+    };
+    static const QSet<QString> text{QStringLiteral("TEXT"), QStringLiteral("VARCHAR"), QStringLiteral("CHAR"),
+                                    QStringLiteral("NVARCHAR"), QStringLiteral("NCHAR"), QStringLiteral("STRING"),
+                                    QStringLiteral("ALPHANUMERIC"), QStringLiteral("CHARACTER")};
+    static const QSet<QString> memo{QStringLiteral("LONGTEXT"), QStringLiteral("MEMO"), QStringLiteral("NOTE"),
+                                    QStringLiteral("CLOB"), QStringLiteral("LONGCHAR")};
+    static const QSet<QString> byte{QStringLiteral("BYTE"), QStringLiteral("TINYINT"), QStringLiteral("INTEGER1")};
+    static const QSet<QString> integer{QStringLiteral("INT"), QStringLiteral("INTEGER"), QStringLiteral("SHORT"),
+                                       QStringLiteral("SMALLINT"), QStringLiteral("INTEGER2")};
+    static const QSet<QString> lng{QStringLiteral("LONG"), QStringLiteral("INTEGER4")};
+    static const QSet<QString> dbl{QStringLiteral("DOUBLE"), QStringLiteral("FLOAT"), QStringLiteral("REAL"),
+                                   QStringLiteral("SINGLE"), QStringLiteral("NUMBER"), QStringLiteral("FLOAT8"),
+                                   QStringLiteral("FLOAT4"), QStringLiteral("IEEEDOUBLE"), QStringLiteral("IEEESINGLE")};
+    static const QSet<QString> date{QStringLiteral("DATE"), QStringLiteral("DATETIME"), QStringLiteral("TIMESTAMP")};
+    if (text.contains(t))
+        return set(FieldType::Text, size > 0 ? size : 255);
+    if (memo.contains(t))
+        return set(FieldType::Memo);
+    if (byte.contains(t))
+        return set(FieldType::Byte);
+    if (integer.contains(t))
+        return set(FieldType::Integer);
+    if (lng.contains(t))
+        return set(FieldType::Long);
+    if (dbl.contains(t))
+        return set(FieldType::Double);
+    if (date.contains(t))
+        return set(FieldType::Date);
+    return false;
+}
+
+bool HasTextAffinity(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    return t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"));
+}
+
+// Checks of one field for the rules trigger, in the order they are tested.
+// `v` is the NEW value; each entry is (condition, error number).
+QList<QPair<QString, int>> FieldChecks(const FieldDef& f, bool inKey, const QString& v)
+{
+    QList<QPair<QString, int>> out;
+    if (inKey)
+        out.append({v + QStringLiteral(" IS NULL"), jet::NullInKey});
+    else if (f.required)
+        out.append({v + QStringLiteral(" IS NULL"), jet::RequiredNull});
+    const QString badType = QStringLiteral("typeof(%1) IN ('text','blob')").arg(v);
+    const QString number = QStringLiteral("typeof(%1) IN ('integer','real')").arg(v);
+    switch (f.type) {
+    case FieldType::Byte:
+        out.append({badType, jet::TypeConversion});
+        out.append({QStringLiteral("%1 AND (%2 < 0 OR %2 > 255)").arg(number, v), jet::NumericOverflow});
+        break;
+    case FieldType::Integer:
+    case FieldType::Long:
+        out.append({badType, jet::TypeConversion});
+        out.append({QStringLiteral("%1 AND (%2 < -2147483648 OR %2 > 2147483647)").arg(number, v),
+                    jet::NumericOverflow});
+        break;
+    case FieldType::Double:
+        out.append({badType, jet::TypeConversion});
+        break;
+    case FieldType::Date:
+        out.append({QStringLiteral("%1 IS NOT NULL AND (typeof(%1) <> 'text' OR NOT ("
+                                   "%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' OR "
+                                   "%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]')"
+                                   " OR date(%1, '+0 days') IS NULL OR date(%1, '+0 days') <> substr(%1, 1, 10))")
+                        .arg(v),
+                    jet::TypeConversion});
+        break;
+    case FieldType::Text:
+        out.append({QStringLiteral("typeof(%1) = 'text' AND length(%1) > %2").arg(v).arg(f.size > 0 ? f.size : 255),
+                    jet::TextTooLong});
+        break;
+    case FieldType::Memo:
+        break;
+    }
+    return out;
+}
+
+int AddRaise(QString* body, const QString& condition, int number, const QString& where)
+{
+    *body += QStringLiteral("  SELECT RAISE(ABORT, %1) WHERE %2;\n")
+                 .arg(QuoteLiteral(QStringLiteral("JET%1:%2").arg(number).arg(where)), condition);
+    return 1;
+}
+
+} // namespace
+
+QString DeclaredType(const FieldDef& f)
+{
+    switch (f.type) {
+    case FieldType::Byte: return QStringLiteral("BYTE");
+    case FieldType::Integer: return QStringLiteral("INT");
+    case FieldType::Long: return QStringLiteral("LONG");
+    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Text: return QStringLiteral("TEXT(%1)").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Date: return QStringLiteral("DATE");
+    case FieldType::Memo: return QStringLiteral("LONGTEXT");
+    }
+    return {};
+}
+
+FieldDef FieldFromDeclared(const QString& name, const QString& declaredType)
+{
+    FieldDef f;
+    f.name = name;
+    if (!KnownType(declaredType, &f)) {
+        // Anything else by SQLite's affinity rules.
+        const QString t = declaredType.toUpper();
+        if (HasTextAffinity(t))
+            f.type = FieldType::Memo;
+        else if (t.contains(QLatin1String("INT")))
+            f.type = FieldType::Long;
+        else
+            f.type = FieldType::Double;
+        f.size = 0;
+    }
+    return f;
+}
+
+QList<TableDefs::Column> TableDefs::columns(const QString& storedTable) const
+{
+    QList<Column> out;
+    Statement st(db_.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(storedTable)));
+    if (!st.ok())
+        return out;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        Column c;
+        c.name = detail::ColumnValue(st.get(), 1).toString();
+        c.declared = detail::ColumnValue(st.get(), 2).toString();
+        c.notNull = detail::ColumnValue(st.get(), 3).toInt() != 0;
+        c.pk = detail::ColumnValue(st.get(), 5).toInt();
+        out.append(c);
+    }
+    return out;
+}
+
+QString TableDefs::storedName(const QString& name) const
+{
+    if (name.isEmpty())
+        return {};
+    const QVariantList r = detail::Column(
+        db_.handle(),
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+        {name});
+    return r.isEmpty() ? QString() : r.first().toString();
+}
+
+bool TableDefs::tableExists(const QString& name) const { return !storedName(name).isEmpty(); }
+
+QStringList TableDefs::tableNames() const
+{
+    QStringList out;
+    for (const QVariant& v : detail::Column(db_.handle(),
+                                            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
+        out.append(v.toString());
+    return out;
+}
+
+QList<FieldDef> TableDefs::fields(const QString& table) const
+{
+    QList<FieldDef> out;
+    const QString stored = storedName(table);
+    if (stored.isEmpty())
+        return out;
+    const QStringList allowed = zeroLengthAllowed(stored);
+    for (const Column& c : columns(stored)) {
+        FieldDef f = FieldFromDeclared(c.name, c.declared);
+        f.required = c.notNull && c.pk == 0;
+        f.allowZeroLength = IsTextType(f.type) && allowed.contains(c.name, Qt::CaseInsensitive);
+        out.append(f);
+    }
+    return out;
+}
+
+QStringList TableDefs::primaryKey(const QString& table) const
+{
+    const QString stored = storedName(table);
+    if (stored.isEmpty())
+        return {};
+    QList<Column> cols = columns(stored);
+    cols.erase(std::remove_if(cols.begin(), cols.end(), [](const Column& c) { return c.pk == 0; }), cols.end());
+    std::sort(cols.begin(), cols.end(), [](const Column& a, const Column& b) { return a.pk < b.pk; });
+    QStringList out;
+    for (const Column& c : cols)
+        out.append(c.name);
+    return out;
+}
+
+QString TableDefs::primaryKeyName(const QString& table) const
+{
+    const QString stored = storedName(table);
+    if (stored.isEmpty())
+        return {};
+    const QVariantList r = detail::Column(
+        db_.handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {stored});
+    if (r.isEmpty())
+        return {};
+    static const QRegularExpression re(
+        QStringLiteral(R"(CONSTRAINT\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[^\s(\[\]"`;,]+)\s+PRIMARY\s+KEY)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(r.first().toString());
+    if (!m.hasMatch())
+        return {};
+    QString n = m.captured(1);
+    if (n.startsWith(QLatin1Char('"')))
+        return n.mid(1, n.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (n.startsWith(QLatin1Char('[')) || n.startsWith(QLatin1Char('`')))
+        return n.mid(1, n.size() - 2);
+    return n;
+}
+
+bool TableDefs::indexNameExists(const QString& table, const QString& name) const
+{
+    const QString stored = storedName(table);
+    if (stored.isEmpty() || name.isEmpty())
+        return false;
+    if (primaryKeyName(stored).compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+    return !detail::Column(db_.handle(),
+                           QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                          "AND name = ? COLLATE NOCASE"),
+                           {stored, name})
+                .isEmpty();
+}
+
+bool TableDefs::hasRules(const QString& storedTable) const
+{
+    return !detail::Column(db_.handle(),
+                           QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
+                                          "AND (name LIKE 'jetrule:%' OR name LIKE 'jetzl:%')"),
+                           {storedTable})
+                .isEmpty();
+}
+
+QStringList TableDefs::zeroLengthAllowed(const QString& storedTable) const
+{
+    QStringList out;
+    const QVariantList refused = detail::Column(
+        db_.handle(),
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND name LIKE ?"),
+        {storedTable, QStringLiteral("jetzl:%1:%:ins").arg(storedTable)});
+    QSet<QString> refusedFields;
+    const int prefix = QStringLiteral("jetzl:%1:").arg(storedTable).size();
+    for (const QVariant& v : refused) {
+        const QString n = v.toString();
+        refusedFields.insert(n.mid(prefix, n.size() - prefix - 4).toLower());
+    }
+    for (const Column& c : columns(storedTable)) {
+        const FieldDef f = FieldFromDeclared(c.name, c.declared);
+        if (IsTextType(f.type) && !refusedFields.contains(c.name.toLower()))
+            out.append(c.name);
+    }
+    return out;
+}
+
+bool TableDefs::allowZeroLength(const QString& table, const QString& field) const
+{
+    const QString stored = storedName(table);
+    if (stored.isEmpty())
+        return false;
+    return zeroLengthAllowed(stored).contains(field, Qt::CaseInsensitive);
+}
+
+DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLength)
+{
+    sqlite3* h = db_.handle();
+    // Drop the layer's triggers of the table, then write them afresh.
+    for (const QVariant& v : detail::Column(h,
+                                            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                                                           "tbl_name = ? AND (name LIKE 'jetrule:%' OR name LIKE 'jetzl:%')"),
+                                            {T})) {
+        const DbError e = db_.run(QStringLiteral("DROP TRIGGER %1").arg(Quote(v.toString())), {});
+        if (!e.ok())
+            return e;
+    }
+    const QList<Column> cols = columns(T);
+    QString ins;
+    QString upd;
+    for (const Column& c : cols) {
+        const FieldDef f = FieldFromDeclared(c.name, c.declared);
+        const QString where = T + QLatin1Char('.') + c.name;
+        const QString n = QStringLiteral("NEW.") + Quote(c.name);
+        const QString o = QStringLiteral("OLD.") + Quote(c.name);
+        FieldDef checked = f;
+        checked.required = c.notNull;
+        for (const auto& [cond, number] : FieldChecks(checked, c.pk > 0, n)) {
+            AddRaise(&ins, cond, number, where);
+            AddRaise(&upd, QStringLiteral("%1 IS NOT %2 AND (%3)").arg(n, o, cond), number, where);
+        }
+    }
+    if (!ins.isEmpty()) {
+        DbError e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN\n%3END")
+                                .arg(Quote(RuleTrigger(T, "ins")), Quote(T), ins),
+                            {});
+        if (e.ok())
+            e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 BEGIN\n%3END")
+                            .arg(Quote(RuleTrigger(T, "upd")), Quote(T), upd),
+                        {});
+        if (!e.ok())
+            return e;
+    }
+    for (const Column& c : cols) {
+        const FieldDef f = FieldFromDeclared(c.name, c.declared);
+        if (!IsTextType(f.type) || allowZeroLength.contains(c.name, Qt::CaseInsensitive))
+            continue;
+        const DbError e = setAllowZeroLength(T, c.name, false);
+        if (!e.ok())
+            return e;
+    }
+    return {};
+}
+
+DbError TableDefs::setAllowZeroLength(const QString& table, const QString& field, bool allow)
+{
+    const QString T = storedName(table);
+    if (T.isEmpty())
+        return DbError::make(jet::ItemNotFound, table);
+    QString name;
+    FieldDef f;
+    for (const Column& c : columns(T)) {
+        if (c.name.compare(field, Qt::CaseInsensitive) == 0) {
+            name = c.name;
+            f = FieldFromDeclared(c.name, c.declared);
+        }
+    }
+    if (name.isEmpty())
+        return DbError::make(jet::ItemNotFound, table + QLatin1Char('.') + field);
+    if (!IsTextType(f.type))
+        return DbError::make(jet::InvalidOperation, T + QLatin1Char('.') + name);
+
+    Transaction tx(db_);
+    DbError e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(ZeroLengthTrigger(T, name, "ins"))), {});
+    if (e.ok())
+        e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(ZeroLengthTrigger(T, name, "upd"))), {});
+    if (e.ok() && !allow) {
+        const QString n = QStringLiteral("NEW.") + Quote(name);
+        const QString cond = QStringLiteral("typeof(%1) = 'text' AND length(%1) = 0").arg(n);
+        const QString raise = QStringLiteral("SELECT RAISE(ABORT, %1);")
+                                  .arg(QuoteLiteral(QStringLiteral("JET%1:%2.%3").arg(jet::ZeroLengthRefused).arg(T, name)));
+        e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 BEGIN %4 END")
+                        .arg(Quote(ZeroLengthTrigger(T, name, "ins")), Quote(T), cond, raise),
+                    {});
+        if (e.ok())
+            e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END")
+                            .arg(Quote(ZeroLengthTrigger(T, name, "upd")), Quote(name), Quote(T), cond, raise),
+                        {});
+    }
+    if (!e.ok())
+        return e;
+    return tx.commit();
+}
+
+DbError TableDefs::applyRules(const QString& table, bool allowZeroLength)
+{
+    const QString T = storedName(table);
+    if (T.isEmpty())
+        return DbError::make(jet::TableNotFound, table);
+    QStringList allowed;
+    if (hasRules(T)) {
+        allowed = zeroLengthAllowed(T);
+    } else if (allowZeroLength) {
+        for (const Column& c : columns(T))
+            allowed.append(c.name);
+    }
+    Transaction tx(db_);
+    const DbError e = installRules(T, allowed);
+    if (!e.ok())
+        return e;
+    return tx.commit();
+}
+
+DbError TableDefs::createTable(const TableDef& def)
+{
+    if (def.name.trimmed().isEmpty() || def.fields.isEmpty())
+        return DbError::make(jet::SyntaxError, QStringLiteral("CREATE TABLE"));
+    if (tableExists(def.name))
+        return DbError::make(jet::TableExists, def.name);
+    QStringList seen;
+    QStringList allowed;
+    QStringList cols;
+    for (const FieldDef& f : def.fields) {
+        if (f.name.isEmpty() || seen.contains(f.name, Qt::CaseInsensitive))
+            return DbError::make(jet::SyntaxError, def.name + QLatin1Char('.') + f.name);
+        seen.append(f.name);
+        if (f.allowZeroLength)
+            allowed.append(f.name);
+        const bool inKey = def.primaryKey.contains(f.name, Qt::CaseInsensitive);
+        cols.append(Quote(f.name) + QLatin1Char(' ') + DeclaredType(f)
+                    + ((inKey || f.required) ? QStringLiteral(" NOT NULL") : QString())
+                    + (IsTextType(f.type) ? QStringLiteral(" COLLATE NOCASE") : QString()));
+    }
+    if (!def.primaryKey.isEmpty()) {
+        QStringList key;
+        for (const QString& k : def.primaryKey) {
+            if (!seen.contains(k, Qt::CaseInsensitive))
+                return DbError::make(jet::ItemNotFound, def.name + QLatin1Char('.') + k);
+            key.append(Quote(k));
+        }
+        cols.append((def.primaryKeyName.isEmpty() ? QString()
+                                                  : QStringLiteral("CONSTRAINT ") + Quote(def.primaryKeyName) + QLatin1Char(' '))
+                    + QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+    Transaction tx(db_);
+    DbError e = db_.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(def.name), cols.join(QStringLiteral(", "))), {});
+    if (e.ok())
+        e = installRules(def.name, allowed);
+    if (!e.ok())
+        return e;
+    return tx.commit();
+}
+
+DbError TableDefs::dropTable(const QString& name)
+{
+    const QString T = storedName(name);
+    if (T.isEmpty())
+        return DbError::make(jet::TableDoesNotExist, name);
+    return db_.run(QStringLiteral("DROP TABLE %1").arg(Quote(T)), {});
+}
+
+DbError TableDefs::rebuild(const QString& T, const QString& keyName, const QStringList& key,
+                           const QStringList& allowZeroLength)
+{
+    const QList<Column> cols = columns(T);
+    QStringList defs;
+    QStringList names;
+    for (const Column& c : cols) {
+        FieldDef f;
+        const bool known = KnownType(c.declared, &f);
+        const bool inKey = key.contains(c.name, Qt::CaseInsensitive);
+        const bool text = known ? IsTextType(f.type) : HasTextAffinity(c.declared);
+        defs.append(Quote(c.name) + QLatin1Char(' ') + (known ? DeclaredType(f) : c.declared)
+                    + ((inKey || c.notNull) ? QStringLiteral(" NOT NULL") : QString())
+                    + (text ? QStringLiteral(" COLLATE NOCASE") : QString()));
+        names.append(Quote(c.name));
+    }
+    if (!key.isEmpty()) {
+        QStringList k;
+        for (const QString& f : key)
+            k.append(Quote(f));
+        defs.append((keyName.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + Quote(keyName) + QLatin1Char(' '))
+                    + QStringLiteral("PRIMARY KEY (") + k.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+    const QString tmp = QStringLiteral("kv_rebuild_") + T;
+    const QStringList indexes = [&] {
+        QStringList out;
+        for (const QVariant& v : detail::Column(db_.handle(),
+                                                QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                                               "AND tbl_name = ? AND sql IS NOT NULL"),
+                                                {T}))
+            out.append(v.toString());
+        return out;
+    }();
+
+    Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return tx.beginError();
+    DbError e = db_.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(tmp), defs.join(QStringLiteral(", "))), {});
+    if (e.ok())
+        e = db_.run(QStringLiteral("INSERT INTO %1 (_rowid_, %2) SELECT _rowid_, %2 FROM %3 ORDER BY _rowid_")
+                        .arg(Quote(tmp), names.join(QStringLiteral(", ")), Quote(T)),
+                    {});
+    if (e.ok())
+        e = db_.run(QStringLiteral("DROP TABLE %1").arg(Quote(T)), {});
+    if (e.ok()) {
+        detail::ExecRaw(db_.handle(), QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        e = db_.run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(tmp), Quote(T)), {});
+        detail::ExecRaw(db_.handle(), QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    }
+    for (const QString& sql : indexes) {
+        if (e.ok())
+            e = db_.run(sql, {});
+    }
+    if (e.ok())
+        e = installRules(T, allowZeroLength);
+    if (!e.ok()) {
+        // The copy's errors name the work table; report them on the real one.
+        e.description.replace(tmp, T);
+        return e;
+    }
+    return tx.commit();
+}
+
+DbError TableDefs::normalize(const QString& table)
+{
+    const QString T = storedName(table);
+    if (T.isEmpty())
+        return DbError::make(jet::TableNotFound, table);
+    const QStringList allowed = hasRules(T) ? zeroLengthAllowed(T) : QStringList();
+    return rebuild(T, primaryKeyName(T), primaryKey(T), allowed);
+}
+
+DbError TableDefs::createPrimaryKey(const QString& table, const QString& name, const QStringList& fields)
+{
+    const QString T = storedName(table);
+    if (T.isEmpty())
+        return DbError::make(jet::TableNotFound, table);
+    if (!primaryKey(T).isEmpty())
+        return DbError::make(jet::PrimaryKeyExists, T);
+    if (fields.isEmpty())
+        return DbError::make(jet::SyntaxError, QStringLiteral("PRIMARY KEY"));
+    const QList<Column> cols = columns(T);
+    QStringList key;
+    for (const QString& f : fields) {
+        auto it = std::find_if(cols.begin(), cols.end(),
+                               [&](const Column& c) { return c.name.compare(f, Qt::CaseInsensitive) == 0; });
+        if (it == cols.end())
+            return DbError::make(jet::ItemNotFound, T + QLatin1Char('.') + f);
+        key.append(it->name);
+    }
+    // A table without rules allows "" everywhere; zeroLengthAllowed says so.
+    return rebuild(T, name, key, zeroLengthAllowed(T));
+}
 
 } // namespace db

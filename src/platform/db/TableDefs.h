@@ -11,8 +11,9 @@ namespace db {
 class Database;
 
 // Field types with their declared type text: Byte "BYTE" (0 to 255), Integer "INT" and
-// Long "LONG" (32-bit), Double "DOUBLE", Text "TEXT(n)", Date "DATE" (ISO text), Memo "MEMO".
-// Integer is declared "INT" so that a one-field integer key never turns into SQLite's rowid.
+// Long "LONG" (32-bit), Double "DOUBLE", Text "TEXT(n)", Date "DATE" (ISO text), Memo "LONGTEXT".
+// Integer is declared "INT" so that a one-field integer key never turns into SQLite's rowid;
+// Memo "LONGTEXT" so that SQLite keeps its values as text.
 enum class FieldType { Byte, Integer, Long, Double, Text, Date, Memo };
 
 struct FieldDef {
@@ -66,7 +67,26 @@ public:
     // per table).
     bool indexNameExists(const QString& table, const QString& name) const;
 
+    // Rebuilds a table in the layer's form: Jet type names, text columns NOCASE, key fields
+    // NOT NULL, the rules installed (zero-length settings kept; refused everywhere on a table
+    // that had no rules). Rows, their order and other indexes are kept. Used after a CREATE TABLE
+    // run through Database::execute.
+    DbError normalize(const QString& table);
+
 private:
+    struct Column {
+        QString name;
+        QString declared;
+        bool notNull = false;
+        int pk = 0;  // 1-based position in the key, 0 outside it
+    };
+    QList<Column> columns(const QString& storedTable) const;
+    bool hasRules(const QString& storedTable) const;
+    QStringList zeroLengthAllowed(const QString& storedTable) const;
+    DbError installRules(const QString& storedTable, const QStringList& allowZeroLength);
+    DbError rebuild(const QString& storedTable, const QString& keyName, const QStringList& key,
+                    const QStringList& allowZeroLength);
+
     Database& db_;
 };
 

@@ -1,0 +1,213 @@
+// Opening, logon settings, statements and transactions.
+#include "TestSupport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using db::DbError;
+namespace jet = db::jet;
+
+namespace {
+
+class DatabaseTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        exec(QStringLiteral("CREATE TABLE T (k TEXT(5), v LONG, CONSTRAINT PK_T PRIMARY KEY (k))"));
+    }
+    int count() { return db->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(); }
+};
+
+TEST_F(DatabaseTest, FailedOpenCreatesAndChangesNothing)
+{
+    const QString missing = dir.filePath(QStringLiteral("sub/none.db"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    DbError e;
+    EXPECT_FALSE(db::Database::open(missing, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword), &e));
+    EXPECT_EQ(e.number, jet::FileNotFound);
+    EXPECT_FALSE(db::Database::open(dir.filePath(QStringLiteral("none.db")), dir.filePath(QStringLiteral("none.mdw")),
+                                    QString::fromLatin1(kUser), QString::fromLatin1(kPassword), &e));
+    EXPECT_EQ(e.number, jet::WorkgroupMissing);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+
+    // A refused logon never touches the database file.
+    db.reset();
+    const QByteArray content = [&] {
+        QFile f(dbPath);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_FALSE(db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QStringLiteral("bad"), &e));
+    EXPECT_EQ(e.number, jet::BadLogon);
+    QFile f(dbPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+}
+
+TEST_F(DatabaseTest, WorkgroupStoresNoPasswordAndCanChangeIt)
+{
+    QFile f(wgPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains(kPassword));
+    // Writing the account again replaces its password.
+    ASSERT_TRUE(db::Database::createWorkgroup(wgPath, QString::fromLatin1(kUser), QStringLiteral("other")).ok());
+    DbError e;
+    EXPECT_FALSE(openDb(&e));
+    EXPECT_EQ(e.number, jet::BadLogon);
+    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QStringLiteral("other"), &e));
+    EXPECT_TRUE(db::Database::createWorkgroup(wgPath, QString(), QStringLiteral("x")).number != 0);
+}
+
+TEST_F(DatabaseTest, OpenedDatabaseUsesWal)
+{
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+TEST(Logon, FileAndEnvironment)
+{
+    QTemporaryDir dir;
+    qunsetenv("KV744_LOGON_USER");
+    qunsetenv("KV744_LOGON_PASSWORD");
+    EXPECT_TRUE(db::LoadLogon(dir.path()).isEmpty());
+
+    ASSERT_TRUE(db::WriteLogonFile(dir.path(), QStringLiteral("modulo01"), QStringLiteral("p=w;x#1")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("KV000.LOGON"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    db::Logon l = db::LoadLogon(dir.path());
+    EXPECT_EQ(l.user, QStringLiteral("modulo01"));
+    EXPECT_EQ(l.password, QStringLiteral("p=w;x#1"));
+
+    // Values that would not read back as written are refused.
+    EXPECT_FALSE(db::WriteLogonFile(dir.path(), QStringLiteral("u"), QStringLiteral(" padded ")));
+    EXPECT_FALSE(db::WriteLogonFile(dir.path(), QString(), QStringLiteral("x")));
+
+    qputenv("KV744_LOGON_USER", "envuser");
+    qputenv("KV744_LOGON_PASSWORD", "envpw");
+    l = db::LoadLogon(dir.path());
+    EXPECT_EQ(l.user, QStringLiteral("envuser"));
+    EXPECT_EQ(l.password, QStringLiteral("envpw"));
+    qunsetenv("KV744_LOGON_USER");
+    qunsetenv("KV744_LOGON_PASSWORD");
+}
+
+TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced)
+{
+    const QString hostile = QStringLiteral("x'; DROP TABLE T; --");
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO T (k, v) VALUES (?, ?)"), {QStringLiteral("a'b"), 1}).number, 0);
+    EXPECT_EQ(db->rowsAffected(), 1);
+    EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM T WHERE k = ?"), {hostile}).number, 0);
+    EXPECT_EQ(db->rowsAffected(), 0);
+    EXPECT_TRUE(db->tableDefs().tableExists(QStringLiteral("T")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT k FROM T WHERE k = ?"), {QStringLiteral("A'B")}).toString(),
+              QStringLiteral("a'b"));
+    EXPECT_EQ(db->execute(QStringLiteral("UPDATE T SET v = v + 1")).number, 0);
+    EXPECT_EQ(db->rowsAffected(), 1);
+}
+
+TEST_F(DatabaseTest, TransactionFailingHalfwayLeavesNothing)
+{
+    exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('a', 1)"));
+    {
+        db::Transaction tx(*db);
+        ASSERT_TRUE(tx.beginError().ok());
+        EXPECT_TRUE(db->execute(QStringLiteral("INSERT INTO T (k, v) VALUES ('b', 2)")).ok());
+        EXPECT_TRUE(db->execute(QStringLiteral("UPDATE T SET v = 10 WHERE k = 'a'")).ok());
+        EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO T (k, v) VALUES ('A', 3)")).number, jet::DuplicateKey);
+        // No commit: the destructor rolls back.
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT v FROM T")).toInt(), 1);
+
+    // Another connection never saw the half-done work, and sees committed work.
+    {
+        db::Transaction tx(*db);
+        exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('c', 3)"));
+        auto other = openDb();
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+        EXPECT_TRUE(tx.commit().ok());
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 2);
+    }
+}
+
+TEST_F(DatabaseTest, NestedTransactionsUseSavepoints)
+{
+    {
+        db::Transaction outer(*db);
+        exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('a', 1)"));
+        {
+            db::Transaction inner(*db);
+            ASSERT_TRUE(inner.beginError().ok());
+            exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('b', 2)"));
+        }  // inner rolled back alone
+        EXPECT_EQ(count(), 1);
+        {
+            db::Transaction inner(*db);
+            exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('c', 3)"));
+            EXPECT_TRUE(inner.commit().ok());
+        }
+        EXPECT_TRUE(db->inTransaction());
+        ASSERT_TRUE(outer.commit().ok());
+    }
+    EXPECT_EQ(count(), 2);
+    {
+        // An inner commit is undone by the outer rollback.
+        db::Transaction outer(*db);
+        db::Transaction inner(*db);
+        exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('d', 4)"));
+        EXPECT_TRUE(inner.commit().ok());
+        outer.rollback();
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db::Transaction(*db).commit().number, 0);
+}
+
+TEST_F(DatabaseTest, DatesAreIsoTextReadAsDates)
+{
+    exec(QStringLiteral("CREATE TABLE D (k TEXT(2), f DATE, t TEXT(20))"));
+    exec(QStringLiteral("INSERT INTO D VALUES (?, ?, ?)"), {QStringLiteral("a"), QDate(2013, 3, 14), QDate(2013, 3, 14)});
+    exec(QStringLiteral("INSERT INTO D VALUES (?, ?, ?)"),
+         {QStringLiteral("b"), QDateTime(QDate(2013, 3, 20), QTime(9, 5, 7)), QStringLiteral("x")});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(f) || f FROM D WHERE k = 'a'")).toString(),
+              QStringLiteral("text2013-03-14"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'a'")), QVariant(QDate(2013, 3, 14)));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'b'")),
+              QVariant(QDateTime(QDate(2013, 3, 20), QTime(9, 5, 7))));
+    // A text column keeps the text.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT t FROM D WHERE k = 'a'")), QVariant(QStringLiteral("2013-03-14")));
+    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'zz'")).isValid());
+}
+
+TEST_F(DatabaseTest, ModuleSqlFunctions)
+{
+    struct Case {
+        const char* sql;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"SELECT mid('ABCDEF', 2, 3)", QStringLiteral("BCD")},
+        {"SELECT mid('ABCDEF', 4)", QStringLiteral("DEF")},
+        {"SELECT MID('ñandú', 4, 2)", QStringLiteral("dú")},
+        {"SELECT mid(NULL, 1, 1)", QVariant()},
+        {"SELECT len('ñu ')", 3},
+        {"SELECT ucase('ñu') || lcase('AB')", QStringLiteral("ÑUab")},
+        {"SELECT val(' 12 34x')", 1234},
+        {"SELECT val('abc')", 0},
+        {"SELECT val('-0.5') * 2", QVariant(-1.0)},
+    };
+    for (const Case& c : cases) {
+        DbError e;
+        const QVariant v = db->scalar(QString::fromUtf8(c.sql), {}, &e);
+        EXPECT_TRUE(e.ok()) << c.sql << " " << e.description.toStdString();
+        EXPECT_EQ(v, c.expected) << c.sql << " gave " << v.toString().toStdString();
+    }
+}
+
+} // namespace
