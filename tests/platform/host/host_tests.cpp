@@ -248,7 +248,10 @@ TEST_F(X11ProbeTest, FindsAQtWidgetShownThroughXcb)
         QThread::msleep(100);
         found = probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora"));
     }
-    EXPECT_TRUE(found) << child.readAllStandardError().toStdString();
+    const QString childErrors = QString::fromLocal8Bit(child.readAllStandardError());
+    if (!found && child.state() != QProcess::Running && childErrors.contains(QLatin1String("platform plugin")))
+        GTEST_SKIP() << "no xcb platform plugin: " << childErrors.toStdString();
+    EXPECT_TRUE(found) << childErrors.toStdString();
     EXPECT_FALSE(probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora ")));
     child.kill();
     child.waitForFinished();
