@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The one 36-column argument of the report tool and the verifier, cut by position (1-based columns):
+//   1-2 document type, 3-17 document number padded with blanks, 18-21 form, 22-27 period
+//   (22-25 the year), 28 week, 29-36 the NC number. Characters after column 36 are ignored.
+struct LineaComandoDeclaracion {
+    QString texto;        // the line as received
+    QString tipDoc;       // 1-2
+    QString docId;        // 3-17, blanks kept
+    QString formulario;   // 18-21
+    QString periodo;      // 22-27
+    QString anio;         // 22-25
+    QString semana;       // 28
+    QString numeroNC;     // 29-36
+
+    // Cuts the fields; a short line gives short or empty fields.
+    static LineaComandoDeclaracion Corta(const QString& linea);
+
+    // The line as the program receives it: its arguments joined by one blank.
+    static QString DeArgumentos(int argc, char** argv);
+
+    // True when the line can be used: at least 36 columns; digits in 1-2, 18-21, 22-27 and 28;
+    // the document number as digits followed by blanks; letters, digits or blanks in 29-36.
+    // Otherwise false with the reason in `motivo`.
+    bool Valida(QString* motivo = nullptr) const;
+
+    QString docIdSinBlancos() const { return docId.trimmed(); }
+    int tipDocNumero() const { return tipDoc.toInt(); }
+    int semanaNumero() const { return semana.toInt(); }
+
+    // Verifier key: type, number without blanks, form, period and week run together.
+    QString ClaveVerificador() const;
+    // Report-tool base name of the copies: form, period, week and NC number, blanks kept.
+    QString NombreCopia() const;
+};

@@ -1,0 +1,428 @@
+#include "tools/ResumenDeclaracion.h"
+
+#include "platform/db/Database.h"
+#include "platform/ini/Profile.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+#include "printing/ImpLinea.h"
+#include "tools/Entorno.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+using herramientas::Lanza;
+
+namespace {
+
+const QString kMascaraDeuda = QStringLiteral("###,###,###,##0");
+const QString kMascaraPagoSpool = QStringLiteral("#,###,###,###,##0");
+const QString kMascaraSinGrupos = QStringLiteral("###########0");
+
+QString Blancos(int n) { return QString(n, QLatin1Char(' ')); }
+
+[[noreturn]] void LanzaBase(const db::DbError& e)
+{
+    throw ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
+}
+
+std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores)
+{
+    db::DbError error;
+    auto rs = base.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
+    if (!rs || !error.ok())
+        LanzaBase(error.ok() ? base.lastError() : error);
+    return rs;
+}
+
+QString TextoNoNulo(const QVariant& v, const QString& campo)
+{
+    if (v.isNull())
+        Lanza(herramientas::kUsoNoValidoNull, campo);
+    return v.toString();
+}
+
+// The declarant's name from the host's taxpayers; false when there is no row.
+bool BuscaDeclarante(db::Database& base, const LineaComandoDeclaracion& linea, QString* nombre)
+{
+    auto rs = Consulta(base, QStringLiteral("SELECT Nombre FROM CONT WHERE Doc_id_d = ? AND Tip_doc_d = 6"),
+                       {rt::RTrim(linea.docId)});
+    if (rs->Eof())
+        return false;
+    *nombre = TextoNoNulo(rs->Fields(0), QStringLiteral("CONT.Nombre"));
+    return true;
+}
+
+QString Fecha(const QDateTime& momento) { return momento.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// Cell of a box: only when its text is numeric.
+void AgregaCasilla(QString& linea, const QString& valor, const QString& mascara, int ancho)
+{
+    rt::Decimal d;
+    if (rt::IsNumeric(valor) && rt::ParseNumber(valor, &d))
+        AgregaImporte(linea, d, mascara, ancho);
+}
+
+QString MascaraFilaTexto(const QString& valor) { return valor.size() <= 9 ? kMascaraDeuda : kMascaraSinGrupos; }
+
+} // namespace
+
+// ---- figures ----
+
+QString FigurasResumen::Casilla(int n) const
+{
+    if (n >= 1 && n <= 700)
+        return aValor[n];
+    if (n >= 800 && n <= 999)
+        return aValor800[n - 800];
+    return QString();
+}
+
+bool FigurasResumen::Rectificatoria() const
+{
+    const QString v = Casilla(871);
+    return v != QLatin1String("0") && !v.trimmed().isEmpty();
+}
+
+QString FigurasResumen::TextoPago() const
+{
+    return bPagoEfectivo ? QStringLiteral("EFECTIVO") : QStringLiteral("CHEQUE");
+}
+
+rt::Decimal FigurasResumen::TotalDeuda() const
+{
+    const QString flags = Casilla(171);
+    rt::Decimal total;
+    if (rt::Left(flags, 1) == QLatin1String("1"))
+        total = MontoCasilla(Casilla(164));
+    if (rt::Mid(flags, 2, 1) == QLatin1String("1"))
+        total += MontoCasilla(Casilla(146));
+    if (rt::Right(flags, 1) == QLatin1String("1"))
+        total += MontoCasilla(Casilla(365));
+    return total;
+}
+
+rt::Decimal MontoCasilla(const QString& valor)
+{
+    if (valor.trimmed().isEmpty())
+        return {};
+    return rt::Val(rt::Format(valor, QStringLiteral("##############0"))).abs();
+}
+
+void AgregaImporte(QString& linea, const rt::Decimal& valor, const QString& mascara, int ancho)
+{
+    const QString s = rt::Format(valor, mascara);
+    linea += QLatin1Char(' ');
+    if (s.size() < ancho)
+        linea += Blancos(ancho - int(s.size()));
+    linea += s;
+}
+
+QString NombreBanco(db::Database& base, const QString& codigo)
+{
+    auto rs = Consulta(base, QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = '004'"), {});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (rt::Trim(rs->Fields(0).toString()).compare(codigo, Qt::CaseInsensitive) == 0)
+            return rt::Trim(rt::Mid(rs->Fields(1).toString(), 1, 36));
+    }
+    return QString();
+}
+
+FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& linea)
+{
+    FigurasResumen f;
+    const QString doc = rt::RTrim(linea.docId);
+
+    auto cab = Consulta(base,
+                        QStringLiteral("SELECT nrocheque, bcolibrad FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 "
+                                       "AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = ?"),
+                        {doc, linea.anio, linea.formulario, linea.semanaNumero()});
+    if (!cab->Eof()) {
+        const QVariant cheque = cab->Fields(0);
+        f.sNumCheque = cheque.isNull() ? QString() : rt::Trim(cheque.toString());
+        if (!f.sNumCheque.trimmed().isEmpty()) {
+            f.bPagoEfectivo = false;
+            f.sNombreBanco = NombreBanco(base, TextoNoNulo(cab->Fields(1), QStringLiteral("CAB.bcolibrad")));
+        } else {
+            f.bPagoEfectivo = true;
+        }
+    }
+
+    auto det = Consulta(base,
+                        QStringLiteral("SELECT CASILLA, I_VALOR FROM DET WHERE DOC_ID_D = ? AND PERIODO = ? "
+                                       "AND FORMULARIO = ? AND SEMANA = ?"),
+                        {doc, linea.anio, linea.formulario, linea.semanaNumero()});
+    for (; !det->Eof(); det->MoveNext()) {
+        const qint64 n = rt::Val(det->Fields(0).toString()).round(0).toInt64();
+        if (n == 721 || n == 722 || n == 790)
+            continue;
+        if (!((n >= 1 && n <= 700) || (n >= 800 && n <= 999)))
+            continue;  // no place in the summary: skipped
+        const QString valor = TextoNoNulo(det->Fields(1), QStringLiteral("DET.I_VALOR"));
+        if (n >= 800)
+            f.aValor800[int(n) - 800] = valor;
+        else
+            f.aValor[int(n)] = valor;
+    }
+    return f;
+}
+
+// ---- reports ----
+
+QByteArray ResumenTexto(const DatosResumen& d)
+{
+    const FigurasResumen& f = d.figuras;
+    const LineaComandoDeclaracion& l = d.linea;
+    QStringList lineas;
+    lineas << QStringLiteral("DOCUMENTO      : RUC ") + l.docId
+           << QStringLiteral("RAZÓN SOCIAL   : ") + rt::Left(d.nombreDeclarante, 20)
+           << QStringLiteral("FORMULARIO     : ") + l.formulario + QStringLiteral(" XDV RENTA OTRAS RENTAS ") + l.anio
+           << QStringLiteral("PERIODO        : ") + l.anio
+           << (f.Rectificatoria() ? QStringLiteral("RECTIFICATORIA : SI") : QStringLiteral("RECTIFICATORIA : NO"))
+           << QStringLiteral("FORMA DE PAGO  : ") + f.TextoPago();
+    if (!f.bPagoEfectivo)
+        lineas << QStringLiteral("NÚMERO CHEQUE  : ") + f.sNumCheque
+               << QStringLiteral("BANCO          : ") + rt::Left(f.sNombreBanco, 20);
+    lineas << QString();
+
+    lineas << QStringLiteral("TRIBUTO                   TOTAL DEUDA   MONTO PAGO");
+    auto fila = [&](const QString& etiqueta, int deuda, int pago) {
+        QString s = etiqueta;
+        AgregaCasilla(s, f.Casilla(deuda), MascaraFilaTexto(f.Casilla(deuda)), 12);
+        AgregaCasilla(s, f.Casilla(pago), MascaraFilaTexto(f.Casilla(pago)), 12);
+        lineas << s;
+    };
+    fila(QStringLiteral("Rtas. Capital-1era.Cat. "), 164, 166);
+    fila(QStringLiteral("Rtas. Capital-2da.Cat.  "), 365, 366);
+    fila(QStringLiteral("Rtas. Trabajo           "), 146, 168);
+    QString total = QStringLiteral("TOTAL:") + Blancos(18);
+    const rt::Decimal deuda = f.TotalDeuda();
+    AgregaImporte(total, deuda, rt::Format(deuda, QStringLiteral("0")).size() > 9 ? kMascaraSinGrupos : kMascaraDeuda, 12);
+    const QString pago = f.Casilla(598);
+    AgregaCasilla(total, pago, pago.size() <= 9 ? QStringLiteral("######,###,##0") : kMascaraSinGrupos, 12);
+    lineas << total << QString()
+           << QStringLiteral("NC ") + l.numeroNC + Blancos(2) + QStringLiteral("Fec.Generación: ") + Fecha(d.momento);
+
+    // One blank for an empty line; a control-15 line after every 80 lines of a sheet.
+    QStringList salida;
+    int lineasHoja = 1;
+    for (const QString& linea : lineas) {
+        salida << (linea.trimmed().isEmpty() ? QStringLiteral(" ") : linea);
+        if (++lineasHoja == 80) {
+            lineasHoja = 0;
+            salida << QString(QChar(15));
+        }
+    }
+    return herramientas::TextoConSaltos(salida);
+}
+
+QByteArray ResumenSpool(const DatosResumen& d)
+{
+    const FigurasResumen& f = d.figuras;
+    const LineaComandoDeclaracion& l = d.linea;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ImpLinea imp(&buffer);
+    imp.lineasPorHojaFijas = 80;
+    imp.iNroHojas = 1;
+    imp.iLineaHoja = 0;
+    imp.iPosLinea = 0;
+    auto escribe = [&](QString texto) { imp.EscribeLinea(texto); };
+    const QString m = Blancos(10);
+
+    escribe(EtiquetaSpool::Fuente);
+    escribe(EtiquetaSpool::NumeroHojas(1));
+    escribe(QString());
+    escribe(EtiquetaSpool::OrientacionVertical);
+    escribe(EtiquetaSpool::ColorVentana);
+    imp.iLineaHoja = 1;
+    for (int i = 0; i < 4; ++i)
+        escribe(QString());
+    escribe(m + Fecha(d.momento) + Blancos(56) + QStringLiteral("Pag. 01/01"));
+    escribe(m + d.momento.toString(QStringLiteral("HH:mm:ss")));
+    escribe(QString());
+    escribe(Blancos(16) + QStringLiteral("Resumen de declaración generada - Formulario ") + l.formulario);
+    escribe(QString());
+    escribe(m + QStringLiteral("DOCUMENTO        : RUC ") + l.docId);
+    escribe(m + QStringLiteral("RAZÓN SOCIAL     : ") + d.nombreDeclarante);
+    escribe(m + QStringLiteral("FORMULARIO       : ") + l.formulario + QStringLiteral(" XDV RENTA OTRAS RENTAS ") + l.anio);
+    escribe(m + QStringLiteral("PERIODO          : ") + l.anio);
+    escribe(m + (f.Rectificatoria() ? QStringLiteral("RECTIFICATORIA   : SI") : QStringLiteral("RECTIFICATORIA   : NO")));
+    escribe(m + QStringLiteral("FORMA DE PAGO    : ") + f.TextoPago());
+    if (!f.bPagoEfectivo) {
+        escribe(m + QStringLiteral("NÚMERO DE CHEQUE : ") + f.sNumCheque);
+        escribe(m + QStringLiteral("BANCO            : ") + f.sNombreBanco);
+    }
+    escribe(QString());
+    escribe(QString());
+
+    escribe(m + QStringLiteral("TRIBUTO                   TOTAL DEUDA     MONTO PAGO"));
+    auto fila = [&](const QString& etiqueta, int deuda, int pago) {
+        QString s = m + etiqueta;
+        AgregaCasilla(s, f.Casilla(deuda), kMascaraDeuda, 12);
+        AgregaCasilla(s, f.Casilla(pago), kMascaraPagoSpool, 14);
+        escribe(s);
+    };
+    fila(QStringLiteral("Rtas. Capital-1era.Cat. "), 164, 166);
+    fila(QStringLiteral("Rtas. Capital-2da.Cat.  "), 365, 366);
+    fila(QStringLiteral("Rtas. de Trabajo") + Blancos(8), 146, 168);
+    QString total = m + QStringLiteral("TOTAL:") + Blancos(18);
+    AgregaImporte(total, f.TotalDeuda(), kMascaraDeuda, 12);
+    AgregaCasilla(total, f.Casilla(598), kMascaraPagoSpool, 14);
+    escribe(total);
+    escribe(QString());
+    escribe(m + QStringLiteral("NC ") + l.numeroNC + Blancos(8) + QStringLiteral("Fec.Generación: ") + Fecha(d.momento));
+    for (int i = 0; i < 3; ++i)
+        escribe(QString());
+    return buffer.data();
+}
+
+// ---- spool allocation ----
+
+QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QString& codRep, int tipDoc,
+                           const QString& docId, const QString& usuario, const QByteArray& contenido,
+                           const QDateTime& momento)
+{
+    if (!QFileInfo(carpeta).isDir())
+        Lanza(herramientas::kRutaNoEncontrada, carpeta);
+    db::Transaction transaccion(base);
+    if (!transaccion.beginError().ok())
+        LanzaBase(transaccion.beginError());
+
+    db::DbError error;
+    const QVariant maxSecuencia =
+        base.scalar(QStringLiteral("SELECT MAX(Secuencia) FROM SPOOL WHERE CodRep = ?"), {codRep}, &error);
+    if (!error.ok())
+        LanzaBase(error);
+    const QVariant maxArchivo = base.scalar(QStringLiteral("SELECT MAX(Archivo) FROM SPOOL"), {}, &error);
+    if (!error.ok())
+        LanzaBase(error);
+    const qint64 secuencia = rt::Val(maxSecuencia.toString()).toInt64() + 1;
+    qint64 numero = rt::Val(rt::Left(maxArchivo.toString(), 8)).toInt64() + 1;
+
+    // A left-over file of the next number is passed over, never overwritten.
+    for (int intento = 0; intento < 1000; ++intento, ++numero) {
+        const QString nombre = QStringLiteral("%1.PRN").arg(numero, 8, 10, QLatin1Char('0'));
+        const QString ruta = carpeta + QLatin1Char('/') + nombre;
+        if (QFileInfo::exists(ruta))
+            continue;
+        const db::DbError alta = base.execute(
+            QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, DOC_ID_D) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {codRep, QStringLiteral("%1").arg(secuencia, 6, 10, QLatin1Char('0')), nombre,
+             momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), usuario, tipDoc, docId});
+        if (!alta.ok())
+            LanzaBase(alta);
+        bool existia = false;
+        if (!herramientas::CreaArchivoExclusivo(ruta, contenido, &existia)) {
+            if (existia)
+                Lanza(herramientas::kErrorAccesoArchivo, ruta);  // another writer took it meanwhile
+            Lanza(herramientas::kErrorAccesoArchivo, ruta);
+        }
+        const db::DbError fin = transaccion.commit();
+        if (!fin.ok()) {
+            QFile::remove(ruta);
+            LanzaBase(fin);
+        }
+        return nombre;
+    }
+    Lanza(herramientas::kErrorAccesoArchivo, carpeta);
+}
+
+// ---- program ----
+
+namespace {
+
+// The text summary under a new random eight-digit name in `carpeta`, created exclusively.
+QString GrabaTemporal(const QString& carpeta, const QByteArray& contenido)
+{
+    if (!QFileInfo(carpeta).isDir())
+        Lanza(herramientas::kRutaNoEncontrada, carpeta);
+    for (int intento = 0; intento < 100; ++intento) {
+        const quint32 n = QRandomGenerator::global()->bounded(10000000u, 100000000u);
+        const QString ruta = carpeta + QLatin1Char('/') + QString::number(n);
+        bool existia = false;
+        if (herramientas::CreaArchivoExclusivo(ruta, contenido, &existia))
+            return ruta;
+        if (!existia)
+            Lanza(herramientas::kErrorAccesoArchivo, ruta);
+    }
+    Lanza(herramientas::kErrorAccesoArchivo, carpeta);
+}
+
+} // namespace
+
+int EjecutaReporte(const QString& lineaComando)
+{
+    using herramientas::Mensaje;
+    const QString titulo = QStringLiteral("Mensaje");
+    const LineaComandoDeclaracion linea = LineaComandoDeclaracion::Corta(lineaComando);
+    QString motivo;
+    if (!linea.Valida(&motivo)) {
+        Mensaje(QStringLiteral("La línea de comando no es válida: ") + motivo, titulo, rt::MsgIcon::Critical);
+        return 1;
+    }
+
+    // Configuration.
+    const QString rutaBase = herramientas::LeeOpcion(QStringLiteral("DBPath"));
+    const QString baseDatos = rutaBase + herramientas::LeeOpcion(QStringLiteral("DBName"));
+    const QString usuario = herramientas::LeeOpcion(QStringLiteral("SysUser"));
+    const QString carpetaRpt = rutaBase + QStringLiteral("RPT");
+    const QString carpetaTmp = rutaBase + QStringLiteral("TMP");
+
+    // Connection.
+    herramientas::GrabaOpcion(QStringLiteral("SystemDB"), rutaBase + QStringLiteral("/KV000.MDW"));
+    const QString grupoTrabajo = rutaBase + (rutaBase.endsWith(QLatin1Char('/')) ? QStringLiteral("KV000.MDW")
+                                                                                 : QStringLiteral("/KV000.MDW"));
+    const db::Logon logon = db::LoadLogon(QFileInfo(herramientas::RutaIni()).absolutePath());
+    db::DbError errorBase;
+    std::unique_ptr<db::Database> base =
+        db::Database::open(baseDatos, grupoTrabajo, logon.user, logon.password, &errorBase);
+    if (!base) {
+        Mensaje(QStringLiteral("\n") + errorBase.description + QStringLiteral("\nIntente nuevamente por favor."), titulo,
+                rt::MsgIcon::Critical);
+        return 1;
+    }
+
+    QString temporal;
+    try {
+        DatosResumen datos;
+        datos.linea = linea;
+        datos.momento = QDateTime::currentDateTime();
+        datos.figuras = CargaFiguras(*base, linea);
+
+        if (!BuscaDeclarante(*base, linea, &datos.nombreDeclarante)) {
+            Mensaje(QStringLiteral("¡No existe data para generar el reporte de envío!\r\n\n"), QStringLiteral("Error"),
+                    rt::MsgIcon::Critical);
+            return 1;
+        }
+        temporal = GrabaTemporal(carpetaTmp, ResumenTexto(datos));
+
+        if (!BuscaDeclarante(*base, linea, &datos.nombreDeclarante)) {
+            Mensaje(QStringLiteral("No existe data para Generar Reporte de Envio!!!\r\n\n"), QStringLiteral("Error"),
+                    rt::MsgIcon::Critical);
+            QFile::remove(temporal);
+            return 1;
+        }
+        const QString archivo = AsignaArchivoSpool(*base, carpetaRpt, QStringLiteral("RP0027"), 6,
+                                                   linea.docIdSinBlancos(), usuario, ResumenSpool(datos), datos.momento);
+
+        const QString nombreCopia = linea.NombreCopia();
+        herramientas::CopiaReemplazando(carpetaRpt + QLatin1Char('/') + archivo,
+                                        carpetaRpt + QLatin1Char('/') + nombreCopia + QStringLiteral(".PRN"));
+        herramientas::CopiaReemplazando(temporal, carpetaTmp + QLatin1Char('/') + nombreCopia + QStringLiteral(".txt"));
+        QFile::remove(temporal);
+        return 0;
+    } catch (const ErrorTecnico& e) {
+        Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.numero()).arg(e.texto()),
+                titulo, rt::MsgIcon::Critical);
+    } catch (const ErrorSpool& e) {
+        Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.numero()).arg(e.texto()),
+                titulo, rt::MsgIcon::Critical);
+    }
+    if (!temporal.isEmpty())
+        QFile::remove(temporal);
+    return 1;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// Summary report tool: the figures of one working declaration, its plain-text summary and its
+// spool summary registered under report code RP0027.
+
+#include "platform/runtime/Decimal.h"
+#include "tools/LineaComando.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+namespace db {
+class Database;
+}
+
+// Header and box figures of the declaration, loaded once for both reports.
+struct FigurasResumen {
+    QVector<QString> aValor = QVector<QString>(701);      // boxes 1..700
+    QVector<QString> aValor800 = QVector<QString>(200);   // boxes 800..999 at index - 800
+    bool bPagoEfectivo = false;   // false also when the header is missing
+    QString sNumCheque;
+    QString sNombreBanco;
+
+    QString Casilla(int n) const;          // "" outside the stored ranges
+    bool Rectificatoria() const;           // box 871 not "0" and not blank
+    QString TextoPago() const;             // "EFECTIVO" or "CHEQUE"
+    rt::Decimal TotalDeuda() const;        // boxes 164, 146, 365 by the flags of box 171
+};
+
+// The absolute whole amount of a box text; 0 for blank text.
+rt::Decimal MontoCasilla(const QString& valor);
+
+// Appends one blank and the amount formatted with `mascara`, right-aligned to `ancho`
+// (a wider amount is written whole).
+void AgregaImporte(QString& linea, const rt::Decimal& valor, const QString& mascara, int ancho);
+
+// Header (payment data, bank name) and box values of the declaration. Throws ErrorTecnico.
+// A DET row of a box outside 1-700 and 800-999 (and 721, 722, 790) is skipped.
+FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& linea);
+QString NombreBanco(db::Database& base, const QString& codigo);
+
+// Everything both reports print.
+struct DatosResumen {
+    LineaComandoDeclaracion linea;
+    QString nombreDeclarante;
+    QDateTime momento;
+    FigurasResumen figuras;
+};
+
+// The two reports as file contents (UTF-8, CR LF line ends).
+QByteArray ResumenTexto(const DatosResumen& datos);
+QByteArray ResumenSpool(const DatosResumen& datos);
+
+// Allocates the next spool file of `codRep` in one immediate transaction: reads the highest
+// sequence of the code and the highest file number, adds the SPOOL row, creates the file in
+// `carpeta` exclusively with `contenido` and commits. A number whose file already exists is
+// passed over; when the file cannot be created nothing is kept. Returns the file name
+// ("00000042.PRN"). Throws ErrorTecnico.
+QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QString& codRep, int tipDoc,
+                           const QString& docId, const QString& usuario, const QByteArray& contenido,
+                           const QDateTime& momento);
+
+// The whole program run on one command line. Returns 0 on success, 1 on any failure (message shown).
+int EjecutaReporte(const QString& lineaComando);

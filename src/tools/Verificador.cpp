@@ -1,0 +1,450 @@
+#include "tools/Verificador.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/Strings.h"
+#include "tools/Entorno.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+
+using herramientas::Lanza;
+
+namespace {
+
+const QString kFormulario = QStringLiteral("0744");
+
+struct Comparacion {
+    int casilla;
+    const char* tabla;
+    const char* campo;
+};
+
+// Box against the sum of an amount field of its detail table, in run order.
+const Comparacion kComparaciones[] = {
+    {107, "F0735RETCAB", "Mto_total"},    {350, "F0741RETCAB", "Mto_total"},
+    {108, "F0735RETCAB", "Mto_total"},    {359, "F0735RETCAB", "Mto_total"},
+    {130, "F0735RETCAB", "Mto_total"},    {131, "F0735RETCAB", "Mto_total"},
+    {111, "F0735RETCAB", "Mto_total"},    {522, "F0735RETCAB", "Mto_total"},
+    {519, "F0735RETCAB", "Mto_total"},    {122, "F0731FEXT", "Mto_Retenido"},
+    {386, "F0731NORMAS", "Mto_Retenido"}, {540, "F0731NORMAS", "Mto_Retenido"},
+    {133, "F0731PAGOS", "Mto_Trib"},      {358, "F0731PAGOS", "Mto_Trib"},
+    {128, "F0731PAGOS", "Mto_Trib"},      {127, "F0731PAGCTA", "Mto_Trib"},
+    {355, "F0741RETCAB", "Mto_total"},    {350, "F0741DETRTA", "Mto_retenido"},
+    {355, "F0741DETRTA", "Mto_retenido"}, {107, "F0731RETDET", "mto_imp_cp"},
+    {108, "F0731DETRTA", "Mto_retenido"}, {111, "F0731DETRTA", "Mto_retenido"},
+    {359, "F0731DETRTA", "Mto_retenido"}, {130, "F0731DETRTA", "Mto_retenido"},
+    {131, "F0731DETRTA", "Mto_retenido"},
+};
+
+struct Grupo {
+    int total;
+    QList<int> suma;
+    QList<int> resta;
+};
+
+const Grupo kGrupos[] = {
+    {102, {557, 558}, {}},
+    {156, {368}, {369, 370}},
+    {125, {563}, {564, 565}},
+};
+
+// Box of the box-difference table -> box in which the save stores its imported amount.
+int CasillaImportada(int casilla)
+{
+    switch (casilla) {
+    case 100: return 371;
+    case 133: return 372;
+    case 350: return 374;
+    case 358: return 375;
+    case 359: return 376;
+    case 107: return 377;
+    case 108: return 378;
+    case 111: return 379;
+    case 522: return 380;
+    case 127: return 381;
+    case 130: return 382;
+    case 131: return 383;
+    case 128: return 384;
+    default: return 0;
+    }
+}
+
+QString TextoCasilla(int casilla) { return QStringLiteral("%1").arg(casilla, 3, 10, QLatin1Char('0')); }
+
+[[noreturn]] void LanzaBase(const db::DbError& e)
+{
+    throw ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
+}
+
+std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores)
+{
+    db::DbError error;
+    auto rs = base.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
+    if (!rs || !error.ok())
+        LanzaBase(error.ok() ? base.lastError() : error);
+    return rs;
+}
+
+// An amount as the database would take "field * 1": Null and blank add nothing.
+rt::Decimal Importe(const QVariant& v, const QString& donde)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return rt::Decimal(v.toLongLong());
+    case QMetaType::Double:
+        return rt::Decimal::fromDouble(v.toDouble());
+    default:
+        break;
+    }
+    const QString texto = v.toString().trimmed();
+    if (texto.isEmpty())
+        return {};
+    rt::Decimal d;
+    if (!rt::ParseNumber(texto, &d))
+        Lanza(herramientas::kTiposNoCoinciden, donde + QStringLiteral(" = \"") + texto + QLatin1Char('"'));
+    return d;
+}
+
+rt::Decimal NumeroDeCasilla(const QString& valor, int casilla)
+{
+    rt::Decimal d;
+    if (!rt::ParseNumber(valor, &d))
+        Lanza(herramientas::kTiposNoCoinciden,
+              QStringLiteral("casilla %1 = \"%2\"").arg(casilla).arg(valor));
+    return d;
+}
+
+QString TextoHallazgoComparacion(int casilla, const QString& tabla)
+{
+    if (casilla == 386)
+        return QStringLiteral(") El valor de otras rentas exoneradas  no coincide con el detalle del asistente "
+                              "(Información complementaria).");
+    if (casilla == 540)
+        return QStringLiteral(") El valor de otras rentas Inafectas  no coincide con el detalle del asistente "
+                              "(Información complementaria).");
+    return QStringLiteral(") El valor de la casilla %1 no coincide con el detalle del asistente. (TABLA %2)")
+        .arg(casilla)
+        .arg(tabla);
+}
+
+} // namespace
+
+ClaveVerificacion ClaveVerificacion::DeLinea(const LineaComandoDeclaracion& linea)
+{
+    ClaveVerificacion c;
+    c.tipDoc = linea.tipDocNumero();
+    c.docId = linea.docIdSinBlancos();
+    c.formulario = linea.formulario;
+    c.anio = linea.anio;
+    return c;
+}
+
+// ---- report file ----
+
+void InformeInconsistencias::Abre(const QString& ruta, const QDateTime& momento)
+{
+    archivo_.setFileName(ruta);
+    hallazgos_ = 0;
+    if (!archivo_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const bool carpeta = QFileInfo(ruta).absoluteDir().exists();
+        Lanza(carpeta ? herramientas::kErrorAccesoArchivo : herramientas::kRutaNoEncontrada, ruta);
+    }
+    GrabaLinea(momento.toString(QStringLiteral("dd/MM/yyyy")) + QString(70, QLatin1Char(' ')) +
+               momento.toString(QStringLiteral("HH:mm:ss")));
+    GrabaLinea(QStringLiteral(" "));
+    GrabaLinea(QStringLiteral(" "));
+    GrabaLinea(QString(11, QLatin1Char(' ')) +
+               QStringLiteral("Resumen de Inconsistencias en Información a Enviar - Formulario ") + kFormulario);
+}
+
+void InformeInconsistencias::GrabaLinea(const QString& texto)
+{
+    const QString linea = texto.trimmed().isEmpty() ? QStringLiteral(" ") : texto;
+    const QByteArray bytes = linea.toUtf8() + "\r\n";
+    if (archivo_.write(bytes) != bytes.size())
+        Lanza(herramientas::kErrorAccesoArchivo, archivo_.fileName());
+}
+
+void InformeInconsistencias::GrabaHallazgo(const QString& texto)
+{
+    hallazgos_ += 1;
+    GrabaLinea(QStringLiteral("%1").arg(hallazgos_, 3, 10, QLatin1Char('0')) + texto);
+}
+
+void InformeInconsistencias::Cierra()
+{
+    if (archivo_.isOpen())
+        archivo_.close();
+}
+
+// ---- checks ----
+
+void VerificacionCasillas::CargaCasillas()
+{
+    if (cargadas_)
+        return;
+    auto rs = Consulta(base_,
+                       QStringLiteral("SELECT CASILLA, I_VALOR FROM DET WHERE tip_doc_d = ? AND DOC_ID_D = ? "
+                                      "AND periodo = ? AND Formulario = ? ORDER BY Semana"),
+                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString casilla = rs->Fields(0).toString().trimmed();
+        bool ok = false;
+        const int n = casilla.toInt(&ok);
+        if (!ok || casillas_.contains(n))
+            continue;
+        casillas_.insert(n, rs->Fields(1));
+    }
+    cargadas_ = true;
+}
+
+bool VerificacionCasillas::ExisteDeclaracion()
+{
+    CargaCasillas();
+    if (!casillas_.isEmpty())
+        return true;
+    db::DbError error;
+    const QVariant n = base_.scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE tip_doc_d = ? AND DOC_ID_D = ? "
+                                                   "AND periodo = ? AND Formulario = ?"),
+                                    {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario}, &error);
+    if (!error.ok())
+        LanzaBase(error);
+    return n.toInt() > 0;
+}
+
+QString VerificacionCasillas::LeeCasilla(int casilla)
+{
+    CargaCasillas();
+    const auto it = casillas_.constFind(casilla);
+    if (it == casillas_.constEnd())
+        return QString();
+    if (it->isNull())
+        Lanza(herramientas::kUsoNoValidoNull, QStringLiteral("DET.I_VALOR de la casilla %1").arg(casilla));
+    return it->toString();
+}
+
+bool VerificacionCasillas::ExisteCasilla(int casilla)
+{
+    CargaCasillas();
+    return casillas_.contains(casilla);
+}
+
+QString VerificacionCasillas::SumaDetalleTexto(const QString& tabla, const QString& campo, int casilla)
+{
+    // Table and field names come from the fixed tables above, never from outside.
+    auto rs = Consulta(base_,
+                       QStringLiteral("SELECT %1 FROM %2 WHERE tip_doc_d = ? AND doc_id_d = ? AND periodo = ? "
+                                      "AND formulario = ? AND casilla = ?")
+                           .arg(campo, tabla),
+                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, TextoCasilla(casilla)});
+    rt::Decimal total;
+    const QString donde = tabla + QLatin1Char('.') + campo;
+    for (; !rs->Eof(); rs->MoveNext())
+        total += Importe(rs->Fields(0), donde);
+    return total.toString();
+}
+
+void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& hallazgo)
+{
+    // 1. Boxes against their detail tables.
+    for (const Comparacion& c : kComparaciones) {
+        const QString tabla = QString::fromLatin1(c.tabla);
+        rt::Decimal total = rt::Decimal::parse(SumaDetalleTexto(tabla, QString::fromLatin1(c.campo), c.casilla));
+        if (c.casilla == 107 && total.isNegative())
+            total = rt::Decimal();
+        const QString valor = LeeCasilla(c.casilla);
+        bool pasa;
+        if (!valor.isEmpty()) {
+            pasa = total.round(0) == NumeroDeCasilla(valor, c.casilla).abs();
+        } else {
+            db::DbError error;
+            const QVariant filas = base_.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
+                               "AND formulario = ? AND casilla = ?")
+                    .arg(tabla),
+                {clave_.docId, clave_.anio, kFormulario, TextoCasilla(c.casilla)}, &error);
+            if (!error.ok())
+                LanzaBase(error);
+            pasa = filas.toInt() == 0;
+        }
+        if (!pasa)
+            hallazgo(TextoHallazgoComparacion(c.casilla, tabla));
+    }
+
+    // 2. Boxes against the boxes that make them up.
+    for (const Grupo& g : kGrupos) {
+        const QString valor = LeeCasilla(g.total);
+        bool algunaParte = false;
+        for (int p : g.suma + g.resta)
+            algunaParte = algunaParte || ExisteCasilla(p);
+        if (valor.isEmpty()) {
+            if (algunaParte)
+                hallazgo(QStringLiteral(") La casilla %1 esta vacia y tiene detalle.").arg(g.total));
+            continue;
+        }
+        const QString noCoincide = QStringLiteral(") El valor de la casilla %1 no coincide con el detalle.").arg(g.total);
+        if (!algunaParte) {
+            hallazgo(noCoincide);
+            continue;
+        }
+        rt::Decimal suma;
+        for (int p : g.suma)
+            if (ExisteCasilla(p))
+                suma += NumeroDeCasilla(LeeCasilla(p), p);
+        for (int p : g.resta)
+            if (ExisteCasilla(p))
+                suma -= NumeroDeCasilla(LeeCasilla(p), p);
+        if (NumeroDeCasilla(valor, g.total).abs() != suma.abs())
+            hallazgo(noCoincide);
+    }
+
+    // 3. Imported amounts recorded at save against the boxes that hold them.
+    auto rs = Consulta(base_,
+                       QStringLiteral("SELECT Casilla, Mto_importa FROM F0735DIFCAS WHERE tip_doc_d = ? "
+                                      "AND doc_id_d = ? AND periodo = ? AND formulario = ?"),
+                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant casilla = rs->Fields(0);
+        const QVariant importe = rs->Fields(1);
+        if (casilla.isNull() || importe.isNull())
+            Lanza(herramientas::kUsoNoValidoNull, QStringLiteral("F0735DIFCAS"));
+        bool ok = false;
+        const int n = casilla.toString().trimmed().toInt(&ok);
+        const int destino = ok ? CasillaImportada(n) : 0;
+        if (destino == 0)
+            continue;
+        if (LeeCasilla(destino) != importe.toString())
+            hallazgo(QStringLiteral(") El valor grabado en la tabla de diferencia de casillas no coincide con el "
+                                    "monto grabado en la casilla %1")
+                         .arg(destino));
+    }
+}
+
+// ---- program ----
+
+namespace {
+
+const QString kTituloValidacion = QStringLiteral("Validación");
+const QString kTituloEjecucion = QStringLiteral("Error de Ejecución");
+
+// The failure marker: exactly "0744 ERROR", replacing any older file. False when not written.
+bool GrabaMarcaError(const QString& ruta)
+{
+    QSaveFile marca(ruta);
+    if (!marca.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray linea = (kFormulario + QStringLiteral(" ERROR\r\n")).toUtf8();
+    return marca.write(linea) == linea.size() && marca.commit();
+}
+
+} // namespace
+
+int EjecutaVerificador(const QString& lineaComando)
+{
+    using herramientas::Mensaje;
+    const LineaComandoDeclaracion linea = LineaComandoDeclaracion::Corta(lineaComando);
+    QString motivo;
+    if (!linea.Valida(&motivo)) {
+        Mensaje(QStringLiteral("La línea de comando no es válida: ") + motivo, kTituloValidacion,
+                rt::MsgIcon::Critical);
+        return 2;
+    }
+
+    const QString sysPath = herramientas::LeeOpcion(QStringLiteral("SysPath"));
+    const QString dbPath = herramientas::LeeOpcion(QStringLiteral("DBPath"));
+    const QString dbName = herramientas::LeeOpcion(QStringLiteral("DBName"));
+    if (sysPath.isEmpty() || !QFileInfo(sysPath).isDir() || !QDir::setCurrent(sysPath)) {
+        Mensaje(QStringLiteral("No existe la carpeta del sistema indicada en KV000.INI: ") + sysPath,
+                kTituloEjecucion, rt::MsgIcon::Critical);
+        return 2;
+    }
+
+    QLockFile bloqueo(QDir(sysPath).filePath(QStringLiteral("0744CNSINF.lck")));
+    bloqueo.setStaleLockTime(0);
+    if (!bloqueo.tryLock(0)) {
+        Mensaje(QStringLiteral("La aplicación ya se encuentra en Ejecución"), QStringLiteral("Presentación Telemática"),
+                rt::MsgIcon::Information);
+        return 3;
+    }
+
+    const QString carpetaTrabajo = sysPath + QStringLiteral("TMP/");
+    const QString clave = linea.ClaveVerificador();
+    const QString rutaInforme = carpetaTrabajo + clave + QStringLiteral(".ERR");
+    const QString rutaMarca = carpetaTrabajo + clave + QStringLiteral(".TXT");
+
+    InformeInconsistencias informe;
+    // A failed verification: the error line in the report (created when not yet open), the marker.
+    auto falla = [&](const QString& lineaError) {
+        try {
+            if (!informe.abierto())
+                informe.Abre(rutaInforme, QDateTime::currentDateTime());
+            informe.GrabaHallazgo(lineaError);
+        } catch (const ErrorTecnico& e) {
+            Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaInforme + QLatin1Char('\n') + e.texto(),
+                    kTituloEjecucion, rt::MsgIcon::Critical);
+        }
+        informe.Cierra();
+        if (!GrabaMarcaError(rutaMarca))
+            Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaMarca, kTituloEjecucion,
+                    rt::MsgIcon::Critical);
+        return 2;
+    };
+
+    // Connection: the workgroup key, the logon (a setting), the database.
+    herramientas::GrabaOpcion(QStringLiteral("SystemDB"), sysPath + QStringLiteral("KV000.MDW"));
+    const db::Logon logon = db::LoadLogon(QFileInfo(herramientas::RutaIni()).absolutePath());
+    db::DbError errorBase;
+    std::unique_ptr<db::Database> base =
+        db::Database::open(dbPath + dbName, sysPath + QStringLiteral("KV000.MDW"), logon.user, logon.password, &errorBase);
+    if (!base) {
+        const QString numero = QStringLiteral(" %1").arg(errorBase.number);
+        const QString texto = errorBase.number == db::jet::DatabaseLocked
+                                  ? numero + QStringLiteral("- Base esta bloqueda")
+                                  : errorBase.description + QLatin1Char('\n') + numero;
+        rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+        return falla(QStringLiteral(") Error de conexión con la base de datos:") + numero);
+    }
+
+    try {
+        informe.Abre(rutaInforme, QDateTime::currentDateTime());
+    } catch (const ErrorTecnico& e) {
+        Mensaje(QStringLiteral("Error en la validación de las casillas"), kTituloValidacion, rt::MsgIcon::Critical);
+        return falla(QStringLiteral(") Error en la validación de las casillas: ") + e.texto());
+    }
+
+    VerificacionCasillas verificacion(*base, ClaveVerificacion::DeLinea(linea));
+    try {
+        if (!verificacion.ExisteDeclaracion()) {
+            Mensaje(QStringLiteral("No existe la declaración a verificar."), kTituloValidacion, rt::MsgIcon::Critical);
+            return falla(QStringLiteral(") No existe la declaración a verificar."));
+        }
+        verificacion.Ejecuta([&](const QString& h) { informe.GrabaHallazgo(h); });
+    } catch (const ErrorTecnico& e) {
+        Mensaje(QStringLiteral("Error en la validación de las casillas"), kTituloValidacion, rt::MsgIcon::Critical);
+        return falla(QStringLiteral(") Error en la validación de las casillas: %1 - %2").arg(e.numero()).arg(e.texto()));
+    }
+    informe.Cierra();
+
+    if (informe.hallazgos() == 0) {
+        if (QFileInfo::exists(rutaInforme) && !QFile::remove(rutaInforme)) {
+            Mensaje(QStringLiteral("No se pudo eliminar el archivo ") + rutaInforme, kTituloEjecucion,
+                    rt::MsgIcon::Critical);
+            return 2;
+        }
+        return 0;
+    }
+
+    Mensaje(QStringLiteral("Existen datos inconsistentes en la información a enviar. Revisar el archivo ") + rutaInforme,
+            QStringLiteral("Error en la información a enviar"), rt::MsgIcon::Critical);
+    if (!GrabaMarcaError(rutaMarca)) {
+        Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaMarca, kTituloEjecucion, rt::MsgIcon::Critical);
+        return 2;
+    }
+    return 1;
+}

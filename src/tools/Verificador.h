@@ -1,0 +1,77 @@
+#pragma once
+
+// Pre-send verifier: compares one stored declaration's boxes with its detail tables and writes
+// every inconsistency as a numbered line of its error report.
+
+#include "tools/LineaComando.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+// The declaration the checks read: type (columns 1-2), number without blanks, form, year.
+struct ClaveVerificacion {
+    int tipDoc = 6;
+    QString docId;
+    QString formulario;
+    QString anio;
+
+    static ClaveVerificacion DeLinea(const LineaComandoDeclaracion& linea);
+};
+
+// Error report `.ERR`: four header lines, then one numbered line per finding ("001) ...").
+class InformeInconsistencias {
+public:
+    // Creates the file (replacing an older one) and writes the header. Throws ErrorTecnico.
+    void Abre(const QString& ruta, const QDateTime& momento);
+    // A line as it is; a blank text becomes one blank.
+    void GrabaLinea(const QString& texto);
+    // The next number in "000" form followed by the finding's text (which begins with ") ").
+    void GrabaHallazgo(const QString& texto);
+    void Cierra();
+    bool abierto() const { return archivo_.isOpen(); }
+    int hallazgos() const { return hallazgos_; }
+
+private:
+    QFile archivo_;
+    int hallazgos_ = 0;
+};
+
+// The three families of checks, in their fixed order. Reads only.
+class VerificacionCasillas {
+public:
+    VerificacionCasillas(db::Database& base, const ClaveVerificacion& clave) : base_(base), clave_(clave) {}
+
+    // True when the declaration has a header or box rows under the key.
+    bool ExisteDeclaracion();
+
+    // Runs every check; each finding is handed over at once. Throws ErrorTecnico on a query the
+    // database refuses, a value that is no number or a missing value; the findings given until
+    // then stand.
+    void Ejecuta(const std::function<void(const QString&)>& hallazgo);
+
+    // Pieces, public for tests.
+    QString LeeCasilla(int casilla);
+    bool ExisteCasilla(int casilla);
+    QString SumaDetalleTexto(const QString& tabla, const QString& campo, int casilla);
+
+private:
+    void CargaCasillas();
+
+    db::Database& base_;
+    ClaveVerificacion clave_;
+    bool cargadas_ = false;
+    QHash<int, QVariant> casillas_;  // first DET row of each box
+};
+
+// The whole program run on one command line. Returns the exit status: 0 nothing found,
+// 1 inconsistencies found, 2 any error (message shown), 3 another copy is running.
+int EjecutaVerificador(const QString& lineaComando);

@@ -1,0 +1,323 @@
+// The two programs run as the host runs them, on host folders made by the host stand-in and the
+// table installer (or, without them, by hand with the same tables).
+
+#include "BaseDePrueba.h"
+
+#include "platform/db/Database.h"
+#include "platform/ini/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456781");
+const QString kLinea = QStringLiteral("06") + kRuc + "    " + "0744" + "201200" + "0" + "00001234";
+
+struct Resultado {
+    int salida = -1;
+    QString error;
+};
+
+QByteArray Lee(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+// Date and time of the run replaced by placeholders.
+QString SinFechas(const QByteArray& bytes)
+{
+    QString t = QString::fromUtf8(bytes);
+    t.replace(QRegularExpression("\\d\\d/\\d\\d/\\d\\d\\d\\d"), "dd/mm/aaaa");
+    t.replace(QRegularExpression("\\d\\d:\\d\\d:\\d\\d"), "hh:mm:ss");
+    return t;
+}
+
+class Host {
+public:
+    QTemporaryDir tmp;
+    QString windir;
+    QString carpeta;   // SysPath and DBPath, with its trailing "/"
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<db::Database> base;
+
+    Host()
+    {
+        windir = tmp.filePath("win");
+        QDir().mkpath(windir);
+        env.insert("WINDIR", windir);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        qputenv("WINDIR", windir.toLocal8Bit());
+        const QString dir = tmp.filePath("host");
+#ifdef VELQUORA_EXE
+        const Resultado r = Corre(VELQUORA_EXE, {"init", dir});
+        EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+#else
+        CreaAMano(dir);
+#endif
+        const QString ini = windir + "/KV000.INI";
+        carpeta = ini::ReadProfileString(ini, "Options", "SysPath");
+        EXPECT_FALSE(carpeta.isEmpty());
+#ifdef TAB744_EXE
+        const Resultado t = Corre(TAB744_EXE, {});
+        EXPECT_EQ(t.salida, 0) << t.error.toStdString();
+#endif
+        const db::Logon logon = db::LoadLogon(windir);
+        db::DbError error;
+        base = db::Database::open(ini::ReadProfileString(ini, "Options", "DBPath") +
+                                      ini::ReadProfileString(ini, "Options", "DBName"),
+                                  carpeta + "KV000.MDW", logon.user, logon.password, &error);
+        EXPECT_TRUE(base) << error.description.toStdString();
+        CreaTablasMinimas(*base);
+        if (base->scalar("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?", {kRuc}).toInt() == 0)
+            Ejecuta("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) VALUES (6, ?, ?, 2, 'ADMIN')",
+                    {kRuc, "QUISPE MAMANI ROSA ELENA"});
+    }
+
+    ~Host() { qunsetenv("WINDIR"); }
+
+    void CreaAMano(const QString& dir)
+    {
+        const QString c = dir + "/";
+        QDir().mkpath(c + "RPT");
+        QDir().mkpath(c + "TMP");
+        const QString ini = windir + "/KV000.INI";
+        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", c}, {"DBPath", c}, {"DBName", "KV000.db"},
+                                   {"SysUser", "ADMIN"}})
+            ini::WriteProfileString(ini, "Options", k, v);
+        ASSERT_TRUE(db::Database::createWorkgroup(c + "KV000.MDW", "kv744usr", "pw4tests").ok());
+        ASSERT_TRUE(db::WriteLogonFile(windir, "kv744usr", "pw4tests"));
+        ASSERT_TRUE(db::Database::create(c + "KV000.db"));
+    }
+
+    Resultado Corre(const QString& programa, const QStringList& argumentos)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(programa, argumentos);
+        EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    void Ejecuta(const QString& sql, const QVariantList& valores = {})
+    {
+        const db::DbError e = base->execute(sql, valores);
+        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
+    }
+
+    void Cabecera(const QVariant& banco = QStringLiteral(" "), const QVariant& cheque = QStringLiteral(" "))
+    {
+        Ejecuta("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, bcolibrad, nrocheque, "
+                "rectifica, estado) VALUES (6, ?, '2012', '0744', 0, '14/03/2013', ?, ?, '0', 0)",
+                {kRuc, banco, cheque});
+    }
+
+    void Casilla(int n, const QString& valor)
+    {
+        Ejecuta("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, idcasilla, "
+                "estado, cNumero) VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')",
+                {kRuc, QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')), valor});
+    }
+
+    void Agente(int casilla, const QString& ruc, const QString& total)
+    {
+        Ejecuta("INSERT INTO F0735RETCAB (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_doc_ret, "
+                "des_razon, mto_total, fec_donacion, ind_importa) VALUES (6, ?, '2012', '0744', ?, 6, ?, 'AGENTE', ?, "
+                "'2012-12-31', '0')",
+                {kRuc, QString::number(casilla), ruc, total});
+    }
+
+    void Retencion(int casilla, const QString& ruc, const QString& periodo, const QString& monto)
+    {
+        Ejecuta("INSERT INTO F0731DETRTA (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_RUC, "
+                "per_tri, mto_retenido, ind_importa) VALUES (6, ?, '2012', '0744', ?, 6, ?, ?, ?, '0')",
+                {kRuc, QString::number(casilla), ruc, periodo, monto});
+    }
+
+    QString Tmp(const QString& nombre) const { return carpeta + "TMP/" + nombre; }
+    QString Rpt(const QString& nombre) const { return carpeta + "RPT/" + nombre; }
+    int FilasSpool() { return base->scalar("SELECT COUNT(*) FROM SPOOL").toInt(); }
+    QStringList Archivos(const QString& sub) const
+    {
+        return QDir(carpeta + sub).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+const QString kClave = QStringLiteral("06") + kRuc + "07442012000";
+
+} // namespace
+
+TEST(Verificador0744, DiferenciaEnCasilla108DejaInformeYMarca)
+{
+    Host h;
+    h.Cabecera();
+    h.Casilla(108, "1500");
+    h.Agente(108, "20100000001", "1500");
+    h.Retencion(108, "20100000001", "201201", "1000");
+    h.Retencion(108, "20100000001", "201202", "400");
+    QFile viejo(h.Tmp(kClave + ".TXT"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("marca anterior mucho mas larga\r\n");
+    viejo.close();
+
+    const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 1) << r.error.toStdString();
+    EXPECT_EQ(SinFechas(Lee(h.Tmp(kClave + ".ERR"))),
+              "dd/mm/aaaa" + QString(70, ' ') + "hh:mm:ss\r\n \r\n \r\n" + QString(11, ' ') +
+                  "Resumen de Inconsistencias en Información a Enviar - Formulario 0744\r\n"
+                  "001) El valor de la casilla 108 no coincide con el detalle del asistente. (TABLA F0731DETRTA)\r\n");
+    EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+    EXPECT_TRUE(r.error.contains("Existen datos inconsistentes en la información a enviar. Revisar el archivo " +
+                                 h.Tmp(kClave + ".ERR")))
+        << r.error.toStdString();
+}
+
+TEST(Verificador0744, DeclaracionLimpiaNoDejaArchivos)
+{
+    Host h;
+    h.Cabecera();
+    h.Casilla(108, "1400");
+    h.Agente(108, "20100000001", "1400");
+    h.Retencion(108, "20100000001", "201201", "1000");
+    h.Retencion(108, "20100000001", "201202", "400");
+    QFile viejo(h.Tmp(kClave + ".TXT"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("de otra corrida\r\n");
+    viejo.close();
+
+    // The NC number has no effect on the verifier.
+    const Resultado r = h.Corre(CNSINF_EXE, {kLinea.left(28) + "ABCDEFGH"});
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(QFile::exists(h.Tmp(kClave + ".ERR")));
+    EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "de otra corrida\r\n");  // left as it was
+}
+
+TEST(Verificador0744, ErroresSonVerificacionFallida)
+{
+    {
+        // A declaration that does not exist.
+        Host h;
+        const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+        EXPECT_EQ(r.salida, 2);
+        EXPECT_TRUE(SinFechas(Lee(h.Tmp(kClave + ".ERR"))).endsWith("001) No existe la declaración a verificar.\r\n"));
+        EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+    }
+    {
+        // A table the checks need is missing: the findings so far and the error line stay.
+        Host h;
+        h.Cabecera();
+        h.Casilla(107, "10");
+        h.Ejecuta("DROP TABLE F0731FEXT");
+        const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+        EXPECT_EQ(r.salida, 2);
+        EXPECT_TRUE(r.error.contains("Validación: Error en la validación de las casillas")) << r.error.toStdString();
+        const QString informe = SinFechas(Lee(h.Tmp(kClave + ".ERR")));
+        EXPECT_TRUE(informe.contains("\r\n001) El valor de la casilla 107 no coincide con el detalle del asistente. "
+                                     "(TABLA F0735RETCAB)\r\n002) Error en la validación de las casillas: "))
+            << informe.toStdString();
+        EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+    }
+    {
+        // A marker that cannot be written is reported.
+        Host h;
+        h.Cabecera();
+        h.Casilla(107, "10");
+        ASSERT_TRUE(QDir().mkpath(h.Tmp(kClave + ".TXT")));
+        const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+        EXPECT_EQ(r.salida, 2);
+        EXPECT_TRUE(r.error.contains("No se pudo grabar el archivo " + h.Tmp(kClave + ".TXT"))) << r.error.toStdString();
+    }
+}
+
+TEST(Programas0744, LineasMalFormadasNoEscribenNada)
+{
+    Host h;
+    h.Cabecera();
+    h.Casilla(107, "10");
+    const QStringList lineas = {
+        "",
+        "06",
+        kLinea.left(35),
+        "  " + kLinea.mid(2),
+        "06" + QString("1' OR '1'='1").leftJustified(15) + kLinea.mid(17),
+        kLinea.left(28) + "/../../x",
+        kLinea.left(27) + " " + kLinea.mid(28),
+    };
+    const QStringList antesTmp = h.Archivos("TMP");
+    const QStringList antesRpt = h.Archivos("RPT");
+    for (const QString& l : lineas) {
+        for (const char* programa : {CNSINF_EXE, REP_EXE}) {
+            const Resultado r = h.Corre(programa, {l});
+            EXPECT_NE(r.salida, 0) << programa << " [" << l.toStdString() << "]";
+            EXPECT_TRUE(r.error.contains("La línea de comando no es válida")) << r.error.toStdString();
+        }
+    }
+    EXPECT_EQ(h.Archivos("TMP"), antesTmp);
+    EXPECT_EQ(h.Archivos("RPT"), antesRpt);
+    EXPECT_EQ(h.FilasSpool(), 0);
+}
+
+TEST(Reporte0744, ResumenEnSpoolYTextoComoLosModelos)
+{
+    Host h;
+    h.Cabecera();
+    for (const auto& [n, v] : {std::pair<int, QString>{171, "111"}, {164, "-1200"}, {166, "0"}, {365, "300"},
+                               {366, "300"}, {146, "15000"}, {168, "15000"}, {598, "15300"}, {871, "0"},
+                               {790, "07/01/2013"}})
+        h.Casilla(n, v);
+
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(h.FilasSpool(), 1);
+    EXPECT_EQ(h.Archivos("RPT"), QStringList({"00000001.PRN", "0744201200000001234.PRN"}));
+    EXPECT_EQ(h.Archivos("TMP").filter(QRegularExpression("^\\d{8}$")), QStringList());  // temporary file gone
+    const QByteArray spool = Lee(h.Rpt("00000001.PRN"));
+    EXPECT_EQ(Lee(h.Rpt("0744201200000001234.PRN")), spool);
+    EXPECT_EQ(SinFechas(spool), SinFechas(Lee(GOLDEN_DIR "/resumen_efectivo.PRN")));
+    EXPECT_EQ(SinFechas(Lee(h.Tmp("0744201200000001234.txt"))), SinFechas(Lee(GOLDEN_DIR "/resumen_efectivo.txt")));
+
+    auto rs = h.base->openRecordset("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL");
+    ASSERT_TRUE(rs && !rs->Eof());
+    EXPECT_EQ(rs->Fields(0).toString(), "RP0027");
+    EXPECT_EQ(rs->Fields(1).toString(), "000001");
+    EXPECT_EQ(rs->Fields(2).toString(), "00000001.PRN");
+    EXPECT_EQ(rs->Fields(3).toString(), "ADMIN");
+    EXPECT_EQ(rs->Fields(4).toInt(), 6);
+    EXPECT_EQ(rs->Fields(5).toString(), kRuc);
+
+    // A second run adds a row and a file and replaces the copies.
+    const Resultado otra = h.Corre(REP_EXE, {kLinea});
+    ASSERT_EQ(otra.salida, 0) << otra.error.toStdString();
+    EXPECT_EQ(h.FilasSpool(), 2);
+    EXPECT_EQ(h.Archivos("RPT"), QStringList({"00000001.PRN", "00000002.PRN", "0744201200000001234.PRN"}));
+}
+
+TEST(Reporte0744, ChequeYContribuyenteInexistente)
+{
+    Host h;
+    h.Ejecuta("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES ('004', '77', ?, '000')",
+              {QStringLiteral("BANCO DE PRUEBA CON NOMBRE BIEN LARGO").leftJustified(36).left(36) + " B. PRUEBA"});
+    h.Cabecera("77", "00458812");
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(SinFechas(Lee(h.Rpt("0744201200000001234.PRN"))), SinFechas(Lee(GOLDEN_DIR "/resumen_cheque.PRN")));
+    EXPECT_EQ(SinFechas(Lee(h.Tmp("0744201200000001234.txt"))), SinFechas(Lee(GOLDEN_DIR "/resumen_cheque.txt")));
+
+    const QString otro = "06" + QString("20999999999").leftJustified(15) + kLinea.mid(17);
+    const QStringList antes = h.Archivos("TMP");
+    const Resultado sinDatos = h.Corre(REP_EXE, {otro});
+    EXPECT_EQ(sinDatos.salida, 1);
+    EXPECT_TRUE(sinDatos.error.contains("¡No existe data para generar el reporte de envío!")) << sinDatos.error.toStdString();
+    EXPECT_EQ(h.FilasSpool(), 1);
+    EXPECT_EQ(h.Archivos("TMP"), antes);
+}
