@@ -5,6 +5,8 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
+#include <map>
+
 using rt::Decimal;
 
 namespace {
@@ -434,6 +436,33 @@ void Frm0728Modelo::CalcularImporteTotal()
         setImporte(rt::Format(leido.abs(), QStringLiteral("(###,###,###,##0)")));
     else
         setImporte(rt::Format(leido, QStringLiteral("###,###,###,##0")));
+}
+
+bool Frm0728Modelo::Calcular(int numero)
+{
+    using Paso = void (Frm0728Modelo::*)();
+    static const std::map<int, Paso> pasos = {
+        {501, &Frm0728Modelo::Calcular501},       {502, &Frm0728Modelo::Calcular502},
+        {503, &Frm0728Modelo::Calcular503},       {515, &Frm0728Modelo::Calcular515},
+        {153, &Frm0728Modelo::Calcular153},       {159161, &Frm0728Modelo::Calcular159161},
+        {164, &Frm0728Modelo::Calcular164},       {352, &Frm0728Modelo::Calcular352},
+        {353, &Frm0728Modelo::Calcular353},       {354, &Frm0728Modelo::Calcular354},
+        {356, &Frm0728Modelo::Calcular356},       {357, &Frm0728Modelo::Calcular357},
+        {360362, &Frm0728Modelo::Calcular360362}, {365, &Frm0728Modelo::Calcular365},
+        {507, &Frm0728Modelo::Calcular507},       {508, &Frm0728Modelo::Calcular508},
+        {509, &Frm0728Modelo::Calcular509},       {510, &Frm0728Modelo::Calcular510},
+        {511, &Frm0728Modelo::Calcular511},       {512, &Frm0728Modelo::Calcular512},
+        {513, &Frm0728Modelo::Calcular513},       {517, &Frm0728Modelo::Calcular517},
+        {518, &Frm0728Modelo::Calcular518},       {120, &Frm0728Modelo::Calcular120},
+        {158, &Frm0728Modelo::Calcular158},       {141142, &Frm0728Modelo::Calcular141142},
+        {146, &Frm0728Modelo::Calcular146},       {200, &Frm0728Modelo::Calcular200},
+        {201, &Frm0728Modelo::Calcular201},
+    };
+    auto it = pasos.find(numero);
+    if (it == pasos.end())
+        return false;
+    (this->*(it->second))();
+    return true;
 }
 
 // ---- the box-change handler ----

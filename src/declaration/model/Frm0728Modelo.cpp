@@ -200,6 +200,21 @@ QString Frm0728Modelo::textoCombo(const QString& nombre) const
     return (c.listIndex >= 0 && c.listIndex < c.items.size()) ? c.items.at(c.listIndex) : QString();
 }
 
+int Frm0728Modelo::seleccionaEnCombo(const QString& nombre, const QString& valor, int largo)
+{
+    const QString buscado = rt::Trim(valor);
+    const Control c = control(nombre);
+    int elegido = -1;
+    for (int i = 0; i < c.items.size(); ++i) {
+        if (rt::Trim(rt::Left(c.items.at(i), largo)) == buscado) {
+            elegido = i;
+            break;
+        }
+    }
+    setListIndex(nombre, elegido);
+    return elegido;
+}
+
 namespace {
 QString nombreIndice(const QString& grupo, int i)
 {

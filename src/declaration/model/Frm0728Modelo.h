@@ -112,6 +112,9 @@ public:
     void setItemsCombo(const QString& nombre, const QStringList& items);
     void setListIndex(const QString& nombre, int indice);
     QString textoCombo(const QString& nombre) const; // "" without a selection
+    // Selects the first item whose first 'largo' characters, trimmed, equal the trimmed value;
+    // no selection when none does. Returns the index chosen (-1 when none).
+    int seleccionaEnCombo(const QString& nombre, const QString& valor, int largo);
     // Option groups ("optSom" with indices 0/1, "optInmueble" 1/2, ...): selecting one clears the
     // others of the group and raises the option's click: the model's own handler (optInmueble
     // switches the rented-goods group), then the alPulsarOpcion listeners.
@@ -192,6 +195,9 @@ public:
     void Calcular200();
     void Calcular201();
     QString Calcular122() const; // upper limit of box 122, "" when it cannot be computed
+    // Runs the computation named by the number in its name (507 -> Calcular507, 141142 ->
+    // Calcular141142, 200, 201, 518 ...); false when there is none.
+    bool Calcular(int numero);
     void CalcularImporteTotal();
     rt::Decimal Uit() const;
 

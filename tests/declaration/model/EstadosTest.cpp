@@ -197,3 +197,23 @@ TEST(Disposicion, PestanaDeDeuda)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Combos, SeleccionaPorCodigoYCalculoPorNumero)
+{
+    Frm0728Modelo m;
+    m.setItemsCombo("cmbtipdoc(301)", {"01 DNI", "06 RUC", "07 PASAPORTE"});
+    EXPECT_EQ(m.seleccionaEnCombo("cmbtipdoc(301)", "06", 2), 1);
+    EXPECT_EQ(m.textoCombo("cmbtipdoc(301)"), "06 RUC");
+    EXPECT_EQ(m.seleccionaEnCombo("cmbtipdoc(301)", "99", 2), -1);
+    EXPECT_EQ(m.textoCombo("cmbtipdoc(301)"), "");
+
+    m.bCargando = true;
+    m.setTexto(107, "500,000");
+    EXPECT_TRUE(m.Calcular(507));
+    EXPECT_EQ(m.texto(507), "(87,600)");
+    EXPECT_FALSE(m.Calcular(999));
+}
+
+} // namespace
