@@ -70,6 +70,17 @@ TEST(Cadena, PrimeraYSegundaCategoria)
     EXPECT_EQ(m.texto(365), "5,000");
     EXPECT_FALSE(m.bloqueado(355));
     EXPECT_EQ(m.colorFondo(355), colores::kCian);
+
+    // Emptying the only inputs empties the first-category chain through each computation's rule;
+    // the credit keeps the balance boxes filled.
+    m.setTexto(100, "");
+    for (int n : {501, 502, 503, 515, 153})
+        EXPECT_EQ(m.texto(n), "") << "box " << n;
+    EXPECT_EQ(m.texto(159), "(800)");
+    m.setTexto(133, "");
+    EXPECT_EQ(m.texto(159), "");
+    EXPECT_EQ(m.texto(161), "");
+    EXPECT_EQ(m.texto(164), "");
 }
 
 TEST(Cadena, CasillasQueNoDisparanNada)
