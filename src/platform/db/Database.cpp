@@ -346,7 +346,9 @@ DbError Database::mapError(int rc, const QString& sql) const
     case SQLITE_CORRUPT:
         return DbError::make(jet::UnrecognizedFormat, msg);
     case SQLITE_CONSTRAINT:
-        return DbError::make(jet::DuplicateKey, msg);
+        if (rc == SQLITE_CONSTRAINT_CHECK)
+            return DbError::make(jet::ValidationRule, msg);
+        return DbError::make(jet::Generic, msg);
     case SQLITE_ERROR:
         if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists")))
             return DbError::make(jet::TableExists, msg.section(QLatin1Char(' '), 1, 1));

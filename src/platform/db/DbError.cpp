@@ -30,6 +30,7 @@ QString ErrorText(int number)
     case jet::ItemNotFound: return QStringLiteral("No se encontró el elemento en esta colección.");
     case jet::PrimaryKeyExists: return QStringLiteral("Ya existe la clave principal.");
     case jet::RequiredNull: return QStringLiteral("El campo no puede contener un valor Null: es obligatorio.");
+    case jet::ValidationRule: return QStringLiteral("Uno o más valores no cumplen la regla de validación de la tabla.");
     case jet::ZeroLengthRefused: return QStringLiteral("El campo no puede ser una cadena de longitud cero.");
     case jet::NumericOverflow: return QStringLiteral("Desbordamiento del campo numérico.");
     case jet::ReadOnly: return QStringLiteral("No se puede actualizar: la base de datos o el objeto es de sólo lectura.");

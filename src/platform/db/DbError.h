@@ -28,6 +28,7 @@ constexpr int CouldNotUpdateLocked = 3260;  // could not update: locked by anoth
 constexpr int ItemNotFound = 3265;          // field name not in the collection
 constexpr int PrimaryKeyExists = 3283;      // the table already has a primary key
 constexpr int RequiredNull = 3314;          // Null in a required field
+constexpr int ValidationRule = 3317;        // a value the table's check refuses
 constexpr int ZeroLengthRefused = 3315;     // "" in a field that does not allow it
 constexpr int NumericOverflow = 3349;       // number out of the field's range
 constexpr int TableDoesNotExist = 3376;     // DROP TABLE of a missing table

@@ -33,7 +33,8 @@ bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& p
 {
     // Values are read back trimmed, so they cannot carry surrounding blanks or line breaks.
     auto bad = [](const QString& s) {
-        return s != s.trimmed() || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+        return s != s.trimmed() || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'))
+               || (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')));
     };
     if (user.isEmpty() || bad(user) || bad(password))
         return false;

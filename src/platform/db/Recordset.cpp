@@ -36,6 +36,12 @@ bool SameValue(const QVariant& storedOrShown, const QVariant& wanted)
     return a.toDouble() == b.toDouble();
 }
 
+// A row that cannot be saved because another user holds the lock reports "could not save".
+DbError Saved(const DbError& e)
+{
+    return e.number == jet::CouldNotUpdateLocked ? DbError::make(jet::CouldNotSaveLocked) : e;
+}
+
 } // namespace
 
 Recordset::Recordset(Database& db, const QString& sql, const QVariantList& params, RecordsetType type)
@@ -502,7 +508,7 @@ DbError Recordset::Update()
         }
         const DbError e = db_.execute(sql, values);
         if (!e.ok())
-            return fail(e);
+            return fail(Saved(e));
         Row added = editRow_;
         added.rowid = db_.lastInsertRowId();
         Row fresh;
@@ -539,7 +545,7 @@ DbError Recordset::Update()
                                 .arg(Quote(table_), sets.join(QStringLiteral(", ")), conds.join(QStringLiteral(" AND "))),
                             params);
     if (!e.ok())
-        return fail(e);
+        return fail(Saved(e));
     if (db_.rowsAffected() == 0) {
         Row probe;
         probe.rowid = originalRow_.rowid;

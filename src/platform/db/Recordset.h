@@ -71,7 +71,8 @@ public:
     // table (3167 when another user deleted it). Update writes the changed fields with bound
     // values: a new row is appended at the end of the rows while the current row stays where it
     // was (LastModified() gives the new row's position); an edited row is read back. A row
-    // deleted meanwhile gives 3020, a row changed by another user since Edit gives 3197.
+    // deleted meanwhile gives 3020, a row changed by another user since Edit gives 3197, a row
+    // that cannot be saved because another user holds the write lock 3186.
     // A snapshot refuses them with 3027.
     DbError AddNew();
     DbError Edit();

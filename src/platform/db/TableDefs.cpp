@@ -177,6 +177,7 @@ QList<TableDefs::Column> TableDefs::columns(const QString& storedTable) const
         c.name = detail::ColumnValue(st.get(), 1).toString();
         c.declared = detail::ColumnValue(st.get(), 2).toString();
         c.notNull = detail::ColumnValue(st.get(), 3).toInt() != 0;
+        c.defaultSql = detail::ColumnValue(st.get(), 4);
         c.pk = detail::ColumnValue(st.get(), 5).toInt();
         out.append(c);
     }
@@ -325,6 +326,10 @@ DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLe
             return e;
     }
     const QList<Column> cols = columns(T);
+    // SQLite fills a Null INTEGER PRIMARY KEY itself: no Null check for it.
+    int keyFields = 0;
+    for (const Column& c : cols)
+        keyFields += c.pk > 0 ? 1 : 0;
     QString ins;
     QString upd;
     for (const Column& c : cols) {
@@ -334,7 +339,9 @@ DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLe
         const QString o = QStringLiteral("OLD.") + Quote(c.name);
         FieldDef checked = f;
         checked.required = c.notNull;
-        for (const auto& [cond, number] : FieldChecks(checked, c.pk > 0, n)) {
+        const bool rowidAlias =
+            keyFields == 1 && c.pk > 0 && c.declared.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        for (const auto& [cond, number] : FieldChecks(checked, c.pk > 0 && !rowidAlias, n)) {
             AddRaise(&ins, cond, number, where);
             AddRaise(&upd, QStringLiteral("%1 IS NOT %2 AND (%3)").arg(n, o, cond), number, where);
         }
@@ -481,6 +488,7 @@ DbError TableDefs::rebuild(const QString& T, const QString& keyName, const QStri
         const bool text = known ? IsTextType(f.type) : HasTextAffinity(c.declared);
         defs.append(Quote(c.name) + QLatin1Char(' ') + (known ? DeclaredType(f) : c.declared)
                     + ((inKey || c.notNull) ? QStringLiteral(" NOT NULL") : QString())
+                    + (c.defaultSql.isValid() ? QStringLiteral(" DEFAULT ") + c.defaultSql.toString() : QString())
                     + (text ? QStringLiteral(" COLLATE NOCASE") : QString()));
         names.append(Quote(c.name));
     }
@@ -494,6 +502,19 @@ DbError TableDefs::rebuild(const QString& T, const QString& keyName, const QStri
     const QString tmp = QStringLiteral("kv_rebuild_") + T;
     const QStringList indexes = [&] {
         QStringList out;
+        // Unique constraints become unique indexes of their own.
+        int n = 0;
+        Statement list(db_.handle(), QStringLiteral("PRAGMA index_list(%1)").arg(Quote(T)));
+        while (list.ok() && sqlite3_step(list.get()) == SQLITE_ROW) {
+            if (detail::ColumnValue(list.get(), 3).toString() != QLatin1String("u"))
+                continue;
+            QStringList ucols;
+            for (const QVariant& v : detail::Column(db_.handle(), QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                                                    {detail::ColumnValue(list.get(), 1)}))
+                ucols.append(Quote(v.toString()));
+            out.append(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                           .arg(Quote(QStringLiteral("kv_uq_%1_%2").arg(T).arg(++n)), Quote(T), ucols.join(QStringLiteral(", "))));
+        }
         for (const QVariant& v : detail::Column(db_.handle(),
                                                 QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
                                                                "AND tbl_name = ? AND sql IS NOT NULL"),
@@ -531,12 +552,48 @@ DbError TableDefs::rebuild(const QString& T, const QString& keyName, const QStri
     return tx.commit();
 }
 
+bool TableDefs::rebuildable(const QString& T, QString* why) const
+{
+    const QVariantList sql = detail::Column(
+        db_.handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {T});
+    static const QRegularExpression special(
+        QStringLiteral(R"(\b(CHECK|REFERENCES|GENERATED|AUTOINCREMENT|WITHOUT\s+ROWID)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = special.match(sql.value(0).toString());
+    if (m.hasMatch()) {
+        *why = m.captured(1).toUpper();
+        return false;
+    }
+    const QList<Column> cols = columns(T);
+    int keyFields = 0;
+    bool integerKey = false;
+    for (const Column& c : cols) {
+        if (c.pk > 0) {
+            ++keyFields;
+            integerKey = c.declared.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (keyFields == 1 && integerKey) {
+        *why = QStringLiteral("INTEGER PRIMARY KEY");
+        return false;
+    }
+    return true;
+}
+
 DbError TableDefs::normalize(const QString& table)
 {
     const QString T = storedName(table);
     if (T.isEmpty())
         return DbError::make(jet::TableNotFound, table);
     const QStringList allowed = hasRules(T) ? zeroLengthAllowed(T) : QStringList();
+    QString why;
+    if (!rebuildable(T, &why)) {
+        Transaction tx(db_);
+        const DbError e = installRules(T, allowed);
+        if (!e.ok())
+            return e;
+        return tx.commit();
+    }
     return rebuild(T, primaryKeyName(T), primaryKey(T), allowed);
 }
 
@@ -558,6 +615,9 @@ DbError TableDefs::createPrimaryKey(const QString& table, const QString& name, c
             return DbError::make(jet::ItemNotFound, T + QLatin1Char('.') + f);
         key.append(it->name);
     }
+    QString why;
+    if (!rebuildable(T, &why))
+        return DbError::make(jet::Generic, T + QStringLiteral(": ") + why);
     // A table without rules allows "" everywhere; zeroLengthAllowed says so.
     return rebuild(T, name, key, zeroLengthAllowed(T));
 }

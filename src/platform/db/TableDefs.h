@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace db {
 
@@ -69,8 +70,10 @@ public:
 
     // Rebuilds a table in the layer's form: Jet type names, text columns NOCASE, key fields
     // NOT NULL, the rules installed (zero-length settings kept; refused everywhere on a table
-    // that had no rules). Rows, their order and other indexes are kept. Used after a CREATE TABLE
-    // run through Database::execute.
+    // that had no rules). Rows, their order, defaults, unique constraints and other indexes are
+    // kept. Used after a CREATE TABLE run through Database::execute. A table with checks,
+    // references, generated columns, AUTOINCREMENT or an INTEGER PRIMARY KEY is left as it is
+    // and only gets the rules.
     DbError normalize(const QString& table);
 
 private:
@@ -78,8 +81,12 @@ private:
         QString name;
         QString declared;
         bool notNull = false;
-        int pk = 0;  // 1-based position in the key, 0 outside it
+        QVariant defaultSql;  // the DEFAULT expression as written, null when none
+        int pk = 0;           // 1-based position in the key, 0 outside it
     };
+    // False (with the reason) for tables a rebuild would change: checks, references, generated
+    // columns, AUTOINCREMENT, WITHOUT ROWID, an INTEGER PRIMARY KEY rowid.
+    bool rebuildable(const QString& storedTable, QString* why) const;
     QList<Column> columns(const QString& storedTable) const;
     bool hasRules(const QString& storedTable) const;
     QStringList zeroLengthAllowed(const QString& storedTable) const;

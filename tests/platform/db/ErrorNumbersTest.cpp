@@ -197,7 +197,7 @@ TEST_F(ErrorNumbers, ConflictsOnRowsOfADynaset)
     EXPECT_EQ(snap->lastError().number, jet::ItemNotFound);
 }
 
-TEST_F(ErrorNumbers, DynasetWriteAgainstAnotherWriterIs3260)
+TEST_F(ErrorNumbers, DynasetSaveAgainstAnotherWriterIs3186)
 {
     auto rs = db->openTable(QStringLiteral("CAB"));
     ASSERT_TRUE(rs);
@@ -208,7 +208,7 @@ TEST_F(ErrorNumbers, DynasetWriteAgainstAnotherWriterIs3260)
     rs->setField(QStringLiteral("doc_id_d"), QStringLiteral("new"));
     rs->setField(QStringLiteral("periodo"), QStringLiteral("2012"));
     rs->setField(QStringLiteral("control"), QStringLiteral("c"));
-    EXPECT_EQ(rs->Update().number, jet::CouldNotUpdateLocked);
+    EXPECT_EQ(rs->Update().number, jet::CouldNotSaveLocked);
     other.exec("ROLLBACK");
     // The edit buffer is kept: the same Update goes through once the lock is gone.
     EXPECT_TRUE(rs->Update().ok());

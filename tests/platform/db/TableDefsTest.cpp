@@ -215,3 +215,26 @@ TEST_F(TableDefsTest, ApplyRulesOnATableMadeByAnotherClient)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableDefsTest, RawCreateKeepsWhatSqliteTablesSay)
+{
+    // Defaults and unique constraints survive the rebuild into the layer's form.
+    exec(QStringLiteral("CREATE TABLE A (k TEXT(3) UNIQUE, n LONG DEFAULT 7, s TEXT(4) DEFAULT 'x')"));
+    exec(QStringLiteral("INSERT INTO A (k) VALUES ('a')"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT n || s FROM A")).toString(), QStringLiteral("7x"));
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO A (k) VALUES ('A')")).number, jet::DuplicateKey);
+
+    // A check or an INTEGER PRIMARY KEY keeps its table as written; the rules still apply.
+    exec(QStringLiteral("CREATE TABLE B (id INTEGER PRIMARY KEY, n LONG CHECK (n > 0), t TEXT(2))"));
+    exec(QStringLiteral("INSERT INTO B (id, n, t) VALUES (NULL, 1, 'ab')"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT id FROM B")).toInt(), 1);
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO B (n) VALUES (0)")).number, jet::ValidationRule);
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO B (n, t) VALUES (2, 'abc')")).number, jet::TextTooLong);
+    exec(QStringLiteral("CREATE TABLE C (n LONG CHECK (n > 0))"));
+    EXPECT_NE(defs().createPrimaryKey(QStringLiteral("C"), QStringLiteral("PK_C"), {QStringLiteral("n")}).number, 0);
+    EXPECT_TRUE(defs().primaryKey(QStringLiteral("C")).isEmpty());
+}
+
+} // namespace
