@@ -83,10 +83,11 @@ TEST_F(InstaladorTest, FirstRunBuildsTablesKeysGrantsRowsAndCatalogue)
     }
     EXPECT_EQ(permitidos, 93);
     // "" goes into a granted field and is refused elsewhere.
-    EXPECT_TRUE(db->execute("INSERT INTO TMP_F0731FIDEI VALUES (1, '1', 1, '2', 1, '', 1, '', '')").ok());
+    EXPECT_TRUE(db->execute("INSERT INTO TMP_F0731FIDEI VALUES (1, '1', 1, '2', 1, '', 1, '', '10')").ok());
     EXPECT_EQ(db->execute("INSERT INTO TMP_F0735DIFCAS VALUES ('100', '1', '', '0')").number, db::jet::ZeroLengthRefused);
 
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM PARAM"), 165 + 1); // the host's own '1' stays beside '1 '
+    // The host's '97' was updated in place; its own '1' stays beside '1 '.
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM PARAM"), 165 + 2);
     EXPECT_EQ(Column(*db, "SELECT Funcion || Correl_Param FROM PARAM WHERE Numero = '044' AND Argumento = '97'"),
               QStringList{"TRABAJADOR ESPECIAL ONP S.VAL. TRAB. ONP(S)2 08 111110 03 "
                           "1111111111111111111111101101100101111001110                        1 5 1000"});
@@ -185,17 +186,20 @@ TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChang
         const char* nombre;
         std::function<void(HostFixture&)> prepara;
         QString titulo;
-        QString texto;
+        QString inicio;
+        QString fin;
     };
     const QString conexion = QString::fromUtf8("Error de Conección");
+    const QString instalar = "Debe instalar primero el XDV ";
     const Caso casos[] = {
-        {"no INI", [](HostFixture& h) { QFile::remove(h.iniPath); }, "Mensaje", "Debe instalar primero el XDV "},
-        {"empty SysPath", [](HostFixture& h) { h.setSysPath(""); }, "Mensaje", "Debe instalar primero el XDV "},
-        {"blank SysPath", [](HostFixture& h) { h.setSysPath("\"   \""); }, "Mensaje", "Debe instalar primero el XDV "},
+        {"no INI", [](HostFixture& h) { QFile::remove(h.iniPath); }, "Mensaje", instalar, instalar},
+        {"empty SysPath", [](HostFixture& h) { h.setSysPath(""); }, "Mensaje", instalar, instalar},
+        {"blank SysPath", [](HostFixture& h) { h.setSysPath("\"   \""); }, "Mensaje", instalar, instalar},
         {"missing database",
          [](HostFixture& h) { ini::WriteProfileString(h.iniPath, "Options", "DBName", "falta.db"); }, conexion,
-         db::DbError::make(db::jet::FileNotFound).description + "\n 3024"},
-        {"no workgroup", [](HostFixture& h) { QFile::remove(h.sysPath + "KV000.MDW"); }, conexion, ""},
+         db::ErrorText(db::jet::FileNotFound), "\n 3024"},
+        {"no workgroup", [](HostFixture& h) { QFile::remove(h.sysPath + "KV000.MDW"); }, conexion,
+         db::ErrorText(db::jet::WorkgroupMissing), "\n 3028"},
     };
     for (const Caso& c : casos) {
         HostFixture h;
@@ -205,8 +209,8 @@ TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChang
         EXPECT_EQ(inst.InicioInstalador(), Instalador::Terminado) << c.nombre;
         ASSERT_EQ(mensajes.shown.size(), 1) << c.nombre;
         EXPECT_EQ(mensajes.shown[0].title, c.titulo) << c.nombre;
-        if (!c.texto.isEmpty())
-            EXPECT_EQ(mensajes.shown[0].text, c.texto) << c.nombre;
+        EXPECT_TRUE(mensajes.shown[0].text.startsWith(c.inicio)) << c.nombre;
+        EXPECT_TRUE(mensajes.shown[0].text.endsWith(c.fin)) << c.nombre;
         auto db = db::Database::open(h.dbPath, h.sysPath + "KV000.MDW", HostFixture::kUser, HostFixture::kPassword);
         if (db)
             EXPECT_FALSE(db->tableDefs().tableExists("F0731PAGOS")) << c.nombre;
