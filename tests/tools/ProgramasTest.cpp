@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -319,5 +320,32 @@ TEST(Reporte0744, ChequeYContribuyenteInexistente)
     EXPECT_EQ(sinDatos.salida, 1);
     EXPECT_TRUE(sinDatos.error.contains("¡No existe data para generar el reporte de envío!")) << sinDatos.error.toStdString();
     EXPECT_EQ(h.FilasSpool(), 1);
+    EXPECT_EQ(h.Archivos("TMP"), antes);
+}
+
+TEST(Verificador0744, SegundaCopiaNoTocaNada)
+{
+    Host h;
+    h.Cabecera();
+    h.Casilla(107, "10");  // would be a finding
+    QLockFile enEjecucion(h.carpeta + "0744CNSINF.lck");
+    ASSERT_TRUE(enEjecucion.tryLock(0));
+    const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 3);
+    EXPECT_TRUE(r.error.contains("La aplicación ya se encuentra en Ejecución")) << r.error.toStdString();
+    EXPECT_FALSE(QFile::exists(h.Tmp(kClave + ".ERR")));
+    EXPECT_FALSE(QFile::exists(h.Tmp(kClave + ".TXT")));
+}
+
+TEST(Reporte0744, SinCarpetaDeSpoolNoQuedaFilaNiTemporal)
+{
+    Host h;
+    h.Cabecera();
+    ASSERT_TRUE(QDir(h.carpeta + "RPT").removeRecursively());
+    const QStringList antes = h.Archivos("TMP");
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 1);
+    EXPECT_TRUE(r.error.contains("Mensaje: Error tecnico: 76")) << r.error.toStdString();
+    EXPECT_EQ(h.FilasSpool(), 0);
     EXPECT_EQ(h.Archivos("TMP"), antes);
 }
