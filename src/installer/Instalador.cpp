@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -147,8 +148,12 @@ bool Instalador::ExisteTabla(const QString& nombre)
 void Instalador::EjecutaSentencia(const QString& sql, const QVariantList& valores)
 {
     const db::DbError e = dbDatos_->execute(sql, valores);
-    if (!e.ok())
-        TrataError(e, QString());
+    if (e.ok())
+        return;
+    static const QRegularExpression creacion(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\\[?([A-Za-z0-9_]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = creacion.match(sql);
+    TrataError(e, m.hasMatch() ? m.captured(1) : sql);
 }
 
 void Instalador::TrataError(const db::DbError& e, const QString& tabla)

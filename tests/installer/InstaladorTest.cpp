@@ -174,7 +174,8 @@ TEST_F(InstaladorTest, StatementErrorsAreHandledByNumber)
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
     inst.EjecutaSentencia("CREATE TABLE X1 (a TEXT(3))");                         // 3010: noted, nothing asked
     EXPECT_EQ(mensajes.shown.size(), 1);
-    EXPECT_EQ(avisos.size(), 1);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains("X1")) << avisos[0].toStdString();
     EXPECT_EQ(inst.sentenciasFallidas(), 1);
     EXPECT_TRUE(inst.ExisteTabla("X1"));
     EXPECT_FALSE(inst.ExisteTabla("x1"));  // callers pass capitals
