@@ -80,6 +80,12 @@ public:
     virtual QString TextoVerifica() const { return {}; }
     virtual void PonOrden(const QString&) {}
 
+    // ---- window flags
+    virtual void PonCambios(bool) {}             // bCambios
+    virtual bool CerrarAlGrabar() const { return false; } // bCerrarAlGrabar
+    virtual void PonCargando(bool) {}            // bCargando: box writes run no computation
+    virtual bool Cargando() const { return false; }
+
     // ---- window actions (no-ops by default)
     virtual QString Titulo() const;              // the window's caption
     virtual void MuestraPrimeraPestana() {}      // tab0743 back on its first tab

@@ -1,0 +1,991 @@
+#include "declaration/store/AlmacenDeclaracion.h"
+
+#include "declaration/store/Sentencia.h"
+#include "declaration/store/TablasDeclaracion.h"
+
+#include "shell/AppState.h"
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+
+using rt::Trim;
+
+namespace {
+
+const QString kFormularioDeclaracion = QStringLiteral("0744");
+const QString kCondicionClave =
+    QStringLiteral(" WHERE tip_doc_d=6 AND doc_id_d=? AND periodo=? AND formulario='0744'");
+
+QString cita(const QString& identificador)
+{
+    QString s = identificador;
+    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString numeroCasilla(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+// Boxes stored exactly as typed.
+bool comoTexto(int n)
+{
+    switch (n) {
+    case 5: case 12: case 15: case 25: case 171: case 208: case 209: case 211: case 215: case 217:
+    case 218: case 219: case 229: case 230: case 234: case 236: case 302: case 721: case 790: case 871:
+        return true;
+    default:
+        return (n >= 815 && n <= 835) || (n >= 400 && n <= 499);
+    }
+}
+
+// Message boxes held back while the save's transaction is open and shown after it ends.
+class MensajesDiferidos : public rt::MessageService {
+public:
+    MensajesDiferidos() : previo_(&rt::messages()) { rt::setMessageService(this); }
+    ~MensajesDiferidos() override { termina(); }
+    rt::MsgAnswer show(const rt::MessageRequest& r) override
+    {
+        pendientes_.append(r);
+        return rt::DefaultAnswer(r);
+    }
+    // Puts the previous service back and shows what was held.
+    void termina()
+    {
+        if (!activo_)
+            return;
+        activo_ = false;
+        rt::setMessageService(previo_);
+        for (const auto& r : pendientes_)
+            previo_->show(r);
+        pendientes_.clear();
+    }
+
+private:
+    rt::MessageService* previo_;
+    QList<rt::MessageRequest> pendientes_;
+    bool activo_ = true;
+};
+
+} // namespace
+
+AlmacenDeclaracion::AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana) : base_(base), v_(ventana) {}
+
+QVariantList AlmacenDeclaracion::clave() const { return {sRucDeclarante, sEjercicio}; }
+
+void AlmacenDeclaracion::exige(const db::DbError& e) const
+{
+    if (!e.ok())
+        throw Fallo{e};
+}
+
+void AlmacenDeclaracion::paso(const QString& nombre)
+{
+    if (antesDePaso)
+        exige(antesDePaso(nombre));
+}
+
+void AlmacenDeclaracion::ejecuta(const QString& sql, const QVariantList& valores, int* cambios)
+{
+    Sentencia s(base_, sql);
+    exige(s.error());
+    exige(s.ejecuta(valores, cambios));
+}
+
+// Record control code of a row given in table order (the cNumero slot last); date columns are
+// read as dates.
+QString AlmacenDeclaracion::codigoFila(const QString& tabla, const QVariantList& valores, int n) const
+{
+    static QHash<QString, QList<bool>> fechas;
+    const QString k = tabla.toUpper() + QLatin1Char('@') + base_.path();
+    auto it = fechas.find(k);
+    if (it == fechas.end()) {
+        QList<bool> f;
+        for (const auto& c : const_cast<db::Database&>(base_).tableDefs().fields(tabla))
+            f.append(c.type == db::FieldType::Date);
+        it = fechas.insert(k, f);
+    }
+    QVariantList vals = valores;
+    for (int i = 0; i < vals.size() && i < it->size(); ++i)
+        if (it->at(i) && vals.at(i).typeId() == QMetaType::QString)
+            vals[i] = rt::FromIsoDate(vals.at(i).toString());
+    return NumeroControlRegistro(vals, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+bool AlmacenDeclaracion::BorraTemporal()
+{
+    db::Transaction t(base_);
+    for (const QString& tabla : TablasTemporales()) {
+        db::DbError e = base_.execute(QStringLiteral("DELETE FROM ") + cita(tabla));
+        if (!e.ok()) {
+            bool grabando = true;
+            ManejaErrorDatos(e, grabando);
+            return false;
+        }
+    }
+    return t.commit().ok();
+}
+
+bool AlmacenDeclaracion::CargaTemporal()
+{
+    if (bEnviada)
+        return true;
+    const db::DbError e = base_.execute(
+        QStringLiteral("INSERT INTO TMP_F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) "
+                       "SELECT 6, ?, ?, '0744' FROM F0731IMPORTA")
+            + kCondicionClave,
+        {sRucDeclarante, sEjercicio, sRucDeclarante, sEjercicio});
+    return e.ok();
+}
+
+bool AlmacenDeclaracion::CopiaTablasTrabajo()
+{
+    auto& defs = base_.tableDefs();
+    for (const TablaDetalle& par : TablasDetalle()) {
+        const QString tabla = bEnviada ? QStringLiteral("H") + QLatin1String(par.tabla) : QLatin1String(par.tabla);
+        const int primero = bEnviada ? 5 : 4;
+        const auto origen = defs.fields(tabla);
+        const auto destino = defs.fields(QLatin1String(par.temporal));
+        if (origen.size() < primero + par.campos || destino.size() < par.campos) {
+            bool grabando = true;
+            ManejaErrorDatos(db::DbError::make(db::jet::TableNotFound, tabla), grabando);
+            return false;
+        }
+        QStringList columnasDestino, columnasOrigen;
+        for (int i = 0; i < par.campos; ++i) {
+            columnasDestino << cita(destino.at(i).name);
+            columnasOrigen << cita(origen.at(primero + i).name);
+        }
+        QString sql = QStringLiteral("INSERT INTO ") + cita(QLatin1String(par.temporal)) + QStringLiteral(" (")
+                      + columnasDestino.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
+                      + columnasOrigen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + cita(tabla)
+                      + kCondicionClave;
+        QVariantList valores = clave();
+        if (bEnviada) {
+            sql += QStringLiteral(" AND Correl=?");
+            valores << sCorrel;
+        }
+        db::DbError e = base_.execute(sql, valores);
+        if (e.ok() && QLatin1String(par.temporal) == QLatin1String("TMP_F0724EXTRA")) {
+            // The names of country, role and operation; Null where the list has no name.
+            auto rs = base_.openRecordset(
+                QStringLiteral("SELECT des_emp_ext, ind_pais, ind_cargo, ind_operacion FROM TMP_F0724EXTRA"), {},
+                db::RecordsetType::Snapshot, &e);
+            while (e.ok() && rs && !rs->Eof()) {
+                auto nombre = [](const QString& lista, const QVariant& codigo, int largo) -> QVariant {
+                    const QString d = LeeParametro(lista, codigo.toString(), largo, 1);
+                    return Trim(d).isEmpty() ? QVariant() : QVariant(d);
+                };
+                e = base_.execute(
+                    QStringLiteral("UPDATE TMP_F0724EXTRA SET des_pais=?, des_cargo=?, des_operacion=? "
+                                   "WHERE des_emp_ext=? AND ind_pais=? AND ind_cargo=? AND ind_operacion=?"),
+                    {nombre(QStringLiteral("976"), rs->Fields(1), 60), nombre(QStringLiteral("913"), rs->Fields(2), 30),
+                     nombre(QStringLiteral("919"), rs->Fields(3), 50), rs->Fields(0), rs->Fields(1), rs->Fields(2),
+                     rs->Fields(3)});
+                rs->MoveNext();
+            }
+        }
+        if (!e.ok()) {
+            bool grabando = true;
+            ManejaErrorDatos(e, grabando);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AlmacenDeclaracion::CargaDetalles()
+{
+    db::Transaction t(base_);
+    if (!BorraTemporal() || !CargaTemporal())
+        return false;
+    if (iOperacion != 1 && !CopiaTablasTrabajo())
+        return false;
+    const db::DbError e = t.commit();
+    if (!e.ok()) {
+        bool grabando = true;
+        ManejaErrorDatos(e, grabando);
+        return false;
+    }
+    return true;
+}
+
+void AlmacenDeclaracion::CargarCab()
+{
+    QString sqlImporte = QStringLiteral("SELECT I_VALOR FROM ") + (bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
+                         + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
+    QString sqlCabecera = QStringLiteral("SELECT * FROM ") + (bEnviada ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
+                          + QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
+    QVariantList valores = {sRucDeclarante, sEjercicio, iSemana};
+    if (bEnviada) {
+        sqlImporte += QStringLiteral(" AND CORREL=?");
+        sqlCabecera += QStringLiteral(" AND CORREL=?");
+        valores << sCorrel;
+    }
+    sqlImporte += QStringLiteral(" AND CASILLA='598'");
+    const QVariant importe = base_.scalar(sqlImporte, valores);
+    v_.PonImporte(importe.isNull() ? QString() : importe.toString());
+
+    auto rs = base_.openRecordset(sqlCabecera, valores);
+    if (!rs || rs->Eof())
+        return;
+    if (bEnviada) {
+        const QVariant norden = rs->Fields(QStringLiteral("norden"));
+        v_.PonOrden(norden.isNull() ? QStringLiteral("0") : norden.toString());
+    }
+    if (!(Trim(rs->Fields(QStringLiteral("cheque")).toString()).isEmpty() && Trim(v_.NumCheque()).isEmpty()))
+        v_.PonFormaPago(QStringLiteral("C"));
+    v_.PonBanco(Trim(rs->Fields(QStringLiteral("bcolibrad")).toString()));
+    v_.PonNumCheque(Trim(rs->Fields(QStringLiteral("nrocheque")).toString()));
+}
+
+void AlmacenDeclaracion::CargaNombre()
+{
+    auto rs = base_.openRecordset(
+        QStringLiteral("SELECT Apellido_p, Apellido_m, Nombre_1, nombre_2 FROM CONT WHERE Doc_id_d=? AND tip_doc_d=6"),
+        {sRucDeclarante});
+    if (!rs || rs->Eof())
+        return;
+    v_.PonTexto(801, rs->Fields(0).toString());
+    v_.PonTexto(802, rs->Fields(1).toString());
+    v_.PonTexto(803, rs->Fields(2).toString() + QLatin1Char(' ') + rs->Fields(3).toString());
+}
+
+void AlmacenDeclaracion::ColocaValores()
+{
+    QString sql = QStringLiteral("SELECT CASILLA, I_VALOR FROM ") + (bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
+                  + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
+    QVariantList valores = {sRucDeclarante, sEjercicio, iSemana};
+    if (bEnviada) {
+        sql += QStringLiteral(" AND Correl=?");
+        valores << sCorrel;
+    }
+    sql += QStringLiteral(" ORDER BY CASILLA");
+    auto rs = base_.openRecordset(sql, valores);
+    if (!rs)
+        return;
+
+    // Writes a stored amount as its plain number and gives it its display form; a value that
+    // is not a number, or a box the window does not have, is passed over.
+    auto comoMonto = [this](int n, const QString& valor) {
+        rt::Decimal d;
+        if (!v_.ExisteCasilla(n) || !rt::ParseNumber(valor, &d))
+            return false;
+        v_.PonTexto(n, d.toString());
+        v_.Forma(n);
+        return true;
+    };
+    auto comoTextoGuardado = [this](int n, const QString& valor) {
+        if (v_.ExisteCasilla(n))
+            v_.PonTexto(n, valor);
+    };
+
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString casilla = rs->Fields(0).toString();
+        const QString valor = rs->Fields(1).toString();
+        bool esNumero = false;
+        const int n = Trim(casilla).toInt(&esNumero);
+        if (!esNumero)
+            continue;
+        if (n == 2) {
+            v_.PonNumRuc(valor);
+        } else if (n == 5 || n == 12 || (n >= 371 && n <= 384 && n != 373) || n == 28) {
+            // shown elsewhere or not at all
+        } else if (n == 25) {
+            v_.SeleccionaEnCombo(kComboProfesion, rt::Format(valor, QStringLiteral("00")), 2);
+        } else if ((n >= 811 && n <= 815) || n == 890 || (n >= 817 && n <= 825)) {
+            comoTextoGuardado(n, valor);
+        } else if (n >= 827 && n <= 835) {
+            if (v_.ExisteCasilla(n - 10))
+                v_.PonTexto(n - 10, v_.Texto(n - 10) + valor);
+        } else if (n == 891 || n == 892) {
+            const int caja = n == 891 ? 818 : 820;
+            v_.PonTexto(caja, rt::Left(v_.Texto(caja), 15) + valor);
+        } else if ((n >= 204 && n <= 206) || (n >= 224 && n <= 227) || n == 301 || n == 235) {
+            v_.SeleccionaEnCombo(n, rt::Format(valor, QStringLiteral("0#")), 2);
+        } else if (n == 234) {
+            QDate fecha;
+            if (rt::ParseDate(Trim(valor), &fecha))
+                v_.PonFechaNacimiento(rt::ShowDate(fecha));
+        } else if (n == 599) {
+            v_.PonFormaPago(valor);
+        } else if (n == 553 || n == 721 || n == 722 || n == 7 || n == 15 || n == 598) {
+            // restored by other steps
+        } else if (n == 260 || n == 261 || n == 871 || n == 873 || n == 874 || n == 875 || n == 27 || n == 552
+                   || n == 554 || n == 556 || n == 559 || n == 560 || n == 561 || n == 171) {
+            v_.ActivaBotonesForm(casilla, valor);
+        } else if ((n >= 801 && n <= 803) || n == 302 || n == 236 || n == 208 || n == 209 || n == 211 || n == 229
+                   || n == 230 || n == 215 || n == 217 || n == 218 || n == 219) {
+            comoTextoGuardado(n, valor);
+        } else if (n == 107 || n == 507 || n == 510 || n == 108 || n == 110 || n == 111 || n == 511) {
+            if (comoMonto(n, valor))
+                for (int c : {507, 508, 509, 510, 511, 512})
+                    v_.Calcular(c);
+        } else if ((n >= 580 && n <= 582) || (n >= 400 && n <= 499) || n == 790 || n == 170) {
+            // not shown
+        } else {
+            comoMonto(n, valor);
+        }
+    }
+}
+
+long AlmacenDeclaracion::TotDet(const QString& sCasilla, int iTipo, const QString& numRuc)
+{
+    const QVariant v = base_.scalar(
+        QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? AND num_doc_ret=?"),
+        {sCasilla, iTipo, numRuc});
+    return v.isNull() ? 0 : long(v.toLongLong());
+}
+
+namespace {
+
+// Lines of a box in a work copy whose payer header no longer exists are deleted; any error ends
+// the clean-up of that box without a message.
+void borraLineasSinCabecera(db::Database& base, AlmacenDeclaracion& almacen, const QString& tabla,
+                            const QString& campoNumero, const QString& sCasilla)
+{
+    db::DbError e;
+    auto rs = base.openRecordset(QStringLiteral("SELECT tip_doc_ret, ") + campoNumero + QStringLiteral(" FROM ")
+                                     + tabla + QStringLiteral(" WHERE casilla=?"),
+                                 {sCasilla}, db::RecordsetType::Snapshot, &e);
+    if (!rs || !e.ok())
+        return;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant tipo = rs->Fields(0);
+        const QVariant numero = rs->Fields(1);
+        if (almacen.TotDet(sCasilla, tipo.toInt(), numero.toString()) != 0)
+            continue;
+        EjecutaSQL(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ")
+                       + campoNumero + QStringLiteral("=?"),
+                   {sCasilla, tipo, numero});
+    }
+}
+
+} // namespace
+
+void AlmacenDeclaracion::BorroDetSinCab(const QString& sCasilla)
+{
+    borraLineasSinCabecera(base_, *this, QStringLiteral("TMP_F0731RETDET"), QStringLiteral("num_doc_ret"), sCasilla);
+}
+
+void AlmacenDeclaracion::BorroDetSinCab108(const QString& sCasilla)
+{
+    borraLineasSinCabecera(base_, *this, QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("num_ruc"), sCasilla);
+}
+
+bool AlmacenDeclaracion::AbrirDeclaracion()
+{
+    if (!CargaDetalles())
+        return false;
+    if (iOperacion != 1) {
+        const bool cargando = v_.Cargando();
+        v_.PonCargando(true);
+        CargarCab();
+        ColocaValores();
+        v_.PonCargando(cargando);
+    }
+    if (iOperacion == 2) {
+        BorroDetSinCab(QStringLiteral("107"));
+        BorroDetSinCab108(QStringLiteral("108"));
+    }
+    return true;
+}
+
+int AlmacenDeclaracion::NumSuministros()
+{
+    return base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI")).toInt();
+}
+
+ServiciosReglas AlmacenDeclaracion::Servicios()
+{
+    ServiciosReglas s;
+    s.sSysPath = sSysPath;
+    s.sRucDeclarante = &sRucDeclarante;
+    s.sEjercicio = &sEjercicio;
+    s.iOperacion = iOperacion;
+    s.ValidaNumeroDocumento = [](const QString& t, const QString& n) { return ValidaNumeroDocumento(t, n); };
+    s.ValidaRuc = [](const QString& r) { return objUtilitario->ValidaRuc(r); };
+    s.FechaEnRango = [](const QString& f, const QString& d, const QString& h) {
+        return objUtilitario->FechaEnRango(f, d, h);
+    };
+    s.NumSuministros = [this] { return NumSuministros(); };
+    s.ExisteCabecera = [this](const QString& ruc, const QString& periodo) {
+        return base_.scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "
+                                           "FORMULARIO='0744' AND TIP_DOC_D=6"),
+                            {ruc, periodo})
+                   .toInt()
+               > 0;
+    };
+    s.Importado = [this](const QString& ruc, const QString& periodo) {
+        return base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d=? AND periodo=? "
+                                           "AND formulario='0744'"),
+                            {ruc, periodo})
+                   .toInt()
+               > 0;
+    };
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& ps_valor, const QString& ps_numruc,
+                                       const QString& ps_periodo)
+{
+    const QString recortado = Trim(ps_valor);
+    if (recortado.isEmpty() || recortado == QLatin1String("________") || recortado == QLatin1String("__/__/____"))
+        return false;
+    const int n = Trim(pCasilla).toInt();
+    QString valor = ps_valor;
+    if (!comoTexto(n)) {
+        rt::Decimal d;
+        if (rt::ParseNumber(ps_valor, &d))
+            valor = rt::Format(d, QStringLiteral("###########0"));
+    }
+    const QString idcasilla = (n == 166 || n == 168 || n == 366) ? QStringLiteral("05") : QStringLiteral("01");
+    const QString ruc = Trim(ps_numruc);
+    const QString periodo = Trim(ps_periodo);
+    QVariantList fila = {6, ruc, periodo, kFormularioDeclaracion, iSemana, pCasilla, valor, idcasilla, 0, QVariant()};
+    fila[9] = codigoFila(QStringLiteral("DET"), fila, 6);
+
+    static thread_local struct {
+        db::Database* base = nullptr;
+        std::unique_ptr<Sentencia> actualiza, inserta;
+    } cache;
+    if (cache.base != &base_ || !cache.actualiza) {
+        cache.base = &base_;
+        cache.actualiza = std::make_unique<Sentencia>(
+            base_, QStringLiteral("UPDATE DET SET I_VALOR=?, idcasilla=?, estado=0, cNumero=? WHERE DOC_ID_D=? AND "
+                                  "tip_doc_d=6 AND periodo=? AND Formulario='0744' AND Semana=? AND CASILLA=?"));
+        cache.inserta = std::make_unique<Sentencia>(
+            base_, QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, "
+                                  "idcasilla, estado, cNumero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    }
+    exige(cache.actualiza->error());
+    int cambios = 0;
+    exige(cache.actualiza->ejecuta({valor, idcasilla, fila[9], ruc, periodo, iSemana, pCasilla}, &cambios));
+    if (cambios == 0)
+        exige(cache.inserta->ejecuta(fila));
+    return true;
+}
+
+void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString& sTemporal, int iIndice,
+                                           int iCampoInicial, int iCampoFinal)
+{
+    auto& defs = base_.tableDefs();
+    const auto permanentes = defs.fields(sTabla);
+    const auto temporales = defs.fields(sTemporal);
+    const int k = iCampoFinal - iCampoInicial + 1;
+    if (permanentes.size() < 5 + k || temporales.size() <= iCampoFinal)
+        throw Fallo{db::DbError::make(db::jet::TableNotFound, sTabla)};
+
+    const QVariant cuenta = base_.scalar(QStringLiteral("SELECT count(*) FROM ") + cita(sTemporal));
+    ejecuta(QStringLiteral("DELETE FROM ") + cita(sTabla) + kCondicionClave, clave());
+    if (cuenta.toLongLong() <= 0)
+        return;
+
+    QStringList columnasTemporal, columnasDestino, marcas;
+    for (int i = 0; i < 4; ++i)
+        columnasDestino << cita(permanentes.at(i).name);
+    for (int i = 0; i < k; ++i) {
+        columnasTemporal << cita(temporales.at(iCampoInicial + i).name);
+        columnasDestino << cita(permanentes.at(4 + i).name);
+    }
+    columnasDestino << cita(permanentes.last().name);
+    for (int i = 0; i < columnasDestino.size(); ++i)
+        marcas << QStringLiteral("?");
+
+    Sentencia lee(base_, QStringLiteral("SELECT ") + columnasTemporal.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                             + cita(sTemporal));
+    exige(lee.error());
+    Sentencia inserta(base_, QStringLiteral("INSERT INTO ") + cita(sTabla) + QStringLiteral(" (")
+                                 + columnasDestino.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                 + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    exige(inserta.error());
+    exige(lee.liga({}));
+
+    // The row in table order for the control code (fields between the copied ones and cnumero,
+    // if a table had any, count as Null).
+    QVariantList fila;
+    fila.reserve(permanentes.size());
+    QVariantList valores;
+    valores.reserve(columnasDestino.size());
+    while (lee.siguiente()) {
+        fila.clear();
+        fila << 6 << sRucDeclarante << sEjercicio << kFormularioDeclaracion;
+        for (int i = 0; i < k; ++i)
+            fila << lee.valor(i);
+        while (fila.size() < permanentes.size())
+            fila << QVariant();
+        const QString codigo = codigoFila(sTabla, fila, iIndice);
+        valores = fila.mid(0, 4 + k);
+        valores << codigo;
+        exige(inserta.ejecuta(valores));
+    }
+    exige(lee.error());
+}
+
+void AlmacenDeclaracion::GrabaCasillaVersion(const QString& formulario)
+{
+    const QVariant funcion = base_.scalar(
+        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero='856' AND Argumento=?"), {formulario});
+    if (funcion.isNull())
+        return;
+    const QString f = funcion.toString();
+    const QString caja = Trim(rt::Mid(f, 20, 3));
+    if (!caja.isEmpty())
+        GrabarCasilla(caja, rt::Mid(f, 5, 10), sRucDeclarante, sEjercicio);
+}
+
+bool AlmacenDeclaracion::ComparaMontos(const QString& sCasilla, const QString& sMonto)
+{
+    Sentencia busca(base_, QStringLiteral("SELECT Mto_importa FROM TMP_F0735DIFCAS WHERE CASILLA=?"));
+    exige(busca.liga({sCasilla}));
+    if (!busca.siguiente()) {
+        exige(busca.error());
+        return false;
+    }
+    const QString importado = busca.valor(0).toString();
+    auto absoluto = [](const QString& t) {
+        return rt::Val(rt::Format(t, QStringLiteral("###########"))).abs();
+    };
+    const rt::Decimal imp = absoluto(importado);
+    const rt::Decimal dec = absoluto(sMonto);
+    const bool difiere = imp != dec;
+    // An empty amount is stored as Null: the field refuses the empty text.
+    const QVariant declarado = Trim(sMonto).isEmpty() ? QVariant() : QVariant(dec.toString());
+    ejecuta(QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_declar=?, Ind_diferen=? WHERE CASILLA=?"),
+            {declarado, difiere ? QStringLiteral("1") : QStringLiteral("0"), sCasilla});
+    return difiere;
+}
+
+void AlmacenDeclaracion::Grabo_cas_condomino()
+{
+    Sentencia lee(base_, QStringLiteral("SELECT tip_doc_con, num_RUC FROM TMP_F0731CONDOMI"));
+    exige(lee.liga({}));
+    int b = 400;
+    // At most 50 co-owners: the pairs stay within boxes 400 to 499.
+    while (b <= 498 && lee.siguiente()) {
+        GrabarCasilla(numeroCasilla(b), lee.valor(0).toString(), sRucDeclarante, sEjercicio);
+        GrabarCasilla(numeroCasilla(b + 1), lee.valor(1).toString(), sRucDeclarante, sEjercicio);
+        b += 2;
+    }
+    exige(lee.error());
+}
+
+bool AlmacenDeclaracion::GrabarCasillasImportadas()
+{
+    static const QMap<int, int> sombra = {{100, 371}, {133, 372}, {350, 374}, {358, 375}, {359, 376},
+                                          {107, 377}, {108, 378}, {111, 379}, {522, 380}, {127, 381},
+                                          {130, 382}, {131, 383}, {128, 384}};
+    QList<QPair<QString, QString>> filas;
+    {
+        Sentencia lee(base_, QStringLiteral("SELECT casilla, Mto_importa FROM TMP_F0735DIFCAS"));
+        exige(lee.liga({}));
+        while (lee.siguiente())
+            filas.append({lee.valor(0).toString(), lee.valor(1).toString()});
+        exige(lee.error());
+    }
+    for (const auto& [casilla, monto] : filas) {
+        const int n = Trim(casilla).toInt();
+        GrabarCasilla(sombra.contains(n) ? numeroCasilla(sombra.value(n)) : casilla, monto, sRucDeclarante,
+                      sEjercicio);
+    }
+    return true;
+}
+
+void AlmacenDeclaracion::BorrarCas_Rectificatoria(const QStringList& aCasilla)
+{
+    Sentencia borra(base_, QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND "
+                                          "SEMANA=? AND TIP_DOC_D=6 AND CASILLA=?"));
+    exige(borra.error());
+    for (const QString& casilla : aCasilla) {
+        if (Trim(casilla).isEmpty())
+            continue;
+        exige(borra.ejecuta({sRucDeclarante, sEjercicio, iSemana, casilla}));
+        v_.PonTexto(Trim(casilla).toInt(), QString());
+    }
+}
+
+void AlmacenDeclaracion::BorrarDetCas_Rectificatoria(const QStringList& aCasilla)
+{
+    for (const QString& casilla : aCasilla) {
+        if (Trim(casilla).isEmpty())
+            continue;
+        for (const QString& tabla : TemporalesDeCasilla(Trim(casilla).toInt()))
+            ejecuta(QStringLiteral("DELETE FROM ") + cita(tabla) + QStringLiteral(" WHERE CASILLA=?"), {casilla});
+    }
+}
+
+void AlmacenDeclaracion::Grabo_Importa()
+{
+    if (bEnviada)
+        return;
+    ejecuta(QStringLiteral("DELETE FROM F0731IMPORTA") + kCondicionClave, clave());
+    // One marker per declaration (the key of the table holds no more).
+    if (base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA")).toLongLong() > 0)
+        ejecuta(QStringLiteral("INSERT INTO F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) VALUES (6, ?, ?, '0744')"),
+                clave());
+}
+
+void AlmacenDeclaracion::grabaCabecera()
+{
+    const QVariantList donde = {sRucDeclarante, sEjercicio, iSemana};
+    const QString condicion = QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario='0744' AND Semana=?");
+    auto& defs = base_.tableDefs();
+    const auto campos = defs.fields(QStringLiteral("CAB"));
+    if (campos.isEmpty())
+        throw Fallo{db::DbError::make(db::jet::TableNotFound, QStringLiteral("CAB"))};
+
+    // The row as it stands (or a new one), by field name.
+    QVariantMap fila;
+    bool existe = false;
+    {
+        Sentencia lee(base_, QStringLiteral("SELECT * FROM CAB") + condicion);
+        exige(lee.liga(donde));
+        if (lee.siguiente()) {
+            existe = true;
+            for (int i = 0; i < lee.columnas(); ++i)
+                fila.insert(lee.nombreColumna(i).toLower(), lee.valor(i));
+        }
+        exige(lee.error());
+    }
+    if (!existe) {
+        fila.insert(QStringLiteral("doc_id_d"), sRucDeclarante);
+        fila.insert(QStringLiteral("periodo"), sEjercicio);
+        fila.insert(QStringLiteral("formulario"), kFormularioDeclaracion);
+        fila.insert(QStringLiteral("semana"), iSemana);
+        fila.insert(QStringLiteral("tip_doc_d"), 6);
+    }
+    const QString forma = v_.FormaPago();
+    const bool cheque = forma == QLatin1String("C");
+    const QString monto = rt::Format(v_.Importe(), QStringLiteral("###########0"));
+    fila.insert(QStringLiteral("fec_pro"), rt::Format(QDate::currentDate(), QStringLiteral("dd/mm/yyyy")));
+    fila.insert(QStringLiteral("bcolibrad"), cheque ? v_.Banco() : QStringLiteral(" "));
+    fila.insert(QStringLiteral("nrocheque"), cheque ? v_.NumCheque() : QStringLiteral(" "));
+    fila.insert(QStringLiteral("cheque"), cheque ? monto : QStringLiteral(" "));
+    fila.insert(QStringLiteral("efectivo"),
+                cheque ? QString() : (forma == QLatin1String("E") ? monto : QStringLiteral(" ")));
+    fila.insert(QStringLiteral("rectifica"),
+                v_.OpcionElegida(Opcion::Rectifica) == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+
+    QVariantList valores;
+    QStringList nombres;
+    for (const auto& c : campos) {
+        nombres << c.name;
+        valores << fila.value(c.name.toLower());
+    }
+    valores.last() = codigoFila(QStringLiteral("CAB"), valores, 5);
+    fila.insert(campos.last().name.toLower(), valores.last());
+
+    if (existe) {
+        ejecuta(QStringLiteral("UPDATE CAB SET fec_pro=?, bcolibrad=?, nrocheque=?, cheque=?, efectivo=?, rectifica=?, "
+                               "cNumero=?")
+                    + condicion,
+                {fila.value(QStringLiteral("fec_pro")), fila.value(QStringLiteral("bcolibrad")),
+                 fila.value(QStringLiteral("nrocheque")), fila.value(QStringLiteral("cheque")),
+                 fila.value(QStringLiteral("efectivo")), fila.value(QStringLiteral("rectifica")), valores.last(),
+                 sRucDeclarante, sEjercicio, iSemana});
+    } else {
+        QStringList columnas, marcas;
+        for (const QString& nombre : nombres) {
+            columnas << cita(nombre);
+            marcas << QStringLiteral("?");
+        }
+        ejecuta(QStringLiteral("INSERT INTO CAB (") + columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                    + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                valores);
+    }
+}
+
+void AlmacenDeclaracion::grabaSeudoCasillas()
+{
+    auto graba = [this](int n, const QString& valor) {
+        GrabarCasilla(numeroCasilla(n), valor, sRucDeclarante, sEjercicio);
+    };
+    const QString forma = v_.FormaPago();
+    if (forma == QLatin1String("C")) {
+        graba(15, rt::Right(v_.Banco(), 2));
+        graba(12, v_.NumCheque());
+    }
+    graba(599, forma);
+    graba(2, sRucDeclarante);
+    graba(7, sEjercicio);
+    graba(721, QStringLiteral("1.0"));
+    for (int n = 811; n <= 815; ++n)
+        graba(n, v_.Texto(n));
+    graba(890, v_.Texto(890));
+    for (int n = 817; n <= 825; ++n) {
+        const QString nombre = v_.Texto(n);
+        graba(n, rt::Left(nombre, 15));
+        graba(n == 818 ? 891 : (n == 820 ? 892 : n + 10), rt::Mid(nombre, 16, 15));
+    }
+    for (int c : {204, 205, 206, 224, 225, 226, 227, 301, 235})
+        graba(c, rt::Left(v_.TextoCombo(c), 2));
+    graba(25, rt::Left(v_.TextoCombo(kComboProfesion), 2));
+    graba(234, v_.FechaNacimiento());
+    graba(598, v_.Importe());
+    GrabaCasillaVersion(kFormularioDeclaracion);
+    QString conceptos;
+    for (int i = 1; i <= 3; ++i)
+        conceptos += v_.Concepto(i) ? QLatin1Char('1') : QLatin1Char('0');
+    graba(171, conceptos);
+    const bool rectifica = v_.OpcionElegida(Opcion::Rectifica) == 1;
+    graba(871, rectifica ? conceptos : QStringLiteral("0"));
+    graba(5, rectifica ? QStringLiteral("1") : QStringLiteral("0"));
+    auto opcion = [&](int n, Opcion grupo, int a, int b) {
+        const int elegida = v_.OpcionElegida(grupo);
+        if (elegida == a || elegida == b)
+            graba(n, QString::number(elegida));
+    };
+    opcion(27, Opcion::Inmueble, 1, 2);
+    opcion(552, Opcion::Por, 1, 2);
+    graba(553, v_.TotalFideicomiso());
+    opcion(556, Opcion::Elabora, 1, 2);
+    opcion(559, Opcion::Condomino, 1, 0);
+    opcion(561, Opcion::Inafecta, 1, 0);
+    opcion(560, Opcion::Exonera, 1, 0);
+}
+
+bool AlmacenDeclaracion::GrabarForm()
+{
+    if (bEnviada)
+        return RegistraNumeroOrden();
+
+    ReglasConsistencia identificacion(v_, Servicios());
+    if (!identificacion.ValIdent(QStringLiteral("1")))
+        return false;
+    v_.CursorEspera(true);
+    sRucDeclarante = iOperacion == 1 ? Trim(rt::Left(v_.TextoCmbRuc(), 11)) : v_.TextoNumRuc();
+    if (aCasillasPrimera.isEmpty() || aCasillasTrabajo.isEmpty() || aCasillasSegunda.isEmpty())
+        CargaListasCasillas();
+
+    // What the save changes on the window, to put back when it fails.
+    QMap<int, QString> pantalla;
+    for (int n = 1; n < 1000; ++n)
+        if (v_.ExisteCasilla(n))
+            pantalla.insert(n, v_.Texto(n));
+
+    bool sinImportados = false;
+    bool consistente = false;
+    MensajesDiferidos diferidos;
+    db::Transaction t(base_);
+    try {
+        exige(t.beginError());
+        paso(QStringLiteral("cabecera"));
+        grabaCabecera();
+
+        paso(QStringLiteral("casillas"));
+        ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=? AND "
+                               "TIP_DOC_D=6"),
+                {sRucDeclarante, sEjercicio, iSemana});
+        static const int lista[] = {
+            100, 102, 501, 502, 503, 107, 507, 508, 108, 509, 111, 510, 511, 512, 115, 513, 519, 116, 117, 118,
+            515, 120, 122, 125, 127, 128, 130, 131, 132, 133, 140, 141, 142, 144, 145, 146, 229, 230, 231, 232,
+            200, 201, 203, 518, 208, 209, 211, 212, 213, 214, 215, 217, 218, 219, 220, 221, 222, 223, 302, 236,
+            801, 802, 803, 522, 562, 526, 527, 528, 530, 531, 532, 533, 534, 535, 536, 537, 538, 539, 540, 555,
+            557, 558, 563, 564, 565, 147, 148, 149, 150, 166, 168, 151, 515, 147, 148, 149, 150, 152, 513, 517,
+            153, 155, 158, 156, 157, 160, 159, 161, 162, 163, 164, 166, 167, 168, 169, 566, 567, 386, 387, 350,
+            351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370,
+            385, 388};
+        for (int n : lista)
+            GrabarCasilla(numeroCasilla(n), Trim(v_.Texto(n)), sRucDeclarante, sEjercicio);
+
+        paso(QStringLiteral("seudocasillas"));
+        grabaSeudoCasillas();
+
+        paso(QStringLiteral("comparacion"));
+        const int som = v_.OpcionElegida(Opcion::Som);
+        if (som == 1) {
+            struct { int casilla; int concepto; } comparadas[] = {
+                {100, 1}, {133, 1}, {350, 3}, {107, 2}, {108, 2}, {111, 2}, {522, 2}, {358, 3},
+                {127, 2}, {359, 3}, {130, 2}, {131, 2}, {128, 2}, {167, 2}, {367, 1}};
+            bool diferencias = false;
+            for (const auto& c : comparadas)
+                if (v_.Concepto(c.concepto) && ComparaMontos(numeroCasilla(c.casilla), v_.Texto(c.casilla)))
+                    diferencias = true;
+            GrabarCasillasImportadas();
+            GrabarCasilla(QStringLiteral("554"), QStringLiteral("1"), sRucDeclarante, sEjercicio);
+            GrabarCasilla(QStringLiteral("170"), diferencias ? QStringLiteral("0") : QStringLiteral("1"),
+                          sRucDeclarante, sEjercicio);
+        } else if (som == 0) {
+            GrabarCasilla(QStringLiteral("554"), QStringLiteral("0"), sRucDeclarante, sEjercicio);
+        }
+
+        const auto& tablas = TablasDetalle();
+        paso(QStringLiteral("copias"));
+        for (int i = 0; i < 4; ++i)
+            Graba_Patrimonial(QLatin1String(tablas.at(i).tabla), QLatin1String(tablas.at(i).temporal),
+                              tablas.at(i).indice, 0, tablas.at(i).campos - 1);
+
+        paso(QStringLiteral("tipos de renta"));
+        const QStringList* listas[] = {&aCasillasPrimera, &aCasillasTrabajo, &aCasillasSegunda};
+        const int conceptos[] = {1, 2, 3};
+        for (int i = 0; i < 3; ++i) {
+            if (v_.Concepto(conceptos[i]))
+                continue;
+            BorrarCas_Rectificatoria(*listas[i]);
+            BorrarDetCas_Rectificatoria(*listas[i]);
+            if (conceptos[i] == 2) {
+                // Box 518 as recomputed once the work boxes are cleared; no row when it is empty.
+                if (!GrabarCasilla(QStringLiteral("518"), Trim(v_.Texto(518)), sRucDeclarante, sEjercicio))
+                    ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND "
+                                           "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='518'"),
+                            {sRucDeclarante, sEjercicio, iSemana});
+            }
+        }
+
+        paso(QStringLiteral("copias finales"));
+        for (int i = 4; i < tablas.size(); ++i)
+            Graba_Patrimonial(QLatin1String(tablas.at(i).tabla), QLatin1String(tablas.at(i).temporal),
+                              tablas.at(i).indice, 0, tablas.at(i).campos - 1);
+
+        paso(QStringLiteral("condominos"));
+        Grabo_cas_condomino();
+        paso(QStringLiteral("archivo personalizado"));
+        Grabo_Importa();
+        if (som == 1) {
+            const QVariant filas = base_.scalar(QStringLiteral("SELECT count(*) FROM F0735DIFCAS") + kCondicionClave, clave());
+            if (filas.toLongLong() == 0) {
+                GrabarCasilla(QStringLiteral("554"), QStringLiteral("0"), sRucDeclarante, sEjercicio);
+                ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND "
+                                       "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='170'"),
+                        {sRucDeclarante, sEjercicio, iSemana});
+                sinImportados = true;
+            }
+        }
+
+        paso(QStringLiteral("estado"));
+        ReglasConsistencia reglas(v_, Servicios());
+        consistente = reglas.ValidaTodo(QStringLiteral("2"));
+        {
+            const QString condicion =
+                QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario='0744' AND Semana=? AND tip_doc_d=6");
+            const auto campos = base_.tableDefs().fields(QStringLiteral("CAB"));
+            Sentencia lee(base_, QStringLiteral("SELECT * FROM CAB") + condicion);
+            exige(lee.liga({sRucDeclarante, sEjercicio, iSemana}));
+            if (!lee.siguiente()) {
+                exige(lee.error());
+                throw Fallo{db::DbError::make(db::jet::NoCurrentRecord, QStringLiteral("CAB"))};
+            }
+            QVariantMap fila;
+            for (int i = 0; i < lee.columnas(); ++i)
+                fila.insert(lee.nombreColumna(i).toLower(), lee.valor(i));
+            fila.insert(QStringLiteral("estado"), consistente ? 0 : 9);
+            QVariantList valores;
+            for (const auto& c : campos)
+                valores << fila.value(c.name.toLower());
+            const QString codigo = codigoFila(QStringLiteral("CAB"), valores, 5);
+            ejecuta(QStringLiteral("UPDATE CAB SET estado=?, cNumero=?") + condicion,
+                    {consistente ? 0 : 9, codigo, sRucDeclarante, sEjercicio, iSemana});
+        }
+        paso(QStringLiteral("confirmacion"));
+        exige(t.commit());
+    } catch (const Fallo& f) {
+        t.rollback();
+        diferidos.termina();
+        const bool cargando = v_.Cargando();
+        v_.PonCargando(true);
+        for (auto it = pantalla.cbegin(); it != pantalla.cend(); ++it)
+            if (v_.Texto(it.key()) != it.value())
+                v_.PonTexto(it.key(), it.value());
+        v_.PonCargando(cargando);
+        v_.CursorEspera(false);
+        bool grabando = true;
+        ManejaErrorDatos(f.error, grabando);
+        return false;
+    }
+
+    diferidos.termina();
+    if (sinImportados)
+        v_.EligeOpcion(Opcion::Som, 0);
+    rt::MsgBox(consistente ? QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.")
+                           : QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
+                                            "condiciones no podrá ser enviado a TAVRO."),
+               rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, v_.Titulo());
+    v_.CursorEspera(false);
+    v_.PonCambios(false);
+    finComun();
+    return true;
+}
+
+void AlmacenDeclaracion::finComun()
+{
+    if (v_.CerrarAlGrabar()) {
+        sEjercicio.clear();
+        v_.CierraVentana();
+        return;
+    }
+    iOperacion = 2;
+    v_.CargaIdent();
+    v_.HabilitaFraRenta(v_.OpcionElegida(Opcion::Rectifica) != 0);
+    v_.PonCambios(false);
+}
+
+bool AlmacenDeclaracion::RegistraNumeroOrden()
+{
+    const QString orden = v_.TextoOrden();
+    auto rechaza = [this](const QString& texto) {
+        rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+        v_.FocoVerifica();
+        return false;
+    };
+    if (orden.size() < 8)
+        return rechaza(QStringLiteral("     El número de orden no es válido"));
+    if (orden.startsWith(QLatin1Char('0')))
+        return rechaza(QStringLiteral("El número de orden no puede empezar con cero"));
+    if (!ValidaVerificador(sNroControl, orden, v_.TextoVerifica()))
+        return rechaza(QStringLiteral("     El dígito Verificador es incorrecto"));
+
+    const QString condicion = QStringLiteral(
+        " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO='0744' AND CORREL=? AND SEMANA=?");
+    const QVariantList donde = {sRucDeclarante, sEjercicio, sCorrel, iSemana};
+    db::Transaction t(base_);
+    bool grabado = false;
+    try {
+        exige(t.beginError());
+        const auto campos = base_.tableDefs().fields(QStringLiteral("HCAB"));
+        Sentencia lee(base_, QStringLiteral("SELECT * FROM HCAB") + condicion);
+        exige(lee.liga(donde));
+        if (lee.siguiente()) {
+            QVariantMap fila;
+            for (int i = 0; i < lee.columnas(); ++i)
+                fila.insert(lee.nombreColumna(i).toLower(), lee.valor(i));
+            fila.insert(QStringLiteral("norden"), orden);
+            QVariantList valores;
+            for (const auto& c : campos)
+                valores << fila.value(c.name.toLower());
+            const QString codigo = codigoFila(QStringLiteral("HCAB"), valores, 6);
+            int cambios = 0;
+            QVariantList todo = {orden, codigo};
+            todo += donde;
+            ejecuta(QStringLiteral("UPDATE HCAB SET norden=?, cNumero=?") + condicion, todo, &cambios);
+            grabado = cambios > 0;
+        }
+        exige(lee.error());
+        exige(t.commit());
+    } catch (const Fallo& f) {
+        t.rollback();
+        bool grabando = true;
+        ManejaErrorDatos(f.error, grabando);
+        return false;
+    }
+    if (!grabado) {
+        rt::MsgBox(QStringLiteral("No se encontró la declaración enviada; el número de orden no fue grabado."),
+                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+        return false;
+    }
+    rt::MsgBox(QStringLiteral("El número de orden y el dígito verificador fueron grabados satisfactoriamente."),
+               rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, v_.Titulo());
+    bOrdenModificado = false;
+    finComun();
+    return true;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "declaration/store/ReglasConsistencia.h"
+#include "declaration/store/VentanaDeclaracion.h"
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Opening and saving of the declaration in hand: the work copies of its detail tables, the
+// stored box rows placed into the window, the header, box rows, detail rows and consistency
+// state written back, and the order number of a sent declaration.
+//
+// The declaration in hand and the modes come from the application state (sRucDeclarante,
+// sEjercicio, iSemana, sCorrel, sNroControl, iOperacion, bEnviada, bOrdenModificado); the shared
+// procedures of the shell that need the database use dbBase, which must be the same database.
+// Every statement binds its values.
+class AlmacenDeclaracion {
+public:
+    AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana);
+
+    // ---- opening
+    // Empties every work copy.
+    bool BorraTemporal();
+    // Copies the personalised-file marker of a working declaration into its work copy.
+    bool CargaTemporal();
+    // Fills the 17 work copies from the working tables, or for a sent declaration from the
+    // history twins of sCorrel.
+    bool CopiaTablasTrabajo();
+    // BorraTemporal, CargaTemporal and, for an existing declaration, the 17 copies, as one unit:
+    // on a failure the work copies stay as they were and the database-error text is shown.
+    bool CargaDetalles();
+    // Payment data of the header and box 598; the order number of a sent version.
+    void CargarCab();
+    // Boxes 801 to 803 from the taxpayer register.
+    void CargaNombre();
+    // Puts the stored box rows (DET, or HDET of sCorrel) back into the window, by box number.
+    void ColocaValores();
+    // Lines of a box whose payer header is gone from the work copies.
+    void BorroDetSinCab(const QString& sCasilla);
+    void BorroDetSinCab108(const QString& sCasilla);
+    long TotDet(const QString& sCasilla, int iTipo, const QString& numRuc);
+    // The data steps of opening in order (work copies, header, stored values, orphan lines).
+    bool AbrirDeclaracion();
+    // Co-owner count of the work copy.
+    int NumSuministros();
+
+    // ---- consistency rules bound to this declaration and the application state
+    ServiciosReglas Servicios();
+
+    // ---- saving
+    // The save: the order number of a sent declaration, or the whole declaration in one
+    // transaction. True when it was stored.
+    bool GrabarForm();
+    bool GrabarCasilla(const QString& pCasilla, const QString& ps_valor, const QString& ps_numruc,
+                       const QString& ps_periodo);
+    void Graba_Patrimonial(const QString& sTabla, const QString& sTemporal, int iIndice, int iCampoInicial,
+                           int iCampoFinal);
+    void GrabaCasillaVersion(const QString& formulario);
+    bool ComparaMontos(const QString& sCasilla, const QString& sMonto);
+    void Grabo_cas_condomino();
+    bool GrabarCasillasImportadas();
+    void BorrarCas_Rectificatoria(const QStringList& aCasilla);
+    void BorrarDetCas_Rectificatoria(const QStringList& aCasilla);
+    void Grabo_Importa();
+    // The order number of a sent declaration and its verifier digits into HCAB.
+    bool RegistraNumeroOrden();
+
+    // Tests: called with the name of each step of the save before it runs; a step fails when the
+    // hook returns a database error.
+    std::function<db::DbError(const QString& paso)> antesDePaso;
+
+private:
+    struct Fallo {
+        db::DbError error;
+    };
+    void exige(const db::DbError& e) const;
+    void paso(const QString& nombre);
+    void ejecuta(const QString& sql, const QVariantList& valores = {}, int* cambios = nullptr);
+    QString codigoFila(const QString& tabla, const QVariantList& valores, int n) const;
+    void grabaCabecera();
+    void grabaSeudoCasillas();
+    void finComun();
+    QVariantList clave() const;
+
+    db::Database& base_;
+    VentanaDeclaracion& v_;
+};

@@ -1,0 +1,531 @@
+#include "declaration/store/AlmacenDeclaracion.h"
+#include "declaration/store/TablasDeclaracion.h"
+
+#include "BaseDePrueba.h"
+#include "VentanaPrueba.h"
+
+#include "platform/runtime/MessageService.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456789");
+
+class AlmacenTest : public BaseDePrueba {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        rt::setMessageService(&mensajes);
+    }
+    void TearDown() override
+    {
+        rt::setMessageService(nullptr);
+        BaseDePrueba::TearDown();
+    }
+
+    // A declaration with every register table filled, as the registers leave the work copies.
+    void llenaTemporales()
+    {
+        const QDate d1(2012, 5, 1), d2(2012, 2, 10), d3(2012, 1, 1), d4(2012, 1, 15), d5(2012, 2, 12);
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?, ?, ?, ?, ?)"),
+                {QStringLiteral("20100000001"), QStringLiteral("EMPRESA A"), d1, QStringLiteral("1000"), QStringLiteral("41")});
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0724EXTRA (des_emp_ext, ind_pais, ind_cargo, ind_operacion, mto_saldo) "
+                               "VALUES ('EXT SA', '9249', '01', '02', '500')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0728ITF VALUES ('20100000002', 'BANCO', '12')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0728RET VALUES (111, '201205', '20100000003', 'AGENTE', '300')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('108', 6, '20100000004', '201203', '150', '0')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731FEXT VALUES ('122', '9249', '80')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('386', 1, '27', '1996', '19', '700')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('133', '201201', '1683', '12345678', ?, '100', '', "
+                               "'100', '500', '1')"),
+                {d2});
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('107', 6, '20100000005', 'CLIENTE SAC', '', '', '', "
+                               "'2000', ?, '0')"),
+                {d3});
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('108', 6, '20100000004', 'PAGADOR', '', '', '', "
+                               "'150', ?, '0')"),
+                {d3});
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731RETDET VALUES ('107', 6, '20100000005', '201201', 2, '0001', "
+                               "'00000123', ?, '2000', '0')"),
+                {d4});
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731PAGCTA VALUES ('127', '201201', '0616', '87654321', ?, '0', '0', "
+                               "'0', '50', '50', '0', '50', '0')"),
+                {d5});
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, '12345678')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (6, '20100000006')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, '87654321')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, '20100000007', 1, '12345678', 1, '', 2, '', '100.50')"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735CORREL VALUES ('107', 3)"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735DIFCAS (casilla, Mto_importa) VALUES ('108', '10000')"));
+        ejecuta(QStringLiteral("INSERT INTO TMPF0741RETCAB VALUES ('350', '001', 6, '20100000008', 'SAB', '5000', '0')"));
+        ejecuta(QStringLiteral("INSERT INTO TMPF0741DETRTA VALUES ('350', '001', 6, '20100000008', '201206', '250', '0')"));
+    }
+
+    void llenaVentana(VentanaPrueba& v)
+    {
+        v.identificacionCompleta();
+        v.numRuc = kRuc;
+        for (int i = 1; i <= 3; ++i)
+            v.conceptos[i] = true;
+        v.opciones[Opcion::Por] = 1;
+        v.opciones[Opcion::Condomino] = 1;
+        v.cajas[100] = QStringLiteral("12,000");
+        v.cajas[501] = QStringLiteral("12,000");
+        v.cajas[107] = QStringLiteral("100,000");
+        v.cajas[507] = QStringLiteral("(17,520)");
+        v.cajas[108] = QStringLiteral("10,000");
+        v.cajas[120] = QStringLiteral("1,234");
+        v.cajas[166] = QStringLiteral("0");
+        v.cajas[168] = QStringLiteral("0");
+        v.cajas[366] = QStringLiteral("0");
+        v.cajas[350] = QStringLiteral("5,000");
+        v.cajas[302] = QStringLiteral("00012345");
+        v.cajas[817] = QStringLiteral("BENEFICIARIO CON NOMBRE LARGO");  // 29 characters
+        v.cajas[818] = QStringLiteral("SEGUNDO BENEFICIARIO DE LA AMAZONIA"); // more than 30
+        v.cajas[811] = QStringLiteral("PEREZ");
+        v.combos[204] = QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES");
+        v.combos[kComboProfesion] = QStringLiteral("06     PROFESOR");
+        v.fecha = QStringLiteral("14/02/1970");
+        v.importe = QStringLiteral("0");
+        v.totalFid = QStringLiteral("100.50");
+    }
+
+    QString casilla(const QString& n)
+    {
+        const QVariant v = escalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"), {kRuc, n});
+        return v.isNull() ? QStringLiteral("<sin fila>") : v.toString();
+    }
+    QString temporales()
+    {
+        QString out;
+        for (const QString& t : TablasTemporales())
+            out += t + QLatin1Char(':') + filas(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY 1, 2")).join(QLatin1Char(';'))
+                   + QLatin1Char('\n');
+        return out;
+    }
+    QString permanentes()
+    {
+        QString out;
+        for (const TablaDetalle& t : TablasDetalle())
+            out += QLatin1String(t.tabla) + QLatin1Char(':')
+                   + filas(QStringLiteral("SELECT * FROM ") + QLatin1String(t.tabla) + QStringLiteral(" ORDER BY 5, 6"))
+                         .join(QLatin1Char(';'))
+                   + QLatin1Char('\n');
+        out += filas(QStringLiteral("SELECT * FROM DET ORDER BY CASILLA")).join(QLatin1Char('\n'));
+        out += filas(QStringLiteral("SELECT * FROM CAB")).join(QLatin1Char('\n'));
+        return out;
+    }
+    bool mostrado(const QString& texto) const
+    {
+        for (const auto& m : mensajes.shown)
+            if (m.text == texto)
+                return true;
+        return false;
+    }
+
+    rt::ScriptedMessageService mensajes;
+};
+
+TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+
+    // Box rows: amounts in whole units, texts as typed, names split, pseudo-boxes.
+    const QList<QPair<const char*, const char*>> esperadas = {
+        {"100", "12000"}, {"507", "-17520"}, {"120", "1234"}, {"302", "00012345"}, {"204", "6"}, {"025", "06"},
+        {"171", "111"}, {"871", "0"}, {"005", "0"}, {"002", "10123456789"}, {"007", "2012"}, {"721", "1.0"},
+        {"599", "E"}, {"234", "14/02/1970"}, {"790", "07/01/2013"}, {"552", "1"}, {"556", "1"}, {"559", "1"},
+        {"560", "0"}, {"561", "0"}, {"027", "2"}, {"554", "0"}, {"553", "101"}, {"817", "BENEFICIARIO CO"},
+        {"827", "N NOMBRE LARGO"}, {"818", "SEGUNDO BENEFIC"}, {"891", "IARIO DE LA AMA"}, {"400", "1"},
+        {"401", "12345678"}, {"404", "1"}, {"405", "87654321"}, {"406", "<sin fila>"}, {"170", "<sin fila>"},
+        {"102", "<sin fila>"}, {"012", "<sin fila>"}};
+    for (const auto& [n, valor] : esperadas)
+        EXPECT_EQ(casilla(QLatin1String(n)), QLatin1String(valor)) << n;
+    EXPECT_EQ(filas(QStringLiteral("SELECT idcasilla FROM DET WHERE idcasilla<>'01' ORDER BY CASILLA")),
+              (QStringList{QStringLiteral("05"), QStringLiteral("05"), QStringLiteral("05")}));
+    // The control code of one row, worked out by hand: 6 + 10123456789 + 2012 + 744 + 0 + 100 =
+    // 10123459651; then "12000", "01" and the state "0" character by character: 725 + 146 + 48.
+    EXPECT_EQ(escalar(QStringLiteral("SELECT cNumero FROM DET WHERE CASILLA='100'")).toString(), QStringLiteral("651919"));
+
+    // Header: cash payment, not rectifying, consistency state stored.
+    EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, bcolibrad, nrocheque, cheque, efectivo, rectifica FROM CAB")),
+              QStringList{QStringLiteral("6| | | |0|0")});
+    EXPECT_FALSE(escalar(QStringLiteral("SELECT estado FROM CAB")).isNull());
+
+    // Detail rows: the key, the work fields in order and the control code.
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM F0731CONDOMI ORDER BY num_RUC")).size(), 3);
+    const QStringList dividendo = filas(QStringLiteral("SELECT * FROM F0724DIVIDEND"));
+    ASSERT_EQ(dividendo.size(), 1);
+    EXPECT_TRUE(dividendo.first().startsWith(QStringLiteral("6|10123456789|2012|0744|20100000001|EMPRESA A|")));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA")).toInt(), 0);
+    EXPECT_FALSE(v.cambios);
+    EXPECT_EQ(v.cargaIdent, 1);
+}
+
+TEST_F(AlmacenTest, RoundTripGivesSameBoxesRowsAndCodes)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    v.opciones[Opcion::Rectifica] = 1;
+    {
+        AlmacenDeclaracion almacen(base(), v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    const QString trabajo = temporales();
+    const QString guardado = permanentes();
+
+    // Saving twice gives the same rows and control codes.
+    {
+        AlmacenDeclaracion almacen(base(), v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    EXPECT_EQ(permanentes(), guardado);
+
+    // Reopening fills the same work copies and boxes.
+    VentanaPrueba otra;
+    AlmacenDeclaracion almacen(base(), otra);
+    ASSERT_TRUE(almacen.AbrirDeclaracion());
+    EXPECT_EQ(temporales(), trabajo);
+    for (int n : {100, 501, 107, 507, 108, 120, 166, 168, 366, 350, 302, 811, 817, 818})
+        EXPECT_EQ(otra.Texto(n), n == 818 ? v.Texto(n).left(30) : v.Texto(n)) << n;
+    EXPECT_EQ(otra.numRuc, kRuc);
+    EXPECT_EQ(otra.fecha, v.fecha);
+    EXPECT_EQ(otra.forma, QStringLiteral("E"));
+    EXPECT_EQ(otra.combos.value(204).left(2), QStringLiteral("06"));
+    EXPECT_EQ(otra.combos.value(kComboProfesion).left(2), QStringLiteral("06"));
+    for (Opcion g : {Opcion::Rectifica, Opcion::Por, Opcion::Elabora, Opcion::Condomino, Opcion::Exonera,
+                     Opcion::Inafecta, Opcion::Inmueble})
+        EXPECT_EQ(otra.OpcionElegida(g), v.OpcionElegida(g));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(otra.conceptos[i]);
+    // The work-box amounts are recomputed after they are placed.
+    EXPECT_EQ(otra.calculos.mid(0, 6), (QList<int>{507, 508, 509, 510, 511, 512}));
+    EXPECT_FALSE(otra.cargando);
+}
+
+TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    {
+        AlmacenDeclaracion almacen(base(), v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    // A changed declaration whose save fails: work income unticked, a payment changed.
+    v.conceptos[2] = false;
+    v.cajas[100] = QStringLiteral("99,999");
+    ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib='777'"));
+    auto conTexto = [](const QMap<int, QString>& cajas) {
+        QMap<int, QString> r;
+        for (auto it = cajas.cbegin(); it != cajas.cend(); ++it)
+            if (!it.value().isEmpty())
+                r.insert(it.key(), it.value());
+        return r;
+    };
+    const QMap<int, QString> pantalla = conTexto(v.cajas);
+    const QString antes = volcado();
+
+    const QStringList pasos = {QStringLiteral("cabecera"),        QStringLiteral("casillas"),
+                               QStringLiteral("seudocasillas"),   QStringLiteral("comparacion"),
+                               QStringLiteral("copias"),          QStringLiteral("tipos de renta"),
+                               QStringLiteral("copias finales"),  QStringLiteral("condominos"),
+                               QStringLiteral("archivo personalizado"), QStringLiteral("estado"),
+                               QStringLiteral("confirmacion")};
+    for (const QString& falla : pasos) {
+        mensajes.shown.clear();
+        AlmacenDeclaracion almacen(base(), v);
+        QStringList corridos;
+        almacen.antesDePaso = [&](const QString& p) {
+            corridos << p;
+            return p == falla ? db::DbError::make(db::jet::CouldNotUpdateLocked) : db::DbError{};
+        };
+        EXPECT_FALSE(almacen.GrabarForm()) << falla.toStdString();
+        EXPECT_EQ(corridos.last(), falla);
+        EXPECT_EQ(volcado(), antes) << falla.toStdString();
+        EXPECT_EQ(conTexto(v.cajas), pantalla) << falla.toStdString();
+        EXPECT_TRUE(mostrado(QStringLiteral("Registro bloqueado. Intente luego"))) << falla.toStdString();
+        EXPECT_FALSE(mostrado(QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.")));
+    }
+    // A statement refused by the database in the middle of the detail copies.
+    ejecuta(QStringLiteral("CREATE TRIGGER falla_copia BEFORE INSERT ON F0741DETRTA BEGIN "
+                           "SELECT RAISE(ABORT, 'JET3260:F0741DETRTA'); END"));
+    {
+        AlmacenDeclaracion almacen(base(), v);
+        EXPECT_FALSE(almacen.GrabarForm());
+    }
+    ejecuta(QStringLiteral("DROP TRIGGER falla_copia"));
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(v.cierra, 0);
+    EXPECT_EQ(escalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+TEST_F(AlmacenTest, UntickedIncomeTypeLosesBoxesAndRegisterRows)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    v.conceptos[2] = false;
+    v.cajas[518] = QStringLiteral("5,000");
+    v.registrar = true;
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+    for (const char* n : {"107", "507", "108", "120", "168", "144", "145", "146"})
+        EXPECT_EQ(casilla(QLatin1String(n)), QStringLiteral("<sin fila>")) << n;
+    EXPECT_TRUE(v.Texto(107).isEmpty());
+    EXPECT_TRUE(v.escrituras.contains(QStringLiteral("168=")));
+    EXPECT_EQ(casilla(QStringLiteral("518")), QStringLiteral("5000"));
+    EXPECT_EQ(casilla(QStringLiteral("100")), QStringLiteral("12000"));
+    // Register rows of the work boxes are gone from the work copies and the detail tables.
+    for (const char* t : {"TMP_F0735RETCAB", "TMP_F0731RETDET", "TMP_F0731DETRTA", "TMP_F0731FEXT",
+                          "TMP_F0731PAGCTA", "F0735RETCAB", "F0731RETDET", "F0731DETRTA", "F0731PAGCTA"})
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(t)).toInt(), 0) << t;
+    // First-category payments stay.
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM F0731PAGOS")).toInt(), 1);
+    EXPECT_TRUE(mostrado(QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
+                                        "condiciones no podrá ser enviado a TAVRO.")));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB")).toInt(), 9);
+}
+
+TEST_F(AlmacenTest, PersonalisedFileComparisonAndMarker)
+{
+    VentanaPrueba v;
+    llenaVentana(v);
+    v.opciones[Opcion::Som] = 1;
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
+    struct Caso { const char* casilla; const char* importado; const char* texto; const char* declarado; const char* dif; };
+    const Caso casos[] = {
+        {"108", "10000", "10,000", "10000", "0"},
+        {"107", "500", "", "<null>", "1"},
+        {"100", "-12000", "(12,000)", "12000", "0"},
+        {"111", "0", "", "<null>", "0"},
+    };
+    for (const auto& c : casos) {
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735DIFCAS (casilla, Mto_importa) VALUES (?, ?)"),
+                {QLatin1String(c.casilla), QLatin1String(c.importado)});
+        v.cajas[QString::fromLatin1(c.casilla).toInt()] = QString::fromUtf8(c.texto);
+    }
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+    for (const auto& c : casos)
+        EXPECT_EQ(filas(QStringLiteral("SELECT Mto_declar, Ind_diferen FROM F0735DIFCAS WHERE casilla=?"),
+                        {QLatin1String(c.casilla)}),
+                  QStringList{QLatin1String(c.declarado) + QLatin1Char('|') + QLatin1String(c.dif)})
+            << c.casilla;
+    EXPECT_EQ(casilla(QStringLiteral("554")), QStringLiteral("1"));
+    EXPECT_EQ(casilla(QStringLiteral("170")), QStringLiteral("0"));
+    EXPECT_EQ(casilla(QStringLiteral("378")), QStringLiteral("10000"));
+    EXPECT_EQ(casilla(QStringLiteral("377")), QStringLiteral("500"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA")).toInt(), 1);
+    EXPECT_FALSE(almacen.ComparaMontos(QStringLiteral("999"), QStringLiteral("5")));
+}
+
+TEST_F(AlmacenTest, PersonalisedFileWithoutImportedAmountsTurnsTheOptionOff)
+{
+    VentanaPrueba v;
+    llenaVentana(v);
+    v.opciones[Opcion::Som] = 1;
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(casilla(QStringLiteral("554")), QStringLiteral("0"));
+    EXPECT_EQ(casilla(QStringLiteral("170")), QStringLiteral("<sin fila>"));
+    EXPECT_EQ(v.OpcionElegida(Opcion::Som), 0);
+}
+
+TEST_F(AlmacenTest, IdentificationFindingStopsTheSaveBeforeWriting)
+{
+    VentanaPrueba v;
+    llenaVentana(v);
+    v.opciones.remove(Opcion::Rectifica);
+    const QString antes = volcado();
+    AlmacenDeclaracion almacen(base(), v);
+    EXPECT_FALSE(almacen.GrabarForm());
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_TRUE(mostrado(QStringLiteral("Indique si es rectificatoria")));
+}
+
+TEST_F(AlmacenTest, CoOwnerBoxesFollowTheWorkCopy)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(casilla(QStringLiteral("405")), QStringLiteral("87654321"));
+    ejecuta(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC='12345678'"));
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(filas(QStringLiteral("SELECT CASILLA FROM DET WHERE CASILLA BETWEEN '400' AND '499' ORDER BY CASILLA")),
+              (QStringList{QStringLiteral("400"), QStringLiteral("401"), QStringLiteral("402"), QStringLiteral("403")}));
+    // More than fifty co-owners never reach the real boxes from 500 on.
+    for (int i = 0; i < 60; ++i)
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, ?)"), {QStringLiteral("7%1").arg(i, 7, 10, QLatin1Char('0'))});
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(casilla(QStringLiteral("499")).isEmpty(), false);
+    EXPECT_EQ(casilla(QStringLiteral("500")), QStringLiteral("<sin fila>"));
+}
+
+TEST_F(AlmacenTest, VersionBoxFollowsParameter856)
+{
+    VentanaPrueba v;
+    llenaVentana(v);
+    AlmacenDeclaracion almacen(base(), v);
+    ejecuta(QStringLiteral("UPDATE PARAM SET Funcion='1.0 07/01/2013        ' WHERE Numero='856'"));
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(casilla(QStringLiteral("790")), QStringLiteral("<sin fila>"));
+    ejecuta(QStringLiteral("UPDATE PARAM SET Funcion='1.1 09/02/2013     791' WHERE Numero='856'"));
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(casilla(QStringLiteral("791")), QStringLiteral("09/02/2013"));
+}
+
+TEST_F(AlmacenTest, ChequePaymentFillsHeaderAndBankBoxes)
+{
+    VentanaPrueba v;
+    llenaVentana(v);
+    v.forma = QStringLiteral("C");
+    v.banco = QStringLiteral("53");
+    v.cheque = QStringLiteral("00458812");
+    v.importe = QStringLiteral("1,250");
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(filas(QStringLiteral("SELECT bcolibrad, nrocheque, cheque, efectivo FROM CAB")),
+              QStringList{QStringLiteral("53|00458812|1250|")});
+    EXPECT_EQ(casilla(QStringLiteral("015")), QStringLiteral("53"));
+    EXPECT_EQ(casilla(QStringLiteral("012")), QStringLiteral("00458812"));
+    EXPECT_EQ(casilla(QStringLiteral("598")), QStringLiteral("1250"));
+
+    // Reopening restores the cheque data from the header.
+    VentanaPrueba otra;
+    otra.forma = QStringLiteral("XX");
+    AlmacenDeclaracion abre(base(), otra);
+    abre.CargarCab();
+    EXPECT_EQ(otra.forma, QStringLiteral("C"));
+    EXPECT_EQ(otra.banco, QStringLiteral("53"));
+    EXPECT_EQ(otra.cheque, QStringLiteral("00458812"));
+    EXPECT_EQ(otra.importe, QStringLiteral("1250"));
+}
+
+TEST_F(AlmacenTest, PlacingStoredValuesByBoxOrder)
+{
+    // Rows stored out of order, a box the window lacks and an amount that is not a number.
+    auto fila = [&](const char* n, const QString& valor) {
+        ejecuta(QStringLiteral("INSERT INTO DET VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')"),
+                {kRuc, QLatin1String(n), valor});
+    };
+    fila("827", QStringLiteral("OTRO LADO"));
+    fila("817", QStringLiteral("NOMBRE PARTIDO "));
+    fila("892", QStringLiteral("FIN"));
+    fila("820", QStringLiteral("ARRENDADOR LARG"));
+    fila("507", QStringLiteral("-17520"));
+    fila("373", QStringLiteral("55"));
+    fila("120", QStringLiteral("1234"));
+    fila("151", QStringLiteral("abc"));
+    fila("171", QStringLiteral("101"));
+    fila("301", QStringLiteral("1"));
+    fila("025", QStringLiteral("6"));
+    fila("404", QStringLiteral("1"));
+    VentanaPrueba v;
+    AlmacenDeclaracion almacen(base(), v);
+    almacen.ColocaValores();
+    EXPECT_EQ(v.Texto(817), QStringLiteral("NOMBRE PARTIDO OTRO LADO"));
+    EXPECT_EQ(v.Texto(820), QStringLiteral("ARRENDADOR LARGFIN"));
+    EXPECT_EQ(v.Texto(507), QStringLiteral("(17,520)"));
+    EXPECT_EQ(v.Texto(120), QStringLiteral("1,234"));
+    EXPECT_FALSE(v.cajas.contains(373));
+    EXPECT_FALSE(v.cajas.contains(151));
+    EXPECT_FALSE(v.cajas.contains(404));
+    EXPECT_TRUE(v.conceptos[1] && !v.conceptos[2] && v.conceptos[3]);
+    EXPECT_EQ(v.combos.value(301).left(2), QStringLiteral("01"));
+    EXPECT_EQ(v.combos.value(kComboProfesion).left(2), QStringLiteral("06"));
+}
+
+TEST_F(AlmacenTest, OrphanLinesOfBoxes107And108AreRemoved)
+{
+    const QDate d(2012, 1, 1);
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('107', 6, '20100000005', 'VIVO', '', '', '', '1', ?, '0')"), {d});
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('108', 6, '20100000004', 'VIVO', '', '', '', '1', ?, '0')"), {d});
+    for (const char* num : {"20100000005", "20100000009"})
+        for (const char* cp : {"00000001", "00000002"})
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0731RETDET VALUES ('107', 6, ?, '201201', 2, '0001', ?, ?, '1', '0')"),
+                    {QLatin1String(num), QLatin1String(cp), d});
+    // A payer number with a quote in it is a value like any other.
+    for (const char* num : {"20100000004", "2010'000009"})
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('108', 6, ?, '201201', '1', '0')"), {QLatin1String(num)});
+    VentanaPrueba v;
+    AlmacenDeclaracion almacen(base(), v);
+    EXPECT_EQ(almacen.TotDet(QStringLiteral("107"), 6, QStringLiteral("20100000005")), 1);
+    almacen.BorroDetSinCab(QStringLiteral("107"));
+    almacen.BorroDetSinCab108(QStringLiteral("108"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT DISTINCT num_doc_ret FROM TMP_F0731RETDET")),
+              QStringList{QStringLiteral("20100000005")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_RUC FROM TMP_F0731DETRTA")), QStringList{QStringLiteral("20100000004")});
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).toInt(), 2);
+}
+
+TEST_F(AlmacenTest, SentDeclarationOpensFromItsVersionAndRegistersTheOrderNumber)
+{
+    // Two sent versions; only "002" is read.
+    for (const char* correl : {"001", "002"}) {
+        ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado, "
+                               "control, cNumero) VALUES (6, ?, '2012', '0744', ?, 0, 1, '12345678', '000000')"),
+                {kRuc, QLatin1String(correl)});
+        ejecuta(QStringLiteral("INSERT INTO HF0731PAGOS VALUES (6, ?, '2012', '0744', ?, '133', '201201', '1683', ?, "
+                               "'2012-02-10', '100', '0', '100', '500', '1', '000000')"),
+                {kRuc, QLatin1String(correl), QLatin1String(correl) + QStringLiteral("45678")});
+        ejecuta(QStringLiteral("INSERT INTO HDET VALUES (6, ?, '2012', '0744', ?, 0, '100', ?, '01', 0, '000000')"),
+                {kRuc, QLatin1String(correl), QLatin1String(correl)});
+    }
+    bEnviada = true;
+    sCorrel = QStringLiteral("002");
+    sNroControl = QStringLiteral("12345678");
+    VentanaPrueba v;
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.AbrirDeclaracion());
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_ord, ind_importa FROM TMP_F0731PAGOS")),
+              QStringList{QStringLiteral("00245678|1")});
+    EXPECT_EQ(v.Texto(100), QStringLiteral("2"));
+    EXPECT_EQ(v.orden, QStringLiteral("0"));
+
+    // The order number: refusals, then the registration with its verifier digits.
+    const QString bueno = QStringLiteral("87654321");
+    const QString verifica = CalculaVerificador(sNroControl, bueno);
+    struct Caso { QString orden, verifica, mensaje; } rechazos[] = {
+        {QStringLiteral("8765432"), verifica, QStringLiteral("     El número de orden no es válido")},
+        {QStringLiteral("07654321"), verifica, QStringLiteral("El número de orden no puede empezar con cero")},
+        {bueno, verifica + QLatin1Char(' '), QStringLiteral("     El dígito Verificador es incorrecto")},
+    };
+    bOrdenModificado = true;
+    for (const auto& c : rechazos) {
+        mensajes.shown.clear();
+        v.orden = c.orden;
+        v.verifica = c.verifica;
+        EXPECT_FALSE(almacen.GrabarForm());
+        EXPECT_TRUE(mostrado(c.mensaje)) << c.mensaje.toStdString();
+    }
+    EXPECT_TRUE(escalar(QStringLiteral("SELECT norden FROM HCAB WHERE Correl='002'")).isNull());
+
+    v.orden = bueno;
+    v.verifica = verifica;
+    EXPECT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT norden FROM HCAB WHERE Correl='002'")).toString(), bueno);
+    EXPECT_TRUE(escalar(QStringLiteral("SELECT norden FROM HCAB WHERE Correl='001'")).isNull());
+    EXPECT_NE(escalar(QStringLiteral("SELECT cNumero FROM HCAB WHERE Correl='002'")).toString(), QStringLiteral("000000"));
+    EXPECT_FALSE(bOrdenModificado);
+
+    // A version whose header is gone: nothing written, the error shown, the flag kept.
+    bOrdenModificado = true;
+    sCorrel = QStringLiteral("003");
+    mensajes.shown.clear();
+    EXPECT_FALSE(almacen.GrabarForm());
+    EXPECT_TRUE(bOrdenModificado);
+    EXPECT_FALSE(mostrado(QStringLiteral("El número de orden y el dígito verificador fueron grabados satisfactoriamente.")));
+}
+
+} // namespace
