@@ -315,12 +315,9 @@ QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QSt
              momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), usuario, tipDoc, docId});
         if (!alta.ok())
             LanzaBase(alta);
-        bool existia = false;
-        if (!herramientas::CreaArchivoExclusivo(ruta, contenido, &existia)) {
-            if (existia)
-                Lanza(herramientas::kErrorAccesoArchivo, ruta);  // another writer took it meanwhile
+        // Leaving by an error rolls the transaction back, so no row stands without its file.
+        if (!herramientas::CreaArchivoExclusivo(ruta, contenido))
             Lanza(herramientas::kErrorAccesoArchivo, ruta);
-        }
         const db::DbError fin = transaccion.commit();
         if (!fin.ok()) {
             QFile::remove(ruta);
