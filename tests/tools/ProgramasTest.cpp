@@ -228,6 +228,18 @@ TEST(Verificador0744, ErroresSonVerificacionFallida)
         EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
     }
     {
+        // The database cannot be opened.
+        Host h;
+        const QString ruta = h.base->path();
+        h.base.reset();
+        ASSERT_TRUE(QFile::remove(ruta));
+        const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+        EXPECT_EQ(r.salida, 2);
+        EXPECT_TRUE(r.error.contains("Error de Conección:")) << r.error.toStdString();
+        EXPECT_TRUE(SinFechas(Lee(h.Tmp(kClave + ".ERR"))).contains("001) Error de conexión con la base de datos: 3024"));
+        EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+    }
+    {
         // A marker that cannot be written is reported.
         Host h;
         h.Cabecera();
