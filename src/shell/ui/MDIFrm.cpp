@@ -1,34 +1,408 @@
 #include "shell/ui/MDIFrm.h"
-// Provisional body.
-MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent) {}
-MDIFrm::~MDIFrm() = default;
-bool MDIFrm::Carga() { return false; }
-void MDIFrm::pCuadra() {}
-void MDIFrm::IniciaVersion() {}
-QString MDIFrm::ArchivoAyuda() const { return {}; }
-QAction* MDIFrm::Accion(const QString&) const { return nullptr; }
-QAction* MDIFrm::BotonToolbar(int) const { return nullptr; }
-void MDIFrm::FijaTerminador(std::function<void()>) {}
-void MDIFrm::FijaAbridorExterno(std::function<bool(const QString&)>) {}
-void MDIFrm::mnuNueva_Click() {}
-void MDIFrm::mnuModificar_Click() {}
-void MDIFrm::mnuEliminar_Click() {}
-void MDIFrm::mnuImprimir_Click() {}
-void MDIFrm::mnuSalir_Click() {}
-void MDIFrm::mnuRegistrar_Click() {}
-void MDIFrm::mnuEliminarE_Click() {}
-void MDIFrm::Recuperar_Click() {}
-void MDIFrm::mnuImprimirE_Click() {}
-void MDIFrm::mnuPro_Click() {}
-void MDIFrm::mnuBancos_Click() {}
-void MDIFrm::mnuUit_Click() {}
-void MDIFrm::mnuContenido_Click() {}
-void MDIFrm::mnuAcerca_Click() {}
-void MDIFrm::Verificar_Click() {}
-void MDIFrm::Toolbar1_ButtonClick(int) {}
-void MDIFrm::changeEvent(QEvent* e) { QMainWindow::changeEvent(e); }
-bool MDIFrm::event(QEvent* e) { return QMainWindow::event(e); }
-void MDIFrm::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
-void MDIFrm::creaMenus() {}
-void MDIFrm::creaToolbar() {}
-void MDIFrm::abre(const QString&, bool) {}
+
+#include "shell/ModGen.h"
+#include "shell/ui/BarradeEstadoXDV.h"
+#include "shell/ui/ModCombo.h"
+#include "shell/ui/Ventanas.h"
+#include "shell/ui/frmAcercade.h"
+#include "shell/ui/frmBancos.h"
+
+#include "platform/host/ShellOpen.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/ui/Units.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+std::function<void()>& terminador()
+{
+    static std::function<void()> t = [] { QCoreApplication::exit(0); };
+    return t;
+}
+
+std::function<bool(const QString&)>& abridorExterno()
+{
+    static std::function<bool(const QString&)> a = [](const QString& destino) { return host::ShellOpen(destino); };
+    return a;
+}
+
+void registraVentanasPropias()
+{
+    if (!VentanaRegistrada(QString::fromLatin1(kVentanaBancos)))
+        RegistraVentana(QString::fromLatin1(kVentanaBancos), [] {
+            frmBancos ventana(VentanaPrincipal());
+            ventana.exec();
+        });
+    if (!VentanaRegistrada(QString::fromLatin1(kVentanaAcercade)))
+        RegistraVentana(QString::fromLatin1(kVentanaAcercade), [] {
+            frmAcercade ventana(VentanaPrincipal());
+            ventana.exec();
+        });
+}
+
+QPixmap fondoPredeterminado()
+{
+    QPixmap imagen(640, 400);
+    QPainter pintor(&imagen);
+    QLinearGradient degradado(0, 0, 0, imagen.height());
+    degradado.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+    degradado.setColorAt(1, QColor(0xd6, 0xe4, 0xf0));
+    pintor.fillRect(imagen.rect(), degradado);
+    pintor.setPen(Qt::white);
+    QFont letra = pintor.font();
+    letra.setPointSize(28);
+    letra.setBold(true);
+    pintor.setFont(letra);
+    pintor.drawText(imagen.rect().adjusted(0, 0, 0, -120), Qt::AlignCenter, QStringLiteral("Renta Anual 2012"));
+    letra.setPointSize(14);
+    letra.setBold(false);
+    pintor.setFont(letra);
+    pintor.drawText(imagen.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter,
+                    QStringLiteral("Persona Natural - Otras Rentas"));
+    return imagen;
+}
+
+} // namespace
+
+MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIFrm"));
+    registraVentanasPropias();
+    creaMenus();
+    creaToolbar();
+
+    barra_ = new BarradeEstadoXDV(this);
+    setStatusBar(barra_);
+
+    auto* picture = new QWidget(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    fondo_ = new QLabel(picture);
+    fondo_->setObjectName(QStringLiteral("Image1"));
+    fondo_->setScaledContents(true);
+    fondo_->setPixmap(fondoPredeterminado());
+    setCentralWidget(picture);
+
+    FijaVentanaPrincipal(this);
+    FijaBarradeEstado(barra_);
+}
+
+MDIFrm::~MDIFrm()
+{
+    if (VentanaPrincipal() == this)
+        FijaVentanaPrincipal(nullptr);
+    if (&::BarradeEstadoXDV1() == static_cast<InterfazBarraEstado*>(barra_))
+        FijaBarradeEstado(nullptr);
+}
+
+void MDIFrm::creaMenus()
+{
+    QMenuBar* barraMenu = menuBar();
+    auto accion = [this](QMenu* menu, const QString& texto, const char* nombre, void (MDIFrm::*slot)()) {
+        QAction* a = menu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    QMenu* declara = barraMenu->addMenu(QStringLiteral("&Declaraciones"));
+    declara->setObjectName(QStringLiteral("mnuDeclara"));
+    accion(declara, QStringLiteral("&Nueva"), "mnuNueva", &MDIFrm::mnuNueva_Click);
+    accion(declara, QStringLiteral("&Modificar"), "mnuModificar", &MDIFrm::mnuModificar_Click);
+    accion(declara, QStringLiteral("&Eliminar"), "mnuEliminar", &MDIFrm::mnuEliminar_Click);
+    declara->addSeparator();
+    accion(declara, QStringLiteral("&Imprimir"), "mnuImprimir", &MDIFrm::mnuImprimir_Click);
+    declara->addSeparator();
+    accion(declara, QStringLiteral("&Salir"), "mnuSalir", &MDIFrm::mnuSalir_Click);
+
+    QMenu* enviadas = barraMenu->addMenu(QStringLiteral("Declaraciones &Enviadas"));
+    enviadas->setObjectName(QStringLiteral("mnuDeclaraE"));
+    accion(enviadas, QStringLiteral("&Registrar número de orden"), "mnuRegistrar", &MDIFrm::mnuRegistrar_Click);
+    accion(enviadas, QStringLiteral("&Eliminar"), "mnuEliminarE", &MDIFrm::mnuEliminarE_Click);
+    enviadas->addSeparator();
+    accion(enviadas, QStringLiteral("&Recuperar Declaración"), "Recuperar", &MDIFrm::Recuperar_Click);
+    enviadas->addSeparator();
+    accion(enviadas, QStringLiteral("&Imprimir"), "mnuImprimirE", &MDIFrm::mnuImprimirE_Click);
+
+    QMenu* consultas = barraMenu->addMenu(QStringLiteral("&Consultas"));
+    consultas->setObjectName(QStringLiteral("mnuConsultas"));
+    accion(consultas, QStringLiteral("&Codigos de profesión"), "mnuPro", &MDIFrm::mnuPro_Click);
+    accion(consultas, QStringLiteral("&Bancos"), "mnuBancos", &MDIFrm::mnuBancos_Click);
+    accion(consultas, QStringLiteral("&Consulta de UIT"), "mnuUit", &MDIFrm::mnuUit_Click);
+
+    QMenu* ayuda = barraMenu->addMenu(QStringLiteral("&Ayuda"));
+    ayuda->setObjectName(QStringLiteral("mnuayuda"));
+    accion(ayuda, QStringLiteral("&Contenido de la Ayuda"), "mnuContenido", &MDIFrm::mnuContenido_Click);
+    ayuda->addSeparator();
+    accion(ayuda, QStringLiteral("&Acerca de ..."), "mnuAcerca", &MDIFrm::mnuAcerca_Click);
+
+    QAction* verificar = barraMenu->addAction(QStringLiteral("&Verificar Versión"));
+    verificar->setObjectName(QStringLiteral("Verificar"));
+    connect(verificar, &QAction::triggered, this, &MDIFrm::Verificar_Click);
+}
+
+void MDIFrm::creaToolbar()
+{
+    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFixedHeight(std::max(ui::twipsToPixels(360), toolbar_->sizeHint().height()));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    struct Boton { const char* texto; QStyle::StandardPixmap icono; };
+    const Boton botones[10] = {
+        {"Nueva", QStyle::SP_FileIcon},
+        {"Modifcar", QStyle::SP_FileDialogDetailedView},
+        {"Eliminar", QStyle::SP_TrashIcon},
+        {"Imprimir", QStyle::SP_DialogSaveButton},
+        {"Salir", QStyle::SP_DialogCloseButton},
+        {nullptr, QStyle::SP_CustomBase},
+        {"Numero de orden", QStyle::SP_FileDialogListView},
+        {nullptr, QStyle::SP_CustomBase},
+        {nullptr, QStyle::SP_CustomBase},
+        {"", QStyle::SP_DialogHelpButton},
+    };
+    for (int i = 0; i < 10; ++i) {
+        QAction* a = nullptr;
+        if (!botones[i].texto) {
+            a = toolbar_->addSeparator();
+        } else {
+            a = toolbar_->addAction(style()->standardIcon(botones[i].icono), QString::fromUtf8(botones[i].texto));
+            a->setToolTip(i == 9 ? QStringLiteral("Ayuda") : QString::fromUtf8(botones[i].texto));
+            const int indice = i + 1;
+            connect(a, &QAction::triggered, this, [this, indice] { Toolbar1_ButtonClick(indice); });
+        }
+        a->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+        botones_.append(a);
+    }
+}
+
+QAction* MDIFrm::Accion(const QString& nombreControl) const
+{
+    return findChild<QAction*>(nombreControl);
+}
+
+QAction* MDIFrm::BotonToolbar(int indice) const
+{
+    return indice >= 1 && indice <= botones_.size() ? botones_[indice - 1] : nullptr;
+}
+
+void MDIFrm::FijaTerminador(std::function<void()> t)
+{
+    terminador() = t ? std::move(t) : [] { QCoreApplication::exit(0); };
+}
+
+void MDIFrm::FijaAbridorExterno(std::function<bool(const QString&)> a)
+{
+    abridorExterno() = a ? std::move(a) : [](const QString& destino) { return host::ShellOpen(destino); };
+}
+
+bool MDIFrm::Carga()
+{
+    UbicaFormulario(this, 0, 0, 7320, 9555);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                    | Qt::WindowCloseButtonHint)
+                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    show();
+
+    LeeConfiguracion();
+    if (!AbreBaseDatos())
+        return false;
+
+    db::DbError error;
+    rsError = dbBase->openTable(QStringLiteral("error"), &error);
+    if (!rsError) {
+        rt::MsgBox(MensajeConexion(error), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+        CierraBaseDatos();
+        return false;
+    }
+
+    barra_->setNumdoc(QString());
+    barra_->setRazonsocial(QString());
+    barra_->setFormulario(QString::fromLatin1(kFormulario));
+    barra_->setPeriodo_ejercicio(sEjercicio);
+    barra_->setEsruc(1);
+
+    ui::setHelpId(this, 1039);
+    IniciaVersion();
+    bRecuperar = false;
+    setWindowTitle(QString::fromLatin1(kFormulario) + QStringLiteral(" Renta Anual ") + sEjercicio
+                   + QStringLiteral(" - Persona Natural - Otras Rentas - v 1.0"));
+    return true;
+}
+
+void MDIFrm::pCuadra()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        setWindowState(Qt::WindowNoState);
+    move(ui::twipsToPixels(-60), ui::twipsToPixels(-60));
+    resize(ui::twipsToPixels(9720), ui::twipsToPixels(7320));
+}
+
+void MDIFrm::IniciaVersion()
+{
+    ::IniciaVersion();
+}
+
+QString MDIFrm::ArchivoAyuda() const
+{
+    return sSysPath + QStringLiteral("0744/KV744");
+}
+
+void MDIFrm::abre(const QString& ventana, bool relojDeArena)
+{
+    if (!VentanaRegistrada(ventana))
+        return;
+    if (relojDeArena)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    AbreVentana(ventana);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void MDIFrm::mnuNueva_Click()
+{
+    iOperacion = 1;
+    abre(QString::fromLatin1(kVentanaDeclaracion), false);
+}
+
+void MDIFrm::mnuModificar_Click()
+{
+    bListaEnviadas = false;
+    bEnviada = false;
+    bOrdenModificado = false;
+    iOperacion = 2;
+    abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
+}
+
+void MDIFrm::mnuEliminar_Click()
+{
+    bEnviada = false;
+    bOrdenModificado = false;
+    bListaEnviadas = false;
+    iOperacion = 3;
+    abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
+}
+
+void MDIFrm::mnuImprimir_Click()
+{
+    bEnviada = false;
+    bListaEnviadas = false;
+    abre(QString::fromLatin1(kVentanaImprimir), false);
+}
+
+void MDIFrm::mnuSalir_Click()
+{
+    close();
+    CierraBaseDatos();
+    terminador()();
+}
+
+void MDIFrm::mnuRegistrar_Click()
+{
+    bEnviada = true;
+    iOperacion = 2;
+    bOrdenModificado = false;
+    abre(QString::fromLatin1(kVentanaListaEnviadas), true);
+}
+
+void MDIFrm::mnuEliminarE_Click()
+{
+    iOperacion = 3;
+    bEnviada = false;
+    bListaEnviadas = true;
+    abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
+}
+
+void MDIFrm::Recuperar_Click()
+{
+    bEnviada = true;
+    bRecuperar = true;
+    iOperacion = 2;
+    abre(QString::fromLatin1(kVentanaListaEnviadas), true);
+    bRecuperar = false;
+}
+
+void MDIFrm::mnuImprimirE_Click()
+{
+    bEnviada = false;
+    bListaEnviadas = true;
+    abre(QString::fromLatin1(kVentanaImprimir), false);
+}
+
+void MDIFrm::mnuPro_Click()
+{
+    nTipoConsulta = 1;
+    abre(QString::fromLatin1(kVentanaBancos), true);
+}
+
+void MDIFrm::mnuBancos_Click()
+{
+    nTipoConsulta = 2;
+    abre(QString::fromLatin1(kVentanaBancos), true);
+}
+
+void MDIFrm::mnuUit_Click()
+{
+    nTipoConsulta = 3;
+    abre(QString::fromLatin1(kVentanaBancos), true);
+}
+
+void MDIFrm::mnuContenido_Click()
+{
+    const QString archivo = ArchivoAyuda();
+    if (QFileInfo::exists(archivo))
+        abridorExterno()(archivo);
+}
+
+void MDIFrm::mnuAcerca_Click()
+{
+    abre(QString::fromLatin1(kVentanaAcercade), false);
+}
+
+void MDIFrm::Verificar_Click()
+{
+    abridorExterno()(DireccionVerificaVersion());
+}
+
+void MDIFrm::Toolbar1_ButtonClick(int indice)
+{
+    switch (indice) {
+    case 1: mnuNueva_Click(); break;
+    case 2: mnuModificar_Click(); break;
+    case 3: mnuEliminar_Click(); break;
+    case 4: mnuImprimir_Click(); break;
+    case 5: mnuSalir_Click(); break;
+    case 7: mnuRegistrar_Click(); break;
+    case 10: mnuContenido_Click(); break;
+    default: break;
+    }
+}
+
+void MDIFrm::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+}
+
+bool MDIFrm::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        pCuadra();
+    return QMainWindow::event(e);
+}
+
+void MDIFrm::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (fondo_ && centralWidget())
+        fondo_->setGeometry(centralWidget()->rect());
+}

@@ -1,6 +1,39 @@
 #include "shell/ui/Main.h"
+
+#include "shell/ModGen.h"
 #include "shell/ui/MDIFrm.h"
+
 #include "platform/host/HostWindowProbe.h"
-// Provisional body.
-bool cWindows::CorreApp(const QString& sTitulo) { return sonda_.visibleTopLevelWindowTitled(sTitulo); }
-MDIFrm* Main(host::HostWindowProbe&, host::SingleInstanceLock&) { return nullptr; }
+#include "platform/host/SingleInstanceLock.h"
+#include "platform/runtime/MessageService.h"
+
+bool cWindows::CorreApp(const QString& sTitulo)
+{
+    return sonda_.visibleTopLevelWindowTitled(sTitulo);
+}
+
+MDIFrm* Main(host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo)
+{
+    cWindows ventanas(sonda);
+    objUtilitario = std::make_unique<ComponenteUtilitario>();
+    sEjercicio = QString::fromLatin1(kEjercicio);
+    iSemana = 0;
+
+    if (!ventanas.CorreApp(QString::fromLatin1(kTituloHost))) {
+        rt::MsgBox(QStringLiteral("Debe ejecutar este módulo desde el Integrador del XDV"), rt::MsgButtons::Ok,
+                   rt::MsgIcon::Critical, QStringLiteral("Error al ejecutar el módulo"));
+        return nullptr;
+    }
+    if (!bloqueo.tryLock(QString::fromLatin1(kNombreInstancia))) {
+        rt::MsgBox(QStringLiteral("La Aplicación ya se encuentra en ejecución"), rt::MsgButtons::Ok,
+                   rt::MsgIcon::Information, QStringLiteral("Declaración Pago Anual Impuesto a la Renta"));
+        return nullptr;
+    }
+
+    auto* principal = new MDIFrm;
+    if (!principal->Carga()) {
+        delete principal;
+        return nullptr;
+    }
+    return principal;
+}

@@ -1,6 +1,99 @@
 #include "shell/ui/frmBancos.h"
+
+#include "shell/ModGen.h"
+
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Units.h"
+
+#include <QApplication>
 #include <QPushButton>
-// Provisional body.
-frmBancos::frmBancos(QWidget* parent) : QDialog(parent), grid_(new ui::Grid(this)), cmdSalir_(new QPushButton(this)) {}
-void frmBancos::showEvent(QShowEvent* e) { QDialog::showEvent(e); }
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+frmBancos::frmBancos(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmBancos"));
+    setWindowTitle(QStringLiteral("Consultas"));
+    setModal(true);
+    setFixedSize(ui::twipsToPixels(7065), ui::twipsToPixels(4140));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    auto* caja = new QVBoxLayout(this);
+    grid_ = new ui::Grid(this);
+    grid_->setObjectName(QStringLiteral("grdBancos"));
+    caja->addWidget(grid_);
+    cmdSalir_ = new QPushButton(QStringLiteral("&Salir"), this);
+    cmdSalir_->setObjectName(QStringLiteral("CmdSalir"));
+    caja->addWidget(cmdSalir_, 0, Qt::AlignRight);
+    connect(cmdSalir_, &QPushButton::clicked, this, [this] {
+        grid_->setRows({}, {});
+        accept();
+    });
+
+    ui::GridColumn codigo;
+    codigo.field = QStringLiteral("codigo");
+    codigo.caption = QStringLiteral("Código");
+    ui::GridColumn descripcion;
+    descripcion.field = QStringLiteral("descrip");
+    descripcion.caption = QStringLiteral("Descripción");
+    descripcion.widthTwips = 5000;
+
+    QList<QVariantList> filas;
+    QString lista;
+    switch (nTipoConsulta) {
+    case 1:
+        setWindowTitle(QStringLiteral("Consulta de Profesiones"));
+        lista = QStringLiteral("979");
+        break;
+    case 2:
+        setWindowTitle(QStringLiteral("Consulta de Bancos"));
+        lista = QStringLiteral("004");
+        break;
+    case 3:
+        setWindowTitle(QStringLiteral("Consulta de UIT"));
+        lista = QStringLiteral("404");
+        codigo.caption = QStringLiteral("Fecha");
+        codigo.numberFormat = QStringLiteral("0#/0#/####");
+        codigo.widthTwips = 1500;
+        descripcion.caption = QStringLiteral("Valor");
+        descripcion.numberFormat = QStringLiteral("###,###");
+        descripcion.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        break;
+    default:
+        break;
+    }
+    if (dbBase && !lista.isEmpty()) {
+        auto rs = dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"), {lista});
+        QList<QPair<QString, QString>> param;
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            param.append({rs->Fields(0).toString(), rs->Fields(1).toString()});
+        if (nTipoConsulta == 3) {
+            std::stable_sort(param.begin(), param.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (const auto& p : param)
+                filas.append({rt::Mid(p.first, 7, 2) + rt::Mid(p.first, 5, 2) + rt::Mid(p.first, 1, 4),
+                              rt::Val(rt::Trim(p.second)).toString()});
+        } else {
+            for (const auto& p : param)
+                if (rt::Trim(p.first) != QLatin1String("00"))
+                    filas.append({rt::Mid(p.first, 1, 2), rt::Mid(p.second, 1, 36)});
+        }
+    }
+    grid_->setColumns({codigo, descripcion});
+    grid_->setRows({QStringLiteral("codigo"), QStringLiteral("descrip")}, filas);
+    grid_->setEnabled(!filas.isEmpty());
+
+    if (parent)
+        move(parent->frameGeometry().center() - rect().center());
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmBancos::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (grid_->isEnabled())
+        grid_->setFocus();
+}

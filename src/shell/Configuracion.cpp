@@ -1,0 +1,93 @@
+// Configuration file and database connection.
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/ini/Profile.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString rutaIni()
+{
+    return ini::LocateIni(QString::fromLatin1(kArchivoIni));
+}
+
+QString leeOpcion(const QString& archivo, const char* clave)
+{
+    return rt::Trim(ini::ReadProfileString(archivo, QString::fromLatin1(kSeccionIni), QString::fromLatin1(clave)));
+}
+
+} // namespace
+
+void LeeConfiguracion()
+{
+    const QString archivo = rutaIni();
+    sSysPath = leeOpcion(archivo, "SysPath");
+    if (!sSysPath.isEmpty())
+        QDir::setCurrent(sSysPath);
+    sRutaBD = leeOpcion(archivo, "DBPath");
+    sRutaBD += leeOpcion(archivo, "DBName");
+    sRutaRpt = sSysPath + QStringLiteral("RPT");
+    sRutaTmp = sSysPath + QStringLiteral("TMP");
+    sSysUser = leeOpcion(archivo, "SysUser");
+}
+
+QString MensajeConexion(const db::DbError& error)
+{
+    if (error.number == db::jet::DatabaseLocked)
+        return rt::Str(error.number) + QStringLiteral("- Base esta bloqueda");
+    QString texto = db::ErrorText(error.number);
+    if (texto.isEmpty())
+        texto = error.description;
+    return texto + QLatin1Char('\n') + rt::Str(error.number);
+}
+
+bool AbreBaseDatos()
+{
+    const QString archivo = rutaIni();
+    const QString grupoTrabajo = sSysPath + QStringLiteral("KV000.MDW");
+    ini::WriteProfileString(archivo, QString::fromLatin1(kSeccionIni), QStringLiteral("SystemDB"), grupoTrabajo);
+
+    // The logon is a setting of the installation; it is never shown or written anywhere.
+    const db::Logon logon = db::LoadLogon(QFileInfo(archivo).absolutePath());
+
+    rsError.reset();
+    rsContribuyentes.reset();
+    dbBase.reset();
+    db::DbError error;
+    dbBase = db::Database::open(sRutaBD, grupoTrabajo, logon.user, logon.password, &error);
+    if (dbBase)
+        return true;
+    if (error.ok())
+        error = db::DbError::make(db::jet::Generic);
+    rt::MsgBox(MensajeConexion(error), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+    return false;
+}
+
+void CierraBaseDatos()
+{
+    rsContribuyentes.reset();
+    rsError.reset();
+    dbBase.reset();
+}
+
+bool EjecutaSQL(const QString& sSentencia, const QVariantList& valores, db::DbError* error)
+{
+    db::DbError resultado;
+    if (!dbBase)
+        resultado = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+    else
+        resultado = dbBase->execute(sSentencia, valores);
+    if (error)
+        *error = resultado;
+    if (resultado.ok())
+        return true;
+    rt::MsgBox(QStringLiteral("Error Número : ") + QString::number(resultado.number) + QLatin1Char('\n')
+                   + resultado.description,
+               rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Error al Ejecutar Sentencia SQL"));
+    return false;
+}

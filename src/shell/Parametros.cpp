@@ -1,0 +1,307 @@
+// Parameter table PARAM: dated lookups, document types, generic lookups, the declarant list and
+// the items of the code combos.
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+struct FilaParam {
+    QString argumento;
+    QString funcion;
+};
+
+// Rows of one list in table order.
+QList<FilaParam> filasLista(const QString& sNumParm)
+{
+    QList<FilaParam> filas;
+    if (!dbBase)
+        return filas;
+    auto rs = dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"), {sNumParm});
+    if (!rs)
+        return filas;
+    for (; !rs->Eof(); rs->MoveNext())
+        filas.append({rs->Fields(0).toString(), rs->Fields(1).toString()});
+    return filas;
+}
+
+// Funcion of the row of a list whose code equals the value (trailing blanks ignored on both sides).
+std::optional<QString> funcionDe(const QString& sNumParm, const QString& sArgumento)
+{
+    if (!dbBase)
+        return std::nullopt;
+    auto rs = dbBase->openRecordset(
+        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND rtrim(Argumento) = ?"),
+        {sNumParm, rt::RTrim(sArgumento)});
+    if (!rs || rs->Eof())
+        return std::nullopt;
+    const QVariant f = rs->Fields(0);
+    return f.isNull() ? QString() : f.toString();
+}
+
+// The dated walk over rows already bounded and ordered by their date key.
+QString caminaFechas(const QList<QPair<QString, QString>>& filas, const QString& periodo, const QString& porDefecto)
+{
+    if (filas.isEmpty())
+        return porDefecto;
+    const QString k1 = rt::Trim(filas.first().first);
+    QString v = rt::Val(rt::Trim(filas.first().second)).toString();
+    for (int i = 1; i < filas.size(); ++i) {
+        const QString k = rt::Trim(filas[i].first);
+        if (periodo < k && !(k1 > periodo))
+            break;
+        v = rt::Val(rt::Trim(filas[i].second)).toString();
+    }
+    return v;
+}
+
+// Rows of a dated list: key = Mid(Argumento, 1, ancho), value = the piece of Funcion; only rows
+// whose year is not after the exercise year, ordered by key.
+QList<QPair<QString, QString>> filasFechadas(const QString& sNumParm, int ancho, int desde, int largo)
+{
+    QList<QPair<QString, QString>> filas;
+    for (const FilaParam& f : filasLista(sNumParm)) {
+        if (rt::Mid(f.argumento, 1, 4) > sEjercicio)
+            continue;
+        filas.append({rt::Mid(f.argumento, 1, ancho), largo < 0 ? rt::Trim(f.funcion) : rt::Mid(f.funcion, desde, largo)});
+    }
+    std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return filas;
+}
+
+int leeNumero(const QString& texto)
+{
+    return int(rt::Val(texto).round(0).toInt64());
+}
+
+bool menorSinMayusculas(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+QString descripcionItem(const QString& funcion)
+{
+    return rt::Trim(rt::Left(funcion, 15)).isEmpty() ? QString() : funcion;
+}
+
+} // namespace
+
+QString TasaPorPeriodo(const QString& sNumParm)
+{
+    return caminaFechas(filasFechadas(sNumParm, 8, 2, 6), sEjercicio, QStringLiteral("0"));
+}
+
+QString UitDelEjercicio()
+{
+    return caminaFechas(filasFechadas(QStringLiteral("404"), 4, 1, -1), sEjercicio, QString());
+}
+
+void CargaParametros()
+{
+    sUit = UitDelEjercicio();
+}
+
+QString DescripcionDocumento(const QString& sTipDoc, int nClase)
+{
+    const auto funcion = funcionDe(QStringLiteral("044"), rt::Trim(sTipDoc));
+    if (!funcion)
+        return QString();
+    return rt::Trim(nClase == 1 ? rt::Mid(*funcion, 1, 30) : rt::Mid(*funcion, 32, 11));
+}
+
+int LongitudDocumento(const QString& sTipDoc)
+{
+    const auto funcion = funcionDe(QStringLiteral("044"), rt::Trim(sTipDoc));
+    if (!funcion)
+        return 8;
+    return leeNumero(rt::Mid(*funcion, 46, 2));
+}
+
+bool ExisteParametro(const QString& sNumParm, const QString& sArgumento)
+{
+    return funcionDe(sNumParm, rt::Trim(sArgumento)).has_value();
+}
+
+QString LeeParametro(const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde)
+{
+    const auto funcion = funcionDe(sNumParm, sArgumento);
+    if (!funcion)
+        return QString();
+    return rt::Mid(*funcion, iDesde, iLenFuncion);
+}
+
+bool ValidaNumeroDocumento(const QString& sTipDoc, const QString& sNumDoc)
+{
+    if (rt::Trim(sNumDoc).isEmpty() || rt::Trim(sTipDoc).isEmpty())
+        return false;
+    const QString tipo = rt::Trim(rt::Val(sTipDoc).toString());
+    const auto funcion = funcionDe(QStringLiteral("044"), tipo);
+    if (!funcion)
+        return false;
+    bool valido = true;
+    const int n = int(rt::Trim(sNumDoc).size());
+    const int largo = leeNumero(rt::Mid(*funcion, 46, 2));
+    if (leeNumero(rt::Mid(*funcion, 130, 1)) == 0) {
+        if (n > largo)
+            valido = false;
+    } else if (n != largo) {
+        valido = false;
+    }
+    const bool caracteres = leeNumero(rt::Mid(*funcion, 128, 1)) == 0 ? objUtilitario->EsAlfanumerico(sNumDoc, 0, 0)
+                                                                       : objUtilitario->EsNumerico(sNumDoc, false, 0, 0);
+    return valido && caracteres;
+}
+
+SentenciaSql SqlContribuyentes(const QString& sFormulario)
+{
+    SentenciaSql s;
+    QString funcion;
+    if (const auto f = funcionDe(QStringLiteral("044"), QStringLiteral("6")))
+        funcion = *f;
+    else
+        funcion = QString(45, QLatin1Char(' ')) + QStringLiteral("11") + QString(82, QLatin1Char(' ')) + QStringLiteral("0");
+
+    QString condiciones = QStringLiteral(" WHERE Tip_doc_d=6 ");
+    if (leeNumero(rt::Mid(funcion, 46, 2)) == 11 && leeNumero(rt::Mid(funcion, 130, 1)) == 1)
+        condiciones += QStringLiteral(" AND length(trim(Doc_id_d))=11 ");
+    if (sFormulario == QLatin1String(kFormulario))
+        condiciones += QStringLiteral(" AND Tipo_Ingreso=2 ");
+    if (TipoUsuario() != QLatin1String("0")) {
+        condiciones += QStringLiteral(" AND Usuario = ? Order by Tip_doc_d, doc_id_d ");
+        s.valores.append(sSysUser);
+    } else {
+        condiciones += QStringLiteral(" ORDER BY Tip_doc_d, doc_id_d ");
+    }
+    s.sql = QStringLiteral(" SELECT * FROM CONT ") + condiciones;
+    return s;
+}
+
+QStringList ItemsComboContribuyentes()
+{
+    QStringList items;
+    if (!dbBase)
+        return items;
+    const SentenciaSql s = SqlContribuyentes(QString::fromLatin1(kFormulario));
+    rsContribuyentes = dbBase->openRecordset(s.sql, s.valores);
+    if (!rsContribuyentes)
+        return items;
+    auto parte = [](const QVariant& v) { return v.isNull() ? QString() : rt::Trim(v.toString()); };
+    auto largo = [](const QString& t) { return rt::Format(int(t.size()), QStringLiteral("00")); };
+    for (; !rsContribuyentes->Eof(); rsContribuyentes->MoveNext()) {
+        const QVariant numero = rsContribuyentes->Fields(1);
+        const QString doc = numero.isNull() ? QString() : numero.toString();
+        QString item = rt::Trim(doc).size() == 8 ? rt::Left(doc, 8) + rt::Space(5) : rt::Left(doc, 11) + rt::Space(2);
+        const QString p1 = parte(rsContribuyentes->Fields(4));
+        const QString p2 = parte(rsContribuyentes->Fields(5));
+        const QString p3 = parte(rsContribuyentes->Fields(6));
+        item += p1 + QLatin1Char(' ') + p2 + QLatin1Char(' ') + p3 + rt::Space(100) + largo(p1) + largo(p2) + largo(p3);
+        items.append(item);
+    }
+    rsContribuyentes.reset();
+    return items;
+}
+
+QStringList ItemsComboParametro(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde)
+{
+    QList<FilaParam> filas;
+    for (const FilaParam& f : filasLista(sNumParm))
+        if (CumplePatron(f.argumento, sLike))
+            filas.append({f.argumento, rt::Mid(f.funcion, iDesde, iLenFuncion)});
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const FilaParam& a, const FilaParam& b) { return menorSinMayusculas(a.funcion, b.funcion); });
+    QStringList items{QString()};
+    QString item99;
+    for (const FilaParam& f : filas) {
+        const QString item = objUtilitario->CompletaEspacios(f.argumento, 2) + rt::Space(5) + descripcionItem(f.funcion);
+        if (rt::Trim(f.argumento) == QLatin1String("99"))
+            item99 = item;
+        else
+            items.append(item);
+    }
+    items.append(item99);
+    return items;
+}
+
+QStringList ItemsComboCodigo(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
+                             bool pbElementoBlanco, bool bPorDescripcion, const std::optional<FiltroFuncion>& filtro)
+{
+    QList<FilaParam> filas;
+    for (const FilaParam& f : filasLista(sNumParm)) {
+        if (!CumplePatron(f.argumento, sLike))
+            continue;
+        if (filtro && rt::Mid(f.funcion, filtro->iPosicion, int(filtro->sValor.size())) != filtro->sValor)
+            continue;
+        filas.append({f.argumento, rt::Mid(f.funcion, iDesde, iLenFuncion)});
+    }
+    std::stable_sort(filas.begin(), filas.end(), [bPorDescripcion](const FilaParam& a, const FilaParam& b) {
+        return bPorDescripcion ? menorSinMayusculas(a.funcion, b.funcion) : menorSinMayusculas(a.argumento, b.argumento);
+    });
+    QStringList items;
+    if (pbElementoBlanco)
+        items.append(rt::Space(75));
+    for (const FilaParam& f : filas)
+        items.append(objUtilitario->CompletaEspacios(f.argumento, 12) + rt::Space(5) + descripcionItem(f.funcion));
+    return items;
+}
+
+QStringList ItemsComboTipoDoc(int pPosicion, bool pbElementoBlanco)
+{
+    QList<FilaParam> filas;
+    for (const FilaParam& f : filasLista(QStringLiteral("044")))
+        if (rt::Mid(f.funcion, pPosicion, 1) == QLatin1String("1"))
+            filas.append(f);
+    std::stable_sort(filas.begin(), filas.end(), [](const FilaParam& a, const FilaParam& b) {
+        return menorSinMayusculas(rt::Mid(a.funcion, 56, 2), rt::Mid(b.funcion, 56, 2));
+    });
+    QStringList items;
+    if (pbElementoBlanco)
+        items.append(rt::Space(75));
+    for (const FilaParam& f : filas) {
+        const QString codigo = rt::Format(rt::Trim(f.argumento), QStringLiteral("00"));
+        items.append(codigo + QStringLiteral("  -  ") + objUtilitario->CompletaEspacios(rt::Mid(f.funcion, 1, 30), 60)
+                     + rt::Trim(rt::Mid(f.funcion, 46, 2)) + QLatin1Char(' ') + rt::Trim(rt::Mid(f.funcion, 128, 1))
+                     + QLatin1Char(' ') + rt::Trim(rt::Mid(f.funcion, 130, 1)));
+    }
+    return items;
+}
+
+bool CumplePatron(const QString& sTexto, const QString& sPatron)
+{
+    QString expresion;
+    for (int i = 0; i < sPatron.size(); ++i) {
+        const QChar c = sPatron[i];
+        if (c == QLatin1Char('*')) {
+            expresion += QStringLiteral(".*");
+        } else if (c == QLatin1Char('?')) {
+            expresion += QLatin1Char('.');
+        } else if (c == QLatin1Char('#')) {
+            expresion += QStringLiteral("[0-9]");
+        } else if (c == QLatin1Char('[')) {
+            const int fin = int(sPatron.indexOf(QLatin1Char(']'), i + 1));
+            if (fin < 0) {
+                expresion += QRegularExpression::escape(QString(c));
+                continue;
+            }
+            QString clase = sPatron.mid(i + 1, fin - i - 1);
+            const bool negada = clase.startsWith(QLatin1Char('!'));
+            if (negada)
+                clase.remove(0, 1);
+            QString dentro;
+            for (QChar d : clase)
+                dentro += d == QLatin1Char('-') ? QString(d) : QRegularExpression::escape(QString(d));
+            expresion += QLatin1Char('[') + (negada ? QStringLiteral("^") : QString()) + dentro + QLatin1Char(']');
+            i = fin;
+        } else {
+            expresion += QRegularExpression::escape(QString(c));
+        }
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(expresion),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.isValid() && re.match(sTexto).hasMatch();
+}

@@ -1,0 +1,47 @@
+// Module version (parameter 856) and the address of the version check.
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+#include <QUrl>
+
+void IniciaVersion()
+{
+    sVersion = QStringLiteral("1.0");
+    sFechaVersion = QStringLiteral("15/01/2010");
+    if (!dbBase)
+        return;
+    auto rs = dbBase->openRecordset(
+        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND rtrim(Argumento) = ?"),
+        {QStringLiteral("856"), QString::fromLatin1(kFormulario)});
+    if (!rs || rs->Eof())
+        return;
+    const QString funcion = rs->Fields(0).toString();
+    sVersion = rt::Mid(funcion, 1, 3);
+    sFechaVersion = rt::Mid(funcion, 5, 10);
+}
+
+QString BaseDireccionVersion()
+{
+    const QString base = qEnvironmentVariable("KV744_VERSION_HOST").trimmed();
+    if (!base.isEmpty())
+        return base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base;
+    return QStringLiteral("https://www.example.org");
+}
+
+QString DireccionVerificaVersion()
+{
+    QDate fecha;
+    QString f;
+    if (rt::ParseDate(sFechaVersion, &fecha))
+        f = rt::Format(fecha, QStringLiteral("ddmmyyyy"));
+    else
+        f = QString(sFechaVersion).remove(QLatin1Char('/'));
+    const auto codifica = [](const QString& t) { return QString::fromLatin1(QUrl::toPercentEncoding(t)); };
+    return BaseDireccionVersion() + QStringLiteral("/xdv/xdvdown/independientes/independientes.htm?p=")
+           + QString::fromLatin1(kFormulario) + QStringLiteral("&v=") + codifica(sVersion) + QStringLiteral("&f=")
+           + codifica(f) + QStringLiteral("#p744");
+}

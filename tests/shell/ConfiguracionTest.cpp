@@ -1,0 +1,142 @@
+#include "BaseShell.h"
+
+#include "hoststub/HostFolder.h"
+#include "platform/ini/Profile.h"
+
+#include <QDir>
+
+namespace {
+
+// A host folder of the stand-in, with KV000.INI in a folder of its own (WINDIR).
+class Anfitrion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReiniciaEstado();
+        rt::setMessageService(&mensajes);
+        anteriorWindir = qgetenv("WINDIR");
+        qputenv("WINDIR", windir.path().toUtf8());
+        qunsetenv("KV744_LOGON_USER");
+        qunsetenv("KV744_LOGON_PASSWORD");
+        anteriorDirectorio = QDir::currentPath();
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(anteriorDirectorio);
+        ReiniciaEstado();
+        rt::setMessageService(nullptr);
+        if (anteriorWindir.isNull())
+            qunsetenv("WINDIR");
+        else
+            qputenv("WINDIR", anteriorWindir);
+    }
+    QString ini() const { return QDir(windir.path()).filePath(QStringLiteral("KV000.INI")); }
+    void creaHost()
+    {
+        const hoststub::HostResult r = hoststub::InitHostFolder(host.path());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+    }
+
+    QTemporaryDir windir;
+    QTemporaryDir host;
+    QByteArray anteriorWindir;
+    QString anteriorDirectorio;
+    rt::ScriptedMessageService mensajes;
+};
+
+} // namespace
+
+TEST_F(Anfitrion, LeeConfiguracion)
+{
+    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SysPath"), host.path() + QStringLiteral("/"));
+    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"), QStringLiteral("  /datos/  "));
+    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBName"), QStringLiteral("KV000.db"));
+    LeeConfiguracion();
+    EXPECT_EQ(sSysPath, host.path() + QStringLiteral("/"));
+    EXPECT_EQ(sRutaBD, QStringLiteral("/datos/KV000.db"));
+    EXPECT_EQ(sRutaRpt, host.path() + QStringLiteral("/RPT"));
+    EXPECT_EQ(sRutaTmp, host.path() + QStringLiteral("/TMP"));
+    EXPECT_EQ(sSysUser, QString());  // missing key reads empty
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(host.path()).canonicalPath());
+}
+
+TEST_F(Anfitrion, AbreBaseDatosOpensTheHostDatabase)
+{
+    creaHost();
+    LeeConfiguracion();
+    ASSERT_TRUE(AbreBaseDatos());
+    ASSERT_TRUE(dbBase);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_EQ(ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SystemDB")),
+              sSysPath + QStringLiteral("KV000.MDW"));
+    // A second start writes the same value.
+    ASSERT_TRUE(AbreBaseDatos());
+    EXPECT_EQ(ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SystemDB")),
+              sSysPath + QStringLiteral("KV000.MDW"));
+}
+
+TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
+{
+    creaHost();
+    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"),
+                            ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath")).chopped(1));
+    LeeConfiguracion();
+    EXPECT_FALSE(AbreBaseDatos());
+    EXPECT_FALSE(dbBase);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::None);
+    EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("\n 3024"))) << mensajes.shown[0].text.toStdString();
+
+    // A refused logon: the password never appears in the message.
+    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"), sSysPath);
+    LeeConfiguracion();
+    qputenv("KV744_LOGON_USER", "intruso");
+    qputenv("KV744_LOGON_PASSWORD", "secreto9");
+    EXPECT_FALSE(AbreBaseDatos());
+    EXPECT_EQ(mensajes.shown.size(), 2);
+    EXPECT_FALSE(mensajes.shown.last().text.contains(QStringLiteral("secreto9")));
+    qunsetenv("KV744_LOGON_USER");
+    qunsetenv("KV744_LOGON_PASSWORD");
+}
+
+TEST(MensajeConexion, Texts)
+{
+    EXPECT_EQ(MensajeConexion(db::DbError{3051, QStringLiteral("x")}), QStringLiteral(" 3051- Base esta bloqueda"));
+    EXPECT_EQ(MensajeConexion(db::DbError{3024, QStringLiteral("x")}), db::ErrorText(3024) + QStringLiteral("\n 3024"));
+}
+
+class Sentencias : public BaseShell {};
+
+TEST_F(Sentencias, EjecutaSQLBindsAndReports)
+{
+    EXPECT_TRUE(EjecutaSQL(QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("O'NEIL"), QStringLiteral("0")}));
+    EXPECT_TRUE(EjecutaSQL(QStringLiteral("DELETE FROM CLAVES WHERE Usuario = ?"), {QStringLiteral("NADIE")}));
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+
+    db::DbError e;
+    EXPECT_FALSE(EjecutaSQL(QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("o'neil"), QStringLiteral("1")}, &e));
+    EXPECT_EQ(e.number, db::jet::DuplicateKey);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Error Número : 3022\n") + e.description);
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error al Ejecutar Sentencia SQL"));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
+}
+
+TEST_F(Sentencias, VersionAndItsAddress)
+{
+    qunsetenv("KV744_VERSION_HOST");
+    IniciaVersion();
+    EXPECT_EQ(sVersion, QStringLiteral("1.0"));
+    EXPECT_EQ(sFechaVersion, QStringLiteral("15/01/2010"));
+    EXPECT_TRUE(DireccionVerificaVersion().endsWith(
+        QStringLiteral("/xdv/xdvdown/independientes/independientes.htm?p=0744&v=1.0&f=15012010#p744")));
+
+    param(QStringLiteral("856"), QStringLiteral("0744"), QStringLiteral("2.1 30/11/2012     790"));
+    IniciaVersion();
+    EXPECT_EQ(sVersion, QStringLiteral("2.1"));
+    qputenv("KV744_VERSION_HOST", "https://descargas.prueba/");
+    EXPECT_EQ(DireccionVerificaVersion(), QStringLiteral("https://descargas.prueba/xdv/xdvdown/independientes/"
+                                                         "independientes.htm?p=0744&v=2.1&f=30112012#p744"));
+    qunsetenv("KV744_VERSION_HOST");
+}
