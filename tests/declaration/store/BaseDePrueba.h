@@ -48,6 +48,9 @@ protected:
         db::DbError e;
         dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
         ASSERT_TRUE(dbBase) << e.description.toStdString();
+        // A test database needs no durability.
+        ASSERT_TRUE(dbBase->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
+        db::Transaction t(*dbBase);
         for (const db::TableDef& t : hoststub::HostTables())
             ASSERT_TRUE(dbBase->tableDefs().createTable(t).ok()) << t.name.toStdString();
         for (const TablaModulo& t : TablasModulo())
@@ -55,6 +58,7 @@ protected:
         ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) "
                                                    "VALUES ('856', '0744', '1.0 07/01/2013     790', '000')"))
                         .ok());
+        ASSERT_TRUE(t.commit().ok());
         sSysPath = dir.path() + QLatin1Char('/');
         sEjercicio = QStringLiteral("2012");
         sRucDeclarante = QStringLiteral("10123456789");

@@ -1,0 +1,94 @@
+#include "declaration/store/AlmacenDeclaracion.h"
+#include "declaration/store/VentanaModelo.h"
+
+#include "BaseDePrueba.h"
+
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+namespace {
+
+// The store over the real box model: its computations run as the save clears an income type,
+// and a reopened declaration shows the same boxes and options.
+class ModeloTest : public BaseDePrueba {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        rt::setMessageService(&mensajes);
+    }
+    void TearDown() override
+    {
+        rt::setMessageService(nullptr);
+        BaseDePrueba::TearDown();
+    }
+    static void preparaCombos(Frm0728Modelo& m)
+    {
+        const QStringList tipos = {QString(75, QLatin1Char(' ')), QStringLiteral("01  -  DOC. NACIONAL DE IDENTIDAD"),
+                                   QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES")};
+        for (int c : {204, 205, 206, 224, 225, 226, 227, 235, 301})
+            m.setItemsCombo(QStringLiteral("cmbtipdoc(%1)").arg(c), tipos);
+        m.setItemsCombo(QStringLiteral("cboProfesion"),
+                        {QString(), QStringLiteral("05     MEDICO"), QStringLiteral("06     PROFESOR")});
+    }
+    rt::ScriptedMessageService mensajes;
+};
+
+TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
+{
+    Frm0728Modelo m;
+    preparaCombos(m);
+    VentanaModelo v(m);
+    v.UsaBase(base());
+    m.setChkConcepto(1, 1);
+    m.setChkConcepto(2, 1);
+    m.setOpcion(QStringLiteral("optSom"), 0);
+    m.setOpcion(QStringLiteral("OptRectifica"), 0);
+    m.setOpcion(QStringLiteral("OptElabora"), 1);
+    m.setOpcion(QStringLiteral("optExonera"), 0);
+    m.setOpcion(QStringLiteral("optInafecta"), 0);
+    m.setOpcion(QStringLiteral("optInmueble"), 2);
+    m.setOpcion(QStringLiteral("optPor"), 1);
+    m.setOpcion(QStringLiteral("optCondomino"), 0);
+    m.setControlTexto(QStringLiteral("TxtNumRUC"), sRucDeclarante);
+    m.setListIndex(QStringLiteral("cboProfesion"), 2);
+    m.formaDePago().formapago = QStringLiteral("E");
+    m.setTexto(100, QStringLiteral("12,000"));
+    m.setTexto(107, QStringLiteral("100,000"));
+    m.setTexto(116, QStringLiteral("3,000"));
+    m.setTexto(166, QStringLiteral("0"));
+    m.setTexto(168, QStringLiteral("0"));
+    ASSERT_FALSE(m.Vacio(507));
+
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+    QMap<int, QString> guardadas;
+    for (int n : m.aListaCasillas())
+        guardadas.insert(n, m.texto(n));
+
+    Frm0728Modelo otro;
+    preparaCombos(otro);
+    VentanaModelo w(otro);
+    w.UsaBase(base());
+    AlmacenDeclaracion abre(base(), w);
+    ASSERT_TRUE(abre.AbrirDeclaracion());
+    for (auto it = guardadas.cbegin(); it != guardadas.cend(); ++it)
+        EXPECT_EQ(otro.texto(it.key()), it.value()) << it.key();
+    EXPECT_EQ(otro.textoCombo(QStringLiteral("cboProfesion")), QStringLiteral("06     PROFESOR"));
+    EXPECT_EQ(otro.opcion(QStringLiteral("optInmueble")), 2);
+    EXPECT_EQ(otro.chkConcepto(2), 1);
+    EXPECT_EQ(otro.chkConcepto(3), 0);
+    EXPECT_EQ(otro.formaDePago().formapago, QStringLiteral("E"));
+
+    // Unticking work income clears its boxes through the model, whose computations follow; the
+    // box rows are those of the first category alone.
+    otro.setChkConcepto(2, 0);
+    ASSERT_TRUE(abre.GrabarForm());
+    EXPECT_TRUE(otro.Vacio(107));
+    EXPECT_TRUE(escalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE CASILLA='107'")).isNull());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE CASILLA='100'")).toString(), QStringLiteral("12000"));
+    const QVariant c518 = escalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE CASILLA='518'"));
+    EXPECT_EQ(c518.isNull() ? QString() : c518.toString(), rt::Trim(otro.texto(518)).remove(QLatin1Char(',')));
+}
+
+} // namespace
