@@ -21,7 +21,7 @@ struct Logon {
     bool isEmpty() const { return user.isEmpty(); }
 };
 
-// KV744_LOGON_USER / KV744_LOGON_PASSWORD when set, else [Logon] User / Password of
+// KV744_LOGON_USER / KV744_LOGON_PASSWORD when the first is set and not empty, else [Logon] User / Password of
 // iniDir/KV000.LOGON (missing file or keys give empty texts).
 Logon LoadLogon(const QString& iniDir);
 // Writes iniDir/KV000.LOGON with mode 0600. False when it cannot be written.

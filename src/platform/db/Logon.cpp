@@ -18,7 +18,7 @@ const char kLogonFile[] = "KV000.LOGON";
 Logon LoadLogon(const QString& iniDir)
 {
     Logon l;
-    if (qEnvironmentVariableIsSet("KV744_LOGON_USER")) {
+    if (!qEnvironmentVariableIsEmpty("KV744_LOGON_USER")) {
         l.user = qEnvironmentVariable("KV744_LOGON_USER");
         l.password = qEnvironmentVariable("KV744_LOGON_PASSWORD");
         return l;

@@ -346,7 +346,13 @@ DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLe
             AddRaise(&upd, QStringLiteral("%1 IS NOT %2 AND (%3)").arg(n, o, cond), number, where);
         }
     }
-    if (!ins.isEmpty()) {
+    // The rules pair is always there, even with nothing to check: it marks a table whose
+    // zero-length settings are made (see hasRules).
+    if (ins.isEmpty()) {
+        ins = QStringLiteral("  SELECT 1 WHERE 0;\n");
+        upd = ins;
+    }
+    {
         DbError e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN\n%3END")
                                 .arg(Quote(RuleTrigger(T, "ins")), Quote(T), ins),
                             {});

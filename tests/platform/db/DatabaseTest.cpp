@@ -1,6 +1,8 @@
 // Opening, logon settings, statements and transactions.
 #include "TestSupport.h"
 
+#include "platform/runtime/Decimal.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -108,6 +110,13 @@ TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced)
               QStringLiteral("a'b"));
     EXPECT_EQ(db->execute(QStringLiteral("UPDATE T SET v = v + 1")).number, 0);
     EXPECT_EQ(db->rowsAffected(), 1);
+
+    // Amounts travel as exact text, never through binary floating point.
+    exec(QStringLiteral("CREATE TABLE M (k TEXT(2), mto TEXT(20))"));
+    exec(QStringLiteral("INSERT INTO M VALUES (?, ?)"),
+         {QStringLiteral("a"), QVariant::fromValue(rt::Decimal::parse(QStringLiteral("12345678901.1234")))});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(mto) || ':' || mto FROM M")).toString(),
+              QStringLiteral("text:12345678901.1234"));
 }
 
 TEST_F(DatabaseTest, TransactionFailingHalfwayLeavesNothing)
