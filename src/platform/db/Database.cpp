@@ -180,6 +180,57 @@ QStringList SplitIdentList(const QString& list)
     return out;
 }
 
+// The statement without the blanks and comments before it.
+QString SkipLeadingComments(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
+            i = nl < 0 ? sql.size() : nl + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? sql.size() : e + 2;
+        } else {
+            break;
+        }
+    }
+    return sql.mid(i);
+}
+
+// Cuts a text into its statements (a ";" ends one where SQLite says the statement is
+// complete, so quotes, comments and trigger bodies stay whole). Blank and comment-only
+// pieces are left out.
+QStringList SplitStatements(sqlite3* db, const QString& sql)
+{
+    QStringList out;
+    qsizetype start = 0;
+    auto blank = [db](const QString& piece) {
+        const QByteArray u = piece.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+        if (st)
+            sqlite3_finalize(st);
+        return rc == SQLITE_OK && st == nullptr;
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql[i] != QLatin1Char(';'))
+            continue;
+        const QString piece = sql.mid(start, i - start + 1);
+        if (sqlite3_complete(piece.toUtf8().constData())) {
+            if (!blank(piece))
+                out.append(piece);
+            start = i + 1;
+        }
+    }
+    const QString rest = sql.mid(start);
+    if (!rest.trimmed().isEmpty() && !blank(rest))
+        out.append(rest);
+    return out;
+}
+
 } // namespace
 
 void Database::setDefaultBusyTimeout(int ms) { g_busyTimeout = ms; }
@@ -308,7 +359,7 @@ DbError Database::mapError(int rc, const QString& sql) const
     if (m.hasMatch())
         return DbError::make(m.captured(1).toInt(), m.captured(2));
 
-    const QString head = sql.trimmed().left(12).toUpper();
+    const QString head = SkipLeadingComments(sql).left(12).toUpper();
     switch (rc) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -371,25 +422,85 @@ DbError Database::mapError(int rc, const QString& sql) const
 DbError Database::run(const QString& sql, const QVariantList& params)
 {
     rowsAffected_ = 0;
-    Statement st(db_, sql);
-    if (!st.ok()) {
-        if (st.prepareResult() == SQLITE_MISUSE)
-            return fail(DbError::make(jet::SyntaxError));
-        return fail(mapError(st.prepareResult(), sql));
+    if (!params.isEmpty()) {
+        Statement st(db_, sql);
+        if (!st.ok()) {
+            if (st.prepareResult() == SQLITE_MISUSE)
+                return fail(DbError::make(jet::SyntaxError));
+            return fail(mapError(st.prepareResult(), sql));
+        }
+        if (st.hasMore())
+            return fail(DbError::make(jet::SyntaxError, QStringLiteral("una sola sentencia con parámetros")));
+        const DbError b = detail::BindAll(st.get(), params);
+        if (!b.ok())
+            return fail(b);
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            return fail(mapError(rc, sql));
+        rowsAffected_ = sqlite3_changes(db_);
+        return fail({});
     }
-    const DbError b = detail::BindAll(st.get(), params);
-    if (!b.ok())
-        return fail(b);
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+
+    // Without values the text may hold several statements: they run in order and the first
+    // failure stops the rest.
+    const QByteArray u = sql.toUtf8();
+    const char* p = u.constData();
+    const char* const end = p + u.size();
+    int statements = 0;
+    int changes = 0;
+    while (p < end) {
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        const int prc = sqlite3_prepare_v2(db_, p, int(end - p), &raw, &tail);
+        const QString text = QString::fromUtf8(p, int((tail ? tail : end) - p));
+        if (prc != SQLITE_OK) {
+            if (raw)
+                sqlite3_finalize(raw);
+            return fail(mapError(prc, text));
+        }
+        p = tail ? tail : end;
+        if (!raw)
+            continue;  // blanks or a comment
+        ++statements;
+        if (sqlite3_bind_parameter_count(raw) > 0) {
+            sqlite3_finalize(raw);
+            return fail(DbError::make(jet::TooFewParameters, text.trimmed()));
+        }
+        int rc;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(raw);
+        if (rc != SQLITE_DONE)
+            return fail(mapError(rc, text));
+        changes += sqlite3_changes(db_);
     }
-    if (rc != SQLITE_DONE)
-        return fail(mapError(rc, sql));
-    rowsAffected_ = sqlite3_changes(db_);
+    if (statements == 0)
+        return fail(DbError::make(jet::SyntaxError));
+    rowsAffected_ = changes;
     return fail({});
 }
 
 DbError Database::execute(const QString& sql, const QVariantList& params)
+{
+    if (!params.isEmpty())
+        return executeOne(sql, params);
+    const QStringList statements = SplitStatements(db_, sql);
+    if (statements.size() <= 1)
+        return executeOne(sql, params);
+    int affected = 0;
+    for (const QString& one : statements) {
+        const DbError e = executeOne(one, {});
+        if (!e.ok())
+            return e;
+        affected += rowsAffected_;
+    }
+    rowsAffected_ = affected;
+    return fail({});
+}
+
+DbError Database::executeOne(const QString& sql, const QVariantList& params)
 {
     // Adding a key to a table: SQLite cannot, so the table is rebuilt with it.
     static const QRegularExpression alterRe(
@@ -397,8 +508,9 @@ DbError Database::execute(const QString& sql, const QVariantList& params)
             + QStringLiteral(R"(\s+ADD\s+CONSTRAINT\s+)") + kIdent
             + QStringLiteral(R"(\s+PRIMARY\s+KEY\s*\((.*)\)\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QString lead = SkipLeadingComments(sql);
     if (params.isEmpty()) {
-        const auto m = alterRe.match(sql);
+        const auto m = alterRe.match(lead);
         if (m.hasMatch()) {
             rowsAffected_ = 0;
             return fail(tableDefs_->createPrimaryKey(Unquote(m.captured(1)), Unquote(m.captured(2)),
@@ -409,7 +521,7 @@ DbError Database::execute(const QString& sql, const QVariantList& params)
     static const QRegularExpression createRe(
         QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?)") + kIdent,
         QRegularExpression::CaseInsensitiveOption);
-    const auto cm = createRe.match(sql);
+    const auto cm = createRe.match(lead);
     const QString created = cm.hasMatch() ? Unquote(cm.captured(1)) : QString();
     const bool existed = !created.isEmpty() && tableDefs_->tableExists(created);
 
@@ -439,6 +551,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, DbErro
     QVariant out;
     if (!st.ok()) {
         e = st.prepareResult() == SQLITE_MISUSE ? DbError::make(jet::SyntaxError) : mapError(st.prepareResult(), sql);
+    } else if (st.hasMore()) {
+        e = DbError::make(jet::SyntaxError, QStringLiteral("una sola sentencia"));
     } else {
         e = detail::BindAll(st.get(), params);
         if (e.ok()) {

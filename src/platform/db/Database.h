@@ -56,7 +56,8 @@ public:
 
     QString path() const { return path_; }
 
-    // Runs one statement; values bind to the `?` placeholders in order.
+    // Runs one statement; values bind to the `?` placeholders in order. Without values the text
+    // may hold several statements, run in order until the first failure.
     // Also understands "ALTER TABLE t ADD CONSTRAINT name PRIMARY KEY (a, b)" (see
     // TableDefs::createPrimaryKey), and installs the field rules after a CREATE TABLE.
     DbError execute(const QString& sql, const QVariantList& params = {});
@@ -95,12 +96,15 @@ private:
     Database(sqlite3* handle, const QString& path);
     DbError fail(const DbError& e) { lastError_ = e; return e; }
     DbError run(const QString& sql, const QVariantList& params);
+    DbError executeOne(const QString& sql, const QVariantList& params);
 
     sqlite3* db_ = nullptr;
     QString path_;
     int rowsAffected_ = 0;
     DbError lastError_;
     int savepointCounter_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    friend class Recordset;
     std::unique_ptr<TableDefs> tableDefs_;
 };
 

@@ -37,6 +37,7 @@ QString ErrorText(int number)
     case jet::IndexExists: return QStringLiteral("La tabla ya tiene un índice con ese nombre.");
     case jet::UnrecognizedFormat: return QStringLiteral("Formato de base de datos no reconocido.");
     case jet::TableDoesNotExist: return QStringLiteral("La tabla no existe.");
+    case jet::ObjectInvalid: return QStringLiteral("El objeto no es válido o ya no está definido.");
     case jet::TypeConversion: return QStringLiteral("Error de conversión del tipo de datos.");
     case jet::InvalidOperation: return QStringLiteral("Operación no válida.");
     default: return QStringLiteral("Error de la base de datos.");

@@ -34,6 +34,7 @@ constexpr int NumericOverflow = 3349;       // number out of the field's range
 constexpr int TableDoesNotExist = 3376;     // DROP TABLE of a missing table
 constexpr int IndexExists = 3375;           // an index of that name is there
 constexpr int UnrecognizedFormat = 3343;    // the file is not a database
+constexpr int ObjectInvalid = 3420;         // the database of a recordset is closed
 constexpr int TypeConversion = 3421;        // value of the wrong type for the field
 constexpr int InvalidOperation = 3219;      // operation not allowed (e.g. write on a snapshot)
 constexpr int Generic = 3000;               // any other engine failure

@@ -45,17 +45,19 @@ DbError Saved(const DbError& e)
 } // namespace
 
 Recordset::Recordset(Database& db, const QString& sql, const QVariantList& params, RecordsetType type)
-    : db_(db), sql_(sql), params_(params), type_(type) {}
+    : db_(db), alive_(db.alive_), sql_(sql), params_(params), type_(type) {}
 
 Recordset::~Recordset() = default;
 
 DbError Recordset::fail(const DbError& e) const
 {
     lastError_ = e;
-    if (!e.ok())
+    if (!e.ok() && !dbGone())
         db_.setLastError(e);
     return e;
 }
+
+bool Recordset::dbGone() const { return alive_.expired(); }
 
 DbError Recordset::load()
 {
@@ -70,10 +72,14 @@ DbError Recordset::load()
     editMode_ = EditMode::None;
     lastModified_ = -1;
 
+    if (dbGone())
+        return fail(DbError::make(jet::ObjectInvalid));
     Statement st(db_.handle(), sql_);
     if (!st.ok())
         return fail(st.prepareResult() == SQLITE_MISUSE ? DbError::make(jet::SyntaxError)
                                                         : db_.mapError(st.prepareResult(), sql_));
+    if (st.hasMore())
+        return fail(DbError::make(jet::SyntaxError, QStringLiteral("una sola sentencia")));
     DbError e = detail::BindAll(st.get(), params_);
     if (!e.ok())
         return fail(e);
@@ -380,6 +386,8 @@ DbError Recordset::setField(const QString& name, const QVariant& value)
 
 DbError Recordset::writable() const
 {
+    if (dbGone())
+        return DbError::make(jet::ObjectInvalid);
     if (type_ != RecordsetType::Dynaset || table_.isEmpty())
         return DbError::make(jet::ReadOnly);
     return {};
@@ -484,6 +492,8 @@ void Recordset::CancelUpdate() { editMode_ = EditMode::None; }
 
 DbError Recordset::Update()
 {
+    if (dbGone())
+        return fail(DbError::make(jet::ObjectInvalid));
     if (editMode_ == EditMode::None)
         return fail(DbError::make(jet::InvalidOperation, QStringLiteral("sin AddNew ni Edit")));
     QStringList cols;

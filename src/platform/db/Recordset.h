@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 namespace db {
 
@@ -17,7 +18,8 @@ class Database;
 enum class RecordsetType { Snapshot, Dynaset };
 enum class EditMode { None, Edit, AddNew };
 
-// Rows of a query held in memory with a cursor. A dynaset also writes back to its table,
+// Rows of a query held in memory with a cursor. Reading and moving keep working after the
+// Database is gone; anything that needs it then gives 3420. A dynaset also writes back to its table,
 // finding the row by the table's primary key (or rowid).
 //
 // Values: Null stays a null QVariant; integers come back as int (qlonglong when wider), reals
@@ -109,8 +111,10 @@ private:
     bool locate(const Row& row, Row* fresh, DbError* err) const;
     QString selectList() const;
     DbError fail(const DbError& e) const;
+    bool dbGone() const;
 
     Database& db_;
+    std::weak_ptr<int> alive_;  // expires with the database
     QString sql_;
     QVariantList params_;
     RecordsetType type_;

@@ -143,13 +143,22 @@ bool IsDateDeclared(const char* declType)
 Statement::Statement(sqlite3* db, const QString& sql)
 {
     const QByteArray u = sql.toUtf8();
-    rc_ = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &stmt_, nullptr);
+    const char* tail = nullptr;
+    rc_ = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &stmt_, &tail);
     if (rc_ != SQLITE_OK && stmt_) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
     if (rc_ == SQLITE_OK && !stmt_)
         rc_ = SQLITE_MISUSE;  // empty statement
+    if (rc_ == SQLITE_OK && tail && tail < u.constData() + u.size()) {
+        // Anything but blanks and comments after the statement is a second statement.
+        sqlite3_stmt* next = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, int(u.constData() + u.size() - tail), &next, nullptr);
+        more_ = rc != SQLITE_OK || next != nullptr;
+        if (next)
+            sqlite3_finalize(next);
+    }
 }
 
 Statement::~Statement()
@@ -163,6 +172,8 @@ int ExecRaw(sqlite3* db, const QString& sql, const QVariantList& params)
     Statement st(db, sql);
     if (!st.ok())
         return st.prepareResult();
+    if (st.hasMore())
+        return SQLITE_MISUSE;
     if (!BindAll(st.get(), params).ok())
         return SQLITE_RANGE;
     int rc;

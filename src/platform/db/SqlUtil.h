@@ -40,10 +40,13 @@ public:
     int prepareResult() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
     bool ok() const { return stmt_ != nullptr && rc_ == 0; }
+    // True when the text holds more than this one statement.
+    bool hasMore() const { return more_; }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = 0;
+    bool more_ = false;
 };
 
 // Runs a statement of the layer itself (no rewriting); rows are skipped.

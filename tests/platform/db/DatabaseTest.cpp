@@ -119,6 +119,44 @@ TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced)
               QStringLiteral("text:12345678901.1234"));
 }
 
+TEST_F(DatabaseTest, SeveralStatementsInOneText)
+{
+    // Without values each statement runs in turn, tables made there get the layer's rules.
+    exec(QStringLiteral("CREATE TABLE A ([k] TEXT(3)); -- first\n"
+                        "CREATE TABLE B (t TEXT(2));\n"
+                        "INSERT INTO A VALUES ('a;b'); INSERT INTO A VALUES ('c');\n/* done */"));
+    EXPECT_EQ(db->rowsAffected(), 2);
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO B VALUES ('')")).number, jet::ZeroLengthRefused);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM A WHERE k = 'A;B'")).toInt(), 1);
+    // The first failure stops the rest.
+    EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM A WHERE k = 'c'; INSERT INTO Nope VALUES (1); DELETE FROM A")).number,
+              jet::TableNotFound);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM A")).toInt(), 1);
+
+    // With values, or to read rows, a text holds one statement only: nothing runs otherwise.
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO T VALUES (?, 1); DROP TABLE A"), {QStringLiteral("x")}).number,
+              jet::SyntaxError);
+    DbError e;
+    EXPECT_FALSE(db->openRecordset(QStringLiteral("SELECT * FROM T; DROP TABLE A"), {}, db::RecordsetType::Snapshot, &e));
+    EXPECT_EQ(e.number, jet::SyntaxError);
+    db->scalar(QStringLiteral("SELECT 1; DROP TABLE A"), {}, &e);
+    EXPECT_EQ(e.number, jet::SyntaxError);
+    EXPECT_TRUE(db->tableDefs().tableExists(QStringLiteral("A")));
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(db->execute(QStringLiteral("  -- nothing\n")).number, jet::SyntaxError);
+}
+
+TEST_F(DatabaseTest, RecordsetOutlivingItsDatabase)
+{
+    exec(QStringLiteral("INSERT INTO T VALUES ('a', 1)"));
+    auto rs = db->openTable(QStringLiteral("T"));
+    ASSERT_TRUE(rs);
+    db.reset();
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("a"));  // rows are in memory
+    EXPECT_EQ(rs->Edit().number, jet::ObjectInvalid);
+    EXPECT_EQ(rs->Requery().number, jet::ObjectInvalid);
+}
+
 TEST_F(DatabaseTest, TransactionFailingHalfwayLeavesNothing)
 {
     exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('a', 1)"));
