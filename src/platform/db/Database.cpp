@@ -530,6 +530,8 @@ DbError Database::executeOne(const QString& sql, const QVariantList& params)
     std::unique_ptr<Transaction> tx;
     if (!created.isEmpty() && !existed)
         tx = std::make_unique<Transaction>(*this);
+    if (tx && !tx->beginError().ok())
+        return fail(tx->beginError());
     DbError e = run(sql, params);
     if (!e.ok() || !tx)
         return e;

@@ -100,8 +100,10 @@ DbError Recordset::load()
         r.values.reserve(visible);
         for (int i = 0; i < visible; ++i)
             r.values.append(detail::ColumnValue(st.get(), i));
-        if (hiddenRowid_)
+        if (hiddenRowid_) {
             r.rowid = sqlite3_column_int64(st.get(), n - 1);
+            r.hasRowid = true;
+        }
         rows_.append(r);
     }
     if (rc != SQLITE_DONE) {
@@ -405,7 +407,7 @@ bool Recordset::locate(const Row& row, Row* fresh, DbError* err) const
 {
     QString where;
     QVariantList params;
-    if (row.rowid > 0) {
+    if (row.hasRowid) {
         where = QStringLiteral("_rowid_ = ?");
         params.append(row.rowid);
     } else {
@@ -447,6 +449,7 @@ bool Recordset::locate(const Row& row, Row* fresh, DbError* err) const
         return false;
     }
     fresh->rowid = sqlite3_column_int64(st.get(), 0);
+    fresh->hasRowid = true;
     fresh->values = row.values;
     for (int i = 0; i < tableColumn_.size(); ++i)
         if (!tableColumn_[i].isEmpty())
@@ -521,6 +524,7 @@ DbError Recordset::Update()
             return fail(Saved(e));
         Row added = editRow_;
         added.rowid = db_.lastInsertRowId();
+        added.hasRowid = true;
         Row fresh;
         DbError le;
         if (locate(added, &fresh, &le))
@@ -559,6 +563,7 @@ DbError Recordset::Update()
     if (db_.rowsAffected() == 0) {
         Row probe;
         probe.rowid = originalRow_.rowid;
+        probe.hasRowid = originalRow_.hasRowid;
         probe.values = originalRow_.values;
         Row fresh;
         DbError le;
@@ -571,6 +576,7 @@ DbError Recordset::Update()
     DbError le;
     Row written = editRow_;
     written.rowid = originalRow_.rowid;
+    written.hasRowid = originalRow_.hasRowid;
     if (locate(written, &fresh, &le))
         written = fresh;
     if (pos_ >= 0 && pos_ < rows_.size())

@@ -97,7 +97,8 @@ private:
     friend class Database;
     struct Row {
         QVariantList values;  // as stored
-        qint64 rowid = 0;     // 0 when unknown
+        qint64 rowid = 0;
+        bool hasRowid = false;
     };
 
     Recordset(Database& db, const QString& sql, const QVariantList& params, RecordsetType type);

@@ -393,6 +393,8 @@ DbError TableDefs::setAllowZeroLength(const QString& table, const QString& field
         return DbError::make(jet::InvalidOperation, T + QLatin1Char('.') + name);
 
     Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return tx.beginError();
     DbError e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(ZeroLengthTrigger(T, name, "ins"))), {});
     if (e.ok())
         e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(ZeroLengthTrigger(T, name, "upd"))), {});
@@ -427,6 +429,8 @@ DbError TableDefs::applyRules(const QString& table, bool allowZeroLength)
             allowed.append(c.name);
     }
     Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return tx.beginError();
     const DbError e = installRules(T, allowed);
     if (!e.ok())
         return e;
@@ -465,6 +469,8 @@ DbError TableDefs::createTable(const TableDef& def)
                     + QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
     Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return tx.beginError();
     DbError e = db_.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(def.name), cols.join(QStringLiteral(", "))), {});
     if (e.ok())
         e = installRules(def.name, allowed);
@@ -595,6 +601,8 @@ DbError TableDefs::normalize(const QString& table)
     QString why;
     if (!rebuildable(T, &why)) {
         Transaction tx(db_);
+        if (!tx.beginError().ok())
+            return tx.beginError();
         const DbError e = installRules(T, allowed);
         if (!e.ok())
             return e;

@@ -149,6 +149,14 @@ TEST_F(ErrorNumbers, WritesAgainstAnotherWriterAre3260)
     db::Transaction tx(*db);
     EXPECT_EQ(tx.beginError().number, jet::CouldNotUpdateLocked);
     EXPECT_EQ(tx.commit().number, jet::CouldNotUpdateLocked);
+    // Table definitions wait for the lock the same way and leave nothing behind.
+    EXPECT_EQ(db->execute(QStringLiteral("CREATE TABLE Z (a TEXT(2))")).number, jet::CouldNotUpdateLocked);
+    EXPECT_EQ(db->tableDefs().createTable({QStringLiteral("Z"), {{QStringLiteral("a"), db::FieldType::Long}}, {}, {}}).number,
+              jet::CouldNotUpdateLocked);
+    EXPECT_EQ(db->tableDefs().setAllowZeroLength(QStringLiteral("CAB"), QStringLiteral("rectifica"), true).number,
+              jet::CouldNotUpdateLocked);
+    EXPECT_FALSE(db->tableDefs().tableExists(QStringLiteral("Z")));
+    EXPECT_FALSE(db->inTransaction());
     // Reading still works while the other writer holds its lock.
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM CAB")).toInt(), 1);
 
