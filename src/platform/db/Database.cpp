@@ -201,14 +201,14 @@ QString SkipLeadingComments(const QString& sql)
 }
 
 // Cuts a text into its statements (a ";" ends one where SQLite says the statement is
-// complete, so quotes, comments and trigger bodies stay whole). Blank and comment-only
-// pieces are left out.
+// complete, so quotes, comments and trigger bodies stay whole). Blank and comment-only chunks
+// are left out.
 QStringList SplitStatements(sqlite3* db, const QString& sql)
 {
     QStringList out;
     qsizetype start = 0;
-    auto blank = [db](const QString& piece) {
-        const QByteArray u = piece.toUtf8();
+    auto blank = [db](const QString& chunk) {
+        const QByteArray u = chunk.toUtf8();
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
         if (st)
@@ -218,10 +218,10 @@ QStringList SplitStatements(sqlite3* db, const QString& sql)
     for (qsizetype i = 0; i < sql.size(); ++i) {
         if (sql[i] != QLatin1Char(';'))
             continue;
-        const QString piece = sql.mid(start, i - start + 1);
-        if (sqlite3_complete(piece.toUtf8().constData())) {
-            if (!blank(piece))
-                out.append(piece);
+        const QString chunk = sql.mid(start, i - start + 1);
+        if (sqlite3_complete(chunk.toUtf8().constData())) {
+            if (!blank(chunk))
+                out.append(chunk);
             start = i + 1;
         }
     }
