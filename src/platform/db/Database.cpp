@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/JetLike.h"
 #include "platform/db/SqlUtil.h"
 
 #include "platform/runtime/Strings.h"
@@ -100,6 +101,13 @@ void FnVal(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_double(ctx, d.toDouble());
 }
 
+void FnJetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, JetLike(TextArg(argv[0]), TextArg(argv[1])) ? 1 : 0);
+}
+
 void RegisterFunctions(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -109,6 +117,7 @@ void RegisterFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "ucase", 1, flags, nullptr, FnUCase, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, FnLCase, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "val", 1, flags, nullptr, FnVal, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jetlike", 2, flags, nullptr, FnJetLike, nullptr, nullptr, nullptr);
 }
 
 // Opens a connection on an existing or new file and prepares it (WAL, busy timeout,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/JetLike.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDefs.h"
 
@@ -82,8 +83,8 @@ public:
     bool inTransaction() const;
 
     // SQL functions the module's statements use besides SQLite's own: mid(s, start[, len]),
-    // len(s), ucase(s), lcase(s), val(s) (integer when whole, else real). LEFT and RIGHT are
-    // SQLite keywords, so left(s, n) is written mid(s, 1, n).
+    // len(s), ucase(s), lcase(s), val(s) (integer when whole, else real), jetlike(s, pattern)
+    // (see JetLike.h). LEFT and RIGHT are SQLite keywords, so left(s, n) is written mid(s, 1, n).
 
     // For the layer's own classes.
     sqlite3* handle() const { return db_; }

@@ -257,4 +257,34 @@ TEST_F(DatabaseTest, ModuleSqlFunctions)
     }
 }
 
+TEST(JetLikeTest, Patterns)
+{
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"anything", "*", true},       {"", "*", true},           {"6 ", "6*", true},
+        {"06", "6*", false},           {"abc", "A?C", true},      {"ac", "a?c", false},
+        {"a1c", "a#c", true},          {"abc", "a#c", false},     {"b", "[a-c]", true},
+        {"d", "[a-c]", false},         {"d", "[!a-c]", true},     {"*", "[*]", true},
+        {"x", "[*]", false},           {"50%", "50%", true},      {"500", "50%", false},
+        {"a_b", "a_b", true},          {"axb", "a_b", false},     {"a.b", "a.b", true},
+        {"axb", "a.b", false},         {"[x", "[x", true},        {"ñu", "Ñ*", true},
+        {"line\nbreak", "line*", true}, {"abc", "ab", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::JetLike(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match)
+            << c.text << " like " << c.pattern;
+}
+
+TEST_F(DatabaseTest, JetLikeInSql)
+{
+    exec(QStringLiteral("INSERT INTO T VALUES ('6', 1); INSERT INTO T VALUES ('61', 2); INSERT INTO T VALUES ('7', 3)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(v) FROM T WHERE jetlike(k, ?)"), {QStringLiteral("6*")}).toInt(), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(v) FROM T WHERE jetlike(k, ?)"), {QStringLiteral("*")}).toInt(), 6);
+    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT jetlike(NULL, '*')")).isValid());
+}
+
 } // namespace
