@@ -1,5 +1,6 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 
+#include "declaration/store/CodigoControl.h"
 #include "declaration/store/Sentencia.h"
 #include "declaration/store/TablasDeclaracion.h"
 
@@ -348,37 +349,50 @@ long AlmacenDeclaracion::TotDet(const QString& sCasilla, int iTipo, const QStrin
 namespace {
 
 // Lines of a box in a work copy whose payer header no longer exists are deleted; any error ends
-// the clean-up of that box without a message.
-void borraLineasSinCabecera(db::Database& base, AlmacenDeclaracion& almacen, const QString& tabla,
-                            const QString& campoNumero, const QString& sCasilla)
+// the clean-up of that box without a message (a refused delete is reported by EjecutaSQL and the
+// clean-up goes on). One transaction holds the whole clean-up of a box.
+void borraLineasSinCabecera(db::Database& base, const QString& tabla, const QString& campoNumero,
+                            const QString& sCasilla)
 {
-    db::DbError e;
-    auto rs = base.openRecordset(QStringLiteral("SELECT tip_doc_ret, ") + campoNumero + QStringLiteral(" FROM ")
-                                     + tabla + QStringLiteral(" WHERE casilla=?"),
-                                 {sCasilla}, db::RecordsetType::Snapshot, &e);
-    if (!rs || !e.ok())
-        return;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariant tipo = rs->Fields(0);
-        const QVariant numero = rs->Fields(1);
-        if (almacen.TotDet(sCasilla, tipo.toInt(), numero.toString()) != 0)
+    QList<QPair<QVariant, QVariant>> lineas;
+    {
+        Sentencia lee(base, QStringLiteral("SELECT tip_doc_ret, ") + campoNumero + QStringLiteral(" FROM ") + tabla
+                                + QStringLiteral(" WHERE casilla=?"));
+        if (!lee.liga({sCasilla}).ok())
+            return;
+        while (lee.siguiente())
+            lineas.append({lee.valor(0), lee.valor(1)});
+        if (!lee.error().ok())
+            return;
+    }
+    db::Transaction t(base);
+    Sentencia cuenta(base, QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? "
+                                          "AND num_doc_ret=?"));
+    for (const auto& [tipo, numero] : lineas) {
+        if (!cuenta.liga({sCasilla, tipo, numero}).ok())
+            break;
+        const bool hay = cuenta.siguiente();
+        if (!cuenta.error().ok())
+            break;
+        if (hay && cuenta.valor(0).toLongLong() != 0)
             continue;
         EjecutaSQL(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ")
                        + campoNumero + QStringLiteral("=?"),
                    {sCasilla, tipo, numero});
     }
+    t.commit();
 }
 
 } // namespace
 
 void AlmacenDeclaracion::BorroDetSinCab(const QString& sCasilla)
 {
-    borraLineasSinCabecera(base_, *this, QStringLiteral("TMP_F0731RETDET"), QStringLiteral("num_doc_ret"), sCasilla);
+    borraLineasSinCabecera(base_, QStringLiteral("TMP_F0731RETDET"), QStringLiteral("num_doc_ret"), sCasilla);
 }
 
 void AlmacenDeclaracion::BorroDetSinCab108(const QString& sCasilla)
 {
-    borraLineasSinCabecera(base_, *this, QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("num_ruc"), sCasilla);
+    borraLineasSinCabecera(base_, QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("num_ruc"), sCasilla);
 }
 
 bool AlmacenDeclaracion::AbrirDeclaracion()
@@ -454,7 +468,7 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     const QString ruc = Trim(ps_numruc);
     const QString periodo = Trim(ps_periodo);
     QVariantList fila = {6, ruc, periodo, kFormularioDeclaracion, iSemana, pCasilla, valor, idcasilla, 0, QVariant()};
-    fila[9] = codigoFila(QStringLiteral("DET"), fila, 6);
+    fila[9] = CodigoControl({}, 6).codigo(fila.mid(0, 9));
 
     static thread_local struct {
         db::Database* base = nullptr;
@@ -514,21 +528,37 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
 
     // The row in table order for the control code (fields between the copied ones and cnumero,
     // if a table had any, count as Null).
-    QVariantList fila;
-    fila.reserve(permanentes.size());
-    QVariantList valores;
-    valores.reserve(columnasDestino.size());
+    QList<bool> esFecha;
+    for (int i = 0; i < k; ++i)
+        esFecha << (permanentes.at(4 + i).type == db::FieldType::Date);
+    const QVariantList clave = {6, sRucDeclarante, sEjercicio, kFormularioDeclaracion};
+    const CodigoControl control(clave, iIndice);
+    for (int i = 0; i < 4; ++i)
+        exige(inserta.ligaValor(i + 1, clave.at(i)));
+    // Each work row goes over as it is stored; the control code reads the same values.
     while (lee.siguiente()) {
-        fila.clear();
-        fila << 6 << sRucDeclarante << sEjercicio << kFormularioDeclaracion;
-        for (int i = 0; i < k; ++i)
-            fila << lee.valor(i);
-        while (fila.size() < permanentes.size())
-            fila << QVariant();
-        const QString codigo = codigoFila(sTabla, fila, iIndice);
-        valores = fila.mid(0, 4 + k);
-        valores << codigo;
-        exige(inserta.ejecuta(valores));
+        CodigoControl::Suma suma = control.inicio();
+        for (int i = 0; i < k; ++i) {
+            exige(inserta.ligaColumna(5 + i, lee, i));
+            switch (lee.tipo(i)) {
+            case Sentencia::Tipo::Nulo:
+                break;
+            case Sentencia::Tipo::Entero:
+                control.agregaEntero(suma, 4 + i, lee.entero(i));
+                break;
+            case Sentencia::Tipo::Real:
+                control.agregaTexto(suma, 4 + i, CodigoControl::texto(lee.valor(i)));
+                break;
+            case Sentencia::Tipo::Texto:
+                if (esFecha.at(i))
+                    control.agregaFecha(suma, 4 + i, lee.texto(i));
+                else
+                    control.agregaTexto(suma, 4 + i, lee.texto(i));
+                break;
+            }
+        }
+        exige(inserta.ligaValor(5 + k, control.termina(suma)));
+        exige(inserta.ejecutaLigada());
     }
     exige(lee.error());
 }

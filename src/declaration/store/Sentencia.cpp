@@ -68,7 +68,6 @@ db::DbError Sentencia::liga(const QVariantList& valores)
     if (!stmt_)
         return error_;
     sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
     if (valores.size() != sqlite3_bind_parameter_count(stmt_))
         return error_ = db::DbError::make(db::jet::TooFewParameters, sql_);
     for (int i = 0; i < valores.size(); ++i) {
@@ -132,4 +131,53 @@ QVariant Sentencia::valor(int i) const
         return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)));
     }
     }
+}
+
+Sentencia::Tipo Sentencia::tipo(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_NULL: return Tipo::Nulo;
+    case SQLITE_INTEGER: return Tipo::Entero;
+    case SQLITE_FLOAT: return Tipo::Real;
+    default: return Tipo::Texto;
+    }
+}
+
+qint64 Sentencia::entero(int i) const { return sqlite3_column_int64(stmt_, i); }
+
+QStringView Sentencia::texto(int i) const
+{
+    const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, i));
+    return QStringView(p, sqlite3_column_bytes16(stmt_, i) / 2);
+}
+
+db::DbError Sentencia::ligaValor(int parametro, const QVariant& v)
+{
+    if (!stmt_)
+        return error_;
+    const int rc = liga1(stmt_, parametro, v);
+    return rc == SQLITE_OK ? db::DbError{} : (error_ = base_.mapError(rc, sql_));
+}
+
+db::DbError Sentencia::ligaColumna(int parametro, const Sentencia& origen, int columna)
+{
+    if (!stmt_)
+        return error_;
+    const int rc = sqlite3_bind_value(stmt_, parametro, sqlite3_column_value(origen.stmt_, columna));
+    return rc == SQLITE_OK ? db::DbError{} : (error_ = base_.mapError(rc, sql_));
+}
+
+db::DbError Sentencia::ejecutaLigada()
+{
+    if (!stmt_)
+        return error_;
+    int rc;
+    do {
+        rc = sqlite3_step(stmt_);
+    } while (rc == SQLITE_ROW);
+    db::DbError e;
+    if (rc != SQLITE_DONE)
+        e = error_ = base_.mapError(rc, sql_);
+    sqlite3_reset(stmt_);
+    return e;
 }

@@ -34,6 +34,17 @@ public:
     // Stored value of a column of the current row: null, qlonglong, double or QString.
     QVariant valor(int i) const;
 
+    // Column access without conversion, valid until the next step.
+    enum class Tipo { Nulo, Entero, Real, Texto };
+    Tipo tipo(int i) const;
+    qint64 entero(int i) const;
+    QStringView texto(int i) const;
+    // Rows copied straight from another statement: binds one value, or one column of the other
+    // statement's current row, then runs the statement and resets it.
+    db::DbError ligaValor(int parametro, const QVariant& v);
+    db::DbError ligaColumna(int parametro, const Sentencia& origen, int columna);
+    db::DbError ejecutaLigada();
+
 private:
     db::Database& base_;
     QString sql_;

@@ -164,6 +164,13 @@ TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
     ASSERT_EQ(dividendo.size(), 1);
     EXPECT_TRUE(dividendo.first().startsWith(QStringLiteral("6|10123456789|2012|0744|20100000001|EMPRESA A|")));
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA")).toInt(), 0);
+    // Every stored detail row carries the control code of its own values.
+    for (const TablaDetalle& t : TablasDetalle()) {
+        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(t.tabla));
+        ASSERT_FALSE(rs->Eof()) << t.tabla;
+        for (; !rs->Eof(); rs->MoveNext())
+            EXPECT_EQ(rs->Fields(rs->FieldCount() - 1).toString(), NumeroControlRegistro(*rs, t.indice)) << t.tabla;
+    }
     EXPECT_FALSE(v.cambios);
     EXPECT_EQ(v.cargaIdent, 1);
 }

@@ -1,0 +1,239 @@
+// Opening and saving a declaration with 10,000 detail rows across its work tables, against a
+// plain SQLite copy of the same rows (one transaction, one prepared statement per table) measured
+// in the same run. The ratio of the two is printed at the end.
+#include "declaration/store/AlmacenDeclaracion.h"
+#include "declaration/store/VentanaModelo.h"
+
+#include "hoststub/HostTables.h"
+#include "installer/CadenaVacia.h"
+#include "installer/TablasModulo.h"
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/MessageService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFilas = 10000;
+const QString kRuc = QStringLiteral("10123456789");
+
+db::TableDef definicion(const TablaModulo& t)
+{
+    db::TableDef def;
+    def.name = QLatin1String(t.nombre);
+    const QStringList vacias = CamposCadenaVacia(def.name);
+    for (const Campo& c : t.campos) {
+        db::FieldDef f;
+        f.name = QLatin1String(c.nombre);
+        switch (c.tipo) {
+        case Tipo::Byte: f.type = db::FieldType::Byte; break;
+        case Tipo::Integer: f.type = db::FieldType::Integer; break;
+        case Tipo::Long: f.type = db::FieldType::Long; break;
+        case Tipo::Text: f.type = db::FieldType::Text; f.size = c.ancho; break;
+        case Tipo::Date: f.type = db::FieldType::Date; break;
+        }
+        f.allowZeroLength = vacias.contains(f.name, Qt::CaseInsensitive);
+        def.fields.append(f);
+    }
+    def.primaryKeyName = QLatin1String(t.nombreClave);
+    def.primaryKey = t.camposClave;
+    return def;
+}
+
+struct Entorno {
+    QTemporaryDir dir;
+    rt::StderrMessageService silencio; // replaced below by a quiet service
+    struct Callado : rt::MessageService {
+        rt::MsgAnswer show(const rt::MessageRequest& r) override { return rt::DefaultAnswer(r); }
+    } callado;
+
+    Entorno()
+    {
+        rt::setMessageService(&callado);
+        dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        db::Database& b = *dbBase;
+        {
+            db::Transaction t(b);
+            for (const db::TableDef& def : hoststub::HostTables())
+                b.tableDefs().createTable(def);
+            for (const TablaModulo& tm : TablasModulo())
+                b.tableDefs().createTable(definicion(tm));
+            t.commit();
+        }
+        sSysPath = dir.path() + QLatin1Char('/');
+        sEjercicio = QStringLiteral("2012");
+        sRucDeclarante = kRuc;
+        iSemana = 0;
+        iOperacion = 2;
+        bEnviada = false;
+        CargaListasCasillas();
+
+        // 10,000 detail rows of one declaration in four working tables: payers of boxes 107 and 108,
+        // the vouchers of the 107 payers, the lines of the 108 payers and direct payments.
+        db::Transaction t(b);
+        const QDate fecha(2012, 3, 1);
+        for (int i = 0; i < kFilas; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
+            switch (i % 4) {
+            case 0:
+                b.execute(QStringLiteral("INSERT INTO F0731PAGOS VALUES (6, ?, '2012', '0744', '133', '201201', '1683', ?, "
+                                         "?, '100', '0', '100', '500', '0', '000000')"),
+                          {kRuc, n, fecha});
+                break;
+            case 1:
+                b.execute(QStringLiteral("INSERT INTO F0735RETCAB VALUES (6, ?, '2012', '0744', ?, 6, ?, 'CLIENTE', "
+                                         "'', '', '', '2000', ?, '0', '000000')"),
+                          {kRuc, i % 8 == 1 ? QStringLiteral("107") : QStringLiteral("108"),
+                           (i % 8 == 1 ? QStringLiteral("201") : QStringLiteral("202")) + n, fecha});
+                break;
+            case 2:
+                b.execute(QStringLiteral("INSERT INTO F0731RETDET VALUES (6, ?, '2012', '0744', '107', 6, ?, '201201', "
+                                         "2, '0001', ?, ?, '2000', '0', '000000')"),
+                          {kRuc, QStringLiteral("201") + QStringLiteral("%1").arg(i % 8 == 2 ? i - 1 : i - 5, 8, 10, QLatin1Char('0')),
+                           n, fecha});
+                break;
+            default:
+                b.execute(QStringLiteral("INSERT INTO F0731DETRTA VALUES (6, ?, '2012', '0744', '108', 6, ?, ?, "
+                                         "'150', '0', '000000')"),
+                          {kRuc, QStringLiteral("202") + QStringLiteral("%1").arg(i % 8 == 7 ? i - 2 : i + 2, 8, 10, QLatin1Char('0')),
+                           i % 8 == 7 ? QStringLiteral("201201") : QStringLiteral("201202")});
+                break;
+            }
+        }
+        b.execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) VALUES "
+                                 "(6, ?, '2012', '0744', 0, 0)"),
+                  {kRuc});
+        t.commit();
+    }
+    ~Entorno() { ReiniciaEstado(); rt::setMessageService(nullptr); }
+};
+
+Entorno& entorno()
+{
+    static Entorno e;
+    return e;
+}
+
+double g_segundosAlmacen = 0, g_segundosBase = 0;
+
+void BM_AbrirYGrabar(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    (void)e;
+    Frm0728Modelo m;
+    VentanaModelo v(m);
+    v.UsaBase(*dbBase);
+    m.setChkConcepto(1, 1);
+    m.setChkConcepto(2, 1);
+    m.setOpcion(QStringLiteral("optSom"), 0);
+    m.setOpcion(QStringLiteral("OptRectifica"), 0);
+    m.setControlTexto(QStringLiteral("TxtNumRUC"), kRuc);
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        AlmacenDeclaracion almacen(*dbBase, v);
+        const bool pasos = qEnvironmentVariableIsSet("DECL_PASOS");
+        auto marca = std::chrono::steady_clock::now();
+        auto informa = [&](const char* que) {
+            const auto ahora = std::chrono::steady_clock::now();
+            if (pasos)
+                std::fprintf(stderr, "%-24s %8.1f ms\n", que, std::chrono::duration<double>(ahora - marca).count() * 1000);
+            marca = ahora;
+        };
+        almacen.antesDePaso = [&](const QString& p) {
+            informa(p.toUtf8().constData());
+            return db::DbError{};
+        };
+        if (!almacen.AbrirDeclaracion())
+            state.SkipWithError("open failed");
+        informa("abrir");
+        if (!almacen.GrabarForm())
+            state.SkipWithError("save failed");
+        informa("fin");
+        const auto t1 = std::chrono::steady_clock::now();
+        total += std::chrono::duration<double>(t1 - t0).count();
+    }
+    g_segundosAlmacen = total / double(state.iterations());
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_AbrirYGrabar)->Unit(benchmark::kMillisecond);
+
+// The same rows copied from the working tables into the work copies by plain SQLite: one
+// transaction, one prepared INSERT per table, each row read and bound by its columns.
+void BM_Base_CopiaPreparada(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    (void)e;
+    sqlite3* h = dbBase->handle();
+    struct Par { const char* lee; const char* escribe; int columnas; };
+    const Par pares[] = {
+        {"SELECT casilla, per_tri, num_for, num_ord, fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa "
+         "FROM F0731PAGOS WHERE tip_doc_d=6 AND doc_id_d=? AND periodo='2012' AND formulario='0744'",
+         "INSERT INTO TMP_F0731PAGOS VALUES (?,?,?,?,?,?,?,?,?,?)", 10},
+        {"SELECT casilla, tip_doc_ret, num_doc_ret, des_razon, des_ape_pat, des_ape_mat, des_nombres, mto_total, "
+         "fec_donacion, ind_importa FROM F0735RETCAB WHERE tip_doc_d=6 AND doc_id_d=? AND periodo='2012' AND formulario='0744'",
+         "INSERT INTO TMP_F0735RETCAB VALUES (?,?,?,?,?,?,?,?,?,?)", 10},
+        {"SELECT casilla, tip_doc_ret, num_doc_ret, per_tri, tip_cp, num_serie_cp, num_cp, fec_emision_cp, mto_imp_cp, "
+         "ind_importa FROM F0731RETDET WHERE tip_doc_d=6 AND doc_id_d=? AND periodo='2012' AND formulario='0744'",
+         "INSERT INTO TMP_F0731RETDET VALUES (?,?,?,?,?,?,?,?,?,?)", 10},
+        {"SELECT casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido, ind_importa FROM F0731DETRTA WHERE tip_doc_d=6 "
+         "AND doc_id_d=? AND periodo='2012' AND formulario='0744'",
+         "INSERT INTO TMP_F0731DETRTA VALUES (?,?,?,?,?,?)", 6},
+    };
+    const QByteArray ruc = kRuc.toUtf8();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const Par& p : pares) {
+            const QByteArray tabla = QByteArray(p.escribe).mid(12).split(' ').first();
+            sqlite3_exec(h, ("DELETE FROM " + tabla).constData(), nullptr, nullptr, nullptr);
+            sqlite3_stmt* lee = nullptr;
+            sqlite3_stmt* escribe = nullptr;
+            sqlite3_prepare_v2(h, p.lee, -1, &lee, nullptr);
+            sqlite3_prepare_v2(h, p.escribe, -1, &escribe, nullptr);
+            sqlite3_bind_text(lee, 1, ruc.constData(), int(ruc.size()), SQLITE_STATIC);
+            while (sqlite3_step(lee) == SQLITE_ROW) {
+                for (int c = 0; c < p.columnas; ++c)
+                    sqlite3_bind_value(escribe, c + 1, sqlite3_column_value(lee, c));
+                if (sqlite3_step(escribe) != SQLITE_DONE)
+                    state.SkipWithError(sqlite3_errmsg(h));
+                sqlite3_reset(escribe);
+            }
+            sqlite3_finalize(lee);
+            sqlite3_finalize(escribe);
+        }
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        const auto t1 = std::chrono::steady_clock::now();
+        total += std::chrono::duration<double>(t1 - t0).count();
+    }
+    g_segundosBase = total / double(state.iterations());
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_Base_CopiaPreparada)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_segundosAlmacen > 0 && g_segundosBase > 0)
+        std::printf("open+save / prepared-statement copy = %.2f (%.1f ms / %.1f ms, %d rows)\n",
+                    g_segundosAlmacen / g_segundosBase, g_segundosAlmacen * 1000, g_segundosBase * 1000, kFilas);
+    return 0;
+}

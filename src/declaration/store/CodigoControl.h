@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/runtime/Decimal.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// The record control code of many rows that share their leading fields (the declaration key),
+// as NumeroControlRegistro computes it: the last three digits of the sum of the numeric values
+// of fields 0..n-1, then the last three digits of the position-weighted sum of the characters
+// (Windows-1252 codes) of the other fields but the last. The shared fields are read once; the
+// rest of each row is read without building intermediate texts, so a save of thousands of rows
+// spends little on it.
+class CodigoControl {
+public:
+    // `comun`: the leading field values shared by every row; n: the count of fields summed by value.
+    CodigoControl(const QVariantList& comun, int n);
+    // `resto`: the values after the shared ones, without the cNumero slot.
+    QString codigo(const QVariantList& resto) const;
+
+    // Field by field, for rows read straight from a statement; `campo` counts from the first
+    // field of the row (the shared ones included).
+    struct Suma {
+        rt::Decimal s1;
+        qint64 s2 = 0;
+    };
+    Suma inicio() const { return {s1_, s2_}; }
+    void agregaTexto(Suma& s, int campo, QStringView texto) const;
+    void agregaEntero(Suma& s, int campo, qint64 valor) const;
+    // A date stored as ISO text ("2012-01-15", optionally with a time part).
+    void agregaFecha(Suma& s, int campo, QStringView iso) const;
+    QString termina(const Suma& s) const;
+
+    // The text of a value as the code reads it (numbers without blanks, dates yyyymmdd, texts
+    // trimmed of blanks, Null and other types empty).
+    static QString texto(const QVariant& valor);
+    // Adds the value of a numeric text (optional sign, digits, one ".") to *suma; false otherwise.
+    static bool sumaNumero(QStringView t, rt::Decimal* suma);
+    static qint64 sumaCaracteres(QStringView t);
+
+private:
+    int n_;
+    int comunes_;
+    rt::Decimal s1_;
+    qint64 s2_ = 0;
+};
