@@ -1,0 +1,53 @@
+#pragma once
+
+// Small widgets and helpers shared by the declaration window and its box dialogs.
+
+#include "platform/ui/TextBox.h"
+
+#include <QtGlobal>
+
+#include <functional>
+
+class QWidget;
+
+// Text box that reports entering and leaving it as the old GotFocus / LostFocus events (a change
+// of the active window is neither), and can refuse the Delete key and the editing shortcuts that
+// change its text without typing (cut, undo, redo), so that a box filled only by its register
+// keeps its amount.
+class CajaFoco : public ui::TextBox {
+    Q_OBJECT
+public:
+    explicit CajaFoco(QWidget* parent = nullptr);
+
+    void setSinSuprimir(bool v) { sinSuprimir_ = v; }
+    // Enter as Tab: the focus goes to the next control in tab order.
+    void siguienteCampo() { focusNextPrevChild(true); }
+    bool sinSuprimir() const { return sinSuprimir_; }
+
+signals:
+    void entro();
+    void salio();
+    void suprimirRechazado();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool sinSuprimir_ = false;
+};
+
+// Runs a modal dialog: exec() unless a test has put its own runner in place (which may inspect
+// the dialog, press its buttons and return the result).
+class QDialog;
+using EjecutorDialogo = std::function<int(QDialog&)>;
+void FijaEjecutorDialogo(EjecutorDialogo ejecutor);
+int EjecutaDialogo(QDialog& dialogo);
+
+// Background colour of a control from a colour value (&H00BBGGRR; system colours &H800000xx as
+// the palette has them).
+void PonColorFondo(QWidget* w, qint64 color);
+
+// Twips of the window's design to pixels.
+int Tw(int twips);

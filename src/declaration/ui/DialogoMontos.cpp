@@ -1,0 +1,136 @@
+#include "declaration/ui/DialogoMontos.h"
+
+#include "declaration/ui/Frm0728.h"
+
+#include "shell/AppState.h"
+#include "shell/ComponenteUtilitario.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DialogoMontos::DialogoMontos(Frm0728& ventana, QWidget* padre) : QDialog(padre), ventana_(ventana)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    auto* principal = new QVBoxLayout(this);
+    filas_ = new QGridLayout;
+    filas_->setColumnStretch(1, 1);
+    principal->addLayout(filas_);
+}
+
+Frm0728Modelo& DialogoMontos::modelo() const
+{
+    return ventana_.modelo();
+}
+
+CajaFoco* DialogoMontos::agregaFila(int i, const QString& numero, const QString& texto)
+{
+    const int fila = filaSiguiente_++;
+    if (!numero.isEmpty()) {
+        auto* num = new QLabel(numero, this);
+        QFont f = num->font();
+        f.setBold(true);
+        num->setFont(f);
+        num->setObjectName(QStringLiteral("lblNumero%1").arg(i));
+        filas_->addWidget(num, fila, 0);
+    }
+    auto* etiqueta = new QLabel(texto, this);
+    etiqueta->setWordWrap(true);
+    etiqueta->setObjectName(QStringLiteral("lblFila%1").arg(i));
+    filas_->addWidget(etiqueta, fila, 1);
+    auto* caja = new CajaFoco(this);
+    caja->setObjectName(QStringLiteral("TxtMonto(%1)").arg(i));
+    caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caja->setFixedWidth(Tw(1500));
+    caja->setLimit(13);
+    PonColorFondo(caja, 0xFFFFFF);
+    filas_->addWidget(caja, fila, 2);
+    montos_.insert(i, caja);
+    caja->setKeyFilter([this, i](int tecla) {
+        TxtMonto_KeyPress(i, tecla);
+        return tecla;
+    });
+    connect(caja, &CajaFoco::entro, this, [this, i] { TxtMonto_GotFocus(i); });
+    connect(caja, &CajaFoco::salio, this, [this, i] { TxtMonto_LostFocus(i); });
+    connect(caja, &CajaFoco::doubleClicked, this, [this, i] { TxtMonto_DblClick(i); });
+    connect(caja, &QLineEdit::textChanged, this, [this] { calculaTotal(); });
+    return caja;
+}
+
+void DialogoMontos::agregaPie(const QString& etiquetaTotal)
+{
+    const int fila = filaSiguiente_++;
+    auto* etiqueta = new QLabel(etiquetaTotal, this);
+    etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    filas_->addWidget(etiqueta, fila, 1);
+    total_ = new QLineEdit(this);
+    total_->setObjectName(QStringLiteral("TxtTotal"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total_->setEnabled(false);
+    total_->setFixedWidth(Tw(1500));
+    filas_->addWidget(total_, fila, 2);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    grabar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
+    grabar_->setObjectName(QStringLiteral("CmdGrabar"));
+    grabar_->setAutoDefault(false);
+    cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cancelar_->setObjectName(QStringLiteral("cmdCancelar"));
+    cancelar_->setAutoDefault(false);
+    botones->addWidget(grabar_);
+    botones->addWidget(cancelar_);
+    static_cast<QVBoxLayout*>(layout())->addLayout(botones);
+    connect(grabar_, &QPushButton::clicked, this, [this] { CmdGrabar_Click(); });
+    connect(cancelar_, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+}
+
+void DialogoMontos::soloLectura(const QList<int>& indices)
+{
+    for (int i : indices) {
+        if (CajaFoco* c = montos_.value(i)) {
+            c->setEnabled(false);
+            PonColorFondo(c, 0xC0C0C0);
+        }
+    }
+    grabar_->setEnabled(false);
+    cancelar_->setText(QStringLiteral("&Salir"));
+}
+
+rt::Decimal DialogoMontos::valorDe(const QString& texto)
+{
+    return rt::Val(rt::Format(texto, QStringLiteral("#########0")));
+}
+
+void DialogoMontos::cmdCancelar_Click()
+{
+    reject();
+}
+
+void DialogoMontos::TxtMonto_KeyPress(int i, int& tecla)
+{
+    if (tecla == 13)
+        montos_.value(i)->siguienteCampo();
+    tecla = objUtilitario->FiltraTeclaNumero(tecla, false, 0, 0);
+}
+
+void DialogoMontos::TxtMonto_GotFocus(int i)
+{
+    CajaFoco* c = montos_.value(i);
+    c->setLimit(10);
+    c->setText(rt::Format(c->text(), QStringLiteral("#########0")));
+}
+
+void DialogoMontos::TxtMonto_LostFocus(int i)
+{
+    CajaFoco* c = montos_.value(i);
+    c->setLimit(13);
+    c->setText(rt::Format(c->text(), QStringLiteral("#,###,###,##0")));
+}

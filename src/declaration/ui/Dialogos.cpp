@@ -1,0 +1,423 @@
+#include "declaration/ui/Dialogos.h"
+
+#include "declaration/model/Frm0728Modelo.h"
+#include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
+
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+#include "platform/ui/Units.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTodo = QStringLiteral("#########0");
+const QString kMiles = QStringLiteral("#,###,###,##0");
+
+// Sum of the amounts' values; "" when every text is empty.
+QString sumaMontos(const QList<CajaFoco*>& cajas)
+{
+    rt::Decimal suma;
+    int vacios = 0;
+    for (CajaFoco* c : cajas) {
+        if (c->text().isEmpty())
+            ++vacios;
+        suma += rt::Val(rt::Format(c->text(), kTodo));
+    }
+    return vacios == cajas.size() ? QString() : rt::Format(suma, kMiles);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start-up hint
+
+QString Dialog_Inicial::Titulo(const QString& ejercicio)
+{
+    return QStringLiteral(" ") + QString::number(QStringLiteral("0744").toInt()) + QStringLiteral(" Renta Anual ")
+           + ejercicio + QStringLiteral(" Persona Natural - Otras Rentas - v 1.0 ");
+}
+
+Dialog_Inicial::Dialog_Inicial(QWidget* padre) : QDialog(padre)
+{
+    setObjectName(QStringLiteral("Dialog_Inicial"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setWindowTitle(Titulo(sEjercicio));
+    auto* fila = new QHBoxLayout;
+    auto* icono = new QLabel(this);
+    icono->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(35, 37));
+    icono->setAlignment(Qt::AlignTop);
+    fila->addWidget(icono);
+    auto* texto = new QLabel(QStringLiteral("Para un adecuado registro de su información le sugerimos revisar "
+                                            "previamente las Ayudas del XDV, presionando la tecla F1"),
+                             this);
+    texto->setWordWrap(true);
+    texto->setMinimumWidth(Tw(4500));
+    fila->addWidget(texto, 1);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(fila);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    ok_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    ok_->setObjectName(QStringLiteral("OKButton"));
+    botones->addWidget(ok_);
+    principal->addLayout(botones);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    setFixedSize(sizeHint());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Box 200
+
+FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoMontos(ventana, padre)
+{
+    setObjectName(QStringLiteral("FrmExoneradas"));
+    setWindowTitle(QStringLiteral("Casilla 200 - Rentas exoneradas"));
+    auto* cab1 = new QLabel(QStringLiteral("Detalle de Rentas Exoneradas"), this);
+    auto* cab2 = new QLabel(QStringLiteral("Monto"), this);
+    filas_->addWidget(cab1, 0, 1);
+    filas_->addWidget(cab2, 0, 2, Qt::AlignHCenter);
+    agregaFila(0, {}, QStringLiteral("a) Las remuneraciones que perciban, por el ejercicio de su cargo en el país, "
+                                     "los funcionarios y empleados de gobiernos extranjeros, instituciones oficiales "
+                                     "extranjeras y organismos internacionales"));
+    agregaFila(1, {}, QStringLiteral("b) Las rentas a que se refiere el inciso g) del artículo 24° del Texto Único "
+                                     "Ordenado de la Ley del Impuesto a la Renta aprobado por D. S. N° 179-2004-EF"));
+    agregaFila(2, {}, QStringLiteral("c) Los intereses de cualquier naturaleza provenientes de depósitos efectuados "
+                                     "conforme a la Ley General del Sistema Financiero (Ley Nº 26702), así como los "
+                                     "incrementos de capital de dichos depósitos, salvo que constituyan rentas de "
+                                     "tercera categoría"));
+    CajaFoco* oculto = agregaFila(3, {}, QStringLiteral("d) Ganancias de capital"));
+    oculto->setVisible(false);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblFila3")))
+        l->setVisible(false);
+    CajaFoco* otras = agregaFila(4, {}, QStringLiteral("d) Otras rentas exoneradas"));
+    PonColorFondo(otras, 0x00FFFF00);
+    otras->setLimit(17);
+    otras->setSinSuprimir(true);
+    agregaPie(QStringLiteral("Total Rentas Exoneradas:"));
+    resize(Tw(8500), sizeHint().height());
+
+    TxtMonto(0)->setText(modelo().texto(535));
+    TxtMonto(1)->setText(modelo().texto(536));
+    TxtMonto(2)->setText(modelo().texto(537));
+    TxtMonto(4)->setText(modelo().texto(386));
+    if (bEnviada)
+        soloLectura({0, 1, 2, 3});
+}
+
+void FrmExoneradas::calculaTotal()
+{
+    if (!total_)
+        return;
+    total_->setText(sumaMontos({TxtMonto(0), TxtMonto(1), TxtMonto(2), TxtMonto(3), TxtMonto(4)}));
+}
+
+void FrmExoneradas::TxtMonto_KeyPress(int i, int& tecla)
+{
+    if (i == 4) {
+        const int original = tecla;
+        tecla = 0;
+        if (original == 13 || (original >= '0' && original <= '9'))
+            abreNorma(true);
+        return;
+    }
+    DialogoMontos::TxtMonto_KeyPress(i, tecla);
+}
+
+void FrmExoneradas::TxtMonto_DblClick(int i)
+{
+    if (i == 4)
+        abreNorma(true);
+}
+
+void FrmExoneradas::TxtMonto_GotFocus(int i)
+{
+    DialogoMontos::TxtMonto_GotFocus(i);
+    if (i == 4)
+        TxtMonto(4)->setLimit(17);
+}
+
+void FrmExoneradas::TxtMonto_LostFocus(int i)
+{
+    DialogoMontos::TxtMonto_LostFocus(i);
+    if (i == 4)
+        TxtMonto(4)->setLimit(17);
+}
+
+void FrmExoneradas::abreNorma(bool copiar)
+{
+    PedidoVentana p;
+    p.ventana = &ventana_;
+    p.padre = this;
+    p.sCasilla = QStringLiteral("386");
+    AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), p);
+    if (copiar) {
+        TxtMonto(4)->setLimit(17);
+        TxtMonto(4)->setText(modelo().texto(386));
+    }
+}
+
+void FrmExoneradas::cierra()
+{
+    modelo().setMaxLength(200, 15);
+    modelo().Calcular200();
+    modelo().Calcular518();
+    done(QDialog::Accepted);
+}
+
+void FrmExoneradas::CmdGrabar_Click()
+{
+    ventana_.PonTexto(535, TxtMonto(0)->text());
+    ventana_.PonTexto(536, TxtMonto(1)->text());
+    ventana_.PonTexto(537, TxtMonto(2)->text());
+    ventana_.PonTexto(386, TxtMonto(4)->text());
+    cierra();
+}
+
+void FrmExoneradas::cmdCancelar_Click()
+{
+    ventana_.PonTexto(386, TxtMonto(4)->text());
+    cierra();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Box 201
+
+namespace {
+FrmInafectas* gInafectas = nullptr;
+}
+
+FrmInafectas* FrmInafectas::Abierta()
+{
+    return gInafectas;
+}
+
+FrmInafectas::FrmInafectas(Frm0728& ventana, QWidget* padre) : DialogoMontos(ventana, padre)
+{
+    setObjectName(QStringLiteral("FrmInafectas"));
+    setWindowTitle(QStringLiteral("Casilla 201 - Rentas Inafectas"));
+    filas_->addWidget(new QLabel(QStringLiteral("Detalle de Rentas Inafectas"), this), 0, 1);
+    filas_->addWidget(new QLabel(QStringLiteral("Monto"), this), 0, 2, Qt::AlignHCenter);
+    agregaFila(0, {}, QStringLiteral("a) Las indemnizaciones previstas por las disposiciones laborales vigentes"));
+    agregaFila(1, {}, QStringLiteral("b) Las indemnizaciones que se reciban por causa de muerte o incapacidad "
+                                     "producidas por acidentes o enfermedades"));
+    agregaFila(2, {}, QStringLiteral("c) Las compensaciones por tiempo de servicios, previstas por las disposiciones "
+                                     "laborales vigentes"));
+    agregaFila(3, {}, QStringLiteral("d ) Las rentas vitalicias y las pensiones que tengan su origen en el trabajo "
+                                     "personal, tales como jubilación, montepío e                        invalidez"));
+    agregaFila(4, {}, QStringLiteral("e) Enajenación de bien inmueble no calificada como ganancia de capital de 2° "
+                                     "categoría"));
+    agregaFila(6, {}, QStringLiteral("f) Los subsidios por incapacidad temporal, maternidad y lactancia"));
+    CajaFoco* g = agregaFila(5, {}, QStringLiteral("g) Otras rentas inafectas"));
+    PonColorFondo(g, 0x00FFFF00);
+    g->setSinSuprimir(true);
+    agregaPie(QStringLiteral("Total Rentas Inafectas:"));
+    PonColorFondo(total_, 0xC0C0C0);
+    resize(Tw(8500), sizeHint().height());
+
+    static const int cajas[] = {530, 531, 532, 533, 534, 540, 387};
+    for (int i = 0; i < 7; ++i)
+        TxtMonto(i)->setText(modelo().texto(cajas[i]));
+    if (bEnviada)
+        soloLectura({0, 1, 2, 3, 4, 6});
+    gInafectas = this;
+}
+
+FrmInafectas::~FrmInafectas()
+{
+    if (gInafectas == this)
+        gInafectas = nullptr;
+}
+
+void FrmInafectas::calculaTotal()
+{
+    if (!total_)
+        return;
+    QList<CajaFoco*> cajas;
+    for (int i = 0; i <= 6; ++i)
+        cajas << TxtMonto(i);
+    total_->setText(sumaMontos(cajas));
+}
+
+void FrmInafectas::TxtMonto_KeyPress(int i, int& tecla)
+{
+    if (i == 5) {
+        const int original = tecla;
+        tecla = 0;
+        if (original == 13 || (original >= '0' && original <= '9'))
+            abreNorma(true);
+        return;
+    }
+    DialogoMontos::TxtMonto_KeyPress(i, tecla);
+}
+
+void FrmInafectas::TxtMonto_DblClick(int i)
+{
+    if (i == 5)
+        abreNorma(false);
+}
+
+void FrmInafectas::abreNorma(bool copiar)
+{
+    PedidoVentana p;
+    p.ventana = &ventana_;
+    p.padre = this;
+    p.sCasilla = QStringLiteral("540");
+    AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), p);
+    if (copiar) {
+        TxtMonto(5)->setLimit(17);
+        TxtMonto(5)->setText(modelo().texto(540));
+    }
+}
+
+void FrmInafectas::CmdGrabar_Click()
+{
+    static const int cajas[] = {530, 531, 532, 533, 534, 540, 387};
+    for (int i = 0; i < 7; ++i)
+        ventana_.PonTexto(cajas[i], TxtMonto(i)->text());
+    modelo().Calcular201();
+    modelo().Calcular518();
+    accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boxes 125 and 156
+
+frmEjercicioAnt::frmEjercicioAnt(Frm0728& ventana, QWidget* padre, const QString& sCasillaEjer)
+    : DialogoMontos(ventana, padre), casilla_(sCasillaEjer)
+{
+    setObjectName(QStringLiteral("frmEjercicioAnt"));
+    const int ejercicio = 2012;
+    const QString anterior = QString::number(ejercicio - 1);
+    const QString base = QStringLiteral("Saldo a favor del ejercicio ") + anterior;
+    const bool es156 = casilla_ == QLatin1String("156");
+    const QList<int> c = cajas();
+    agregaFila(0, QString::number(c[0]), base);
+    agregaFila(1, QString::number(c[1]), base + QStringLiteral(" aplicado en el ejercicio ") + QString::number(ejercicio));
+    agregaFila(2, QString::number(c[2]),
+               base + QStringLiteral(" aplicado en el ejercicio ") + QString::number(ejercicio + 1));
+    agregaPie(QStringLiteral("Total"));
+    PonColorFondo(total_, 0x8000000F);
+    ui::setHelpId(this, 1042);
+    setWindowTitle(QStringLiteral("Detalle de la casilla ") + casilla_);
+    for (int i = 0; i < 3; ++i)
+        TxtMonto(i)->setText(modelo().texto(c[i]));
+    if (bEnviada)
+        soloLectura({0, 1, 2});
+    Q_UNUSED(es156)
+}
+
+QList<int> frmEjercicioAnt::cajas() const
+{
+    if (casilla_ == QLatin1String("156"))
+        return {368, 369, 370};
+    return {563, 564, 565};
+}
+
+void frmEjercicioAnt::TxtMonto_GotFocus(int i)
+{
+    CajaFoco* c = TxtMonto(i);
+    c->setLimit(10);
+    if (c->text().isEmpty())
+        return;
+    rt::Decimal v;
+    if (!rt::ParseNumber(c->text(), &v))
+        v = rt::Val(c->text());
+    c->setText(rt::Format(v.abs(), kTodo));
+}
+
+void frmEjercicioAnt::calculaTotal()
+{
+    if (!total_)
+        return;
+    int vacios = 0;
+    for (int i = 0; i < 3; ++i)
+        if (TxtMonto(i)->text().isEmpty())
+            ++vacios;
+    rt::Decimal r = rt::Val(rt::Format(TxtMonto(0)->text(), kTodo));
+    for (int i = 1; i < 3; ++i) {
+        const QString t = TxtMonto(i)->text();
+        if (t.isEmpty())
+            continue;
+        r -= rt::Val(rt::Format(t, kTodo)).abs();
+    }
+    if (vacios == 3)
+        total_->setText(QString());
+    else if (r.isNegative())
+        total_->setText(rt::Format(r.abs(), QStringLiteral("(#,###,###,##0)")));
+    else
+        total_->setText(rt::Format(r, kMiles));
+}
+
+void frmEjercicioAnt::CmdGrabar_Click()
+{
+    const QString textoTotal = total_->text();
+    rt::Decimal total;
+    if (!rt::ParseNumber(textoTotal, &total))
+        total = rt::Val(rt::Format(textoTotal, QStringLiteral("##############0")));
+    if (total.isNegative()) {
+        MensajeError(QStringLiteral("El total no puede ser menor a cero."), windowTitle());
+        return;
+    }
+    const QList<int> c = cajas();
+    for (int i = 0; i < 3; ++i)
+        ventana_.PonTexto(c[i], TxtMonto(i)->text());
+    const int caja = casilla_.toInt();
+    const QString t = rt::Trim(textoTotal);
+    if (t == QLatin1String("0"))
+        ventana_.PonTexto(caja, QStringLiteral("0"));
+    else if (t.isEmpty())
+        ventana_.PonTexto(caja, QString());
+    else
+        ventana_.PonTexto(caja, rt::Format(total.round(0), QStringLiteral("0")));
+    accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Box 102
+
+frmFicta::frmFicta(Frm0728& ventana, QWidget* padre) : DialogoMontos(ventana, padre)
+{
+    setObjectName(QStringLiteral("frmFicta"));
+    setWindowTitle(QStringLiteral("Detalle Casilla 102"));
+    agregaFila(0, QStringLiteral("557"),
+               QStringLiteral("Renta Bruta: No declarada, Renta Mínima Presunta o Mejoras no Reembolsables"));
+    agregaFila(1, QStringLiteral("558"), QStringLiteral("Cesión Gratuita o a Precio No Determinado (Renta Ficta) de "
+                                                        "bienes inmuebles o muebles"));
+    agregaPie(QStringLiteral("Total"));
+    PonColorFondo(total_, 0x8000000F);
+    ui::setHelpId(this, 1066);
+    resize(Tw(7500), sizeHint().height());
+    TxtMonto(0)->setText(modelo().texto(557));
+    TxtMonto(1)->setText(modelo().texto(558));
+    if (bEnviada)
+        soloLectura({0, 1});
+}
+
+void frmFicta::calculaTotal()
+{
+    if (!total_)
+        return;
+    total_->setText(sumaMontos({TxtMonto(0), TxtMonto(1)}));
+}
+
+void frmFicta::CmdGrabar_Click()
+{
+    const QString t = total_->text();
+    if (!t.isEmpty() && rt::Val(rt::Format(t, kTodo)) == rt::Decimal(0)) {
+        MensajeError(QStringLiteral("El valor total debe ser mayor a cero"), windowTitle());
+        return;
+    }
+    ventana_.PonTexto(557, TxtMonto(0)->text());
+    ventana_.PonTexto(558, TxtMonto(1)->text());
+    ventana_.PonTexto(102, t);
+    accept();
+}

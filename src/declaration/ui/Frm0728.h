@@ -1,0 +1,226 @@
+#pragma once
+
+// The declaration window: six tabs of numbered boxes (TxtValor), the identification, option
+// buttons, document-type combos, the dividend, co-owner and trust lists, the payment control and
+// the general buttons. Every box and pseudo-box state lives in the box model (Frm0728Modelo); the
+// widgets only mirror it and hand the user's keys, clicks and focus changes to it. Opening and
+// saving go through the declaration store, which reads and writes the window through the
+// VentanaDeclaracion interface.
+
+#include "declaration/model/Frm0728Modelo.h"
+#include "declaration/store/VentanaDeclaracion.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class AlmacenDeclaracion;
+class CajaFoco;
+class FormaDePagoXDV;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class ReglasConsistencia;
+struct ServiciosReglas;
+
+namespace ui {
+class Grid;
+class MaskedBox;
+class TabControl;
+} // namespace ui
+
+namespace db {
+class Recordset;
+}
+
+class Frm0728 : public QDialog, public VentanaDeclaracion {
+    Q_OBJECT
+public:
+    explicit Frm0728(QWidget* padre = nullptr);
+    ~Frm0728() override;
+
+    // The load event: opens the declaration the application state names (new, working or sent)
+    // and builds the window for it. False when the work copies could not be filled (the error was
+    // shown); the window is then not to be shown.
+    bool Form_Load();
+    // The window open at the moment (the registers and dialogs reach it here); nullptr when none.
+    static Frm0728* Actual();
+    // Opens a fresh window for the application state, shows it modally and releases it.
+    static void Abrir(QWidget* padre);
+
+    Frm0728Modelo& modelo() { return modelo_; }
+    const Frm0728Modelo& modelo() const { return modelo_; }
+    AlmacenDeclaracion* almacen() const { return almacen_.get(); }
+
+    // ---- controls by their names in the system ("TxtValor(107)", "optSom(1)", "CmbRuc" ...)
+    CajaFoco* TxtValor(int n) const;
+    QWidget* Control(const QString& nombre) const;
+    ui::TabControl* tab0743() const { return tab0743_; }
+    ui::TabControl* SSTab3() const { return sstab3_; }
+    ui::Grid* Grid_Dividendos() const { return gridDividendos_; }
+    ui::Grid* dbGridCon() const { return gridCondominos_; }
+    ui::Grid* TDBGrid1() const { return gridFideicomisos_; }
+    QComboBox* CmbRuc() const { return cmbRuc_; }
+    FormaDePagoXDV* FormaDePagoXDV1() const { return pago_; }
+    QString Caption(const QString& nombre) const; // text of a label, button or box
+    bool bCerrarAlGrabar() const { return cerrarAlGrabar_; }
+    bool Cerrada() const { return cerrada_; }
+
+    // ---- event handlers (the widgets call them; tests may call them directly)
+    void TxtValor_KeyPress(int n, int& tecla);
+    void TxtValor_DblClick(int n);
+    void TxtValor_GotFocus(int n);
+    void TxtValor_LostFocus(int n);
+    // Activation of an assisted box: opens its register or dialog (modal).
+    void ActivaCasilla(int n);
+    void CmbRuc_Click();
+    void cmbtipdoc_Click(int k);
+    void cboProfesion_Click();
+    void chkConcepto_Click(int i);
+    void Cmdgeneral_Click(int i);
+    // Click of an option button of a group ("OptRectifica", "optSom", "optExonera", ...).
+    void Opcion_Click(const QString& grupo, int i);
+    void tab0743_Click(int tabPrevio);
+    void SSTab3_Click();
+    void HScroll1_Change(int valor);
+    void hsDeuda_Change(int valor);
+    void MkeFecNac_LostFocus();
+    void txtRucConyugue_Change();
+    void txtOrden_KeyPress(int& tecla);
+    void txtVerifica_KeyPress(int& tecla);
+    void cmdCondominio_Click(int i);
+    void CmdDividendos_Click(int i);
+    void cmdFideicomisos_Click(int i);
+    void Grid_Dividendos_DblClick();
+    void TDBGrid1_DblClick();
+
+    // ---- public procedures of the window
+    void CargaIdent() override;
+    bool ValIdent(const QString& modo);
+    bool ValIdent2(const QString& modo);
+    bool ValidaTodo(const QString& tipo);
+    void GrabarForm();
+    void Get_Dividendos();
+    void Get_Condominos();
+    void Get_Fideicomiso();
+    void refrescargrid();
+    QString NumSuministros();
+    void BorraSuministros();
+    void BorraAsis(const QString& sCasilla1);
+    bool eliminar_sum(int iTipDoc, const QString& numSum);
+    void Eliminar_Dividendos();
+    void Eliminar_Fideicomiso();
+    void CargarDesFid();
+    void Cuenta_y_Suma_Dividendos();
+    void Cuenta_condomino();
+    void Cuenta_y_Suma_Fideicomiso0731();
+    QString Suma_Retencion(const QString& sTemporal, const QString& sCampoSuma);
+
+    // ---- VentanaDeclaracion
+    bool ExisteCasilla(int n) const override;
+    QString Texto(int n) const override;
+    void PonTexto(int n, const QString& texto) override;
+    rt::Decimal Vale(int n) const override;
+    bool Vacio(int n) const override;
+    void Forma(int n) override;
+    void Calcular(int n) override;
+    QString Calcular122() const override;
+    int OpcionElegida(Opcion grupo) const override;
+    void EligeOpcion(Opcion grupo, int indice) override;
+    bool Concepto(int i) const override;
+    void ActivaBotonesForm(const QString& numCas, const QString& valor) override;
+    QString TextoCombo(int combo) const override;
+    void SeleccionaEnCombo(int combo, const QString& valor, int largo) override;
+    QString FechaNacimiento() const override;
+    void PonFechaNacimiento(const QString& fecha) override;
+    QString TextoCmbRuc() const override;
+    QString TextoNumRuc() const override;
+    void PonNumRuc(const QString& ruc) override;
+    QString TotalFideicomiso() const override;
+    QString FormaPago() const override;
+    QString Banco() const override;
+    QString NumCheque() const override;
+    QString Importe() const override;
+    void PonFormaPago(const QString& v) override;
+    void PonBanco(const QString& v) override;
+    void PonNumCheque(const QString& v) override;
+    void PonImporte(const QString& v) override;
+    QString TextoOrden() const override;
+    QString TextoVerifica() const override;
+    void PonOrden(const QString& orden) override;
+    void PonCambios(bool v) override;
+    bool CerrarAlGrabar() const override { return cerrarAlGrabar_; }
+    void PonCargando(bool v) override;
+    bool Cargando() const override;
+    QString Titulo() const override;
+    void MuestraPrimeraPestana() override;
+    void PonPeriodoBarra(const QString& periodo) override;
+    void FocoCmbRuc() override;
+    void FocoVerifica() override;
+    void MuestraConsistencia() override;
+    void HabilitaFraRenta(bool v) override;
+    void CursorEspera(bool v) override;
+    void CierraVentana() override;
+    void CargaParametros() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void construye();
+    QWidget* construyeIdentificacion();
+    QWidget* construyeFilas(const QList<QPair<int, QString>>& filas, const QString& titulo);
+    QWidget* construyeDeuda();
+    QWidget* construyeComplementaria();
+    CajaFoco* creaCaja(int n, QWidget* padre);
+    QRadioButton* creaOpcion(const QString& grupo, int i, const QString& texto, QWidget* padre);
+    QComboBox* creaCombo(const QString& nombre, QWidget* padre);
+    QPushButton* creaBoton(const QString& nombre, const QString& texto, QWidget* padre);
+    QLabel* creaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre);
+    void registra(const QString& nombre, QWidget* w);
+    void conectaModelo();
+    void reflejaCasilla(int n);
+    void reflejaEstado(int n);
+    void reflejaControl(const QString& nombre);
+    void reflejaTodo();
+    void llenaCombos();
+    void disponibilidadPestana(int indiceConcepto, bool disponible);
+    std::unique_ptr<ReglasConsistencia> reglas();
+    void enlazaLista(ui::Grid* grid, const QString& tabla);
+    void ponTotalDividendos();
+    void cierra();
+    void ayudaPestana();
+
+    Frm0728Modelo modelo_;
+    std::unique_ptr<AlmacenDeclaracion> almacen_;
+    std::map<int, CajaFoco*> cajas_;
+    QHash<QString, QWidget*> controles_;
+    QHash<QString, int> valoresConcepto_;
+    ui::TabControl* tab0743_ = nullptr;
+    ui::TabControl* sstab3_ = nullptr;
+    ui::Grid* gridDividendos_ = nullptr;
+    ui::Grid* gridCondominos_ = nullptr;
+    ui::Grid* gridFideicomisos_ = nullptr;
+    QComboBox* cmbRuc_ = nullptr;
+    QLineEdit* txtNumRuc_ = nullptr;
+    ui::MaskedBox* mkeFecNac_ = nullptr;
+    FormaDePagoXDV* pago_ = nullptr;
+    QWidget* fraDetalle_ = nullptr;
+    QWidget* fraEtiquetas_ = nullptr;
+    QScrollBar* hScroll1_ = nullptr;
+    QScrollBar* hsDeuda_ = nullptr;
+    bool cerrarAlGrabar_ = false;
+    bool cerrada_ = false;
+    bool reflejando_ = false;
+    bool cargado_ = false;
+};

@@ -1,0 +1,8 @@
+// The declaration window joins the main window's registry: Declaraciones > Nueva, the list of
+// working declarations and the list of sent declarations open it by this name.
+
+#include "declaration/ui/Frm0728.h"
+
+#include "shell/ui/Ventanas.h"
+
+KV_REGISTRA_VENTANA(QString::fromLatin1(kVentanaDeclaracion), [] { Frm0728::Abrir(VentanaPrincipal()); });

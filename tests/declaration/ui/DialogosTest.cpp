@@ -1,0 +1,159 @@
+#include "Anfitrion.h"
+
+#include "declaration/ui/Dialogos.h"
+#include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
+
+#include "shell/AppState.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class DialogosTest : public VentanaPrueba {
+protected:
+    void SetUp() override
+    {
+        VentanaPrueba::SetUp();
+        sRucDeclarante = QStringLiteral("10123456781");
+        iOperacion = 2;
+        w = abre();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        VentanaPrueba::TearDown();
+    }
+    std::unique_ptr<Frm0728> w;
+};
+
+TEST_F(DialogosTest, HintCaption)
+{
+    EXPECT_EQ(Dialog_Inicial::Titulo(QStringLiteral("2012")),
+              QStringLiteral(" 744 Renta Anual 2012 Persona Natural - Otras Rentas - v 1.0 "));
+}
+
+TEST_F(DialogosTest, AmountsShowBareDigitsWhileEditedAndSeparatorsAfter)
+{
+    frmFicta f(*w, w.get());
+    Teclea(f.TxtMonto(0), QStringLiteral("12a34567"));
+    EXPECT_EQ(f.TxtMonto(0)->text(), QStringLiteral("1234567"));
+    f.TxtMonto_LostFocus(0);
+    EXPECT_EQ(f.TxtMonto(0)->text(), QStringLiteral("1,234,567"));
+    f.TxtMonto_GotFocus(0);
+    EXPECT_EQ(f.TxtMonto(0)->text(), QStringLiteral("1234567"));
+    EXPECT_EQ(f.TxtMonto(0)->limit(), 10);
+}
+
+TEST_F(DialogosTest, ImputedRentRefusesAZeroTotalAndAcceptsEmpty)
+{
+    {
+        frmFicta f(*w, w.get());
+        f.TxtMonto(0)->setText(QStringLiteral("0"));
+        EXPECT_EQ(f.TxtTotal()->text(), QStringLiteral("0"));
+        f.CmdGrabar_Click();
+        EXPECT_TRUE(mostro(QStringLiteral("El valor total debe ser mayor a cero")));
+        EXPECT_TRUE(w->TxtValor(557)->text().isEmpty());
+        EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Detalle Casilla 102"));
+    }
+    w->PonTexto(557, QStringLiteral("500"));
+    w->PonTexto(102, QStringLiteral("500"));
+    frmFicta f(*w, w.get());
+    f.TxtMonto(0)->setText(QString());
+    EXPECT_TRUE(f.TxtTotal()->text().isEmpty());
+    f.CmdGrabar_Click();
+    EXPECT_TRUE(w->TxtValor(102)->text().isEmpty());
+}
+
+TEST_F(DialogosTest, PreviousYearBalanceTotalsAndRefusesANegativeOne)
+{
+    struct Caso {
+        const char* casilla;
+        QStringList montos;
+        const char* total;
+        bool acepta;
+        QList<int> cajas;
+    } casos[] = {
+        {"125", {"1000", "300", "200"}, "500", true, {563, 564, 565}},
+        {"156", {"100", "300", ""}, "(200)", false, {368, 369, 370}},
+        {"125", {"700", "", ""}, "700", true, {563, 564, 565}},
+        {"156", {"", "", ""}, "", true, {368, 369, 370}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.total);
+        w->PonTexto(QString::fromLatin1(c.casilla).toInt(), QStringLiteral("9"));
+        frmEjercicioAnt f(*w, w.get(), QString::fromLatin1(c.casilla));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Detalle de la casilla ") + QString::fromLatin1(c.casilla));
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblNumero0"))->text(), QString::number(c.cajas[0]));
+        for (int i = 0; i < 3; ++i)
+            f.TxtMonto(i)->setText(c.montos[i]);
+        EXPECT_EQ(f.TxtTotal()->text(), QString::fromLatin1(c.total));
+        mensajes.shown.clear();
+        f.CmdGrabar_Click();
+        const int caja = QString::fromLatin1(c.casilla).toInt();
+        if (c.acepta) {
+            EXPECT_EQ(w->Texto(caja), QString::fromLatin1(c.total));
+            EXPECT_EQ(w->Texto(c.cajas[0]), c.montos[0]);
+        } else {
+            EXPECT_TRUE(mostro(QStringLiteral("El total no puede ser menor a cero.")));
+            EXPECT_EQ(w->Texto(caja), QStringLiteral("9"));
+        }
+    }
+}
+
+TEST_F(DialogosTest, ExemptIncomeCancelKeepsTypedRowsButTakesTheNormTotal)
+{
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), [](const PedidoVentana& p) {
+        p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("300"));
+    });
+    w->PonTexto(116, QStringLiteral("1,000"));
+    {
+        FrmExoneradas f(*w, w.get());
+        Teclea(f.TxtMonto(0), QStringLiteral("700"));
+        EXPECT_EQ(f.TxtTotal()->text(), QStringLiteral("700"));
+        Teclea(f.TxtMonto(4), QStringLiteral("5")); // opens the norm register; the digit is not typed
+        EXPECT_EQ(f.TxtMonto(4)->text(), QStringLiteral("300"));
+        EXPECT_EQ(f.TxtTotal()->text(), QStringLiteral("1,000"));
+        f.cmdCancelar_Click();
+    }
+    EXPECT_TRUE(w->Texto(535).isEmpty());
+    EXPECT_EQ(w->Texto(386), QStringLiteral("300"));
+    EXPECT_EQ(w->Texto(200), QStringLiteral("300"));
+    EXPECT_EQ(w->Texto(518), QStringLiteral("1,300"));
+    EXPECT_EQ(w->modelo().maxLength(200), 15);
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma));
+}
+
+TEST_F(DialogosTest, NonTaxableIncomeAcceptWritesItsSevenBoxes)
+{
+    FrmInafectas f(*w, w.get());
+    EXPECT_EQ(FrmInafectas::Abierta(), &f);
+    EXPECT_TRUE(f.TxtTotal()->text().isEmpty());
+    f.TxtMonto(0)->setText(QStringLiteral("1,000"));
+    f.TxtMonto(6)->setText(QStringLiteral("250"));
+    EXPECT_EQ(f.TxtTotal()->text(), QStringLiteral("1,250"));
+    Teclea(f.TxtMonto(5), QStringLiteral("x9")); // nothing registered: the row stays empty
+    EXPECT_TRUE(f.TxtMonto(5)->text().isEmpty());
+    f.CmdGrabar_Click();
+    EXPECT_EQ(w->Texto(530), QStringLiteral("1,000"));
+    EXPECT_EQ(w->Texto(387), QStringLiteral("250"));
+    EXPECT_EQ(w->Texto(201), QStringLiteral("1,250"));
+    EXPECT_EQ(w->Texto(518), QStringLiteral("1,250"));
+}
+
+TEST_F(DialogosTest, SentDeclarationDialogsOnlyOfferSalir)
+{
+    bEnviada = true;
+    FrmInafectas f(*w, w.get());
+    EXPECT_FALSE(f.CmdGrabar()->isEnabled());
+    EXPECT_EQ(f.cmdCancelar()->text(), QStringLiteral("&Salir"));
+    EXPECT_FALSE(f.TxtMonto(0)->isEnabled());
+    EXPECT_TRUE(f.TxtMonto(5)->isEnabled());
+    frmEjercicioAnt e(*w, w.get(), QStringLiteral("125"));
+    EXPECT_FALSE(e.TxtMonto(2)->isEnabled());
+    bEnviada = false;
+}
+
+} // namespace

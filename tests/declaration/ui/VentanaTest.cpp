@@ -1,0 +1,387 @@
+#include "Anfitrion.h"
+
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Dialogos.h"
+#include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
+
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/ui/Grid.h"
+#include "platform/ui/TabControl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456781");
+
+// A stand-in for a register that is not built yet: records how it was opened and writes a
+// fixed total into the box it serves.
+struct RegistroFalso {
+    QString nombre;
+    QStringList aperturas;
+    QString total;
+    RegistroFalso(const char* n, QString t = {}) : nombre(QString::fromLatin1(n)), total(std::move(t))
+    {
+        RegistraVentanaDeclaracion(nombre, [this](const PedidoVentana& p) {
+            aperturas << p.sCasilla + QLatin1Char('|') + sModoDetalle;
+            if (!total.isNull() && !p.sCasilla.isEmpty())
+                p.ventana->PonTexto(p.sCasilla.toInt(), total);
+        });
+    }
+    ~RegistroFalso() { QuitaVentanaDeclaracion(nombre); }
+};
+
+void Marca(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+}
+
+class VentanaTest : public VentanaPrueba {};
+
+TEST_F(VentanaTest, DispatchTableNamesTheWindowOfEveryAssistedBox)
+{
+    struct Caso {
+        int casilla;
+        const char* ventana;
+        const char* sCasilla;
+    } casos[] = {{102, "frmFicta", ""},       {107, "frmRet", "107"},         {355, "frmRet", "355"},
+                 {522, "frmRet", "522"},      {117, "FrmAmazonia", ""},       {122, "frmFext", ""},
+                 {125, "frmEjercicioAnt", "125"}, {156, "frmEjercicioAnt", "156"}, {127, "frmPagCta", ""},
+                 {133, "frmPagos", "133"},    {358, "frmPagos", "358"},       {132, "frmNorma", "132"},
+                 {157, "frmNorma", "157"},    {200, "FrmExoneradas", ""},     {201, "FrmInafectas", ""},
+                 {151, "", ""},               {120, "", ""}};
+    for (const Caso& c : casos) {
+        const DestinoCasilla d = DestinoDeCasilla(c.casilla);
+        EXPECT_EQ(d.ventana, QString::fromLatin1(c.ventana)) << c.casilla;
+        EXPECT_EQ(d.sCasilla, QString::fromLatin1(c.sCasilla)) << c.casilla;
+    }
+}
+
+TEST_F(VentanaTest, NewDeclarationShowsTheHintAndTheEmptyIdentification)
+{
+    auto w = abre();
+    ASSERT_FALSE(titulosDialogos.isEmpty());
+    EXPECT_EQ(titulosDialogos.first(), QStringLiteral(" 744 Renta Anual 2012 Persona Natural - Otras Rentas - v 1.0 "));
+    EXPECT_TRUE(w->CmbRuc()->isVisibleTo(w.get()));
+    EXPECT_GE(w->CmbRuc()->count(), 4);
+    EXPECT_FALSE(w->TxtValor(200)->isEnabled());
+    EXPECT_FALSE(w->TxtValor(201)->isEnabled());
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(1));
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(3));
+    EXPECT_EQ(w->TxtValor(351)->text(), QStringLiteral("(18250)"));
+    EXPECT_EQ(w->Caption(QStringLiteral("lblVentas(4)")),
+              QStringLiteral("Deducción (20% del monto consignado en la casilla 107 - Máximo S/ 87,600)"));
+    EXPECT_FALSE(w->modelo().bCambios);
+}
+
+TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
+{
+    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
+    auto w = nuevaCon(kRuc);
+    EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
+    EXPECT_EQ(w->TxtValor(802)->text(), QStringLiteral("MAMANI"));
+    EXPECT_EQ(w->TxtValor(803)->text(), QStringLiteral("ROSA")); // the given name the combo item carries
+    EXPECT_EQ(sRucDeclarante, kRuc);
+
+    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    EXPECT_TRUE(mostro(QStringLiteral("El Tipo de Renta seleccionado no podrá ser cambiado posteriormente en esta "
+                                      "declaración, verifique")));
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+
+    // A digit in the assisted box opens its register, which writes the total; the digit never
+    // reaches the box.
+    QTest::keyClick(w->TxtValor(107), '1');
+    ASSERT_EQ(ret.aperturas, QStringList{QStringLiteral("107|")});
+    EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1000000"));
+    EXPECT_EQ(w->TxtValor(507)->text(), QStringLiteral("(87,600)"));
+    EXPECT_EQ(w->TxtValor(517)->text(), QStringLiteral("886,850"));
+    EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("242,403"));
+    EXPECT_EQ(w->TxtValor(141)->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->TxtValor(142)->text(), QStringLiteral("242,403"));
+    EXPECT_FALSE(w->TxtValor(140)->isEnabled()); // no balance in favour: no refund choice
+    EXPECT_TRUE(w->TxtValor(145)->isEnabled());  // a balance due: interest can be typed
+    EXPECT_FALSE(w->TxtValor(145)->isReadOnly());
+    EXPECT_TRUE(w->modelo().bCambios);
+}
+
+TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
+{
+    RegistroFalso norma("frmNorma");
+    auto w = nuevaCon(kRuc);
+    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    CajaFoco* caja = w->TxtValor(132);
+    ASSERT_TRUE(caja->isEnabled());
+    QTest::keyClick(caja, 'a');
+    EXPECT_TRUE(norma.aperturas.isEmpty());
+    EXPECT_TRUE(w->modelo().bCambios);
+    QTest::keyClick(caja, '5');
+    QTest::keyClick(caja, Qt::Key_Return);
+    w->TxtValor_DblClick(132);
+    EXPECT_EQ(norma.aperturas.size(), 3);
+    EXPECT_EQ(norma.aperturas.value(0), QStringLiteral("132|"));
+    EXPECT_TRUE(caja->text().isEmpty());
+    // Delete cannot empty a box whose amount comes from its register.
+    w->PonTexto(132, QStringLiteral("(1,000)"));
+    caja->setCursorPosition(0);
+    QTest::keyClick(caja, Qt::Key_Delete);
+    EXPECT_EQ(caja->text(), QStringLiteral("(1,000)"));
+}
+
+TEST_F(VentanaTest, UnregisteredRegisterLeavesTheBoxAsItIs)
+{
+    QuitaVentanaDeclaracion(QStringLiteral("frmPagCta"));
+    auto w = nuevaCon(kRuc);
+    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    w->PonTexto(127, QStringLiteral("(500)"));
+    QTest::keyClick(w->TxtValor(127), '1');
+    EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("(500)"));
+}
+
+TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
+{
+    auto w = abre();
+    mensajes.shown.clear();
+    QTabBar* barra = w->tab0743()->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(4).center());
+    EXPECT_EQ(w->tab0743()->currentIndex(), 0);
+    ASSERT_FALSE(mensajes.shown.isEmpty());
+    EXPECT_EQ(mensajes.shown.first().text, QStringLiteral("Debe seleccionar un declarante"));
+    EXPECT_EQ(mensajes.shown.first().icon, rt::MsgIcon::Critical);
+}
+
+TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
+{
+    auto w = nuevaCon(kRuc);
+    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    Marca(w->Control(QStringLiteral("OptRectifica(0)")));
+    Marca(w->Control(QStringLiteral("optSom(0)")));
+    QTabBar* barra = w->tab0743()->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(3).center());
+    EXPECT_EQ(w->tab0743()->currentIndex(), 3) << textos().join('\n').toStdString();
+    EXPECT_FALSE(w->Control(QStringLiteral("chkConcepto(2)"))->isEnabled());
+    EXPECT_FALSE(w->CmbRuc()->isEnabled());
+    EXPECT_TRUE(w->Control(QStringLiteral("optSom(0)"))->isEnabled()); // only "Si" is frozen
+}
+
+TEST_F(VentanaTest, PersonalisedFileYesWithoutDeclarantIsUndone)
+{
+    auto w = abre();
+    Marca(w->Control(QStringLiteral("optSom(1)")));
+    EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)")));
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optSom")), -1);
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optSom(1)")))->isChecked());
+    EXPECT_FALSE(w->Control(QStringLiteral("Cmdgeneral(3)"))->isEnabled());
+}
+
+TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
+{
+    auto w = nuevaCon(kRuc);
+    Marca(w->Control(QStringLiteral("optExonera(1)")));
+    EXPECT_TRUE(w->TxtValor(200)->isEnabled());
+    w->PonTexto(535, QStringLiteral("1,000"));
+    EXPECT_EQ(w->TxtValor(200)->text(), QStringLiteral("1,000"));
+
+    mensajes.queue(rt::MsgAnswer::No);
+    Marca(w->Control(QStringLiteral("optExonera(0)")));
+    EXPECT_TRUE(mostro(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 200. Si cambia se borrará "
+                                      "esta información. ¿Esta seguro?")));
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optExonera")), 1);
+    EXPECT_EQ(w->TxtValor(535)->text(), QStringLiteral("1,000"));
+
+    mensajes.queue(rt::MsgAnswer::Yes);
+    Marca(w->Control(QStringLiteral("optExonera(0)")));
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optExonera")), 0);
+    EXPECT_TRUE(w->TxtValor(535)->text().isEmpty());
+    EXPECT_TRUE(w->TxtValor(200)->text().isEmpty());
+    EXPECT_FALSE(w->TxtValor(200)->isEnabled());
+}
+
+TEST_F(VentanaTest, ContribuyenteCopiesTheDeclarantIntoTheLegalRepresentative)
+{
+    auto w = nuevaCon(kRuc);
+    Marca(w->Control(QStringLiteral("OptElabora(1)")));
+    EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
+    EXPECT_EQ(w->TxtValor(813)->text(), QStringLiteral("ROSA"));
+    EXPECT_EQ(w->TxtValor(302)->text(), kRuc);
+    EXPECT_TRUE(w->TextoCombo(301).startsWith(QStringLiteral("06")));
+    EXPECT_FALSE(w->Control(QStringLiteral("FraLegal"))->isEnabled());
+    Marca(w->Control(QStringLiteral("OptElabora(2)")));
+    EXPECT_TRUE(w->TxtValor(811)->text().isEmpty());
+    EXPECT_TRUE(w->TextoCombo(301).isEmpty());
+}
+
+TEST_F(VentanaTest, DividendGridOpensItsRowUnlessTheDeclarationWasSent)
+{
+    RegistroFalso retenciones("FrmRetenciones");
+    for (bool enviada : {false, true}) {
+        SCOPED_TRACE(enviada);
+        iOperacion = 2;
+        bEnviada = enviada;
+        sRucDeclarante = kRuc;
+        sCorrel = QStringLiteral("001");
+        const QString tabla = enviada ? QStringLiteral("HF0724DIVIDEND") : QStringLiteral("F0724DIVIDEND");
+        const QString columnas = enviada ? QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, Correl, num_RUC, "
+                                                          "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido")
+                                         : QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, num_RUC, "
+                                                          "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido");
+        QVariantList valores = {6, kRuc, QStringLiteral("2012"), QStringLiteral("0744")};
+        if (enviada)
+            valores << sCorrel;
+        valores << QStringLiteral("20100047218") << QStringLiteral("BANCO") << QStringLiteral("2012-05-10")
+                << QStringLiteral("1000") << QStringLiteral("41");
+        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas
+                                        + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?") + (enviada ? ",?)" : ")"),
+                                    valores)
+                        .ok());
+        retenciones.aperturas.clear();
+        auto w = abre();
+        ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 1);
+        EXPECT_EQ(w->Caption(QStringLiteral("LblCtd_Retenciones")), QStringLiteral("Cantidad de Retenciones: 1"));
+        EXPECT_EQ(w->Caption(QStringLiteral("lblTotal_Distribuido")), QStringLiteral("1,000"));
+        emit w->Grid_Dividendos()->rowDoubleClicked(0);
+        EXPECT_EQ(retenciones.aperturas.size(), enviada ? 0 : 1);
+        if (!enviada)
+            EXPECT_EQ(retenciones.aperturas.value(0), QStringLiteral("|MODIFICA"));
+        EXPECT_EQ(titulosDialogos.isEmpty(), enviada); // no hint for a sent declaration
+        titulosDialogos.clear();
+    }
+}
+
+TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
+{
+    for (const char* fecha : {"2012-05-10", "2012-06-10"})
+        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
+                                    {QStringLiteral("2010'004721"), QStringLiteral("X"), QString::fromLatin1(fecha),
+                                     QStringLiteral("100"), QStringLiteral("4")})
+                        .ok());
+    iOperacion = 2;
+    sRucDeclarante = kRuc;
+    auto w = std::make_unique<Frm0728>();
+    // The work copies are filled by the opening; fill them after it, as a register would.
+    ASSERT_TRUE(w->Form_Load());
+    for (const char* fecha : {"2012-05-10", "2012-06-10"})
+        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
+                                    {QStringLiteral("2010'004721"), QStringLiteral("X"), QString::fromLatin1(fecha),
+                                     QStringLiteral("100"), QStringLiteral("4")})
+                        .ok());
+    w->Get_Dividendos();
+    ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 2);
+    w->Grid_Dividendos()->setCurrentRow(1);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->CmdDividendos_Click(2);
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT fec_retenida FROM TMP_F0724DIVID")).toString().left(10),
+              QStringLiteral("2012-05-10"));
+    EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("100"));
+    // Answering No keeps the row.
+    mensajes.queue(rt::MsgAnswer::No);
+    w->CmdDividendos_Click(2);
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
+}
+
+TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
+{
+    auto w = nuevaCon(kRuc);
+    Marca(w->Control(QStringLiteral("chkConcepto(1)")));
+    dialogos << [](QDialog& d) {
+        auto& f = static_cast<frmFicta&>(d);
+        Teclea(f.TxtMonto(0), QStringLiteral("1000"));
+        f.TxtMonto_LostFocus(0);
+        Teclea(f.TxtMonto(1), QStringLiteral("234"));
+        f.TxtMonto_LostFocus(1);
+        EXPECT_EQ(f.TxtTotal()->text(), QStringLiteral("1,234"));
+        f.CmdGrabar_Click();
+        return d.result();
+    };
+    QTest::keyClick(w->TxtValor(102), Qt::Key_Return);
+    EXPECT_EQ(titulosDialogos.value(1), QStringLiteral("Detalle Casilla 102"));
+    EXPECT_EQ(w->TxtValor(102)->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(w->TxtValor(557)->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(w->TxtValor(558)->text(), QStringLiteral("234"));
+    EXPECT_EQ(w->TxtValor(501)->text(), QStringLiteral("1,234"));
+}
+
+TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
+{
+    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
+    {
+        auto w = nuevaCon(kRuc);
+        Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+        Marca(w->Control(QStringLiteral("OptRectifica(0)")));
+        Marca(w->Control(QStringLiteral("optSom(0)")));
+        Marca(w->Control(QStringLiteral("OptElabora(1)")));
+        QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
+        Teclea(w->TxtValor(116), QStringLiteral("5000"));
+        w->TxtValor_LostFocus(116);
+        EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
+        mensajes.shown.clear();
+        w->Cmdgeneral_Click(1);
+        EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=?"), {kRuc}).toInt(), 1)
+            << textos().join('\n').toStdString();
+        EXPECT_FALSE(w->modelo().bCambios);
+        EXPECT_EQ(iOperacion, 2);
+        EXPECT_FALSE(w->CmbRuc()->isVisibleTo(w.get()));
+        w->Cmdgeneral_Click(2); // nothing changed since the save: closes without asking
+        EXPECT_TRUE(w->Cerrada());
+    }
+    mensajes.shown.clear();
+    iOperacion = 2;
+    sRucDeclarante = kRuc;
+    auto w = abre();
+    EXPECT_EQ(w->TextoNumRuc(), kRuc);
+    EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
+    EXPECT_TRUE(static_cast<QCheckBox*>(w->Control(QStringLiteral("chkConcepto(2)")))->isChecked());
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+    EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("243,903"));
+    EXPECT_EQ(w->TxtValor(507)->text(), QStringLiteral("(87,600)"));
+    EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("OptRectifica")), 0);
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optSom")), 0);
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("OptElabora")), 1);
+    EXPECT_FALSE(w->modelo().bCambios);
+    // Changed and left: the question, and No closes without saving.
+    w->PonTexto(116, QStringLiteral("6,000"));
+    mensajes.queue(rt::MsgAnswer::No);
+    w->Cmdgeneral_Click(2);
+    EXPECT_TRUE(mostro(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?")));
+    EXPECT_TRUE(w->Cerrada());
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
+              QStringLiteral("5000"));
+}
+
+TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
+{
+    iOperacion = 2;
+    bEnviada = true;
+    sRucDeclarante = kRuc;
+    sCorrel = QStringLiteral("001");
+    auto w = abre();
+    EXPECT_TRUE(w->Control(QStringLiteral("txtOrden"))->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Control(QStringLiteral("txtOrden"))->isEnabled());
+    EXPECT_FALSE(w->Control(QStringLiteral("Cmdgeneral(0)"))->isEnabled());
+    EXPECT_FALSE(w->TxtValor(357)->isEnabled());
+    EXPECT_EQ(w->modelo().colorFondo(357), 0xC0C0C0);
+    EXPECT_NE(w->modelo().colorFondo(356), 0xC0C0C0); // kept as it was: its register still opens
+    EXPECT_FALSE(w->Control(QStringLiteral("CmdDividendos(0)"))->isEnabled());
+    // Typing in the order number marks it; leaving asks about it.
+    Teclea(w->Control(QStringLiteral("txtOrden")), QStringLiteral("12a3"));
+    EXPECT_EQ(w->TextoOrden(), QStringLiteral("123"));
+    EXPECT_TRUE(bOrdenModificado);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->Cmdgeneral_Click(2);
+    EXPECT_TRUE(mostro(QStringLiteral("El número de orden es incorrecto")));
+    EXPECT_FALSE(w->Cerrada());
+}
+
+} // namespace
