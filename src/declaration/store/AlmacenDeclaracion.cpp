@@ -77,6 +77,8 @@ private:
 
 AlmacenDeclaracion::AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana) : base_(base), v_(ventana) {}
 
+AlmacenDeclaracion::~AlmacenDeclaracion() = default;
+
 QVariantList AlmacenDeclaracion::clave() const { return {sRucDeclarante, sEjercicio}; }
 
 void AlmacenDeclaracion::exige(const db::DbError& e) const
@@ -102,18 +104,10 @@ void AlmacenDeclaracion::ejecuta(const QString& sql, const QVariantList& valores
 // read as dates.
 QString AlmacenDeclaracion::codigoFila(const QString& tabla, const QVariantList& valores, int n) const
 {
-    static QHash<QString, QList<bool>> fechas;
-    const QString k = tabla.toUpper() + QLatin1Char('@') + base_.path();
-    auto it = fechas.find(k);
-    if (it == fechas.end()) {
-        QList<bool> f;
-        for (const auto& c : const_cast<db::Database&>(base_).tableDefs().fields(tabla))
-            f.append(c.type == db::FieldType::Date);
-        it = fechas.insert(k, f);
-    }
+    const auto campos = base_.tableDefs().fields(tabla);
     QVariantList vals = valores;
-    for (int i = 0; i < vals.size() && i < it->size(); ++i)
-        if (it->at(i) && vals.at(i).typeId() == QMetaType::QString)
+    for (int i = 0; i < vals.size() && i < campos.size(); ++i)
+        if (campos.at(i).type == db::FieldType::Date && vals.at(i).typeId() == QMetaType::QString)
             vals[i] = rt::FromIsoDate(vals.at(i).toString());
     return NumeroControlRegistro(vals, n);
 }
@@ -425,6 +419,8 @@ ServiciosReglas AlmacenDeclaracion::Servicios()
     s.sRucDeclarante = &sRucDeclarante;
     s.sEjercicio = &sEjercicio;
     s.iOperacion = iOperacion;
+    s.sArchivoReporte = &sArchivoReporte;
+    s.sMensajeValidacion = &sMensajeValidacion;
     s.ValidaNumeroDocumento = [](const QString& t, const QString& n) { return ValidaNumeroDocumento(t, n); };
     s.ValidaRuc = [](const QString& r) { return objUtilitario->ValidaRuc(r); };
     s.FechaEnRango = [](const QString& f, const QString& d, const QString& h) {
@@ -470,24 +466,20 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     QVariantList fila = {6, ruc, periodo, kFormularioDeclaracion, iSemana, pCasilla, valor, idcasilla, 0, QVariant()};
     fila[9] = CodigoControl({}, 6).codigo(fila.mid(0, 9));
 
-    static thread_local struct {
-        db::Database* base = nullptr;
-        std::unique_ptr<Sentencia> actualiza, inserta;
-    } cache;
-    if (cache.base != &base_ || !cache.actualiza) {
-        cache.base = &base_;
-        cache.actualiza = std::make_unique<Sentencia>(
+    if (!actualizaDet_) {
+        actualizaDet_ = std::make_unique<Sentencia>(
             base_, QStringLiteral("UPDATE DET SET I_VALOR=?, idcasilla=?, estado=0, cNumero=? WHERE DOC_ID_D=? AND "
                                   "tip_doc_d=6 AND periodo=? AND Formulario='0744' AND Semana=? AND CASILLA=?"));
-        cache.inserta = std::make_unique<Sentencia>(
+        insertaDet_ = std::make_unique<Sentencia>(
             base_, QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, "
                                   "idcasilla, estado, cNumero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     }
-    exige(cache.actualiza->error());
+    exige(actualizaDet_->error());
+    exige(insertaDet_->error());
     int cambios = 0;
-    exige(cache.actualiza->ejecuta({valor, idcasilla, fila[9], ruc, periodo, iSemana, pCasilla}, &cambios));
+    exige(actualizaDet_->ejecuta({valor, idcasilla, fila[9], ruc, periodo, iSemana, pCasilla}, &cambios));
     if (cambios == 0)
-        exige(cache.inserta->ejecuta(fila));
+        exige(insertaDet_->ejecuta(fila));
     return true;
 }
 
@@ -794,7 +786,11 @@ bool AlmacenDeclaracion::GrabarForm()
     if (!identificacion.ValIdent(QStringLiteral("1")))
         return false;
     v_.CursorEspera(true);
-    sRucDeclarante = iOperacion == 1 ? Trim(rt::Left(v_.TextoCmbRuc(), 11)) : v_.TextoNumRuc();
+    // The declarant of a new declaration comes from the combo, of an existing one from its RUC
+    // box (the declaration in hand when the box is blank).
+    const QString rucVentana = iOperacion == 1 ? Trim(rt::Left(v_.TextoCmbRuc(), 11)) : v_.TextoNumRuc();
+    if (!Trim(rucVentana).isEmpty())
+        sRucDeclarante = rucVentana;
     if (aCasillasPrimera.isEmpty() || aCasillasTrabajo.isEmpty() || aCasillasSegunda.isEmpty())
         CargaListasCasillas();
 

@@ -9,6 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class Sentencia;
 
 // Opening and saving of the declaration in hand: the work copies of its detail tables, the
 // stored box rows placed into the window, the header, box rows, detail rows and consistency
@@ -21,6 +24,7 @@
 class AlmacenDeclaracion {
 public:
     AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana);
+    ~AlmacenDeclaracion();
 
     // ---- opening
     // Empties every work copy.
@@ -73,10 +77,13 @@ public:
     // hook returns a database error.
     std::function<db::DbError(const QString& paso)> antesDePaso;
 
-private:
+    // The helpers of the save (GrabarCasilla to Grabo_Importa) throw this when the database
+    // refuses a statement; GrabarForm catches it, rolls the whole save back and shows the error.
     struct Fallo {
         db::DbError error;
     };
+
+private:
     void exige(const db::DbError& e) const;
     void paso(const QString& nombre);
     void ejecuta(const QString& sql, const QVariantList& valores = {}, int* cambios = nullptr);
@@ -88,4 +95,5 @@ private:
 
     db::Database& base_;
     VentanaDeclaracion& v_;
+    std::unique_ptr<Sentencia> actualizaDet_, insertaDet_;
 };

@@ -115,6 +115,8 @@ void ReglasConsistencia::escribeLinea(const QString& linea)
 
 bool ReglasConsistencia::DatoMal(const QString& sTipo)
 {
+    if (s_.sMensajeValidacion)
+        *s_.sMensajeValidacion = mensaje_;
     if (sTipo == QLatin1String("2"))
         return true;
     escribeLinea(mensaje_);
@@ -181,6 +183,8 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
         if (!carpeta.isEmpty() && !carpeta.endsWith(QLatin1Char('/')))
             carpeta += QLatin1Char('/');
         archivoReporte_ = carpeta + QStringLiteral("Mens.txt");
+        if (s_.sArchivoReporte)
+            *s_.sArchivoReporte = archivoReporte_;
         archivo_ = std::make_unique<QFile>(archivoReporte_);
         if (!archivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             errorArchivo_ = archivo_->errorString();
@@ -203,6 +207,8 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
             || (v_.Texto(160) != QLatin1String("1") && bajoCero(159))) {
             mensaje_ = QStringLiteral("En caso presente el formulario de devolución (5733-5754) debe seleccionar el "
                                       "indicador 1 en la casilla 160, 361 o 140");
+            if (s_.sMensajeValidacion)
+                *s_.sMensajeValidacion = mensaje_;
             rt::MsgBox(mensaje_, rt::MsgButtons::Ok, rt::MsgIcon::Information, v_.Titulo());
         }
     }
@@ -547,6 +553,8 @@ bool ReglasConsistencia::ValIdent(const QString& modo)
     auto hallazgo = [&](const QString& texto, bool conSufijo) {
         resultado = false;
         mensaje_ = texto;
+        if (s_.sMensajeValidacion)
+            *s_.sMensajeValidacion = texto;
         if (informe) {
             escribeLinea(conSufijo ? texto + kSufijoIdent : texto);
             return false;

@@ -19,6 +19,9 @@ struct ServiciosReglas {
     QString* sRucDeclarante = nullptr;
     QString* sEjercicio = nullptr;
     int iOperacion = 2;
+    // sArchivoReporte and sMensajeValidacion of the application state, kept up to date when set.
+    QString* sArchivoReporte = nullptr;
+    QString* sMensajeValidacion = nullptr;
     // Today's date (the birth-date checks).
     QDate hoy = QDate::currentDate();
     // ValidaNumeroDocumento(type code, number) of the shell.

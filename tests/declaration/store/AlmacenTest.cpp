@@ -536,3 +536,27 @@ TEST_F(AlmacenTest, SentDeclarationOpensFromItsVersionAndRegistersTheOrderNumber
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AlmacenTest, InvestmentsAbroadGetTheirNamesOrNullOnOpening)
+{
+    ejecuta(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES ('976', '9249', ?, '000')"),
+            {QStringLiteral("ESTADOS UNIDOS")});
+    ejecuta(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES (6, ?, '2012', '0744', 'EXT SA', '9249', '01', '02', '500', "
+                           "'000000')"),
+            {kRuc});
+    ejecuta(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES (6, ?, '2012', '0744', 'OTRA SA', '0000', '01', '02', '9', "
+                           "'000000')"),
+            {kRuc});
+    // Another declarant's rows stay where they are.
+    ejecuta(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES (6, '20999999999', '2012', '0744', 'AJENA', '9249', '01', "
+                           "'02', '1', '000000')"));
+    VentanaPrueba v;
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.CargaDetalles());
+    EXPECT_EQ(filas(QStringLiteral("SELECT des_emp_ext, des_pais, des_cargo FROM TMP_F0724EXTRA ORDER BY des_emp_ext")),
+              (QStringList{QStringLiteral("EXT SA|ESTADOS UNIDOS|<null>"), QStringLiteral("OTRA SA|<null>|<null>")}));
+}
+
+} // namespace
