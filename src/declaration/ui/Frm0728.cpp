@@ -351,18 +351,15 @@ QWidget* Frm0728::construyeDeuda()
     const int kAnchoEtiquetas = 5400, kAnchoColumna = 1800, kFila = 375, kVista = 3880;
 
     auto* cabecera = new QWidget(pagina);
-    cabecera->setFixedHeight(Tw(420));
+    cabecera->setFixedHeight(Tw(600));
     auto* l0 = creaEtiqueta(nombreIndice(QStringLiteral("Label3"), 0), QStringLiteral("Rentas de Capital - Primera Categoría"), cabecera);
     auto* l1 = creaEtiqueta(nombreIndice(QStringLiteral("Label3"), 1), QStringLiteral("Rentas de Capital - Segunda Categoría"), cabecera);
     for (auto* l : {l0, l1}) {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignCenter);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
     }
-    l0->setGeometry(Tw(kAnchoEtiquetas), 0, Tw(kAnchoColumna), Tw(420));
-    l1->setGeometry(Tw(kAnchoEtiquetas + kAnchoColumna), 0, Tw(kAnchoColumna), Tw(420));
+    l0->setGeometry(Tw(kAnchoEtiquetas), 0, Tw(kAnchoColumna), Tw(600));
+    l1->setGeometry(Tw(kAnchoEtiquetas + kAnchoColumna), 0, Tw(kAnchoColumna), Tw(600));
     externo->addWidget(cabecera);
 
     auto* fila = new QHBoxLayout;
@@ -430,7 +427,7 @@ QWidget* Frm0728::construyeDeuda()
         l->setGeometry(Tw(60), Tw(f * kFila + 30), Tw(kAnchoEtiquetas - 120), Tw(kFila - 30));
         const int columnas[] = {d.primera, d.segunda, d.trabajo};
         for (int c = 0; c < 3; ++c) {
-            if (columnas[c] == 0)
+            if (columnas[c] == 0 || columnas[c] == 157) // 157 is carried, not shown
                 continue;
             CajaFoco* caja = creaCaja(columnas[c], fraDetalle_);
             caja->setFixedWidth(Tw(kAnchoColumna - 450));
@@ -794,7 +791,7 @@ void Frm0728::construye()
         });
     }
     connect(cmbRuc_, &QComboBox::activated, this, [this] { CmbRuc_Click(); });
-    resize(Tw(11200), Tw(8200));
+    resize(Tw(15000), Tw(9000));
 }
 
 // ---------------------------------------------------------------------------------------------

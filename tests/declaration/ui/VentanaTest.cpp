@@ -385,3 +385,42 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
 }
 
 } // namespace
+
+namespace {
+
+// Pictures of every tab for the documentation: runs only when KV744_CAPTURAS names a folder
+// (under a display server, e.g. xvfb-run with QT_QPA_PLATFORM=xcb).
+TEST_F(VentanaTest, CapturasDePestanas)
+{
+    const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP() << "KV744_CAPTURAS not set";
+    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
+    auto w = nuevaCon(kRuc);
+    for (const char* c : {"chkConcepto(1)", "chkConcepto(2)", "chkConcepto(3)", "OptRectifica(0)", "optSom(0)",
+                          "OptElabora(1)", "optInmueble(1)", "optExonera(1)"})
+        Marca(w->Control(QString::fromLatin1(c)));
+    w->PonTexto(100, QStringLiteral("24,000"));
+    w->PonTexto(350, QStringLiteral("40,000"));
+    QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
+    w->show();
+    QTest::qWait(200);
+    auto guarda = [&](const QString& nombre) {
+        QTest::qWait(100);
+        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+    };
+    const char* nombres[] = {"0-identificacion", "1-primera", "2-segunda", "3-trabajo", "4-deuda", "5-complementaria"};
+    for (int t = 0; t < 5; ++t) {
+        w->tab0743()->forceTab(t);
+        guarda(QString::fromLatin1(nombres[t]));
+    }
+    w->tab0743()->forceTab(5);
+    const char* sub[] = {"5-0-datos", "5-1-otros-ingresos", "5-2-alquileres", "5-3-fideicomiso", "5-4-dividendos"};
+    for (int s = 0; s < 5; ++s) {
+        w->SSTab3()->forceTab(s);
+        guarda(QString::fromLatin1(sub[s]));
+    }
+    w->hide();
+}
+
+} // namespace
