@@ -29,7 +29,8 @@ Logon LoadLogon(const QString& iniDir);
 bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& password);
 
 // One open connection to a host database (an SQLite file opened shared, WAL journal,
-// busy timeout). Recordsets and transactions refer to it and must not outlive it.
+// busy timeout). Transactions must not outlive it; a recordset that does keeps its rows in
+// memory and answers 3420 to anything that needs the database.
 class Database {
 public:
     static constexpr int kBusyTimeoutMs = 3000;
