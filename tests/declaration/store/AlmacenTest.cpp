@@ -239,6 +239,14 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
     };
     const QMap<int, QString> pantalla = conTexto(v.cajas);
     const QString antes = volcado();
+    // The database file itself, with every committed change checkpointed into it.
+    auto bytes = [&] {
+        dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QFile f(dbBase->path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray archivo = bytes();
+    ASSERT_FALSE(archivo.isEmpty());
 
     const QStringList pasos = {QStringLiteral("cabecera"),        QStringLiteral("casillas"),
                                QStringLiteral("seudocasillas"),   QStringLiteral("comparacion"),
@@ -257,6 +265,7 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
         EXPECT_FALSE(almacen.GrabarForm()) << falla.toStdString();
         EXPECT_EQ(corridos.last(), falla);
         EXPECT_EQ(volcado(), antes) << falla.toStdString();
+        EXPECT_TRUE(bytes() == archivo) << falla.toStdString();
         EXPECT_EQ(conTexto(v.cajas), pantalla) << falla.toStdString();
         EXPECT_TRUE(mostrado(QStringLiteral("Registro bloqueado. Intente luego"))) << falla.toStdString();
         EXPECT_FALSE(mostrado(QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.")));
