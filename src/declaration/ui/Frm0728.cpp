@@ -515,9 +515,9 @@ QWidget* Frm0728::construyeComplementaria()
         auto* fecha = new QHBoxLayout;
         fecha->addWidget(mkeFecNac_);
         fecha->addWidget(new QLabel(QStringLiteral("RUC"), conyuge));
-        auto* rucC = new QLineEdit(conyuge);
+        auto* rucC = new CajaFoco(conyuge);
         registra(QStringLiteral("txtRucConyugue"), rucC);
-        rucC->setMaxLength(11);
+        rucC->setLimit(11);
         rucC->setFixedWidth(Tw(1500));
         fecha->addWidget(rucC);
         fecha->addStretch(1);
@@ -525,9 +525,6 @@ QWidget* Frm0728::construyeComplementaria()
         v->addWidget(conyuge);
         v->addStretch(1);
         sstab3_->addTab(p, QStringLiteral("&Datos Contri./Rep. Legal  /Cónyuge"));
-        auto* salida = new CajaFoco(conyuge);
-        Q_UNUSED(salida)
-        salida->setVisible(false);
         connect(rucC, &QLineEdit::textChanged, this, [this] { txtRucConyugue_Change(); });
         mkeFecNac_->installEventFilter(this);
     }

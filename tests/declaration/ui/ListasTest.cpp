@@ -1,0 +1,228 @@
+#include "Anfitrion.h"
+
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
+
+#include "shell/AppState.h"
+#include "shell/ui/Ventanas.h"
+
+#include "platform/ui/Grid.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/Units.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456781");
+
+class ListasTest : public VentanaPrueba {
+protected:
+    std::unique_ptr<Frm0728> existente()
+    {
+        iOperacion = 2;
+        sRucDeclarante = kRuc;
+        return abre();
+    }
+    int cuenta(const QString& tabla)
+    {
+        return dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
+    }
+    void condominos(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, ?)"),
+                                        {QStringLiteral("4%1").arg(i, 7, 10, QLatin1Char('0'))})
+                            .ok());
+    }
+};
+
+TEST_F(ListasTest, CoOwnerNewStopsAtFiftyAndDeleteEmptiesTheQuestion)
+{
+    int aperturas = 0;
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kCondominio), [&](const PedidoVentana& p) {
+        EXPECT_TRUE(p.bNuevo);
+        ++aperturas;
+    });
+    auto w = existente();
+    condominos(50);
+    w->cmdCondominio_Click(0);
+    EXPECT_EQ(aperturas, 0);
+    EXPECT_TRUE(mostro(QStringLiteral("¡No puede ingresar más condóminos!")));
+    ASSERT_TRUE(dbBase->execute(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC <> '40000000'")).ok());
+    w->cmdCondominio_Click(0);
+    EXPECT_EQ(aperturas, 1);
+    ASSERT_EQ(w->dbGridCon()->rowCount(), 1);
+
+    w->modelo().setOpcion(QStringLiteral("optCondomino"), 1);
+    mensajes.queue(rt::MsgAnswer::No);
+    w->cmdCondominio_Click(1);
+    EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 1);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->cmdCondominio_Click(1);
+    EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 0);
+    EXPECT_EQ(w->Caption(QStringLiteral("lblNumSum")), QStringLiteral("0 Registro(s)"));
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optCondomino")), -1);
+    EXPECT_FALSE(w->modelo().control(QStringLiteral("fraCondominios")).habilitado);
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kCondominio));
+}
+
+TEST_F(ListasTest, CoOwnerNoAsksBeforeDeletingTheRows)
+{
+    auto w = existente();
+    condominos(2);
+    w->refrescargrid();
+    w->modelo().setOpcion(QStringLiteral("optCondomino"), 1);
+    mensajes.queue(rt::MsgAnswer::No);
+    w->modelo().setOpcion(QStringLiteral("optCondomino"), 0);
+    EXPECT_TRUE(mostro(QStringLiteral("Ya ha registrado condóminos. Si cambia se borrará esta información. ¿Esta seguro?")));
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optCondomino")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 2);
+    w->PonTexto(100, QStringLiteral("1,000"));
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->modelo().setOpcion(QStringLiteral("optCondomino"), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 0);
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optCondomino")), 0); // rents present: "No" stays
+    EXPECT_EQ(w->dbGridCon()->rowCount(), 0);
+}
+
+TEST_F(ListasTest, TrustDeleteFindsItsRowByTheSixKeyFields)
+{
+    auto w = existente();
+    for (int tipo : {1, 2}) // same trust but for its type; the document number holds a quote
+        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, '20100047218', 1, "
+                                                   "'O''BRIEN', 1, 'X', ?, 'Y', '100.50')"),
+                                    {tipo})
+                        .ok());
+    w->Get_Fideicomiso();
+    EXPECT_EQ(w->Caption(QStringLiteral("label18")), QStringLiteral("Cantidad de registros: 2"));
+    EXPECT_EQ(w->Caption(QStringLiteral("LblTotalFid")), QStringLiteral("201.00"));
+    w->TDBGrid1()->setCurrentRow(1);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->cmdFideicomisos_Click(5);
+    ASSERT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 1);
+    const int tipoBorrado = 2; // the second row, selected in the grid
+    EXPECT_NE(dbBase->scalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).toInt(), tipoBorrado);
+    EXPECT_EQ(w->TDBGrid1()->rowCount(), 1);
+    EXPECT_EQ(w->Caption(QStringLiteral("LblTotalFid")), QStringLiteral("100.50"));
+    EXPECT_TRUE(w->modelo().bCambios);
+
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->cmdFideicomisos_Click(5);
+    EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 0);
+    EXPECT_TRUE(w->Caption(QStringLiteral("label18")).isEmpty());
+    mensajes.shown.clear();
+    w->cmdFideicomisos_Click(4);
+    EXPECT_TRUE(mostro(QStringLiteral("No existen registros para modificar")));
+}
+
+TEST_F(ListasTest, UntickingAnIncomeTypeKeepsItsAmountsAndEmptiesWhatIsToPay)
+{
+    auto w = existente();
+    w->modelo().setChkConcepto(2, 1);
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+    EXPECT_TRUE(w->modelo().habilitado(168));
+    w->PonTexto(120, QStringLiteral("1,500"));
+    w->PonTexto(168, QStringLiteral("1,500"));
+    w->modelo().setChkConcepto(2, 0);
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(3));
+    EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("1,500"));
+    EXPECT_FALSE(w->modelo().habilitado(120));
+    EXPECT_TRUE(w->TxtValor(168)->text().isEmpty());
+}
+
+TEST_F(ListasTest, DebtScrollBarsPageTheColumnsAndRows)
+{
+    auto w = existente();
+    auto* h = static_cast<QScrollBar*>(w->Control(QStringLiteral("HScroll1")));
+    auto* v = static_cast<QScrollBar*>(w->Control(QStringLiteral("hsDeuda")));
+    QWidget* detalle = w->Control(QStringLiteral("fraDetalle"));
+    EXPECT_EQ(detalle->x(), ui::twipsToPixels(5400));
+    h->setValue(1);
+    EXPECT_EQ(w->Caption(QStringLiteral("Label3(0)")), QStringLiteral("Rentas de Capital - Segunda Categoría"));
+    EXPECT_EQ(w->Caption(QStringLiteral("Label3(1)")), QStringLiteral("Rentas de Trabajo y/o Fuente Extranjera"));
+    EXPECT_EQ(detalle->x(), ui::twipsToPixels(3600));
+    v->setValue(3);
+    EXPECT_EQ(detalle->y(), ui::twipsToPixels(-3645));
+    EXPECT_EQ(w->Control(QStringLiteral("fraEtiquetas"))->y(), ui::twipsToPixels(-3645));
+    h->setValue(0);
+    EXPECT_EQ(w->Caption(QStringLiteral("Label3(0)")), QStringLiteral("Rentas de Capital - Primera Categoría"));
+}
+
+TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
+{
+    int consistencia = 0;
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), [&](const PedidoVentana&) { ++consistencia; });
+    iOperacion = 1;
+    auto w = abre();
+    w->Cmdgeneral_Click(0);
+    EXPECT_EQ(consistencia, 1);
+    QFile lista(sSysPath + QStringLiteral("Mens.txt"));
+    ASSERT_TRUE(lista.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(lista.readAll())
+                    .startsWith(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)")));
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist));
+    // Without the consistency window the list is shown in a plain viewer.
+    titulosDialogos.clear();
+    w->Cmdgeneral_Click(0);
+    EXPECT_EQ(titulosDialogos, QStringList{w->windowTitle()});
+}
+
+TEST_F(ListasTest, SaveThatStopsOnTheIdentificationKeepsTheWindowOpen)
+{
+    iOperacion = 1;
+    auto w = abre();
+    w->modelo().bCambios = true;
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->Cmdgeneral_Click(2);
+    EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante")));
+    EXPECT_FALSE(w->Cerrada());
+    EXPECT_TRUE(w->bCerrarAlGrabar());
+    EXPECT_EQ(cuenta(QStringLiteral("CAB")), 0);
+    mensajes.queue(rt::MsgAnswer::Cancel);
+    w->Cmdgeneral_Click(2);
+    EXPECT_FALSE(w->Cerrada());
+}
+
+TEST_F(ListasTest, PersonalisedFileButtonNamesWhatIsMissing)
+{
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra), [](const PedidoVentana& p) {
+        p.ventana->HabilitaFraRenta(false);
+    });
+    iOperacion = 1;
+    auto w = abre();
+    w->CmbRuc()->setCurrentIndex(0);
+    emit w->CmbRuc()->activated(0);
+    w->Cmdgeneral_Click(3);
+    EXPECT_TRUE(mostro(QStringLiteral("Debe indicar si es rectificatoria o no")));
+    w->modelo().setOpcion(QStringLiteral("OptRectifica"), 0);
+    w->Cmdgeneral_Click(3);
+    EXPECT_TRUE(mostro(QStringLiteral("Debe indicar que va utilizar el archivo personalizado.")));
+    w->modelo().setChkConcepto(1, 1);
+    w->modelo().setOpcion(QStringLiteral("optSom"), 1);
+    w->Cmdgeneral_Click(3);
+    EXPECT_FALSE(w->modelo().control(QStringLiteral("chkConcepto(1)")).habilitado);
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra));
+}
+
+TEST_F(ListasTest, TheMainWindowOpensTheDeclarationWindowByName)
+{
+    ASSERT_TRUE(VentanaRegistrada(QString::fromLatin1(kVentanaDeclaracion)));
+    iOperacion = 1;
+    QStringList vistos;
+    dialogos << [&](QDialog& d) { vistos << d.objectName(); d.accept(); return 1; }
+             << [&](QDialog& d) {
+                    vistos << d.objectName();
+                    EXPECT_EQ(Frm0728::Actual(), &d);
+                    return 0;
+                };
+    EXPECT_TRUE(AbreVentana(QString::fromLatin1(kVentanaDeclaracion)));
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Dialog_Inicial"), QStringLiteral("Frm0728")}));
+    EXPECT_EQ(Frm0728::Actual(), nullptr);
+}
+
+} // namespace
