@@ -12,6 +12,7 @@
 #include "platform/ui/Units.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
@@ -223,6 +224,61 @@ TEST_F(ListasTest, TheMainWindowOpensTheDeclarationWindowByName)
     EXPECT_TRUE(AbreVentana(QString::fromLatin1(kVentanaDeclaracion)));
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("Dialog_Inicial"), QStringLiteral("Frm0728")}));
     EXPECT_EQ(Frm0728::Actual(), nullptr);
+}
+
+} // namespace
+
+#include "hoststub/HostFolder.h"
+#include "shell/ModGen.h"
+
+namespace {
+
+// Saved, sent by the host, reopened as sent: the boxes show read-only and only the order number
+// with its verifier digits is stored.
+TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
+{
+    RegistraVentanaDeclaracion(QStringLiteral("frmRet"), [](const PedidoVentana& p) {
+        p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("200000"));
+    });
+    {
+        iOperacion = 1;
+        auto w = abre();
+        w->CmbRuc()->setCurrentIndex(0);
+        emit w->CmbRuc()->activated(0);
+        w->modelo().setChkConcepto(2, 1);
+        w->modelo().setOpcion(QStringLiteral("OptRectifica"), 0);
+        w->modelo().setOpcion(QStringLiteral("optSom"), 0);
+        w->ActivaCasilla(111);
+        w->Cmdgeneral_Click(1);
+        ASSERT_EQ(cuenta(QStringLiteral("CAB")), 1) << textos().join('\n').toStdString();
+    }
+    const QString ruc = dbBase->scalar(QStringLiteral("SELECT DOC_ID_D FROM CAB")).toString();
+    const hoststub::HostResult enviado = hoststub::SendDeclaration(carpeta_, ruc);
+    ASSERT_TRUE(enviado.ok) << enviado.error.toStdString();
+    QuitaVentanaDeclaracion(QStringLiteral("frmRet"));
+
+    iOperacion = 2;
+    bEnviada = true;
+    sRucDeclarante = ruc;
+    sCorrel = enviado.notes.value(0);
+    sNroControl = dbBase->scalar(QStringLiteral("SELECT control FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString();
+    titulosDialogos.clear();
+    auto w = abre();
+    EXPECT_TRUE(titulosDialogos.isEmpty()); // no hint
+    EXPECT_EQ(w->TxtValor(111)->text(), QStringLiteral("200,000"));
+    EXPECT_FALSE(w->TxtValor(512)->isEnabled());
+    w->PonTexto(116, QStringLiteral("1")); // nothing recalculates in a sent declaration
+    EXPECT_EQ(w->TxtValor(517)->text(), QStringLiteral("174,450"));
+
+    const QString orden = QStringLiteral("12345678");
+    EXPECT_EQ(w->TextoOrden(), QStringLiteral("0")); // not registered yet
+    static_cast<QLineEdit*>(w->Control(QStringLiteral("txtOrden")))->clear();
+    Teclea(w->Control(QStringLiteral("txtOrden")), orden);
+    Teclea(w->Control(QStringLiteral("txtVerifica")), CalculaVerificador(sNroControl, orden));
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->Cmdgeneral_Click(2);
+    EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString(), orden);
 }
 
 } // namespace
