@@ -415,8 +415,12 @@ QString Frm0728Modelo::Calcular122() const
     const Decimal divisor = Vale(116).abs() + Vale(115).abs() + Vale(511).abs() + Vale(512).abs();
     if (divisor.isZero())
         return QString();
-    const Decimal limite = Vale(120).abs() * Vale(116).abs() / divisor;
-    return rt::Format(limite, QStringLiteral("############"));
+    // The readings are whole units, so the quotient is rounded to whole units exactly (half away
+    // from zero) in integers: a quotient rounded first to the sixth decimal could cross the half.
+    const __int128 dividendo = (Vale(120).abs() * Vale(116).abs()).raw() / Decimal::kScale;
+    const __int128 d = divisor.raw() / Decimal::kScale;
+    const __int128 entero = (2 * dividendo + d) / (2 * d);
+    return rt::Format(Decimal::fromRaw(entero * Decimal::kScale), QStringLiteral("############"));
 }
 
 void Frm0728Modelo::CalcularImporteTotal()

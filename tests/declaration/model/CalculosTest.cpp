@@ -138,6 +138,17 @@ TEST(Limite122, ProporcionDeLaRentaExtranjera)
     m.setTexto(511, "");
     m.setTexto(512, "0");
     EXPECT_EQ(m.Calcular122(), ""); // divisor 0
+
+    // 1,499,999 / 3,000,000 = 0.49999967 rounds to 0 (empty), not up through 0.500000.
+    m.setTexto(120, "1");
+    m.setTexto(116, "1,499,999");
+    m.setTexto(512, "1,500,001");
+    EXPECT_EQ(m.Calcular122(), "");
+    m.setTexto(120, "3");
+    EXPECT_EQ(m.Calcular122(), "1");
+    m.setTexto(116, "1,500,001");
+    m.setTexto(512, "1,499,999");
+    EXPECT_EQ(m.Calcular122(), "2"); // 4,500,003 / 3,000,000 = 1.500001
 }
 
 TEST(ImporteTotal, SumaLasTresCasillasAPagar)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -136,6 +137,32 @@ TEST(Diseno, EstadosIniciales)
     EXPECT_EQ(m.colorFondo(151), colores::kBlanco);
     EXPECT_TRUE(m.habilitado(151));
     EXPECT_FALSE(m.existe(600));
+
+    // One row per design state of the catalogue: computed, assisted, typed, hidden.
+    struct Estado {
+        std::vector<int> cajas;
+        bool habilitada;
+        bool bloqueada;
+        qint64 color;
+        bool visible;
+    };
+    const Estado estados[] = {
+        {{100, 501, 515, 353, 356, 513, 120, 158, 141, 164, 365, 167, 518}, false, true, colores::kBotonSistema, true},
+        {{102, 350, 355, 107, 111, 519, 522, 122, 125, 130, 133, 358, 359, 200, 201}, true, false, colores::kCian, true},
+        {{117, 132, 157}, true, false, colores::kCian, false},
+        {{528, 155}, false, true, colores::kBotonSistema, false},
+        {{151, 385, 115, 116, 156, 388, 140, 160, 361, 144, 166, 203, 811, 302, 817, 229, 819, 208}, true, false,
+         colores::kBlanco, true},
+        {{557, 563, 368, 530, 386, 147, 555, 816, 827, 891, 822, 215, 220, 118}, true, false, colores::kBlanco, false},
+    };
+    for (const Estado& e : estados) {
+        for (int n : e.cajas) {
+            EXPECT_EQ(m.habilitado(n), e.habilitada) << n;
+            EXPECT_EQ(m.bloqueado(n), e.bloqueada) << n;
+            EXPECT_EQ(m.colorFondo(n), e.color) << n;
+            EXPECT_EQ(m.visible(n), e.visible) << n;
+        }
+    }
     m.setTexto(600, "x"); // not on the window: ignored
     EXPECT_EQ(m.texto(600), "");
 }
