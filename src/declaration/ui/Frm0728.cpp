@@ -759,6 +759,7 @@ void Frm0728::construye()
     tab0743_->addTab(construyeDeuda(), QStringLiteral("Determinación de la Deuda"));
     tab0743_->addTab(construyeComplementaria(), QStringLiteral("Información &complementaria"));
     connect(tab0743_, &ui::TabControl::tabClicked, this, [this](int previo) { tab0743_Click(previo); });
+    tab0743_->installEventFilter(this);
 
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);

@@ -89,6 +89,7 @@ public:
     // Click of an option button of a group ("OptRectifica", "optSom", "optExonera", ...).
     void Opcion_Click(const QString& grupo, int i);
     void tab0743_Click(int tabPrevio);
+    void tab0743_GotFocus();
     void SSTab3_Click();
     void HScroll1_Change(int valor);
     void hsDeuda_Change(int valor);

@@ -122,6 +122,8 @@ void Frm0728::Abrir(QWidget* padre)
 
 bool Frm0728::Form_Load()
 {
+    if (!dbBase)
+        return false;
     modelo_.bEnviada = bEnviada;
     modelo_.bRecuperar = bRecuperar;
     // 1. The start-up hint.
@@ -822,6 +824,20 @@ void Frm0728::tab0743_Click(int tabPrevio)
     if (tab0743_->currentIndex() == 2) {
         modelo_.setBloqueado(355, false);
         modelo_.setColorFondo(355, colores::kCian);
+    }
+}
+
+void Frm0728::tab0743_GotFocus()
+{
+    ayudaPestana();
+    const int t = tab0743_->currentIndex();
+    if (t == 2) {
+        modelo_.setBloqueado(355, false);
+        modelo_.setColorFondo(355, colores::kCian);
+        if (!modelo_.bloqueado(350))
+            TxtValor(350)->setFocus(Qt::OtherFocusReason);
+    } else if (t == 3 && !modelo_.bloqueado(107)) {
+        TxtValor(107)->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridBinding.h"
 #include "platform/ui/MaskedBox.h"
+#include "platform/ui/TabControl.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -71,6 +72,11 @@ bool Frm0728::eventFilter(QObject* objeto, QEvent* evento)
         // The declarant is chosen from the list, never typed: only F1 passes.
         if (static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F1)
             return true;
+    }
+    if (objeto == tab0743_ && evento->type() == QEvent::FocusIn) {
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            tab0743_GotFocus();
     }
     if (objeto == mkeFecNac_ && evento->type() == QEvent::FocusOut) {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();

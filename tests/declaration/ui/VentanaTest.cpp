@@ -349,6 +349,10 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     EXPECT_EQ(w->modelo().opcion(QStringLiteral("OptRectifica")), 0);
     EXPECT_EQ(w->modelo().opcion(QStringLiteral("optSom")), 0);
     EXPECT_EQ(w->modelo().opcion(QStringLiteral("OptElabora")), 1);
+    // A question left unanswered stays unanswered.
+    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optPor")), -1);
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optPor(1)")))->isChecked());
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optPor(2)")))->isChecked());
     EXPECT_FALSE(w->modelo().bCambios);
     // Changed and left: the question, and No closes without saving.
     w->PonTexto(116, QStringLiteral("6,000"));
