@@ -4,6 +4,7 @@
 #include "platform/runtime/Strings.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QList>
 
 #include <algorithm>
@@ -404,6 +405,68 @@ QString Format(const QDate& date, const QString& pattern)
     return out;
 }
 
+namespace {
+
+// "d/m/yyyy" with one or two digits for the day and the month ("5/3/2012"), as a date text may be
+// written by hand; the exact "dd/mm/yyyy" is read by ParseDate.
+QDate shortDate(const QString& text)
+{
+    const QStringList parts = text.split(u'/');
+    if (parts.size() != 3 || parts[0].isEmpty() || parts[0].size() > 2 || parts[1].isEmpty()
+        || parts[1].size() > 2 || parts[2].size() != 4)
+        return QDate();
+    int v[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        for (QChar c : parts[i]) {
+            if (c < u'0' || c > u'9')
+                return QDate();
+            v[i] = v[i] * 10 + (c.unicode() - u'0');
+        }
+    return v[2] < 1 ? QDate() : QDate(v[2], v[1], v[0]);
+}
+
+} // namespace
+
+QString FormatValue(const QVariant& value, const QString& pattern)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return Format(value.toDate(), pattern);
+    case QMetaType::QDateTime:
+        return Format(value.toDateTime().date(), pattern);
+    case QMetaType::Bool:
+        return Format(Decimal(value.toBool() ? -1 : 0), pattern);
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return Format(Decimal(value.toLongLong()), pattern);
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar:
+        return Format(Decimal(value.toULongLong()), pattern);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // The shortest text that reads back as the same real (0.1 stays 0.1), read exactly.
+        Decimal d;
+        if (Decimal::tryParse(QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest), &d))
+            return Format(d, pattern);
+        return Format(QString::number(value.toDouble(), 'g', 15), pattern);
+    }
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return Format(value.value<Decimal>(), pattern);
+    return Format(value.toString(), pattern);
+}
+
 QString Format(const QString& text, const QString& pattern)
 {
     if (IsDatePattern(pattern)) {
@@ -411,6 +474,8 @@ QString Format(const QString& text, const QString& pattern)
         if (ParseDate(text.trimmed(), &d))
             return Format(d, pattern);
         d = FromIsoDate(text);
+        if (!d.isValid())
+            d = shortDate(text.trimmed());
         if (d.isValid())
             return Format(d, pattern);
         return text;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace rt {
 
@@ -25,6 +26,10 @@ inline QString Format(const char* text, const QString& pattern) { return Format(
 // Date patterns: d, dd, m, mm, yy, yyyy (and h/hh, n/nn, s/ss as zero time); other characters copied.
 // "dd/mm/yyyy", "ddmmyyyy", "yyyymmdd". An invalid date gives "".
 QString Format(const QDate& date, const QString& pattern);
+
+// A field value as a recordset or a grid gives it: Null gives ""; a date or date-time is formatted as a
+// date; integers and decimals exactly; a real through its shortest decimal text; text as Format(text).
+QString FormatValue(const QVariant& value, const QString& pattern);
 
 // True when the pattern is a date pattern (contains d, m or y placeholders and no # or 0).
 bool IsDatePattern(const QString& pattern);

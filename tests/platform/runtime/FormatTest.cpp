@@ -1,5 +1,6 @@
 #include "platform/runtime/Format.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,13 @@ const Case kPatterns[] = {
     {"123", "0000000", "0000123"},
     {"0", "####", ""},
     {"2012", "####", "2012"},
+    {"-1234.5", "(##,###,##0.#0)", "-(1,234.50)"},
+    {"0", "0#/0#/####", "00/00/0000"},
+    {"123456789", "0#/0#/####", "123/45/6789"},
+    {"0.5", "##0.#000", "0.5000"},
+    {"1234567.891", "##,####,###,##0", "1,234,568"},
+    {"-0.5", "(###,###,###,##0)", "-(1)"},
+    {"0.49", "(###,###,###,###)", "()"},
 };
 
 } // namespace
@@ -184,10 +192,29 @@ TEST(Format, TextIsReadExactlyOrReturnedUnchanged)
         {"2012-03-05", "dd/mm/yyyy", "05/03/2012"},
         {"2012-03-05 00:00:00", "ddmmyyyy", "05032012"},
         {"31/02/2012", "yyyymmdd", "31/02/2012"},
+        {"5/3/2012", "dd/mm/yyyy", "05/03/2012"},
+        {"5/13/2012", "dd/mm/yyyy", "5/13/2012"},
+        {"__/__/____", "dd/mm/yyyy", "__/__/____"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Format(QString::fromLatin1(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected)
             << c.value << " with " << c.pattern;
+}
+
+TEST(Format, FieldValuesAsRecordsetsGiveThem)
+{
+    using rt::FormatValue;
+    EXPECT_EQ(FormatValue(QVariant(), "###,##0"), "");
+    EXPECT_EQ(FormatValue(QVariant(6), "0#"), "06");
+    EXPECT_EQ(FormatValue(QVariant(qlonglong(1234567890123)), "###,###,###,##0"), "1,234,567,890,123");
+    EXPECT_EQ(FormatValue(QVariant(0.1 + 0.2), "0.00"), "0.30");
+    EXPECT_EQ(FormatValue(QVariant(2.675), "0.00"), "2.68"); // the real's shortest text, read exactly
+    EXPECT_EQ(FormatValue(QVariant(-1234.5), "###,##0.00;(###,##0.00)"), "(1,234.50)");
+    EXPECT_EQ(FormatValue(QVariant(QStringLiteral("(1,234)")), "##############0"), "-1234");
+    EXPECT_EQ(FormatValue(QVariant(QStringLiteral("abc")), "##0"), "abc");
+    EXPECT_EQ(FormatValue(QVariant(QDate(2012, 3, 5)), "dd/mm/yyyy"), "05/03/2012");
+    EXPECT_EQ(FormatValue(QVariant(QDateTime(QDate(2012, 3, 5), QTime(10, 30))), "yyyymmdd"), "20120305");
+    EXPECT_EQ(FormatValue(QVariant::fromValue(D("1234.565")), "#,##0.00"), "1,234.57");
 }
 
 TEST(Format, Dates)
