@@ -274,6 +274,16 @@ void Instalador::CargaDatosModulo()
     dbDatos_.reset();
 }
 
+bool Instalador::ExisteEnvio(const QString& tablaO)
+{
+    db::DbError e;
+    auto rs = dbDatos_->openRecordset(QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?"),
+                                      {kFormulario, tablaO}, db::RecordsetType::Snapshot, &e);
+    if (!rs || !e.ok())
+        ErrorNoControlado(e.ok() ? dbDatos_->lastError() : e);  // an open transaction rolls back
+    return !rs->Eof();
+}
+
 void Instalador::CargaCatalogoEnvio()
 {
     // The whole file is read and checked first; the form's rows are then replaced in one
@@ -304,13 +314,7 @@ void Instalador::CargaCatalogoEnvio()
     if (!e.ok())
         falla(e);
     for (const FilaEnvio& f : lectura.filas) {
-        auto rs = dbDatos_->openRecordset(QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?"),
-                                          {kFormulario, f.tablaO}, db::RecordsetType::Snapshot, &e);
-        if (!rs || !e.ok())
-            falla(e.ok() ? dbDatos_->lastError() : e);
-        const bool existe = !rs->Eof();
-        rs.reset();
-        if (existe) {
+        if (ExisteEnvio(f.tablaO)) {
             e = dbDatos_->execute(
                 QStringLiteral("UPDATE envio_t SET tabla_d = ?, tabla_ext = ?, indice = ?, obliga = ?, c_tip_doc_d = ?, "
                                "c_doc_id_d = ?, c_Formulario = ?, c_periodo = ?, c_estado = ?, c_envio = ?, c_semana = ? "

@@ -44,6 +44,8 @@ public:
                         const QString& correlParam);
     void ActualizaParametro(const QString& numero, const QString& argumento, const QString& funcion,
                             const QString& correlParam);
+    // True when the catalogue holds a row of form 0744 for that tabla_o.
+    bool ExisteEnvio(const QString& tablaO);
     void CargaCatalogoEnvio();
 
     QString rutaSistema() const { return sRutaSistema_; }

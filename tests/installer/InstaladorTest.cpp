@@ -8,9 +8,23 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+db::FieldType tipoBase(Tipo t)
+{
+    switch (t) {
+    case Tipo::Byte: return db::FieldType::Byte;
+    case Tipo::Integer: return db::FieldType::Integer;
+    case Tipo::Long: return db::FieldType::Long;
+    case Tipo::Date: return db::FieldType::Date;
+    case Tipo::Text: break;
+    }
+    return db::FieldType::Text;
+}
 
 class InstaladorTest : public ::testing::Test {
 protected:
@@ -73,6 +87,7 @@ TEST_F(InstaladorTest, FirstRunBuildsTablesKeysGrantsRowsAndCatalogue)
         ASSERT_EQ(campos.size(), t.campos.size()) << t.nombre;
         for (int i = 0; i < campos.size(); ++i) {
             EXPECT_EQ(campos[i].name, QLatin1String(t.campos[i].nombre)) << t.nombre;
+            EXPECT_EQ(campos[i].type, tipoBase(t.campos[i].tipo)) << t.nombre << "." << t.campos[i].nombre;
             if (t.campos[i].tipo == Tipo::Text) {
                 EXPECT_EQ(campos[i].size, t.campos[i].ancho) << t.nombre << "." << t.campos[i].nombre;
                 const bool permitido = defs.allowZeroLength(nombre, campos[i].name);
@@ -159,6 +174,53 @@ TEST_F(InstaladorTest, TableWithEarlierLayoutIsKeptAndGetsTheGrantsItCanTake)
     EXPECT_EQ(db->execute("INSERT INTO f0731pagos (des_otro) VALUES ('')").number, db::jet::ZeroLengthRefused);
 }
 
+TEST_F(InstaladorTest, TablesMadeByAnotherClientRefuseTheEmptyStringOutsideTheGrants)
+{
+    {
+        // Plain SQLite tables, without the field rules: every text field takes "" until the run.
+        auto db = host.open();
+        ASSERT_EQ(sqlite3_exec(db->handle(),
+                               "CREATE TABLE F0735DIFCAS (tip_doc_d BYTE, doc_id_d TEXT(15), periodo TEXT(6), "
+                               "formulario TEXT(4), casilla TEXT(3), Mto_importa TEXT(15), Mto_declar TEXT(15), "
+                               "Ind_diferen TEXT(1), cnumero TEXT(6));"
+                               "INSERT INTO F0735DIFCAS VALUES (6, '10000000001', '2012', '0744', '100', '1', '', "
+                               "'', '000001');"
+                               "CREATE TABLE f0731fidei (tip_doc_d BYTE, doc_id_d TEXT(15), periodo TEXT(6), "
+                               "formulario TEXT(4), tip_doc_fiduciario BYTE, num_doc_fiduciario TEXT(15), "
+                               "des_tip_patrimonio TEXT(40), cnumero TEXT(6));",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    auto db = host.open();
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM F0735DIFCAS WHERE Mto_declar = ''"), 1);  // kept as stored
+    EXPECT_EQ(db->tableDefs().fields("F0735DIFCAS").size(), 9);
+    EXPECT_EQ(db->execute("UPDATE F0735DIFCAS SET Ind_diferen = ''").number, db::jet::ZeroLengthRefused);
+    EXPECT_EQ(db->execute("INSERT INTO F0735DIFCAS VALUES (6, '10000000001', '2012', '0744', '101', '', '1', '0', "
+                          "'000001')").number,
+              db::jet::ZeroLengthRefused);
+    EXPECT_TRUE(db->execute("INSERT INTO f0731fidei VALUES (6, '10000000001', '2012', '0744', 1, '1', '', '1')").ok());
+    EXPECT_EQ(db->execute("INSERT INTO f0731fidei VALUES (6, '10000000001', '2012', '0744', 1, '', 'X', '1')").number,
+              db::jet::ZeroLengthRefused);
+}
+
+TEST_F(InstaladorTest, GrantStepFindsItsTableInAnyCaseAndIgnoresTheRest)
+{
+    Instalador inst(host.iniPath);
+    inst.usaBaseDatos(host.open(), host.sysPath);
+    inst.CreaTablas();
+    db::TableDefs& defs = inst.dbDatos()->tableDefs();
+    for (const char* tabla : {"F0731DETRTA", "NO_EXISTE", "tmp_f0731pagos", "TMP_F0731PAGOS"})
+        inst.PermiteCadenaVacia(tabla);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_EQ(inst.sentenciasFallidas(), 0);
+    EXPECT_FALSE(defs.allowZeroLength("F0731DETRTA", "mto_retenido"));
+    for (const char* campo : {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"})
+        EXPECT_TRUE(defs.allowZeroLength("TMP_F0731PAGOS", campo)) << campo;
+    EXPECT_FALSE(defs.allowZeroLength("TMP_F0731PAGOS", "ind_importa"));
+    EXPECT_FALSE(defs.allowZeroLength("F0731PAGOS", "mto_trib"));  // only the table named
+}
+
 TEST_F(InstaladorTest, StatementErrorsAreHandledByNumber)
 {
     Instalador inst(host.iniPath);
@@ -233,8 +295,21 @@ TEST_F(InstaladorTest, LockedDatabaseGivesItsOwnText)
 
 TEST_F(InstaladorTest, DoubleSeparatorAtTheEndOfSysPathLosesOne)
 {
-    host.setSysPath(host.sysPath + "/");
-    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    const struct {
+        QString valor;
+        QString ruta;
+    } casos[] = {
+        {host.sysPath + "/", host.sysPath},
+        {host.sysPath, host.sysPath},
+        {host.sysPath + "//", host.sysPath + "/"},
+    };
+    for (const auto& c : casos) {
+        host.setSysPath(c.valor);
+        Instalador inst(host.iniPath);
+        inst.setAvisos([this](const QString& t) { avisos << t; });
+        ASSERT_EQ(inst.InicioInstalador(), Instalador::Correcto) << c.valor.toStdString();
+        EXPECT_EQ(inst.rutaSistema(), c.ruta) << c.valor.toStdString();
+    }
     auto db = host.open();
     EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t"), 20);
 }
