@@ -2,6 +2,7 @@
 #include "platform/db/JetLike.h"
 #include "platform/db/SqlUtil.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
 #include <QCryptographicHash>
@@ -101,6 +102,26 @@ void FnVal(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_double(ctx, d.toDouble());
 }
 
+void FnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString pattern = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QString() : TextArg(argv[1]);
+    QVariant value;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+        value = QVariant(qlonglong(sqlite3_value_int64(argv[0])));
+        break;
+    case SQLITE_FLOAT:
+        value = QVariant(sqlite3_value_double(argv[0]));
+        break;
+    default:
+        value = QVariant(TextArg(argv[0]));  // a DATE column's ISO text is read as a date
+        break;
+    }
+    ResultText(ctx, rt::FormatValue(value, pattern));
+}
+
 void FnJetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
@@ -117,6 +138,7 @@ void RegisterFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "ucase", 1, flags, nullptr, FnUCase, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, FnLCase, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "val", 1, flags, nullptr, FnVal, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "format", 2, flags, nullptr, FnFormat, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "jetlike", 2, flags, nullptr, FnJetLike, nullptr, nullptr, nullptr);
 }
 

@@ -85,7 +85,8 @@ public:
 
     // SQL functions the module's statements use besides SQLite's own: mid(s, start[, len]),
     // len(s), ucase(s), lcase(s), val(s) (integer when whole, else real), jetlike(s, pattern)
-    // (see JetLike.h). LEFT and RIGHT are SQLite keywords, so left(s, n) is written mid(s, 1, n).
+    // (see JetLike.h), format(x, pattern) (rt::Format: numbers, numeric text, and dates held as ISO
+    // text with a date pattern; Null stays Null). LEFT and RIGHT are SQLite keywords, so left(s, n) is written mid(s, 1, n).
 
     // For the layer's own classes.
     sqlite3* handle() const { return db_; }

@@ -2,6 +2,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlUtil.h"
 
+#include <QDateTime>
+
 #include <sqlite3.h>
 
 #include <climits>
@@ -27,6 +29,19 @@ bool SameValue(const QVariant& storedOrShown, const QVariant& wanted)
 {
     if (IsNullValue(storedOrShown) || IsNullValue(wanted))
         return IsNullValue(storedOrShown) && IsNullValue(wanted);
+    // Dates by value: a date matches the same day stored at midnight, with or without the time part.
+    const auto asMoment = [](const QVariant& v, QDateTime* out) {
+        if (v.metaType().id() == QMetaType::QDate)
+            *out = v.toDate().startOfDay();
+        else if (v.metaType().id() == QMetaType::QDateTime)
+            *out = v.toDateTime();
+        else
+            return false;
+        return out->isValid();
+    };
+    QDateTime x, y;
+    if (asMoment(storedOrShown, &x) && asMoment(wanted, &y))
+        return x == y;
     const QVariant a = detail::ToStored(storedOrShown);
     const QVariant b = detail::ToStored(wanted);
     if (IsTextual(a) || IsTextual(b))

@@ -248,6 +248,13 @@ TEST_F(DatabaseTest, ModuleSqlFunctions)
         {"SELECT val(' 12 34x')", 1234},
         {"SELECT val('abc')", 0},
         {"SELECT val('-0.5') * 2", QVariant(-1.0)},
+        {"SELECT format(trim(' 6 '), '00')", QStringLiteral("06")},
+        {"SELECT format(7, '0#')", QStringLiteral("07")},
+        {"SELECT format(1234.5, '###,###,###,##0.#0')", QStringLiteral("1,234.50")},
+        {"SELECT format('01012012', '0#/0#/####')", QStringLiteral("01/01/2012")},
+        {"SELECT format('2012-03-05 10:00:00', 'dd/mm/yyyy')", QStringLiteral("05/03/2012")},
+        {"SELECT format('abc', '00')", QStringLiteral("abc")},
+        {"SELECT format(NULL, '00')", QVariant()},
     };
     for (const Case& c : cases) {
         DbError e;

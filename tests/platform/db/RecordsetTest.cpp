@@ -160,6 +160,27 @@ TEST_F(RecordsetTest, FindFirstAndFriends)
     EXPECT_EQ(rs->lastError().number, jet::ItemNotFound);
 }
 
+TEST_F(RecordsetTest, DatesAreFoundByValue)
+{
+    exec(QStringLiteral("INSERT INTO Pagos VALUES ('400', 'd', '1', '2012-04-01 00:00:00', 4)"));
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos"));
+    ASSERT_TRUE(rs);
+    // A date finds the same day stored at midnight, with its time part written out.
+    EXPECT_TRUE(rs->FindFirst(QStringLiteral("fec_pago"), QDate(2012, 4, 1)));
+    EXPECT_EQ(rs->Fields(QStringLiteral("casilla")).toString(), QStringLiteral("400"));
+    // 10:30 of a day is not that day's date.
+    EXPECT_FALSE(rs->FindFirst(QStringLiteral("fec_pago"), QDate(2012, 2, 1)));
+    EXPECT_TRUE(rs->FindFirst(QStringLiteral("fec_pago"), QDateTime(QDate(2012, 2, 1), QTime(10, 30))));
+    EXPECT_EQ(rs->Fields(QStringLiteral("casilla")).toString(), QStringLiteral("200"));
+
+    // By the day alone, as the windows compare dates: format() in the statement, the day bound.
+    auto byDay = db->openRecordset(QStringLiteral("SELECT casilla FROM Pagos WHERE format(fec_pago, 'dd/mm/yyyy') = ?"),
+                                   {QStringLiteral("01/02/2012")});
+    ASSERT_TRUE(byDay);
+    ASSERT_EQ(byDay->RecordCount(), 1);
+    EXPECT_EQ(byDay->Fields(0).toString(), QStringLiteral("200"));
+}
+
 TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
 {
     auto rs = db->openTable(QStringLiteral("pagos"));
