@@ -54,7 +54,8 @@ bool LineaComandoDeclaracion::Valida(QString* motivo) const
     };
     if (texto.size() < 36)
         return falla(QStringLiteral("tiene %1 caracteres y debe tener 36").arg(texto.size()));
-    if (!SoloDigitos(tipDoc))
+    // The host writes the type with or without a leading zero: "06", " 6" or "6 ".
+    if (!SoloDigitos(rt::Trim(tipDoc)) || rt::Trim(tipDoc).size() + tipDoc.count(QLatin1Char(' ')) != 2)
         return falla(QStringLiteral("el tipo de documento (columnas 1-2) debe ser numérico"));
     const QString numero = rt::RTrim(docId);
     if (!SoloDigitos(numero))

@@ -21,13 +21,14 @@ struct LineaComandoDeclaracion {
     // The line as the program receives it: its arguments joined by one blank.
     static QString DeArgumentos(int argc, char** argv);
 
-    // True when the line can be used: at least 36 columns; digits in 1-2, 18-21, 22-27 and 28;
+    // True when the line can be used: at least 36 columns; digits in 1-2 (one of them may be a
+    // blank: the type with or without its leading zero), 18-21, 22-27 and 28;
     // the document number as digits followed by blanks; letters, digits or blanks in 29-36.
     // Otherwise false with the reason in `motivo`.
     bool Valida(QString* motivo = nullptr) const;
 
     QString docIdSinBlancos() const { return docId.trimmed(); }
-    int tipDocNumero() const { return tipDoc.toInt(); }
+    int tipDocNumero() const { return tipDoc.trimmed().toInt(); }
     int semanaNumero() const { return semana.toInt(); }
 
     // Verifier key: type, number without blanks, form, period and week run together.

@@ -120,6 +120,16 @@ rt::Decimal NumeroDeCasilla(const QString& valor, int casilla)
     return d;
 }
 
+// The detail total as the database hands it over, a number written with at most 15 significant
+// digits: a total with more integer digits than that leaves its last places rounded.
+rt::Decimal QuinceCifras(const rt::Decimal& total)
+{
+    const int enteras = total.abs() < rt::Decimal(1) ? 0 : int(total.abs().truncate().toString().size());
+    if (enteras + rt::Decimal::kScaleDigits <= 15)
+        return total;
+    return total.round(15 - enteras);
+}
+
 QString TextoHallazgoComparacion(int casilla, const QString& tabla)
 {
     if (casilla == 386)
@@ -261,7 +271,7 @@ void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& ha
         const QString valor = LeeCasilla(c.casilla);
         bool pasa;
         if (!valor.isEmpty()) {
-            pasa = total.round(0) == NumeroDeCasilla(valor, c.casilla).abs();
+            pasa = QuinceCifras(total).round(0) == NumeroDeCasilla(valor, c.casilla).abs();
         } else {
             db::DbError error;
             const QVariant filas = base_.scalar(

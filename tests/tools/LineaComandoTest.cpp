@@ -42,7 +42,8 @@ TEST(LineaComando, LineasMalFormadasYHostilesSonRechazadas)
         QString(),                                // empty
         kLinea.left(35),                          // short
         QString(36, QLatin1Char(' ')),            // blank
-        con(1, " 6"),                             // type not digits
+        con(1, "  "),                             // type blank
+        con(1, "6x"),                             // type not digits
         con(3, "2012345678X"),                    // letter in the number
         con(3, "         "),                      // number blank
         con(3, "20123 56789"),                    // blank inside the number
@@ -58,7 +59,14 @@ TEST(LineaComando, LineasMalFormadasYHostilesSonRechazadas)
         EXPECT_FALSE(LineaComandoDeclaracion::Corta(c).Valida(&motivo)) << c.toStdString();
         EXPECT_FALSE(motivo.isEmpty());
     }
-    // Accepted variants: a full 15-digit number, letters and blanks in the NC columns.
+    // Accepted variants: the type without its leading zero, a full 15-digit number, letters and
+    // blanks in the NC columns.
+    for (const char* tipo : {" 6", "6 "}) {
+        const auto l = LineaComandoDeclaracion::Corta(con(1, tipo));
+        EXPECT_TRUE(l.Valida()) << tipo;
+        EXPECT_EQ(l.tipDocNumero(), 6);
+        EXPECT_EQ(l.ClaveVerificador(), tipo + QStringLiteral("2012345678907442012000"));
+    }
     EXPECT_TRUE(LineaComandoDeclaracion::Corta(con(3, "123456789012345")).Valida());
     EXPECT_TRUE(LineaComandoDeclaracion::Corta(con(29, "NC 12 ab")).Valida());
 }

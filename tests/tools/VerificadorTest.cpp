@@ -54,7 +54,10 @@ TEST(Verificacion, RedondeoDeLaSumaAUnidades)
 {
     struct Caso { const char* detalle; const char* casilla; bool hallazgo; };
     for (const Caso c : {Caso{"1234.5", "1235", false}, Caso{"1234.49", "1234", false},
-                         Caso{"1234.5", "1234", true}, Caso{"1234.5", "-1235", false}, Caso{"-1234.5", "-1235", true}}) {
+                         Caso{"1234.5", "1234", true}, Caso{"1234.5", "-1235", false}, Caso{"-1234.5", "-1235", true},
+                         // 16 significant digits: the total is read with 15 (…234.5) before it is rounded
+                         Caso{"12345678901234.49", "12345678901235", false},
+                         Caso{"12345678901234.49", "12345678901234", true}}) {
         BaseDePrueba b;
         b.Casilla(122, c.casilla);
         b.Detalle("F0731FEXT", "mto_retenido", 122, c.detalle);
