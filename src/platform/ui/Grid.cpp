@@ -2,7 +2,9 @@
 
 #include "Units.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
 
+#include <QDateTime>
 #include <QHeaderView>
 
 namespace ui {
@@ -64,20 +66,52 @@ QVariant GridModel::fieldValue(int row, const QString& field) const
     return rows_[row][src];
 }
 
-QString GridModel::shownText(int row, int column) const
+void GridModel::setCellFormatter(CellFormatter formatter)
 {
-    const QVariant raw = rawValue(row, column);
-    if (raw.isNull())
+    beginResetModel();
+    formatter_ = std::move(formatter);
+    endResetModel();
+}
+
+QString GridModel::columnText(int column, const QVariant& raw) const
+{
+    if (raw.isNull() || column < 0 || column >= columns_.size())
         return QString();
-    QString text = raw.typeId() == QMetaType::QDate ? raw.toDate().toString("dd/MM/yyyy") : raw.toString();
     const GridColumn& c = columns_[column];
+    QString text;
+    if (raw.typeId() == QMetaType::QDate) {
+        text = rt::Format(raw.toDate(), QStringLiteral("dd/mm/yyyy"));
+    } else if (raw.typeId() == QMetaType::QDateTime) {
+        const QDateTime moment = raw.toDateTime();
+        text = rt::Format(moment.date(), QStringLiteral("dd/mm/yyyy"));
+        if (moment.time() != QTime(0, 0))
+            text += u' ' + moment.time().toString(QStringLiteral("HH:mm:ss"));
+    } else {
+        text = raw.toString();
+    }
     if (!c.valueItems.isEmpty()) {
-        const auto it = c.valueItems.constFind(text.trimmed());
+        const QString code = text.trimmed();
+        const auto it = c.valueItems.constFind(code);
         if (it != c.valueItems.constEnd())
             return it.value();
+        rt::Decimal number;
+        if (rt::ParseNumber(code, &number)) {
+            rt::Decimal key;
+            for (auto k = c.valueItems.constBegin(); k != c.valueItems.constEnd(); ++k)
+                if (rt::ParseNumber(k.key(), &key) && key == number)
+                    return k.value();
+        }
     }
     if (!c.numberFormat.isEmpty())
-        text = rt::Format(text, c.numberFormat);
+        return rt::FormatValue(raw, c.numberFormat);
+    return text;
+}
+
+QString GridModel::shownText(int row, int column) const
+{
+    const QString text = columnText(column, rawValue(row, column));
+    if (formatter_ && row >= 0 && row < rows_.size() && column >= 0 && column < columns_.size())
+        return formatter_(row, column, rawValue(row, column), text);
     return text;
 }
 

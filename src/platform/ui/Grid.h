@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <QVariant>
 
+#include <functional>
+
 namespace ui {
 
 // One column of a grid: which field of the rows it shows and how.
@@ -15,7 +17,9 @@ struct GridColumn {
     int widthTwips = 1200;
     bool visible = true;
     QString numberFormat;      // Format pattern applied to the shown text; empty: shown as stored
-    QMap<QString, QString> valueItems; // stored code (trimmed) -> shown text; the raw value stays readable
+    // Stored code (trimmed) -> shown text; the raw value stays readable. A numeric code also matches
+    // the same number written otherwise ("06" and 6 both find the item "6").
+    QMap<QString, QString> valueItems;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
@@ -24,6 +28,11 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
+
+    // The text of a cell as the old FormatText event left it: called with the row, the column, the raw
+    // value and the text the column's settings give; returns the text to show.
+    using CellFormatter = std::function<QString(int row, int column, const QVariant& raw, const QString& text)>;
+    void setCellFormatter(CellFormatter formatter);
 
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return columns_; }
@@ -42,7 +51,10 @@ public:
 private:
     int sourceIndex(int column) const;
 
+    QString columnText(int column, const QVariant& raw) const;
+
     QList<GridColumn> columns_;
+    CellFormatter formatter_;
     QStringList fieldNames_;
     QList<QVariantList> rows_;
 };
@@ -68,6 +80,7 @@ public:
     QVariant currentValue(int column) const;
     QVariant currentField(const QString& field) const;
     QString shownText(int row, int column) const { return model_->shownText(row, column); }
+    void setCellFormatter(GridModel::CellFormatter formatter) { model_->setCellFormatter(std::move(formatter)); }
 
 signals:
     void rowDoubleClicked(int row);

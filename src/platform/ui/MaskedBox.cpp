@@ -84,15 +84,29 @@ int MaskedBox::previousSlot(int before) const
     return -1;
 }
 
+bool MaskedBox::clearSelectedSlots(QString* t, int* start) const
+{
+    if (!hasSelectedText())
+        return false;
+    *start = selectionStart();
+    const int end = *start + int(selectedText().size());
+    for (int i = *start; i < end && i < t->size() && i < slots_.size(); ++i)
+        if (slots_[i])
+            (*t)[i] = prompt();
+    return true;
+}
+
 void MaskedBox::typeDigit(QChar digit)
 {
-    int pos = hasSelectedText() ? selectionStart() : cursorPosition();
-    pos = nextSlot(pos);
-    if (pos < 0)
-        return;
     QString t = text();
     if (t.size() != template_.size())
         t = template_;
+    // A digit typed over a selection replaces all of it, as typing over selected text does.
+    int pos = cursorPosition();
+    clearSelectedSlots(&t, &pos);
+    pos = nextSlot(pos);
+    if (pos < 0)
+        return;
     t[pos] = digit;
     QLineEdit::setText(t);
     const int after = nextSlot(pos + 1);
@@ -118,22 +132,17 @@ void MaskedBox::keyPressEvent(QKeyEvent* event)
         if (!isReadOnly()) {
             QString t = text();
             int pos = -1;
-            if (hasSelectedText()) {
-                const int start = selectionStart();
-                const int end = start + int(selectedText().size());
-                for (int i = start; i < end && i < t.size(); ++i)
-                    if (slots_[i])
-                        t[i] = prompt();
-                pos = start;
-            } else if (key == Qt::Key_Backspace) {
-                pos = previousSlot(cursorPosition());
-                if (pos >= 0)
-                    t[pos] = prompt();
-            } else {
-                const int p = nextSlot(cursorPosition());
-                if (p >= 0)
-                    t[p] = prompt();
-                pos = cursorPosition();
+            if (!clearSelectedSlots(&t, &pos)) {
+                if (key == Qt::Key_Backspace) {
+                    pos = previousSlot(cursorPosition());
+                    if (pos >= 0)
+                        t[pos] = prompt();
+                } else {
+                    const int p = nextSlot(cursorPosition());
+                    if (p >= 0)
+                        t[p] = prompt();
+                    pos = cursorPosition();
+                }
             }
             QLineEdit::setText(t);
             if (pos >= 0)

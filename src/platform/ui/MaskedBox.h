@@ -18,6 +18,8 @@ public:
     // Empty text clears every digit place; otherwise the digits of the text fill the places in order
     // (a text already in the mask's shape is taken as it stands).
     void setMaskedText(const QString& text);
+    // Text set by code goes through setMaskedText, so the prompts stay ("" gives the empty mask).
+    void setText(const QString& text) { setMaskedText(text); }
     bool isSlot(int pos) const { return pos >= 0 && pos < slots_.size() && slots_[pos]; }
 
     static constexpr QChar prompt() { return QChar('_'); }
@@ -30,6 +32,8 @@ private:
     int nextSlot(int from) const;
     int previousSlot(int before) const;
     void typeDigit(QChar digit);
+    // Puts the prompt back in the digit places of the selection; false without a selection.
+    bool clearSelectedSlots(QString* text, int* start) const;
 
     QString maskSource_;
     QString template_;

@@ -23,6 +23,10 @@ public:
 
     void setLimit(int maxChars) { limit_ = maxChars; }
     int limit() const { return limit_; }
+    // The old MaxLength property (0: no limit), with the same meaning as the limit above. They stand in
+    // for QLineEdit's own, which would cut the text already in the box.
+    void setMaxLength(int maxChars) { setLimit(maxChars); }
+    int maxLength() const { return limit_; }
 
     void setKeyFilter(KeyFilter filter) { filter_ = std::move(filter); }
     void setEnterAsTab(bool on) { enterAsTab_ = on; }

@@ -4,6 +4,7 @@
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Units.h"
+#include "platform/runtime/Format.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,6 +48,22 @@ TEST(TextBox, LimitStopsTypingButNeverCutsCodeText)
     EXPECT_EQ(w.first->text(), "9"); // typing over a selection has room
 }
 
+TEST(TextBox, MaxLengthIsTheLimitNotQtsCut)
+{
+    Window w;
+    w.first->setText("1,234,567,890");
+    w.first->setMaxLength(10); // as the focus handlers do on a box that already holds a longer text
+    EXPECT_EQ(w.first->text(), "1,234,567,890");
+    EXPECT_EQ(w.first->maxLength(), 10);
+    EXPECT_EQ(w.first->limit(), 10);
+    w.first->setText("");
+    QTest::keyClicks(w.first, "123456789012");
+    EXPECT_EQ(w.first->text(), "1234567890");
+    w.first->setMaxLength(0); // no limit
+    QTest::keyClicks(w.first, "12");
+    EXPECT_EQ(w.first->text(), "123456789012");
+}
+
 TEST(TextBox, FilterReplacesOrDropsKeys)
 {
     Window w;
@@ -68,7 +85,10 @@ TEST(TextBox, PasteIsRefusedAndClipboardKept)
     QTest::keyClick(w.first, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(w.first, Qt::Key_Insert, Qt::ShiftModifier);
     QTest::mouseClick(w.first, Qt::MiddleButton);
+    QTest::mouseClick(w.first, Qt::RightButton);
+    QTest::keyClick(w.first, Qt::Key_Menu);
     EXPECT_EQ(w.first->text(), "");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // no context menu with its Paste item
     EXPECT_EQ(QApplication::clipboard()->text(), "999");
     EXPECT_EQ(w.first->contextMenuPolicy(), Qt::PreventContextMenu);
 }
@@ -116,6 +136,27 @@ TEST(MaskedBox, KeepsPromptsAndFillsDigitPlaces)
     EXPECT_EQ(date.text(), "01/02/____");
 }
 
+TEST(MaskedBox, CodeTextAndTypingOverASelectionKeepTheMask)
+{
+    ui::MaskedBox date("##/##/####");
+    date.setText("05/03/2012");
+    EXPECT_EQ(date.text(), "05/03/2012");
+    date.setText("");
+    EXPECT_EQ(date.text(), "__/__/____"); // the empty mask, never an empty text
+    date.setText("05/03/2012");
+    date.selectAll();
+    QTest::keyClicks(&date, "1");
+    EXPECT_EQ(date.text(), "1_/__/____"); // the whole date is replaced, not just its first digit
+    date.setSelection(0, 2);
+    QTest::keyClick(&date, Qt::Key_Delete);
+    EXPECT_EQ(date.text(), "__/__/____");
+
+    ui::MaskedBox period("##/2012"); // digits of the mask other than its places are literals
+    period.setText("032012"); // a stored "mmyyyy" period shows its month
+    EXPECT_EQ(period.text(), "03/2012");
+    EXPECT_EQ(period.clipText(), "03");
+}
+
 TEST(Grid, ShowsFormatsAndValueItemsKeepsRawValues)
 {
     ui::Grid grid;
@@ -146,6 +187,24 @@ TEST(Grid, ShowsFormatsAndValueItemsKeepsRawValues)
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0][0].toInt(), 1);
+
+    // Numeric codes find their item however they are written; the raw value is kept.
+    grid.setRows({"id", "NUM_RUC", "mto", "tipo"}, {{1, "x", "-5", "01"}, {2, "y", "7", 0}});
+    EXPECT_EQ(grid.shownText(0, 3), "SI");
+    EXPECT_EQ(grid.shownText(1, 3), "NO");
+    EXPECT_EQ(grid.gridModel()->rawValue(0, 3).toString(), "01");
+
+    // A cell hook decides the text, as the old FormatText event did: negatives in parentheses.
+    grid.setCellFormatter([](int, int column, const QVariant& raw, const QString& text) {
+        if (column != 2)
+            return text;
+        const QString v = raw.toString();
+        return v.startsWith(u'-') ? rt::Format(v.mid(1), "(##,###,##0.#0)") : rt::Format(v, "###,###,##0.#0");
+    });
+    EXPECT_EQ(grid.shownText(0, 2), "(5.00)");
+    EXPECT_EQ(grid.shownText(1, 2), "7.00");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 2)).toString(), "(5.00)");
+    grid.setCellFormatter(nullptr);
 
     grid.setRows({"id"}, {});
     EXPECT_EQ(grid.currentRow(), -1);
