@@ -157,6 +157,20 @@ bool ZipReader::contains(const QString& exactName) const
     return d->indexOf(exactName) >= 0;
 }
 
+QString ZipReader::findMember(const QString& baseName, Qt::CaseSensitivity cs) const
+{
+    if (baseName.isEmpty())
+        return QString();
+    for (const QString& name : d->names) {
+        const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+        if (cut == name.size() - 1)
+            continue;  // a folder
+        if (QStringView(name).mid(cut + 1).compare(baseName, cs) == 0)
+            return name;
+    }
+    return QString();
+}
+
 qint64 ZipReader::declaredSize(const QString& exactName) const
 {
     const qsizetype i = d->indexOf(exactName);

@@ -31,6 +31,9 @@ public:
     // Member names in archive order (directories included, ending in "/").
     QStringList names() const;
     bool contains(const QString& exactName) const;
+    // The stored name of the first member whose last part (after the last "/" or "\\") equals baseName,
+    // as an unpacking that drops the archive's folders would name it; "" when none. Folders never match.
+    QString findMember(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // Uncompressed size the archive declares for a member, -1 when absent.
     qint64 declaredSize(const QString& exactName) const;
 

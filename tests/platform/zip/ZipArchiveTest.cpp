@@ -93,6 +93,22 @@ TEST_F(Zip, ListsAndReadsMembersByExactName)
     EXPECT_FALSE(QFile::exists(dir.filePath("../evil.txt")));
 }
 
+TEST_F(Zip, MembersFoundByTheirNameWithoutFolders)
+{
+    ASSERT_TRUE(buildZip(path(), {{"20100000001/", ""}, {"20100000001/P2012.001", "one"}, {"win\\P2012.002", "two"}}));
+    ZipReader zip(path());
+    ASSERT_TRUE(zip.isOpen()) << zip.errorString().toStdString();
+    EXPECT_EQ(zip.findMember("P2012.001"), "20100000001/P2012.001");
+    EXPECT_EQ(zip.findMember("P2012.002"), "win\\P2012.002");
+    EXPECT_EQ(zip.findMember("p2012.001"), "");
+    EXPECT_EQ(zip.findMember("p2012.001", Qt::CaseInsensitive), "20100000001/P2012.001");
+    EXPECT_EQ(zip.findMember("20100000001"), "");  // a folder is no member
+    EXPECT_EQ(zip.findMember(""), "");
+    QByteArray out;
+    EXPECT_TRUE(zip.readMember(zip.findMember("P2012.002"), &out));
+    EXPECT_EQ(out, "two");
+}
+
 TEST_F(Zip, CapsOnEntriesAndSizes)
 {
     Members many;
