@@ -569,3 +569,38 @@ TEST_F(AlmacenTest, InvestmentsAbroadGetTheirNamesOrNullOnOpening)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AlmacenTest, NewDeclarationIsInsertedOnceThenEdited)
+{
+    iOperacion = 1;
+    sRucDeclarante.clear();
+    VentanaPrueba v;
+    llenaVentana(v);
+    v.cmbRuc = QStringLiteral("10123456789  PEREZ LOPEZ ANA                  050503");
+    v.numRuc.clear();
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(sRucDeclarante, kRuc);
+    EXPECT_EQ(iOperacion, 2);
+    EXPECT_EQ(v.cargaIdent, 1);
+    EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, DOC_ID_D, periodo, Formulario, Semana FROM CAB")),
+              QStringList{QStringLiteral("6|10123456789|2012|0744|0")});
+
+    // The second save edits the same header, the declarant now read from its RUC box.
+    v.numRuc = kRuc;
+    v.cmbRuc.clear();
+    v.forma = QStringLiteral("C");
+    v.banco = QStringLiteral("11");
+    v.cheque = QStringLiteral("123");
+    v.importe = QStringLiteral("10");
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(filas(QStringLiteral("SELECT DOC_ID_D, bcolibrad, cheque FROM CAB")),
+              QStringList{QStringLiteral("10123456789|11|10")});
+    // The header's code follows its values: n = 5 over the key, the rest by character.
+    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("cNumero")).toString(), NumeroControlRegistro(*rs, 5));
+}
+
+} // namespace
