@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,6 +321,112 @@ TEST(SaldoaPagar, ComparesAmountToPayWithBalance)
                                                   QStringLiteral("166"), QStringLiteral("164")),
                   c.esperado)
             << c.deuda << " / " << c.pago;
+}
+
+} // namespace
+
+namespace {
+
+const QString kB = QStringLiteral(" (casilla ubicada en el rubro Información Complementaria  - Alquileres Pagados/Condóminos)");
+const QString kF = QStringLiteral(" (casilla ubicada en el rubro Información complementaria - Datos Contri./Rep. Legal/Cónyuge) ");
+const QString kG = QStringLiteral(" (casilla ubicada en el rubro Información Complementaria  - Datos Contri./Rep. Legal/Cónyuge)");
+const QString kK = QStringLiteral(" (casilla ubicada en el rubro Información Complementaria  - Detalle de alquileres pagados.)");
+
+// One change to a declaration that otherwise passes, and the whole list it gives.
+TEST_F(ReglasTest, EachRuleFindsItsOwnCase)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(VentanaPrueba&, int&)> cambia;
+        QStringList lineas;
+    };
+    auto primera = [](VentanaPrueba& w) {
+        w.conceptos[1] = true;
+        w.cajas[100] = QStringLiteral("1,000");
+        w.cajas[164] = QStringLiteral("63");
+        w.cajas[166] = QStringLiteral("63");
+        w.opciones[Opcion::Condomino] = 0;
+        w.opciones[Opcion::Por] = 1;
+    };
+    auto segunda = [](VentanaPrueba& w) {
+        w.conceptos[3] = true;
+        w.cajas[350] = QStringLiteral("50,000");
+        w.cajas[366] = QStringLiteral("0");
+    };
+    const Caso casos[] = {
+        {"1", [&](VentanaPrueba& w, int&) { primera(w); w.cajas.remove(100); },
+         {QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas ubicadas en el "
+                         "rubro Rentas de Capital - Primera Categoría)")}},
+        {"3", [&](VentanaPrueba& w, int&) { primera(w); w.cajas[166] = QStringLiteral("64"); },
+         {QStringLiteral("El Importe a pagar en Rentas de Capital(Primera Categoría) (casilla 166) no puede ser mayor al "
+                         "saldo de la deuda tributaria(casilla 164) (casillas ubicadas en el rubro Determinación de la "
+                         "deuda).")}},
+        {"4", [&](VentanaPrueba& w, int&) { primera(w); w.cajas[159] = QStringLiteral("(10)"); },
+         {QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital casilla 160 (casilla "
+                         "ubicada en el rubro Determinación de la deuda - Rentas de Capital (Primera Categoría))")}},
+        {"5", [&](VentanaPrueba& w, int&) { primera(w); w.opciones.remove(Opcion::Condomino); },
+         {QStringLiteral("Debe indicar si las rentas declaradas de primera categoría, incluyen la obtenida en condominio") + kB}},
+        {"6", [&](VentanaPrueba& w, int&) { primera(w); w.opciones[Opcion::Condomino] = 1; },
+         {QStringLiteral("Debe indicar los condóminos") + kB}},
+        {"7", [&](VentanaPrueba& w, int& c) { primera(w); w.cajas.remove(100); w.cajas[102] = QStringLiteral(" "); c = 2; },
+         {QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas ubicadas en el "
+                         "rubro Rentas de Capital - Primera Categoría)"),
+          QStringLiteral("No debe indicar condóminos ya que no ha ingresado información de primera categoría") + kB}},
+        {"8", [&](VentanaPrueba& w, int&) { primera(w); w.opciones.remove(Opcion::Por); },
+         {QStringLiteral("Indique si la declaración es personal o sociedad conyugal ")}},
+        {"9 y 11", [&](VentanaPrueba& w, int&) { segunda(w); w.cajas.remove(350); w.cajas.remove(366); },
+         {QStringLiteral("Ingrese información por lo menos en una de estas casillas 350, 355 o 385 (casillas ubicadas en el "
+                         "rubro Rentas de Capital- Segunda Categoría)."),
+          QStringLiteral("Ingrese el importe a pagar de Rentas de Capital segunda categoría  - Casilla 366 (casilla "
+                         "ubicada en el rubro Determinación de la deuda) ")}},
+        {"10", [&](VentanaPrueba& w, int&) { segunda(w); w.cajas[385] = QStringLiteral("0.4"); },
+         {QStringLiteral("El valor de la casilla 385 no puede ser cero (casilla ubicada en el rubro Rentas de "
+                         "Capital-Segunda Categoría).")}},
+        {"14", [&](VentanaPrueba& w, int&) { segunda(w); w.cajas.remove(350); w.cajas[385] = QStringLiteral("5");
+                                             w.cajas[359] = QStringLiteral("(1)"); },
+         {QStringLiteral("Ingrese información en la casilla 350 o en la casilla 355 (casilla ubicada en el rubro Rentas de "
+                         "Capital - Segunda Categoría)")}},
+        {"28", [&](VentanaPrueba&, int& c) { c = 1; }, {QStringLiteral("No debe indicar condóminos") + kB}},
+        {"30 a 36", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Elabora] = 2; },
+         {QStringLiteral("Ingrese el tipo de documento del Representante Legal") + kF,
+          QStringLiteral("Ingrese número de documento del Representante Legal") + kG,
+          QStringLiteral("Ingrese Apellido Paterno o Apellido Materno del Representante Legal") + kG,
+          QStringLiteral("Ingrese Nombres del Representante Legal") + kG}},
+        {"33 y 34", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Elabora] = 2; w.combos[301] = QStringLiteral("06  -  RUC");
+                                                  w.cajas[302] = QStringLiteral("20000000000"); w.cajas[811] = QStringLiteral("A");
+                                                  w.cajas[813] = QStringLiteral("B"); },
+         {QStringLiteral("El número de RUC del Representante Legal no es válido") + kF}},
+        {"34", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Elabora] = 2; w.combos[301] = QStringLiteral("06  -  RUC");
+                                             w.cajas[302] = QStringLiteral("10123456789"); w.cajas[812] = QStringLiteral("A");
+                                             w.cajas[813] = QStringLiteral("B"); },
+         {QStringLiteral("El número de documento del representante legal no puede ser igual al del declarante") + kF}},
+        {"39 y 40", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Exonera] = 1; w.opciones[Opcion::Inafecta] = 1; },
+         {QStringLiteral("Debe ingresar la casilla 200 (casilla ubicada en el rubro: Información complementaria - Otros ingresos) "),
+          QStringLiteral("Debe ingresar la casilla 201 (casilla ubicada en el rubro: Información complementaria - Otros ingresos) ")}},
+        {"42b", [&](VentanaPrueba& w, int&) {
+             w.opciones[Opcion::Inmueble] = 1;
+             for (int c : {204, 205, 206})
+                 w.combos[c] = QStringLiteral("01  -  DNI");
+             w.cajas[208] = QStringLiteral("11111111"); w.cajas[209] = QStringLiteral("22222222");
+             w.cajas[211] = QStringLiteral("11111111");
+             for (int n : {212, 213, 214}) w.cajas[n] = QStringLiteral("100");
+             for (int n : {819, 820, 821}) w.cajas[n] = QStringLiteral("X"); },
+         {QStringLiteral("Los números de documento de la casilla 208 y la casilla 211 no pueden ser iguales") + kK}},
+        {"57", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Inmueble] = 1; },
+         {QStringLiteral("Ingrese detalle de Alquileres de Bienes Inmuebles ") + kK}},
+    };
+    for (const Caso& c : casos) {
+        VentanaPrueba w;
+        w.identificacionCompleta();
+        w.trabajoCompleto();
+        condominos = 0;
+        c.cambia(w, condominos);
+        ReglasConsistencia reglas(w, servicios);
+        reglas.ValidaTodo(QStringLiteral("0"));
+        EXPECT_EQ(mens(), c.lineas) << c.nombre;
+        ReglasConsistencia silenciosa(w, servicios);
+        EXPECT_FALSE(silenciosa.ValidaTodo(QStringLiteral("2"))) << c.nombre;
+    }
 }
 
 } // namespace
