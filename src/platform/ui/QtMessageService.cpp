@@ -20,6 +20,19 @@ QMessageBox::StandardButton toStandard(rt::MsgAnswer answer)
     return QMessageBox::Ok;
 }
 
+// The buttons read as they do on the desktops the windows were written for, whatever Qt's translation.
+QString buttonText(rt::MsgAnswer answer)
+{
+    switch (answer) {
+    case rt::MsgAnswer::Ok: return QStringLiteral("Aceptar");
+    case rt::MsgAnswer::Cancel: return QStringLiteral("Cancelar");
+    case rt::MsgAnswer::Yes: return QStringLiteral("&Sí");
+    case rt::MsgAnswer::No: return QStringLiteral("&No");
+    case rt::MsgAnswer::Retry: return QStringLiteral("&Reintentar");
+    }
+    return QString();
+}
+
 QMessageBox::Icon toIcon(rt::MsgIcon icon)
 {
     switch (icon) {
@@ -40,8 +53,11 @@ rt::MsgAnswer QtMessageService::show(const rt::MessageRequest& request)
     QMessageBox box(toIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent);
     const QList<rt::MsgAnswer> answers = rt::ButtonAnswers(request.buttons);
     QList<QAbstractButton*> buttons;
-    for (rt::MsgAnswer a : answers)
-        buttons.append(box.addButton(toStandard(a)));
+    for (rt::MsgAnswer a : answers) {
+        QPushButton* b = box.addButton(toStandard(a));
+        b->setText(buttonText(a));
+        buttons.append(b);
+    }
     int def = request.defaultButton;
     if (def < 0 || def >= buttons.size())
         def = 0;

@@ -253,6 +253,9 @@ TEST(QtMessageService, ReturnsTheClickedAnswerAndHonoursDefault)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "Eliminar Registro");
+        ASSERT_EQ(box->buttons().size(), 2);
+        EXPECT_EQ(box->defaultButton()->text(), "&No");
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Sí"));
         box->defaultButton()->click();
     });
     rt::MessageRequest r{"¿Esta seguro?", "Eliminar Registro", rt::MsgIcon::Question, rt::MsgButtons::YesNo, 1};
