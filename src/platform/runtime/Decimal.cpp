@@ -147,7 +147,25 @@ Decimal Decimal::fromDouble(double v)
         return fromRaw(kMaxRaw);
     if (v <= -1e32)
         return fromRaw(-kMaxRaw);
-    return parse(QString::number(v, 'f', kScaleDigits + 1));
+    // Fifteen significant digits, as the classic number-to-text conversion gives them, so that the
+    // binary noise of a real never shows (123456789012.34 stays 123456789012.34).
+    const QString sci = QString::number(v, 'e', 14);  // "-1.23456789012340e+11"
+    const qsizetype e = sci.indexOf(u'e');
+    const bool negative = sci.startsWith(u'-');
+    QString digits = sci.left(e);
+    digits.remove(u'-');
+    digits.remove(u'.');
+    const int exponent = sci.mid(e + 1).toInt();
+    // value = 0.<digits> * 10^(exponent + 1)
+    const int pointAt = exponent + 1;
+    QString text;
+    if (pointAt <= 0)
+        text = QStringLiteral("0.") + QString(-pointAt, u'0') + digits;
+    else if (pointAt >= digits.size())
+        text = digits + QString(pointAt - digits.size(), u'0');
+    else
+        text = digits.left(pointAt) + u'.' + digits.mid(pointAt);
+    return parse(negative ? u'-' + text : text);
 }
 
 Decimal Decimal::operator*(const Decimal& o) const

@@ -26,7 +26,8 @@ public:
     static bool tryParse(const QString& text, Decimal* out);
     // Val semantics: blanks skipped anywhere, sign, digits and one ".", stops at any other character.
     static Decimal fromVal(const QString& text);
-    // For values that come as binary floating point from outside (never for money computations).
+    // For values that come as binary floating point from outside (never for money computations):
+    // the real's fifteen significant digits, read exactly and rounded to six decimals.
     static Decimal fromDouble(double v);
     static constexpr Decimal fromRaw(__int128 raw) { Decimal d; d.raw_ = raw; return d; }
 

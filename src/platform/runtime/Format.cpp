@@ -4,7 +4,6 @@
 #include "platform/runtime/Strings.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QList>
 
 #include <algorithm>
@@ -452,13 +451,8 @@ QString FormatValue(const QVariant& value, const QString& pattern)
     case QMetaType::UChar:
         return Format(Decimal(value.toULongLong()), pattern);
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // The shortest text that reads back as the same real (0.1 stays 0.1), read exactly.
-        Decimal d;
-        if (Decimal::tryParse(QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest), &d))
-            return Format(d, pattern);
-        return Format(QString::number(value.toDouble(), 'g', 15), pattern);
-    }
+    case QMetaType::Float:
+        return Format(Decimal::fromDouble(value.toDouble()), pattern);
     default:
         break;
     }

@@ -28,7 +28,7 @@ inline QString Format(const char* text, const QString& pattern) { return Format(
 QString Format(const QDate& date, const QString& pattern);
 
 // A field value as a recordset or a grid gives it: Null gives ""; a date or date-time is formatted as a
-// date; integers and decimals exactly; a real through its shortest decimal text; text as Format(text).
+// date; integers and decimals exactly; a real through Decimal::fromDouble; text as Format(text).
 QString FormatValue(const QVariant& value, const QString& pattern);
 
 // True when the pattern is a date pattern (contains d, m or y placeholders and no # or 0).

@@ -88,3 +88,20 @@ TEST(Decimal, RoundingTruncationAndConversions)
     EXPECT_EQ(S(Decimal::fromDouble(0.1)), "0.1");
     EXPECT_EQ(S(Decimal::fromDouble(-1234.5)), "-1234.5");
 }
+
+TEST(Decimal, RealsFromOutsideKeepFifteenSignificantDigits)
+{
+    struct { double in; const char* out; } cases[] = {
+        {123456789012.34, "123456789012.34"},  // six decimals of the binary value would give .339996
+        {0.1 + 0.2, "0.3"},
+        {-0.5, "-0.5"},
+        {1e20, "100000000000000000000"},
+        {1234567890.1234567, "1234567890.12346"},
+        {1e-7, "0"},
+        {0.0000125, "0.000013"},
+        {0.0, "0"},
+        {1.0 / 3.0, "0.333333"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(S(Decimal::fromDouble(c.in)), c.out) << c.in;
+}
