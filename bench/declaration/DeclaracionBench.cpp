@@ -1,6 +1,8 @@
 // Opening and saving a declaration with 10,000 detail rows across its work tables, against a
 // plain SQLite copy of the same rows (one transaction, one prepared statement per table) measured
-// in the same run. The ratio of the two is printed at the end.
+// in the same run: into the work tables (what opening does), and back into the working tables
+// (what saving does). The ratios are printed at the end. DECL_PASOS=1 prints the time of each
+// step of the save.
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/VentanaModelo.h"
 
@@ -167,7 +169,7 @@ void BM_AbrirYGrabar(benchmark::State& state)
     g_segundosAlmacen = total / double(state.iterations());
     state.counters["filas"] = kFilas;
 }
-BENCHMARK(BM_AbrirYGrabar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirYGrabar)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same rows copied from the working tables into the work copies by plain SQLite: one
 // transaction, one prepared INSERT per table, each row read and bound by its columns.
@@ -221,7 +223,59 @@ void BM_Base_CopiaPreparada(benchmark::State& state)
     g_segundosBase = total / double(state.iterations());
     state.counters["filas"] = kFilas;
 }
-BENCHMARK(BM_Base_CopiaPreparada)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Base_CopiaPreparada)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+double g_segundosVuelta = 0;
+
+// The other direction: the work rows (left by the copy above) into the working tables under the
+// declaration key, with a fixed control code; the declaration's old rows deleted first.
+void BM_Base_CopiaPreparadaVuelta(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    (void)e;
+    sqlite3* h = dbBase->handle();
+    struct Par { const char* tabla; const char* lee; const char* escribe; int columnas; };
+    const Par pares[] = {
+        {"F0731PAGOS", "SELECT * FROM TMP_F0731PAGOS", "INSERT INTO F0731PAGOS VALUES (6,?,'2012','0744',?,?,?,?,?,?,?,?,?,?,'000000')", 10},
+        {"F0735RETCAB", "SELECT * FROM TMP_F0735RETCAB", "INSERT INTO F0735RETCAB VALUES (6,?,'2012','0744',?,?,?,?,?,?,?,?,?,?,'000000')", 10},
+        {"F0731RETDET", "SELECT * FROM TMP_F0731RETDET", "INSERT INTO F0731RETDET VALUES (6,?,'2012','0744',?,?,?,?,?,?,?,?,?,?,'000000')", 10},
+        {"F0731DETRTA", "SELECT * FROM TMP_F0731DETRTA", "INSERT INTO F0731DETRTA VALUES (6,?,'2012','0744',?,?,?,?,?,?,'000000')", 6},
+    };
+    const QByteArray ruc = kRuc.toUtf8();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const Par& p : pares) {
+            sqlite3_stmt* borra = nullptr;
+            sqlite3_prepare_v2(h, (QByteArray("DELETE FROM ") + p.tabla + " WHERE tip_doc_d=6 AND doc_id_d=? AND "
+                                   "periodo='2012' AND formulario='0744'").constData(), -1, &borra, nullptr);
+            sqlite3_bind_text(borra, 1, ruc.constData(), int(ruc.size()), SQLITE_STATIC);
+            sqlite3_step(borra);
+            sqlite3_finalize(borra);
+            sqlite3_stmt* lee = nullptr;
+            sqlite3_stmt* escribe = nullptr;
+            sqlite3_prepare_v2(h, p.lee, -1, &lee, nullptr);
+            sqlite3_prepare_v2(h, p.escribe, -1, &escribe, nullptr);
+            sqlite3_bind_text(escribe, 1, ruc.constData(), int(ruc.size()), SQLITE_STATIC);
+            while (sqlite3_step(lee) == SQLITE_ROW) {
+                for (int c = 0; c < p.columnas; ++c)
+                    sqlite3_bind_value(escribe, c + 2, sqlite3_column_value(lee, c));
+                if (sqlite3_step(escribe) != SQLITE_DONE)
+                    state.SkipWithError(sqlite3_errmsg(h));
+                sqlite3_reset(escribe);
+            }
+            sqlite3_finalize(lee);
+            sqlite3_finalize(escribe);
+        }
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        const auto t1 = std::chrono::steady_clock::now();
+        total += std::chrono::duration<double>(t1 - t0).count();
+    }
+    g_segundosVuelta = total / double(state.iterations());
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_Base_CopiaPreparadaVuelta)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
@@ -233,7 +287,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_segundosAlmacen > 0 && g_segundosBase > 0)
-        std::printf("open+save / prepared-statement copy = %.2f (%.1f ms / %.1f ms, %d rows)\n",
+        std::printf("open+save / prepared-statement copy into the work tables = %.2f (%.1f ms / %.1f ms, %d rows)\n",
                     g_segundosAlmacen / g_segundosBase, g_segundosAlmacen * 1000, g_segundosBase * 1000, kFilas);
+    if (g_segundosAlmacen > 0 && g_segundosBase > 0 && g_segundosVuelta > 0)
+        std::printf("open+save / prepared-statement copy both ways = %.2f (%.1f ms / %.1f ms + %.1f ms)\n",
+                    g_segundosAlmacen / (g_segundosBase + g_segundosVuelta), g_segundosAlmacen * 1000,
+                    g_segundosBase * 1000, g_segundosVuelta * 1000);
     return 0;
 }
