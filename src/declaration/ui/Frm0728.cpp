@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -760,6 +761,7 @@ void Frm0728::construye()
     tab0743_->addTab(construyeComplementaria(), QStringLiteral("Información &complementaria"));
     connect(tab0743_, &ui::TabControl::tabClicked, this, [this](int previo) { tab0743_Click(previo); });
     tab0743_->installEventFilter(this);
+    tab0743_->tabBar()->installEventFilter(this);
 
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);

@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -73,7 +74,7 @@ bool Frm0728::eventFilter(QObject* objeto, QEvent* evento)
         if (static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F1)
             return true;
     }
-    if (objeto == tab0743_ && evento->type() == QEvent::FocusIn) {
+    if ((objeto == tab0743_ || objeto == tab0743_->tabBar()) && evento->type() == QEvent::FocusIn) {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
             tab0743_GotFocus();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -424,6 +425,41 @@ TEST_F(VentanaTest, CapturasDePestanas)
         w->SSTab3()->forceTab(s);
         guarda(QString::fromLatin1(sub[s]));
     }
+    w->hide();
+}
+
+} // namespace
+
+namespace {
+
+// Real focus changes on a shown window: entering a box shows its bare number, leaving it the
+// display form; a locked box hands the focus on.
+TEST_F(VentanaTest, FocusFormatsTheBoxesOfAShownWindow)
+{
+    auto w = nuevaCon(kRuc);
+    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    w->tab0743()->forceTab(3);
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        GTEST_SKIP() << "no active window on this platform";
+    CajaFoco* c116 = w->TxtValor(116);
+    int salidas = 0;
+    QObject::connect(c116, &CajaFoco::salio, [&] { ++salidas; });
+    c116->setFocus(Qt::MouseFocusReason);
+    Teclea(c116, QStringLiteral("1234"));
+    QTest::keyClick(c116, Qt::Key_Return); // a general box: Enter moves on
+    EXPECT_FALSE(c116->hasFocus());
+    EXPECT_EQ(salidas, 1);
+    EXPECT_EQ(c116->text(), QStringLiteral("1,234"));
+    c116->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(c116->text(), QStringLiteral("1234"));
+    // A locked box passes the focus to the tab control, which on this tab hands it to box 107.
+    w->modelo().setBloqueado(115, true);
+    w->TxtValor(115)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(salidas, 2);
+    EXPECT_EQ(c116->text(), QStringLiteral("1,234"));
+    EXPECT_TRUE(w->TxtValor(107)->hasFocus());
     w->hide();
 }
 
