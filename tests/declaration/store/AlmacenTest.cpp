@@ -133,6 +133,8 @@ TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
     llenaTemporales();
     VentanaPrueba v;
     llenaVentana(v);
+    v.cajas[515] = QStringLiteral("12,345.60");
+    v.cajas[203] = QStringLiteral("__/__/____");
     AlmacenDeclaracion almacen(base(), v);
     ASSERT_TRUE(almacen.GrabarForm());
 
@@ -144,7 +146,7 @@ TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
         {"560", "0"}, {"561", "0"}, {"027", "2"}, {"554", "0"}, {"553", "101"}, {"817", "BENEFICIARIO CO"},
         {"827", "N NOMBRE LARGO"}, {"818", "SEGUNDO BENEFIC"}, {"891", "IARIO DE LA AMA"}, {"400", "1"},
         {"401", "12345678"}, {"404", "1"}, {"405", "87654321"}, {"406", "<sin fila>"}, {"170", "<sin fila>"},
-        {"102", "<sin fila>"}, {"012", "<sin fila>"}};
+        {"102", "<sin fila>"}, {"012", "<sin fila>"}, {"515", "12346"}, {"203", "<sin fila>"}};
     for (const auto& [n, valor] : esperadas)
         EXPECT_EQ(casilla(QLatin1String(n)), QLatin1String(valor)) << n;
     EXPECT_EQ(filas(QStringLiteral("SELECT idcasilla FROM DET WHERE idcasilla<>'01' ORDER BY CASILLA")),
