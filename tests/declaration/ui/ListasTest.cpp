@@ -282,3 +282,43 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
 }
 
 } // namespace
+
+#include "platform/ui/MaskedBox.h"
+
+namespace {
+
+TEST_F(ListasTest, SpouseFieldsBirthDateRangeAndRuc)
+{
+    auto w = existente();
+    auto* fecha = static_cast<ui::MaskedBox*>(w->Control(QStringLiteral("MkeFecNac")));
+    struct Caso {
+        const char* escrita;
+        const char* queda;
+    } casos[] = {{"15/03/1970", "15/03/1970"}, {"31/12/2600", "__/__/____"}, {"31/02/1970", "__/__/____"}, {"1503", "__/__/____"}};
+    for (const Caso& c : casos) {
+        fecha->setMaskedText(QString::fromLatin1(c.escrita));
+        w->MkeFecNac_LostFocus();
+        EXPECT_EQ(w->FechaNacimiento(), QString::fromLatin1(c.queda)) << c.escrita;
+    }
+    static_cast<QLineEdit*>(w->Control(QStringLiteral("txtRucConyugue")))->setText(QStringLiteral("10405060707"));
+    EXPECT_EQ(w->TxtValor(236)->text(), QStringLiteral("10405060707"));
+}
+
+TEST_F(ListasTest, TabsSetTheirHelpTopicAndTheSecondCategoryTabOpensBox355)
+{
+    auto w = existente();
+    w->modelo().setChkConcepto(3, 1);
+    w->modelo().setOpcion(QStringLiteral("OptRectifica"), 0);
+    w->modelo().setOpcion(QStringLiteral("optSom"), 0);
+    w->modelo().Descasilla(355);
+    w->tab0743()->setCurrentIndex(2); // as the user's click
+    EXPECT_EQ(w->tab0743()->currentIndex(), 2) << textos().join('\n').toStdString();
+    EXPECT_EQ(ui::helpId(w.get()), 1090);
+    EXPECT_FALSE(w->modelo().bloqueado(355));
+    EXPECT_EQ(w->modelo().colorFondo(355), 0xFFFF00);
+    w->tab0743()->setCurrentIndex(5);
+    w->SSTab3()->setCurrentIndex(4);
+    EXPECT_EQ(ui::helpId(w.get()), 1045);
+}
+
+} // namespace
