@@ -66,6 +66,8 @@ TEST_F(ErrorNumbers, StatementsGiveTheirNumbers)
         {"unknown column", "SELECT nope FROM CAB", {}, jet::TooFewParameters},
         {"missing parameter", "SELECT * FROM CAB WHERE periodo = ?", {}, jet::TooFewParameters},
         {"syntax", "SELEC * FROM CAB", {}, jet::SyntaxError},
+        {"an index", "CREATE INDEX IX_CAB ON CAB (Semana)", {}, jet::None},
+        {"index name taken", "CREATE INDEX ix_cab ON CAB (periodo)", {}, jet::IndexExists},
         {"key already there", "ALTER TABLE CAB ADD CONSTRAINT PK_OTHER PRIMARY KEY (periodo)", {}, jet::PrimaryKeyExists},
     };
     for (const StatementCase& c : cases) {
