@@ -1,0 +1,225 @@
+#include "HostFixture.h"
+
+#include "shell/ui/BarradeEstadoXDV.h"
+#include "shell/ui/FormaDePagoXDV.h"
+#include "shell/ui/ModCombo.h"
+#include "shell/ui/Ventanas.h"
+#include "shell/ui/frmAcercade.h"
+#include "shell/ui/frmBancos.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Units.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+class Ventanas : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        LeeConfiguracion();
+        ASSERT_TRUE(AbreBaseDatos());
+    }
+    void param(const QString& numero, const QString& argumento, const QString& funcion)
+    {
+        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO PARAM VALUES (?, ?, ?, '')"), {numero, argumento, funcion}).ok());
+    }
+};
+
+} // namespace
+
+TEST(ControlesHost, StatusBarAndPaymentMethodKeepWhatWasWritten)
+{
+    BarradeEstadoXDV barra;
+    barra.setNumdoc(QStringLiteral("10123456781"));
+    barra.setRazonsocial(QStringLiteral("QUISPE MAMANI ROSA"));
+    barra.setFormulario(QStringLiteral("0744"));
+    barra.setPeriodo_ejercicio(QStringLiteral("2012"));
+    barra.setEsruc(1);
+    barra.setSemana(QStringLiteral("0"));
+    EXPECT_EQ(barra.numdoc(), QStringLiteral("10123456781"));
+    EXPECT_EQ(barra.razonsocial(), QStringLiteral("QUISPE MAMANI ROSA"));
+    EXPECT_EQ(barra.formulario(), QStringLiteral("0744"));
+    EXPECT_EQ(barra.periodo_ejercicio(), QStringLiteral("2012"));
+    EXPECT_EQ(barra.esruc(), 1);
+    EXPECT_EQ(barra.semana(), QStringLiteral("0"));
+
+    FormaDePagoXDV pago;
+    EXPECT_EQ(pago.formapago(), QStringLiteral("XX"));
+    pago.setBancos({{QStringLiteral("11"), QStringLiteral("CONTINENTAL")}, {QStringLiteral("02"), QStringLiteral("CREDITO")}});
+    pago.setFormapago(QStringLiteral("C"));
+    pago.setBanco(QStringLiteral("11"));
+    pago.setNumcheque(QStringLiteral("00458812"));
+    pago.setImporte(QStringLiteral("1,250"));
+    EXPECT_EQ(pago.formapago(), QStringLiteral("C"));
+    EXPECT_EQ(pago.banco(), QStringLiteral("11"));
+    EXPECT_EQ(pago.numcheque(), QStringLiteral("00458812"));
+    EXPECT_EQ(pago.importe(), QStringLiteral("1,250"));
+    EXPECT_TRUE(pago.cboBanco()->isEnabled());
+
+    // A bank code not offered is kept as written; the user's choice is read back.
+    pago.setBanco(QStringLiteral("XX"));
+    EXPECT_EQ(pago.banco(), QStringLiteral("XX"));
+    pago.cboBanco()->setCurrentIndex(pago.cboBanco()->findData(QStringLiteral("02")));
+    EXPECT_EQ(pago.banco(), QStringLiteral("02"));
+    pago.cboFormaPago()->setCurrentIndex(2);
+    EXPECT_EQ(pago.formapago(), QStringLiteral("E"));
+    EXPECT_FALSE(pago.cboBanco()->isEnabled());
+
+    pago.setHabilitado(QStringLiteral("False"));
+    EXPECT_EQ(pago.habilitado(), QStringLiteral("False"));
+    EXPECT_FALSE(pago.cboFormaPago()->isEnabled());
+}
+
+TEST(ControlesHost, InMemoryStatusBarStandsInWithoutTheMainWindow)
+{
+    FijaBarradeEstado(nullptr);
+    BarradeEstadoXDV1().setNumdoc(QStringLiteral("20999999991"));
+    EXPECT_EQ(BarradeEstadoXDV1().numdoc(), QStringLiteral("20999999991"));
+}
+
+TEST_F(Ventanas, ComboFillersAndSelection)
+{
+    QString ruc(130, QLatin1Char('0'));
+    ruc.replace(0, 3, QStringLiteral("RUC"));
+    ruc.replace(45, 2, QStringLiteral("11"));
+    ruc[95] = QLatin1Char('1');
+    param(QStringLiteral("044"), QStringLiteral("6 "), ruc);
+    QComboBox cbo;
+    LlenaComboTipoDoc(&cbo, 96, true);
+    ASSERT_GE(cbo.count(), 2);
+    EXPECT_EQ(cbo.itemText(0), QString(75, QLatin1Char(' ')));
+
+    QComboBox parametros;
+    param(QStringLiteral("679"), QStringLiteral("01"), QStringLiteral("FIDEICOMISO DE INVERSION"));
+    param(QStringLiteral("679"), QStringLiteral("02"), QStringLiteral("FIDEICOMISO BANCARIO"));
+    parametros.addItem(QStringLiteral("viejo"));
+    LlenaComboParametro(&parametros, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false);
+    ASSERT_EQ(parametros.count(), 2);  // cleared first, ordered by description
+    EXPECT_TRUE(parametros.itemText(0).contains(QStringLiteral("BANCARIO")));
+
+    QSignalSpy cambios(&parametros, &QComboBox::currentIndexChanged);
+    SeleccionaEnCombo(&parametros, QStringLiteral("01"), 12);
+    EXPECT_EQ(parametros.currentIndex(), 1);
+    SeleccionaEnCombo(&parametros, QStringLiteral("77"), 12);
+    EXPECT_EQ(parametros.currentIndex(), 1);  // no match: the last item stays selected
+    EXPECT_GE(cambios.count(), 2);
+
+    QComboBox vacio;
+    SeleccionaEnCombo(&vacio, QStringLiteral("01"), 2);
+    EXPECT_EQ(vacio.currentIndex(), -1);
+
+    QComboBox agregado;
+    agregado.addItem(QStringLiteral("primero"));
+    CargaComboParametro(&agregado, QStringLiteral("679"), QStringLiteral("*"), 50, 1);
+    EXPECT_EQ(agregado.count(), 1 + 1 + 2 + 1);  // not cleared; "", two rows, the "99" slot
+}
+
+TEST_F(Ventanas, DropDownWidthsAndPlacement)
+{
+    QWidget frm;
+    QComboBox cbo(&frm);
+    const int promedio = AnchoPromedioLetra(&frm);
+    ASSERT_GT(promedio, 0);
+    FijaAnchoLista(&frm, &cbo, 40);
+    EXPECT_EQ(AnchoLista(&cbo), promedio * 38);
+    cbo.addItems({QStringLiteral("abc"), QString(60, QLatin1Char('x'))});
+    AjustaAnchoLista(&frm, &cbo);
+    EXPECT_EQ(AnchoLista(&cbo), promedio * 58);
+    QComboBox sinItems;
+    AjustaAnchoLista(&frm, &sinItems);
+    EXPECT_EQ(AnchoLista(&sinItems), 0);
+
+    QWidget ventana;
+    UbicaFormulario(&ventana, 0, 0, 6825, 9615);
+    EXPECT_EQ(ventana.size(), QSize(ui::twipsToPixels(9615), ui::twipsToPixels(6825)));
+    QWidget principal;
+    principal.setGeometry(0, 0, 800, 600);
+    QWidget hijo;
+    hijo.resize(200, 100);
+    CentraFormulario(&principal, &hijo);
+    EXPECT_EQ(hijo.pos() - principal.frameGeometry().topLeft(),
+              QPoint((principal.frameGeometry().width() - 200) / 2, (principal.frameGeometry().height() - 100) / 2));
+}
+
+TEST_F(Ventanas, AboutBox)
+{
+    {
+        frmAcercade acerca;
+        EXPECT_EQ(acerca.windowTitle(), QStringLiteral("Acerca de Velquora "));
+        EXPECT_EQ(acerca.txtVersion()->text(), QStringLiteral("Versión 1.0"));
+        EXPECT_EQ(acerca.TxtFecha()->text(), QStringLiteral("Actualizado al "));
+        EXPECT_TRUE(acerca.cmdAceptar()->isDefault());
+    }
+    param(QStringLiteral("856"), QStringLiteral("0744"), QStringLiteral("1.0 07/01/2013     790"));
+    frmAcercade acerca;
+    EXPECT_EQ(acerca.TxtFecha()->text(), QStringLiteral("Actualizado al 07/01/2013"));
+}
+
+TEST_F(Ventanas, ParameterLists)
+{
+    param(QStringLiteral("404"), QStringLiteral("20110101"), QStringLiteral("00003600.00"));
+    param(QStringLiteral("404"), QStringLiteral("20120101"), QStringLiteral("00003650.00"));
+    param(QStringLiteral("404"), QStringLiteral("20100101"), QStringLiteral("ABC"));
+    nTipoConsulta = 3;
+    {
+        frmBancos lista;
+        EXPECT_EQ(lista.windowTitle(), QStringLiteral("Consulta de UIT"));
+        ui::Grid* g = lista.grdBancos();
+        ASSERT_EQ(g->rowCount(), 3);
+        EXPECT_EQ(g->shownText(0, 0), QStringLiteral("01/01/2012"));
+        EXPECT_EQ(g->shownText(0, 1), QStringLiteral("3,650"));
+        EXPECT_EQ(g->gridModel()->rawValue(2, 1).toString(), QStringLiteral("0"));  // not a number reads 0
+        EXPECT_EQ(g->gridModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fecha"));
+        EXPECT_TRUE(g->isEnabled());
+        EXPECT_FALSE(QApplication::overrideCursor());
+    }
+    nTipoConsulta = 2;
+    {
+        frmBancos lista;
+        EXPECT_EQ(lista.windowTitle(), QStringLiteral("Consulta de Bancos"));
+        for (int i = 0; i < lista.grdBancos()->rowCount(); ++i)
+            EXPECT_NE(lista.grdBancos()->shownText(i, 0), QStringLiteral("00"));
+    }
+    nTipoConsulta = 1;
+    ASSERT_TRUE(dbBase->execute(QStringLiteral("DELETE FROM PARAM WHERE Numero = '979'")).ok());
+    frmBancos vacia;
+    EXPECT_EQ(vacia.windowTitle(), QStringLiteral("Consulta de Profesiones"));
+    EXPECT_EQ(vacia.grdBancos()->rowCount(), 0);
+    EXPECT_FALSE(vacia.grdBancos()->isEnabled());
+}
+
+TEST(RegistroVentanas, FactoriesByName)
+{
+    int abiertas = 0;
+    EXPECT_FALSE(AbreVentana(QStringLiteral("frmPrueba")));
+    RegistraVentana(QStringLiteral("frmPrueba"), [&] { ++abiertas; });
+    EXPECT_TRUE(VentanaRegistrada(QStringLiteral("frmPrueba")));
+    EXPECT_TRUE(AbreVentana(QStringLiteral("frmPrueba")));
+    EXPECT_EQ(abiertas, 1);
+    QuitaVentana(QStringLiteral("frmPrueba"));
+    EXPECT_FALSE(AbreVentana(QStringLiteral("frmPrueba")));
+}
+
+TEST(EnterComoTab, MovesTheFocusOnlyForTab)
+{
+    QWidget ventana;
+    auto* a = new QLineEdit(&ventana);
+    auto* b = new QLineEdit(&ventana);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    a->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), a);
+    EnterComoTab(QStringLiteral("ENTER"));
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    EnterComoTab(QStringLiteral("TAB"));
+    EXPECT_EQ(QApplication::focusWidget(), b);
+}

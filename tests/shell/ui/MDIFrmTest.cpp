@@ -1,0 +1,271 @@
+#include "HostFixture.h"
+
+#include "shell/ui/BarradeEstadoXDV.h"
+#include "shell/ui/MDIFrm.h"
+#include "shell/ui/Ventanas.h"
+
+#include "platform/ui/Units.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <optional>
+
+namespace {
+
+struct Estado {
+    int iOperacion;
+    bool bEnviada, bListaEnviadas, bRecuperar, bOrdenModificado;
+    int nTipoConsulta;
+};
+
+Estado estadoActual()
+{
+    return {iOperacion, bEnviada, bListaEnviadas, bRecuperar, bOrdenModificado, nTipoConsulta};
+}
+
+void fijaEstado(bool valor)
+{
+    iOperacion = 9;
+    bEnviada = bListaEnviadas = bRecuperar = bOrdenModificado = valor;
+    nTipoConsulta = 9;
+}
+
+const char* const kVentanas[] = {"Frm0728", "frmModFor", "frmAbrirEnv", "frmImprimir", "frmBancos", "frmAcercade"};
+
+class MainWindow : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        for (const char* v : kVentanas)
+            QuitaVentana(QString::fromLatin1(v));
+        MDIFrm::FijaTerminador([this] { ++terminado; });
+        MDIFrm::FijaAbridorExterno([this](const QString& destino) {
+            abiertos.append(destino);
+            return true;
+        });
+        ventana = std::make_unique<MDIFrm>();
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        for (const char* v : kVentanas)
+            QuitaVentana(QString::fromLatin1(v));
+        MDIFrm::FijaTerminador({});
+        MDIFrm::FijaAbridorExterno({});
+        HostFixture::TearDown();
+    }
+
+    QStringList textos(const QList<QAction*>& acciones) const
+    {
+        QStringList t;
+        for (QAction* a : acciones)
+            t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return t;
+    }
+
+    std::unique_ptr<MDIFrm> ventana;
+    int terminado = 0;
+    QStringList abiertos;
+};
+
+} // namespace
+
+TEST_F(MainWindow, LoadSetsCaptionStatusBarAndVersion)
+{
+    ASSERT_TRUE(ventana->Carga());
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("0744 Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0"));
+    BarradeEstadoXDV* barra = ventana->BarradeEstadoXDV1();
+    EXPECT_EQ(barra->numdoc(), QString());
+    EXPECT_EQ(barra->razonsocial(), QString());
+    EXPECT_EQ(barra->formulario(), QStringLiteral("0744"));
+    EXPECT_EQ(barra->periodo_ejercicio(), QStringLiteral("2012"));
+    EXPECT_EQ(barra->esruc(), 1);
+    EXPECT_EQ(&BarradeEstadoXDV1(), static_cast<InterfazBarraEstado*>(barra));
+    EXPECT_EQ(ui::helpId(ventana.get()), 1039);
+    EXPECT_TRUE(rsError);
+    EXPECT_FALSE(bRecuperar);
+    EXPECT_FALSE(ventana->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(ventana->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+
+    // Without parameter 856 the version check sends 1.0 of 15/01/2010.
+    ventana->Verificar_Click();
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(abiertos[0].endsWith(QStringLiteral("?p=0744&v=1.0&f=15012010#p744"))) << abiertos[0].toStdString();
+
+    ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO PARAM VALUES ('856', '0744', '2.1 30/11/2012     790', '')")).ok());
+    ventana->IniciaVersion();
+    ventana->Accion(QStringLiteral("Verificar"))->trigger();
+    ASSERT_EQ(abiertos.size(), 2);
+    EXPECT_TRUE(abiertos[1].endsWith(QStringLiteral("?p=0744&v=2.1&f=30112012#p744")));
+    // The caption keeps its fixed version.
+    EXPECT_TRUE(ventana->windowTitle().endsWith(QStringLiteral("v 1.0")));
+}
+
+TEST_F(MainWindow, MenusAndToolbar)
+{
+    const QList<QAction*> barra = ventana->menuBar()->actions();
+    ASSERT_EQ(barra.size(), 5);
+    EXPECT_EQ(textos(barra), (QStringList{QStringLiteral("&Declaraciones"), QStringLiteral("Declaraciones &Enviadas"),
+                                          QStringLiteral("&Consultas"), QStringLiteral("&Ayuda"),
+                                          QStringLiteral("&Verificar Versión")}));
+    EXPECT_EQ(textos(barra[0]->menu()->actions()),
+              (QStringList{QStringLiteral("&Nueva"), QStringLiteral("&Modificar"), QStringLiteral("&Eliminar"),
+                           QStringLiteral("-"), QStringLiteral("&Imprimir"), QStringLiteral("-"), QStringLiteral("&Salir")}));
+    EXPECT_EQ(textos(barra[1]->menu()->actions()),
+              (QStringList{QStringLiteral("&Registrar número de orden"), QStringLiteral("&Eliminar"), QStringLiteral("-"),
+                           QStringLiteral("&Recuperar Declaración"), QStringLiteral("-"), QStringLiteral("&Imprimir")}));
+    EXPECT_EQ(textos(barra[2]->menu()->actions()),
+              (QStringList{QStringLiteral("&Codigos de profesión"), QStringLiteral("&Bancos"),
+                           QStringLiteral("&Consulta de UIT")}));
+    EXPECT_EQ(textos(barra[3]->menu()->actions()),
+              (QStringList{QStringLiteral("&Contenido de la Ayuda"), QStringLiteral("-"), QStringLiteral("&Acerca de ...")}));
+
+    QStringList botones;
+    for (int i = 1; i <= 10; ++i)
+        botones << (ventana->BotonToolbar(i)->isSeparator() ? QStringLiteral("-") : ventana->BotonToolbar(i)->text());
+    EXPECT_EQ(botones, (QStringList{QStringLiteral("Nueva"), QStringLiteral("Modifcar"), QStringLiteral("Eliminar"),
+                                    QStringLiteral("Imprimir"), QStringLiteral("Salir"), QStringLiteral("-"),
+                                    QStringLiteral("Numero de orden"), QStringLiteral("-"), QStringLiteral("-"),
+                                    QString()}));
+}
+
+TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
+{
+    struct Fila {
+        const char* control;
+        int boton;  // 0: no toolbar button
+        const char* ventana;
+        std::optional<int> iOperacion;
+        std::optional<bool> bEnviada, bListaEnviadas, bRecuperar, bOrdenModificado;
+        std::optional<int> nTipoConsulta;
+    };
+    const std::nullopt_t _ = std::nullopt;
+    const Fila filas[] = {
+        {"mnuNueva", 1, "Frm0728", 1, _, _, _, _, _},
+        {"mnuModificar", 2, "frmModFor", 2, false, false, _, false, _},
+        {"mnuEliminar", 3, "frmModFor", 3, false, false, _, false, _},
+        {"mnuImprimir", 4, "frmImprimir", _, false, false, _, _, _},
+        {"mnuRegistrar", 7, "frmAbrirEnv", 2, true, _, _, false, _},
+        {"mnuEliminarE", 0, "frmModFor", 3, false, true, _, _, _},
+        {"Recuperar", 0, "frmAbrirEnv", 2, true, _, true, _, _},
+        {"mnuImprimirE", 0, "frmImprimir", _, false, true, _, _, _},
+        {"mnuPro", 0, "frmBancos", _, _, _, _, _, 1},
+        {"mnuBancos", 0, "frmBancos", _, _, _, _, _, 2},
+        {"mnuUit", 0, "frmBancos", _, _, _, _, _, 3},
+    };
+    for (const Fila& f : filas) {
+        for (bool inicial : {false, true}) {
+            for (int via = 0; via < (f.boton ? 2 : 1); ++via) {
+                std::optional<Estado> visto;
+                QString abierta;
+                for (const char* v : kVentanas)
+                    RegistraVentana(QString::fromLatin1(v), [&visto, &abierta, v] {
+                        visto = estadoActual();
+                        abierta = QString::fromLatin1(v);
+                    });
+                fijaEstado(inicial);
+                if (via == 0)
+                    ventana->Accion(QString::fromLatin1(f.control))->trigger();
+                else
+                    ventana->BotonToolbar(f.boton)->trigger();
+                const std::string donde = std::string(f.control) + (via ? " (toolbar)" : "") + (inicial ? " from true" : " from false");
+                ASSERT_TRUE(visto.has_value()) << donde;
+                EXPECT_EQ(abierta, QString::fromLatin1(f.ventana)) << donde;
+                EXPECT_EQ(visto->iOperacion, f.iOperacion.value_or(9)) << donde;
+                EXPECT_EQ(visto->bEnviada, f.bEnviada.value_or(inicial)) << donde;
+                EXPECT_EQ(visto->bListaEnviadas, f.bListaEnviadas.value_or(inicial)) << donde;
+                EXPECT_EQ(visto->bRecuperar, f.bRecuperar.value_or(inicial)) << donde;
+                EXPECT_EQ(visto->bOrdenModificado, f.bOrdenModificado.value_or(inicial)) << donde;
+                EXPECT_EQ(visto->nTipoConsulta, f.nTipoConsulta.value_or(9)) << donde;
+                if (QByteArray(f.control) == "Recuperar") {
+                    EXPECT_FALSE(bRecuperar) << "bRecuperar is cleared when the list closes";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_EQ(terminado, 0);
+}
+
+TEST_F(MainWindow, CommandsWithoutTheirWindowOnlySetState)
+{
+    for (const char* v : kVentanas)
+        QuitaVentana(QString::fromLatin1(v));
+    fijaEstado(true);
+    ventana->Accion(QStringLiteral("mnuModificar"))->trigger();
+    EXPECT_EQ(iOperacion, 2);
+    EXPECT_FALSE(bEnviada);
+    ventana->Accion(QStringLiteral("mnuNueva"))->trigger();
+    EXPECT_EQ(iOperacion, 1);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(MainWindow, OrderNumberThenModifyOpensAWorkingDeclaration)
+{
+    // The sent list clears bEnviada on its exit; Modificar clears it again in any case.
+    RegistraVentana(QStringLiteral("frmAbrirEnv"), [] { /* left with Salir not pressed */ });
+    bool enviadaAlAbrir = true;
+    RegistraVentana(QStringLiteral("frmModFor"), [&] { enviadaAlAbrir = bEnviada; });
+    ventana->mnuRegistrar_Click();
+    EXPECT_TRUE(bEnviada);
+    ventana->mnuModificar_Click();
+    EXPECT_FALSE(enviadaAlAbrir);
+}
+
+TEST_F(MainWindow, SalirClosesTheDatabaseAndEnds)
+{
+    ASSERT_TRUE(ventana->Carga());
+    ventana->Toolbar1_ButtonClick(5);
+    EXPECT_EQ(terminado, 1);
+    EXPECT_FALSE(dbBase);
+    EXPECT_FALSE(rsError);
+    EXPECT_FALSE(ventana->isVisible());
+
+    // Also when nothing was ever opened.
+    MDIFrm otra;
+    otra.Accion(QStringLiteral("mnuSalir"))->trigger();
+    EXPECT_EQ(terminado, 2);
+}
+
+TEST_F(MainWindow, HelpOpensTheModuleHelpFileWhenItExists)
+{
+    ASSERT_TRUE(ventana->Carga());
+    EXPECT_EQ(ventana->ArchivoAyuda(), sSysPath + QStringLiteral("0744/KV744"));
+    ventana->Toolbar1_ButtonClick(10);
+    EXPECT_TRUE(abiertos.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(sSysPath + QStringLiteral("0744")));
+    QFile ayuda(ventana->ArchivoAyuda());
+    ASSERT_TRUE(ayuda.open(QIODevice::WriteOnly));
+    ayuda.close();
+    ventana->Accion(QStringLiteral("mnuContenido"))->trigger();
+    EXPECT_EQ(abiertos, QStringList{ventana->ArchivoAyuda()});
+    // Buttons 6, 8 and 9 do nothing.
+    for (int i : {6, 8, 9})
+        ventana->Toolbar1_ButtonClick(i);
+    EXPECT_EQ(abiertos.size(), 1);
+    EXPECT_EQ(terminado, 0);
+}
+
+TEST_F(MainWindow, PCuadraPutsTheWindowBack)
+{
+    ventana->show();
+    ventana->move(200, 150);
+    ventana->resize(300, 200);
+    ventana->pCuadra();
+    EXPECT_EQ(ventana->size(), QSize(ui::twipsToPixels(9720), ui::twipsToPixels(7320)));
+    EXPECT_EQ(ventana->pos(), QPoint(ui::twipsToPixels(-60), ui::twipsToPixels(-60)));
+}
+
+TEST_F(MainWindow, DatabaseFailureEndsTheLoad)
+{
+    ASSERT_TRUE(QFile::remove(host.filePath(QStringLiteral("KV000.db"))));
+    EXPECT_FALSE(ventana->Carga());
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));
+}
