@@ -161,7 +161,28 @@ void MaskedBox::keyPressEvent(QKeyEvent* event)
             typeDigit(QChar(ascii));
         return;
     }
-    QLineEdit::keyPressEvent(event); // cursor movement
+    if (event->matches(QKeySequence::Cut)) {
+        // The selection goes to the clipboard and its digit places are emptied; the literals stay.
+        if (hasSelectedText() && !isReadOnly()) {
+            copy();
+            QString t = text();
+            int pos = 0;
+            clearSelectedSlots(&t, &pos);
+            QLineEdit::setText(t);
+            setCursorPosition(pos);
+        }
+        event->accept();
+        return;
+    }
+    // Cursor movement, selection and copying; any other editing key (undo, word deletion...) would
+    // break the mask's shape, so its change is taken back.
+    const QString before = text();
+    const int cursor = cursorPosition();
+    QLineEdit::keyPressEvent(event);
+    if (text() != before) {
+        QLineEdit::setText(before);
+        setCursorPosition(qMin(cursor, int(before.size())));
+    }
 }
 
 void MaskedBox::inputMethodEvent(QInputMethodEvent* event)

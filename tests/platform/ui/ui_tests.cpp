@@ -151,6 +151,12 @@ TEST(MaskedBox, CodeTextAndTypingOverASelectionKeepTheMask)
     QTest::keyClick(&date, Qt::Key_Delete);
     EXPECT_EQ(date.text(), "__/__/____");
 
+    // Cutting empties the selected places and keeps the literals.
+    date.setText("05/03/2012");
+    date.setSelection(0, 5);
+    QTest::keyClick(&date, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(date.text(), "__/__/2012");
+
     ui::MaskedBox period("##/2012"); // digits of the mask other than its places are literals
     period.setText("032012"); // a stored "mmyyyy" period shows its month
     EXPECT_EQ(period.text(), "03/2012");
