@@ -277,6 +277,27 @@ void BM_Base_CopiaPreparadaVuelta(benchmark::State& state)
 }
 BENCHMARK(BM_Base_CopiaPreparadaVuelta)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The save's copy of the same four work tables alone (record control codes included), against
+// the copy back above.
+void BM_CopiasDeGrabacion(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    (void)e;
+    Frm0728Modelo m;
+    VentanaModelo v(m);
+    AlmacenDeclaracion almacen(*dbBase, v);
+    struct Par { const char* tabla; const char* temporal; int campos; int indice; };
+    const Par pares[] = {{"F0731PAGOS", "TMP_F0731PAGOS", 10, 8}, {"F0735RETCAB", "TMP_F0735RETCAB", 10, 8},
+                         {"F0731RETDET", "TMP_F0731RETDET", 10, 10}, {"F0731DETRTA", "TMP_F0731DETRTA", 6, 8}};
+    for (auto _ : state) {
+        db::Transaction t(*dbBase);
+        for (const Par& p : pares)
+            almacen.Graba_Patrimonial(QLatin1String(p.tabla), QLatin1String(p.temporal), p.indice, 0, p.campos - 1);
+        t.commit();
+    }
+}
+BENCHMARK(BM_CopiasDeGrabacion)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -528,10 +528,13 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
     for (int i = 0; i < 4; ++i)
         exige(inserta.ligaValor(i + 1, clave.at(i)));
     // Each work row goes over as it is stored; the control code reads the same values.
+    char codigo[6];
     while (lee.siguiente()) {
         CodigoControl::Suma suma = control.inicio();
         for (int i = 0; i < k; ++i) {
-            exige(inserta.ligaColumna(5 + i, lee, i));
+            const db::DbError e = inserta.ligaColumna(5 + i, lee, i);
+            if (!e.ok())
+                throw Fallo{e};
             switch (lee.tipo(i)) {
             case Sentencia::Tipo::Nulo:
                 break;
@@ -541,15 +544,19 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
             case Sentencia::Tipo::Real:
                 control.agregaTexto(suma, 4 + i, CodigoControl::texto(lee.valor(i)));
                 break;
-            case Sentencia::Tipo::Texto:
+            case Sentencia::Tipo::Texto: {
+                int bytes = 0;
+                const char* p = lee.textoUtf8(i, &bytes);
                 if (esFecha.at(i))
-                    control.agregaFecha(suma, 4 + i, lee.texto(i));
+                    control.agregaFechaUtf8(suma, 4 + i, p, bytes);
                 else
-                    control.agregaTexto(suma, 4 + i, lee.texto(i));
+                    control.agregaTextoUtf8(suma, 4 + i, p, bytes);
                 break;
             }
+            }
         }
-        exige(inserta.ligaValor(5 + k, control.termina(suma)));
+        control.termina(suma, codigo);
+        exige(inserta.ligaTexto(5 + k, codigo, 6));
         exige(inserta.ejecutaLigada());
     }
     exige(lee.error());

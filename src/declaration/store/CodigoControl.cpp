@@ -205,3 +205,99 @@ QString CodigoControl::codigo(const QVariantList& resto) const
     const qint64 ultimos = (r - (r / rt::Decimal(1000)).truncate() * rt::Decimal(1000)).toInt64();
     return tresDigitos(ultimos) + tresDigitos(s2);
 }
+
+void CodigoControl::agregaTextoUtf8(Suma& s, int campo, const char* p, int n) const
+{
+    int a = 0, b = n;
+    while (a < b && p[a] == ' ')
+        ++a;
+    while (b > a && p[b - 1] == ' ')
+        --b;
+    bool ascii = true;
+    for (int i = a; i < b && ascii; ++i)
+        ascii = (static_cast<unsigned char>(p[i]) & 0x80) == 0;
+    if (!ascii) {
+        // Rare: letters with accents and signs; the UTF-16 reading counts them.
+        agregaTexto(s, campo, QString::fromUtf8(p + a, b - a));
+        return;
+    }
+    if (campo < n_) {
+        // [+-]? digits [. digits] | . digits
+        int i = a;
+        bool negativo = false;
+        if (i < b && (p[i] == '+' || p[i] == '-')) {
+            negativo = p[i] == '-';
+            ++i;
+        }
+        __int128 valor = 0;
+        int escala = 0, enteros = 0, decimales = 0;
+        bool punto = false;
+        for (; i < b; ++i) {
+            const char c = p[i];
+            if (c >= '0' && c <= '9') {
+                if (punto) {
+                    ++decimales;
+                    if (escala < rt::Decimal::kScaleDigits) {
+                        valor = valor * 10 + (c - '0');
+                        ++escala;
+                    }
+                } else {
+                    ++enteros;
+                    valor = valor * 10 + (c - '0');
+                    if (valor > (__int128(1) << 100))
+                        return;
+                }
+            } else if (c == '.' && !punto) {
+                punto = true;
+            } else {
+                return;
+            }
+        }
+        if (enteros == 0 && decimales == 0)
+            return;
+        for (; escala < rt::Decimal::kScaleDigits; ++escala)
+            valor *= 10;
+        s.s1 += rt::Decimal::fromRaw(negativo ? -valor : valor);
+        return;
+    }
+    qint64 suma = 0;
+    for (int j = a; j < b; ++j)
+        suma += qint64(j - a + 1) * static_cast<unsigned char>(p[j]);
+    s.s2 += suma;
+}
+
+void CodigoControl::agregaFechaUtf8(Suma& s, int campo, const char* p, int n) const
+{
+    // "yyyy-MM-dd" (a time part may follow): the date read as yyyymmdd.
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return;
+    char digitos[8];
+    const int posiciones[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i) {
+        const char c = p[posiciones[i]];
+        if (c < '0' || c > '9')
+            return;
+        digitos[i] = c;
+    }
+    const int anio = (digitos[0] - '0') * 1000 + (digitos[1] - '0') * 100 + (digitos[2] - '0') * 10 + (digitos[3] - '0');
+    const int mes = (digitos[4] - '0') * 10 + (digitos[5] - '0');
+    const int dia = (digitos[6] - '0') * 10 + (digitos[7] - '0');
+    if (!QDate::isValid(anio, mes, dia))
+        return;
+    agregaTextoUtf8(s, campo, digitos, 8);
+}
+
+void CodigoControl::termina(const Suma& s, char codigo[6]) const
+{
+    const rt::Decimal r = s.s1.round(0).abs();
+    qint64 a = (r - (r / rt::Decimal(1000)).truncate() * rt::Decimal(1000)).toInt64();
+    qint64 b = s.s2 < 0 ? -s.s2 : s.s2;
+    a %= 1000;
+    b %= 1000;
+    codigo[0] = char('0' + a / 100);
+    codigo[1] = char('0' + a / 10 % 10);
+    codigo[2] = char('0' + a % 10);
+    codigo[3] = char('0' + b / 100);
+    codigo[4] = char('0' + b / 10 % 10);
+    codigo[5] = char('0' + b % 10);
+}

@@ -31,6 +31,10 @@ public:
     // A date stored as ISO text ("2012-01-15", optionally with a time part).
     void agregaFecha(Suma& s, int campo, QStringView iso) const;
     QString termina(const Suma& s) const;
+    // The same over UTF-8 bytes as the database hands them out, and the code into six bytes.
+    void agregaTextoUtf8(Suma& s, int campo, const char* p, int n) const;
+    void agregaFechaUtf8(Suma& s, int campo, const char* p, int n) const;
+    void termina(const Suma& s, char codigo[6]) const;
 
     // The text of a value as the code reads it (numbers without blanks, dates yyyymmdd, texts
     // trimmed of blanks, Null and other types empty).

@@ -181,3 +181,18 @@ db::DbError Sentencia::ejecutaLigada()
     sqlite3_reset(stmt_);
     return e;
 }
+
+const char* Sentencia::textoUtf8(int i, int* bytes) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    *bytes = sqlite3_column_bytes(stmt_, i);
+    return p;
+}
+
+db::DbError Sentencia::ligaTexto(int parametro, const char* utf8, int bytes)
+{
+    if (!stmt_)
+        return error_;
+    const int rc = sqlite3_bind_text(stmt_, parametro, utf8, bytes, SQLITE_TRANSIENT);
+    return rc == SQLITE_OK ? db::DbError{} : (error_ = base_.mapError(rc, sql_));
+}

@@ -39,6 +39,9 @@ public:
     Tipo tipo(int i) const;
     qint64 entero(int i) const;
     QStringView texto(int i) const;
+    // The column's text as stored (UTF-8), without conversion.
+    const char* textoUtf8(int i, int* bytes) const;
+    db::DbError ligaTexto(int parametro, const char* utf8, int bytes);
     // Rows copied straight from another statement: binds one value, or one column of the other
     // statement's current row, then runs the statement and resets it.
     db::DbError ligaValor(int parametro, const QVariant& v);

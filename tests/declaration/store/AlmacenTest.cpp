@@ -30,7 +30,7 @@ protected:
     {
         const QDate d1(2012, 5, 1), d2(2012, 2, 10), d3(2012, 1, 1), d4(2012, 1, 15), d5(2012, 2, 12);
         ejecuta(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?, ?, ?, ?, ?)"),
-                {QStringLiteral("20100000001"), QStringLiteral("EMPRESA A"), d1, QStringLiteral("1000"), QStringLiteral("41")});
+                {QStringLiteral("20100000001"), QStringLiteral("EMPRESA AÑO"), d1, QStringLiteral("1000"), QStringLiteral("41")});
         ejecuta(QStringLiteral("INSERT INTO TMP_F0724EXTRA (des_emp_ext, ind_pais, ind_cargo, ind_operacion, mto_saldo) "
                                "VALUES ('EXT SA', '9249', '01', '02', '500')"));
         ejecuta(QStringLiteral("INSERT INTO TMP_F0728ITF VALUES ('20100000002', 'BANCO', '12')"));
@@ -164,7 +164,7 @@ TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM F0731CONDOMI ORDER BY num_RUC")).size(), 3);
     const QStringList dividendo = filas(QStringLiteral("SELECT * FROM F0724DIVIDEND"));
     ASSERT_EQ(dividendo.size(), 1);
-    EXPECT_TRUE(dividendo.first().startsWith(QStringLiteral("6|10123456789|2012|0744|20100000001|EMPRESA A|")));
+    EXPECT_TRUE(dividendo.first().startsWith(QStringLiteral("6|10123456789|2012|0744|20100000001|EMPRESA AÑO|")));
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA")).toInt(), 0);
     // Every stored detail row carries the control code of its own values.
     for (const TablaDetalle& t : TablasDetalle()) {

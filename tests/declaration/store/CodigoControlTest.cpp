@@ -28,4 +28,34 @@ TEST(CodigoControl, AgreesWithTheSharedProcedure)
         }
 }
 
+// Rows read straight from the database (UTF-8 texts, ISO dates) give the same code.
+TEST(CodigoControl, ReadsStoredTextsAsTheirValues)
+{
+    const QVariantList clave = {6, QStringLiteral("10123456789"), QStringLiteral("2012"), QStringLiteral("0744")};
+    const QStringList textos = {QStringLiteral("100"), QStringLiteral(" 0100 "), QStringLiteral("-.5"), QStringLiteral("12."),
+                                QStringLiteral("+3"), QStringLiteral("abc"), QStringLiteral("ÑANDÚ € ‘x’"), QString(),
+                                QStringLiteral("  con blancos  "), QStringLiteral("1.2.3"), QStringLiteral("-0")};
+    for (int n : {4, 5, 6})
+        for (const QString& t : textos) {
+            const CodigoControl c(clave, n);
+            CodigoControl::Suma a = c.inicio(), b = c.inicio();
+            const QByteArray u = t.toUtf8();
+            c.agregaTextoUtf8(a, 4, u.constData(), int(u.size()));
+            c.agregaTexto(b, 4, t);
+            EXPECT_EQ(c.termina(a), c.termina(b)) << t.toStdString() << " " << n;
+            char seis[6];
+            c.termina(a, seis);
+            EXPECT_EQ(QString::fromLatin1(seis, 6), c.termina(a));
+        }
+    for (const char* iso : {"2012-02-29", "2012-02-30", "2013-01-15 10:20:00", "15/01/2013"}) {
+        const CodigoControl c(clave, 4);
+        CodigoControl::Suma a = c.inicio();
+        c.agregaFechaUtf8(a, 4, iso, int(qstrlen(iso)));
+        QVariantList fila = clave;
+        const QDate d = QDate::fromString(QString::fromLatin1(iso).left(10), QStringLiteral("yyyy-MM-dd"));
+        fila << (d.isValid() ? QVariant(d) : QVariant()) << QVariant();
+        EXPECT_EQ(c.termina(a), NumeroControlRegistro(fila, 4)) << iso;
+    }
+}
+
 } // namespace
