@@ -1,0 +1,242 @@
+// Start-up of the main program until its main window is shown, against a minimal Qt program that
+// shows one window, measured in the same run. Two levels:
+//  - in process (offscreen): Main() with the host test, the single-instance lock, the
+//    configuration, the database and the Load of the main window, against creating and showing one
+//    window;
+//  - as programs on a virtual X server (Xvfb): from the start of the process until its window is
+//    viewable, KV744 beside the host stand-in against the minimal program.
+// Each pair reports "ratio" (ours / baseline) on the line of our benchmark.
+#include "shell/ModGen.h"
+#include "shell/ui/MDIFrm.h"
+#include "shell/ui/Main.h"
+
+#include "hoststub/HostFolder.h"
+#include "platform/host/HostWindowProbe.h"
+#include "platform/host/SingleInstanceLock.h"
+#include "platform/runtime/MessageService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+double gBaseEnProceso = 0;
+double gBaseProgramas = 0;
+
+double media(const benchmark::State& state, double total)
+{
+    return state.iterations() ? total / double(state.iterations()) : 0;
+}
+
+// The host folder and KV000.INI of every benchmark, made once.
+struct Anfitrion {
+    QTemporaryDir windir, host, runtime;
+    bool listo = false;
+    Anfitrion()
+    {
+        qputenv("WINDIR", windir.path().toUtf8());
+        listo = hoststub::InitHostFolder(host.path()).ok;
+    }
+};
+
+Anfitrion& anfitrion()
+{
+    static Anfitrion a;
+    return a;
+}
+
+void BM_VentanaMinimaEnProceso(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto ventana = std::make_unique<QLabel>(QStringLiteral("Ventana"));
+        ventana->resize(648, 488);
+        ventana->show();
+        QApplication::processEvents();
+        total += double(t.nsecsElapsed());
+        ventana.reset();
+    }
+    gBaseEnProceso = media(state, total);
+}
+BENCHMARK(BM_VentanaMinimaEnProceso)->Unit(benchmark::kMillisecond);
+
+void BM_MainEnProceso(benchmark::State& state)
+{
+    if (!anfitrion().listo) {
+        state.SkipWithError("no host folder");
+        return;
+    }
+    rt::ScriptedMessageService mensajes;
+    rt::setMessageService(&mensajes);
+    host::FakeHostWindowProbe sonda;
+    sonda.addWindow(QStringLiteral("Velquora"));
+    double total = 0;
+    for (auto _ : state) {
+        host::SingleInstanceLock bloqueo(anfitrion().runtime.path());
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<MDIFrm> principal(Main(sonda, bloqueo));
+        QApplication::processEvents();
+        total += double(t.nsecsElapsed());
+        if (!principal) {
+            state.SkipWithError("the main window did not open");
+            break;
+        }
+        principal.reset();
+        ReiniciaEstado();
+    }
+    rt::setMessageService(nullptr);
+    if (gBaseEnProceso > 0)
+        state.counters["ratio"] = media(state, total) / gBaseEnProceso;
+}
+BENCHMARK(BM_MainEnProceso)->Unit(benchmark::kMillisecond);
+
+// A private X server with the host window on it.
+struct Pantalla {
+    QProcess servidor, velquora;
+    QString nombre;
+    QProcessEnvironment entorno;
+    QString bin = QCoreApplication::applicationDirPath();
+    bool lista = false;
+
+    Pantalla()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty() || !QFileInfo::exists(QDir(bin).filePath(QStringLiteral("velquora")))
+            || !anfitrion().listo)
+            return;
+        servidor.setStandardErrorFile(QProcess::nullDevice());
+        servidor.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1280x1024x24")});
+        QByteArray numero;
+        const QDeadlineTimer limite(15000);
+        while (servidor.waitForStarted(100) && !numero.contains('\n') && !limite.hasExpired()) {
+            servidor.waitForReadyRead(100);
+            numero += servidor.readAllStandardOutput();
+        }
+        if (!numero.contains('\n'))
+            return;
+        nombre = QStringLiteral(":") + QString::fromLatin1(numero.trimmed());
+        entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("DISPLAY"), nombre);
+        entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), anfitrion().runtime.path());
+        velquora.setProcessEnvironment(entorno);
+        velquora.setStandardOutputFile(QProcess::nullDevice());
+        velquora.setStandardErrorFile(QProcess::nullDevice());
+        velquora.start(QDir(bin).filePath(QStringLiteral("velquora")), {});
+        lista = espera(QStringLiteral("Velquora"), 30000) >= 0;
+    }
+    ~Pantalla()
+    {
+        for (QProcess* p : {&velquora, &servidor}) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+    // Milliseconds until a viewable window has the title; -1 on timeout.
+    qint64 espera(const QString& titulo, int ms)
+    {
+        host::X11HostWindowProbe sonda(nombre);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (sonda.visibleTopLevelWindowTitled(titulo))
+                return t.nsecsElapsed();
+            QThread::usleep(2000);
+        }
+        return -1;
+    }
+    // Nanoseconds from the start of the program until its window is shown; -1 on failure.
+    qint64 arranca(const QString& programa, const QString& titulo)
+    {
+        QProcess p;
+        p.setProcessEnvironment(entorno);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        host::X11HostWindowProbe sonda(nombre);
+        QElapsedTimer t;
+        t.start();
+        p.start(QDir(bin).filePath(programa), {});
+        qint64 resultado = -1;
+        while (t.elapsed() < 30000) {
+            if (sonda.visibleTopLevelWindowTitled(titulo)) {
+                resultado = t.nsecsElapsed();
+                break;
+            }
+            QThread::usleep(2000);
+        }
+        p.kill();
+        p.waitForFinished(5000);
+        return resultado;
+    }
+};
+
+Pantalla& pantalla()
+{
+    static Pantalla p;
+    return p;
+}
+
+void programa(benchmark::State& state, const QString& ejecutable, const QString& titulo, double* base)
+{
+    if (!pantalla().lista || !QFileInfo::exists(QDir(pantalla().bin).filePath(ejecutable))) {
+        state.SkipWithError("Xvfb, velquora or the program is not available");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const qint64 ns = pantalla().arranca(ejecutable, titulo);
+        if (ns < 0) {
+            state.SkipWithError("the window did not show");
+            return;
+        }
+        state.SetIterationTime(double(ns) / 1e9);
+        total += double(ns);
+    }
+    if (base)
+        *base = media(state, total);
+    else if (gBaseProgramas > 0)
+        state.counters["ratio"] = media(state, total) / gBaseProgramas;
+}
+
+void BM_VentanaMinimaPrograma(benchmark::State& state)
+{
+    programa(state, QStringLiteral("ventana_minima"), QStringLiteral("Ventana minima"), &gBaseProgramas);
+}
+BENCHMARK(BM_VentanaMinimaPrograma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_KV744Programa(benchmark::State& state)
+{
+    programa(state, QStringLiteral("KV744"),
+             QStringLiteral("0744 Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0"), nullptr);
+}
+BENCHMARK(BM_KV744Programa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
