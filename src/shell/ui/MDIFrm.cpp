@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenuBar>
@@ -94,10 +95,12 @@ MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
 
     FijaVentanaPrincipal(this);
     FijaBarradeEstado(barra_);
+    qApp->installEventFilter(this);
 }
 
 MDIFrm::~MDIFrm()
 {
+    qApp->removeEventFilter(this);
     if (VentanaPrincipal() == this)
         FijaVentanaPrincipal(nullptr);
     if (&::BarradeEstadoXDV1() == static_cast<InterfazBarraEstado*>(barra_))
@@ -357,11 +360,19 @@ void MDIFrm::mnuUit_Click()
     abre(QString::fromLatin1(kVentanaBancos), true);
 }
 
+bool MDIFrm::MuestraAyuda(int idContexto)
+{
+    ultimoContexto_ = idContexto;
+    const QString archivo = ArchivoAyuda();
+    if (!QFileInfo::exists(archivo))
+        return false;
+    abridorExterno()(archivo);
+    return true;
+}
+
 void MDIFrm::mnuContenido_Click()
 {
-    const QString archivo = ArchivoAyuda();
-    if (QFileInfo::exists(archivo))
-        abridorExterno()(archivo);
+    MuestraAyuda(0);
 }
 
 void MDIFrm::mnuAcerca_Click()
@@ -391,6 +402,18 @@ void MDIFrm::Toolbar1_ButtonClick(int indice)
 void MDIFrm::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
+}
+
+bool MDIFrm::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 && objeto->isWidgetType()) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            w = static_cast<QWidget*>(objeto);
+        MuestraAyuda(ui::helpId(w));
+        return true;
+    }
+    return QMainWindow::eventFilter(objeto, e);
 }
 
 bool MDIFrm::event(QEvent* e)

@@ -30,6 +30,11 @@ public:
 
     // Path of the help file: sSysPath & "0744/KV744".
     QString ArchivoAyuda() const;
+    // Opens the help file with the desktop's viewer when it exists; idContexto is the topic asked
+    // for (0: the contents). Returns whether the file was handed over.
+    bool MuestraAyuda(int idContexto = 0);
+    // Topic of the last help request (F1 or the help command).
+    int UltimoContextoAyuda() const { return ultimoContexto_; }
 
     BarradeEstadoXDV* BarradeEstadoXDV1() const { return barra_; }
     QToolBar* Toolbar1() const { return toolbar_; }
@@ -64,6 +69,8 @@ public slots:
     void Toolbar1_ButtonClick(int indice);
 
 protected:
+    // F1 anywhere in the program asks for the help topic of the focused window.
+    bool eventFilter(QObject* objeto, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -77,4 +84,5 @@ private:
     BarradeEstadoXDV* barra_ = nullptr;
     QLabel* fondo_ = nullptr;
     QList<QAction*> botones_;
+    int ultimoContexto_ = -1;
 };

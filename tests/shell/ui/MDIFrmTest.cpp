@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 
 #include <optional>
@@ -245,6 +246,13 @@ TEST_F(MainWindow, HelpOpensTheModuleHelpFileWhenItExists)
     ayuda.close();
     ventana->Accion(QStringLiteral("mnuContenido"))->trigger();
     EXPECT_EQ(abiertos, QStringList{ventana->ArchivoAyuda()});
+    EXPECT_EQ(ventana->UltimoContextoAyuda(), 0);
+    // F1 asks for the topic of the window in focus.
+    ventana->setFocus();
+    QTest::keyClick(ventana.get(), Qt::Key_F1);
+    EXPECT_EQ(ventana->UltimoContextoAyuda(), 1039);
+    ASSERT_EQ(abiertos.size(), 2);
+    abiertos.removeLast();
     // Buttons 6, 8 and 9 do nothing.
     for (int i : {6, 8, 9})
         ventana->Toolbar1_ButtonClick(i);
