@@ -483,29 +483,27 @@ bool Frm0728::ValidaTodo(const QString& tipo)
 
 std::unique_ptr<ReglasConsistencia> Frm0728::reglas()
 {
+    // The store binds the rules to the application state (including the inconsistency list path);
+    // before the declaration is loaded there is no store, and the bare services suffice.
     ServiciosReglas s;
-    s.sSysPath = sSysPath;
-    s.sRucDeclarante = &sRucDeclarante;
-    s.sEjercicio = &sEjercicio;
-    s.iOperacion = iOperacion;
-    s.ValidaNumeroDocumento = [](const QString& tipo, const QString& numero) {
-        return ::ValidaNumeroDocumento(tipo, numero);
-    };
-    s.ValidaRuc = [](const QString& ruc) { return objUtilitario->ValidaRuc(ruc); };
-    s.FechaEnRango = [](const QString& f, const QString& d, const QString& h) {
-        return objUtilitario->FechaEnRango(f, d, h);
-    };
+    if (almacen_) {
+        s = almacen_->Servicios();
+    } else {
+        s.sSysPath = sSysPath;
+        s.sRucDeclarante = &sRucDeclarante;
+        s.sEjercicio = &sEjercicio;
+        s.iOperacion = iOperacion;
+        s.sArchivoReporte = &sArchivoReporte;
+        s.sMensajeValidacion = &sMensajeValidacion;
+        s.ValidaNumeroDocumento = [](const QString& tipo, const QString& numero) {
+            return ::ValidaNumeroDocumento(tipo, numero);
+        };
+        s.ValidaRuc = [](const QString& ruc) { return objUtilitario->ValidaRuc(ruc); };
+        s.FechaEnRango = [](const QString& f, const QString& d, const QString& h) {
+            return objUtilitario->FechaEnRango(f, d, h);
+        };
+    }
     s.NumSuministros = [this] { return Trim(NumSuministros()).toInt(); };
-    s.ExisteCabecera = [](const QString& ruc, const QString& periodo) {
-        return dbBase && dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
-                                                       "AND FORMULARIO='0744' AND TIP_DOC_D=6"),
-                                        {ruc, periodo}).toInt() > 0;
-    };
-    s.Importado = [](const QString& ruc, const QString& periodo) {
-        return dbBase && dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d=? AND "
-                                                       "periodo=? AND formulario='0744'"),
-                                        {ruc, periodo}).toInt() > 0;
-    };
     return std::make_unique<ReglasConsistencia>(*this, s);
 }
 
