@@ -122,6 +122,19 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     EXPECT_EQ(agregado.count(), 1 + 1 + 2 + 1);  // not cleared; "", two rows, the "99" slot
 }
 
+TEST_F(Ventanas, PaymentMethodOffersTheBanksOfList004)
+{
+    if (dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero = '004' AND Argumento = '00'")).toInt() == 0)
+        param(QStringLiteral("004"), QStringLiteral("00"), QStringLiteral("NINGUNO"));
+    FormaDePagoXDV pago;
+    ASSERT_GT(pago.cboBanco()->count(), 1);
+    EXPECT_EQ(pago.cboBanco()->findData(QStringLiteral("00")), -1);
+    const QString codigo = pago.cboBanco()->itemData(1).toString();
+    EXPECT_EQ(codigo.size(), 2);
+    pago.setBanco(codigo);
+    EXPECT_EQ(pago.cboBanco()->currentIndex(), 1);
+}
+
 TEST_F(Ventanas, DropDownWidthsAndPlacement)
 {
     QWidget frm;
