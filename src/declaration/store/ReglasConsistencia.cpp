@@ -138,7 +138,8 @@ QString ReglasConsistencia::SaldoaPagar(const QString& deuda, const QString& pag
             r = QStringLiteral("La TAVRO le podrá notificar una Orden de Pago por la diferencia de ")
                 + rt::Mid(mensaje, 5) + QStringLiteral(" en su buzón ZEL\n");
     }
-    if (Trim(deuda).isEmpty() && pagoNum && p > Decimal(0))
+    // Only a balance box with no text at all counts as no balance (blanks are not numeric either).
+    if (deuda.isEmpty() && pagoNum && p > Decimal(0))
         r = exceso;
     return r;
 }
@@ -217,8 +218,18 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
         resultado = false;
 
     if (informe && archivo_) {
+        // A list that could not be written whole is not shown as if it were.
+        const bool escrito = archivo_->flush() && archivo_->error() == QFileDevice::NoError;
+        if (!escrito)
+            errorArchivo_ = archivo_->errorString();
         archivo_->close();
         archivo_.reset();
+        if (!escrito) {
+            rt::MsgBox(QStringLiteral("No se pudo escribir la lista de inconsistencias ") + archivoReporte_
+                           + QStringLiteral(": ") + errorArchivo_,
+                       rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+            return false;
+        }
         if (resultado)
             rt::MsgBox(QStringLiteral("La información de la declaración no presenta inconsistencias."),
                        rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, v_.Titulo());

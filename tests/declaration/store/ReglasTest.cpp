@@ -315,6 +315,9 @@ TEST(SaldoaPagar, ComparesAmountToPayWithBalance)
         {"(300)", "0", QString()},
         {"(300)", "100", exceso},
         {"abc", "100", QString()},
+        // Only a balance with no text at all counts as missing; blanks are not numeric either.
+        {"  ", "500", QString()},
+        {"", "0", QString()},
     };
     for (const auto& c : casos)
         EXPECT_EQ(ReglasConsistencia::SaldoaPagar(QString::fromUtf8(c.deuda), QString::fromUtf8(c.pago), frase,
@@ -427,6 +430,214 @@ TEST_F(ReglasTest, EachRuleFindsItsOwnCase)
         ReglasConsistencia silenciosa(w, servicios);
         EXPECT_FALSE(silenciosa.ValidaTodo(QStringLiteral("2"))) << c.nombre;
     }
+}
+
+} // namespace
+
+namespace {
+
+const QString kL = QStringLiteral(
+    " (casilla ubicada en el rubro Información Complementaria  - Datos del Representante legal / Cónyuge)");
+const QString kM = QStringLiteral(" (dato ubicado en el rubro Determinación de la Deuda)");
+
+// Further rules, each case one change to a passing declaration; the blanks inside the texts
+// (before "no es válido", before the suffixes) differ from rule to rule and are checked whole.
+TEST_F(ReglasTest, MoreRulesFindTheirOwnCase)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(VentanaPrueba&)> cambia;
+        QStringList lineas;
+    };
+    const QString a = QStringLiteral(" (casilla ubicada en el rubro Determinación de la deuda) ");
+    auto conyuge = [](VentanaPrueba& w, const char* tipo, const char* numero) {
+        w.cajas[814] = QStringLiteral("PEREZ");
+        w.cajas[890] = QStringLiteral("ANA");
+        w.combos[235] = QString::fromUtf8(tipo);
+        w.cajas[236] = QString::fromUtf8(numero);
+        w.fecha = QStringLiteral("01/01/1980");
+    };
+    auto alquiler = [](VentanaPrueba& w, int linea, const char* tipo, const char* numero) {
+        const int combos[] = {204, 205, 206}, docs[] = {208, 209, 211}, montos[] = {212, 213, 214},
+                  nombres[] = {819, 820, 821};
+        w.opciones[Opcion::Inmueble] = 1;
+        w.combos[combos[linea]] = QString::fromUtf8(tipo);
+        w.cajas[docs[linea]] = QString::fromUtf8(numero);
+        w.cajas[montos[linea]] = QStringLiteral("1,200");
+        w.cajas[nombres[linea]] = QStringLiteral("ARRENDADOR");
+    };
+    const Caso casos[] = {
+        {"2", [](VentanaPrueba& w) {
+             w.conceptos[1] = true; w.cajas[100] = QStringLiteral("1,000"); w.cajas[164] = QStringLiteral("63");
+             w.opciones[Opcion::Condomino] = 0; w.opciones[Opcion::Por] = 1; },
+         {QStringLiteral("Ingrese el importe a pagar de Rentas de Capital  - Casilla 166") + a}},
+        {"12 y 13", [](VentanaPrueba& w) {
+             w.conceptos[3] = true; w.cajas[350] = QStringLiteral("50,000"); w.cajas[365] = QStringLiteral("(100)");
+             w.cajas[366] = QStringLiteral("50"); w.cajas[360] = QStringLiteral("(200)"); },
+         {QStringLiteral("El Importe a pagar en Rentas de Capital(Segunda Categoría) (casilla 366) no puede ser mayor "
+                         "al saldo de la deuda tributaria(casilla 365) (casillas ubicadas en el rubro Determinación de "
+                         "la deuda)."),
+          QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital (Segunda Categoría) "
+                         "casilla 361 (casilla ubicada en el rubro Determinación de la deuda - Rentas de "
+                         "Capital(Segunda Categoría)")}},
+        {"15", [](VentanaPrueba& w) { w.combos.remove(kComboProfesion); },
+         {QStringLiteral("Ingrese la ocupación del declarante (dato ubicado en el rubro Identificación)")}},
+        {"16 a 18", [](VentanaPrueba& w) {
+             w.cajas.remove(108); w.cajas.remove(168); w.cajas[127] = QStringLiteral("(5)"); },
+         {QStringLiteral("Ingrese información en las casillas 107 o 108 (casillas ubicadas en el rubro Rentas de "
+                         "Trabajo y/o Fuente Extranjera)"),
+          QStringLiteral("Ingrese información por lo menos en una de estas casillas 107, 108 o 116 (casillas ubicadas "
+                         "en el rubro Rentas de Trabajo y/o Fuente extranjera)"),
+          QStringLiteral("Ingrese el importe a pagar de Rentas de Trabajo y/o Fuente Extranjera - Casilla 168") + a}},
+        {"19, 21, 24, 26, 27", [](VentanaPrueba& w) {
+             w.cajas[146] = QStringLiteral("100"); w.cajas[168] = QStringLiteral("200");
+             w.cajas[122] = QStringLiteral("(50)"); w.limite122 = QStringLiteral("1000");
+             w.cajas[141] = QStringLiteral("(10)"); w.cajas[128] = QStringLiteral("(3)");
+             w.cajas[522] = QStringLiteral("(20,000)"); },
+         {QStringLiteral("El Importe a pagar en Rentas de Trabajo y/o Fuente extranjera (casilla 168) no puede ser "
+                         "mayor al saldo de la deuda tributaria(casilla 146) (casillas ubicadas en el rubro "
+                         "Determinación de la deuda)."),
+          QStringLiteral("Si ha ingresado crédito por fuente extranjera debe ingresar un valor en la casilla 116 "
+                         "(casilla ubicada en el rubro Rentas de Trabajo y/o Fuente extranjera) "),
+          QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Trabajo y/o Fuente "
+                         "extranjera casilla 140 (casilla ubicada en el rubro Determinación de la deuda - Rentas de "
+                         "Trabajo y/o Fuente extranjera)"),
+          QStringLiteral("Ingrese información en la casilla 111(casilla ubicada en el rubro Rentas de Trabajo y/o "
+                         "Fuente extranjera)"),
+          QStringLiteral("El valor ingresado en la casilla 522(ITF) no puede ser mayor a la Renta Neta de Cuarta "
+                         "Categoría (casilla 509)  --> 10000 (casilla ubicada en el rubro Rentas de Trabajo y/o "
+                         "Fuente Extranjera) ")}},
+        {"29, 37, 38, 41", [](VentanaPrueba& w) {
+             for (Opcion o : {Opcion::Elabora, Opcion::Exonera, Opcion::Inafecta, Opcion::Inmueble})
+                 w.opciones.remove(o); },
+         {QStringLiteral("Indique datos del declarante") + kF,
+          QStringLiteral("Indique si tiene rentas exoneradas (dato ubicado en el rubro: Información complementaria - "
+                         "Otros ingresos) "),
+          QStringLiteral("Indique si tiene rentas Inafectas (dato ubicado en el rubro: Información complementaria - "
+                         "Otros ingresos) "),
+          QStringLiteral("Señale si ha pagado usted alquiler por algún bien mueble o inmueble durante el "
+                         "ejercicio(dato ubicado en el rubro de Información Complementaria)")}},
+        {"32", [](VentanaPrueba& w) {
+             w.opciones[Opcion::Elabora] = 2; w.combos[301] = QStringLiteral("01  -  DNI");
+             w.cajas[302] = QStringLiteral("123456789012"); w.cajas[811] = QStringLiteral("A");
+             w.cajas[813] = QStringLiteral("B"); },
+         {QStringLiteral("El número de documento del Representante Legal no es válido") + kF}},
+        {"42 y 46", [&](VentanaPrueba& w) {
+             alquiler(w, 0, "06  -  RUC", "20111111111"); alquiler(w, 1, "06  -  RUC", "20111111111");
+             alquiler(w, 2, "06  -  RUC", "10123456789"); },
+         {QStringLiteral("Los números de documento de la casilla 208 y la casilla 209 no pueden ser iguales") + kK,
+          QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK}},
+        {"44 a 46", [&](VentanaPrueba& w) {
+             alquiler(w, 0, "06  -  RUC", "20111111111"); alquiler(w, 1, "06  -  RUC", "10123456789");
+             alquiler(w, 2, "06  -  RUC", "10123456789"); },
+         {QStringLiteral("Los números de documento de la casilla 209 y la casilla 211 no pueden ser iguales") + kK,
+          QStringLiteral("El número de RUC de la casilla 209 no puede ser igual al del declarante") + kK,
+          QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK}},
+        {"47 a 52", [](VentanaPrueba& w) { w.opciones[Opcion::Por] = 2; },
+         {QStringLiteral("Ingrese Apellido Paterno o el Apellido Materno del Cónyuge") + kL,
+          QStringLiteral("Ingrese Nombres del cónyuge") + kL, QStringLiteral("Ingrese el tipo de documento del cónyuge") + kL,
+          QStringLiteral("Ingrese número de documento del cónyuge") + kL,
+          QStringLiteral("La fecha de nacimiento del Cónyuge no es valida") + kL}},
+        {"50", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "10123456789"); },
+         {QStringLiteral("El número de RUC del cónyuge no puede ser igual al del declarante") + kL}},
+        {"51b RUC", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "123456789012"); },
+         {QStringLiteral("El número de RUC del cónyuge no es válido") + kL}},
+        {"51b", [&](VentanaPrueba& w) { conyuge(w, "01  -  DNI", "123456789012"); },
+         {QStringLiteral("El número de documento del cónyuge no es válido") + kL}},
+        {"51c", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "20000000000"); },
+         {QStringLiteral("El número de RUC del Cónyuge no es válido") + kL}},
+        {"53 a 55", [](VentanaPrueba& w) { w.opciones[Opcion::Inmueble] = 1; w.cajas[212] = QStringLiteral("100"); },
+         {QStringLiteral("Ingrese el nombre o razón social en detalle de alquileres") + kK,
+          QStringLiteral("Ingrese el tipo de documento casilla 204") + kK,
+          QStringLiteral("Ingrese el número de documento casilla 208") + kK}},
+        {"55c", [&](VentanaPrueba& w) { alquiler(w, 0, "06  -  RUC", "20000000000"); },
+         {QStringLiteral("El número de RUC de la casilla 208  no es válido") + kK}},
+        {"55d", [&](VentanaPrueba& w) { alquiler(w, 0, "01  -  DNI", "00000000"); },
+         {QStringLiteral("El número de documento de la casilla 208  no es válido") + kK}},
+        {"59 a 65", [](VentanaPrueba& w) {
+             w.opciones[Opcion::Inmueble] = 1; w.cajas[820] = QStringLiteral("X"); w.cajas[821] = QStringLiteral("Y"); },
+         {QStringLiteral("Ingrese el tipo de documento casilla 205") + kK,
+          QStringLiteral("Ingrese el número de documento casilla 209") + kK,
+          QStringLiteral("Ingrese el monto anual del alquiler casilla 213") + kK,
+          QStringLiteral("Ingrese el tipo de documento casilla 206"),
+          QStringLiteral("Ingrese el número de documento casilla 211") + kK,
+          QStringLiteral("Ingrese el monto anual del alquiler casilla 214") + kK}},
+        {"60c y 64c", [&](VentanaPrueba& w) {
+             alquiler(w, 1, "06  -  RUC", "20000000000"); alquiler(w, 2, "06  -  RUC", "2000000000"); },
+         {QStringLiteral("El número de RUC de la casilla 209 no es válido") + kK,
+          QStringLiteral("El número de RUC de la casilla 211  no es válido") + kK}},
+        {"60d, 61b, 64d", [&](VentanaPrueba& w) {
+             alquiler(w, 1, "01  -  DNI", "0"); w.cajas[213] = QStringLiteral("0");
+             alquiler(w, 2, "01  -  DNI", "00000000"); },
+         {QStringLiteral("El número de documento de la casilla 209 no es válido") + kK,
+          QStringLiteral("El Monto anual del alquiler de la casilla 213 debe ser mayor a cero") + kK,
+          QStringLiteral("El número de documento de la casilla 211 no es válido") + kK}},
+        {"67 y 68", [](VentanaPrueba& w) {
+             w.forma = QStringLiteral("C"); w.banco = QStringLiteral(" XX "); w.cheque = QStringLiteral("  ");
+             w.importe = QStringLiteral("1,000"); },
+         {QStringLiteral("Ingrese el banco") + kM, QStringLiteral("Ingrese el Número del cheque") + kM}},
+    };
+    for (const Caso& c : casos) {
+        VentanaPrueba w;
+        w.identificacionCompleta();
+        w.trabajoCompleto();
+        c.cambia(w);
+        ReglasConsistencia reglas(w, servicios);
+        EXPECT_FALSE(reglas.ValidaTodo(QStringLiteral("0"))) << c.nombre;
+        EXPECT_EQ(mens(), c.lineas) << c.nombre;
+        EXPECT_EQ(reglas.Hallazgos(), c.lineas) << c.nombre;
+        ReglasConsistencia silenciosa(w, servicios);
+        EXPECT_FALSE(silenciosa.ValidaTodo(QStringLiteral("2"))) << c.nombre;
+    }
+}
+
+TEST_F(ReglasTest, MessageBoxesCarryTheCaptionAndTheirIcons)
+{
+    v.identificacionCompleta();
+    v.conceptos[1] = true;
+    v.cajas[100] = QStringLiteral("1,000");
+    v.cajas[164] = QStringLiteral("2,000");
+    v.cajas[166] = QStringLiteral("1,500");
+    v.opciones[Opcion::Condomino] = 0;
+    v.opciones[Opcion::Por] = 1;
+    EXPECT_TRUE(valida(QStringLiteral("0")));
+    ASSERT_EQ(mensajes.shown.size(), 2);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("La TAVRO le podrá notificar una Orden de Pago por la diferencia "
+                                                     "de Rentas de Capital (Primera Categoría) en su buzón ZEL\n"));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
+    EXPECT_EQ(mensajes.shown[1].icon, rt::MsgIcon::Exclamation);
+    for (const auto& m : mensajes.shown) {
+        EXPECT_EQ(m.title, TituloVentanaDeclaracion());
+        EXPECT_EQ(m.buttons, rt::MsgButtons::Ok);
+    }
+
+    // The silent run gives no notice of the amount to pay.
+    mensajes.shown.clear();
+    EXPECT_TRUE(valida(QStringLiteral("2")));
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+
+    // The identification in message mode: error icon, caption, first tab shown.
+    v.opciones.remove(Opcion::Rectifica);
+    ReglasConsistencia reglas(v, servicios);
+    EXPECT_FALSE(reglas.ValIdent(QStringLiteral("1")));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Indique si es rectificatoria"));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
+    EXPECT_EQ(mensajes.shown[0].title, TituloVentanaDeclaracion());
+    EXPECT_EQ(v.primeraPestana, 1);
+}
+
+TEST_F(ReglasTest, ListThatCannotBeWrittenIsNotShown)
+{
+    // The list lands on a device that refuses every byte.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.path() + QStringLiteral("/Mens.txt")));
+    ReglasConsistencia reglas(v, servicios);
+    EXPECT_FALSE(reglas.ValidaTodo(QStringLiteral("0")));
+    EXPECT_EQ(v.consistencia, 0);
+    EXPECT_FALSE(reglas.ErrorArchivo().isEmpty());
+    ASSERT_FALSE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(mensajes.shown.last().text.startsWith(QStringLiteral("No se pudo escribir la lista de inconsistencias ")));
+    EXPECT_EQ(mensajes.shown.last().icon, rt::MsgIcon::Critical);
 }
 
 } // namespace
