@@ -126,7 +126,13 @@ bool AlmacenDeclaracion::BorraTemporal()
             return false;
         }
     }
-    return t.commit().ok();
+    const db::DbError e = t.commit();
+    if (!e.ok()) {
+        bool grabando = true;
+        ManejaErrorDatos(e, grabando);
+        return false;
+    }
+    return true;
 }
 
 bool AlmacenDeclaracion::CargaTemporal()
@@ -138,7 +144,12 @@ bool AlmacenDeclaracion::CargaTemporal()
                        "SELECT 6, ?, ?, '0744' FROM F0731IMPORTA")
             + kCondicionClave,
         {sRucDeclarante, sEjercicio, sRucDeclarante, sEjercicio});
-    return e.ok();
+    if (!e.ok()) {
+        bool grabando = true;
+        ManejaErrorDatos(e, grabando);
+        return false;
+    }
+    return true;
 }
 
 bool AlmacenDeclaracion::CopiaTablasTrabajo()
@@ -809,6 +820,7 @@ bool AlmacenDeclaracion::GrabarForm()
 
     bool sinImportados = false;
     bool consistente = false;
+    bool cabecera = false;
     MensajesDiferidos diferidos;
     db::Transaction t(base_);
     try {
@@ -905,20 +917,22 @@ bool AlmacenDeclaracion::GrabarForm()
             const auto campos = base_.tableDefs().fields(QStringLiteral("CAB"));
             Sentencia lee(base_, QStringLiteral("SELECT * FROM CAB") + condicion);
             exige(lee.liga({sRucDeclarante, sEjercicio, iSemana}));
-            if (!lee.siguiente()) {
-                exige(lee.error());
-                throw Fallo{db::DbError::make(db::jet::NoCurrentRecord, QStringLiteral("CAB"))};
+            // The header found by the upsert may carry another document type: then its state is
+            // left as it is and the save ends without a message.
+            cabecera = lee.siguiente();
+            exige(lee.error());
+            if (cabecera) {
+                QVariantMap fila;
+                for (int i = 0; i < lee.columnas(); ++i)
+                    fila.insert(lee.nombreColumna(i).toLower(), lee.valor(i));
+                fila.insert(QStringLiteral("estado"), consistente ? 0 : 9);
+                QVariantList valores;
+                for (const auto& c : campos)
+                    valores << fila.value(c.name.toLower());
+                const QString codigo = codigoFila(QStringLiteral("CAB"), valores, 5);
+                ejecuta(QStringLiteral("UPDATE CAB SET estado=?, cNumero=?") + condicion,
+                        {consistente ? 0 : 9, codigo, sRucDeclarante, sEjercicio, iSemana});
             }
-            QVariantMap fila;
-            for (int i = 0; i < lee.columnas(); ++i)
-                fila.insert(lee.nombreColumna(i).toLower(), lee.valor(i));
-            fila.insert(QStringLiteral("estado"), consistente ? 0 : 9);
-            QVariantList valores;
-            for (const auto& c : campos)
-                valores << fila.value(c.name.toLower());
-            const QString codigo = codigoFila(QStringLiteral("CAB"), valores, 5);
-            ejecuta(QStringLiteral("UPDATE CAB SET estado=?, cNumero=?") + condicion,
-                    {consistente ? 0 : 9, codigo, sRucDeclarante, sEjercicio, iSemana});
         }
         paso(QStringLiteral("confirmacion"));
         exige(t.commit());
@@ -940,10 +954,11 @@ bool AlmacenDeclaracion::GrabarForm()
     diferidos.termina();
     if (sinImportados)
         v_.EligeOpcion(Opcion::Som, 0);
-    rt::MsgBox(consistente ? QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.")
-                           : QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
-                                            "condiciones no podrá ser enviado a TAVRO."),
-               rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, v_.Titulo());
+    if (cabecera)
+        rt::MsgBox(consistente ? QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.")
+                               : QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn "
+                                                "estas condiciones no podrá ser enviado a TAVRO."),
+                   rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, v_.Titulo());
     v_.CursorEspera(false);
     v_.PonCambios(false);
     finComun();

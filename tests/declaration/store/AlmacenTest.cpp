@@ -606,3 +606,117 @@ TEST_F(AlmacenTest, NewDeclarationIsInsertedOnceThenEdited)
 }
 
 } // namespace
+
+namespace {
+
+// The header of each payment method, and the consistency state with its message: a declaration
+// that passes every rule stores 0; without a payment method it stores 9.
+TEST_F(AlmacenTest, SaveStoresThePaymentOfTheHeaderAndTheConsistencyState)
+{
+    VentanaPrueba v;
+    v.identificacionCompleta();
+    v.trabajoCompleto();
+    v.numRuc = kRuc;
+    const QString bien = QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.");
+    const QString mal = QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
+                                       "condiciones no podrá ser enviado a TAVRO.");
+    // The amount to pay is box 168, the balance of the work column.
+    struct Caso { const char* forma; const char* importe; const char* cabecera; int estado; QString mensaje; } casos[] = {
+        {"E", "1,250", "6| | | |1250|0", 0, bien},
+        {"XX", "0", "6| | | | |0", 9, mal},
+    };
+    for (const auto& c : casos) {
+        mensajes.shown.clear();
+        v.forma = QLatin1String(c.forma);
+        v.importe = QLatin1String(c.importe);
+        v.cajas[146] = v.importe;
+        v.cajas[168] = v.importe;
+        AlmacenDeclaracion almacen(base(), v);
+        ASSERT_TRUE(almacen.GrabarForm()) << c.forma;
+        EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, bcolibrad, nrocheque, cheque, efectivo, rectifica FROM CAB")),
+                  QStringList{QLatin1String(c.cabecera)})
+            << c.forma;
+        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB"));
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(QStringLiteral("estado")).toInt(), c.estado) << c.forma;
+        EXPECT_EQ(rs->Fields(QStringLiteral("fec_pro")).toString(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(rs->Fields(QStringLiteral("cNumero")).toString(), NumeroControlRegistro(*rs, 5));
+        ASSERT_EQ(mensajes.shown.size(), 1) << c.forma;
+        EXPECT_EQ(mensajes.shown.first().text, c.mensaje);
+        EXPECT_EQ(mensajes.shown.first().icon, rt::MsgIcon::Exclamation);
+        EXPECT_EQ(mensajes.shown.first().title, v.Titulo());
+    }
+}
+
+// The upsert finds the header without its document type; the state is written only into the
+// header of type 6, so a header of another type keeps its state and the save shows no message.
+TEST_F(AlmacenTest, HeaderOfAnotherDocumentTypeKeepsItsStateAndTheSaveStands)
+{
+    ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) "
+                           "VALUES (1, ?, '2012', '0744', 0, 5)"),
+            {kRuc});
+    VentanaPrueba v;
+    llenaVentana(v);
+    AlmacenDeclaracion almacen(base(), v);
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, estado, efectivo FROM CAB")), QStringList{QStringLiteral("1|5|0")});
+    EXPECT_EQ(casilla(QStringLiteral("002")), kRuc);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_FALSE(v.cambios);
+}
+
+// A sent declaration fills all seventeen work copies from the history twins of its version,
+// whose fields follow Correl: the same work rows as the working declaration it was sent from.
+TEST_F(AlmacenTest, SentDeclarationFillsEveryWorkCopyFromItsVersion)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    {
+        AlmacenDeclaracion almacen(base(), v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    const QString trabajo = temporales();
+    for (const TablaDetalle& t : TablasDetalle()) {
+        const QString tabla = QLatin1String(t.tabla);
+        const auto origen = base().tableDefs().fields(tabla);
+        const auto destino = base().tableDefs().fields(QStringLiteral("H") + tabla);
+        QStringList leidos, escritos;
+        for (int i = 0; i < origen.size(); ++i) {
+            if (i == 4)
+                leidos << QStringLiteral("'001'");
+            leidos << origen.at(i).name;
+        }
+        for (const auto& f : destino)
+            escritos << f.name;
+        ejecuta(QStringLiteral("INSERT INTO H%1 (%2) SELECT %3 FROM %1")
+                    .arg(tabla, escritos.join(QLatin1Char(',')), leidos.join(QLatin1Char(','))));
+        ejecuta(QStringLiteral("DELETE FROM ") + tabla);
+    }
+    ejecuta(QStringLiteral("DELETE FROM F0731IMPORTA"));
+    ejecuta(QStringLiteral("INSERT INTO F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
+
+    bEnviada = true;
+    sCorrel = QStringLiteral("001");
+    VentanaPrueba enviada;
+    AlmacenDeclaracion almacen(base(), enviada);
+    ASSERT_TRUE(almacen.AbrirDeclaracion());
+    // The import marker of a working declaration is not loaded for a sent one.
+    EXPECT_EQ(temporales(), trabajo);
+}
+
+// A failure while the work copies are filled shows the error and leaves them as they were.
+TEST_F(AlmacenTest, OpeningFailureKeepsTheWorkCopies)
+{
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, '12345678')"));
+    ejecuta(QStringLiteral("INSERT INTO F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
+    ejecuta(QStringLiteral("CREATE TRIGGER falla_marca BEFORE INSERT ON TMP_F0731IMPORTA BEGIN "
+                           "SELECT RAISE(ABORT, 'JET3260:TMP_F0731IMPORTA'); END"));
+    VentanaPrueba v;
+    AlmacenDeclaracion almacen(base(), v);
+    EXPECT_FALSE(almacen.CargaDetalles());
+    EXPECT_TRUE(mostrado(QStringLiteral("Registro bloqueado. Intente luego")));
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_RUC FROM TMP_F0731CONDOMI")), QStringList{QStringLiteral("12345678")});
+}
+
+} // namespace
