@@ -29,6 +29,11 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QAbstractItemView>
+
+#include <algorithm>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -59,6 +64,39 @@ int anchoCaja(int n)
 }
 
 } // namespace
+
+int Frm0728::AnchoCmbRuc() const
+{
+    // The design's 1340 twips, or what the font needs to show the whole 11-digit RUC in the closed
+    // combo (the item's two blanks after it leave room for the frame).
+    const QFontMetrics medidas = cmbRuc_->fontMetrics();
+    int digito = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digito = std::max(digito, medidas.horizontalAdvance(QLatin1Char(c)));
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(cmbRuc_);
+    const QSize texto(digito * 12, medidas.height());
+    const int ancho = cmbRuc_->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, texto, cmbRuc_).width();
+    return std::max(Tw(1340), ancho);
+}
+
+void Frm0728::AjustaListaCmbRuc()
+{
+    // The drop-down shows every item whole: the RUC and the names. The three name lengths at the
+    // end of an item stay beyond the blanks that precede them, clipped rather than elided.
+    QAbstractItemView* vista = cmbRuc_->view();
+    if (!vista)
+        return;
+    vista->setTextElideMode(Qt::ElideNone);
+    const QFontMetrics medidas = vista->fontMetrics();
+    int texto = 0;
+    for (int i = 0; i < cmbRuc_->count(); ++i)
+        texto = std::max(texto, medidas.horizontalAdvance(rt::RTrim(rt::Left(cmbRuc_->itemText(i),
+                                                                                  cmbRuc_->itemText(i).size() - 6))));
+    const int margen = 2 * vista->frameWidth() + vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                       + 4 * medidas.averageCharWidth();
+    vista->setMinimumWidth(std::max(vista->minimumWidth(), texto + margen));
+}
 
 Frm0728* Frm0728::Actual()
 {
@@ -224,11 +262,11 @@ QWidget* Frm0728::construyeIdentificacion()
     auto* gd = new QGridLayout(decl);
     gd->addWidget(new QLabel(QStringLiteral("RUC:"), decl), 0, 0);
     cmbRuc_ = creaCombo(QStringLiteral("CmbRuc"), decl);
-    cmbRuc_->setFixedWidth(Tw(1340));
+    cmbRuc_->setFixedWidth(AnchoCmbRuc());
     cmbRuc_->installEventFilter(this);
     txtNumRuc_ = new QLineEdit(decl);
     registra(QStringLiteral("TxtNumRUC"), txtNumRuc_);
-    txtNumRuc_->setFixedWidth(Tw(1340));
+    txtNumRuc_->setFixedWidth(AnchoCmbRuc());
     txtNumRuc_->setVisible(false);
     txtNumRuc_->setEnabled(false);
     auto* rucs = new QHBoxLayout;

@@ -73,6 +73,8 @@ public:
     QString Caption(const QString& nombre) const; // text of a label, button or box
     bool bCerrarAlGrabar() const { return cerrarAlGrabar_; }
     bool Cerrada() const { return cerrada_; }
+    // Width of the declarant combo (the whole RUC shows in it).
+    int AnchoCmbRuc() const;
 
     // ---- event handlers (the widgets call them; tests may call them directly)
     void TxtValor_KeyPress(int n, int& tecla);
@@ -201,6 +203,7 @@ private:
     void ponTotalDividendos();
     void cierra();
     void ayudaPestana();
+    void AjustaListaCmbRuc();
 
     Frm0728Modelo modelo_;
     std::unique_ptr<AlmacenDeclaracion> almacen_;

@@ -190,6 +190,7 @@ bool Frm0728::Form_Load()
         CargaComboContribuyentes(cmbRuc_);
         AjustaAnchoLista(this, cmbRuc_);
         FijaAnchoLista(this, cmbRuc_, 37);
+        AjustaListaCmbRuc();
         QStringList items;
         for (int i = 0; i < cmbRuc_->count(); ++i)
             items << cmbRuc_->itemText(i);
@@ -409,7 +410,7 @@ void Frm0728::CmbRuc_Click()
         BarradeEstadoXDV1().setRazonsocial(Trim(sRazonSocial));
         sRucDeclarante = ruc;
     }
-    cmbRuc_->setFixedWidth(Tw(1340));
+    cmbRuc_->setFixedWidth(AnchoCmbRuc());
     if (iOperacion == 1 && dbBase) {
         const QVariant n = dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
                                                          "AND FORMULARIO='0744' AND SEMANA=?"),

@@ -18,6 +18,11 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 #include <QTest>
 
 namespace {
@@ -135,6 +140,37 @@ TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
     caja->setCursorPosition(0);
     QTest::keyClick(caja, Qt::Key_Delete);
     EXPECT_EQ(caja->text(), QStringLiteral("(1,000)"));
+}
+
+// The closed declarant combo shows the whole RUC, also after a choice; its drop-down the RUC and
+// the whole names of every item, however long.
+TEST_F(VentanaTest, DeclarantComboShowsTheWholeRucAndWholeNames)
+{
+    ASSERT_TRUE(dbBase->execute(QStringLiteral("UPDATE CONT SET Apellido_m=?, Nombre_1=? WHERE Doc_id_d=?"),
+                                {QStringLiteral("VILLANUEVA DE LAS CASAS ALTAS"), QStringLiteral("MARIA DE LOS ANGELES"), kRuc})
+                    .ok());
+    auto w = nuevaCon(kRuc);
+    QComboBox* combo = w->CmbRuc();
+    EXPECT_EQ(w->TxtValor(802)->text(), QStringLiteral("VILLANUEVA DE LAS CASAS ALTAS"));
+    w->show();
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(combo);
+    const QRect campo = combo->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, combo);
+    EXPECT_GE(campo.width(), combo->fontMetrics().horizontalAdvance(kRuc));
+    EXPECT_EQ(combo->width(), w->AnchoCmbRuc());
+
+    int largo = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString item = combo->itemText(i);
+        const QString visible = item.left(item.size() - 6).trimmed(); // the name lengths close the item
+        largo = std::max(largo, combo->view()->fontMetrics().horizontalAdvance(visible));
+    }
+    combo->showPopup();
+    QTest::qWait(50);
+    EXPECT_GE(combo->view()->viewport()->width(), largo);
+    EXPECT_EQ(combo->view()->textElideMode(), Qt::ElideNone);
+    combo->hidePopup();
+    w->hide();
 }
 
 TEST_F(VentanaTest, UnregisteredRegisterLeavesTheBoxAsItIs)
