@@ -1,6 +1,7 @@
 #include "shell/ComponenteUtilitario.h"
 
 #include "shell/ModGen.h"
+#include "shell/Modulo11.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/MessageService.h"
@@ -22,23 +23,6 @@ bool esLetra(int c)
 bool esDigito(int c)
 {
     return c >= '0' && c <= '9';
-}
-
-// Mod-11 check value over the given weights' inputs (weights 2..7 from the right).
-int digitoModulo11(const QList<int>& valores)
-{
-    int suma = 0;
-    int peso = 2;
-    for (int i = int(valores.size()) - 1; i >= 0; --i) {
-        suma += valores[i] * peso;
-        peso = peso == 7 ? 2 : peso + 1;
-    }
-    int d = 11 - (suma % 11);
-    if (d == 11)
-        d = 1;
-    else if (d == 10)
-        d = 0;
-    return d;
 }
 
 } // namespace
@@ -67,7 +51,7 @@ QString ComponenteUtilitario::CaracterControl(const QString& sTexto) const
     QList<int> valores;
     for (QChar c : sTexto)
         valores.append(esDigito(c.unicode()) ? c.unicode() - '0' : int(c.unicode()));
-    return sTexto + QString::number(digitoModulo11(valores));
+    return sTexto + QString::number(DigitoModulo11(valores));
 }
 
 QString ComponenteUtilitario::CompletaEspacios(const QString& sTexto, int iAncho) const

@@ -111,6 +111,7 @@ struct FiltroFuncion {
 
 // Items of the combo fillers (the widgets in shell_ui add them as they are).
 // Declarants: number (13 characters), the three name parts, 100 blanks, their lengths as 2 digits.
+// The third part holds both given names (Nombre_1 and nombre_2, joined by a blank, trimmed).
 QStringList ItemsComboContribuyentes();
 // "" first, then code padded to 2, 5 blanks and the description, by description, the row "99" last.
 QStringList ItemsComboParametro(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde);

@@ -199,7 +199,10 @@ QStringList ItemsComboContribuyentes()
         QString item = rt::Trim(doc).size() == 8 ? rt::Left(doc, 8) + rt::Space(5) : rt::Left(doc, 11) + rt::Space(2);
         const QString p1 = parte(rsContribuyentes->Fields(4));
         const QString p2 = parte(rsContribuyentes->Fields(5));
-        const QString p3 = parte(rsContribuyentes->Fields(6));
+        // The given names as the identification tab shows them in box 803 (Nombre_1 and nombre_2),
+        // so a declarant chosen here gets the same name as when the declaration is opened again.
+        const QString p3 = rt::Trim(parte(rsContribuyentes->Fields(6)) + QLatin1Char(' ')
+                                    + parte(rsContribuyentes->Fields(QStringLiteral("nombre_2"))));
         item += p1 + QLatin1Char(' ') + p2 + QLatin1Char(' ') + p3 + rt::Space(100) + largo(p1) + largo(p2) + largo(p3);
         items.append(item);
     }

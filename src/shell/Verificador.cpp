@@ -1,27 +1,32 @@
 // Mod-11 check digit and the two verifier characters of an order number.
 #include "shell/ModGen.h"
+#include "shell/Modulo11.h"
 
 #include "platform/runtime/Strings.h"
+
+int DigitoModulo11(const QList<int>& valores)
+{
+    qint64 suma = 0;
+    int peso = 2;
+    for (qsizetype i = valores.size() - 1; i >= 0; --i) {
+        suma += qint64(peso) * valores[i];
+        peso = peso == 7 ? 2 : peso + 1;
+    }
+    const int d = 11 - int(suma % 11);
+    return d == 11 ? 1 : d == 10 ? 0 : d;
+}
 
 QString DigitoVerificador(QString& sNumero)
 {
     sNumero = rt::Trim(rt::Left(sNumero, 17));
     if (sNumero.isEmpty())
         return QString();
-    int suma = 0;
-    int peso = 2;
-    for (int i = int(sNumero.size()) - 1; i >= 0; --i) {
-        const QChar c = sNumero[i];
-        const int valor = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
-        suma += peso * valor;
-        peso = peso == 7 ? 2 : peso + 1;
-    }
-    int d = 11 - (suma % 11);
-    if (d == 11)
-        d = 1;
-    else if (d == 10)
-        d = 0;
-    return sNumero + QString::number(d);
+    // A character that is not a digit counts 0 but stays in the text.
+    QList<int> valores;
+    valores.reserve(sNumero.size());
+    for (QChar c : sNumero)
+        valores.append(c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0);
+    return sNumero + QString::number(DigitoModulo11(valores));
 }
 
 QString DigitoVerificador(const QString& sNumero)

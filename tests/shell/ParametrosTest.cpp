@@ -113,7 +113,7 @@ TEST_F(Parametros, SqlContribuyentes)
 
 TEST_F(Parametros, DeclarantItemsAreReadBackByPosition)
 {
-    sql(QStringLiteral("INSERT INTO CONT VALUES (6, '10123456781', 'QUISPE MAMANI ROSA', 2, 'QUISPE', 'MAMANI', 'ROSA', NULL, 'ADMIN')"));
+    sql(QStringLiteral("INSERT INTO CONT VALUES (6, '10123456781', 'QUISPE MAMANI ROSA ELENA', 2, 'QUISPE', 'MAMANI', 'ROSA', 'ELENA', 'ADMIN')"));
     sql(QStringLiteral("INSERT INTO CONT VALUES (6, '12345678', 'LUNA ANA', 2, 'LUNA', NULL, 'ANA', NULL, 'ADMIN')"));
     sql(QStringLiteral("INSERT INTO CONT VALUES (6, '20999999991', 'OTRO', 2, 'OTRO', 'X', 'Y', NULL, 'OTRO')"));
     sql(QStringLiteral("INSERT INTO CONT VALUES (6, '20888888881', 'EMPLEO', 1, 'EMP', 'X', 'Y', NULL, 'ADMIN')"));
@@ -122,9 +122,10 @@ TEST_F(Parametros, DeclarantItemsAreReadBackByPosition)
     const QString& ruc = items[0];
     EXPECT_EQ(ruc.left(13), QStringLiteral("10123456781  "));
     EXPECT_EQ(ruc.mid(13, 6), QStringLiteral("QUISPE"));
-    EXPECT_EQ(ruc.right(6), QStringLiteral("060604"));
+    EXPECT_EQ(ruc.right(6), QStringLiteral("060610"));
     EXPECT_EQ(ruc.mid(6 + 14, 6), QStringLiteral("MAMANI"));
-    EXPECT_EQ(ruc.mid(6 + 6 + 15, 4), QStringLiteral("ROSA"));
+    // Box 803 gets both given names, as the identification tab reads them from CONT.
+    EXPECT_EQ(ruc.mid(6 + 6 + 15, 10), QStringLiteral("ROSA ELENA"));
     const QString& dni = items[1];
     EXPECT_EQ(dni.left(13), QStringLiteral("12345678     "));
     EXPECT_EQ(dni.right(6), QStringLiteral("040003"));

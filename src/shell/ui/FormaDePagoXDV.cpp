@@ -63,7 +63,10 @@ FormaDePagoXDV::FormaDePagoXDV(QWidget* parent) : QWidget(parent)
         banco_ = i >= 0 ? cboBanco_->itemData(i).toString() : QString();
         emit cambio();
     });
-    connect(txtCheque_, &QLineEdit::textEdited, this, [this] { emit cambio(); });
+    connect(txtCheque_, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        numcheque_ = texto;
+        emit cambio();
+    });
     actualizaEstado();
 }
 
@@ -79,8 +82,12 @@ void FormaDePagoXDV::setBancos(const QList<QPair<QString, QString>>& bancos)
     cboBanco_->setCurrentIndex(i >= 0 ? i : 0);
 }
 
-void FormaDePagoXDV::setNumcheque(const QString& v) { txtCheque_->setText(v); }
-QString FormaDePagoXDV::numcheque() const { return txtCheque_->text(); }
+void FormaDePagoXDV::setNumcheque(const QString& v)
+{
+    numcheque_ = v;
+    txtCheque_->setText(v);
+}
+QString FormaDePagoXDV::numcheque() const { return numcheque_; }
 
 void FormaDePagoXDV::setBanco(const QString& v)
 {

@@ -180,7 +180,7 @@ void MDIFrm::creaToolbar()
             a = toolbar_->addSeparator();
         } else {
             a = toolbar_->addAction(style()->standardIcon(botones[i].icono), QString::fromUtf8(botones[i].texto));
-            a->setToolTip(i == 9 ? QStringLiteral("Ayuda") : QString::fromUtf8(botones[i].texto));
+            a->setToolTip(QString::fromUtf8(botones[i].texto));  // the help button has no text
             const int indice = i + 1;
             connect(a, &QAction::triggered, this, [this, indice] { Toolbar1_ButtonClick(indice); });
         }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -63,6 +64,12 @@ TEST(ControlesHost, StatusBarAndPaymentMethodKeepWhatWasWritten)
     EXPECT_EQ(pago.numcheque(), QStringLiteral("00458812"));
     EXPECT_EQ(pago.importe(), QStringLiteral("1,250"));
     EXPECT_TRUE(pago.cboBanco()->isEnabled());
+
+    // Typed and written cheque numbers read back whole, whatever the box's typing limit.
+    QTest::keyClicks(pago.txtCheque(), QStringLiteral("77"));
+    EXPECT_EQ(pago.numcheque(), QStringLiteral("0045881277"));
+    pago.setNumcheque(QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(pago.numcheque(), QStringLiteral("12345678901234567890"));
 
     // A bank code not offered is kept as written; the user's choice is read back.
     pago.setBanco(QStringLiteral("XX"));

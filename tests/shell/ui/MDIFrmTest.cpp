@@ -127,13 +127,18 @@ TEST_F(MainWindow, MenusAndToolbar)
     EXPECT_EQ(textos(barra[3]->menu()->actions()),
               (QStringList{QStringLiteral("&Contenido de la Ayuda"), QStringLiteral("-"), QStringLiteral("&Acerca de ...")}));
 
-    QStringList botones;
-    for (int i = 1; i <= 10; ++i)
-        botones << (ventana->BotonToolbar(i)->isSeparator() ? QStringLiteral("-") : ventana->BotonToolbar(i)->text());
-    EXPECT_EQ(botones, (QStringList{QStringLiteral("Nueva"), QStringLiteral("Modifcar"), QStringLiteral("Eliminar"),
-                                    QStringLiteral("Imprimir"), QStringLiteral("Salir"), QStringLiteral("-"),
-                                    QStringLiteral("Numero de orden"), QStringLiteral("-"), QStringLiteral("-"),
-                                    QString()}));
+    QStringList botones, ayudas;
+    for (int i = 1; i <= 10; ++i) {
+        QAction* b = ventana->BotonToolbar(i);
+        botones << (b->isSeparator() ? QStringLiteral("-") : b->text());
+        ayudas << (b->isSeparator() ? QStringLiteral("-") : b->toolTip());
+    }
+    const QStringList esperados{QStringLiteral("Nueva"), QStringLiteral("Modifcar"), QStringLiteral("Eliminar"),
+                                QStringLiteral("Imprimir"), QStringLiteral("Salir"), QStringLiteral("-"),
+                                QStringLiteral("Numero de orden"), QStringLiteral("-"), QStringLiteral("-"),
+                                QString()};
+    EXPECT_EQ(botones, esperados);
+    EXPECT_EQ(ayudas, esperados);
 }
 
 TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
