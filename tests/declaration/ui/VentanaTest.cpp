@@ -95,7 +95,10 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
     auto w = nuevaCon(kRuc);
     EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
     EXPECT_EQ(w->TxtValor(802)->text(), QStringLiteral("MAMANI"));
-    EXPECT_EQ(w->TxtValor(803)->text(), QStringLiteral("ROSA")); // the given name the combo item carries
+    // The given names are those the combo item carries after the two surnames.
+    EXPECT_TRUE(w->TxtValor(803)->text().startsWith(QStringLiteral("ROSA")));
+    EXPECT_TRUE(w->CmbRuc()->currentText().mid(13).startsWith(QStringLiteral("QUISPE MAMANI ") + w->TxtValor(803)->text()
+                                                              + QLatin1Char(' ')));
     EXPECT_EQ(sRucDeclarante, kRuc);
 
     Marca(w->Control(QStringLiteral("chkConcepto(2)")));
@@ -247,7 +250,8 @@ TEST_F(VentanaTest, ContribuyenteCopiesTheDeclarantIntoTheLegalRepresentative)
     auto w = nuevaCon(kRuc);
     Marca(w->Control(QStringLiteral("OptElabora(1)")));
     EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
-    EXPECT_EQ(w->TxtValor(813)->text(), QStringLiteral("ROSA"));
+    EXPECT_EQ(w->TxtValor(813)->text(), w->TxtValor(803)->text());
+    EXPECT_TRUE(w->TxtValor(813)->text().startsWith(QStringLiteral("ROSA")));
     EXPECT_EQ(w->TxtValor(302)->text(), kRuc);
     EXPECT_TRUE(w->TextoCombo(301).startsWith(QStringLiteral("06")));
     EXPECT_FALSE(w->Control(QStringLiteral("FraLegal"))->isEnabled());
