@@ -817,6 +817,7 @@ bool AlmacenDeclaracion::GrabarForm()
     for (int n = 1; n < 1000; ++n)
         if (v_.ExisteCasilla(n))
             pantalla.insert(n, v_.Texto(n));
+    const QString importe = v_.Importe(); // follows boxes 166, 168 and 366
 
     bool sinImportados = false;
     bool consistente = false;
@@ -944,6 +945,7 @@ bool AlmacenDeclaracion::GrabarForm()
         for (auto it = pantalla.cbegin(); it != pantalla.cend(); ++it)
             if (v_.Texto(it.key()) != it.value())
                 v_.PonTexto(it.key(), it.value());
+        v_.PonImporte(importe);
         v_.PonCargando(cargando);
         v_.CursorEspera(false);
         bool grabando = true;

@@ -91,4 +91,33 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
     EXPECT_EQ(c518.isNull() ? QString() : c518.toString(), rt::Trim(otro.texto(518)).remove(QLatin1Char(',')));
 }
 
+// A save that fails after clearing an unticked income type puts the window back: its boxes and
+// the amount to pay that their computations had changed.
+TEST_F(ModeloTest, FailedSavePutsTheClearedBoxesAndTheAmountToPayBack)
+{
+    Frm0728Modelo m;
+    preparaCombos(m);
+    VentanaModelo v(m);
+    v.UsaBase(base());
+    m.setChkConcepto(1, 1);
+    m.setOpcion(QStringLiteral("optSom"), 0);
+    m.setOpcion(QStringLiteral("OptRectifica"), 0);
+    m.setControlTexto(QStringLiteral("TxtNumRUC"), sRucDeclarante);
+    m.formaDePago().formapago = QStringLiteral("E");
+    m.setTexto(100, QStringLiteral("12,000"));
+    m.setTexto(168, QStringLiteral("500"));
+    const QString importe = m.formaDePago().importe;
+    ASSERT_FALSE(rt::Trim(importe).isEmpty());
+    const QString antes = volcado();
+
+    AlmacenDeclaracion almacen(base(), v);
+    almacen.antesDePaso = [](const QString& p) {
+        return p == QLatin1String("copias finales") ? db::DbError::make(db::jet::CouldNotUpdateLocked) : db::DbError{};
+    };
+    EXPECT_FALSE(almacen.GrabarForm());
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(m.texto(168), QStringLiteral("500"));
+    EXPECT_EQ(m.formaDePago().importe, importe);
+}
+
 } // namespace
