@@ -1,4 +1,5 @@
 #include "BaseShell.h"
+#include "EntornoHost.h"
 
 #include "hoststub/HostFolder.h"
 #include "platform/ini/Profile.h"
@@ -8,41 +9,7 @@
 namespace {
 
 // A host folder of the stand-in, with KV000.INI in a folder of its own (WINDIR).
-class Anfitrion : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ReiniciaEstado();
-        rt::setMessageService(&mensajes);
-        anteriorWindir = qgetenv("WINDIR");
-        qputenv("WINDIR", windir.path().toUtf8());
-        qunsetenv("KV744_LOGON_USER");
-        qunsetenv("KV744_LOGON_PASSWORD");
-        anteriorDirectorio = QDir::currentPath();
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(anteriorDirectorio);
-        ReiniciaEstado();
-        rt::setMessageService(nullptr);
-        if (anteriorWindir.isNull())
-            qunsetenv("WINDIR");
-        else
-            qputenv("WINDIR", anteriorWindir);
-    }
-    QString ini() const { return QDir(windir.path()).filePath(QStringLiteral("KV000.INI")); }
-    void creaHost()
-    {
-        const hoststub::HostResult r = hoststub::InitHostFolder(host.path());
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-    }
-
-    QTemporaryDir windir;
-    QTemporaryDir host;
-    QByteArray anteriorWindir;
-    QString anteriorDirectorio;
-    rt::ScriptedMessageService mensajes;
-};
+class Anfitrion : public EntornoHost {};
 
 } // namespace
 
