@@ -68,16 +68,19 @@ int anchoCaja(int n)
 int Frm0728::AnchoCmbRuc() const
 {
     // The design's 1340 twips, or what the font needs to show the whole 11-digit RUC in the closed
-    // combo (the item's two blanks after it leave room for the frame).
+    // combo: the RUC and one of its two blanks fill the text field, so the names after them stay out
+    // of it even where the style draws the text a pixel or two off.
     const QFontMetrics medidas = cmbRuc_->fontMetrics();
     int digito = 0;
     for (char c = '0'; c <= '9'; ++c)
         digito = std::max(digito, medidas.horizontalAdvance(QLatin1Char(c)));
+    const int texto = 11 * digito + medidas.horizontalAdvance(QLatin1Char(' '));
     QStyleOptionComboBox opcion;
     opcion.initFrom(cmbRuc_);
-    const QSize texto(digito * 12, medidas.height());
-    const int ancho = cmbRuc_->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, texto, cmbRuc_).width();
-    return std::max(Tw(1340), ancho);
+    opcion.rect = QRect(0, 0, 400, cmbRuc_->sizeHint().height());
+    const QRect campo = cmbRuc_->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, cmbRuc_);
+    // The label is drawn one pixel inside the text field on either side.
+    return std::max(Tw(1340), texto + 2 + (opcion.rect.width() - campo.width()));
 }
 
 void Frm0728::AjustaListaCmbRuc()
