@@ -727,13 +727,14 @@ void AlmacenDeclaracion::grabaCabecera()
     fila.insert(campos.last().name.toLower(), valores.last());
 
     if (existe) {
+        // The row read and no other: its document type completes the key.
         ejecuta(QStringLiteral("UPDATE CAB SET fec_pro=?, bcolibrad=?, nrocheque=?, cheque=?, efectivo=?, rectifica=?, "
                                "cNumero=?")
-                    + condicion,
+                    + condicion + QStringLiteral(" AND tip_doc_d=?"),
                 {fila.value(QStringLiteral("fec_pro")), fila.value(QStringLiteral("bcolibrad")),
                  fila.value(QStringLiteral("nrocheque")), fila.value(QStringLiteral("cheque")),
                  fila.value(QStringLiteral("efectivo")), fila.value(QStringLiteral("rectifica")), valores.last(),
-                 sRucDeclarante, sEjercicio, iSemana});
+                 sRucDeclarante, sEjercicio, iSemana, fila.value(QStringLiteral("tip_doc_d"))});
     } else {
         QStringList columnas, marcas;
         for (const QString& nombre : nombres) {

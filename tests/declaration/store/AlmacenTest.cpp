@@ -663,6 +663,20 @@ TEST_F(AlmacenTest, HeaderOfAnotherDocumentTypeKeepsItsStateAndTheSaveStands)
     EXPECT_EQ(casilla(QStringLiteral("002")), kRuc);
     EXPECT_TRUE(mensajes.shown.isEmpty());
     EXPECT_FALSE(v.cambios);
+
+    // With a header of type 6 beside it, the upsert edits one of the two and the state goes into
+    // the type-6 header alone.
+    ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, estado) "
+                           "VALUES (6, ?, '2012', '0744', 0, '01/01/2013', 5)"),
+            {kRuc});
+    ejecuta(QStringLiteral("UPDATE CAB SET fec_pro='01/01/2013'"));
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM CAB WHERE fec_pro<>'01/01/2013'")).toInt(), 1);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB WHERE tip_doc_d=6")).toInt(), 9);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB WHERE tip_doc_d=1")).toInt(), 5);
+    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB WHERE fec_pro<>'01/01/2013'"));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(QStringLiteral("cNumero")).toString(), NumeroControlRegistro(*rs, 5));
 }
 
 // A sent declaration fills all seventeen work copies from the history twins of its version,
