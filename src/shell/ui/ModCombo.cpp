@@ -68,9 +68,16 @@ void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo)
     if (!cbo || cbo->count() == 0)
         return;
     const QString buscado = rt::Trim(sValor);
-    cbo->setCurrentIndex(0);
-    for (int i = 0; i < cbo->count(); ++i) {
+    // Every item passed is selected and announced as a click (activated), as a choice of the user
+    // would be, so the window's click handler runs for each of them.
+    auto selecciona = [cbo](int i) {
         cbo->setCurrentIndex(i);
+        emit cbo->activated(i);
+    };
+    selecciona(0);
+    for (int i = 0; i < cbo->count(); ++i) {
+        if (i > 0)
+            selecciona(i);
         if (rt::Trim(rt::Left(cbo->itemText(i), iLargo)) == buscado)
             return;
     }

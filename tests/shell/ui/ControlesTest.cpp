@@ -112,12 +112,24 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     ASSERT_EQ(parametros.count(), 2);  // cleared first, ordered by description
     EXPECT_TRUE(parametros.itemText(0).contains(QStringLiteral("BANCARIO")));
 
-    QSignalSpy cambios(&parametros, &QComboBox::currentIndexChanged);
+    QSignalSpy clics(&parametros, &QComboBox::activated);
+    auto pasados = [&clics] {
+        QList<int> indices;
+        for (const QList<QVariant>& c : clics)
+            indices << c.at(0).toInt();
+        clics.clear();
+        return indices;
+    };
     SeleccionaEnCombo(&parametros, QStringLiteral("01"), 12);
     EXPECT_EQ(parametros.currentIndex(), 1);
+    EXPECT_EQ(pasados(), (QList<int>{0, 1}));
+    // The first item matches: only its click runs.
+    SeleccionaEnCombo(&parametros, QStringLiteral("02"), 12);
+    EXPECT_EQ(parametros.currentIndex(), 0);
+    EXPECT_EQ(pasados(), QList<int>{0});
     SeleccionaEnCombo(&parametros, QStringLiteral("77"), 12);
     EXPECT_EQ(parametros.currentIndex(), 1);  // no match: the last item stays selected
-    EXPECT_GE(cambios.count(), 2);
+    EXPECT_EQ(pasados(), (QList<int>{0, 1}));
 
     QComboBox vacio;
     SeleccionaEnCombo(&vacio, QStringLiteral("01"), 2);
