@@ -809,7 +809,7 @@ bool AlmacenDeclaracion::GrabarForm()
     // box (the declaration in hand when the box is blank).
     const QString rucVentana = iOperacion == 1 ? Trim(rt::Left(v_.TextoCmbRuc(), 11)) : v_.TextoNumRuc();
     if (!Trim(rucVentana).isEmpty())
-        sRucDeclarante = rucVentana;
+        sRucDeclarante = Trim(rucVentana);
     if (aCasillasPrimera.isEmpty() || aCasillasTrabajo.isEmpty() || aCasillasSegunda.isEmpty())
         CargaListasCasillas();
 

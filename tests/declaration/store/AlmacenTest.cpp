@@ -590,8 +590,8 @@ TEST_F(AlmacenTest, NewDeclarationIsInsertedOnceThenEdited)
     EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, DOC_ID_D, periodo, Formulario, Semana FROM CAB")),
               QStringList{QStringLiteral("6|10123456789|2012|0744|0")});
 
-    // The second save edits the same header, the declarant now read from its RUC box.
-    v.numRuc = kRuc;
+    // The second save edits the same header, the declarant now read from its RUC box (trimmed).
+    v.numRuc = kRuc + QStringLiteral("  ");
     v.cmbRuc.clear();
     v.forma = QStringLiteral("C");
     v.banco = QStringLiteral("11");
