@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTabBar>
 
@@ -63,6 +64,16 @@ QMap<QString, QString> itemsParametro(const QString& numero)
     for (const auto& [codigo, funcion] : filas)
         items.insert(rt::CStr(codigo), rt::Mid(funcion, 1, 20));
     return items;
+}
+
+// Column headings of the grids wrap over the given number of lines, as the captions are laid out
+// (the blanks of "    Fecha de Pago           del Dividendo  " break it over three).
+void cabecerasEnLineas(ui::Grid* grid, int lineas)
+{
+    QHeaderView* cabecera = grid->horizontalHeader();
+    cabecera->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    cabecera->setTextElideMode(Qt::ElideNone);
+    cabecera->setFixedHeight(lineas * cabecera->fontMetrics().lineSpacing() + 8);
 }
 
 } // namespace
@@ -131,6 +142,9 @@ void Frm0728::CargarDesFid()
     gridFideicomisos_->setColumns(fid);
 
     gridDividendos_->setColumns(columnasDividendos());
+    cabecerasEnLineas(gridCondominos_, 1);
+    cabecerasEnLineas(gridFideicomisos_, 3);
+    cabecerasEnLineas(gridDividendos_, 3);
 }
 
 QString Frm0728::Suma_Retencion(const QString& sTemporal, const QString& sCampoSuma)
