@@ -81,8 +81,10 @@ void cabecerasEnLineas(ui::Grid* grid, int lineas)
 bool Frm0728::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == cmbRuc_ && evento->type() == QEvent::KeyPress) {
-        // The declarant is chosen from the list, never typed: only F1 passes.
-        if (static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F1)
+        // The declarant is chosen from the list, never typed: only F1 passes, and Tab still moves
+        // the focus on, as it never reaches a control's key handlers.
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla != Qt::Key_F1 && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab)
             return true;
     }
     if ((objeto == tab0743_ || objeto == tab0743_->tabBar()) && evento->type() == QEvent::FocusIn) {

@@ -176,6 +176,28 @@ TEST_F(VentanaTest, DeclarantComboShowsTheWholeRucAndWholeNames)
     w->hide();
 }
 
+// The declarant combo cannot be typed into (the arrows and letters change nothing), but Tab still
+// leaves it.
+TEST_F(VentanaTest, DeclarantComboTakesNoKeysButTabMovesOn)
+{
+    auto w = nuevaCon(kRuc);
+    QComboBox* combo = w->CmbRuc();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        GTEST_SKIP() << "no active window on this platform";
+    combo->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(combo->hasFocus());
+    const int elegido = combo->currentIndex();
+    for (auto tecla : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Q})
+        QTest::keyClick(combo, tecla);
+    EXPECT_EQ(combo->currentIndex(), elegido);
+    EXPECT_EQ(sRucDeclarante, kRuc);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_FALSE(combo->hasFocus());
+    w->hide();
+}
+
 TEST_F(VentanaTest, UnregisteredRegisterLeavesTheBoxAsItIs)
 {
     QuitaVentanaDeclaracion(QStringLiteral("frmPagCta"));
