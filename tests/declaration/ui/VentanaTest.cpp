@@ -440,6 +440,20 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     EXPECT_FALSE(w->TxtValor(357)->isEnabled());
     EXPECT_EQ(w->modelo().colorFondo(357), 0xC0C0C0);
     EXPECT_NE(w->modelo().colorFondo(356), 0xC0C0C0); // kept as it was: its register still opens
+    // Box 201 still opens its breakdown, read-only, and leaving it writes nothing.
+    bool soloLectura = false;
+    dialogos << [&](QDialog& d) {
+        auto& f = static_cast<FrmInafectas&>(d);
+        soloLectura = !f.CmdGrabar()->isEnabled() && !f.TxtMonto(0)->isEnabled()
+                      && f.cmdCancelar()->text() == QStringLiteral("&Salir");
+        f.TxtMonto(0)->setText(QStringLiteral("999"));
+        f.cmdCancelar()->click();
+        return int(QDialog::Rejected);
+    };
+    w->TxtValor_DblClick(201);
+    EXPECT_EQ(titulosDialogos.value(0), QStringLiteral("Casilla 201 - Rentas Inafectas"));
+    EXPECT_TRUE(soloLectura);
+    EXPECT_TRUE(w->Texto(530).isEmpty());
     EXPECT_FALSE(w->Control(QStringLiteral("CmdDividendos(0)"))->isEnabled());
     // Typing in the order number marks it; leaving asks about it.
     Teclea(w->Control(QStringLiteral("txtOrden")), QStringLiteral("12a3"));
