@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -112,6 +113,17 @@ rt::Decimal DialogoMontos::valorDe(const QString& texto)
 void DialogoMontos::cmdCancelar_Click()
 {
     reject();
+}
+
+void DialogoMontos::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (cancelar_ && cancelar_->isEnabled())
+            cmdCancelar_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void DialogoMontos::TxtMonto_KeyPress(int i, int& tecla)

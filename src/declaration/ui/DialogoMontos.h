@@ -39,6 +39,8 @@ public:
     virtual void TxtMonto_DblClick(int) {}
 
 protected:
+    // Escape is the cancel button: the dialog closes the way that button closes it.
+    void keyPressEvent(QKeyEvent* event) override;
     // Adds a row: a bold box-number label (may be empty), the row caption and the amount TxtMonto(i).
     CajaFoco* agregaFila(int i, const QString& numero, const QString& texto);
     // Adds the total row and the two buttons under the rows.

@@ -126,6 +126,25 @@ TEST_F(DialogosTest, ExemptIncomeCancelKeepsTypedRowsButTakesTheNormTotal)
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma));
 }
 
+// Escape in a breakdown is its cancel button: the norm total that came back is summed into box 200.
+TEST_F(DialogosTest, EscapeClosesTheExemptBreakdownAsItsCancelButton)
+{
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), [](const PedidoVentana& p) {
+        p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("300"));
+    });
+    {
+        FrmExoneradas f(*w, w.get());
+        Teclea(f.TxtMonto(0), QStringLiteral("700"));
+        QTest::keyClick(f.TxtMonto(4), Qt::Key_Return);
+        QTest::keyClick(f.TxtMonto(0), Qt::Key_Escape);
+        EXPECT_EQ(f.result(), int(QDialog::Accepted)); // closed the way the button closes it
+    }
+    EXPECT_TRUE(w->Texto(535).isEmpty());
+    EXPECT_EQ(w->Texto(200), QStringLiteral("300"));
+    EXPECT_EQ(w->Texto(518), QStringLiteral("300"));
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma));
+}
+
 TEST_F(DialogosTest, NonTaxableIncomeAcceptWritesItsSevenBoxes)
 {
     FrmInafectas f(*w, w.get());
