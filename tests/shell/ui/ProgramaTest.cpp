@@ -122,10 +122,16 @@ TEST_F(Programa, StartsBesideTheHostAndOnlyOnce)
     termina(programa);
 
     anfitrion.setProcessEnvironment(entorno);
+    anfitrion.setStandardErrorFile(runtime.filePath(QStringLiteral("velquora-err.txt")));
     anfitrion.start(velquora, {});
     ASSERT_TRUE(anfitrion.waitForStarted(5000));
     ASSERT_TRUE(esperaVentana(sonda, QStringLiteral("Velquora"), 60000))
-        << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+        << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString() << " state "
+        << int(anfitrion.state()) << " exit " << anfitrion.exitCode() << " "
+        << [this] {
+               QFile f(runtime.filePath(QStringLiteral("velquora-err.txt")));
+               return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+           }();
 
     programa.start(kv744, {});
     ASSERT_TRUE(programa.waitForStarted(5000));
