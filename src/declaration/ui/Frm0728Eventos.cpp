@@ -995,13 +995,19 @@ void Frm0728::FocoVerifica()
 
 void Frm0728::MuestraConsistencia()
 {
-    if (sArchivoReporte.isEmpty())
-        sArchivoReporte = sSysPath + QStringLiteral("Mens.txt");
+    // The list is the file the validation run has just written (sArchivoReporte); the system
+    // folder's Mens.txt when nothing named one.
+    if (sArchivoReporte.isEmpty()) {
+        QString carpeta = sSysPath;
+        if (!carpeta.isEmpty() && !carpeta.endsWith(QLatin1Char('/')))
+            carpeta += QLatin1Char('/');
+        sArchivoReporte = carpeta + QStringLiteral("Mens.txt");
+    }
     PedidoVentana p;
     p.ventana = this;
     p.padre = this;
     if (!AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), p))
-        muestraLista(this, sSysPath + QStringLiteral("Mens.txt"), windowTitle());
+        muestraLista(this, sArchivoReporte, windowTitle());
 }
 
 void Frm0728::HabilitaFraRenta(bool v)

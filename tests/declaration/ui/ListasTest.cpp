@@ -7,12 +7,14 @@
 #include "shell/AppState.h"
 #include "shell/ui/Ventanas.h"
 
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Units.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
@@ -167,10 +169,22 @@ TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
     EXPECT_TRUE(QString::fromUtf8(lista.readAll())
                     .startsWith(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)")));
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist));
-    // Without the consistency window the list is shown in a plain viewer.
-    titulosDialogos.clear();
-    w->Cmdgeneral_Click(0);
-    EXPECT_EQ(titulosDialogos, QStringList{w->windowTitle()});
+    // Without the consistency window the list is shown in a plain viewer, also when the system
+    // folder is named without its closing separator.
+    for (const QString& carpeta : {sSysPath, rt::Left(sSysPath, sSysPath.size() - 1)}) {
+        SCOPED_TRACE(carpeta.toStdString());
+        sSysPath = carpeta;
+        QString mostrado;
+        dialogos << [&](QDialog& d) {
+            if (auto* texto = d.findChild<QPlainTextEdit*>())
+                mostrado = texto->toPlainText();
+            return int(QDialog::Rejected);
+        };
+        titulosDialogos.clear();
+        w->Cmdgeneral_Click(0);
+        EXPECT_EQ(titulosDialogos, QStringList{w->windowTitle()});
+        EXPECT_TRUE(mostrado.startsWith(QStringLiteral("Debe seleccionar un declarante"))) << mostrado.toStdString();
+    }
 }
 
 TEST_F(ListasTest, SaveThatStopsOnTheIdentificationKeepsTheWindowOpen)
