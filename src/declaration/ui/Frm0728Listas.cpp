@@ -144,7 +144,7 @@ void Frm0728::CargarDesFid()
     gridFideicomisos_->setColumns(fid);
 
     gridDividendos_->setColumns(columnasDividendos());
-    cabecerasEnLineas(gridCondominos_, 1);
+    cabecerasEnLineas(gridCondominos_, 2);
     cabecerasEnLineas(gridFideicomisos_, 3);
     cabecerasEnLineas(gridDividendos_, 3);
 }
