@@ -1,6 +1,8 @@
 // Record control code, user type, numbered messages and spool allocation.
 #include "shell/ModGen.h"
 
+#include "shell/CodigoControl.h"
+
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
@@ -10,102 +12,20 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace {
-
-// Windows-1252 code of a character; characters outside the code page count as "?".
-int codigoAnsi(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    static const char16_t kAltos[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i)
-        if (kAltos[i] != 0 && kAltos[i] == u)
-            return 0x80 + i;
-    return '?';
-}
-
-// The text of a field's value as the control code reads it.
-QString textoCampo(const QVariant& valor)
-{
-    if (!valor.isValid() || valor.isNull())
-        return QString();
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return rt::Trim(rt::Str(rt::Decimal(valor.toLongLong())));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return rt::Trim(rt::Str(rt::Decimal::fromDouble(valor.toDouble())));
-    case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("yyyyMMdd"));
-    case QMetaType::QDateTime:
-        return valor.toDateTime().date().toString(QStringLiteral("yyyyMMdd"));
-    case QMetaType::QString:
-        return rt::Trim(valor.toString());
-    default:
-        return QString();
-    }
-}
-
-// Digits with an optional sign and one decimal point.
-bool esNumeroControl(const QString& t, rt::Decimal* valor)
-{
-    static const QRegularExpression patron(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!patron.match(t).hasMatch())
-        return false;
-    QString limpio = t;
-    if (limpio.startsWith(QLatin1Char('+')))
-        limpio.remove(0, 1);
-    if (limpio.endsWith(QLatin1Char('.')))
-        limpio.chop(1);
-    if (limpio.startsWith(QLatin1Char('.')))
-        limpio.prepend(QLatin1Char('0'));
-    else if (limpio.startsWith(QLatin1String("-.")))
-        limpio.insert(1, QLatin1Char('0'));
-    bool ok = false;
-    *valor = rt::Decimal::parse(limpio, &ok);
-    return ok;
-}
-
-QString tresDigitos(qint64 n)
-{
-    if (n < 0)
-        n = -n;
-    return QStringLiteral("%1").arg(n % 1000, 3, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
 QString NumeroControlRegistro(const QVariantList& valores, int iCampos)
 {
-    rt::Decimal s1;
+    // Fields 0..iCampos-1 are summed by value (the last one too, when iCampos reaches it); the
+    // characters of the others count, but the last field's, which holds the code itself.
+    const CodigoControl codigo({}, iCampos);
+    CodigoControl::Suma suma = codigo.inicio();
     const int total = int(valores.size());
-    for (int i = 0; i < iCampos && i < total; ++i) {
-        rt::Decimal v;
-        if (esNumeroControl(textoCampo(valores[i]), &v))
-            s1 += v;
+    for (int i = 0; i < total; ++i) {
+        if (i < iCampos)
+            CodigoControl::sumaNumero(CodigoControl::texto(valores[i]), &suma.s1);
+        else if (i < total - 1)
+            suma.s2 += CodigoControl::sumaCaracteres(CodigoControl::texto(valores[i]));
     }
-    // Products and sums in 64 bits: long texts cannot overflow.
-    qint64 s2 = 0;
-    for (int i = std::max(iCampos, 0); i < total - 1; ++i) {
-        const QString t = textoCampo(valores[i]);
-        for (int j = 0; j < t.size(); ++j)
-            s2 += qint64(j + 1) * codigoAnsi(t[j]);
-    }
-    const rt::Decimal redondeado = s1.round(0).abs();
-    const qint64 entero = (redondeado - (redondeado / rt::Decimal(1000)).truncate() * rt::Decimal(1000)).toInt64();
-    return tresDigitos(entero) + tresDigitos(s2);
+    return codigo.termina(suma);
 }
 
 QString NumeroControlRegistro(const db::Recordset& rs, int iCampos)
@@ -126,7 +46,7 @@ QString TipoUsuario()
     const QVariant tipo = dbBase->scalar(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {sSysUser}, &error);
     if (!error.ok() || tipo.isNull())
         return QStringLiteral("1");
-    const QString texto = tipo.typeId() == QMetaType::QString ? tipo.toString() : textoCampo(tipo);
+    const QString texto = tipo.typeId() == QMetaType::QString ? tipo.toString() : CodigoControl::texto(tipo);
     return texto.isEmpty() ? QStringLiteral("1") : texto;
 }
 

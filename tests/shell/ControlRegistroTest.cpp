@@ -1,5 +1,7 @@
 #include "BaseShell.h"
 
+#include "shell/CodigoControl.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -40,6 +42,14 @@ TEST(NumeroControlRegistro, LongTextsDoNotOverflow)
               QStringLiteral("000") + QStringLiteral("%1").arg(s2 % 1000, 3, 10, QLatin1Char('0')));
     // Characters outside the code page count as "?"; the euro sign has its code 128.
     EXPECT_EQ(NumeroControlRegistro(QVariantList{0, QString(QChar(0x20AC)), QString()}, 1), QStringLiteral("000128"));
+}
+
+TEST(NumeroControlRegistro, DigitsPastTheSixthDecimalAreDropped)
+{
+    // Dropped, not rounded: a key of 2.4999995 stays below 2.5, so its unit is 2, as in the bulk code.
+    const QVariantList fila{QStringLiteral("2.4999995"), QString()};
+    EXPECT_EQ(NumeroControlRegistro(fila, 1), QStringLiteral("002000"));
+    EXPECT_EQ(CodigoControl({}, 1).codigo(fila.mid(0, 1)), NumeroControlRegistro(fila, 1));
 }
 
 class ControlRegistro : public BaseShell {};

@@ -1,5 +1,7 @@
 #include "declaration/model/Edicion.h"
 
+#include "shell/ComponenteUtilitario.h"
+
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
@@ -12,12 +14,6 @@ namespace {
 bool esDigito(int t)
 {
     return t >= '0' && t <= '9';
-}
-
-bool esLetra(int t)
-{
-    const QChar c(t);
-    return t > 0 && t <= 0xFFFF && c.isLetter();
 }
 
 // The numeric reading of a box text: thousands separators and parentheses accepted when the
@@ -39,35 +35,17 @@ bool enBlanco(const QString& t)
 
 int FiltraTeclaNumero(int tecla, bool admiteDecimal)
 {
-    if (esDigito(tecla) || tecla == kRetroceso)
-        return tecla;
-    if (admiteDecimal && tecla == '.')
-        return tecla;
-    return 0;
+    return ComponenteUtilitario().FiltraTeclaNumero(tecla, admiteDecimal);
 }
 
 int FiltraTeclaAlfanumerico(int tecla)
 {
-    if (esDigito(tecla) || esLetra(tecla) || tecla == kRetroceso)
-        return tecla;
-    return 0;
+    return ComponenteUtilitario().FiltraTeclaAlfanumerico(tecla);
 }
 
 int FiltraTeclaNombre(int tecla)
 {
-    if (esLetra(tecla) || tecla == kRetroceso)
-        return tecla;
-    switch (tecla) {
-    case ' ':
-    case '.':
-    case '\'':
-    case '-':
-    case '&':
-    case ',':
-        return tecla;
-    default:
-        return 0;
-    }
+    return ComponenteUtilitario().FiltraTeclaNombre(tecla);
 }
 
 int TeclaMayuscula(int tecla)

@@ -1,6 +1,6 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 
-#include "declaration/store/CodigoControl.h"
+#include "shell/CodigoControl.h"
 #include "declaration/store/Sentencia.h"
 #include "declaration/store/TablasDeclaracion.h"
 

@@ -1,4 +1,4 @@
-#include "declaration/store/CodigoControl.h"
+#include "shell/CodigoControl.h"
 
 #include "shell/ModGen.h"
 

@@ -1,4 +1,4 @@
-#include "declaration/store/CodigoControl.h"
+#include "shell/CodigoControl.h"
 
 #include "platform/runtime/Strings.h"
 
@@ -201,9 +201,7 @@ QString CodigoControl::codigo(const QVariantList& resto) const
             s2 += sumaCaracteres(texto(v));
         }
     }
-    const rt::Decimal r = s1.round(0).abs();
-    const qint64 ultimos = (r - (r / rt::Decimal(1000)).truncate() * rt::Decimal(1000)).toInt64();
-    return tresDigitos(ultimos) + tresDigitos(s2);
+    return termina(Suma{s1, s2});
 }
 
 void CodigoControl::agregaTextoUtf8(Suma& s, int campo, const char* p, int n) const

@@ -6,12 +6,12 @@
 #include <QVariant>
 #include <QVariantList>
 
-// The record control code of many rows that share their leading fields (the declaration key),
-// as NumeroControlRegistro computes it: the last three digits of the sum of the numeric values
-// of fields 0..n-1, then the last three digits of the position-weighted sum of the characters
-// (Windows-1252 codes) of the other fields but the last. The shared fields are read once; the
-// rest of each row is read without building intermediate texts, so a save of thousands of rows
-// spends little on it.
+// The record control code: the last three digits of the sum of the numeric values of fields
+// 0..n-1, then the last three digits of the position-weighted sum of the characters
+// (Windows-1252 codes) of the other fields but the last. NumeroControlRegistro (ModGen.h) reads a
+// single row with the static helpers below; an instance serves many rows that share their leading
+// fields (the declaration key): the shared fields are read once and the rest of each row without
+// building intermediate texts, so a save of thousands of rows spends little on it.
 class CodigoControl {
 public:
     // `comun`: the leading field values shared by every row; n: the count of fields summed by value.
