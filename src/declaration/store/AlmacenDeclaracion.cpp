@@ -423,7 +423,7 @@ int AlmacenDeclaracion::NumSuministros()
     return base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI")).toInt();
 }
 
-ServiciosReglas AlmacenDeclaracion::Servicios()
+ServiciosReglas ServiciosDelEstado()
 {
     ServiciosReglas s;
     s.sSysPath = sSysPath;
@@ -437,6 +437,12 @@ ServiciosReglas AlmacenDeclaracion::Servicios()
     s.FechaEnRango = [](const QString& f, const QString& d, const QString& h) {
         return objUtilitario->FechaEnRango(f, d, h);
     };
+    return s;
+}
+
+ServiciosReglas AlmacenDeclaracion::Servicios()
+{
+    ServiciosReglas s = ServiciosDelEstado();
     s.NumSuministros = [this] { return NumSuministros(); };
     s.ExisteCabecera = [this](const QString& ruc, const QString& periodo) {
         return base_.scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "

@@ -21,6 +21,10 @@ class Sentencia;
 // sEjercicio, iSemana, sCorrel, sNroControl, iOperacion, bEnviada, bOrdenModificado); the shared
 // procedures of the shell that need the database use dbBase, which must be the same database.
 // Every statement binds its values.
+// The rule services bound to the application state, without the database look-ups of a loaded
+// declaration (the window uses them before its declaration is open).
+ServiciosReglas ServiciosDelEstado();
+
 class AlmacenDeclaracion {
 public:
     AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana);

@@ -486,24 +486,7 @@ std::unique_ptr<ReglasConsistencia> Frm0728::reglas()
 {
     // The store binds the rules to the application state (including the inconsistency list path);
     // before the declaration is loaded there is no store, and the bare services suffice.
-    ServiciosReglas s;
-    if (almacen_) {
-        s = almacen_->Servicios();
-    } else {
-        s.sSysPath = sSysPath;
-        s.sRucDeclarante = &sRucDeclarante;
-        s.sEjercicio = &sEjercicio;
-        s.iOperacion = iOperacion;
-        s.sArchivoReporte = &sArchivoReporte;
-        s.sMensajeValidacion = &sMensajeValidacion;
-        s.ValidaNumeroDocumento = [](const QString& tipo, const QString& numero) {
-            return ::ValidaNumeroDocumento(tipo, numero);
-        };
-        s.ValidaRuc = [](const QString& ruc) { return objUtilitario->ValidaRuc(ruc); };
-        s.FechaEnRango = [](const QString& f, const QString& d, const QString& h) {
-            return objUtilitario->FechaEnRango(f, d, h);
-        };
-    }
+    ServiciosReglas s = almacen_ ? almacen_->Servicios() : ServiciosDelEstado();
     s.NumSuministros = [this] { return Trim(NumSuministros()).toInt(); };
     return std::make_unique<ReglasConsistencia>(*this, s);
 }
