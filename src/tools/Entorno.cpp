@@ -31,6 +31,20 @@ void Lanza(int numero, const QString& detalle)
     throw ErrorTecnico(numero, texto);
 }
 
+void LanzaBase(const db::DbError& e)
+{
+    throw ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
+}
+
+std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores)
+{
+    db::DbError error;
+    auto rs = base.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
+    if (!rs || !error.ok())
+        LanzaBase(error.ok() ? base.lastError() : error);
+    return rs;
+}
+
 QString RutaIni() { return ini::LocateIni(QStringLiteral("KV000.INI")); }
 
 QString LeeOpcion(const QString& clave)

@@ -2,11 +2,13 @@
 
 // What the two companion programs share: run-time errors, INI access, messages and file helpers.
 
+#include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
 // A run-time failure with its classic number and text (53 file not found, 75 path/file access,
@@ -33,6 +35,10 @@ inline constexpr int kTiposNoCoinciden = 13;
 
 QString TextoError(int numero);
 [[noreturn]] void Lanza(int numero, const QString& detalle = {});
+// Throws the database error as an ErrorTecnico (its own number, else the generic one).
+[[noreturn]] void LanzaBase(const db::DbError& e);
+// Read-only snapshot of `sql` with bound `valores`. Throws ErrorTecnico when it cannot be opened.
+std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores);
 
 // Full path of KV000.INI (in $WINDIR, else the user's configuration folder).
 QString RutaIni();

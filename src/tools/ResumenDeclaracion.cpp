@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 
 using herramientas::Lanza;
+using herramientas::Consulta;
+using herramientas::LanzaBase;
 
 namespace {
 
@@ -22,20 +24,6 @@ const QString kMascaraPagoSpool = QStringLiteral("#,###,###,###,##0");
 const QString kMascaraSinGrupos = QStringLiteral("###########0");
 
 QString Blancos(int n) { return QString(n, QLatin1Char(' ')); }
-
-[[noreturn]] void LanzaBase(const db::DbError& e)
-{
-    throw ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
-}
-
-std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores)
-{
-    db::DbError error;
-    auto rs = base.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
-    if (!rs || !error.ok())
-        LanzaBase(error.ok() ? base.lastError() : error);
-    return rs;
-}
 
 QString TextoNoNulo(const QVariant& v, const QString& campo)
 {

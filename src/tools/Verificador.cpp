@@ -11,6 +11,8 @@
 #include <QSaveFile>
 
 using herramientas::Lanza;
+using herramientas::Consulta;
+using herramientas::LanzaBase;
 
 namespace {
 
@@ -73,20 +75,6 @@ int CasillaImportada(int casilla)
 }
 
 QString TextoCasilla(int casilla) { return QStringLiteral("%1").arg(casilla, 3, 10, QLatin1Char('0')); }
-
-[[noreturn]] void LanzaBase(const db::DbError& e)
-{
-    throw ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
-}
-
-std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores)
-{
-    db::DbError error;
-    auto rs = base.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
-    if (!rs || !error.ok())
-        LanzaBase(error.ok() ? base.lastError() : error);
-    return rs;
-}
 
 // An amount as the database would take "field * 1": Null and blank add nothing.
 rt::Decimal Importe(const QVariant& v, const QString& donde)
