@@ -313,6 +313,17 @@ bool TableDefs::allowZeroLength(const QString& table, const QString& field) cons
     return zeroLengthAllowed(stored).contains(field, Qt::CaseInsensitive);
 }
 
+DbError TableDefs::installRulesAlone(const QString& T, const QStringList& allowZeroLength)
+{
+    Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return tx.beginError();
+    const DbError e = installRules(T, allowZeroLength);
+    if (!e.ok())
+        return e;
+    return tx.commit();
+}
+
 DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLength)
 {
     sqlite3* h = db_.handle();
@@ -428,13 +439,7 @@ DbError TableDefs::applyRules(const QString& table, bool allowZeroLength)
         for (const Column& c : columns(T))
             allowed.append(c.name);
     }
-    Transaction tx(db_);
-    if (!tx.beginError().ok())
-        return tx.beginError();
-    const DbError e = installRules(T, allowed);
-    if (!e.ok())
-        return e;
-    return tx.commit();
+    return installRulesAlone(T, allowed);
 }
 
 DbError TableDefs::createTable(const TableDef& def)
@@ -600,13 +605,7 @@ DbError TableDefs::normalize(const QString& table)
     const QStringList allowed = hasRules(T) ? zeroLengthAllowed(T) : QStringList();
     QString why;
     if (!rebuildable(T, &why)) {
-        Transaction tx(db_);
-        if (!tx.beginError().ok())
-            return tx.beginError();
-        const DbError e = installRules(T, allowed);
-        if (!e.ok())
-            return e;
-        return tx.commit();
+        return installRulesAlone(T, allowed);
     }
     return rebuild(T, primaryKeyName(T), primaryKey(T), allowed);
 }

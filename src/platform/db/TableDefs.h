@@ -91,6 +91,8 @@ private:
     bool hasRules(const QString& storedTable) const;
     QStringList zeroLengthAllowed(const QString& storedTable) const;
     DbError installRules(const QString& storedTable, const QStringList& allowZeroLength);
+    // installRules in a transaction of its own.
+    DbError installRulesAlone(const QString& storedTable, const QStringList& allowZeroLength);
     DbError rebuild(const QString& storedTable, const QString& keyName, const QStringList& key,
                     const QStringList& allowZeroLength);
 
