@@ -486,18 +486,26 @@ DbError Recordset::AddNew()
     return fail({});
 }
 
-DbError Recordset::Edit()
+DbError Recordset::readCurrent(Row* fresh, int goneError)
 {
     const DbError w = writable();
     if (!w.ok())
-        return fail(w);
+        return w;
     editMode_ = EditMode::None;
     if (!currentValid())
-        return fail(DbError::make(currentDeleted_ ? jet::RecordDeleted : jet::NoCurrentRecord));
-    Row fresh;
+        return DbError::make(currentDeleted_ ? jet::RecordDeleted : jet::NoCurrentRecord);
     DbError e;
-    if (!locate(rows_[pos_], &fresh, &e))
-        return fail(e.ok() ? DbError::make(jet::RecordDeleted) : e);
+    if (!locate(rows_[pos_], fresh, &e))
+        return e.ok() ? DbError::make(goneError) : e;
+    return {};
+}
+
+DbError Recordset::Edit()
+{
+    Row fresh;
+    const DbError e = readCurrent(&fresh, jet::RecordDeleted);
+    if (!e.ok())
+        return fail(e);
     rows_[pos_] = fresh;
     originalRow_ = fresh;
     editRow_ = fresh;
@@ -603,16 +611,10 @@ DbError Recordset::Update()
 
 DbError Recordset::Delete()
 {
-    const DbError w = writable();
-    if (!w.ok())
-        return fail(w);
-    editMode_ = EditMode::None;
-    if (!currentValid())
-        return fail(DbError::make(currentDeleted_ ? jet::RecordDeleted : jet::NoCurrentRecord));
     Row fresh;
-    DbError e;
-    if (!locate(rows_[pos_], &fresh, &e))
-        return fail(e.ok() ? DbError::make(jet::NoAddNewOrEdit) : e);
+    DbError e = readCurrent(&fresh, jet::NoAddNewOrEdit);
+    if (!e.ok())
+        return fail(e);
     e = db_.execute(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(Quote(table_)), {fresh.rowid});
     if (!e.ok())
         return fail(e);

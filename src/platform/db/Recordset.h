@@ -110,6 +110,9 @@ private:
     QVariant display(int col, const QVariant& stored) const;
     // Finds the table row behind `row` and reads it; false when it is gone.
     bool locate(const Row& row, Row* fresh, DbError* err) const;
+    // Checks the recordset can be written and reads the current row afresh into `fresh`,
+    // leaving any pending edit; `goneError` when the row is no longer in the table.
+    DbError readCurrent(Row* fresh, int goneError);
     QString selectList() const;
     DbError fail(const DbError& e) const;
     bool dbGone() const;
