@@ -5,6 +5,7 @@
 #include "declaration/model/Casillas.h"
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/ReglasConsistencia.h"
+#include "declaration/store/VentanaModelo.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/VentanasDeclaracion.h"
@@ -41,26 +42,6 @@ namespace {
 QString nombreIndice(const QString& grupo, int i)
 {
     return grupo + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
-}
-
-QString nombreOpcion(Opcion g)
-{
-    switch (g) {
-    case Opcion::Rectifica: return QStringLiteral("OptRectifica");
-    case Opcion::Som: return QStringLiteral("optSom");
-    case Opcion::Condomino: return QStringLiteral("optCondomino");
-    case Opcion::Por: return QStringLiteral("optPor");
-    case Opcion::Elabora: return QStringLiteral("OptElabora");
-    case Opcion::Exonera: return QStringLiteral("optExonera");
-    case Opcion::Inafecta: return QStringLiteral("optInafecta");
-    case Opcion::Inmueble: return QStringLiteral("optInmueble");
-    }
-    return {};
-}
-
-QString nombreCombo(int combo)
-{
-    return combo == kComboProfesion ? QStringLiteral("cboProfesion") : nombreIndice(QStringLiteral("cmbtipdoc"), combo);
 }
 
 // Number box governed by a document-type combo.
@@ -884,15 +865,15 @@ void Frm0728::Calcular(int n)
     }
 }
 
-int Frm0728::OpcionElegida(Opcion grupo) const { return modelo_.opcion(nombreOpcion(grupo)); }
-void Frm0728::EligeOpcion(Opcion grupo, int indice) { modelo_.setOpcion(nombreOpcion(grupo), indice); }
+int Frm0728::OpcionElegida(Opcion grupo) const { return modelo_.opcion(VentanaModelo::Grupo(grupo)); }
+void Frm0728::EligeOpcion(Opcion grupo, int indice) { modelo_.setOpcion(VentanaModelo::Grupo(grupo), indice); }
 bool Frm0728::Concepto(int i) const { return modelo_.chkConcepto(i) != 0; }
 void Frm0728::ActivaBotonesForm(const QString& numCas, const QString& valor) { modelo_.ActivaBotonesForm(numCas, valor); }
-QString Frm0728::TextoCombo(int combo) const { return modelo_.textoCombo(nombreCombo(combo)); }
+QString Frm0728::TextoCombo(int combo) const { return modelo_.textoCombo(VentanaModelo::Combo(combo)); }
 
 void Frm0728::SeleccionaEnCombo(int combo, const QString& valor, int largo)
 {
-    const QString nombre = nombreCombo(combo);
+    const QString nombre = VentanaModelo::Combo(combo);
     const QStringList items = modelo_.control(nombre).items;
     if (items.isEmpty())
         return;
