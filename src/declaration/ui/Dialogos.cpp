@@ -113,6 +113,16 @@ FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoMontos(v
         soloLectura({0, 1, 2, 3});
 }
 
+namespace {
+// The legal-basis box takes no typing: the key is dropped, and Enter or a digit opens its window.
+bool TeclaAbreNorma(int& tecla)
+{
+    const int original = tecla;
+    tecla = 0;
+    return original == 13 || (original >= '0' && original <= '9');
+}
+} // namespace
+
 void FrmExoneradas::calculaTotal()
 {
     if (!total_)
@@ -123,9 +133,7 @@ void FrmExoneradas::calculaTotal()
 void FrmExoneradas::TxtMonto_KeyPress(int i, int& tecla)
 {
     if (i == 4) {
-        const int original = tecla;
-        tecla = 0;
-        if (original == 13 || (original >= '0' && original <= '9'))
+        if (TeclaAbreNorma(tecla))
             abreNorma(true);
         return;
     }
@@ -250,9 +258,7 @@ void FrmInafectas::calculaTotal()
 void FrmInafectas::TxtMonto_KeyPress(int i, int& tecla)
 {
     if (i == 5) {
-        const int original = tecla;
-        tecla = 0;
-        if (original == 13 || (original >= '0' && original <= '9'))
+        if (TeclaAbreNorma(tecla))
             abreNorma(true);
         return;
     }
