@@ -25,6 +25,14 @@ const QString kFormularioDeclaracion = QStringLiteral("0744");
 const QString kCondicionClave =
     QStringLiteral(" WHERE tip_doc_d=6 AND doc_id_d=? AND periodo=? AND formulario='0744'");
 
+// Reports a data error met while the declaration is being written; false for the caller to return.
+bool FallaAlGrabar(const db::DbError& error)
+{
+    bool grabando = true;
+    ManejaErrorDatos(error, grabando);
+    return false;
+}
+
 QString cita(const QString& identificador)
 {
     QString s = identificador;
@@ -121,16 +129,12 @@ bool AlmacenDeclaracion::BorraTemporal()
     for (const QString& tabla : TablasTemporales()) {
         db::DbError e = base_.execute(QStringLiteral("DELETE FROM ") + cita(tabla));
         if (!e.ok()) {
-            bool grabando = true;
-            ManejaErrorDatos(e, grabando);
-            return false;
+            return FallaAlGrabar(e);
         }
     }
     const db::DbError e = t.commit();
     if (!e.ok()) {
-        bool grabando = true;
-        ManejaErrorDatos(e, grabando);
-        return false;
+        return FallaAlGrabar(e);
     }
     return true;
 }
@@ -145,9 +149,7 @@ bool AlmacenDeclaracion::CargaTemporal()
             + kCondicionClave,
         {sRucDeclarante, sEjercicio, sRucDeclarante, sEjercicio});
     if (!e.ok()) {
-        bool grabando = true;
-        ManejaErrorDatos(e, grabando);
-        return false;
+        return FallaAlGrabar(e);
     }
     return true;
 }
@@ -161,9 +163,7 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
         const auto origen = defs.fields(tabla);
         const auto destino = defs.fields(QLatin1String(par.temporal));
         if (origen.size() < primero + par.campos || destino.size() < par.campos) {
-            bool grabando = true;
-            ManejaErrorDatos(db::DbError::make(db::jet::TableNotFound, tabla), grabando);
-            return false;
+            return FallaAlGrabar(db::DbError::make(db::jet::TableNotFound, tabla));
         }
         QStringList columnasDestino, columnasOrigen;
         for (int i = 0; i < par.campos; ++i) {
@@ -200,9 +200,7 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
             }
         }
         if (!e.ok()) {
-            bool grabando = true;
-            ManejaErrorDatos(e, grabando);
-            return false;
+            return FallaAlGrabar(e);
         }
     }
     return true;
@@ -217,9 +215,7 @@ bool AlmacenDeclaracion::CargaDetalles()
         return false;
     const db::DbError e = t.commit();
     if (!e.ok()) {
-        bool grabando = true;
-        ManejaErrorDatos(e, grabando);
-        return false;
+        return FallaAlGrabar(e);
     }
     return true;
 }
@@ -955,9 +951,7 @@ bool AlmacenDeclaracion::GrabarForm()
         v_.PonImporte(importe);
         v_.PonCargando(cargando);
         v_.CursorEspera(false);
-        bool grabando = true;
-        ManejaErrorDatos(f.error, grabando);
-        return false;
+        return FallaAlGrabar(f.error);
     }
 
     diferidos.termina();
@@ -1031,9 +1025,7 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
         exige(t.commit());
     } catch (const Fallo& f) {
         t.rollback();
-        bool grabando = true;
-        ManejaErrorDatos(f.error, grabando);
-        return false;
+        return FallaAlGrabar(f.error);
     }
     if (!grabado) {
         rt::MsgBox(QStringLiteral("No se encontró la declaración enviada; el número de orden no fue grabado."),
