@@ -77,18 +77,13 @@ void FnLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, rt::Len(TextArg(argv[0])));
 }
 
-void FnUCase(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// A one-argument text function: Null in, Null out.
+template <QString (*Convert)(const QString&)>
+void FnText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    ResultText(ctx, rt::UCase(TextArg(argv[0])));
-}
-
-void FnLCase(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    ResultText(ctx, rt::LCase(TextArg(argv[0])));
+    ResultText(ctx, Convert(TextArg(argv[0])));
 }
 
 void FnVal(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -135,8 +130,8 @@ void RegisterFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "mid", 2, flags, nullptr, FnMid, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "mid", 3, flags, nullptr, FnMid, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "len", 1, flags, nullptr, FnLen, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ucase", 1, flags, nullptr, FnUCase, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, FnLCase, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ucase", 1, flags, nullptr, FnText<rt::UCase>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, FnText<rt::LCase>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "val", 1, flags, nullptr, FnVal, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "format", 2, flags, nullptr, FnFormat, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "jetlike", 2, flags, nullptr, FnJetLike, nullptr, nullptr, nullptr);
