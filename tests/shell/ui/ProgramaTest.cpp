@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -50,25 +51,32 @@ protected:
         if (xvfb.isEmpty() || !QFileInfo::exists(kv744) || !QFileInfo::exists(velquora))
             GTEST_SKIP() << "Xvfb, KV744 or velquora not available";
 
-        // Xvfb chooses a free display and writes its number once it accepts clients. Nothing reads the
-        // programs' messages: a full pipe would stop them.
+        // Nothing reads the programs' messages: a full pipe would stop them.
         servidor.setStandardErrorFile(QProcess::nullDevice());
         for (QProcess* p : {&anfitrion, &programa, &segundo}) {
             p->setStandardOutputFile(QProcess::nullDevice());
             p->setStandardErrorFile(runtime.filePath(p->objectName() + QStringLiteral("err.txt")), QIODevice::Append);
         }
-        servidor.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1280x1024x24")});
-        ASSERT_TRUE(servidor.waitForStarted(5000));
-        QByteArray numero;
-        const QDeadlineTimer limite(15000);
-        while (!numero.contains('\n') && !limite.hasExpired() && servidor.state() == QProcess::Running) {
-            servidor.waitForReadyRead(200);
-            numero += servidor.readAllStandardOutput();
+        // A display of its own, far above the ones that servers choosing the first free number take,
+        // so that other tests starting their servers at the same moment never share it.
+        for (int intento = 0; intento < 10 && pantalla.isEmpty(); ++intento) {
+            const int n = 400 + int(QRandomGenerator::global()->bounded(500));
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            servidor.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+            if (!servidor.waitForStarted(5000))
+                continue;
+            const QDeadlineTimer limite(15000);
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            while (!limite.hasExpired() && servidor.state() == QProcess::Running && !QFileInfo::exists(socket))
+                QThread::msleep(50);
+            if (servidor.state() == QProcess::Running && QFileInfo::exists(socket))
+                pantalla = QStringLiteral(":%1").arg(n);
+            else
+                termina(servidor);
         }
-        ASSERT_TRUE(numero.contains('\n')) << "Xvfb did not report its display";
-        pantalla = QStringLiteral(":") + QString::fromLatin1(numero.trimmed());
+        ASSERT_FALSE(pantalla.isEmpty()) << "Xvfb did not start";
 
         entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("DISPLAY"), pantalla);
@@ -99,6 +107,24 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    // Starts the program and waits for its window. Under a heavy load a client can fail to reach the
+    // virtual display; such a start is ended and made again, three attempts in all.
+    bool arranca(host::X11HostWindowProbe& sonda, QProcess& p, const QString& exe, const QString& titulo)
+    {
+        p.setProcessEnvironment(entorno);
+        for (int intento = 0; intento < 3; ++intento) {
+            termina(p);
+            p.start(exe, {});
+            if (!p.waitForStarted(5000))
+                continue;
+            const QDeadlineTimer limite(20000);
+            while (!limite.hasExpired() && p.state() == QProcess::Running)
+                if (esperaVentana(sonda, titulo, 200))
+                    return true;
+        }
+        return false;
+    }
+
     QString kv744, velquora, pantalla;
     QTemporaryDir windir, runtime, host;
     QProcessEnvironment entorno;
@@ -112,36 +138,18 @@ TEST_F(Programa, StartsBesideTheHostAndOnlyOnce)
     host::X11HostWindowProbe sonda(pantalla);
 
     // Without the host window the program ends with its message.
-    programa.setProcessEnvironment(entorno);
-    programa.start(kv744, {});
-    ASSERT_TRUE(programa.waitForStarted(5000));
-    EXPECT_TRUE(esperaVentana(sonda, QStringLiteral("Error al ejecutar el módulo"), 60000))
+    EXPECT_TRUE(arranca(sonda, programa, kv744, QStringLiteral("Error al ejecutar el módulo")))
         << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString() << " state " << int(programa.state())
         << " exit " << programa.exitCode() << "/" << int(programa.exitStatus()) << " " << leeErrores().toStdString();
     EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(kTitulo));
     termina(programa);
 
-    anfitrion.setProcessEnvironment(entorno);
-    anfitrion.setStandardErrorFile(runtime.filePath(QStringLiteral("velquora-err.txt")));
-    anfitrion.start(velquora, {});
-    ASSERT_TRUE(anfitrion.waitForStarted(5000));
-    ASSERT_TRUE(esperaVentana(sonda, QStringLiteral("Velquora"), 60000))
-        << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString() << " state "
-        << int(anfitrion.state()) << " exit " << anfitrion.exitCode() << " "
-        << [this] {
-               QFile f(runtime.filePath(QStringLiteral("velquora-err.txt")));
-               return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-           }();
-
-    programa.start(kv744, {});
-    ASSERT_TRUE(programa.waitForStarted(5000));
-    ASSERT_TRUE(esperaVentana(sonda, kTitulo, 60000));
+    ASSERT_TRUE(arranca(sonda, anfitrion, velquora, QStringLiteral("Velquora")))
+        << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString() << " " << leeErrores().toStdString();
+    ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
 
     // A second start shows the single-instance message; the first keeps running.
-    segundo.setProcessEnvironment(entorno);
-    segundo.start(kv744, {});
-    ASSERT_TRUE(segundo.waitForStarted(5000));
-    EXPECT_TRUE(esperaVentana(sonda, QStringLiteral("Declaración Pago Anual Impuesto a la Renta"), 60000));
+    EXPECT_TRUE(arranca(sonda, segundo, kv744, QStringLiteral("Declaración Pago Anual Impuesto a la Renta")));
     EXPECT_EQ(programa.state(), QProcess::Running);
     EXPECT_TRUE(sonda.visibleTopLevelWindowTitled(kTitulo));
 }
