@@ -3,6 +3,7 @@
 // in the same run: into the work tables (what opening does), and back into the working tables
 // (what saving does). The ratios are printed at the end. DECL_PASOS=1 prints the time of each
 // step of the save.
+#include "installer/DefinicionTabla.h"
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/VentanaModelo.h"
 
@@ -30,28 +31,6 @@ namespace {
 constexpr int kFilas = 10000;
 const QString kRuc = QStringLiteral("10123456789");
 
-db::TableDef definicion(const TablaModulo& t)
-{
-    db::TableDef def;
-    def.name = QLatin1String(t.nombre);
-    const QStringList vacias = CamposCadenaVacia(def.name);
-    for (const Campo& c : t.campos) {
-        db::FieldDef f;
-        f.name = QLatin1String(c.nombre);
-        switch (c.tipo) {
-        case Tipo::Byte: f.type = db::FieldType::Byte; break;
-        case Tipo::Integer: f.type = db::FieldType::Integer; break;
-        case Tipo::Long: f.type = db::FieldType::Long; break;
-        case Tipo::Text: f.type = db::FieldType::Text; f.size = c.ancho; break;
-        case Tipo::Date: f.type = db::FieldType::Date; break;
-        }
-        f.allowZeroLength = vacias.contains(f.name, Qt::CaseInsensitive);
-        def.fields.append(f);
-    }
-    def.primaryKeyName = QLatin1String(t.nombreClave);
-    def.primaryKey = t.camposClave;
-    return def;
-}
 
 struct Entorno {
     QTemporaryDir dir;
@@ -70,7 +49,7 @@ struct Entorno {
             for (const db::TableDef& def : hoststub::HostTables())
                 b.tableDefs().createTable(def);
             for (const TablaModulo& tm : TablasModulo())
-                b.tableDefs().createTable(definicion(tm));
+                b.tableDefs().createTable(DefinicionTabla(tm, true));
             t.commit();
         }
         sSysPath = dir.path() + QLatin1Char('/');

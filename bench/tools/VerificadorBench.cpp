@@ -1,6 +1,7 @@
 // The verifier's checks on a declaration with 10,000 detail rows spread over the nine detail
 // tables it sums, against plain SQLite summing the same rows with one prepared statement, both
 // timed in every iteration of the same run. The counter "ratio" is checks / prepared sums.
+#include "installer/DefinicionTabla.h"
 #include "tools/Verificador.h"
 
 #include "hoststub/HostTables.h"
@@ -49,28 +50,6 @@ const char* kValorCasilla = "5000";
 const char* kTablas[] = {"F0735RETCAB", "F0741RETCAB", "F0731FEXT",   "F0731NORMAS", "F0731PAGOS",
                          "F0731PAGCTA", "F0741DETRTA", "F0731RETDET", "F0731DETRTA"};
 
-db::TableDef Definicion(const TablaModulo& t)
-{
-    db::TableDef def;
-    def.name = QLatin1String(t.nombre);
-    const QStringList vacias = CamposCadenaVacia(def.name);
-    for (const Campo& c : t.campos) {
-        db::FieldDef f;
-        f.name = QLatin1String(c.nombre);
-        switch (c.tipo) {
-        case Tipo::Byte: f.type = db::FieldType::Byte; break;
-        case Tipo::Integer: f.type = db::FieldType::Integer; break;
-        case Tipo::Long: f.type = db::FieldType::Long; break;
-        case Tipo::Text: f.type = db::FieldType::Text; f.size = c.ancho; break;
-        case Tipo::Date: f.type = db::FieldType::Date; break;
-        }
-        f.allowZeroLength = vacias.contains(f.name, Qt::CaseInsensitive);
-        def.fields.append(f);
-    }
-    def.primaryKeyName = QLatin1String(t.nombreClave);
-    def.primaryKey = t.camposClave;
-    return def;
-}
 
 // A value for key field `c` of row `i` that keeps the rows of one box apart.
 QVariant ValorClave(const Campo& c, int i)
@@ -101,7 +80,7 @@ struct Entorno {
         for (const db::TableDef& def : hoststub::HostTables())
             b.tableDefs().createTable(def);
         for (const TablaModulo& tm : TablasModulo())
-            b.tableDefs().createTable(Definicion(tm));
+            b.tableDefs().createTable(DefinicionTabla(tm, true));
 
         const QStringList comunes = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "casilla"};
         for (int p = 0; p < kPares_n; ++p) {

@@ -2,6 +2,7 @@
 
 #include "installer/CadenaVacia.h"
 #include "installer/CatalogoEnvio.h"
+#include "installer/DefinicionTabla.h"
 #include "installer/Parametros.h"
 #include "installer/TablasModulo.h"
 #include "platform/ini/Profile.h"
@@ -23,34 +24,6 @@ const QString kFormulario = QStringLiteral("0744");
 const QString kTitulo = QStringLiteral("Mensaje");
 
 bool esSeparador(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
-
-db::FieldType tipoCampo(Tipo t)
-{
-    switch (t) {
-    case Tipo::Byte: return db::FieldType::Byte;
-    case Tipo::Integer: return db::FieldType::Integer;
-    case Tipo::Long: return db::FieldType::Long;
-    case Tipo::Date: return db::FieldType::Date;
-    case Tipo::Text: break;
-    }
-    return db::FieldType::Text;
-}
-
-db::TableDef definicion(const TablaModulo& t)
-{
-    db::TableDef def;
-    def.name = QLatin1String(t.nombre);
-    for (const Campo& c : t.campos) {
-        db::FieldDef f;
-        f.name = QLatin1String(c.nombre);
-        f.type = tipoCampo(c.tipo);
-        f.size = c.ancho;
-        def.fields << f;
-    }
-    def.primaryKeyName = QLatin1String(t.nombreClave);
-    def.primaryKey = t.camposClave;
-    return def;
-}
 
 } // namespace
 
@@ -197,7 +170,7 @@ void Instalador::CreaTablas()
                 TrataError(e, nombre);
             continue;
         }
-        const db::DbError e = defs.createTable(definicion(t));
+        const db::DbError e = defs.createTable(DefinicionTabla(t));
         if (!e.ok())
             TrataError(e, nombre);
     }

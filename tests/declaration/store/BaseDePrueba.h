@@ -3,6 +3,7 @@
 // A host database for the store's tests: the host tables and the module's tables with their
 // keys and empty-string permissions, opened as the application's dbBase.
 
+#include "installer/DefinicionTabla.h"
 #include "hoststub/HostTables.h"
 #include "installer/CadenaVacia.h"
 #include "installer/TablasModulo.h"
@@ -16,28 +17,6 @@
 
 #include <gtest/gtest.h>
 
-inline db::TableDef DefinicionModulo(const TablaModulo& t)
-{
-    db::TableDef def;
-    def.name = QLatin1String(t.nombre);
-    const QStringList vacias = CamposCadenaVacia(def.name);
-    for (const Campo& c : t.campos) {
-        db::FieldDef f;
-        f.name = QLatin1String(c.nombre);
-        switch (c.tipo) {
-        case Tipo::Byte: f.type = db::FieldType::Byte; break;
-        case Tipo::Integer: f.type = db::FieldType::Integer; break;
-        case Tipo::Long: f.type = db::FieldType::Long; break;
-        case Tipo::Text: f.type = db::FieldType::Text; f.size = c.ancho; break;
-        case Tipo::Date: f.type = db::FieldType::Date; break;
-        }
-        f.allowZeroLength = vacias.contains(f.name, Qt::CaseInsensitive);
-        def.fields.append(f);
-    }
-    def.primaryKeyName = QLatin1String(t.nombreClave);
-    def.primaryKey = t.camposClave;
-    return def;
-}
 
 class BaseDePrueba : public ::testing::Test {
 protected:
@@ -54,7 +33,7 @@ protected:
         for (const db::TableDef& t : hoststub::HostTables())
             ASSERT_TRUE(dbBase->tableDefs().createTable(t).ok()) << t.name.toStdString();
         for (const TablaModulo& t : TablasModulo())
-            ASSERT_TRUE(dbBase->tableDefs().createTable(DefinicionModulo(t)).ok()) << t.nombre;
+            ASSERT_TRUE(dbBase->tableDefs().createTable(DefinicionTabla(t, true)).ok()) << t.nombre;
         ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) "
                                                    "VALUES ('856', '0744', '1.0 07/01/2013     790', '000')"))
                         .ok());
