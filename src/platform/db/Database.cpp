@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/FailureHook.h"
 #include "platform/db/JetLike.h"
 #include "platform/db/SqlUtil.h"
 
@@ -18,7 +19,7 @@ namespace db {
 
 using detail::ExecRaw;
 using detail::Quote;
-using detail::Statement;
+using detail::Prepared;
 
 namespace {
 
@@ -267,13 +268,38 @@ Database::Database(sqlite3* handle, const QString& path)
 
 Database::~Database()
 {
+    for (sqlite3_stmt* st : std::as_const(cache_))
+        sqlite3_finalize(st);
+    cache_.clear();
     if (db_)
         sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* Database::takeCached(const QString& sql)
+{
+    const auto it = cache_.find(sql);
+    if (it == cache_.end())
+        return nullptr;
+    sqlite3_stmt* st = it.value();
+    cache_.erase(it);
+    return st;
+}
+
+void Database::giveBack(const QString& sql, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.size() >= kCachedStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    cache_.insert(sql, stmt);
 }
 
 std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& workgroupPath,
                                          const QString& user, const QString& password, DbError* err)
 {
+    failure::configureFromEnvironment();
     auto failed = [err](int number, const QString& detail = {}) -> std::unique_ptr<Database> {
         if (err)
             *err = DbError::make(number, detail);
@@ -295,9 +321,9 @@ std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& w
         bool readable = false;
         bool accepted = false;
         {
-            Statement st(wg, QStringLiteral("SELECT salt, hash FROM accounts WHERE user = ? COLLATE NOCASE"));
+            Prepared st(wg, QStringLiteral("SELECT salt, hash FROM accounts WHERE user = ? COLLATE NOCASE"));
             if (st.ok() && detail::BindAll(st.get(), {user}).ok()) {
-                rc = sqlite3_step(st.get());
+                rc = st.step();
                 readable = rc == SQLITE_ROW || rc == SQLITE_DONE;
                 if (rc == SQLITE_ROW && !user.isEmpty()) {
                     const QString salt = detail::ColumnValue(st.get(), 0).toString();
@@ -360,6 +386,7 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 
 std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
 {
+    failure::configureFromEnvironment();
     sqlite3* h = nullptr;
     const int rc = OpenConnection(path, true, &h);
     if (rc != SQLITE_OK) {
@@ -378,6 +405,8 @@ bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; 
 
 DbError Database::mapError(int rc, const QString& sql) const
 {
+    if (rc == detail::kInjectedFailure)
+        return DbError::make(jet::DiskError, detail::InjectedDescription());
     const int primary = rc & 0xff;
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     static const QRegularExpression jetRe(QStringLiteral(R"(^JET(\d+):(.*)$)"));
@@ -422,6 +451,9 @@ DbError Database::mapError(int rc, const QString& sql) const
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return DbError::make(jet::UnrecognizedFormat, msg);
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return DbError::make(jet::DiskError, msg);
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_CHECK)
             return DbError::make(jet::ValidationRule, msg);
@@ -449,23 +481,16 @@ DbError Database::run(const QString& sql, const QVariantList& params)
 {
     rowsAffected_ = 0;
     if (!params.isEmpty()) {
-        Statement st(db_, sql);
-        if (!st.ok()) {
-            if (st.prepareResult() == SQLITE_MISUSE)
-                return fail(DbError::make(jet::SyntaxError));
-            return fail(mapError(st.prepareResult(), sql));
-        }
+        Statement st(*this, sql);
         if (st.hasMore())
             return fail(DbError::make(jet::SyntaxError, QStringLiteral("una sola sentencia con parámetros")));
-        const DbError b = detail::BindAll(st.get(), params);
-        if (!b.ok())
-            return fail(b);
-        int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE)
-            return fail(mapError(rc, sql));
-        rowsAffected_ = sqlite3_changes(db_);
+        if (!st.ok())
+            return fail(st.error());
+        int changes = 0;
+        const DbError e = st.run(params, &changes);
+        if (!e.ok())
+            return fail(e);
+        rowsAffected_ = changes;
         return fail({});
     }
 
@@ -479,8 +504,11 @@ DbError Database::run(const QString& sql, const QVariantList& params)
     while (p < end) {
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
-        const int prc = sqlite3_prepare_v2(db_, p, int(end - p), &raw, &tail);
+        int prc = sqlite3_prepare_v2(db_, p, int(end - p), &raw, &tail);
         const QString text = QString::fromUtf8(p, int((tail ? tail : end) - p));
+        const bool counted = raw && !detail::IsRollbackText(text);
+        if (prc == SQLITE_OK && counted)
+            prc = detail::CountPrepare();
         if (prc != SQLITE_OK) {
             if (raw)
                 sqlite3_finalize(raw);
@@ -494,8 +522,10 @@ DbError Database::run(const QString& sql, const QVariantList& params)
             sqlite3_finalize(raw);
             return fail(DbError::make(jet::TooFewParameters, text.trimmed()));
         }
-        int rc;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        int rc = counted ? detail::CountStep(detail::IsCommitText(text)) : SQLITE_OK;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            }
         }
         sqlite3_finalize(raw);
         if (rc != SQLITE_DONE)
@@ -574,28 +604,16 @@ DbError Database::executeOne(const QString& sql, const QVariantList& params)
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params, DbError* err)
 {
-    Statement st(db_, sql);
-    DbError e;
+    Statement st(*this, sql);
+    DbError e = st.error();
     QVariant out;
-    if (!st.ok()) {
-        e = st.prepareResult() == SQLITE_MISUSE ? DbError::make(jet::SyntaxError) : mapError(st.prepareResult(), sql);
-    } else if (st.hasMore()) {
-        e = DbError::make(jet::SyntaxError, QStringLiteral("una sola sentencia"));
-    } else {
-        e = detail::BindAll(st.get(), params);
-        if (e.ok()) {
-            const int rc = sqlite3_step(st.get());
-            if (rc == SQLITE_ROW && sqlite3_column_count(st.get()) > 0) {
-                out = detail::ColumnValue(st.get(), 0);
-                if (detail::IsDateDeclared(sqlite3_column_decltype(st.get(), 0)))
-                    out = detail::DateFromStored(out);
-                else if (out.metaType().id() == QMetaType::LongLong && out.toLongLong() >= INT_MIN
-                         && out.toLongLong() <= INT_MAX)
-                    out = QVariant(out.toInt());
-            } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-                e = mapError(rc, sql);
-            }
-        }
+    if (st.ok()) {
+        e = st.bind(params);
+        if (e.ok() && st.next() && st.columnCount() > 0)
+            out = st.value(0);
+        if (e.ok())
+            e = st.error();
+        st.reset();
     }
     fail(e);
     if (err)
@@ -686,10 +704,10 @@ void Transaction::rollback()
     active_ = false;
     if (savepoint_.isEmpty()) {
         if (db_.inTransaction())
-            ExecRaw(db_.db_, QStringLiteral("ROLLBACK"));
+            ExecRaw(db_.db_, QStringLiteral("ROLLBACK"), {}, detail::Counting::Uncounted);
     } else {
-        ExecRaw(db_.db_, QStringLiteral("ROLLBACK TO ") + savepoint_);
-        ExecRaw(db_.db_, QStringLiteral("RELEASE ") + savepoint_);
+        ExecRaw(db_.db_, QStringLiteral("ROLLBACK TO ") + savepoint_, {}, detail::Counting::Uncounted);
+        ExecRaw(db_.db_, QStringLiteral("RELEASE ") + savepoint_, {}, detail::Counting::Uncounted);
     }
 }
 
