@@ -509,6 +509,15 @@ DbError Recordset::Update()
         }
     }
 
+    // Writing and reading the row back are one change: a failure of either leaves the table as it was.
+    if (editMode_ == EditMode::Edit && cols.isEmpty()) {
+        editMode_ = EditMode::None;
+        return fail({});
+    }
+    Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return fail(Saved(tx.beginError()));
+
     if (editMode_ == EditMode::AddNew) {
         QString sql;
         if (cols.isEmpty()) {
@@ -530,6 +539,11 @@ DbError Recordset::Update()
         DbError le;
         if (locate(added, &fresh, &le))
             added = fresh;
+        else if (!le.ok())
+            return fail(le);
+        const DbError c = tx.commit();
+        if (!c.ok())
+            return fail(Saved(c));
         const int oldSize = int(rows_.size());
         rows_.append(added);
         if (pos_ >= oldSize)
@@ -540,10 +554,6 @@ DbError Recordset::Update()
     }
 
     // Edit: write the changed fields of the row read at Edit, provided nobody changed it since.
-    if (cols.isEmpty()) {
-        editMode_ = EditMode::None;
-        return fail({});
-    }
     QStringList sets;
     for (const QString& c : cols)
         sets.append(c + QStringLiteral(" = ?"));
@@ -580,6 +590,11 @@ DbError Recordset::Update()
     written.hasRowid = originalRow_.hasRowid;
     if (locate(written, &fresh, &le))
         written = fresh;
+    else if (!le.ok())
+        return fail(le);
+    const DbError c = tx.commit();
+    if (!c.ok())
+        return fail(Saved(c));
     if (pos_ >= 0 && pos_ < rows_.size())
         rows_[pos_] = written;
     lastModified_ = pos_;
