@@ -278,14 +278,14 @@ void Frm0728::CmdDividendos_Click(int i)
     p.padre = this;
     const QString titulo = windowTitle();
     if (i == ctl::kNuevo) {
-        sModoDetalle = QStringLiteral("NUEVO");
+        sModoDetalle = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
         modelo_.bCambios = true;
     } else if (i == ctl::kModificar) {
         if (gridDividendos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
         } else {
-            sModoDetalle = QStringLiteral("MODIFICA");
+            sModoDetalle = QString::fromLatin1(modos::kModifica);
             const int posicion = gridDividendos_->absolutePosition();
             AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
             modelo_.bCambios = true;
@@ -314,12 +314,12 @@ void Frm0728::cmdFideicomisos_Click(int i)
     const QString titulo = windowTitle();
     switch (i - ctl::kPrimerBotonFideicomisos) {
     case ctl::kNuevo:
-        sModoDetalle = QStringLiteral("NUEVO");
+        sModoDetalle = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kFide731), p);
         modelo_.bCambios = true;
         break;
     case ctl::kModificar: {
-        sModoDetalle = QStringLiteral("MODIFICA");
+        sModoDetalle = QString::fromLatin1(modos::kModifica);
         if (gridFideicomisos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
             return;
