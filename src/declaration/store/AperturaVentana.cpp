@@ -29,7 +29,7 @@ QString ConcluyeApertura(Frm0728Modelo& m, AlmacenDeclaracion& almacen)
     QString verificador;
     if (bEnviada) {
         ventana::MuestraEnviada(m);
-        if (Trim(sNroOrden).size() >= 8)
+        if (Trim(sNroOrden).size() >= kLargoNumeroOrden)
             verificador = CalculaVerificador(sNroControl, sNroOrden);
     }
     if (iOperacion != 1) {
