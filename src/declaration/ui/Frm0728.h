@@ -7,6 +7,7 @@
 // saving go through the declaration store, which reads and writes the window through the
 // VentanaDeclaracion interface.
 
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/store/VentanaDeclaracion.h"
 
@@ -182,11 +183,12 @@ protected:
 private:
     void construye();
     QWidget* construyeIdentificacion();
+    void construyeRentas();
     QWidget* construyeFilas(const QList<QPair<int, QString>>& filas, const QString& titulo);
     QWidget* construyeDeuda();
     QWidget* construyeComplementaria();
     CajaFoco* creaCaja(int n, QWidget* padre);
-    QRadioButton* creaOpcion(const QString& grupo, int i, const QString& texto, QWidget* padre);
+    QRadioButton* creaOpcion(ctl::Nombre grupo, int i, const QString& texto, QWidget* padre);
     QComboBox* creaCombo(const QString& nombre, QWidget* padre);
     QPushButton* creaBoton(const QString& nombre, const QString& texto, QWidget* padre);
     QLabel* creaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre);

@@ -84,14 +84,14 @@ TEST_F(VentanaTest, NewDeclarationShowsTheHintAndTheEmptyIdentification)
     EXPECT_FALSE(w->tab0743()->isTabEnabled(1));
     EXPECT_FALSE(w->tab0743()->isTabEnabled(3));
     EXPECT_EQ(w->TxtValor(351)->text(), QStringLiteral("(18250)"));
-    EXPECT_EQ(w->Caption(QStringLiteral("lblVentas(4)")),
+    EXPECT_EQ(w->Caption(ctl::kLblDeduccion107),
               QStringLiteral("Deducción (20% del monto consignado en la casilla 107 - Máximo S/ 87,600)"));
     EXPECT_FALSE(w->modelo().bCambios);
 }
 
 TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
 {
-    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
+    RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));
     auto w = nuevaCon(kRuc);
     EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
     EXPECT_EQ(w->TxtValor(802)->text(), QStringLiteral("MAMANI"));
@@ -101,7 +101,7 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
                                                               + QLatin1Char(' ')));
     EXPECT_EQ(sRucDeclarante, kRuc);
 
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     EXPECT_TRUE(mostro(QStringLiteral("El Tipo de Renta seleccionado no podrá ser cambiado posteriormente en esta "
                                       "declaración, verifique")));
     EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
@@ -124,9 +124,9 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
 
 TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
 {
-    RegistroFalso norma("frmNorma");
+    RegistroFalso norma(ventanas::kNorma);
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     CajaFoco* caja = w->TxtValor(132);
     ASSERT_TRUE(caja->isEnabled());
     QTest::keyClick(caja, 'a');
@@ -200,9 +200,9 @@ TEST_F(VentanaTest, DeclarantComboTakesNoKeysButTabMovesOn)
 
 TEST_F(VentanaTest, UnregisteredRegisterLeavesTheBoxAsItIs)
 {
-    QuitaVentanaDeclaracion(QStringLiteral("frmPagCta"));
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kPagCta));
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->PonTexto(127, QStringLiteral("(500)"));
     QTest::keyClick(w->TxtValor(127), '1');
     EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("(500)"));
@@ -223,45 +223,45 @@ TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
 TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
-    Marca(w->Control(QStringLiteral("OptRectifica(0)")));
-    Marca(w->Control(QStringLiteral("optSom(0)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+    Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
     QTabBar* barra = w->tab0743()->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(3).center());
     EXPECT_EQ(w->tab0743()->currentIndex(), 3) << textos().join('\n').toStdString();
-    EXPECT_FALSE(w->Control(QStringLiteral("chkConcepto(2)"))->isEnabled());
+    EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo))->isEnabled());
     EXPECT_FALSE(w->CmbRuc()->isEnabled());
-    EXPECT_TRUE(w->Control(QStringLiteral("optSom(0)"))->isEnabled()); // only "Si" is frozen
+    EXPECT_TRUE(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo))->isEnabled()); // only "Si" is frozen
 }
 
 TEST_F(VentanaTest, PersonalisedFileYesWithoutDeclarantIsUndone)
 {
     auto w = abre();
-    Marca(w->Control(QStringLiteral("optSom(1)")));
+    Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)));
     EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)")));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optSom")), -1);
-    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optSom(1)")))->isChecked());
-    EXPECT_FALSE(w->Control(QStringLiteral("Cmdgeneral(3)"))->isEnabled());
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptSom), -1);
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)))->isChecked());
+    EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kImportar))->isEnabled());
 }
 
 TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("optExonera(1)")));
+    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
     EXPECT_TRUE(w->TxtValor(200)->isEnabled());
     w->PonTexto(535, QStringLiteral("1,000"));
     EXPECT_EQ(w->TxtValor(200)->text(), QStringLiteral("1,000"));
 
     mensajes.queue(rt::MsgAnswer::No);
-    Marca(w->Control(QStringLiteral("optExonera(0)")));
+    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
     EXPECT_TRUE(mostro(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 200. Si cambia se borrará "
                                       "esta información. ¿Esta seguro?")));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optExonera")), 1);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptExonera), 1);
     EXPECT_EQ(w->TxtValor(535)->text(), QStringLiteral("1,000"));
 
     mensajes.queue(rt::MsgAnswer::Yes);
-    Marca(w->Control(QStringLiteral("optExonera(0)")));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optExonera")), 0);
+    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptExonera), 0);
     EXPECT_TRUE(w->TxtValor(535)->text().isEmpty());
     EXPECT_TRUE(w->TxtValor(200)->text().isEmpty());
     EXPECT_FALSE(w->TxtValor(200)->isEnabled());
@@ -270,21 +270,21 @@ TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
 TEST_F(VentanaTest, ContribuyenteCopiesTheDeclarantIntoTheLegalRepresentative)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("OptElabora(1)")));
+    Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
     EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
     EXPECT_EQ(w->TxtValor(813)->text(), w->TxtValor(803)->text());
     EXPECT_TRUE(w->TxtValor(813)->text().startsWith(QStringLiteral("ROSA")));
     EXPECT_EQ(w->TxtValor(302)->text(), kRuc);
     EXPECT_TRUE(w->TextoCombo(301).startsWith(QStringLiteral("06")));
-    EXPECT_FALSE(w->Control(QStringLiteral("FraLegal"))->isEnabled());
-    Marca(w->Control(QStringLiteral("OptElabora(2)")));
+    EXPECT_FALSE(w->Control(ctl::kFraLegal)->isEnabled());
+    Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
     EXPECT_TRUE(w->TxtValor(811)->text().isEmpty());
     EXPECT_TRUE(w->TextoCombo(301).isEmpty());
 }
 
 TEST_F(VentanaTest, DividendGridOpensItsRowUnlessTheDeclarationWasSent)
 {
-    RegistroFalso retenciones("FrmRetenciones");
+    RegistroFalso retenciones(ventanas::kRetenciones);
     for (bool enviada : {false, true}) {
         SCOPED_TRACE(enviada);
         iOperacion = 2;
@@ -308,8 +308,8 @@ TEST_F(VentanaTest, DividendGridOpensItsRowUnlessTheDeclarationWasSent)
         retenciones.aperturas.clear();
         auto w = abre();
         ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 1);
-        EXPECT_EQ(w->Caption(QStringLiteral("LblCtd_Retenciones")), QStringLiteral("Cantidad de Retenciones: 1"));
-        EXPECT_EQ(w->Caption(QStringLiteral("lblTotal_Distribuido")), QStringLiteral("1,000"));
+        EXPECT_EQ(w->Caption(ctl::kLblCtdRetenciones), QStringLiteral("Cantidad de Retenciones: 1"));
+        EXPECT_EQ(w->Caption(ctl::kLblTotalDistribuido), QStringLiteral("1,000"));
         emit w->Grid_Dividendos()->rowDoubleClicked(0);
         EXPECT_EQ(retenciones.aperturas.size(), enviada ? 0 : 1);
         if (!enviada)
@@ -354,7 +354,7 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
 TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(1)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)));
     dialogos << [](QDialog& d) {
         auto& f = static_cast<frmFicta&>(d);
         Teclea(f.TxtMonto(0), QStringLiteral("1000"));
@@ -375,13 +375,13 @@ TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
 
 TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
 {
-    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
+    RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));
     {
         auto w = nuevaCon(kRuc);
-        Marca(w->Control(QStringLiteral("chkConcepto(2)")));
-        Marca(w->Control(QStringLiteral("OptRectifica(0)")));
-        Marca(w->Control(QStringLiteral("optSom(0)")));
-        Marca(w->Control(QStringLiteral("OptElabora(1)")));
+        Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+        Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
         QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
         Teclea(w->TxtValor(116), QStringLiteral("5000"));
         w->TxtValor_LostFocus(116);
@@ -402,20 +402,20 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     auto w = abre();
     EXPECT_EQ(w->TextoNumRuc(), kRuc);
     EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
-    EXPECT_TRUE(static_cast<QCheckBox*>(w->Control(QStringLiteral("chkConcepto(2)")))->isChecked());
+    EXPECT_TRUE(static_cast<QCheckBox*>(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)))->isChecked());
     EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
     EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1,000,000"));
     EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
     EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("243,903"));
     EXPECT_EQ(w->TxtValor(507)->text(), QStringLiteral("(87,600)"));
     EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("OptRectifica")), 0);
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optSom")), 0);
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("OptElabora")), 1);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptRectifica), 0);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptSom), 0);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptElabora), 1);
     // A question left unanswered stays unanswered.
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optPor")), -1);
-    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optPor(1)")))->isChecked());
-    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optPor(2)")))->isChecked());
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptPor), -1);
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(ctl::Elemento(ctl::kOptPor, ctl::kPorPersonal)))->isChecked());
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(ctl::Elemento(ctl::kOptPor, ctl::kPorSociedadConyugal)))->isChecked());
     EXPECT_FALSE(w->modelo().bCambios);
     // Changed and left: the question, and No closes without saving.
     w->PonTexto(116, QStringLiteral("6,000"));
@@ -434,9 +434,9 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     sRucDeclarante = kRuc;
     sCorrel = QStringLiteral("001");
     auto w = abre();
-    EXPECT_TRUE(w->Control(QStringLiteral("txtOrden"))->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->Control(QStringLiteral("txtOrden"))->isEnabled());
-    EXPECT_FALSE(w->Control(QStringLiteral("Cmdgeneral(0)"))->isEnabled());
+    EXPECT_TRUE(w->Control(ctl::kTxtOrden)->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Control(ctl::kTxtOrden)->isEnabled());
+    EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kValidar))->isEnabled());
     EXPECT_FALSE(w->TxtValor(357)->isEnabled());
     EXPECT_EQ(w->modelo().colorFondo(357), 0xC0C0C0);
     EXPECT_NE(w->modelo().colorFondo(356), 0xC0C0C0); // kept as it was: its register still opens
@@ -454,9 +454,9 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     EXPECT_EQ(titulosDialogos.value(0), QStringLiteral("Casilla 201 - Rentas Inafectas"));
     EXPECT_TRUE(soloLectura);
     EXPECT_TRUE(w->Texto(530).isEmpty());
-    EXPECT_FALSE(w->Control(QStringLiteral("CmdDividendos(0)"))->isEnabled());
+    EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdDividendos, ctl::kNuevo))->isEnabled());
     // Typing in the order number marks it; leaving asks about it.
-    Teclea(w->Control(QStringLiteral("txtOrden")), QStringLiteral("12a3"));
+    Teclea(w->Control(ctl::kTxtOrden), QStringLiteral("12a3"));
     EXPECT_EQ(w->TextoOrden(), QStringLiteral("123"));
     EXPECT_TRUE(bOrdenModificado);
     mensajes.queue(rt::MsgAnswer::Yes);
@@ -476,7 +476,7 @@ TEST_F(VentanaTest, CapturasDePestanas)
     const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
     if (carpeta.isEmpty())
         GTEST_SKIP() << "KV744_CAPTURAS not set";
-    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
+    RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));
     auto w = nuevaCon(kRuc);
     for (const char* c : {"chkConcepto(1)", "chkConcepto(2)", "chkConcepto(3)", "OptRectifica(0)", "optSom(0)",
                           "OptElabora(1)", "optInmueble(1)", "optExonera(1)"})
@@ -513,7 +513,7 @@ namespace {
 TEST_F(VentanaTest, FocusFormatsTheBoxesOfAShownWindow)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->tab0743()->forceTab(3);
     w->show();
     w->activateWindow();
