@@ -250,7 +250,7 @@ void Frm0728::CmbRuc_Click()
 
 void Frm0728::cmbtipdoc_Click(int k)
 {
-    ventana::CambiaTipoDocumento(modelo_, k, LongitudDocumento);
+    ventana::CambiaTipoDocumento(modelo_, k, [](const QString& t) { return LongitudDocumento(t); });
 }
 
 void Frm0728::cboProfesion_Click()

@@ -104,7 +104,7 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
         if (!modelo_.bFormCargado)
             return;
         if (i == ctl::kElaboraContribuyente)
-            ventana::ElaboraContribuyente(modelo_, sRucDeclarante, LongitudDocumento);
+            ventana::ElaboraContribuyente(modelo_, sRucDeclarante, [](const QString& t) { return LongitudDocumento(t); });
         else if (i == ctl::kElaboraRepresentante)
             ventana::ElaboraRepresentante(modelo_);
     }
