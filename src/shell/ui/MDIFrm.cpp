@@ -120,6 +120,20 @@ QPixmap fondoPredeterminado()
     return imagen;
 }
 
+// The background picture, drawn the first time it is painted rather than while the window is built.
+class Fondo : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (pixmap().isNull())
+            setPixmap(fondoPredeterminado());
+        QLabel::paintEvent(e);
+    }
+};
+
 } // namespace
 
 MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
@@ -134,10 +148,9 @@ MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
 
     auto* picture = new QWidget(this);
     picture->setObjectName(QStringLiteral("Picture1"));
-    fondo_ = new QLabel(picture);
+    fondo_ = new Fondo(picture);
     fondo_->setObjectName(QStringLiteral("Image1"));
     fondo_->setScaledContents(true);
-    fondo_->setPixmap(fondoPredeterminado());
     setCentralWidget(picture);
 
     FijaVentanaPrincipal(this);
