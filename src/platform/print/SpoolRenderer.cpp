@@ -1,6 +1,7 @@
 #include "platform/print/SpoolRenderer.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -40,18 +41,30 @@ void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double
     pen.setWidthF(LineWidth(s));
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
-    QFont current;
-    bool haveFont = false;
+    // Fonts and their ascent by size and weight, set on the painter only when they change.
+    struct Face {
+        QFont font;
+        double ascent = 0;
+    };
+    QHash<int, Face> faces;
+    int currentKey = -1;
     double ascent = 0;
     auto useFont = [&](const DrawCommand& c) {
-        const QFont f = ReportFont(c.bold, c.size);
-        if (!haveFont || f != current) {
-            current = f;
-            haveFont = true;
-            painter.setFont(current);
-            ascent = QFontMetricsF(current, painter.device()).ascent();
+        const int key = c.size * 2 + (c.bold ? 1 : 0);
+        if (key == currentKey)
+            return;
+        auto it = faces.find(key);
+        if (it == faces.end()) {
+            Face f;
+            f.font = ReportFont(c.bold, c.size);
+            f.ascent = QFontMetricsF(f.font, painter.device()).ascent();
+            it = faces.insert(key, f);
         }
+        currentKey = key;
+        painter.setFont(it->font);
+        ascent = it->ascent;
     };
+    painter.setBrush(Qt::NoBrush);
     for (const DrawCommand& c : commands) {
         switch (c.kind) {
         case DrawCommand::Kind::Text:
@@ -64,11 +77,12 @@ void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double
                 painter.drawText(QPointF(c.x * s, (c.y + 190.0 * i) * s + ascent), QString(c.text.at(i)));
             break;
         case DrawCommand::Kind::Box: {
+            // The four edges: one outline (a box of no width or height is a line).
             const QPointF a(c.x * s, c.y * s), b(c.x2 * s, c.y2 * s);
-            painter.drawLine(QPointF(a.x(), a.y()), QPointF(a.x(), b.y()));
-            painter.drawLine(QPointF(b.x(), a.y()), QPointF(b.x(), b.y()));
-            painter.drawLine(QPointF(a.x(), a.y()), QPointF(b.x(), a.y()));
-            painter.drawLine(QPointF(a.x(), b.y()), QPointF(b.x(), b.y()));
+            if (a.x() == b.x() || a.y() == b.y())
+                painter.drawLine(a, b);
+            else
+                painter.drawRect(QRectF(a, b).normalized());
             break;
         }
         default:
@@ -148,7 +162,8 @@ public:
     }
     bool newPage(QPageLayout::Orientation orientation, QString* error) override
     {
-        device_->setPageOrientation(orientation);
+        if (device_->pageLayout().orientation() != orientation)
+            device_->setPageOrientation(orientation);
         if (!device_->newPage()) {
             if (error)
                 *error = QStringLiteral("la impresora no acepta una hoja nueva");

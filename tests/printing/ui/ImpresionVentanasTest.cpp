@@ -288,9 +288,54 @@ TEST_F(VentanasImpresion, ConsistencyWindowShowsTheListAndPrintsItFramed)
     EXPECT_EQ(PaginasPdf(pdf), 2);
 }
 
+// Screenshots of the windows for the documentation, only when KV744_CAPTURAS names a folder
+// (run under Xvfb with QT_QPA_PLATFORM=xcb).
+TEST_F(VentanasImpresion, Capturas)
+{
+    const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP() << "KV744_CAPTURAS not set";
+    Ejecuta(QStringLiteral("DELETE FROM DET"));
+    Ejecuta(QStringLiteral("DELETE FROM CAB WHERE DOC_ID_D = ?"), {kRuc});
+    DeclaracionCompleta();
+    auto guarda = [&](QWidget* w, const QString& nombre) {
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(carpeta + QLatin1Char('/') + nombre));
+    };
+    frmImprimir chooser(entorno);
+    chooser.optDeclaracionAnexo->setChecked(true);
+    chooser.chkanexos731[1]->setChecked(true);
+    chooser.chkanexos731[5]->setChecked(true);
+    guarda(&chooser, QStringLiteral("frmImprimir.png"));
+    chooser.optDeclaracion->setChecked(true);
+    ASSERT_TRUE(chooser.Imprimir());
+    frmImpxPag rango(chooser.ultimo.nroHojas, {});
+    guarda(&rango, QStringLiteral("frmImpxPag.png"));
+    QList<print::DrawCommand> comandos;
+    ASSERT_TRUE(LeeReporte(entorno.rutaRpt, chooser.ultimo.archivo, &comandos));
+    frmPreview vista(comandos, print::PageRange{true, 1, 3});
+    vista.resize(900, 1000);
+    for (int i = 0; i < vista.iNroPaginas(); ++i) {
+        guarda(&vista, QStringLiteral("frmPreview_pagina%1.png").arg(i + 1));
+        vista.pMostrar(-1);
+    }
+    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
+    QFile f(mens);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("La casilla 100 no coincide con el detalle de pagos de la casilla 133.\r\n"
+            "Debe indicar el tipo de documento del representante legal.\r\n"
+            "El total de rentas de cuarta categoria (casilla 509) no coincide con la suma de las casillas 508 y 108 "
+            "declaradas en el detalle.\r\n");
+    f.close();
+    FrmConsist consist(mens);
+    guarda(&consist, QStringLiteral("FrmConsist.png"));
+}
+
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
