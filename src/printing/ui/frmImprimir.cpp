@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -123,6 +124,7 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
     connect(grdContrib, &ui::Grid::rowDoubleClicked, this, [this] { Preliminar(); });
+    grdContrib->installEventFilter(this);
     connect(grdContrib, &ui::Grid::currentRowChanged, this, [this](int fila) {
         if (fila < 0 || !alCambiarDeclaracion)
             return;
@@ -136,6 +138,19 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
     abreRango = [this](const ResultadoImpresion& r) { RangoPorDefecto(r); };
     resize(900, 520);
     CargaLista();
+}
+
+bool frmImprimir::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Enter in the list does what Preliminar does.
+    if (objeto == grdContrib && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            Preliminar();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void frmImprimir::CargaLista()

@@ -52,6 +52,9 @@ public:
     ResultadoImpresion ultimo;
     print::PageRange rango;
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void OpcionCambiada();
     bool Escribe(ResultadoImpresion* r);
