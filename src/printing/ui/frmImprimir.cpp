@@ -125,8 +125,8 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
     connect(cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
     connect(grdContrib, &ui::Grid::rowDoubleClicked, this, [this] { Preliminar(); });
     grdContrib->installEventFilter(this);
-    connect(grdContrib, &ui::Grid::currentRowChanged, this, [this](int fila) {
-        if (fila < 0 || !alCambiarDeclaracion)
+    connect(grdContrib, &ui::Grid::currentRowChanged, this, [this](int actual) {
+        if (actual < 0 || !alCambiarDeclaracion)
             return;
         DeclaracionImpresa d;
         d.ruc = grdContrib->currentField(QStringLiteral("DOC_ID_D")).toString().trimmed();
