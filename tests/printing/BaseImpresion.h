@@ -10,6 +10,7 @@
 #include "printing/EntornoImpresion.h"
 #include "printing/ImpRep.h"
 #include "printing/LectorSpool.h"
+#include "printing/TrabajoImpresion.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"

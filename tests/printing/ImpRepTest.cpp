@@ -341,3 +341,61 @@ TEST_F(ImpRepTest, BoxesOutsideTheArraysAndTheSkippedBoxesNeverLoad)
     EXPECT_EQ(casillas.Casilla(790), QString());
     EXPECT_EQ(casillas.Casilla(750), QString());
 }
+
+// ---- the chooser's list and one job ----
+
+TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
+{
+    Ejecuta(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) VALUES "
+                           "(6, ?, 'QUISPE', 2, 'ANA'), (6, '10456789124', 'GARCIA', 2, 'OTRO')"),
+            {kRuc});
+    for (const char* correl : {"001", "002", "003"})
+        Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado, norden) "
+                               "VALUES (6, ?, '2012', '0744', ?, 0, ?, '123')"),
+                {kRuc, QString::fromLatin1(correl), QString::fromLatin1(correl) == QLatin1String("002") ? 0 : 1});
+    Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado) "
+                           "VALUES (6, '10456789124', '2012', '0744', '001', 0, 1)"));
+    auto filas = [&] {
+        const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno);
+        auto rs = base->openRecordset(c.sql, c.valores);
+        EXPECT_TRUE(rs);
+        QStringList r;
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            r << rs->Fields(QStringLiteral("DOC_ID_D")).toString() + QLatin1Char('/') + rs->Fields(QStringLiteral("correl")).toString();
+        return r;
+    };
+    entorno.listaEnviadas = true;
+    EXPECT_EQ(filas(), QStringList({kRuc + "/001", kRuc + "/003"}));
+    tipoUsuario = QStringLiteral("0");
+    EXPECT_EQ(filas().size(), 3);
+    entorno.usuario = QStringLiteral("x' OR '1'='1");  // a value, never SQL
+    tipoUsuario = QStringLiteral("1");
+    EXPECT_TRUE(filas().isEmpty());
+}
+
+TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
+{
+    entorno.asignaArchivoSpool = [](const QString&, int, const QString&, db::DbError* e) {
+        *e = db::DbError::make(db::jet::CouldNotUpdateLocked, QStringLiteral("SPOOL"));
+        return QString();
+    };
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3260) ")));
+    EXPECT_TRUE(QDir(entorno.rutaRpt).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
+{
+    Casilla(100, QStringLiteral("1500"));
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.archivo, QStringLiteral("00000001.PRN"));
+    EXPECT_EQ(r.nroHojas, 3);
+    EXPECT_FALSE(base->inTransaction());
+    const LecturaSpool l = LeeArchivoSpool(r.ruta);
+    ASSERT_TRUE(l.ok);
+    EXPECT_TRUE(std::any_of(l.comandos.begin(), l.comandos.end(),
+                            [](const ComandoSpool& c) { return c.texto == QLatin1String("          1,500"); }));
+}
