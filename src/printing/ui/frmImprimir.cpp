@@ -153,6 +153,14 @@ bool frmImprimir::eventFilter(QObject* objeto, QEvent* evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
+bool frmImprimir::event(QEvent* evento)
+{
+    // Each activation reads the list again, keeping the current row, while the list has rows.
+    if (evento->type() == QEvent::WindowActivate && grdContrib->isEnabled())
+        CargaLista();
+    return QDialog::event(evento);
+}
+
 void frmImprimir::CargaLista()
 {
     if (!entorno_.base)
