@@ -288,6 +288,21 @@ TEST_F(VentanasImpresion, ConsistencyWindowShowsTheListAndPrintsItFramed)
     EXPECT_EQ(PaginasPdf(pdf), 2);
 }
 
+TEST_F(VentanasImpresion, TagsBecomeOrientationAndPreviewBackground)
+{
+    const LecturaSpool l = LeeSpool("<!Color!>&H00FFFFC0&<!/Color!>\r\n<!Color!>&H80000005&<!/Color!>\r\n"
+                                    "<!Orientacion!>H<!/Orientacion!>\r\n<!Orientacion!>V<!/Orientacion!>\r\nxyz|1|\r\n");
+    ASSERT_TRUE(l.ok);
+    const QList<print::DrawCommand> c = ComandosDeDibujo(l.comandos);
+    ASSERT_EQ(c.size(), 5);
+    EXPECT_EQ(c[0].color, QColor(0xC0, 0xFF, 0xFF));
+    EXPECT_EQ(c[1].color, QApplication::palette().color(QPalette::Base));
+    EXPECT_TRUE(c[2].landscape);
+    EXPECT_FALSE(c[3].landscape);
+    EXPECT_EQ(c[4].kind, print::DrawCommand::Kind::Other);
+    EXPECT_EQ(print::BuildPreview(c, {}).background, c[1].color);
+}
+
 // Screenshots of the windows for the documentation, only when KV744_CAPTURAS names a folder
 // (run under Xvfb with QT_QPA_PLATFORM=xcb).
 TEST_F(VentanasImpresion, Capturas)
