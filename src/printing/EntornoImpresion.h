@@ -24,10 +24,12 @@ struct EntornoImpresion {
 
     // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
     std::function<QString()> tipoUsuario;
-    // Tax unit of the exercise year as text ("3650"); "" when the parameter table has none.
+    // Tax unit of the exercise year as text ("3650"); "" when the parameter table has none (the job
+    // then fails: page 1 cannot state the deduction's maximum).
     std::function<QString()> uitDelEjercicio;
     // Registers a new spool file of `codRep` and returns its name without folder ("00000042.PRN");
-    // "" on failure, with the error in `*error`.
+    // "" on failure, with the error in `*error`. When unset, RegistraArchivoSpool (RegistroSpool.h)
+    // registers it in `base` and `rutaRpt` for `usuario`.
     std::function<QString(const QString& codRep, int tipDoc, const QString& numDoc, db::DbError* error)>
         asignaArchivoSpool;
 };

@@ -2,6 +2,7 @@
 
 #include "printing/ConsultasImpresion.h"
 #include "printing/ImpRep.h"
+#include "printing/RegistroSpool.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
@@ -61,16 +62,33 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
                                     const OpcionesImpresion& opciones)
 {
     ResultadoImpresion r;
-    if (!entorno.base || !entorno.asignaArchivoSpool) {
+    if (!entorno.base) {
         MensajeErrorImpresion(3420, QStringLiteral("La base de datos no está abierta"));
         return r;
     }
-    db::DbError error;
-    r.archivo = entorno.asignaArchivoSpool(QStringLiteral("RP0026"), 6, rt::Trim(declaracion.ruc), &error);
-    if (r.archivo.isEmpty()) {
-        MensajeErrorImpresion(error.ok() ? 75 : error.number,
-                              error.ok() ? QStringLiteral("No se pudo registrar el archivo del reporte") : error.description);
-        return r;
+    const QString codigo = QStringLiteral("RP0026");
+    if (entorno.asignaArchivoSpool) {
+        db::DbError error;
+        r.archivo = entorno.asignaArchivoSpool(codigo, 6, rt::Trim(declaracion.ruc), &error);
+        if (r.archivo.isEmpty()) {
+            MensajeErrorImpresion(error.ok() ? 75 : error.number,
+                                  error.ok() ? QStringLiteral("No se pudo registrar el archivo del reporte") : error.description);
+            return r;
+        }
+    } else {
+        PedidoSpool pedido;
+        pedido.carpeta = entorno.rutaRpt;
+        pedido.codRep = codigo;
+        pedido.tipDoc = 6;
+        pedido.docId = rt::Trim(declaracion.ruc);
+        pedido.usuario = entorno.usuario;
+        pedido.momento = QDateTime::currentDateTime();
+        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.base, pedido);
+        if (!registro.ok()) {
+            MensajeErrorImpresion(registro.numero, registro.texto);
+            return r;
+        }
+        r.archivo = registro.archivo;
     }
     r.ruta = QDir(entorno.rutaRpt).filePath(r.archivo);
     try {

@@ -1,5 +1,6 @@
 #include "BaseImpresion.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -398,4 +399,18 @@ TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
     ASSERT_TRUE(l.ok);
     EXPECT_TRUE(std::any_of(l.comandos.begin(), l.comandos.end(),
                             [](const ComandoSpool& c) { return c.texto == QLatin1String("          1,500"); }));
+}
+
+TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
+{
+    entorno.asignaArchivoSpool = nullptr;
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    ASSERT_TRUE(r.ok);
+    auto rs = base->openRecordset(QStringLiteral("SELECT CodRep, Archivo, Usuario, DOC_ID_D FROM SPOOL"));
+    ASSERT_TRUE(rs && !rs->Eof());
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("RP0026"));
+    EXPECT_EQ(rs->Fields(1).toString(), r.archivo);
+    EXPECT_EQ(rs->Fields(2).toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(rs->Fields(3).toString(), kRuc);
+    EXPECT_TRUE(QFileInfo::exists(r.ruta));
 }
