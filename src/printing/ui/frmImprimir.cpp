@@ -257,8 +257,10 @@ void frmImprimir::RangoPorDefecto(const ResultadoImpresion& r)
     dialogo.exec();
 }
 
-void AbreImprimir(const EntornoImpresion& entorno, QWidget* padre)
+void AbreImprimir(const EntornoImpresion& entorno, QWidget* padre,
+                  std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion)
 {
     frmImprimir w(entorno, padre);
+    w.alCambiarDeclaracion = std::move(alCambiarDeclaracion);
     w.exec();
 }

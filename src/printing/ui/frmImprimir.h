@@ -64,5 +64,7 @@ private:
     EntornoImpresion entorno_;
 };
 
-// Opens the chooser modally over the entry of the main window.
-void AbreImprimir(const EntornoImpresion& entorno, QWidget* padre);
+// Opens the chooser modally (Declaraciones > Imprimir, or Declaraciones Enviadas > Imprimir with
+// `entorno.listaEnviadas`); `alCambiarDeclaracion` hears of every row the user moves to.
+void AbreImprimir(const EntornoImpresion& entorno, QWidget* padre,
+                  std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion = {});
