@@ -29,7 +29,7 @@ QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDecl
     QString verificador;
     if (estado.bEnviada) {
         ventana::MuestraEnviada(m);
-        if (Trim(estado.sNroOrden).size() >= 8)
+        if (Trim(estado.sNroOrden).size() >= kLargoNumeroOrden)
             verificador = CalculaVerificador(estado.sNroControl, estado.sNroOrden);
     }
     if (estado.iOperacion != Operacion::Nueva) {

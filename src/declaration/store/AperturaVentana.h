@@ -16,6 +16,9 @@ class EstadoAplicacion;
 
 namespace apertura {
 
+// Digits of a complete order number of a sent declaration.
+inline constexpr int kLargoNumeroOrden = 8;
+
 // The application state an opening starts from: the year of the form, the first week, no
 // declarant yet for a new declaration, the dividend rate of the year.
 void PreparaEstado(EstadoAplicacion& estado);

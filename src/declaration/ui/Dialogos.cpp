@@ -1,8 +1,8 @@
 #include "declaration/ui/Dialogos.h"
 
+#include "declaration/model/Edicion.h"
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/ui/Frm0728.h"
-#include "declaration/ui/Frm0728Interno.h"
 #include "declaration/ui/VentanasDeclaracion.h"
 
 #include "shell/AppState.h"

@@ -161,7 +161,7 @@ void Frm0728::Cmdgeneral_Click(int i)
                 return;
             }
             const QString orden = TextoOrden();
-            if (orden.size() < 8) {
+            if (orden.size() < apertura::kLargoNumeroOrden) {
                 MensajeError(QStringLiteral("El número de orden es incorrecto"), windowTitle());
                 return;
             }

@@ -71,23 +71,5 @@ QLabel* numero(int n, QWidget* padre);
 
 } // namespace frm0728
 
-// Help topics (F1) of the window's tabs and dialogs.
-namespace ayudas {
-inline constexpr int kIdentificacion = 1049;
-inline constexpr int kPrimera = 1066;
-inline constexpr int kSegunda = 1090;
-inline constexpr int kTrabajo = 1065;
-inline constexpr int kDeuda = 1042;
-inline constexpr int kComplementaria = 1050;
-// Tabs of the complementary information.
-inline constexpr int kDatos = 1068;
-inline constexpr int kOtrosIngresos = 1059;
-inline constexpr int kAlquileres = 1007;
-inline constexpr int kFideicomiso = 1053;
-inline constexpr int kDividendos = 1045;
-// Dialogs: the previous-year balance and the imputed rent share their tab's topic.
-inline constexpr int kEjercicioAnterior = kDeuda;
-inline constexpr int kFicta = kPrimera;
-} // namespace ayudas
 
 using rt::Trim;

@@ -5,16 +5,24 @@
 
 namespace {
 
+ui::GridColumn columna(const QString& campo, const QString& titulo, int ancho, const QString& formato = {})
+{
+    ui::GridColumn c;
+    c.field = campo;
+    c.caption = titulo;
+    c.widthTwips = ancho;
+    c.numberFormat = formato;
+    return c;
+}
+
 QList<ui::GridColumn> columnasDividendos()
 {
     QList<ui::GridColumn> c;
-    c << ui::GridColumn{QStringLiteral("num_RUC"), -1, QStringLiteral("RUC"), 1300};
-    c << ui::GridColumn{QStringLiteral("des_entpagadora"), -1, QStringLiteral("Razón social"), 2600};
-    c << ui::GridColumn{QStringLiteral("fec_retenida"), -1, QStringLiteral("    Fecha de Pago           del Dividendo  "), 1500,
-                        true, QStringLiteral("dd/mm/yyyy")};
+    c << columna(QStringLiteral("num_RUC"), QStringLiteral("RUC"), 1300);
+    c << columna(QStringLiteral("des_entpagadora"), QStringLiteral("Razón social"), 2600);
+    c << columna(QStringLiteral("fec_retenida"), QStringLiteral("    Fecha de Pago           del Dividendo  "), 1500, QStringLiteral("dd/mm/yyyy"));
     for (auto [campo, titulo] : {std::pair{"mto_distribuido", "Dividendo Percibido"}, std::pair{"mto_retenido", "Retención"}}) {
-        ui::GridColumn col{QString::fromLatin1(campo), -1, QString::fromUtf8(titulo), 1500, true,
-                           QStringLiteral("###,###,###,##0")};
+        ui::GridColumn col = columna(QString::fromLatin1(campo), QString::fromUtf8(titulo), 1500, QStringLiteral("###,###,###,##0"));
         col.alignment = Qt::AlignRight | Qt::AlignVCenter;
         c << col;
     }
@@ -83,14 +91,14 @@ void Frm0728::CargarDesFid()
 {
     const QMap<QString, QString> documentos = itemsParametro(estado_, QStringLiteral("044"));
     QList<ui::GridColumn> con;
-    con << ui::GridColumn{QStringLiteral("tip_doc_con"), -1, QStringLiteral("Tipo de Documento"), 2500};
+    con << columna(QStringLiteral("tip_doc_con"), QStringLiteral("Tipo de Documento"), 2500);
     con[0].valueItems = documentos;
-    con << ui::GridColumn{QStringLiteral("num_RUC"), -1, QStringLiteral("Número de Documento"), 2000};
+    con << columna(QStringLiteral("num_RUC"), QStringLiteral("Número de Documento"), 2000);
     gridCondominos_->setColumns(con);
 
     QList<ui::GridColumn> fid;
     auto col = [&fid](const char* campo, const char* titulo, int ancho) {
-        fid << ui::GridColumn{QString::fromLatin1(campo), -1, QString::fromUtf8(titulo), ancho};
+        fid << columna(QString::fromLatin1(campo), QString::fromUtf8(titulo), ancho);
     };
     col("tip_doc_fiduciario", "Tipo Doc. Fiduciario", 1500);
     col("num_doc_fiduciario", "Num. Doc. Fiduciario", 1400);
@@ -270,14 +278,14 @@ void Frm0728::CmdDividendos_Click(int i)
     p.padre = this;
     const QString titulo = windowTitle();
     if (i == ctl::kNuevo) {
-        estado_.sModoDetalle = QStringLiteral("NUEVO");
+        estado_.sModoDetalle = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
         modelo_.bCambios = true;
     } else if (i == ctl::kModificar) {
         if (gridDividendos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
         } else {
-            estado_.sModoDetalle = QStringLiteral("MODIFICA");
+            estado_.sModoDetalle = QString::fromLatin1(modos::kModifica);
             const int posicion = gridDividendos_->absolutePosition();
             AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
             modelo_.bCambios = true;
@@ -306,12 +314,12 @@ void Frm0728::cmdFideicomisos_Click(int i)
     const QString titulo = windowTitle();
     switch (i - ctl::kPrimerBotonFideicomisos) {
     case ctl::kNuevo:
-        estado_.sModoDetalle = QStringLiteral("NUEVO");
+        estado_.sModoDetalle = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kFide731), p);
         modelo_.bCambios = true;
         break;
     case ctl::kModificar: {
-        estado_.sModoDetalle = QStringLiteral("MODIFICA");
+        estado_.sModoDetalle = QString::fromLatin1(modos::kModifica);
         if (gridFideicomisos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
             return;

@@ -7,12 +7,17 @@
 #include "platform/ui/QtMessageService.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 #include <memory>
+#include <thread>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The system's font list is read on a second thread while the host window is looked for and the
+    // main window is built; the window needs it to lay itself out (the font database is thread-safe).
+    std::jthread fuentes([] { QFontDatabase::families(); });
     ui::QtMessageService mensajes;
     rt::setMessageService(&mensajes);
 

@@ -53,20 +53,20 @@ TEST_F(ListasTest, CoOwnerNewStopsAtFiftyAndDeleteEmptiesTheQuestion)
     });
     auto w = existente();
     condominos(50);
-    w->cmdCondominio_Click(0);
+    w->cmdCondominio_Click(ctl::kCondominioNuevo);
     EXPECT_EQ(aperturas, 0);
     EXPECT_TRUE(mostro(QStringLiteral("¡No puede ingresar más condóminos!")));
     ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC <> '40000000'")).ok());
-    w->cmdCondominio_Click(0);
+    w->cmdCondominio_Click(ctl::kCondominioNuevo);
     EXPECT_EQ(aperturas, 1);
     ASSERT_EQ(w->dbGridCon()->rowCount(), 1);
 
     w->modelo().setOpcion(ctl::kOptCondomino, 1);
     mensajes.queue(rt::MsgAnswer::No);
-    w->cmdCondominio_Click(1);
+    w->cmdCondominio_Click(ctl::kCondominioEliminar);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 1);
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->cmdCondominio_Click(1);
+    w->cmdCondominio_Click(ctl::kCondominioEliminar);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 0);
     EXPECT_EQ(w->Caption(ctl::kLblNumSum), QStringLiteral("0 Registro(s)"));
     EXPECT_EQ(w->modelo().opcion(ctl::kOptCondomino), -1);
@@ -106,7 +106,7 @@ TEST_F(ListasTest, TrustDeleteFindsItsRowByTheSixKeyFields)
     EXPECT_EQ(w->Caption(ctl::kLblTotalFid), QStringLiteral("201.00"));
     w->TDBGrid1()->setCurrentRow(1);
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->cmdFideicomisos_Click(5);
+    w->cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kEliminar);
     ASSERT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 1);
     const int tipoBorrado = 2; // the second row, selected in the grid
     EXPECT_NE(estado.dbBase->scalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).toInt(), tipoBorrado);
@@ -115,11 +115,11 @@ TEST_F(ListasTest, TrustDeleteFindsItsRowByTheSixKeyFields)
     EXPECT_TRUE(w->modelo().bCambios);
 
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->cmdFideicomisos_Click(5);
+    w->cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kEliminar);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 0);
     EXPECT_TRUE(w->Caption(ctl::kLblCantidadFideicomisos).isEmpty());
     mensajes.shown.clear();
-    w->cmdFideicomisos_Click(4);
+    w->cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kModificar);
     EXPECT_TRUE(mostro(QStringLiteral("No existen registros para modificar")));
 }
 
@@ -127,12 +127,12 @@ TEST_F(ListasTest, UntickingAnIncomeTypeKeepsItsAmountsAndEmptiesWhatIsToPay)
 {
     auto w = existente();
     w->modelo().setChkConcepto(2, 1);
-    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
     EXPECT_TRUE(w->modelo().habilitado(168));
     w->PonTexto(120, QStringLiteral("1,500"));
     w->PonTexto(168, QStringLiteral("1,500"));
     w->modelo().setChkConcepto(2, 0);
-    EXPECT_FALSE(w->tab0743()->isTabEnabled(3));
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
     EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("1,500"));
     EXPECT_FALSE(w->modelo().habilitado(120));
     EXPECT_TRUE(w->TxtValor(168)->text().isEmpty());
@@ -162,7 +162,7 @@ TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), [&](const PedidoVentana&) { ++consistencia; });
     estado.iOperacion = Operacion::Nueva;
     auto w = abre();
-    w->Cmdgeneral_Click(0);
+    w->Cmdgeneral_Click(ctl::kValidar);
     EXPECT_EQ(consistencia, 1);
     QFile lista(estado.sSysPath + QStringLiteral("Mens.txt"));
     ASSERT_TRUE(lista.open(QIODevice::ReadOnly));
@@ -181,7 +181,7 @@ TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
             return int(QDialog::Rejected);
         };
         titulosDialogos.clear();
-        w->Cmdgeneral_Click(0);
+        w->Cmdgeneral_Click(ctl::kValidar);
         EXPECT_EQ(titulosDialogos, QStringList{w->windowTitle()});
         EXPECT_TRUE(mostrado.startsWith(QStringLiteral("Debe seleccionar un declarante"))) << mostrado.toStdString();
     }
@@ -193,13 +193,13 @@ TEST_F(ListasTest, SaveThatStopsOnTheIdentificationKeepsTheWindowOpen)
     auto w = abre();
     w->modelo().bCambios = true;
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante")));
     EXPECT_FALSE(w->Cerrada());
     EXPECT_TRUE(w->bCerrarAlGrabar());
     EXPECT_EQ(cuenta(QStringLiteral("CAB")), 0);
     mensajes.queue(rt::MsgAnswer::Cancel);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_FALSE(w->Cerrada());
 }
 
@@ -212,14 +212,14 @@ TEST_F(ListasTest, PersonalisedFileButtonNamesWhatIsMissing)
     auto w = abre();
     w->CmbRuc()->setCurrentIndex(0);
     emit w->CmbRuc()->activated(0);
-    w->Cmdgeneral_Click(3);
+    w->Cmdgeneral_Click(ctl::kImportar);
     EXPECT_TRUE(mostro(QStringLiteral("Debe indicar si es rectificatoria o no")));
     w->modelo().setOpcion(ctl::kOptRectifica, 0);
-    w->Cmdgeneral_Click(3);
+    w->Cmdgeneral_Click(ctl::kImportar);
     EXPECT_TRUE(mostro(QStringLiteral("Debe indicar que va utilizar el archivo personalizado.")));
     w->modelo().setChkConcepto(1, 1);
     w->modelo().setOpcion(ctl::kOptSom, 1);
-    w->Cmdgeneral_Click(3);
+    w->Cmdgeneral_Click(ctl::kImportar);
     EXPECT_FALSE(w->modelo().control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)).habilitado);
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra));
 }
@@ -263,7 +263,7 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
         w->modelo().setOpcion(ctl::kOptRectifica, 0);
         w->modelo().setOpcion(ctl::kOptSom, 0);
         w->ActivaCasilla(111);
-        w->Cmdgeneral_Click(1);
+        w->Cmdgeneral_Click(ctl::kGrabar);
         ASSERT_EQ(cuenta(QStringLiteral("CAB")), 1) << textos().join('\n').toStdString();
     }
     const QString ruc = estado.dbBase->scalar(QStringLiteral("SELECT DOC_ID_D FROM CAB")).toString();
@@ -290,7 +290,7 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
     Teclea(w->Control(ctl::kTxtOrden), orden);
     Teclea(w->Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString(), orden);
 }
@@ -325,14 +325,14 @@ TEST_F(ListasTest, TabsSetTheirHelpTopicAndTheSecondCategoryTabOpensBox355)
     w->modelo().setOpcion(ctl::kOptRectifica, 0);
     w->modelo().setOpcion(ctl::kOptSom, 0);
     w->modelo().Descasilla(355);
-    w->tab0743()->setCurrentIndex(2); // as the user's click
-    EXPECT_EQ(w->tab0743()->currentIndex(), 2) << textos().join('\n').toStdString();
-    EXPECT_EQ(ui::helpId(w.get()), 1090);
+    w->tab0743()->setCurrentIndex(ctl::kSegunda); // as the user's click
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kSegunda) << textos().join('\n').toStdString();
+    EXPECT_EQ(ui::helpId(w.get()), ayudas::kSegunda);
     EXPECT_FALSE(w->modelo().bloqueado(355));
-    EXPECT_EQ(w->modelo().colorFondo(355), 0xFFFF00);
-    w->tab0743()->setCurrentIndex(5);
-    w->SSTab3()->setCurrentIndex(4);
-    EXPECT_EQ(ui::helpId(w.get()), 1045);
+    EXPECT_EQ(w->modelo().colorFondo(355), colores::kCian);
+    w->tab0743()->setCurrentIndex(ctl::kComplementaria);
+    w->SSTab3()->setCurrentIndex(ctl::kDividendos);
+    EXPECT_EQ(ui::helpId(w.get()), ayudas::kDividendos);
 }
 
 } // namespace

@@ -53,24 +53,35 @@ void Marca(QWidget* w)
 
 class VentanaTest : public VentanaPrueba {};
 
-TEST_F(VentanaTest, DispatchTableNamesTheWindowOfEveryAssistedBox)
+// The register or dialog each assisted box opens, and the box it is told it serves.
+struct CasoAsistida {
+    int casilla;
+    const char* ventana;
+    const char* sCasilla;
+};
+
+void PrintTo(const CasoAsistida& c, std::ostream* os) { *os << c.casilla; }
+
+class AssistedBoxTest : public ::testing::TestWithParam<CasoAsistida> {};
+
+TEST_P(AssistedBoxTest, OpensItsWindowForItsBox)
 {
-    struct Caso {
-        int casilla;
-        const char* ventana;
-        const char* sCasilla;
-    } casos[] = {{102, "frmFicta", ""},       {107, "frmRet", "107"},         {355, "frmRet", "355"},
-                 {522, "frmRet", "522"},      {117, "FrmAmazonia", ""},       {122, "frmFext", ""},
-                 {125, "frmEjercicioAnt", "125"}, {156, "frmEjercicioAnt", "156"}, {127, "frmPagCta", ""},
-                 {133, "frmPagos", "133"},    {358, "frmPagos", "358"},       {132, "frmNorma", "132"},
-                 {157, "frmNorma", "157"},    {200, "FrmExoneradas", ""},     {201, "FrmInafectas", ""},
-                 {151, "", ""},               {120, "", ""}};
-    for (const Caso& c : casos) {
-        const DestinoCasilla d = DestinoDeCasilla(c.casilla);
-        EXPECT_EQ(d.ventana, QString::fromLatin1(c.ventana)) << c.casilla;
-        EXPECT_EQ(d.sCasilla, QString::fromLatin1(c.sCasilla)) << c.casilla;
-    }
+    const DestinoCasilla d = DestinoDeCasilla(GetParam().casilla);
+    EXPECT_EQ(d.ventana, QString::fromLatin1(GetParam().ventana));
+    EXPECT_EQ(d.sCasilla, QString::fromLatin1(GetParam().sCasilla));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    VentanaTest, AssistedBoxTest,
+    ::testing::Values(CasoAsistida{102, ventanas::kFicta, ""}, CasoAsistida{107, ventanas::kRet, "107"},
+                      CasoAsistida{355, ventanas::kRet, "355"}, CasoAsistida{522, ventanas::kRet, "522"},
+                      CasoAsistida{117, ventanas::kAmazonia, ""}, CasoAsistida{122, ventanas::kFext, ""},
+                      CasoAsistida{125, ventanas::kEjercicioAnt, "125"}, CasoAsistida{156, ventanas::kEjercicioAnt, "156"},
+                      CasoAsistida{127, ventanas::kPagCta, ""}, CasoAsistida{133, ventanas::kPagos, "133"},
+                      CasoAsistida{358, ventanas::kPagos, "358"}, CasoAsistida{132, ventanas::kNorma, "132"},
+                      CasoAsistida{157, ventanas::kNorma, "157"}, CasoAsistida{200, ventanas::kExoneradas, ""},
+                      CasoAsistida{201, ventanas::kInafectas, ""}, CasoAsistida{151, "", ""}, CasoAsistida{120, "", ""}),
+    [](const ::testing::TestParamInfo<CasoAsistida>& i) { return "Box" + std::to_string(i.param.casilla); });
 
 TEST_F(VentanaTest, NewDeclarationShowsTheHintAndTheEmptyIdentification)
 {
@@ -81,8 +92,8 @@ TEST_F(VentanaTest, NewDeclarationShowsTheHintAndTheEmptyIdentification)
     EXPECT_GE(w->CmbRuc()->count(), 4);
     EXPECT_FALSE(w->TxtValor(200)->isEnabled());
     EXPECT_FALSE(w->TxtValor(201)->isEnabled());
-    EXPECT_FALSE(w->tab0743()->isTabEnabled(1));
-    EXPECT_FALSE(w->tab0743()->isTabEnabled(3));
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(ctl::kPrimera));
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
     EXPECT_EQ(w->TxtValor(351)->text(), QStringLiteral("(18250)"));
     EXPECT_EQ(w->Caption(ctl::kLblDeduccion107),
               QStringLiteral("Deducción (20% del monto consignado en la casilla 107 - Máximo S/ 87,600)"));
@@ -104,7 +115,7 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
     Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     EXPECT_TRUE(mostro(QStringLiteral("El Tipo de Renta seleccionado no podrá ser cambiado posteriormente en esta "
                                       "declaración, verifique")));
-    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
 
     // A digit in the assisted box opens its register, which writes the total; the digit never
     // reaches the box.
@@ -213,8 +224,8 @@ TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
     auto w = abre();
     mensajes.shown.clear();
     QTabBar* barra = w->tab0743()->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(4).center());
-    EXPECT_EQ(w->tab0743()->currentIndex(), 0);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(ctl::kDeuda).center());
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kIdentificacion);
     ASSERT_FALSE(mensajes.shown.isEmpty());
     EXPECT_EQ(mensajes.shown.first().text, QStringLiteral("Debe seleccionar un declarante"));
     EXPECT_EQ(mensajes.shown.first().icon, rt::MsgIcon::Critical);
@@ -227,8 +238,8 @@ TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
     Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
     Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
     QTabBar* barra = w->tab0743()->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(3).center());
-    EXPECT_EQ(w->tab0743()->currentIndex(), 3) << textos().join('\n').toStdString();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(ctl::kTrabajo).center());
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kTrabajo) << textos().join('\n').toStdString();
     EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo))->isEnabled());
     EXPECT_FALSE(w->CmbRuc()->isEnabled());
     EXPECT_TRUE(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo))->isEnabled()); // only "Si" is frozen
@@ -282,42 +293,46 @@ TEST_F(VentanaTest, ContribuyenteCopiesTheDeclarantIntoTheLegalRepresentative)
     EXPECT_TRUE(w->TextoCombo(301).isEmpty());
 }
 
-TEST_F(VentanaTest, DividendGridOpensItsRowUnlessTheDeclarationWasSent)
+// A stored dividend row shows in the grid of a working and of a sent declaration; a double click
+// opens it only in a working one.
+class DividendGridTest : public VentanaPrueba, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DividendGridTest, OpensItsRowUnlessTheDeclarationWasSent)
 {
     RegistroFalso retenciones(ventanas::kRetenciones);
-    for (bool enviada : {false, true}) {
-        SCOPED_TRACE(enviada);
-        estado.iOperacion = Operacion::Modifica;
-        estado.bEnviada = enviada;
-        estado.sRucDeclarante = kRuc;
-        estado.sCorrel = QStringLiteral("001");
-        const QString tabla = enviada ? QStringLiteral("HF0724DIVIDEND") : QStringLiteral("F0724DIVIDEND");
-        const QString columnas = enviada ? QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, Correl, num_RUC, "
-                                                          "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido")
-                                         : QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, num_RUC, "
-                                                          "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido");
-        QVariantList valores = {6, kRuc, QStringLiteral("2012"), QStringLiteral("0744")};
-        if (enviada)
-            valores << estado.sCorrel;
-        valores << QStringLiteral("20100047218") << QStringLiteral("BANCO") << QStringLiteral("2012-05-10")
-                << QStringLiteral("1000") << QStringLiteral("41");
-        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas
-                                        + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?") + (enviada ? ",?)" : ")"),
-                                    valores)
-                        .ok());
-        retenciones.aperturas.clear();
-        auto w = abre();
-        ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 1);
-        EXPECT_EQ(w->Caption(ctl::kLblCtdRetenciones), QStringLiteral("Cantidad de Retenciones: 1"));
-        EXPECT_EQ(w->Caption(ctl::kLblTotalDistribuido), QStringLiteral("1,000"));
-        emit w->Grid_Dividendos()->rowDoubleClicked(0);
-        EXPECT_EQ(retenciones.aperturas.size(), enviada ? 0 : 1);
-        if (!enviada)
-            EXPECT_EQ(retenciones.aperturas.value(0), QStringLiteral("|MODIFICA"));
-        EXPECT_EQ(titulosDialogos.isEmpty(), enviada); // no hint for a sent declaration
-        titulosDialogos.clear();
+    const bool enviada = GetParam();
+    estado.iOperacion = Operacion::Modifica;
+    estado.bEnviada = enviada;
+    estado.sRucDeclarante = kRuc;
+    estado.sCorrel = QStringLiteral("001");
+    const QString tabla = enviada ? QStringLiteral("HF0724DIVIDEND") : QStringLiteral("F0724DIVIDEND");
+    const QString columnas = enviada ? QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, Correl, num_RUC, "
+                                                      "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido")
+                                     : QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, num_RUC, "
+                                                      "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido");
+    QVariantList valores = {6, kRuc, QString::fromLatin1(kEjercicio), QString::fromLatin1(kFormulario)};
+    if (enviada)
+        valores << estado.sCorrel;
+    valores << QStringLiteral("20100047218") << QStringLiteral("BANCO") << QStringLiteral("2012-05-10")
+            << QStringLiteral("1000") << QStringLiteral("41");
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas
+                                    + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?") + (enviada ? ",?)" : ")"),
+                                valores)
+                    .ok());
+    auto w = abre();
+    ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 1);
+    EXPECT_EQ(w->Caption(ctl::kLblCtdRetenciones), QStringLiteral("Cantidad de Retenciones: 1"));
+    EXPECT_EQ(w->Caption(ctl::kLblTotalDistribuido), QStringLiteral("1,000"));
+    emit w->Grid_Dividendos()->rowDoubleClicked(0);
+    EXPECT_EQ(retenciones.aperturas.size(), enviada ? 0 : 1);
+    if (!enviada) {
+        EXPECT_EQ(retenciones.aperturas.value(0), QStringLiteral("|MODIFICA"));
     }
+    EXPECT_EQ(titulosDialogos.isEmpty(), enviada); // no hint for a sent declaration
 }
+
+INSTANTIATE_TEST_SUITE_P(VentanaTest, DividendGridTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Sent" : "Working"; });
 
 TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
 {
@@ -340,14 +355,14 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
     ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 2);
     w->Grid_Dividendos()->setCurrentRow(1);
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->CmdDividendos_Click(2);
+    w->CmdDividendos_Click(ctl::kEliminar);
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT fec_retenida FROM TMP_F0724DIVID")).toString().left(10),
               QStringLiteral("2012-05-10"));
     EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("100"));
     // Answering No keeps the row.
     mensajes.queue(rt::MsgAnswer::No);
-    w->CmdDividendos_Click(2);
+    w->CmdDividendos_Click(ctl::kEliminar);
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
 }
 
@@ -387,13 +402,13 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
         w->TxtValor_LostFocus(116);
         EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
         mensajes.shown.clear();
-        w->Cmdgeneral_Click(1);
+        w->Cmdgeneral_Click(ctl::kGrabar);
         EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=?"), {kRuc}).toInt(), 1)
             << textos().join('\n').toStdString();
         EXPECT_FALSE(w->modelo().bCambios);
         EXPECT_EQ(estado.iOperacion, Operacion::Modifica);
         EXPECT_FALSE(w->CmbRuc()->isVisibleTo(w.get()));
-        w->Cmdgeneral_Click(2); // nothing changed since the save: closes without asking
+        w->Cmdgeneral_Click(ctl::kSalir); // nothing changed since the save: closes without asking
         EXPECT_TRUE(w->Cerrada());
     }
     mensajes.shown.clear();
@@ -403,7 +418,7 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     EXPECT_EQ(w->TextoNumRuc(), kRuc);
     EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
     EXPECT_TRUE(static_cast<QCheckBox*>(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)))->isChecked());
-    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
     EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1,000,000"));
     EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
     EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("243,903"));
@@ -420,7 +435,7 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     // Changed and left: the question, and No closes without saving.
     w->PonTexto(116, QStringLiteral("6,000"));
     mensajes.queue(rt::MsgAnswer::No);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?")));
     EXPECT_TRUE(w->Cerrada());
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
@@ -438,8 +453,8 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     EXPECT_TRUE(w->Control(ctl::kTxtOrden)->isEnabled());
     EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kValidar))->isEnabled());
     EXPECT_FALSE(w->TxtValor(357)->isEnabled());
-    EXPECT_EQ(w->modelo().colorFondo(357), 0xC0C0C0);
-    EXPECT_NE(w->modelo().colorFondo(356), 0xC0C0C0); // kept as it was: its register still opens
+    EXPECT_EQ(w->modelo().colorFondo(357), colores::kGris);
+    EXPECT_NE(w->modelo().colorFondo(356), colores::kGris); // kept as it was: its register still opens
     // Box 201 still opens its breakdown, read-only, and leaving it writes nothing.
     bool soloLectura = false;
     dialogos << [&](QDialog& d) {
@@ -460,48 +475,9 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     EXPECT_EQ(w->TextoOrden(), QStringLiteral("123"));
     EXPECT_TRUE(estado.bOrdenModificado);
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("El número de orden es incorrecto")));
     EXPECT_FALSE(w->Cerrada());
-}
-
-} // namespace
-
-namespace {
-
-// Pictures of every tab for the documentation: runs only when KV744_CAPTURAS names a folder
-// (under a display server, e.g. xvfb-run with QT_QPA_PLATFORM=xcb).
-TEST_F(VentanaTest, CapturasDePestanas)
-{
-    const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
-    if (carpeta.isEmpty())
-        GTEST_SKIP() << "KV744_CAPTURAS not set";
-    RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));
-    auto w = nuevaCon(kRuc);
-    for (const char* c : {"chkConcepto(1)", "chkConcepto(2)", "chkConcepto(3)", "OptRectifica(0)", "optSom(0)",
-                          "OptElabora(1)", "optInmueble(1)", "optExonera(1)"})
-        Marca(w->Control(QString::fromLatin1(c)));
-    w->PonTexto(100, QStringLiteral("24,000"));
-    w->PonTexto(350, QStringLiteral("40,000"));
-    QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
-    w->show();
-    QTest::qWait(200);
-    auto guarda = [&](const QString& nombre) {
-        QTest::qWait(100);
-        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
-    };
-    const char* nombres[] = {"0-identificacion", "1-primera", "2-segunda", "3-trabajo", "4-deuda", "5-complementaria"};
-    for (int t = 0; t < 5; ++t) {
-        w->tab0743()->forceTab(t);
-        guarda(QString::fromLatin1(nombres[t]));
-    }
-    w->tab0743()->forceTab(5);
-    const char* sub[] = {"5-0-datos", "5-1-otros-ingresos", "5-2-alquileres", "5-3-fideicomiso", "5-4-dividendos"};
-    for (int s = 0; s < 5; ++s) {
-        w->SSTab3()->forceTab(s);
-        guarda(QString::fromLatin1(sub[s]));
-    }
-    w->hide();
 }
 
 } // namespace
@@ -514,7 +490,7 @@ TEST_F(VentanaTest, FocusFormatsTheBoxesOfAShownWindow)
 {
     auto w = nuevaCon(kRuc);
     Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
-    w->tab0743()->forceTab(3);
+    w->tab0743()->forceTab(ctl::kTrabajo);
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))
