@@ -2,6 +2,7 @@
 
 #include "shell/ModGen.h"
 #include "shell/ui/BarradeEstadoXDV.h"
+#include "shell/ui/Main.h"
 #include "shell/ui/ModCombo.h"
 #include "shell/ui/Ventanas.h"
 #include "shell/ui/frmAcercade.h"
@@ -103,15 +104,15 @@ QPixmap fondoPredeterminado()
     QPixmap imagen(640, 400);
     QPainter pintor(&imagen);
     QLinearGradient degradado(0, 0, 0, imagen.height());
-    degradado.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
-    degradado.setColorAt(1, QColor(0xd6, 0xe4, 0xf0));
+    degradado.setColorAt(0, QColor(QRgb(kColorFondoOscuro)));
+    degradado.setColorAt(1, QColor(QRgb(kColorFondoClaro)));
     pintor.fillRect(imagen.rect(), degradado);
     pintor.setPen(Qt::white);
     QFont letra = pintor.font();
     letra.setPointSize(28);
     letra.setBold(true);
     pintor.setFont(letra);
-    pintor.drawText(imagen.rect().adjusted(0, 0, 0, -120), Qt::AlignCenter, QStringLiteral("Renta Anual 2012"));
+    pintor.drawText(imagen.rect().adjusted(0, 0, 0, -120), Qt::AlignCenter, QStringLiteral("Renta Anual ") + QString::fromLatin1(kEjercicio));
     letra.setPointSize(14);
     letra.setBold(false);
     pintor.setFont(letra);
@@ -296,7 +297,7 @@ bool MDIFrm::Carga()
     barra_->setPeriodo_ejercicio(estado_.sEjercicio);
     barra_->setEsruc(1);
 
-    ui::setHelpId(this, 1039);
+    ui::setHelpId(this, kAyudaPrincipal);
     IniciaVersion();
     estado_.bRecuperar = false;
     setWindowTitle(QString::fromLatin1(kFormulario) + QStringLiteral(" Renta Anual ") + estado_.sEjercicio
@@ -319,7 +320,7 @@ void MDIFrm::IniciaVersion()
 
 QString MDIFrm::ArchivoAyuda() const
 {
-    return estado_.sSysPath + QStringLiteral("0744/KV744");
+    return estado_.sSysPath + QString::fromLatin1(kFormulario) + QLatin1Char('/') + QString::fromLatin1(kNombreInstancia);
 }
 
 void MDIFrm::abre(const QString& ventana, bool relojDeArena)

@@ -1,4 +1,4 @@
-#include "shell/EstadoTransicion.h"
+#include "shell/AppState.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Main.h"
 
@@ -23,9 +23,8 @@ int main(int argc, char** argv)
 
     const std::unique_ptr<host::HostWindowProbe> sonda = host::makeHostWindowProbe();
     host::SingleInstanceLock bloqueo;
-        // The program's state. Until the declaration window takes it like the other windows, it is the
-    // one that window reads (EstadoTransicion.h).
-    EstadoAplicacion& estado = EstadoTransicion();
+        // The program's state, handed to the main window and through it to every window it opens.
+    EstadoAplicacion estado;
     std::unique_ptr<MDIFrm> principal(Main(estado, *sonda, bloqueo));
     if (!principal)
         return 1;
