@@ -105,6 +105,6 @@ int main(int argc, char** argv)
         guarda(complementaria[s]);
     }
     w.hide();
-    CierraBaseDatos();
+    CierraBaseDatos(estado);
     return 0;
 }
