@@ -83,19 +83,38 @@ void Instalador::InstalaModulo()
 {
     BorraTemporales();
     CreaTablas();
-    for (const QString& tabla : TablasCadenaVacia())
-        PermiteCadenaVacia(tabla);
+    for (const QString& tabla : TablasCadenaVacia()) {
+        if (!renovadas_.contains(tabla))
+            PermiteCadenaVacia(tabla);
+    }
     CargaDatosModulo();
 }
 
 void Instalador::BorraTemporales()
 {
+    // Each work table found is dropped and made again, with its grants, in one transaction: another program
+    // never finds it missing or without its grants, and a failure leaves the table as it was. One not found is
+    // made in its turn with the rest.
+    renovadas_.clear();
+    db::TableDefs& defs = dbDatos_->tableDefs();
     for (const QString& tabla : TablasTemporalesBorradas()) {
-        if (ExisteTabla(tabla)) {
-            const db::DbError e = dbDatos_->tableDefs().dropTable(tabla);
-            if (!e.ok())
-                TrataError(e, tabla);
+        db::Transaction tx(*dbDatos_);
+        db::DbError e = tx.beginError();
+        if (e.ok() && !ExisteTabla(tabla))
+            continue;
+        if (e.ok())
+            e = defs.dropTable(tabla);
+        const TablaModulo* t = BuscaTablaModulo(tabla);
+        if (e.ok() && t)
+            e = defs.createTable(DefinicionTabla(*t, true));
+        if (e.ok())
+            e = tx.commit();
+        if (!e.ok()) {
+            tx.rollback();
+            TrataError(e, tabla);
+            continue;
         }
+        renovadas_ << tabla;
     }
 }
 
@@ -152,6 +171,8 @@ void Instalador::CreaTablas()
     db::TableDefs& defs = dbDatos_->tableDefs();
     for (const TablaModulo& t : TablasModulo()) {
         const QString nombre = QLatin1String(t.nombre);
+        if (renovadas_.contains(nombre))
+            continue;  // made anew with its rules a moment ago
         if (ExisteTabla(nombre)) {
             // Kept as found; only the field rules are made sure of (a text field refuses "" unless
             // granted, a grant made earlier stays).

@@ -31,6 +31,7 @@ public:
     // and ends the program (throws FinPrograma).
     bool ConectaBaseDatos(const QString& rutaSistema);
     void InstalaModulo();
+    // Renews the work tables: each one found is dropped and made again in one transaction.
     void BorraTemporales();
     bool ExisteTabla(const QString& nombre);
     // Runs one statement with bound values; failures are reported here and never reach the caller.
@@ -71,4 +72,5 @@ private:
     std::unique_ptr<db::Database> dbDatos_;
     std::function<void(const QString&)> avisos_;
     int fallidas_ = 0;
+    QStringList renovadas_;  // work tables made anew by BorraTemporales in this run
 };

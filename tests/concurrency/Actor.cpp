@@ -58,7 +58,7 @@ bool Sigue(int ronda, int rondas)
     return ronda <= rondas && (parada.isEmpty() || !QFile::exists(parada));
 }
 
-int Guarda(int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
+int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
 {
     VentanaPrueba v;
     v.identificacionCompleta();
@@ -68,17 +68,18 @@ int Guarda(int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
         v.conceptos[i] = true;
     v.opciones[Opcion::Por] = 1;
     v.importe = QStringLiteral("0");
-    sEjercicio = QStringLiteral("2012");
-    iSemana = 0;
-    bEnviada = false;
-    CargaListasCasillas();
+    estado.sEjercicio = QStringLiteral("2012");
+    estado.iSemana = 0;
+    estado.bEnviada = false;
+    CargaListasCasillas(estado);
+    db::Database& base = *estado.dbBase;
     for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
         const QString monto = Monto(ronda);
         mensajes.shown.clear();
         // The payment register leaves its work copy as the save finds it.
-        db::DbError e = dbBase->execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
+        db::DbError e = base.execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
         if (e.ok())
-            e = dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
+            e = base.execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
                                                "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
                                                "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
                                                "'0', '0')"),
@@ -91,12 +92,12 @@ int Guarda(int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
             continue;
         }
         v.cajas[133] = monto;
-        sRucDeclarante = ruc;
-        iOperacion = ronda == 1 && dbBase->scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ?"), {ruc})
-                                           .toInt() == 0
-                         ? 1
-                         : 2;
-        AlmacenDeclaracion almacen(*dbBase, v);
+        estado.sRucDeclarante = ruc;
+        estado.iOperacion = ronda == 1 && base.scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ?"), {ruc})
+                                                  .toInt() == 0
+                                ? Operacion::Nueva
+                                : Operacion::Modifica;
+        AlmacenDeclaracion almacen(estado, v);
         QStringList textos;
         const bool grabo = almacen.GrabarForm();
         for (const rt::MessageRequest& m : mensajes.shown)
@@ -111,23 +112,23 @@ int Guarda(int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
     return 0;
 }
 
-int Escribe(int rondas, const QString& ruc)
+int Escribe(db::Database& base, int rondas, const QString& ruc)
 {
     for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
         const QString monto = Monto(ronda);
         db::DbError e;
         {
-            db::Transaction t(*dbBase);
+            db::Transaction t(base);
             e = t.beginError();
             if (e.ok())
-                e = dbBase->execute(QStringLiteral("UPDATE DET SET I_VALOR = ? WHERE DOC_ID_D = ? AND CASILLA = '133'"),
+                e = base.execute(QStringLiteral("UPDATE DET SET I_VALOR = ? WHERE DOC_ID_D = ? AND CASILLA = '133'"),
                                     {monto, ruc});
             if (e.ok())
-                e = dbBase->execute(QStringLiteral("UPDATE F0731PAGOS SET mto_trib = ? WHERE doc_id_d = ? AND "
+                e = base.execute(QStringLiteral("UPDATE F0731PAGOS SET mto_trib = ? WHERE doc_id_d = ? AND "
                                                    "casilla = '133'"),
                                     {monto, ruc});
             if (e.ok())
-                e = dbBase->execute(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, "
+                e = base.execute(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, "
                                                    "Usuario) VALUES (6, ?, 'ESCRITOR CONCURRENTE', 2, 'ADMIN')"),
                                     {QStringLiteral("209%1").arg(ronda, 8, 10, QLatin1Char('0'))});
             if (e.ok())
@@ -155,15 +156,17 @@ int main(int argc, char** argv)
     }
     rt::ScriptedMessageService mensajes;
     rt::setMessageService(&mensajes);
-    LeeConfiguracion();
-    if (!AbreBaseDatos()) {
+    EstadoAplicacion estado;
+    LeeConfiguracion(estado);
+    if (!AbreBaseDatos(estado)) {
         for (const rt::MessageRequest& m : mensajes.shown)
             std::fprintf(stderr, "%s\n", qPrintable(m.text));
         return 2;
     }
     const int rondas = args[2].toInt();
-    const int status = args[1] == QLatin1String("save") ? Guarda(rondas, args[3], mensajes) : Escribe(rondas, args[3]);
-    CierraBaseDatos();
+    const int status = args[1] == QLatin1String("save") ? Guarda(estado, rondas, args[3], mensajes)
+                                                          : Escribe(*estado.dbBase, rondas, args[3]);
+    CierraBaseDatos(estado);
     rt::setMessageService(nullptr);
     return status;
 }

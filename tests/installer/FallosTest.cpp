@@ -106,6 +106,66 @@ protected:
     rt::ScriptedMessageService mensajes;
 };
 
+// A row in every work table, of values each field takes.
+void LlenaTemporales(db::Database& db)
+{
+    for (const QString& tabla : TablasTemporalesBorradas()) {
+        const TablaModulo* t = BuscaTablaModulo(tabla);
+        ASSERT_TRUE(t) << tabla.toStdString();
+        QStringList marcas;
+        QVariantList valores;
+        for (const Campo& c : t->campos) {
+            marcas << "?";
+            valores << (c.tipo == Tipo::Text ? QVariant(QStringLiteral("1"))
+                        : c.tipo == Tipo::Date ? QVariant(QStringLiteral("2012-01-01"))
+                                               : QVariant(1));
+        }
+        const db::DbError e = db.execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tabla, marcas.join(", ")), valores);
+        ASSERT_TRUE(e.ok()) << tabla.toStdString() << " " << e.description.toStdString();
+    }
+}
+
+// A failure at any statement of the renewal of the work tables leaves the table it hit as it was, rows
+// included; the others are renewed, and none is ever missing.
+TEST_F(FallosInstalador, FailedRenewalOfAWorkTableKeepsTheTableAndItsRows)
+{
+    HostFixture h;
+    ASSERT_EQ(Corre(h), Instalador::Correcto);
+    long long total = 0;
+    for (long long n = 0; n == 0 || n <= total; ++n) {
+        const QString donde = QStringLiteral("sentencia %1 de %2").arg(n).arg(total);
+        Instalador inst(h.iniPath);
+        inst.setAvisos([](const QString&) {});
+        inst.usaBaseDatos(h.open(), h.sysPath);
+        LlenaTemporales(*inst.dbDatos());
+        mensajes.shown.clear();
+        failure::failAt(n);  // n = 0: a clean renewal, counted
+        inst.BorraTemporales();
+        const bool provocado = failure::fired();
+        if (n == 0)
+            total = failure::counts().steps;
+        failure::reset();
+        EXPECT_EQ(provocado, n > 0) << donde.toStdString();
+        EXPECT_EQ(inst.sentenciasFallidas(), n > 0 ? 1 : 0) << donde.toStdString();
+        int conservadas = 0;
+        for (const QString& tabla : TablasTemporalesBorradas()) {
+            ASSERT_TRUE(inst.ExisteTabla(tabla)) << tabla.toStdString() << " " << donde.toStdString();
+            const int filas = Count(*inst.dbDatos(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla));
+            EXPECT_LE(filas, 1) << tabla.toStdString() << " " << donde.toStdString();
+            conservadas += filas;
+        }
+        EXPECT_EQ(conservadas, n > 0 ? 1 : 0) << donde.toStdString();
+        EXPECT_EQ(inst.dbDatos()->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
+        // What is left of the rows goes before the next round.
+        for (const QString& tabla : TablasTemporalesBorradas())
+            ASSERT_TRUE(inst.dbDatos()->execute(QStringLiteral("DELETE FROM %1").arg(tabla)).ok());
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GE(total, 7 * 3);
+    std::printf("[ cifras   ] instalador, renovación de las tablas de trabajo: %lld sentencias probadas\n", total);
+}
+
 TEST_F(FallosInstalador, CadaEjecucionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
     Recorre(failure::Phase::Step, "ejecuciones");

@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <thread>
+
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -153,6 +156,45 @@ TEST_F(InstaladorTest, SecondRunRenewsTheSevenWorkTablesAndKeepsTheRest)
     EXPECT_EQ(Column(*db, "SELECT Funcion FROM PARAM WHERE Numero = '856'"), QStringList{"1.0 07/01/2013     790"});
     EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t"), 20);
     EXPECT_EQ(antes.size(), foto().size());
+}
+
+TEST_F(InstaladorTest, AnotherConnectionFindsEveryWorkTableThroughoutARun)
+{
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    QStringList marcas;
+    for (int i = 0; i < TablasTemporalesBorradas().size(); ++i)
+        marcas << "?";
+    const QString sql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND upper(name) IN ("
+                        + marcas.join(", ") + ")";
+    QVariantList nombres;
+    for (const QString& t : TablasTemporalesBorradas())
+        nombres << t;
+
+    // A second run, watched from another connection: each look is one read of the schema.
+    auto otra = host.open();
+    ASSERT_TRUE(otra);
+    std::atomic<bool> fin{false};
+    int miradas = 0;
+    int faltas = 0;
+    QString primera;
+    std::thread vigia([&] {
+        while (!fin.load()) {
+            db::DbError e;
+            const QVariant n = otra->scalar(sql, nombres, &e);
+            ++miradas;
+            if (!e.ok() || n.toInt() != nombres.size()) {
+                if (faltas++ == 0)
+                    primera = e.ok() ? QString("%1 of %2 work tables").arg(n.toInt()).arg(nombres.size())
+                                     : QString("error %1 %2").arg(e.number).arg(e.description);
+            }
+        }
+    });
+    const int salida = corre();
+    fin = true;
+    vigia.join();
+    EXPECT_EQ(salida, Instalador::Correcto) << textos().join("\n").toStdString();
+    EXPECT_GT(miradas, 0);
+    EXPECT_EQ(faltas, 0) << faltas << " of " << miradas << " looks; first: " << primera.toStdString();
 }
 
 TEST_F(InstaladorTest, TableWithEarlierLayoutIsKeptAndGetsTheGrantsItCanTake)
