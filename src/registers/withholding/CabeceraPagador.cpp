@@ -221,7 +221,7 @@ void CabeceraPagador::CboTipo_Click()
     const QString entrada = textoCombo(QStringLiteral("CboTipo"));
     const QString codigo = codigoTipo();
     setTexto(QStringLiteral("txtDescDoc1"), Trim(rt::Mid(entrada, 7, 40)));
-    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(codigo));
+    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(QString::number(codigo.toInt())));
     const QString ruc = QStringLiteral("txtrucdes");
     if (codigo != QLatin1String("99") && codigo != QLatin1String("00")) {
         if (codigo == QLatin1String("06")) {
