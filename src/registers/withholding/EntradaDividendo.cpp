@@ -31,7 +31,7 @@ const QString kFechaVacia = QStringLiteral("__/__/____");
 
 EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
                                    std::function<void()> refrescaLista)
-    : ctx_(ctx), sModoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
+    : EntradaRegistro(ctx, modoDetalle != QLatin1String("MODIFICA")), sModoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
 {
     titulo = QStringLiteral("Dividendos Percibidos");
     setTexto(QStringLiteral("Frame1"), QStringLiteral("Infomación de Dividendos Percibidos"));
@@ -52,10 +52,7 @@ EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& m
 void EntradaDividendo::Form_Load()
 {
     ayuda = 1045;
-    bModificado = false;
-    if (modifica())
-        Captura_Datos();
-    bModificado = false;
+    cargaEntrada();
 }
 
 void EntradaDividendo::Captura_Datos()
@@ -84,7 +81,7 @@ void EntradaDividendo::TxtMontoDistribuido_Change()
         setTexto(kRetencion, QString());
         return;
     }
-    setTexto(kRetencion, rt::Format(ValorMonto(dividendo) * ctx_.dTasaDividendo, QStringLiteral("###,###,###,##0")));
+    setTexto(kRetencion, rt::Format(ValorMonto(dividendo) * contexto().dTasaDividendo, QStringLiteral("###,###,###,##0")));
 }
 
 void EntradaDividendo::Monto_GotFocus(const QString& campo)
@@ -134,7 +131,7 @@ bool EntradaDividendo::Valida_FechadeRetencion(const QString& MskFecEmi, bool bO
 {
     const QString desde = QStringLiteral("01/01/") + QLatin1String(kAnioFormulario);
     if (MskFecEmi != kFechaVacia
-        && util().FechaEnRango(MskFecEmi, desde, rt::Format(ctx_.hoy, QStringLiteral("dd/mm/yyyy")))
+        && util().FechaEnRango(MskFecEmi, desde, rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy")))
         && util().FechaEnRango(MskFecEmi, desde, QStringLiteral("31/12/") + QLatin1String(kAnioFormulario)))
         return true;
     if (!bOpc) {
@@ -187,14 +184,10 @@ bool EntradaDividendo::Graba_Datos()
     fila.datos = {{QStringLiteral("des_entpagadora"), Trim(texto(kEntidad))},
                   {QStringLiteral("mto_distribuido"), rt::Format(ValorMonto(texto(kDividendo)), QStringLiteral("###########0"))},
                   {QStringLiteral("mto_retenido"), rt::Format(ValorMonto(texto(kRetencion)), QStringLiteral("###########0"))}};
-    const bool nuevo = !modifica();
-    const ResultadoGrabacion r = GrabaFila(ctx_, fila, nuevo, nuevo, titulo, textos::kDatosYa);
+    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDatosYa);
     if (r == ResultadoGrabacion::Duplicado)
         pideFoco(kRuc);
-    if (r != ResultadoGrabacion::Grabado)
-        return false;
-    bModificado = true;
-    return true;
+    return r == ResultadoGrabacion::Grabado;
 }
 
 void EntradaDividendo::Limpia_variables()
@@ -206,39 +199,30 @@ void EntradaDividendo::Limpia_variables()
     bModificado = false;
 }
 
-bool EntradaDividendo::aceptar()
+void EntradaDividendo::refrescaLista()
 {
-    if (!Valida_Datos() || !Graba_Datos())
-        return false;
     if (refresca_)
         refresca_();
-    if (!modifica()) {
-        Limpia_variables();
-    } else {
-        bModificado = false;
-        cerrada = true;
-    }
-    return true;
 }
 
 void EntradaDividendo::CmdRetenciones_Click(int indice)
 {
     foco.clear();
     if (indice == 0)
-        aceptar();
+        Aceptar();
     else if (indice == 1)
         Form_Unload();
 }
 
 bool EntradaDividendo::Form_Unload()
 {
-    if (!ctx_.bEnviada && bModificado) {
+    if (!contexto().bEnviada && bModificado) {
         const rt::MsgAnswer r = rt::MsgBox(textos::kModificada, rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question,
                                            textos::kConfirmaSalir);
         if (r == rt::MsgAnswer::Cancel)
             return false;
         // A line refused by its checks keeps the window open with what was typed.
-        if (r == rt::MsgAnswer::Yes && !aceptar())
+        if (r == rt::MsgAnswer::Yes && !Aceptar())
             return false;
     }
     cerrada = true;

@@ -4,29 +4,27 @@
 // dividend and the tax withheld on it) in TMP_F0724DIVID, whose list is the dividend grid of the
 // declaration window.
 
-#include "registers/withholding/ContextoRegistro.h"
-#include "registers/withholding/ModeloVentana.h"
+#include "registers/withholding/EntradaRegistro.h"
 
 #include <QVariantList>
 
 #include <functional>
 
-class EntradaDividendo : public ModeloVentana {
+class EntradaDividendo : public EntradaRegistro {
 public:
     // filaActual: the current row of the dividend grid (RUC, name, date, dividend, withholding),
     // read when modifying; refrescaLista: the declaration window's Get_Dividendos.
     EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
                      std::function<void()> refrescaLista);
 
-    const ContextoRegistro& contexto() const { return ctx_; }
     bool modifica() const { return sModoDetalle_ == QLatin1String("MODIFICA"); }
 
     void Form_Load();
-    void Captura_Datos();
-    bool Valida_Datos();
+    void Captura_Datos() override;
+    bool Valida_Datos() override;
     bool Valida_FechadeRetencion(const QString& MskFecEmi, bool bOpc);
     bool Graba_Datos();
-    void Limpia_variables();
+    void Limpia_variables() override;
 
     // Buttons: 0 Aceptar, 1 Salir. Closing asks when the data changed; true when the window closes.
     void CmdRetenciones_Click(int indice);
@@ -41,12 +39,11 @@ public:
     int TxtEntidad_KeyPress(int tecla, bool* siguiente);
     int MskFec_Retencion_KeyPress(int tecla, bool* siguiente);
 
-    bool bModificado = false;
+protected:
+    bool grabaEntrada() override { return Graba_Datos(); }
+    void refrescaLista() override;
 
 private:
-    bool aceptar();
-
-    ContextoRegistro ctx_;
     QString sModoDetalle_;
     QVariantList fila_;
     std::function<void()> refresca_;

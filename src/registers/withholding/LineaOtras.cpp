@@ -46,7 +46,7 @@ QString montoMostrado(const QVariant& v)
 } // namespace
 
 LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, const QString& modoDetalle)
-    : lista_(lista), cab_(cabecera), bNuevoDet_(nuevoDet), sModoDetalle_(modoDetalle)
+    : EntradaRegistro(lista.contexto(), nuevoDet), lista_(lista), cab_(cabecera), sModoDetalle_(modoDetalle)
 {
     Casilla = lista.sCasilla();
     titulo = QStringLiteral("Detalle de la Casilla 106 - Otras Rentas de Segunda Categoría");
@@ -197,7 +197,7 @@ void LineaOtras::Form_Load()
     }
 
     bModificado = false;
-    if (!bNuevoDet_)
+    if (!nuevo())
         Captura_Datos();
 
     if (!sinLineas() && cab_) {
@@ -260,6 +260,8 @@ void LineaOtras::Limpia_variables()
     }
     setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kAnioFormulario));
     setTexto(kMonto, QString());
+    if (!sinLineas())
+        setHabilitado(kPeriodo, true);
     if (habilitado(kPeriodo))
         pideFoco(kPeriodo);
 }
@@ -294,7 +296,7 @@ bool LineaOtras::Valida_Datos()
     const QString num = Trim(texto(kNum));
     const QString etiquetaNum = texto(QStringLiteral("Label1(0)"));
     const QString etiquetaRazon = texto(QStringLiteral("Label1(1)"));
-    if (bNuevoDet_) {
+    if (nuevo()) {
         if (caja == 519 && lista_.cantidadFilas() >= 50)
             return falla(QStringLiteral("Sólo se permite registrar hasta 50 donantes"), kNum);
         if (sinLineas()) {
@@ -342,7 +344,7 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
     const QString monto = MontoAlmacenado(texto(kMonto));
     FilaRegistro fila;
     fila.tabla = sTabla;
-    bool pruebaDuplicado = bNuevoDet_;
+    bool pruebaDuplicado = nuevo();
     if (sinLineas()) {
         QDate fecha = FechaSinDonacion();
         if (caja == 519)
@@ -350,7 +352,7 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
         const Condiciones claveNueva{{QStringLiteral("casilla"), nCasilla}, {QStringLiteral("tip_doc_ret"), tipo},
                                      {QStringLiteral("num_doc_ret"), num}, {QStringLiteral("fec_donacion"), fecha}};
         fila.clave = claveNueva;
-        if (!bNuevoDet_ && caja == 519) {
+        if (!nuevo() && caja == 519) {
             // The donation is found by the date it had; its date may change.
             QDate anterior;
             rt::ParseDate(fechaDeLista(), &anterior);
@@ -359,7 +361,7 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
             pruebaDuplicado = texto(kFecha) != fechaDeLista();
         }
         fila.datos = {{QStringLiteral("des_razon"), Trim(texto(kRazon))}, {QStringLiteral("mto_total"), monto}};
-        if (!bNuevoDet_ && caja == 519)
+        if (!nuevo() && caja == 519)
             fila.datos << qMakePair(QStringLiteral("fec_donacion"), QVariant(fecha));
     } else {
         if (ConFuente(caja))
@@ -370,24 +372,20 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
         fila.datos = {{QStringLiteral("mto_retenido"), monto}};
     }
     fila.datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
-    const ResultadoGrabacion r = GrabaFila(contexto(), fila, bNuevoDet_, pruebaDuplicado, titulo, textos::kDuplicado);
-    if (r != ResultadoGrabacion::Grabado)
-        return false;
-    bModificado = true;
-    return true;
+    return GrabaFila(contexto(), fila, nuevo(), pruebaDuplicado, titulo, textos::kDuplicado) == ResultadoGrabacion::Grabado;
 }
 
 void LineaOtras::CmdITF_Click(int indice)
 {
     foco.clear();
-    if (indice == 1) {
+    if (indice == 1)
         cerrada = true;
-        return;
-    }
-    if (indice != 0 || !Valida_Datos())
-        return;
-    if (!Graba_Datos(tablaLinea(), Casilla))
-        return;
+    else if (indice == 0)
+        Aceptar();
+}
+
+void LineaOtras::refrescaLista()
+{
     if (!sinLineas() && cab_) {
         const int t = cab_->tipo();
         QString num = t == 99 ? QStringLiteral("0") : cab_->texto(QStringLiteral("txtrucdes"));
@@ -397,17 +395,6 @@ void LineaOtras::CmdITF_Click(int indice)
     } else {
         lista_.RefrescargridCab(Trim(texto(kNum)));
         lista_.Cuenta_y_Suma_Ret();
-    }
-    if (bNuevoDet_) {
-        Limpia_variables();
-        bModificado = false;
-        if (!sinLineas()) {
-            setHabilitado(kPeriodo, true);
-            pideFoco(kPeriodo);
-        }
-    } else {
-        bModificado = false;
-        cerrada = true;
     }
 }
 

@@ -8,23 +8,21 @@
 
 #include "registers/withholding/CabeceraPagador.h"
 #include "registers/withholding/ListaPagadores.h"
-#include "registers/withholding/ModeloVentana.h"
+#include "registers/withholding/EntradaRegistro.h"
 
-class LineaOtras : public ModeloVentana {
+class LineaOtras : public EntradaRegistro {
 public:
     // cabecera: the header window of a header box; nullptr for 519 and 522.
     LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, const QString& modoDetalle);
 
-    const ContextoRegistro& contexto() const { return lista_.contexto(); }
     int casilla() const { return Casilla.toInt(); }
     bool sinLineas() const { return SinLineas(casilla()); }
-    bool nuevo() const { return bNuevoDet_; }
 
     void Form_Load();
-    void Captura_Datos();
-    void Limpia_variables();
+    void Captura_Datos() override;
+    void Limpia_variables() override;
     void refrescargrid(const QString& iTipDoc, const QString& NumRuc);
-    bool Valida_Datos();
+    bool Valida_Datos() override;
     bool Valida_FechadeDonacion(const QString& MskFecEmi);
     bool Graba_Datos(const QString& sTabla, const QString& nCasilla);
 
@@ -45,7 +43,10 @@ public:
     QString fechaVacia() const;
 
     QString Casilla;
-    bool bModificado = false;
+
+protected:
+    bool grabaEntrada() override { return Graba_Datos(tablaLinea(), Casilla); }
+    void refrescaLista() override;
 
 private:
     QString tablaLinea() const;
@@ -55,6 +56,5 @@ private:
 
     ListaPagadores& lista_;
     CabeceraPagador* cab_;
-    bool bNuevoDet_;
     QString sModoDetalle_;
 };
