@@ -38,12 +38,13 @@ struct Entorno {
     struct Callado : rt::MessageService {
         rt::MsgAnswer show(const rt::MessageRequest& r) override { return rt::DefaultAnswer(r); }
     } callado;
+    EstadoAplicacion e_;
 
     Entorno()
     {
         rt::setMessageService(&callado);
-        dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
-        db::Database& b = *dbBase;
+        e_.dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        db::Database& b = *e_.dbBase;
         {
             db::Transaction t(b);
             for (const db::TableDef& def : hoststub::HostTables())
@@ -52,13 +53,13 @@ struct Entorno {
                 b.tableDefs().createTable(DefinicionTabla(tm, true));
             t.commit();
         }
-        sSysPath = dir.path() + QLatin1Char('/');
-        sEjercicio = QStringLiteral("2012");
-        sRucDeclarante = kRuc;
-        iSemana = 0;
-        iOperacion = 2;
-        bEnviada = false;
-        CargaListasCasillas();
+        e_.sSysPath = dir.path() + QLatin1Char('/');
+        e_.sEjercicio = QStringLiteral("2012");
+        e_.sRucDeclarante = kRuc;
+        e_.iSemana = 0;
+        e_.iOperacion = Operacion::Modifica;
+        e_.bEnviada = false;
+        CargaListasCasillas(e_);
 
         // 10,000 detail rows of one declaration in four working tables: payers of boxes 107 and 108,
         // the vouchers of the 107 payers, the lines of the 108 payers and direct payments.
@@ -97,7 +98,7 @@ struct Entorno {
                   {kRuc});
         t.commit();
     }
-    ~Entorno() { ReiniciaEstado(); rt::setMessageService(nullptr); }
+    ~Entorno() { e_.Reinicia(); rt::setMessageService(nullptr); }
 };
 
 Entorno& entorno()
@@ -114,7 +115,7 @@ void BM_AbrirYGrabar(benchmark::State& state)
     (void)e;
     Frm0728Modelo m;
     VentanaModelo v(m);
-    v.UsaBase(*dbBase);
+    v.UsaBase(*entorno().e_.dbBase);
     m.setChkConcepto(1, 1);
     m.setChkConcepto(2, 1);
     m.setOpcion(QStringLiteral("optSom"), 0);
@@ -123,7 +124,7 @@ void BM_AbrirYGrabar(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        AlmacenDeclaracion almacen(*dbBase, v);
+        AlmacenDeclaracion almacen(entorno().e_, v);
         const bool pasos = qEnvironmentVariableIsSet("DECL_PASOS");
         auto marca = std::chrono::steady_clock::now();
         auto informa = [&](const char* que) {
@@ -156,7 +157,7 @@ void BM_Base_CopiaPreparada(benchmark::State& state)
 {
     Entorno& e = entorno();
     (void)e;
-    sqlite3* h = dbBase->handle();
+    sqlite3* h = entorno().e_.dbBase->handle();
     struct Par { const char* lee; const char* escribe; int columnas; };
     const Par pares[] = {
         {"SELECT casilla, per_tri, num_for, num_ord, fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa "
@@ -212,7 +213,7 @@ void BM_Base_CopiaPreparadaVuelta(benchmark::State& state)
 {
     Entorno& e = entorno();
     (void)e;
-    sqlite3* h = dbBase->handle();
+    sqlite3* h = entorno().e_.dbBase->handle();
     struct Par { const char* tabla; const char* lee; const char* escribe; int columnas; };
     const Par pares[] = {
         {"F0731PAGOS", "SELECT * FROM TMP_F0731PAGOS", "INSERT INTO F0731PAGOS VALUES (6,?,'2012','0744',?,?,?,?,?,?,?,?,?,?,'000000')", 10},
@@ -264,12 +265,12 @@ void BM_CopiasDeGrabacion(benchmark::State& state)
     (void)e;
     Frm0728Modelo m;
     VentanaModelo v(m);
-    AlmacenDeclaracion almacen(*dbBase, v);
+    AlmacenDeclaracion almacen(entorno().e_, v);
     struct Par { const char* tabla; const char* temporal; int campos; int indice; };
     const Par pares[] = {{"F0731PAGOS", "TMP_F0731PAGOS", 10, 8}, {"F0735RETCAB", "TMP_F0735RETCAB", 10, 8},
                          {"F0731RETDET", "TMP_F0731RETDET", 10, 10}, {"F0731DETRTA", "TMP_F0731DETRTA", 6, 8}};
     for (auto _ : state) {
-        db::Transaction t(*dbBase);
+        db::Transaction t(*entorno().e_.dbBase);
         for (const Par& p : pares)
             almacen.Graba_Patrimonial(QLatin1String(p.tabla), QLatin1String(p.temporal), p.indice, 0, p.campos - 1);
         t.commit();

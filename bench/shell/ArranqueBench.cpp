@@ -85,11 +85,12 @@ void BM_MainEnProceso(benchmark::State& state)
     host::FakeHostWindowProbe sonda;
     sonda.addWindow(QStringLiteral("Velquora"));
     double total = 0;
+    EstadoAplicacion estado;
     for (auto _ : state) {
         host::SingleInstanceLock bloqueo(anfitrion().runtime.path());
         QElapsedTimer t;
         t.start();
-        std::unique_ptr<MDIFrm> principal(Main(sonda, bloqueo));
+        std::unique_ptr<MDIFrm> principal(Main(estado, sonda, bloqueo));
         QApplication::processEvents();
         total += double(t.nsecsElapsed());
         if (!principal) {
@@ -97,7 +98,7 @@ void BM_MainEnProceso(benchmark::State& state)
             break;
         }
         principal.reset();
-        ReiniciaEstado();
+        estado.Reinicia();
     }
     rt::setMessageService(nullptr);
     if (gBaseEnProceso > 0)

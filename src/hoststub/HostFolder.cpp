@@ -2,6 +2,7 @@
 
 #include "hoststub/HostTables.h"
 #include "platform/db/Database.h"
+#include "platform/hostconfig/HostConfig.h"
 #include "platform/ini/Profile.h"
 
 #include <QDate>
@@ -19,16 +20,14 @@ namespace hoststub {
 
 namespace {
 
-const QString kIni = QStringLiteral("KV000.INI");
-const QString kOptions = QStringLiteral("Options");
-const QString kWorkgroup = QStringLiteral("KV000.MDW");
+const QString kOptions = hostcfg::kSection;
 
-QString iniPath() { return ini::LocateIni(kIni); }
+QString iniPath() { return hostcfg::IniPath(); }
 QString iniDir() { return QFileInfo(iniPath()).absolutePath(); }
 
 QString dbNameFromIni()
 {
-    const QString name = ini::ReadProfileString(iniPath(), kOptions, QStringLiteral("DBName")).trimmed();
+    const QString name = hostcfg::ReadOption(iniPath(), hostcfg::key::DBName);
     return name.isEmpty() ? HostDefaults::dbName() : name;
 }
 
@@ -78,17 +77,17 @@ bool completeIni(const QString& hostPath, HostResult& r)
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
     const QList<QPair<QString, QString>> keys = {
-        {QStringLiteral("SysPath"), hostPath},
-        {QStringLiteral("SysVersion"), HostDefaults::sysVersion()},
-        {QStringLiteral("DBPath"), hostPath},
-        {QStringLiteral("DBName"), HostDefaults::dbName()},
-        {QStringLiteral("SysMenu"), HostDefaults::sysMenu()},
-        {QStringLiteral("SysUser"), HostDefaults::sysUser()},
+        {hostcfg::key::SysPath, hostPath},
+        {hostcfg::key::SysVersion, HostDefaults::sysVersion()},
+        {hostcfg::key::DBPath, hostPath},
+        {hostcfg::key::DBName, HostDefaults::dbName()},
+        {hostcfg::key::SysMenu, HostDefaults::sysMenu()},
+        {hostcfg::key::SysUser, HostDefaults::sysUser()},
     };
     for (const auto& [key, value] : keys) {
         const QString current = ini::ReadProfileString(file, kOptions, key);
         if (!current.trimmed().isEmpty()) {
-            if (key == QLatin1String("SysPath") && QDir::cleanPath(current) != QDir::cleanPath(hostPath))
+            if (key == hostcfg::key::SysPath && QDir::cleanPath(current) != QDir::cleanPath(hostPath))
                 r.notes << QStringLiteral("%1 keeps SysPath=%2").arg(file, current);
             continue;
         }
@@ -109,7 +108,7 @@ bool ensureLogon(db::Logon& logon, HostResult& r)
     logon.password = newPassword();
     if (!db::WriteLogonFile(iniDir(), logon.user, logon.password))
         return false;
-    r.notes << QStringLiteral("%1: logon of user %2").arg(QDir(iniDir()).filePath(QStringLiteral("KV000.LOGON")), logon.user);
+    r.notes << QStringLiteral("%1: logon of user %2").arg(QDir(iniDir()).filePath(hostcfg::kLogonFile), logon.user);
     return true;
 }
 
@@ -277,7 +276,8 @@ HostResult InitHostFolder(const QString& dir)
     const QString hostPath = HostPath(dir);
     if (QFileInfo(hostPath).exists() && !QFileInfo(hostPath).isDir())
         return failure(r, QStringLiteral("%1 no es una carpeta.").arg(QDir::cleanPath(hostPath)));
-    for (const QString& sub : {QString(), QStringLiteral("RPT"), QStringLiteral("TMP"), QStringLiteral("tmp")})
+    for (const QString& sub : {QString(), QString(hostcfg::kReportFolder), QString(hostcfg::kWorkFolder),
+                               QString(hostcfg::kLoadFolder)})
         if (!ensureDir(hostPath + sub, r))
             return failure(r, QStringLiteral("No se pudo crear la carpeta %1.").arg(hostPath + sub));
 
@@ -297,7 +297,7 @@ HostResult InitHostFolder(const QString& dir)
         return failure(r, QStringLiteral("No se pudo escribir el archivo de acceso en %1.").arg(iniDir()));
 
     const QString dbPath = hostPath + dbNameFromIni();
-    QString sysUser = ini::ReadProfileString(iniPath(), kOptions, QStringLiteral("SysUser")).trimmed();
+    QString sysUser = hostcfg::ReadOption(iniPath(), hostcfg::key::SysUser);
     if (sysUser.isEmpty())
         sysUser = HostDefaults::sysUser();
     {
@@ -311,19 +311,19 @@ HostResult InitHostFolder(const QString& dir)
     }
 
     // The workgroup must accept the logon; an account is added only when it does not.
-    const QString workgroup = hostPath + kWorkgroup;
-    db::DbError e;
-    std::unique_ptr<db::Database> check = db::Database::open(dbPath, workgroup, logon.user, logon.password, &e);
+    const QString workgroup = hostcfg::WorkgroupFile(hostPath);
+    hostcfg::Connection check = hostcfg::Connect(iniPath(), dbPath, workgroup);
     if (!check) {
+        const db::DbError& e = check.error;
         if (e.number != db::jet::WorkgroupMissing && e.number != db::jet::BadLogon)
             return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(e)));
-        e = db::Database::createWorkgroup(workgroup, logon.user, logon.password);
-        if (!e.ok())
-            return failure(r, QStringLiteral("No se pudo escribir %1: %2").arg(workgroup, describe(e)));
+        const db::DbError alta = db::Database::createWorkgroup(workgroup, logon.user, logon.password);
+        if (!alta.ok())
+            return failure(r, QStringLiteral("No se pudo escribir %1: %2").arg(workgroup, describe(alta)));
         r.notes << QStringLiteral("%1: account %2").arg(workgroup, logon.user);
-        check = db::Database::open(dbPath, workgroup, logon.user, logon.password, &e);
+        check = hostcfg::Connect(iniPath(), dbPath, workgroup);
         if (!check)
-            return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(e)));
+            return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(check.error)));
     }
     r.ok = true;
     return r;
@@ -341,12 +341,11 @@ HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString
         return failure(r, QStringLiteral("Falta la carpeta del sistema."));
     const QString hostPath = HostPath(dir);
     const QString dbPath = hostPath + dbNameFromIni();
-    const db::Logon logon = db::LoadLogon(iniDir());
+    hostcfg::Connection conexion = hostcfg::Connect(iniPath(), dbPath, hostcfg::WorkgroupFile(hostPath));
+    if (!conexion)
+        return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(conexion.error)));
+    std::unique_ptr<db::Database> base = std::move(conexion.database);
     db::DbError e;
-    std::unique_ptr<db::Database> base =
-        db::Database::open(dbPath, hostPath + kWorkgroup, logon.user, logon.password, &e);
-    if (!base)
-        return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(e)));
 
     db::Transaction tx(*base);
     if (!tx.beginError().ok())

@@ -85,6 +85,8 @@ LecturaEnvio LeeCatalogoEnvio(const QByteArray& contenido, const QString& nombre
             break;
         }
     }
+    if (fin == 0)
+        return falla(1, QStringLiteral("el archivo no tiene ninguna línea del catálogo; no se carga nada."));
     for (int i = fin; i < lineas.size(); ++i) {
         if (!lineas[i].trimmed().isEmpty())
             return falla(fin + 1, QStringLiteral("línea en blanco antes de otras líneas; no se carga nada."));
@@ -102,6 +104,8 @@ LecturaEnvio LeeCatalogoEnvio(const QByteArray& contenido, const QString& nombre
             campos << linea.mid(desde, barra - desde);
             desde = barra + 1;
         }
+        if (desde < linea.size())
+            return falla(numero, QStringLiteral("la línea tiene texto después del campo 13."));
 
         FilaEnvio f;
         f.tablaO = rt::Trim(campos[1]);

@@ -27,10 +27,10 @@ struct LecturaEnvio {
 };
 
 // Reads and checks a whole load file. Lines end in CR, CR LF or LF; each holds 13 fields ended
-// by "|" (field 0 unused, text after the thirteenth "|" ignored). Reading ends at the end of the
+// by "|" (field 0 unused) and nothing after the thirteenth "|". Reading ends at the end of the
 // file or at a blank line that only blank lines follow. The file is refused, with the message
-// that names the line, when a blank line comes before further lines, a line has fewer than
-// thirteen "|", a table name is not the name of a table of a sent declaration (or "CONTROL"),
+// that names the line, when it has no line at all, a blank line comes before further lines, a
+// line has fewer than thirteen "|" or anything after them, a table name is not the name of a table of a sent declaration (or "CONTROL"),
 // a name holds characters other than letters, digits and "_" or is longer than 30, a field 4 to 6
 // is not a whole number from 0 to 255, or a field 7 to 12 is not a number.
 LecturaEnvio LeeCatalogoEnvio(const QByteArray& contenido, const QString& nombreArchivo);

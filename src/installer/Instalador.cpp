@@ -5,7 +5,7 @@
 #include "installer/DefinicionTabla.h"
 #include "installer/Parametros.h"
 #include "installer/TablasModulo.h"
-#include "platform/ini/Profile.h"
+#include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kIni = QStringLiteral("KV000.INI");
-const QString kSeccion = QStringLiteral("Options");
 const QString kFormulario = QStringLiteral("0744");
 const QString kTitulo = QStringLiteral("Mensaje");
 
@@ -43,8 +41,8 @@ int Instalador::InicioInstalador()
 {
     try {
         if (iniPath_.isEmpty())
-            iniPath_ = ini::LocateIni(kIni);
-        QString ruta = ini::ReadProfileString(iniPath_, kSeccion, QStringLiteral("SysPath"), QString());
+            iniPath_ = hostcfg::IniPath();
+        QString ruta = hostcfg::ReadOption(iniPath_, hostcfg::key::SysPath);
         if (rt::Trim(ruta).isEmpty()) {
             rt::MsgBox(QStringLiteral("Debe instalar primero el XDV "), rt::MsgButtons::Ok, rt::MsgIcon::Information,
                        kTitulo);
@@ -67,25 +65,17 @@ int Instalador::InicioInstalador()
 
 bool Instalador::ConectaBaseDatos(const QString& rutaSistema)
 {
-    const QString iniPath = iniPath_.isEmpty() ? ini::LocateIni(kIni) : iniPath_;
-    const db::Logon logon = db::LoadLogon(QFileInfo(iniPath).absolutePath());
-    const QString dbName = ini::ReadProfileString(iniPath, kSeccion, QStringLiteral("DBName"), QString());
-    const QString grupo = rutaSistema + QStringLiteral("/KV000.MDW");
+    const QString iniPath = iniPath_.isEmpty() ? hostcfg::IniPath() : iniPath_;
+    const QString dbName = hostcfg::ReadOption(iniPath, hostcfg::key::DBName);
 
     dbDatos_.reset();
-    db::DbError e;
-    dbDatos_ = db::Database::open(rutaSistema + dbName, grupo, logon.user, logon.password, &e);
-    if (dbDatos_)
+    hostcfg::Connection conexion = hostcfg::Connect(iniPath, rutaSistema + dbName, hostcfg::WorkgroupFile(rutaSistema));
+    if (conexion) {
+        dbDatos_ = std::move(conexion.database);
         return true;
-    if (e.ok())
-        e = db::DbError::make(db::jet::Generic);
-
-    QString texto;
-    if (e.number == db::jet::DatabaseLocked)
-        texto = QStringLiteral(" %1- La Base de datos esta bloqueda").arg(e.number);
-    else
-        texto = e.description + QLatin1Char('\n') + QStringLiteral(" %1").arg(e.number);
-    rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+    }
+    rt::MsgBox(hostcfg::ConnectionMessage(conexion.error, QStringLiteral("- La Base de datos esta bloqueda")),
+               rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
     throw FinPrograma{Terminado};
 }
 
@@ -261,7 +251,7 @@ void Instalador::CargaCatalogoEnvio()
 {
     // The whole file is read and checked first; the form's rows are then replaced in one
     // transaction, so a bad or missing file leaves the catalogue as it was.
-    const QString ruta = sRutaSistema_ + QStringLiteral("tmp/env744.txt");
+    const QString ruta = hostcfg::JoinPath(hostcfg::JoinPath(sRutaSistema_, hostcfg::kLoadFolder), QStringLiteral("env744.txt"));
     const QString intacto = QStringLiteral(" El catálogo de envío queda como estaba.");
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))

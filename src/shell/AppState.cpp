@@ -2,58 +2,19 @@
 
 #include "shell/ComponenteUtilitario.h"
 
-// dbBase is defined before the recordsets so that they are destroyed first.
-std::unique_ptr<db::Database> dbBase;
-std::unique_ptr<db::Recordset> rsError;
-std::unique_ptr<db::Recordset> rsContribuyentes;
+EstadoAplicacion::EstadoAplicacion()
+{
+    Reinicia();
+}
 
-QString sSysPath;
-QString sRutaBD;
-QString sRutaRpt;
-QString sRutaTmp;
-QString sSysUser;
+EstadoAplicacion::~EstadoAplicacion()
+{
+    // The recordsets go before the database they read.
+    rsContribuyentes.reset();
+    rsError.reset();
+}
 
-QString sEjercicio = QStringLiteral("2012");
-QString sRucDeclarante;
-QString sRazonSocial;
-int iSemana = 0;
-QString sCorrel;
-QString sNroOrden;
-QString sNroControl;
-
-int iOperacion = 0;
-bool bEnviada = false;
-bool bListaEnviadas = false;
-bool bRecuperar = false;
-bool bOrdenModificado = false;
-QString sModoDetalle;
-int nTipoConsulta = 0;
-int iTipoReporte = 0;
-int nCasillaFiltro = 0;
-
-bool bCargando = false;
-bool bNuevoCab = false;
-bool bNuevoDet = false;
-bool bModificado = false;
-bool bGrabando = false;
-
-QString sUit;
-rt::Decimal dTasaDividendo;
-
-QString sVersion = QStringLiteral("1.0");
-QString sFechaVersion = QStringLiteral("15/01/2010");
-
-QString sMensajeValidacion;
-QString sArchivoReporte;
-QString sSql;
-
-QStringList aCasillasPrimera;
-QStringList aCasillasTrabajo;
-QStringList aCasillasSegunda;
-
-std::unique_ptr<ComponenteUtilitario> objUtilitario = std::make_unique<ComponenteUtilitario>();
-
-void ReiniciaEstado()
+void EstadoAplicacion::Reinicia()
 {
     rsContribuyentes.reset();
     rsError.reset();
@@ -65,7 +26,7 @@ void ReiniciaEstado()
     sRutaTmp.clear();
     sSysUser.clear();
 
-    sEjercicio = QStringLiteral("2012");
+    sEjercicio = QString::fromLatin1(kEjercicio);
     sRucDeclarante.clear();
     sRazonSocial.clear();
     iSemana = 0;
@@ -73,14 +34,14 @@ void ReiniciaEstado()
     sNroOrden.clear();
     sNroControl.clear();
 
-    iOperacion = 0;
+    iOperacion = Operacion::Ninguna;
     bEnviada = false;
     bListaEnviadas = false;
     bRecuperar = false;
     bOrdenModificado = false;
     sModoDetalle.clear();
-    nTipoConsulta = 0;
-    iTipoReporte = 0;
+    nTipoConsulta = TipoConsulta::Ninguna;
+    iTipoReporte = TipoReporte::Ninguno;
     nCasillaFiltro = 0;
 
     bCargando = false;
@@ -92,8 +53,8 @@ void ReiniciaEstado()
     sUit.clear();
     dTasaDividendo = rt::Decimal();
 
-    sVersion = QStringLiteral("1.0");
-    sFechaVersion = QStringLiteral("15/01/2010");
+    sVersion = QString::fromLatin1(kVersionPorDefecto);
+    sFechaVersion = QString::fromLatin1(kFechaVersionPorDefecto);
 
     sMensajeValidacion.clear();
     sArchivoReporte.clear();

@@ -1,7 +1,9 @@
 #pragma once
 
-// Application state of the main program: the module-level variables that the main window sets
-// before it opens a window and that every window reads while it loads.
+// Application state of the main program: what the main window sets before it opens a window and
+// what every window reads while it loads. One object, owned by the program (KV744's Main) and
+// handed by reference to the shared procedures (ModGen.h), the stores, the rule services and the
+// windows; tests make their own.
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -14,71 +16,107 @@
 
 class ComponenteUtilitario;
 
-// Database and the records kept open.
-extern std::unique_ptr<db::Database> dbBase;           // open from start-up until Salir
-extern std::unique_ptr<db::Recordset> rsError;         // host table `error`, kept open; nothing reads it
-extern std::unique_ptr<db::Recordset> rsContribuyentes; // snapshot behind the declarant combo while it fills
-
-// Configuration (KV000.INI, [Options]).
-extern QString sSysPath;   // host folder, with its trailing "/"
-extern QString sRutaBD;    // DBPath & DBName
-extern QString sRutaRpt;   // sSysPath & "RPT" (spool folder, no trailing "/")
-extern QString sRutaTmp;   // sSysPath & "TMP" (no trailing "/")
-extern QString sSysUser;   // the host's current user
-
-// The declaration in hand.
-extern QString sEjercicio;      // "2012" from start-up
-extern QString sRucDeclarante;
-extern QString sRazonSocial;
-extern int iSemana;             // 0
-extern QString sCorrel;         // Correl of a sent version
-extern QString sNroOrden;
-extern QString sNroControl;
-
-// Modes.
-extern int iOperacion;          // 1 new, 2 modify / register / recover, 3 delete
-extern bool bEnviada;           // the declaration to open is a sent one (history tables, read-only)
-extern bool bListaEnviadas;     // lists and print chooser show sent declarations
-extern bool bRecuperar;         // the sent list serves "Recuperar Declaración"
-extern bool bOrdenModificado;   // the order number of an open sent declaration was typed
-extern QString sModoDetalle;    // "NUEVO" or "MODIFICA"
-extern int nTipoConsulta;       // frmBancos: 1 professions, 2 banks, 3 tax units
-extern int iTipoReporte;        // kind of print job (2: the declaration)
-extern int nCasillaFiltro;      // optional box filter of the annex sums
-
-// Window flags shared by the registers and the declaration window.
-extern bool bCargando;          // the declaration window is loading its declaration
-extern bool bNuevoCab;          // payer header window opened for a new payer
-extern bool bNuevoDet;          // withholding line window opened for a new line
-extern bool bModificado;        // the open entry window's data changed
-extern bool bGrabando;          // a detail row is being written or deleted
-
-// Values of the year.
-extern QString sUit;            // tax unit of the exercise year as text ("3650")
-extern rt::Decimal dTasaDividendo; // dividend withholding rate (0.041)
-
-// Module version (parameter 856), used by the version check.
-extern QString sVersion;        // "1.0" by default
-extern QString sFechaVersion;   // "15/01/2010" by default
-
-// Texts shared between windows.
-extern QString sMensajeValidacion; // the current consistency or identification finding
-extern QString sArchivoReporte;    // path of the inconsistency list or spool file being written/shown
-extern QString sSql;               // scratch SQL text
-
-// Box-number lists of the income types (300 positions each; unused positions are "").
-extern QStringList aCasillasPrimera;
-extern QStringList aCasillasTrabajo;
-extern QStringList aCasillasSegunda;
-
-// The one utility component of the program. Never null: a default instance exists from the start,
-// and Main creates the program's own.
-extern std::unique_ptr<ComponenteUtilitario> objUtilitario;
-
 // Fixed values of the program.
 inline constexpr const char* kFormulario = "0744";
 inline constexpr const char* kEjercicio = "2012";
 
-// Puts every variable above back to its start-up value (closes rsError, rsContribuyentes and
-// dbBase). For tests and for a second start in the same process.
-void ReiniciaEstado();
+// What the windows opened next are for (iOperacion).
+enum class Operacion {
+    Ninguna = 0,
+    Nueva = 1,    // a new declaration
+    Modifica = 2, // modify, register the order number, recover
+    Elimina = 3,  // delete
+};
+
+// The list frmBancos shows (nTipoConsulta).
+enum class TipoConsulta {
+    Ninguna = 0,
+    Profesiones = 1,
+    Bancos = 2,
+    Uit = 3,
+};
+
+// Kind of print job (iTipoReporte).
+enum class TipoReporte {
+    Ninguno = 0,
+    Declaracion = 2,
+};
+
+class EstadoAplicacion {
+public:
+    EstadoAplicacion();
+    ~EstadoAplicacion();
+    EstadoAplicacion(const EstadoAplicacion&) = delete;
+    EstadoAplicacion& operator=(const EstadoAplicacion&) = delete;
+
+    // Puts every field back to its start-up value (closes rsError, rsContribuyentes and dbBase).
+    void Reinicia();
+
+    // The database is declared before the recordsets, so that they are destroyed first.
+    std::unique_ptr<db::Database> dbBase;            // open from start-up until Salir
+    std::unique_ptr<db::Recordset> rsError;          // host table `error`, kept open; nothing reads it
+    std::unique_ptr<db::Recordset> rsContribuyentes; // snapshot behind the declarant combo while it fills
+
+    // Configuration (KV000.INI, [Options]).
+    QString sSysPath; // host folder, with its trailing "/"
+    QString sRutaBD;  // DBPath & DBName
+    QString sRutaRpt; // sSysPath & "RPT" (spool folder, no trailing "/")
+    QString sRutaTmp; // sSysPath & "TMP" (no trailing "/")
+    QString sSysUser; // the host's current user
+
+    // The declaration in hand.
+    QString sEjercicio = QString::fromLatin1(kEjercicio);
+    QString sRucDeclarante;
+    QString sRazonSocial;
+    int iSemana = 0;
+    QString sCorrel; // Correl of a sent version
+    QString sNroOrden;
+    QString sNroControl;
+
+    // Modes.
+    Operacion iOperacion = Operacion::Ninguna;
+    bool bEnviada = false;         // the declaration to open is a sent one (history tables, read-only)
+    bool bListaEnviadas = false;   // lists and print chooser show sent declarations
+    bool bRecuperar = false;       // the sent list serves "Recuperar Declaración"
+    bool bOrdenModificado = false; // the order number of an open sent declaration was typed
+    QString sModoDetalle;          // "NUEVO" or "MODIFICA"
+    TipoConsulta nTipoConsulta = TipoConsulta::Ninguna;
+    TipoReporte iTipoReporte = TipoReporte::Ninguno;
+    int nCasillaFiltro = 0; // optional box filter of the annex sums
+
+    // Window flags shared by the registers and the declaration window.
+    bool bCargando = false;   // the declaration window is loading its declaration
+    bool bNuevoCab = false;   // payer header window opened for a new payer
+    bool bNuevoDet = false;   // withholding line window opened for a new line
+    bool bModificado = false; // the open entry window's data changed
+    bool bGrabando = false;   // a detail row is being written or deleted
+
+    // Values of the year.
+    QString sUit;              // tax unit of the exercise year as text ("3650")
+    rt::Decimal dTasaDividendo; // dividend withholding rate (0.041)
+
+    // Module version (parameter 856), used by the version check.
+    QString sVersion;      // kVersionPorDefecto by default
+    QString sFechaVersion; // kFechaVersionPorDefecto by default
+
+    // Texts shared between windows.
+    QString sMensajeValidacion; // the current consistency or identification finding
+    QString sArchivoReporte;    // path of the inconsistency list or spool file being written/shown
+    QString sSql;               // scratch SQL text
+
+    // Box-number lists of the income types (300 positions each; unused positions are "").
+    QStringList aCasillasPrimera;
+    QStringList aCasillasTrabajo;
+    QStringList aCasillasSegunda;
+
+    // The utility component of the program. Never null: a default instance exists from the start.
+    std::unique_ptr<ComponenteUtilitario> objUtilitario;
+};
+
+// Version of the module when parameter 856 has none.
+inline constexpr const char* kVersionPorDefecto = "1.0";
+inline constexpr const char* kFechaVersionPorDefecto = "15/01/2010";
+
+#ifdef KV744_ESTADO_TRANSICION
+#include "shell/EstadoTransicion.h"
+#endif

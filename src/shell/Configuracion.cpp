@@ -23,17 +23,17 @@ QString leeOpcion(const QString& archivo, const char* clave)
 
 } // namespace
 
-void LeeConfiguracion()
+void LeeConfiguracion(EstadoAplicacion& estado)
 {
     const QString archivo = rutaIni();
-    sSysPath = leeOpcion(archivo, "SysPath");
-    if (!sSysPath.isEmpty())
-        QDir::setCurrent(sSysPath);
-    sRutaBD = leeOpcion(archivo, "DBPath");
-    sRutaBD += leeOpcion(archivo, "DBName");
-    sRutaRpt = sSysPath + QStringLiteral("RPT");
-    sRutaTmp = sSysPath + QStringLiteral("TMP");
-    sSysUser = leeOpcion(archivo, "SysUser");
+    estado.sSysPath = leeOpcion(archivo, "SysPath");
+    if (!estado.sSysPath.isEmpty())
+        QDir::setCurrent(estado.sSysPath);
+    estado.sRutaBD = leeOpcion(archivo, "DBPath");
+    estado.sRutaBD += leeOpcion(archivo, "DBName");
+    estado.sRutaRpt = estado.sSysPath + QStringLiteral("RPT");
+    estado.sRutaTmp = estado.sSysPath + QStringLiteral("TMP");
+    estado.sSysUser = leeOpcion(archivo, "SysUser");
 }
 
 QString MensajeConexion(const db::DbError& error)
@@ -46,21 +46,21 @@ QString MensajeConexion(const db::DbError& error)
     return texto + QLatin1Char('\n') + rt::Str(error.number);
 }
 
-bool AbreBaseDatos()
+bool AbreBaseDatos(EstadoAplicacion& estado)
 {
     const QString archivo = rutaIni();
-    const QString grupoTrabajo = sSysPath + QStringLiteral("KV000.MDW");
+    const QString grupoTrabajo = estado.sSysPath + QStringLiteral("KV000.MDW");
     ini::WriteProfileString(archivo, QString::fromLatin1(kSeccionIni), QStringLiteral("SystemDB"), grupoTrabajo);
 
     // The logon is a setting of the installation; it is never shown or written anywhere.
     const db::Logon logon = db::LoadLogon(QFileInfo(archivo).absolutePath());
 
-    rsError.reset();
-    rsContribuyentes.reset();
-    dbBase.reset();
+    estado.rsError.reset();
+    estado.rsContribuyentes.reset();
+    estado.dbBase.reset();
     db::DbError error;
-    dbBase = db::Database::open(sRutaBD, grupoTrabajo, logon.user, logon.password, &error);
-    if (dbBase)
+    estado.dbBase = db::Database::open(estado.sRutaBD, grupoTrabajo, logon.user, logon.password, &error);
+    if (estado.dbBase)
         return true;
     if (error.ok())
         error = db::DbError::make(db::jet::Generic);
@@ -68,20 +68,20 @@ bool AbreBaseDatos()
     return false;
 }
 
-void CierraBaseDatos()
+void CierraBaseDatos(EstadoAplicacion& estado)
 {
-    rsContribuyentes.reset();
-    rsError.reset();
-    dbBase.reset();
+    estado.rsContribuyentes.reset();
+    estado.rsError.reset();
+    estado.dbBase.reset();
 }
 
-bool EjecutaSQL(const QString& sSentencia, const QVariantList& valores, db::DbError* error)
+bool EjecutaSQL(EstadoAplicacion& estado, const QString& sSentencia, const QVariantList& valores, db::DbError* error)
 {
     db::DbError resultado;
-    if (!dbBase)
+    if (!estado.dbBase)
         resultado = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     else
-        resultado = dbBase->execute(sSentencia, valores);
+        resultado = estado.dbBase->execute(sSentencia, valores);
     if (error)
         *error = resultado;
     if (resultado.ok())

@@ -38,24 +38,24 @@ QString NumeroControlRegistro(const db::Recordset& rs, int iCampos)
     return NumeroControlRegistro(valores, iCampos);
 }
 
-QString TipoUsuario()
+QString TipoUsuario(const EstadoAplicacion& estado)
 {
-    if (!dbBase)
+    if (!estado.dbBase)
         return QStringLiteral("1");
     db::DbError error;
-    const QVariant tipo = dbBase->scalar(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {sSysUser}, &error);
+    const QVariant tipo = estado.dbBase->scalar(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {estado.sSysUser}, &error);
     if (!error.ok() || tipo.isNull())
         return QStringLiteral("1");
     const QString texto = tipo.typeId() == QMetaType::QString ? tipo.toString() : CodigoControl::texto(tipo);
     return texto.isEmpty() ? QStringLiteral("1") : texto;
 }
 
-QString DescripcionError(int iNumero)
+QString DescripcionError(const EstadoAplicacion& estado, int iNumero)
 {
-    if (!dbBase)
+    if (!estado.dbBase)
         return QString();
     const QString codigo = rt::Format(iNumero, QStringLiteral("0000"));
-    const QVariant texto = dbBase->scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {codigo});
+    const QVariant texto = estado.dbBase->scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {codigo});
     return texto.isNull() ? QString() : texto.toString();
 }
 
@@ -77,7 +77,7 @@ bool leeEntero(const QVariant& valor, qint64* numero)
 
 } // namespace
 
-QString AsignaArchivoSpool(const QString& sCodRep, int iTipDoc, const QString& sNumDoc, db::DbError* error)
+QString AsignaArchivoSpool(const EstadoAplicacion& estado, const QString& sCodRep, int iTipDoc, const QString& sNumDoc, db::DbError* error)
 {
     auto falla = [&](const db::DbError& e) {
         if (error)
@@ -86,20 +86,20 @@ QString AsignaArchivoSpool(const QString& sCodRep, int iTipDoc, const QString& s
     };
     if (error)
         *error = db::DbError();
-    if (!dbBase)
+    if (!estado.dbBase)
         return falla(db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta")));
 
     // Both numbers and the new row in one immediate transaction: a second program waits for it.
-    db::Transaction transaccion(*dbBase);
+    db::Transaction transaccion(*estado.dbBase);
     if (!transaccion.beginError().ok())
         return falla(transaccion.beginError());
 
     db::DbError e;
-    const QVariant maxSecuencia = dbBase->scalar(
+    const QVariant maxSecuencia = estado.dbBase->scalar(
         QStringLiteral("SELECT max(Secuencia) AS SecTipo FROM SPOOL WHERE CodRep = ?"), {sCodRep}, &e);
     if (!e.ok())
         return falla(e);
-    const QVariant maxArchivo = dbBase->scalar(QStringLiteral("SELECT max(substr(Archivo, 1, 8)) AS SecRep FROM SPOOL"), {}, &e);
+    const QVariant maxArchivo = estado.dbBase->scalar(QStringLiteral("SELECT max(substr(Archivo, 1, 8)) AS SecRep FROM SPOOL"), {}, &e);
     if (!e.ok())
         return falla(e);
     qint64 a = 0, b = 0;
@@ -107,7 +107,7 @@ QString AsignaArchivoSpool(const QString& sCodRep, int iTipDoc, const QString& s
         return falla(db::DbError::make(db::jet::TypeConversion, QStringLiteral("SPOOL")));
 
     // The file is created exclusively; a name whose file is already there is skipped.
-    const QDir carpeta(sRutaRpt);
+    const QDir carpeta(estado.sRutaRpt);
     QString nombre;
     QString ruta;
     for (int intento = 0; intento < 1000; ++intento) {
@@ -124,10 +124,10 @@ QString AsignaArchivoSpool(const QString& sCodRep, int iTipDoc, const QString& s
     if (nombre.isEmpty())
         return falla(db::DbError::make(db::jet::Generic, QStringLiteral("no se pudo crear el archivo de reporte")));
 
-    e = dbBase->execute(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, DOC_ID_D) "
+    e = estado.dbBase->execute(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, DOC_ID_D) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                         {sCodRep, rt::Format(a + 1, QStringLiteral("000000")), nombre, QDateTime::currentDateTime(),
-                         sSysUser, iTipDoc, sNumDoc});
+                         estado.sSysUser, iTipDoc, sNumDoc});
     if (e.ok())
         e = transaccion.commit();
     if (!e.ok()) {

@@ -21,22 +21,22 @@ db::DbError nombreInvalido(const QString& nombre)
     return db::DbError::make(db::jet::TableNotFound, nombre);
 }
 
-QVariant descripcion(const QString& lista, const QVariant& codigo, int largo)
+QVariant descripcion(const EstadoAplicacion& estado, const QString& lista, const QVariant& codigo, int largo)
 {
     if (codigo.isNull())
         return QVariant();
-    const QString texto = LeeParametro(lista, codigo.toString(), largo, 1);
+    const QString texto = LeeParametro(estado, lista, codigo.toString(), largo, 1);
     // A code without its row leaves the description empty (Null: the field takes no "").
     return texto.isEmpty() ? QVariant() : QVariant(texto);
 }
 
 // The sum of the amount texts of a field, exactly; "0" when negative or without rows.
-QString sumaTextos(const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariantList& valores)
+QString sumaTextos(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariantList& valores)
 {
-    if (!dbBase || !esIdentificador(sTabla) || !esIdentificador(sCampo))
+    if (!estado.dbBase || !esIdentificador(sTabla) || !esIdentificador(sCampo))
         return QStringLiteral("0");
-    sSql = QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro;
-    auto rs = dbBase->openRecordset(sSql, valores);
+    estado.sSql = QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro;
+    auto rs = estado.dbBase->openRecordset(estado.sSql, valores);
     if (!rs)
         return QStringLiteral("0");
     rt::Decimal suma;
@@ -55,7 +55,7 @@ QString sumaTextos(const QString& sTabla, const QString& sCampo, const QString& 
 
 } // namespace
 
-bool CopiaDetalleTemporal(const QString& sTablaDetalle, const QString& sTablaHistorica, const QString& sTablaTemporal,
+bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle, const QString& sTablaHistorica, const QString& sTablaTemporal,
                           int iPrimerCampo, int iUltimoCampo, db::DbError* error)
 {
     auto falla = [&](const db::DbError& e) {
@@ -65,29 +65,29 @@ bool CopiaDetalleTemporal(const QString& sTablaDetalle, const QString& sTablaHis
     };
     if (error)
         *error = db::DbError();
-    if (!dbBase)
+    if (!estado.dbBase)
         return falla(db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta")));
-    const QString origen = bEnviada ? sTablaHistorica : sTablaDetalle;
+    const QString origen = estado.bEnviada ? sTablaHistorica : sTablaDetalle;
     if (!esIdentificador(origen))
         return falla(nombreInvalido(origen));
     if (!esIdentificador(sTablaTemporal))
         return falla(nombreInvalido(sTablaTemporal));
 
-    sSql = QStringLiteral("SELECT * FROM ") + origen
+    estado.sSql = QStringLiteral("SELECT * FROM ") + origen
            + QStringLiteral(" WHERE tip_doc_d=6 and doc_id_d = ? and periodo = ? and formulario = ?");
-    QVariantList valores{sRucDeclarante, sEjercicio, QString::fromLatin1(kFormulario)};
-    if (bEnviada) {
-        sSql += QStringLiteral(" and Correl = ? ");
-        valores.append(sCorrel);
+    QVariantList valores{estado.sRucDeclarante, estado.sEjercicio, QString::fromLatin1(kFormulario)};
+    if (estado.bEnviada) {
+        estado.sSql += QStringLiteral(" and Correl = ? ");
+        valores.append(estado.sCorrel);
     }
     db::DbError e;
-    auto leido = dbBase->openRecordset(sSql, valores, db::RecordsetType::Snapshot, &e);
+    auto leido = estado.dbBase->openRecordset(estado.sSql, valores, db::RecordsetType::Snapshot, &e);
     if (!leido)
         return falla(e);
     if (leido->Eof())
         return true;
 
-    auto copia = dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + sTablaTemporal + QStringLiteral(" WHERE 1 = 0"),
+    auto copia = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + sTablaTemporal + QStringLiteral(" WHERE 1 = 0"),
                                        {}, db::RecordsetType::Dynaset, &e);
     if (!copia)
         return falla(e);
@@ -108,7 +108,7 @@ bool CopiaDetalleTemporal(const QString& sTablaDetalle, const QString& sTablaHis
                 {"Des_operacion", "ind_operacion", "919", 50},
             };
             for (const auto& d : kDescripciones) {
-                const QVariant valor = descripcion(QString::fromLatin1(d.lista), leido->Fields(QString::fromLatin1(d.codigo)), d.largo);
+                const QVariant valor = descripcion(estado, QString::fromLatin1(d.lista), leido->Fields(QString::fromLatin1(d.codigo)), d.largo);
                 if (e = copia->setField(QString::fromLatin1(d.campo), valor); !e.ok()) {
                     copia->CancelUpdate();
                     return falla(e);
@@ -121,17 +121,17 @@ bool CopiaDetalleTemporal(const QString& sTablaDetalle, const QString& sTablaHis
     return true;
 }
 
-long CuentaFilas(const QString& sTabla, bool)
+long CuentaFilas(EstadoAplicacion& estado, const QString& sTabla, bool)
 {
     db::DbError e;
     QVariant n;
-    if (!dbBase)
+    if (!estado.dbBase)
         e = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     else if (!esIdentificador(sTabla))
         e = nombreInvalido(sTabla);
     else {
-        sSql = QStringLiteral("Select count(*) As nReg from ") + sTabla;
-        n = dbBase->scalar(sSql, {}, &e);
+        estado.sSql = QStringLiteral("Select count(*) As nReg from ") + sTabla;
+        n = estado.dbBase->scalar(estado.sSql, {}, &e);
     }
     if (!e.ok()) {
         rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
@@ -143,21 +143,21 @@ long CuentaFilas(const QString& sTabla, bool)
     return valor > 0 ? valor : 0;
 }
 
-QString SumaCampo(const QString& sTabla, const QString& sCampo, const QString& sCasilla)
+QString SumaCampo(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, const QString& sCasilla)
 {
     if (rt::Trim(sCasilla).isEmpty())
-        return sumaTextos(sTabla, sCampo, QString(), {});
-    return sumaTextos(sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {sCasilla});
+        return sumaTextos(estado, sTabla, sCampo, QString(), {});
+    return sumaTextos(estado, sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {sCasilla});
 }
 
-QString SumaCampoCasilla(const QString& sTabla, const QString& sCampo, int iCasilla)
+QString SumaCampoCasilla(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, int iCasilla)
 {
     if (iCasilla == 130 || iCasilla == 131)
-        return sumaTextos(sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {iCasilla});
-    return sumaTextos(sTabla, sCampo, QString(), {});
+        return sumaTextos(estado, sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {iCasilla});
+    return sumaTextos(estado, sTabla, sCampo, QString(), {});
 }
 
-void CargaListasCasillas()
+void CargaListasCasillas(EstadoAplicacion& estado)
 {
     auto llena = [](QStringList& lista, std::initializer_list<int> casillas) {
         lista.clear();
@@ -166,10 +166,10 @@ void CargaListasCasillas()
         while (lista.size() < 300)
             lista.append(QString());
     };
-    llena(aCasillasPrimera, {100, 102, 501, 502, 503, 151, 515, 153, 150, 156, 133, 159, 160,
+    llena(estado.aCasillasPrimera, {100, 102, 501, 502, 503, 151, 515, 153, 150, 156, 133, 159, 160,
                              161, 162, 163, 164, 166, 557, 558, 148, 149, 367, 368, 369, 370});
-    llena(aCasillasTrabajo, {107, 507, 508, 108, 509, 111, 510, 511, 512, 522, 519, 513, 115,
+    llena(estado.aCasillasTrabajo, {107, 507, 508, 108, 509, 111, 510, 511, 512, 522, 519, 513, 115,
                              116, 517, 120, 122, 158, 125, 127, 128, 130, 131, 132, 141, 140,
                              142, 144, 145, 146, 168, 527, 555, 562, 563, 564, 565, 167});
-    llena(aCasillasSegunda, {350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366});
+    llena(estado.aCasillasSegunda, {350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366});
 }

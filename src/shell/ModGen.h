@@ -4,6 +4,7 @@
 // type, message texts, spool allocation, parameter lookups, amount texts and digit checks, check
 // digits, work copies of detail tables, counts and sums, box-number lists and the version check.
 //
+// The procedures that read or change the application state take it as their first argument.
 // Every statement binds its values: the procedures that build SQL take `?` placeholders and a list
 // of values. Table names are accepted only as plain identifiers (letters, digits, "_").
 
@@ -31,22 +32,22 @@ inline constexpr const char* kSeccionIni = "Options";
 
 // Reads [Options] of KV000.INI (located with ini::LocateIni): SysPath (made the current
 // directory), DBPath & DBName, SysUser; sets sSysPath, sRutaBD, sRutaRpt, sRutaTmp, sSysUser.
-void LeeConfiguracion();
+void LeeConfiguracion(EstadoAplicacion& estado);
 
 // Writes SystemDB, reads the logon (a setting: db::LoadLogon of the INI folder) and opens sRutaBD
 // into dbBase. On failure shows the connection message (title "Error de Conección"; for 3051
 // " 3051- Base esta bloqueda") and returns false: the caller then ends the program.
-bool AbreBaseDatos();
+bool AbreBaseDatos(EstadoAplicacion& estado);
 // The text the connection message shows for an error.
 QString MensajeConexion(const db::DbError& error);
 // Closes rsError, rsContribuyentes and dbBase.
-void CierraBaseDatos();
+void CierraBaseDatos(EstadoAplicacion& estado);
 
 // Runs one statement on dbBase with its values bound to the `?` placeholders. On failure shows
 // "Error Número : " n, a line feed and the description (critical icon, title "Error al Ejecutar
 // Sentencia SQL") and returns false; the caller must not go on as after a success.
 // A statement that changes no row is no failure.
-bool EjecutaSQL(const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
+bool EjecutaSQL(EstadoAplicacion& estado, const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Record control code, user type, error texts, spool allocation
@@ -61,37 +62,37 @@ QString NumeroControlRegistro(const db::Recordset& rs, int iCampos);
 QString NumeroControlRegistro(const QVariantList& valores, int iCampos);
 
 // Tipo of the INI user's CLAVES row; "1" when there is none (an empty Tipo also counts as "1").
-QString TipoUsuario();
+QString TipoUsuario(const EstadoAplicacion& estado);
 // DescError of ERROR with CodError = k formatted "0000"; "" when there is none.
-QString DescripcionError(int iNumero);
+QString DescripcionError(const EstadoAplicacion& estado, int iNumero);
 
 // Registers a new report in SPOOL and returns its file name ("00000042.PRN"). The numbers are
 // taken and the row added inside one immediate transaction, and the file is created exclusively in
 // sRutaRpt, so two programs never get the same file; a name whose file already exists is skipped.
 // Returns "" on failure (error in *error when given).
-QString AsignaArchivoSpool(const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
+QString AsignaArchivoSpool(const EstadoAplicacion& estado, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
                            db::DbError* error = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Parameter table PARAM and lookups. Codes are compared trimmed ("6" finds the stored "6 ").
 
 // The dividend rate of list sNumParm in force for sEjercicio, as text ("0.041"); "0" without rows.
-QString TasaPorPeriodo(const QString& sNumParm);
+QString TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
 // The tax unit of sEjercicio (list 404) as text ("3650"); "" without rows.
-QString UitDelEjercicio();
+QString UitDelEjercicio(const EstadoAplicacion& estado);
 // sUit = UitDelEjercicio().
-void CargaParametros();
+void CargaParametros(EstadoAplicacion& estado);
 // Long name (nClase 1) or short name (any other) of a document type of list 044, trimmed.
-QString DescripcionDocumento(const QString& sTipDoc, int nClase);
+QString DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase);
 // LenDoc of a document type of list 044; 8 when the type has no row.
-int LongitudDocumento(const QString& sTipDoc);
+int LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc);
 // True when list sNumParm has a row whose code is the trimmed sArgumento.
-bool ExisteParametro(const QString& sNumParm, const QString& sArgumento);
+bool ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento);
 // Mid(Funcion, iDesde, iLenFuncion) of the row of list sNumParm whose code equals sArgumento
 // (trailing blanks of the stored code ignored); untrimmed; "" when there is no row.
-QString LeeParametro(const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde);
+QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde);
 // True when the document number is valid for the type ("06" and "6" address the same type).
-bool ValidaNumeroDocumento(const QString& sTipDoc, const QString& sNumDoc);
+bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc);
 
 // SQL text with placeholders and its values.
 struct SentenciaSql {
@@ -100,7 +101,7 @@ struct SentenciaSql {
 };
 // The declarant list: CONT rows of type 6 (length 11 when list 044 asks for exactly 11), income
 // type 2 for form "0744", of sSysUser unless TipoUsuario() is "0", ordered by type and number.
-SentenciaSql SqlContribuyentes(const QString& sFormulario);
+SentenciaSql SqlContribuyentes(const EstadoAplicacion& estado, const QString& sFormulario);
 
 // Extra condition on a character of Funcion for the code-combo fillers: Mid(Funcion, iPosicion,
 // Len(sValor)) = sValor.
@@ -112,18 +113,18 @@ struct FiltroFuncion {
 // Items of the combo fillers (the widgets in shell_ui add them as they are).
 // Declarants: number (13 characters), the three name parts, 100 blanks, their lengths as 2 digits.
 // The third part holds both given names (Nombre_1 and nombre_2, joined by a blank, trimmed).
-QStringList ItemsComboContribuyentes();
+QStringList ItemsComboContribuyentes(EstadoAplicacion& estado);
 // "" first, then code padded to 2, 5 blanks and the description, by description, the row "99" last.
-QStringList ItemsComboParametro(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde);
+QStringList ItemsComboParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde);
 // Optional 75-blank item, then code padded to 12, 5 blanks and the description; ordered by code
 // (bPorDescripcion false) or by description (true). sLike is a pattern of the Like operator
 // ("*" any text, "?" one character, "#" one digit).
-QStringList ItemsComboCodigo(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
+QStringList ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
                              bool pbElementoBlanco, bool bPorDescripcion = false,
                              const std::optional<FiltroFuncion>& filtro = std::nullopt);
 // Optional 75-blank item, then one item per type of list 044 whose flag at pPosicion is "1",
 // ordered by positions 56-57: "06", "  -  ", name padded to 60, LenDoc, " ", data kind, " ", length kind.
-QStringList ItemsComboTipoDoc(int pPosicion, bool pbElementoBlanco);
+QStringList ItemsComboTipoDoc(const EstadoAplicacion& estado, int pPosicion, bool pbElementoBlanco);
 // Whether a text matches a pattern of the Like operator, letter case ignored.
 bool CumplePatron(const QString& sTexto, const QString& sPatron);
 
@@ -174,32 +175,32 @@ bool ValidaVerificador(const QString& sControl, const QString& sOrden, const QSt
 // "0744") of the working table, or of the history twin under sCorrel when bEnviada is set; work
 // copy field i receives field iPrimerCampo + i. TMP_F0724EXTRA also gets its three descriptions.
 // False on a database error (in *error when given); rows already in the work copy stay.
-bool CopiaDetalleTemporal(const QString& sTablaDetalle, const QString& sTablaHistorica,
+bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle, const QString& sTablaHistorica,
                           const QString& sTablaTemporal, int iPrimerCampo, int iUltimoCampo,
                           db::DbError* error = nullptr);
 // Row count of a table; on an error shows "Error : " n " Descripción : " text " " (title "Error")
 // and gives 0.
-long CuentaFilas(const QString& sTabla, bool bPorCasilla = false);
+long CuentaFilas(EstadoAplicacion& estado, const QString& sTabla, bool bPorCasilla = false);
 // Exact sum of the amount texts of a field (only the rows of the box when it is not blank);
 // "0" when negative or without rows.
-QString SumaCampo(const QString& sTabla, const QString& sCampo, const QString& sCasilla);
+QString SumaCampo(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, const QString& sCasilla);
 // The same; the box filter applies only for the boxes 130 and 131.
-QString SumaCampoCasilla(const QString& sTabla, const QString& sCampo, int iCasilla);
+QString SumaCampoCasilla(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, int iCasilla);
 
 // ---------------------------------------------------------------------------------------------
 // Box-number lists of the income types
 
 // Fills aCasillasPrimera, aCasillasTrabajo and aCasillasSegunda (300 positions each).
-void CargaListasCasillas();
+void CargaListasCasillas(EstadoAplicacion& estado);
 
 // ---------------------------------------------------------------------------------------------
 // Module version and version check
 
 // sVersion and sFechaVersion from parameter 856 of form "0744" ("1.0" and "15/01/2010" without it).
-void IniciaVersion();
+void IniciaVersion(EstadoAplicacion& estado);
 // Scheme and host of the version-check address: the environment variable KV744_VERSION_HOST,
 // else a built-in address.
 QString BaseDireccionVersion();
 // Base & "/xdv/xdvdown/independientes/independientes.htm?p=0744&v=" & sVersion & "&f=" &
 // sFechaVersion as ddmmyyyy & "#p744".
-QString DireccionVerificaVersion();
+QString DireccionVerificaVersion(const EstadoAplicacion& estado);

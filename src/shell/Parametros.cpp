@@ -18,12 +18,12 @@ struct FilaParam {
 };
 
 // Rows of one list in table order.
-QList<FilaParam> filasLista(const QString& sNumParm)
+QList<FilaParam> filasLista(const EstadoAplicacion& estado, const QString& sNumParm)
 {
     QList<FilaParam> filas;
-    if (!dbBase)
+    if (!estado.dbBase)
         return filas;
-    auto rs = dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"), {sNumParm});
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"), {sNumParm});
     if (!rs)
         return filas;
     for (; !rs->Eof(); rs->MoveNext())
@@ -32,11 +32,11 @@ QList<FilaParam> filasLista(const QString& sNumParm)
 }
 
 // Funcion of the row of a list whose code equals the value (trailing blanks ignored on both sides).
-std::optional<QString> funcionDe(const QString& sNumParm, const QString& sArgumento)
+std::optional<QString> funcionDe(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento)
 {
-    if (!dbBase)
+    if (!estado.dbBase)
         return std::nullopt;
-    auto rs = dbBase->openRecordset(
+    auto rs = estado.dbBase->openRecordset(
         QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND rtrim(Argumento) = ?"),
         {sNumParm, rt::RTrim(sArgumento)});
     if (!rs || rs->Eof())
@@ -63,11 +63,11 @@ QString caminaFechas(const QList<QPair<QString, QString>>& filas, const QString&
 
 // Rows of a dated list: key = Mid(Argumento, 1, ancho), value = the piece of Funcion; only rows
 // whose year is not after the exercise year, ordered by key.
-QList<QPair<QString, QString>> filasFechadas(const QString& sNumParm, int ancho, int desde, int largo)
+QList<QPair<QString, QString>> filasFechadas(const EstadoAplicacion& estado, const QString& sNumParm, int ancho, int desde, int largo)
 {
     QList<QPair<QString, QString>> filas;
-    for (const FilaParam& f : filasLista(sNumParm)) {
-        if (rt::Mid(f.argumento, 1, 4) > sEjercicio)
+    for (const FilaParam& f : filasLista(estado, sNumParm)) {
+        if (rt::Mid(f.argumento, 1, 4) > estado.sEjercicio)
             continue;
         filas.append({rt::Mid(f.argumento, 1, ancho), largo < 0 ? rt::Trim(f.funcion) : rt::Mid(f.funcion, desde, largo)});
     }
@@ -92,56 +92,56 @@ QString descripcionItem(const QString& funcion)
 
 } // namespace
 
-QString TasaPorPeriodo(const QString& sNumParm)
+QString TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm)
 {
-    return caminaFechas(filasFechadas(sNumParm, 8, 2, 6), sEjercicio, QStringLiteral("0"));
+    return caminaFechas(filasFechadas(estado, sNumParm, 8, 2, 6), estado.sEjercicio, QStringLiteral("0"));
 }
 
-QString UitDelEjercicio()
+QString UitDelEjercicio(const EstadoAplicacion& estado)
 {
-    return caminaFechas(filasFechadas(QStringLiteral("404"), 4, 1, -1), sEjercicio, QString());
+    return caminaFechas(filasFechadas(estado, QStringLiteral("404"), 4, 1, -1), estado.sEjercicio, QString());
 }
 
-void CargaParametros()
+void CargaParametros(EstadoAplicacion& estado)
 {
-    sUit = UitDelEjercicio();
+    estado.sUit = UitDelEjercicio(estado);
 }
 
-QString DescripcionDocumento(const QString& sTipDoc, int nClase)
+QString DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase)
 {
-    const auto funcion = funcionDe(QStringLiteral("044"), rt::Trim(sTipDoc));
+    const auto funcion = funcionDe(estado, QStringLiteral("044"), rt::Trim(sTipDoc));
     if (!funcion)
         return QString();
     return rt::Trim(nClase == 1 ? rt::Mid(*funcion, 1, 30) : rt::Mid(*funcion, 32, 11));
 }
 
-int LongitudDocumento(const QString& sTipDoc)
+int LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc)
 {
-    const auto funcion = funcionDe(QStringLiteral("044"), rt::Trim(sTipDoc));
+    const auto funcion = funcionDe(estado, QStringLiteral("044"), rt::Trim(sTipDoc));
     if (!funcion)
         return 8;
     return leeNumero(rt::Mid(*funcion, 46, 2));
 }
 
-bool ExisteParametro(const QString& sNumParm, const QString& sArgumento)
+bool ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento)
 {
-    return funcionDe(sNumParm, rt::Trim(sArgumento)).has_value();
+    return funcionDe(estado, sNumParm, rt::Trim(sArgumento)).has_value();
 }
 
-QString LeeParametro(const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde)
+QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde)
 {
-    const auto funcion = funcionDe(sNumParm, sArgumento);
+    const auto funcion = funcionDe(estado, sNumParm, sArgumento);
     if (!funcion)
         return QString();
     return rt::Mid(*funcion, iDesde, iLenFuncion);
 }
 
-bool ValidaNumeroDocumento(const QString& sTipDoc, const QString& sNumDoc)
+bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc)
 {
     if (rt::Trim(sNumDoc).isEmpty() || rt::Trim(sTipDoc).isEmpty())
         return false;
     const QString tipo = rt::Trim(rt::Val(sTipDoc).toString());
-    const auto funcion = funcionDe(QStringLiteral("044"), tipo);
+    const auto funcion = funcionDe(estado, QStringLiteral("044"), tipo);
     if (!funcion)
         return false;
     bool valido = true;
@@ -153,16 +153,16 @@ bool ValidaNumeroDocumento(const QString& sTipDoc, const QString& sNumDoc)
     } else if (n != largo) {
         valido = false;
     }
-    const bool caracteres = leeNumero(rt::Mid(*funcion, 128, 1)) == 0 ? objUtilitario->EsAlfanumerico(sNumDoc, 0, 0)
-                                                                       : objUtilitario->EsNumerico(sNumDoc, false, 0, 0);
+    const bool caracteres = leeNumero(rt::Mid(*funcion, 128, 1)) == 0 ? estado.objUtilitario->EsAlfanumerico(sNumDoc, 0, 0)
+                                                                       : estado.objUtilitario->EsNumerico(sNumDoc, false, 0, 0);
     return valido && caracteres;
 }
 
-SentenciaSql SqlContribuyentes(const QString& sFormulario)
+SentenciaSql SqlContribuyentes(const EstadoAplicacion& estado, const QString& sFormulario)
 {
     SentenciaSql s;
     QString funcion;
-    if (const auto f = funcionDe(QStringLiteral("044"), QStringLiteral("6")))
+    if (const auto f = funcionDe(estado, QStringLiteral("044"), QStringLiteral("6")))
         funcion = *f;
     else
         funcion = QString(45, QLatin1Char(' ')) + QStringLiteral("11") + QString(82, QLatin1Char(' ')) + QStringLiteral("0");
@@ -172,9 +172,9 @@ SentenciaSql SqlContribuyentes(const QString& sFormulario)
         condiciones += QStringLiteral(" AND length(trim(Doc_id_d))=11 ");
     if (sFormulario == QLatin1String(kFormulario))
         condiciones += QStringLiteral(" AND Tipo_Ingreso=2 ");
-    if (TipoUsuario() != QLatin1String("0")) {
+    if (TipoUsuario(estado) != QLatin1String("0")) {
         condiciones += QStringLiteral(" AND Usuario = ? Order by Tip_doc_d, doc_id_d ");
-        s.valores.append(sSysUser);
+        s.valores.append(estado.sSysUser);
     } else {
         condiciones += QStringLiteral(" ORDER BY Tip_doc_d, doc_id_d ");
     }
@@ -182,38 +182,38 @@ SentenciaSql SqlContribuyentes(const QString& sFormulario)
     return s;
 }
 
-QStringList ItemsComboContribuyentes()
+QStringList ItemsComboContribuyentes(EstadoAplicacion& estado)
 {
     QStringList items;
-    if (!dbBase)
+    if (!estado.dbBase)
         return items;
-    const SentenciaSql s = SqlContribuyentes(QString::fromLatin1(kFormulario));
-    rsContribuyentes = dbBase->openRecordset(s.sql, s.valores);
-    if (!rsContribuyentes)
+    const SentenciaSql s = SqlContribuyentes(estado, QString::fromLatin1(kFormulario));
+    estado.rsContribuyentes = estado.dbBase->openRecordset(s.sql, s.valores);
+    if (!estado.rsContribuyentes)
         return items;
     auto parte = [](const QVariant& v) { return v.isNull() ? QString() : rt::Trim(v.toString()); };
     auto largo = [](const QString& t) { return rt::Format(int(t.size()), QStringLiteral("00")); };
-    for (; !rsContribuyentes->Eof(); rsContribuyentes->MoveNext()) {
-        const QVariant numero = rsContribuyentes->Fields(1);
+    for (; !estado.rsContribuyentes->Eof(); estado.rsContribuyentes->MoveNext()) {
+        const QVariant numero = estado.rsContribuyentes->Fields(1);
         const QString doc = numero.isNull() ? QString() : numero.toString();
         QString item = rt::Trim(doc).size() == 8 ? rt::Left(doc, 8) + rt::Space(5) : rt::Left(doc, 11) + rt::Space(2);
-        const QString p1 = parte(rsContribuyentes->Fields(4));
-        const QString p2 = parte(rsContribuyentes->Fields(5));
+        const QString p1 = parte(estado.rsContribuyentes->Fields(4));
+        const QString p2 = parte(estado.rsContribuyentes->Fields(5));
         // The given names as the identification tab shows them in box 803 (Nombre_1 and nombre_2),
         // so a declarant chosen here gets the same name as when the declaration is opened again.
-        const QString p3 = rt::Trim(parte(rsContribuyentes->Fields(6)) + QLatin1Char(' ')
-                                    + parte(rsContribuyentes->Fields(QStringLiteral("nombre_2"))));
+        const QString p3 = rt::Trim(parte(estado.rsContribuyentes->Fields(6)) + QLatin1Char(' ')
+                                    + parte(estado.rsContribuyentes->Fields(QStringLiteral("nombre_2"))));
         item += p1 + QLatin1Char(' ') + p2 + QLatin1Char(' ') + p3 + rt::Space(100) + largo(p1) + largo(p2) + largo(p3);
         items.append(item);
     }
-    rsContribuyentes.reset();
+    estado.rsContribuyentes.reset();
     return items;
 }
 
-QStringList ItemsComboParametro(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde)
+QStringList ItemsComboParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde)
 {
     QList<FilaParam> filas;
-    for (const FilaParam& f : filasLista(sNumParm))
+    for (const FilaParam& f : filasLista(estado, sNumParm))
         if (CumplePatron(f.argumento, sLike))
             filas.append({f.argumento, rt::Mid(f.funcion, iDesde, iLenFuncion)});
     std::stable_sort(filas.begin(), filas.end(),
@@ -221,7 +221,7 @@ QStringList ItemsComboParametro(const QString& sNumParm, const QString& sLike, i
     QStringList items{QString()};
     QString item99;
     for (const FilaParam& f : filas) {
-        const QString item = objUtilitario->CompletaEspacios(f.argumento, 2) + rt::Space(5) + descripcionItem(f.funcion);
+        const QString item = estado.objUtilitario->CompletaEspacios(f.argumento, 2) + rt::Space(5) + descripcionItem(f.funcion);
         if (rt::Trim(f.argumento) == QLatin1String("99"))
             item99 = item;
         else
@@ -231,11 +231,11 @@ QStringList ItemsComboParametro(const QString& sNumParm, const QString& sLike, i
     return items;
 }
 
-QStringList ItemsComboCodigo(const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
+QStringList ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
                              bool pbElementoBlanco, bool bPorDescripcion, const std::optional<FiltroFuncion>& filtro)
 {
     QList<FilaParam> filas;
-    for (const FilaParam& f : filasLista(sNumParm)) {
+    for (const FilaParam& f : filasLista(estado, sNumParm)) {
         if (!CumplePatron(f.argumento, sLike))
             continue;
         if (filtro && rt::Mid(f.funcion, filtro->iPosicion, int(filtro->sValor.size())) != filtro->sValor)
@@ -249,14 +249,14 @@ QStringList ItemsComboCodigo(const QString& sNumParm, const QString& sLike, int 
     if (pbElementoBlanco)
         items.append(rt::Space(75));
     for (const FilaParam& f : filas)
-        items.append(objUtilitario->CompletaEspacios(f.argumento, 12) + rt::Space(5) + descripcionItem(f.funcion));
+        items.append(estado.objUtilitario->CompletaEspacios(f.argumento, 12) + rt::Space(5) + descripcionItem(f.funcion));
     return items;
 }
 
-QStringList ItemsComboTipoDoc(int pPosicion, bool pbElementoBlanco)
+QStringList ItemsComboTipoDoc(const EstadoAplicacion& estado, int pPosicion, bool pbElementoBlanco)
 {
     QList<FilaParam> filas;
-    for (const FilaParam& f : filasLista(QStringLiteral("044")))
+    for (const FilaParam& f : filasLista(estado, QStringLiteral("044")))
         if (rt::Mid(f.funcion, pPosicion, 1) == QLatin1String("1"))
             filas.append(f);
     std::stable_sort(filas.begin(), filas.end(), [](const FilaParam& a, const FilaParam& b) {
@@ -267,7 +267,7 @@ QStringList ItemsComboTipoDoc(int pPosicion, bool pbElementoBlanco)
         items.append(rt::Space(75));
     for (const FilaParam& f : filas) {
         const QString codigo = rt::Format(rt::Trim(f.argumento), QStringLiteral("00"));
-        items.append(codigo + QStringLiteral("  -  ") + objUtilitario->CompletaEspacios(rt::Mid(f.funcion, 1, 30), 60)
+        items.append(codigo + QStringLiteral("  -  ") + estado.objUtilitario->CompletaEspacios(rt::Mid(f.funcion, 1, 30), 60)
                      + rt::Trim(rt::Mid(f.funcion, 46, 2)) + QLatin1Char(' ') + rt::Trim(rt::Mid(f.funcion, 128, 1))
                      + QLatin1Char(' ') + rt::Trim(rt::Mid(f.funcion, 130, 1)));
     }

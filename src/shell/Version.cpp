@@ -8,20 +8,20 @@
 
 #include <QUrl>
 
-void IniciaVersion()
+void IniciaVersion(EstadoAplicacion& estado)
 {
-    sVersion = QStringLiteral("1.0");
-    sFechaVersion = QStringLiteral("15/01/2010");
-    if (!dbBase)
+    estado.sVersion = QString::fromLatin1(kVersionPorDefecto);
+    estado.sFechaVersion = QString::fromLatin1(kFechaVersionPorDefecto);
+    if (!estado.dbBase)
         return;
-    auto rs = dbBase->openRecordset(
+    auto rs = estado.dbBase->openRecordset(
         QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND rtrim(Argumento) = ?"),
         {QStringLiteral("856"), QString::fromLatin1(kFormulario)});
     if (!rs || rs->Eof())
         return;
     const QString funcion = rs->Fields(0).toString();
-    sVersion = rt::Mid(funcion, 1, 3);
-    sFechaVersion = rt::Mid(funcion, 5, 10);
+    estado.sVersion = rt::Mid(funcion, 1, 3);
+    estado.sFechaVersion = rt::Mid(funcion, 5, 10);
 }
 
 QString BaseDireccionVersion()
@@ -32,16 +32,16 @@ QString BaseDireccionVersion()
     return QStringLiteral("https://www.example.org");
 }
 
-QString DireccionVerificaVersion()
+QString DireccionVerificaVersion(const EstadoAplicacion& estado)
 {
     QDate fecha;
     QString f;
-    if (rt::ParseDate(sFechaVersion, &fecha))
+    if (rt::ParseDate(estado.sFechaVersion, &fecha))
         f = rt::Format(fecha, QStringLiteral("ddmmyyyy"));
     else
-        f = QString(sFechaVersion).remove(QLatin1Char('/'));
+        f = QString(estado.sFechaVersion).remove(QLatin1Char('/'));
     const auto codifica = [](const QString& t) { return QString::fromLatin1(QUrl::toPercentEncoding(t)); };
     return BaseDireccionVersion() + QStringLiteral("/xdv/xdvdown/independientes/independientes.htm?p=")
-           + QString::fromLatin1(kFormulario) + QStringLiteral("&v=") + codifica(sVersion) + QStringLiteral("&f=")
+           + QString::fromLatin1(kFormulario) + QStringLiteral("&v=") + codifica(estado.sVersion) + QStringLiteral("&f=")
            + codifica(f) + QStringLiteral("#p744");
 }

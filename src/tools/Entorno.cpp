@@ -1,12 +1,18 @@
 #include "tools/Entorno.h"
 
-#include "platform/ini/Profile.h"
-
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace herramientas {
 
@@ -45,40 +51,157 @@ std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, 
     return rs;
 }
 
-QString RutaIni() { return ini::LocateIni(QStringLiteral("KV000.INI")); }
-
-QString LeeOpcion(const QString& clave)
-{
-    return ini::ReadProfileString(RutaIni(), QStringLiteral("Options"), clave).trimmed();
-}
-
-bool GrabaOpcion(const QString& clave, const QString& valor)
-{
-    return ini::WriteProfileString(RutaIni(), QStringLiteral("Options"), clave, valor);
-}
-
 void Mensaje(const QString& texto, const QString& titulo, rt::MsgIcon icono)
 {
     rt::MsgBox(texto, rt::MsgButtons::Ok, icono, titulo);
 }
 
-bool CreaArchivoExclusivo(const QString& ruta, const QByteArray& contenido, bool* existia)
+BloqueoEjecucion::~BloqueoEjecucion() { Suelta(); }
+
+BloqueoEjecucion::Estado BloqueoEjecucion::Toma(const QString& ruta, QString* motivo)
 {
+    Suelta();
+    const QByteArray nombre = QFile::encodeName(ruta);
+    auto falla = [&](int error) {
+        if (motivo)
+            *motivo = QString::fromLocal8Bit(std::strerror(error));
+        return Fallido;
+    };
+    // A copy that ends between our opening and our lock removes the file we opened: try again.
+    for (int intento = 0; intento < 10; ++intento) {
+        int fd;
+        do {
+            fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            return falla(errno);
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return Ocupado;
+            return falla(error);
+        }
+        struct stat abierto {}, nombrado {};
+        if (::fstat(fd, &abierto) != 0 || ::lstat(nombre.constData(), &nombrado) != 0
+            || abierto.st_ino != nombrado.st_ino || abierto.st_dev != nombrado.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        // Who holds it, for a person who looks; nothing depends on the contents.
+        const QByteArray dueno = QByteArray::number(qint64(::getpid())) + '\n';
+        if (::ftruncate(fd, 0) != 0 || ::write(fd, dueno.constData(), size_t(dueno.size())) != dueno.size()) {
+            const int error = errno;
+            ::close(fd);
+            return falla(error);
+        }
+        fd_ = fd;
+        ruta_ = ruta;
+        return Tomado;
+    }
+    return falla(EAGAIN);
+}
+
+void BloqueoEjecucion::Suelta()
+{
+    if (fd_ < 0)
+        return;
+    ::unlink(QFile::encodeName(ruta_).constData());
+    ::close(fd_);
+    fd_ = -1;
+    ruta_.clear();
+}
+
+Instantanea::Instantanea(db::Database& base) : base_(base)
+{
+    if (base_.inTransaction())
+        return;
+    db::DbError e = base_.execute(QStringLiteral("BEGIN DEFERRED"));
+    if (!e.ok())
+        LanzaBase(e);
+    propia_ = true;
+    base_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
+    if (!e.ok()) {
+        Termina();
+        LanzaBase(e);
+    }
+}
+
+Instantanea::~Instantanea() { Termina(); }
+
+void Instantanea::Termina()
+{
+    if (!propia_)
+        return;
+    propia_ = false;
+    if (base_.inTransaction())
+        base_.execute(QStringLiteral("ROLLBACK"));  // nothing was written under it
+}
+
+ArchivoTrabajo::~ArchivoTrabajo() { Elimina(); }
+
+bool ArchivoTrabajo::Crea(const QString& ruta, const QByteArray& contenido, bool* existia)
+{
+    Elimina();
     if (existia)
         *existia = false;
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
         if (existia)
-            *existia = QFileInfo::exists(ruta);
+            *existia = errno == EEXIST;
         return false;
     }
-    const bool escrito = archivo.write(contenido) == contenido.size() && archivo.flush();
-    archivo.close();
-    if (!escrito || archivo.error() != QFileDevice::NoError) {
-        QFile::remove(ruta);
+    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    qsizetype hecho = 0;
+    while (ok && hecho < contenido.size()) {
+        const ssize_t n = ::write(fd, contenido.constData() + hecho, size_t(contenido.size() - hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        hecho += ok ? n : 0;
+    }
+    if (!ok) {
+        ::unlink(nombre.constData());
+        ::close(fd);
         return false;
     }
+    fd_ = fd;
+    ruta_ = ruta;
     return true;
+}
+
+void ArchivoTrabajo::Elimina()
+{
+    if (fd_ < 0)
+        return;
+    ::unlink(QFile::encodeName(ruta_).constData());
+    ::close(fd_);
+    fd_ = -1;
+    ruta_.clear();
+}
+
+int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int edadMinimaSeg)
+{
+    int eliminados = 0;
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-edadMinimaSeg);
+    for (const QFileInfo& f : QDir(carpeta).entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
+        if (!patron.match(f.fileName()).hasMatch() || f.isSymLink() || !f.isFile() || f.lastModified() > limite)
+            continue;
+        const QByteArray nombre = QFile::encodeName(f.absoluteFilePath());
+        const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A file some run still holds is in use; the lock is kept until it is gone.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(nombre.constData()) == 0)
+            ++eliminados;
+        ::close(fd);
+    }
+    return eliminados;
 }
 
 void CopiaReemplazando(const QString& origen, const QString& destino)

@@ -6,6 +6,7 @@
 #include "platform/runtime/MessageService.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 
 #include <memory>
@@ -40,17 +41,72 @@ QString TextoError(int numero);
 // Read-only snapshot of `sql` with bound `valores`. Throws ErrorTecnico when it cannot be opened.
 std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores);
 
-// Full path of KV000.INI (in $WINDIR, else the user's configuration folder).
-QString RutaIni();
-// [Options] key of KV000.INI, trimmed; "" when missing.
-QString LeeOpcion(const QString& clave);
-bool GrabaOpcion(const QString& clave, const QString& valor);
-
 void Mensaje(const QString& texto, const QString& titulo, rt::MsgIcon icono);
 
-// Creates `ruta` exclusively (never over an existing file) and writes `contenido`.
-// False, with the file removed, when it cannot be done; `*existia` tells an existing file apart.
-bool CreaArchivoExclusivo(const QString& ruta, const QByteArray& contenido, bool* existia = nullptr);
+// Every read of one run from one snapshot of the database: a read transaction begun at once (its
+// first read fixes what it sees, whatever other programs commit later) and ended when the object
+// goes or with Termina(). Inside a transaction already open it adds nothing. Throws ErrorTecnico.
+class Instantanea {
+public:
+    explicit Instantanea(db::Database& base);
+    ~Instantanea();
+    Instantanea(const Instantanea&) = delete;
+    Instantanea& operator=(const Instantanea&) = delete;
+    void Termina();
+
+private:
+    db::Database& base_;
+    bool propia_ = false;
+};
+
+// The lock that keeps a program to one copy per host folder: an advisory lock (flock) on a file,
+// which the operating system drops however the holder ends. A lock file that no live process
+// holds (empty, damaged, left by a killed copy) is taken over; a file that cannot be created or
+// opened is an error of its own, never "another copy".
+class BloqueoEjecucion {
+public:
+    enum Estado { Tomado, Ocupado, Fallido };
+
+    BloqueoEjecucion() = default;
+    ~BloqueoEjecucion();
+    BloqueoEjecucion(const BloqueoEjecucion&) = delete;
+    BloqueoEjecucion& operator=(const BloqueoEjecucion&) = delete;
+
+    // Fallido leaves the reason in `*motivo`.
+    Estado Toma(const QString& ruta, QString* motivo = nullptr);
+    // Removes the file and drops the lock.
+    void Suelta();
+
+private:
+    int fd_ = -1;
+    QString ruta_;
+};
+
+// A work file of one run: created exclusively (never over a file or a link) with its contents and
+// held under an advisory lock until it is removed or the process ends, so that a later run tells
+// the leftover of a killed run from a file in use.
+class ArchivoTrabajo {
+public:
+    ArchivoTrabajo() = default;
+    ~ArchivoTrabajo();
+    ArchivoTrabajo(const ArchivoTrabajo&) = delete;
+    ArchivoTrabajo& operator=(const ArchivoTrabajo&) = delete;
+
+    // False, with nothing left behind, when it cannot be done; `*existia` tells a taken name apart.
+    bool Crea(const QString& ruta, const QByteArray& contenido, bool* existia = nullptr);
+    // Removes the file and lets the lock go.
+    void Elimina();
+    const QString& ruta() const { return ruta_; }
+
+private:
+    int fd_ = -1;
+    QString ruta_;
+};
+
+// Removes the leftovers of killed runs in `carpeta`: regular files (never a link) whose whole name
+// matches `patron`, last changed at least `edadMinimaSeg` seconds ago and held by no process.
+// Returns how many were removed.
+int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int edadMinimaSeg = 60);
 
 // Copies `origen` to `destino`, replacing `destino` atomically. Throws ErrorTecnico.
 void CopiaReemplazando(const QString& origen, const QString& destino);

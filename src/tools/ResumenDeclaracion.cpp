@@ -1,10 +1,11 @@
 #include "tools/ResumenDeclaracion.h"
 
 #include "platform/db/Database.h"
-#include "platform/ini/Profile.h"
+#include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 #include "printing/ImpLinea.h"
+#include "printing/RegistroSpool.h"
 #include "tools/Entorno.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 using herramientas::Lanza;
 using herramientas::Consulta;
@@ -157,6 +159,13 @@ FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& l
     return f;
 }
 
+bool LeeDatosResumen(db::Database& base, const LineaComandoDeclaracion& linea, DatosResumen* datos)
+{
+    herramientas::Instantanea instantanea(base);
+    datos->figuras = CargaFiguras(base, linea);
+    return BuscaDeclarante(base, linea, &datos->nombreDeclarante);
+}
+
 // ---- reports ----
 
 QByteArray ResumenTexto(const DatosResumen& d)
@@ -273,55 +282,33 @@ QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QSt
                            const QString& docId, const QString& usuario, const QByteArray& contenido,
                            const QDateTime& momento)
 {
-    if (!QFileInfo(carpeta).isDir())
-        Lanza(herramientas::kRutaNoEncontrada, carpeta);
-    db::Transaction transaccion(base);
-    if (!transaccion.beginError().ok())
-        LanzaBase(transaccion.beginError());
-
-    db::DbError error;
-    const QVariant maxSecuencia =
-        base.scalar(QStringLiteral("SELECT MAX(Secuencia) FROM SPOOL WHERE CodRep = ?"), {codRep}, &error);
-    if (!error.ok())
-        LanzaBase(error);
-    const QVariant maxArchivo = base.scalar(QStringLiteral("SELECT MAX(Archivo) FROM SPOOL"), {}, &error);
-    if (!error.ok())
-        LanzaBase(error);
-    const qint64 secuencia = rt::Val(maxSecuencia.toString()).toInt64() + 1;
-    qint64 numero = rt::Val(rt::Left(maxArchivo.toString(), 8)).toInt64() + 1;
-
-    // A left-over file of the next number is passed over, never overwritten.
-    for (int intento = 0; intento < 1000; ++intento, ++numero) {
-        const QString nombre = QStringLiteral("%1.PRN").arg(numero, 8, 10, QLatin1Char('0'));
-        const QString ruta = carpeta + QLatin1Char('/') + nombre;
-        if (QFileInfo::exists(ruta))
-            continue;
-        const db::DbError alta = base.execute(
-            QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, DOC_ID_D) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {codRep, QStringLiteral("%1").arg(secuencia, 6, 10, QLatin1Char('0')), nombre,
-             momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), usuario, tipDoc, docId});
-        if (!alta.ok())
-            LanzaBase(alta);
-        // Leaving by an error rolls the transaction back, so no row stands without its file.
-        if (!herramientas::CreaArchivoExclusivo(ruta, contenido))
-            Lanza(herramientas::kErrorAccesoArchivo, ruta);
-        const db::DbError fin = transaccion.commit();
-        if (!fin.ok()) {
-            QFile::remove(ruta);
-            LanzaBase(fin);
-        }
-        return nombre;
-    }
-    Lanza(herramientas::kErrorAccesoArchivo, carpeta);
+    PedidoSpool pedido;
+    pedido.carpeta = carpeta;
+    pedido.codRep = codRep;
+    pedido.tipDoc = tipDoc;
+    pedido.docId = docId;
+    pedido.usuario = usuario;
+    pedido.momento = momento;
+    pedido.contenido = contenido;
+    const ResultadoSpool r = RegistraArchivoSpool(base, pedido);
+    if (!r.ok())
+        throw ErrorTecnico(r.numero, r.texto);
+    return r.archivo;
 }
 
 // ---- program ----
 
 namespace {
 
+// Temporary names of the text summary: eight digits from 10000000 on, no extension.
+const QRegularExpression& NombreTemporal()
+{
+    static const QRegularExpression patron(QStringLiteral("^[1-9][0-9]{7}$"));
+    return patron;
+}
+
 // The text summary under a new random eight-digit name in `carpeta`, created exclusively.
-QString GrabaTemporal(const QString& carpeta, const QByteArray& contenido)
+void GrabaTemporal(const QString& carpeta, const QByteArray& contenido, herramientas::ArchivoTrabajo* temporal)
 {
     if (!QFileInfo(carpeta).isDir())
         Lanza(herramientas::kRutaNoEncontrada, carpeta);
@@ -329,8 +316,8 @@ QString GrabaTemporal(const QString& carpeta, const QByteArray& contenido)
         const quint32 n = QRandomGenerator::global()->bounded(10000000u, 100000000u);
         const QString ruta = carpeta + QLatin1Char('/') + QString::number(n);
         bool existia = false;
-        if (herramientas::CreaArchivoExclusivo(ruta, contenido, &existia))
-            return ruta;
+        if (temporal->Crea(ruta, contenido, &existia))
+            return;
         if (!existia)
             Lanza(herramientas::kErrorAccesoArchivo, ruta);
     }
@@ -351,54 +338,55 @@ int EjecutaReporte(const QString& lineaComando)
     }
 
     // Configuration.
-    const QString rutaBase = herramientas::LeeOpcion(QStringLiteral("DBPath"));
-    const QString baseDatos = rutaBase + herramientas::LeeOpcion(QStringLiteral("DBName"));
-    const QString usuario = herramientas::LeeOpcion(QStringLiteral("SysUser"));
-    const QString carpetaRpt = rutaBase + QStringLiteral("RPT");
-    const QString carpetaTmp = rutaBase + QStringLiteral("TMP");
+    const hostcfg::Options opciones = hostcfg::Options::Read();
+    const QString& rutaBase = opciones.dbPath;
+    const QString& usuario = opciones.sysUser;
+    const QString carpetaRpt = hostcfg::JoinPath(rutaBase, hostcfg::kReportFolder);
+    const QString carpetaTmp = hostcfg::JoinPath(rutaBase, hostcfg::kWorkFolder);
 
     // Connection.
-    herramientas::GrabaOpcion(QStringLiteral("SystemDB"), rutaBase + QStringLiteral("/KV000.MDW"));
-    const QString grupoTrabajo = rutaBase + (rutaBase.endsWith(QLatin1Char('/')) ? QStringLiteral("KV000.MDW")
-                                                                                 : QStringLiteral("/KV000.MDW"));
-    const db::Logon logon = db::LoadLogon(QFileInfo(herramientas::RutaIni()).absolutePath());
-    db::DbError errorBase;
-    std::unique_ptr<db::Database> base =
-        db::Database::open(baseDatos, grupoTrabajo, logon.user, logon.password, &errorBase);
-    if (!base) {
-        Mensaje(QStringLiteral("\n") + errorBase.description + QStringLiteral("\nIntente nuevamente por favor."), titulo,
-                rt::MsgIcon::Critical);
+    const QString grupoTrabajo = hostcfg::WorkgroupFile(rutaBase);
+    hostcfg::RecordWorkgroup(opciones.iniPath, grupoTrabajo);
+    hostcfg::Connection conexion = hostcfg::Connect(opciones.iniPath, opciones.DatabaseFile(), grupoTrabajo);
+    if (!conexion) {
+        Mensaje(QStringLiteral("\n") + conexion.error.description + QStringLiteral("\nIntente nuevamente por favor."),
+                titulo, rt::MsgIcon::Critical);
         return 1;
     }
+    db::Database& base = *conexion.database;
 
-    QString temporal;
+    // Text summaries left by runs that were killed before they could remove them.
+    herramientas::EliminaRestos(carpetaTmp, NombreTemporal());
+
+    herramientas::ArchivoTrabajo temporal;
     try {
+        // Every read of the run from one snapshot; the spool allocation writes after it.
+        herramientas::Instantanea instantanea(base);
         DatosResumen datos;
         datos.linea = linea;
         datos.momento = QDateTime::currentDateTime();
-        datos.figuras = CargaFiguras(*base, linea);
-
-        if (!BuscaDeclarante(*base, linea, &datos.nombreDeclarante)) {
+        if (!LeeDatosResumen(base, linea, &datos)) {
             Mensaje(QStringLiteral("¡No existe data para generar el reporte de envío!\r\n\n"), QStringLiteral("Error"),
                     rt::MsgIcon::Critical);
             return 1;
         }
-        temporal = GrabaTemporal(carpetaTmp, ResumenTexto(datos));
+        GrabaTemporal(carpetaTmp, ResumenTexto(datos), &temporal);
 
-        if (!BuscaDeclarante(*base, linea, &datos.nombreDeclarante)) {
+        if (!BuscaDeclarante(base, linea, &datos.nombreDeclarante)) {
             Mensaje(QStringLiteral("No existe data para Generar Reporte de Envio!!!\r\n\n"), QStringLiteral("Error"),
                     rt::MsgIcon::Critical);
-            QFile::remove(temporal);
+            temporal.Elimina();
             return 1;
         }
-        const QString archivo = AsignaArchivoSpool(*base, carpetaRpt, QStringLiteral("RP0027"), 6,
+        instantanea.Termina();
+        const QString archivo = AsignaArchivoSpool(base, carpetaRpt, QStringLiteral("RP0027"), 6,
                                                    linea.docIdSinBlancos(), usuario, ResumenSpool(datos), datos.momento);
 
         const QString nombreCopia = linea.NombreCopia();
         herramientas::CopiaReemplazando(carpetaRpt + QLatin1Char('/') + archivo,
                                         carpetaRpt + QLatin1Char('/') + nombreCopia + QStringLiteral(".PRN"));
-        herramientas::CopiaReemplazando(temporal, carpetaTmp + QLatin1Char('/') + nombreCopia + QStringLiteral(".txt"));
-        QFile::remove(temporal);
+        herramientas::CopiaReemplazando(temporal.ruta(), carpetaTmp + QLatin1Char('/') + nombreCopia + QStringLiteral(".txt"));
+        temporal.Elimina();
         return 0;
     } catch (const ErrorTecnico& e) {
         Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.numero()).arg(e.texto()),
@@ -407,7 +395,6 @@ int EjecutaReporte(const QString& lineaComando)
         Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.numero()).arg(e.texto()),
                 titulo, rt::MsgIcon::Critical);
     }
-    if (!temporal.isEmpty())
-        QFile::remove(temporal);
+    temporal.Elimina();
     return 1;
 }

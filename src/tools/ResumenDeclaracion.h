@@ -49,15 +49,16 @@ struct DatosResumen {
     FigurasResumen figuras;
 };
 
+// The figures and the declarant's name (CONT) of one run, read from one snapshot of the database.
+// False when the declarant has no row. Throws ErrorTecnico.
+bool LeeDatosResumen(db::Database& base, const LineaComandoDeclaracion& linea, DatosResumen* datos);
+
 // The two reports as file contents (UTF-8, CR LF line ends).
 QByteArray ResumenTexto(const DatosResumen& datos);
 QByteArray ResumenSpool(const DatosResumen& datos);
 
-// Allocates the next spool file of `codRep` in one immediate transaction: reads the highest
-// sequence of the code and the highest file number, adds the SPOOL row, creates the file in
-// `carpeta` exclusively with `contenido` and commits. A number whose file already exists is
-// passed over; when the file cannot be created nothing is kept. Returns the file name
-// ("00000042.PRN"). Throws ErrorTecnico.
+// The next spool file of `codRep` in `carpeta`, created with `contenido` and registered in SPOOL
+// (RegistraArchivoSpool). Returns the file name ("00000042.PRN"). Throws ErrorTecnico.
 QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QString& codRep, int tipDoc,
                            const QString& docId, const QString& usuario, const QByteArray& contenido,
                            const QDateTime& momento);

@@ -1,13 +1,13 @@
 #include "tools/Verificador.h"
 
 #include "platform/db/Database.h"
+#include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Strings.h"
 #include "tools/Entorno.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 
 using herramientas::Lanza;
@@ -324,6 +324,17 @@ void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& ha
     }
 }
 
+bool VerificaDeclaracion(db::Database& base, const ClaveVerificacion& clave,
+                         const std::function<void(const QString&)>& hallazgo)
+{
+    herramientas::Instantanea instantanea(base);
+    VerificacionCasillas verificacion(base, clave);
+    if (!verificacion.ExisteDeclaracion())
+        return false;
+    verificacion.Ejecuta(hallazgo);
+    return true;
+}
+
 // ---- program ----
 
 namespace {
@@ -354,24 +365,31 @@ int EjecutaVerificador(const QString& lineaComando)
         return 2;
     }
 
-    const QString sysPath = herramientas::LeeOpcion(QStringLiteral("SysPath"));
-    const QString dbPath = herramientas::LeeOpcion(QStringLiteral("DBPath"));
-    const QString dbName = herramientas::LeeOpcion(QStringLiteral("DBName"));
+    const hostcfg::Options opciones = hostcfg::Options::Read();
+    const QString& sysPath = opciones.sysPath;
     if (sysPath.isEmpty() || !QFileInfo(sysPath).isDir() || !QDir::setCurrent(sysPath)) {
         Mensaje(QStringLiteral("No existe la carpeta del sistema indicada en KV000.INI: ") + sysPath,
                 kTituloEjecucion, rt::MsgIcon::Critical);
         return 2;
     }
 
-    QLockFile bloqueo(QDir(sysPath).filePath(QStringLiteral("0744CNSINF.lck")));
-    bloqueo.setStaleLockTime(0);
-    if (!bloqueo.tryLock(0)) {
+    const QString rutaBloqueo = QDir(sysPath).filePath(QStringLiteral("0744CNSINF.lck"));
+    herramientas::BloqueoEjecucion bloqueo;
+    QString motivoBloqueo;
+    switch (bloqueo.Toma(rutaBloqueo, &motivoBloqueo)) {
+    case herramientas::BloqueoEjecucion::Tomado:
+        break;
+    case herramientas::BloqueoEjecucion::Ocupado:
         Mensaje(QStringLiteral("La aplicación ya se encuentra en Ejecución"), QStringLiteral("Presentación Telemática"),
                 rt::MsgIcon::Information);
         return 3;
+    case herramientas::BloqueoEjecucion::Fallido:
+        Mensaje(QStringLiteral("No se pudo crear el archivo de bloqueo ") + rutaBloqueo + QStringLiteral(": ") + motivoBloqueo,
+                kTituloEjecucion, rt::MsgIcon::Critical);
+        return 2;
     }
 
-    const QString carpetaTrabajo = sysPath + QStringLiteral("TMP/");
+    const QString carpetaTrabajo = hostcfg::JoinPath(sysPath, hostcfg::kWorkFolder) + QLatin1Char('/');
     const QString clave = linea.ClaveVerificador();
     const QString rutaInforme = carpetaTrabajo + clave + QStringLiteral(".ERR");
     const QString rutaMarca = carpetaTrabajo + clave + QStringLiteral(".TXT");
@@ -395,19 +413,15 @@ int EjecutaVerificador(const QString& lineaComando)
     };
 
     // Connection: the workgroup key, the logon (a setting), the database.
-    herramientas::GrabaOpcion(QStringLiteral("SystemDB"), sysPath + QStringLiteral("KV000.MDW"));
-    const db::Logon logon = db::LoadLogon(QFileInfo(herramientas::RutaIni()).absolutePath());
-    db::DbError errorBase;
-    std::unique_ptr<db::Database> base =
-        db::Database::open(dbPath + dbName, sysPath + QStringLiteral("KV000.MDW"), logon.user, logon.password, &errorBase);
-    if (!base) {
-        const QString numero = QStringLiteral(" %1").arg(errorBase.number);
-        const QString texto = errorBase.number == db::jet::DatabaseLocked
-                                  ? numero + QStringLiteral("- Base esta bloqueda")
-                                  : errorBase.description + QLatin1Char('\n') + numero;
-        rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
-        return falla(QStringLiteral(") Error de conexión con la base de datos:") + numero);
+    const QString grupoTrabajo = hostcfg::WorkgroupFile(sysPath);
+    hostcfg::RecordWorkgroup(opciones.iniPath, grupoTrabajo);
+    hostcfg::Connection conexion = hostcfg::Connect(opciones.iniPath, opciones.DatabaseFile(), grupoTrabajo);
+    if (!conexion) {
+        rt::MsgBox(hostcfg::ConnectionMessage(conexion.error, QStringLiteral("- Base esta bloqueda")),
+                   rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+        return falla(QStringLiteral(") Error de conexión con la base de datos: %1").arg(conexion.error.number));
     }
+    db::Database& base = *conexion.database;
 
     try {
         informe.Abre(rutaInforme, QDateTime::currentDateTime());
@@ -416,13 +430,12 @@ int EjecutaVerificador(const QString& lineaComando)
         return falla(QStringLiteral(") Error en la validación de las casillas: ") + e.texto());
     }
 
-    VerificacionCasillas verificacion(*base, ClaveVerificacion::DeLinea(linea));
     try {
-        if (!verificacion.ExisteDeclaracion()) {
+        if (!VerificaDeclaracion(base, ClaveVerificacion::DeLinea(linea),
+                                 [&](const QString& h) { informe.GrabaHallazgo(h); })) {
             Mensaje(QStringLiteral("No existe la declaración a verificar."), kTituloValidacion, rt::MsgIcon::Critical);
             return falla(QStringLiteral(") No existe la declaración a verificar."));
         }
-        verificacion.Ejecuta([&](const QString& h) { informe.GrabaHallazgo(h); });
     } catch (const ErrorTecnico& e) {
         Mensaje(QStringLiteral("Error en la validación de las casillas"), kTituloValidacion, rt::MsgIcon::Critical);
         return falla(QStringLiteral(") Error en la validación de las casillas: %1 - %2").arg(e.numero()).arg(e.texto()));

@@ -72,6 +72,12 @@ private:
     QHash<int, QVariant> casillas_;  // first DET row of each box
 };
 
+// One verification: whether the declaration exists and, when it does, every check, all read from
+// one snapshot of the database (a save committed meanwhile by another program is seen whole or
+// not at all). False, with no check run, when it does not exist. Throws ErrorTecnico.
+bool VerificaDeclaracion(db::Database& base, const ClaveVerificacion& clave,
+                         const std::function<void(const QString&)>& hallazgo);
+
 // The whole program run on one command line. Returns the exit status: 0 nothing found,
 // 1 inconsistencies found, 2 any error (message shown), 3 another copy is running.
 int EjecutaVerificador(const QString& lineaComando);

@@ -10,7 +10,7 @@ LecturaEnvio lee(const char* texto) { return LeeCatalogoEnvio(QByteArray(texto),
 
 TEST(CatalogoEnvio, FieldsAreTrimmedAndConvertedInColumnOrder)
 {
-    const LecturaEnvio r = lee("0744|F0731PAGOS|Y| Z |1|1|0|1|2|3|4|5|6|rest ignored\r\n"
+    const LecturaEnvio r = lee("0744|F0731PAGOS|Y| Z |1|1|0|1|2|3|4|5|6|\r\n"
                                "9999|f0731fext||T|255|0|0|0|0|0|0|0|0|\r\n"
                                "0744|DET|   |x|0|0|0|1.5|0|0|0|0|-2|\r\n");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -39,8 +39,16 @@ TEST(CatalogoEnvio, LineEndingsAndTrailingBlankLines)
         ASSERT_TRUE(r.ok) << texto;
         EXPECT_EQ(r.filas.size(), 2) << texto;
     }
-    EXPECT_TRUE(lee("").ok);
-    EXPECT_TRUE(lee("").filas.isEmpty());
+}
+
+TEST(CatalogoEnvio, FileWithoutAnyLineIsRefused)
+{
+    for (const char* texto : {"", "\r\n", "  \r\n\r\n", "\n\n"}) {
+        const LecturaEnvio r = lee(texto);
+        EXPECT_FALSE(r.ok) << texto;
+        EXPECT_TRUE(r.filas.isEmpty());
+        EXPECT_TRUE(r.error.contains("ninguna línea")) << r.error.toStdString();
+    }
 }
 
 TEST(CatalogoEnvio, BadFilesAreRefusedWithTheLineNamed)
@@ -52,6 +60,9 @@ TEST(CatalogoEnvio, BadFilesAreRefusedWithTheLineNamed)
     const Caso casos[] = {
         {"0744|CAB|CAB||1|1|1|2|4|3|12|0|5|\r\n\r\n0744|DET|DET||2|1|1|2|4|3|0|0|5|\r\n", "línea 2"},
         {"0744|CAB|CAB||1|1|1|2|4|3|12|0|5|\r\n0744|DET|DET||2|1|1|2|4|3|0|0|5\r\n", "línea 2"},
+        {"0744|CAB|CAB||1|1|1|2|4|3|12|0|5|\r\n0744|DET|DET||2|1|1|2|4|3|0|0|5|x\r\n", "después del campo 13"},
+        {"0744|CAB|CAB||1|1|1|2|4|3|12|0|5| \r\n", "después del campo 13"},
+        {"0744|CAB|CAB||1|1|1|2|4|3|12|0|5||\r\n", "después del campo 13"},
         {"0744|CAB|CAB||300|1|1|2|4|3|12|0|5|\r\n", "campo 4"},
         {"0744|CAB|CAB||1|1|-1|2|4|3|12|0|5|\r\n", "campo 6"},
         {"0744|CAB|CAB||1|1|1|2|4|x|12|0|5|\r\n", "campo 9"},

@@ -143,8 +143,9 @@ TEST(Parametros, RowsCountsAndFixedPositionWidths)
         const QString numero = QString::fromUtf8(p.numero);
         const int largo = QString::fromUtf8(p.funcion).size();
         const QHash<QString, int> anchos = {{"044", 130}, {"004", 61}, {"996", 25}, {"919", 71}, {"678", 71}, {"233", 68}};
-        if (anchos.contains(numero))
+        if (anchos.contains(numero)) {
             EXPECT_EQ(largo, anchos[numero]) << clave.toStdString();
+        }
     }
     EXPECT_EQ(filas.size(), 167);
     EXPECT_EQ(escritas, 165);

@@ -275,8 +275,9 @@ TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChang
         EXPECT_TRUE(mensajes.shown[0].text.startsWith(c.inicio)) << c.nombre;
         EXPECT_TRUE(mensajes.shown[0].text.endsWith(c.fin)) << c.nombre;
         auto db = db::Database::open(h.dbPath, h.sysPath + "KV000.MDW", HostFixture::kUser, HostFixture::kPassword);
-        if (db)
+        if (db) {
             EXPECT_FALSE(db->tableDefs().tableExists("F0731PAGOS")) << c.nombre;
+        }
     }
 }
 
@@ -340,7 +341,7 @@ TEST_F(InstaladorTest, BadLoadFileLeavesTheCatalogueAsItWas)
     EXPECT_EQ(foto(), antes);
 }
 
-TEST_F(InstaladorTest, LaterLineOfTheSameTableWinsAndAnEmptyFileEmptiesTheForm)
+TEST_F(InstaladorTest, LaterLineOfTheSameTableWinsAndAnEmptyFileLeavesTheForm)
 {
     host.writeLoadFile("0744|CAB|A||1|1|1|2|4|3|12|0|5|\r\n0744|cab|B| E |9|0|0|1|1|1|1|1|1|\r\n");
     ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
@@ -349,10 +350,17 @@ TEST_F(InstaladorTest, LaterLineOfTheSameTableWinsAndAnEmptyFileEmptiesTheForm)
         EXPECT_EQ(Column(*db, "SELECT tabla_d || tabla_ext || indice FROM envio_t WHERE formulario = '0744'"),
                   QStringList{"BE9"});
     }
-    host.writeLoadFile("");
-    ASSERT_EQ(corre(), Instalador::Correcto);
-    auto db = host.open();
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 0);
+    // A file with no line of the catalogue is refused like a malformed one: the run ends with an
+    // error and the catalogue stays.
+    for (const QByteArray& vacio : {QByteArray(), QByteArray("\r\n  \r\n")}) {
+        host.writeLoadFile(vacio);
+        EXPECT_EQ(corre(), Instalador::Terminado);
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_TRUE(mensajes.shown[0].text.contains("queda como estaba")) << mensajes.shown[0].text.toStdString();
+        auto db = host.open();
+        EXPECT_EQ(Column(*db, "SELECT tabla_d || tabla_ext || indice FROM envio_t WHERE formulario = '0744'"),
+                  QStringList{"BE9"});
+    }
 }
 
 } // namespace

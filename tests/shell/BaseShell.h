@@ -1,6 +1,6 @@
 #pragma once
 
-// Test fixture: a fresh host database with the host tables, opened as dbBase, and a scripted
+// Test fixture: a fresh host database with the host tables, opened as estado.dbBase, and a scripted
 // message service that records every message box.
 
 #include "shell/ModGen.h"
@@ -17,26 +17,26 @@ class BaseShell : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ReiniciaEstado();
+        estado.Reinicia();
         rt::setMessageService(&mensajes);
         ASSERT_TRUE(dir.isValid());
         db::DbError e;
-        dbBase = db::Database::create(dir.filePath(QStringLiteral("host.db")), &e);
-        ASSERT_TRUE(dbBase) << e.description.toStdString();
+        estado.dbBase = db::Database::create(dir.filePath(QStringLiteral("host.db")), &e);
+        ASSERT_TRUE(estado.dbBase) << e.description.toStdString();
         for (const db::TableDef& def : hoststub::HostTables())
-            ASSERT_TRUE(dbBase->tableDefs().createTable(def).ok());
-        sSysUser = QStringLiteral("ADMIN");
+            ASSERT_TRUE(estado.dbBase->tableDefs().createTable(def).ok());
+        estado.sSysUser = QStringLiteral("ADMIN");
     }
 
     void TearDown() override
     {
-        ReiniciaEstado();
+        estado.Reinicia();
         rt::setMessageService(nullptr);
     }
 
     void sql(const QString& sentencia, const QVariantList& valores = {})
     {
-        const db::DbError e = dbBase->execute(sentencia, valores);
+        const db::DbError e = estado.dbBase->execute(sentencia, valores);
         ASSERT_TRUE(e.ok()) << sentencia.toStdString() << ": " << e.description.toStdString();
     }
 
@@ -64,4 +64,5 @@ protected:
 
     QTemporaryDir dir;
     rt::ScriptedMessageService mensajes;
+    EstadoAplicacion estado;
 };

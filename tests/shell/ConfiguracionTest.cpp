@@ -18,28 +18,28 @@ TEST_F(Anfitrion, LeeConfiguracion)
     ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SysPath"), host.path() + QStringLiteral("/"));
     ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"), QStringLiteral("  /datos/  "));
     ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBName"), QStringLiteral("KV000.db"));
-    LeeConfiguracion();
-    EXPECT_EQ(sSysPath, host.path() + QStringLiteral("/"));
-    EXPECT_EQ(sRutaBD, QStringLiteral("/datos/KV000.db"));
-    EXPECT_EQ(sRutaRpt, host.path() + QStringLiteral("/RPT"));
-    EXPECT_EQ(sRutaTmp, host.path() + QStringLiteral("/TMP"));
-    EXPECT_EQ(sSysUser, QString());  // missing key reads empty
+    LeeConfiguracion(estado);
+    EXPECT_EQ(estado.sSysPath, host.path() + QStringLiteral("/"));
+    EXPECT_EQ(estado.sRutaBD, QStringLiteral("/datos/KV000.db"));
+    EXPECT_EQ(estado.sRutaRpt, host.path() + QStringLiteral("/RPT"));
+    EXPECT_EQ(estado.sRutaTmp, host.path() + QStringLiteral("/TMP"));
+    EXPECT_EQ(estado.sSysUser, QString());  // missing key reads empty
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(host.path()).canonicalPath());
 }
 
 TEST_F(Anfitrion, AbreBaseDatosOpensTheHostDatabase)
 {
     creaHost();
-    LeeConfiguracion();
-    ASSERT_TRUE(AbreBaseDatos());
-    ASSERT_TRUE(dbBase);
+    LeeConfiguracion(estado);
+    ASSERT_TRUE(AbreBaseDatos(estado));
+    ASSERT_TRUE(estado.dbBase);
     EXPECT_TRUE(mensajes.shown.isEmpty());
     EXPECT_EQ(ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SystemDB")),
-              sSysPath + QStringLiteral("KV000.MDW"));
+              estado.sSysPath + QStringLiteral("KV000.MDW"));
     // A second start writes the same value.
-    ASSERT_TRUE(AbreBaseDatos());
+    ASSERT_TRUE(AbreBaseDatos(estado));
     EXPECT_EQ(ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SystemDB")),
-              sSysPath + QStringLiteral("KV000.MDW"));
+              estado.sSysPath + QStringLiteral("KV000.MDW"));
 }
 
 TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
@@ -47,20 +47,20 @@ TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
     creaHost();
     ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"),
                             ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath")).chopped(1));
-    LeeConfiguracion();
-    EXPECT_FALSE(AbreBaseDatos());
-    EXPECT_FALSE(dbBase);
+    LeeConfiguracion(estado);
+    EXPECT_FALSE(AbreBaseDatos(estado));
+    EXPECT_FALSE(estado.dbBase);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::None);
     EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("\n 3024"))) << mensajes.shown[0].text.toStdString();
 
     // A refused logon: the password never appears in the message.
-    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"), sSysPath);
-    LeeConfiguracion();
+    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"), estado.sSysPath);
+    LeeConfiguracion(estado);
     qputenv("KV744_LOGON_USER", "intruso");
     qputenv("KV744_LOGON_PASSWORD", "secreto9");
-    EXPECT_FALSE(AbreBaseDatos());
+    EXPECT_FALSE(AbreBaseDatos(estado));
     EXPECT_EQ(mensajes.shown.size(), 2);
     EXPECT_FALSE(mensajes.shown.last().text.contains(QStringLiteral("secreto9")));
     qunsetenv("KV744_LOGON_USER");
@@ -77,12 +77,12 @@ class Sentencias : public BaseShell {};
 
 TEST_F(Sentencias, EjecutaSQLBindsAndReports)
 {
-    EXPECT_TRUE(EjecutaSQL(QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("O'NEIL"), QStringLiteral("0")}));
-    EXPECT_TRUE(EjecutaSQL(QStringLiteral("DELETE FROM CLAVES WHERE Usuario = ?"), {QStringLiteral("NADIE")}));
+    EXPECT_TRUE(EjecutaSQL(estado, QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("O'NEIL"), QStringLiteral("0")}));
+    EXPECT_TRUE(EjecutaSQL(estado, QStringLiteral("DELETE FROM CLAVES WHERE Usuario = ?"), {QStringLiteral("NADIE")}));
     EXPECT_TRUE(mensajes.shown.isEmpty());
 
     db::DbError e;
-    EXPECT_FALSE(EjecutaSQL(QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("o'neil"), QStringLiteral("1")}, &e));
+    EXPECT_FALSE(EjecutaSQL(estado, QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("o'neil"), QStringLiteral("1")}, &e));
     EXPECT_EQ(e.number, db::jet::DuplicateKey);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Error Número : 3022\n") + e.description);
@@ -93,17 +93,17 @@ TEST_F(Sentencias, EjecutaSQLBindsAndReports)
 TEST_F(Sentencias, VersionAndItsAddress)
 {
     qunsetenv("KV744_VERSION_HOST");
-    IniciaVersion();
-    EXPECT_EQ(sVersion, QStringLiteral("1.0"));
-    EXPECT_EQ(sFechaVersion, QStringLiteral("15/01/2010"));
-    EXPECT_TRUE(DireccionVerificaVersion().endsWith(
+    IniciaVersion(estado);
+    EXPECT_EQ(estado.sVersion, QStringLiteral("1.0"));
+    EXPECT_EQ(estado.sFechaVersion, QStringLiteral("15/01/2010"));
+    EXPECT_TRUE(DireccionVerificaVersion(estado).endsWith(
         QStringLiteral("/xdv/xdvdown/independientes/independientes.htm?p=0744&v=1.0&f=15012010#p744")));
 
     param(QStringLiteral("856"), QStringLiteral("0744"), QStringLiteral("2.1 30/11/2012     790"));
-    IniciaVersion();
-    EXPECT_EQ(sVersion, QStringLiteral("2.1"));
+    IniciaVersion(estado);
+    EXPECT_EQ(estado.sVersion, QStringLiteral("2.1"));
     qputenv("KV744_VERSION_HOST", "https://descargas.prueba/");
-    EXPECT_EQ(DireccionVerificaVersion(), QStringLiteral("https://descargas.prueba/xdv/xdvdown/independientes/"
+    EXPECT_EQ(DireccionVerificaVersion(estado), QStringLiteral("https://descargas.prueba/xdv/xdvdown/independientes/"
                                                          "independientes.htm?p=0744&v=2.1&f=30112012#p744"));
     qunsetenv("KV744_VERSION_HOST");
 }

@@ -57,7 +57,7 @@ class ControlRegistro : public BaseShell {};
 TEST_F(ControlRegistro, OverARecordsetRow)
 {
     sql(QStringLiteral("INSERT INTO DET VALUES (6, '12345678901', '2012', '0744', 0, '100', '1500', '01', 0, NULL)"));
-    auto rs = dbBase->openRecordset(QStringLiteral("SELECT * FROM DET"), {}, db::RecordsetType::Dynaset);
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM DET"), {}, db::RecordsetType::Dynaset);
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(NumeroControlRegistro(*rs, 6), QStringLiteral("763685"));
     ASSERT_TRUE(rs->Edit().ok());
@@ -69,63 +69,63 @@ TEST_F(ControlRegistro, OverARecordsetRow)
 
 TEST_F(ControlRegistro, TipoUsuario)
 {
-    EXPECT_EQ(TipoUsuario(), QStringLiteral("1"));  // no row
+    EXPECT_EQ(TipoUsuario(estado), QStringLiteral("1"));  // no row
     sql(QStringLiteral("INSERT INTO CLAVES VALUES ('ADMIN', '0')"));
-    EXPECT_EQ(TipoUsuario(), QStringLiteral("0"));
-    sSysUser = QStringLiteral("O'BRIEN");
-    sql(QStringLiteral("INSERT INTO CLAVES VALUES (?, '')"), {sSysUser});
-    EXPECT_EQ(TipoUsuario(), QStringLiteral("1"));  // empty Tipo restricts; a quote in the name is data
+    EXPECT_EQ(TipoUsuario(estado), QStringLiteral("0"));
+    estado.sSysUser = QStringLiteral("O'BRIEN");
+    sql(QStringLiteral("INSERT INTO CLAVES VALUES (?, '')"), {estado.sSysUser});
+    EXPECT_EQ(TipoUsuario(estado), QStringLiteral("1"));  // empty Tipo restricts; a quote in the name is data
 }
 
 TEST_F(ControlRegistro, DescripcionError)
 {
     sql(QStringLiteral("INSERT INTO ERROR VALUES ('0007', 'Siete')"));
-    EXPECT_EQ(DescripcionError(7), QStringLiteral("Siete"));
-    EXPECT_EQ(DescripcionError(9), QString());
+    EXPECT_EQ(DescripcionError(estado, 7), QStringLiteral("Siete"));
+    EXPECT_EQ(DescripcionError(estado, 9), QString());
 }
 
 TEST_F(ControlRegistro, SpoolAllocation)
 {
-    sRutaRpt = dir.filePath(QStringLiteral("RPT"));
-    ASSERT_TRUE(QDir().mkpath(sRutaRpt));
+    estado.sRutaRpt = dir.filePath(QStringLiteral("RPT"));
+    ASSERT_TRUE(QDir().mkpath(estado.sRutaRpt));
 
-    EXPECT_EQ(AsignaArchivoSpool(QStringLiteral("RP0026"), 6, QStringLiteral("10123456781")), QStringLiteral("00000001.PRN"));
-    auto rs = dbBase->openRecordset(QStringLiteral("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL"));
+    EXPECT_EQ(AsignaArchivoSpool(estado, QStringLiteral("RP0026"), 6, QStringLiteral("10123456781")), QStringLiteral("00000001.PRN"));
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL"));
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("000001"));
     EXPECT_EQ(rs->Fields(3).toString(), QStringLiteral("ADMIN"));
     EXPECT_EQ(rs->Fields(4).toInt(), 6);
-    EXPECT_TRUE(QFile::exists(QDir(sRutaRpt).filePath(QStringLiteral("00000001.PRN"))));
+    EXPECT_TRUE(QFile::exists(QDir(estado.sRutaRpt).filePath(QStringLiteral("00000001.PRN"))));
 
     // Highest file 41 under another code, highest sequence 3 of RP0026.
     sql(QStringLiteral("DELETE FROM SPOOL"));
     sql(QStringLiteral("INSERT INTO SPOOL VALUES ('RP0027', '000009', '00000041.PRN', NULL, 'ADMIN', 6, 'x')"));
     sql(QStringLiteral("INSERT INTO SPOOL VALUES ('RP0026', '000003', '00000007.PRN', NULL, 'ADMIN', 6, 'x')"));
-    EXPECT_EQ(AsignaArchivoSpool(QStringLiteral("RP0026"), 6, QStringLiteral("x")), QStringLiteral("00000042.PRN"));
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT Secuencia FROM SPOOL WHERE Archivo = '00000042.PRN'")).toString(),
+    EXPECT_EQ(AsignaArchivoSpool(estado, QStringLiteral("RP0026"), 6, QStringLiteral("x")), QStringLiteral("00000042.PRN"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT Secuencia FROM SPOOL WHERE Archivo = '00000042.PRN'")).toString(),
               QStringLiteral("000004"));
 
     // A file left in the folder under the next name is never reused.
-    QFile resto(QDir(sRutaRpt).filePath(QStringLiteral("00000043.PRN")));
+    QFile resto(QDir(estado.sRutaRpt).filePath(QStringLiteral("00000043.PRN")));
     ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
     resto.write("ajeno");
     resto.close();
-    EXPECT_EQ(AsignaArchivoSpool(QStringLiteral("RP0026"), 6, QStringLiteral("x")), QStringLiteral("00000044.PRN"));
+    EXPECT_EQ(AsignaArchivoSpool(estado, QStringLiteral("RP0026"), 6, QStringLiteral("x")), QStringLiteral("00000044.PRN"));
     ASSERT_TRUE(resto.open(QIODevice::ReadOnly));
     EXPECT_EQ(resto.readAll(), QByteArray("ajeno"));
 }
 
 TEST_F(ControlRegistro, SpoolAllocationFailuresLeaveNoRow)
 {
-    sRutaRpt = dir.filePath(QStringLiteral("no-existe"));
+    estado.sRutaRpt = dir.filePath(QStringLiteral("no-existe"));
     db::DbError e;
-    EXPECT_EQ(AsignaArchivoSpool(QStringLiteral("RP0026"), 6, QStringLiteral("x"), &e), QString());
+    EXPECT_EQ(AsignaArchivoSpool(estado, QStringLiteral("RP0026"), 6, QStringLiteral("x"), &e), QString());
     EXPECT_FALSE(e.ok());
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 0);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 0);
 
-    sRutaRpt = dir.path();
+    estado.sRutaRpt = dir.path();
     sql(QStringLiteral("INSERT INTO SPOOL VALUES ('RP0026', 'ABC', '00000001.PRN', NULL, 'ADMIN', 6, 'x')"));
-    EXPECT_EQ(AsignaArchivoSpool(QStringLiteral("RP0026"), 6, QStringLiteral("x"), &e), QString());
+    EXPECT_EQ(AsignaArchivoSpool(estado, QStringLiteral("RP0026"), 6, QStringLiteral("x"), &e), QString());
     EXPECT_EQ(e.number, db::jet::TypeConversion);
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 1);
 }

@@ -11,7 +11,7 @@ protected:
                            "formulario TEXT(4), Correl TEXT(3), casilla TEXT(3), mto_pago TEXT(15), ind_importa TEXT(1), "
                            "cnumero TEXT(6))"));
         sql(QStringLiteral("CREATE TABLE TMP_F0731PAGOS (casilla TEXT(3), mto_pago TEXT(15), ind_importa TEXT(1))"));
-        sRucDeclarante = QStringLiteral("10123456781");
+        estado.sRucDeclarante = QStringLiteral("10123456781");
     }
 
     void pago(const char* ruc, const char* casilla, const char* monto)
@@ -28,14 +28,14 @@ TEST_F(DetalleTemporal, CopiesTheDeclarationsRowsByPosition)
     pago("20999999991", "130", "999");
     sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('107', '1', '1')"));  // rows already there stay
     db::DbError e;
-    ASSERT_TRUE(CopiaDetalleTemporal(QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
+    ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
                                      QStringLiteral("TMP_F0731PAGOS"), 4, 6, &e)) << e.description.toStdString();
-    EXPECT_EQ(CuentaFilas(QStringLiteral("TMP_F0731PAGOS")), 3);
-    EXPECT_EQ(SumaCampo(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("130")),
+    EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 3);
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("130")),
               QStringLiteral("100.5"));
-    EXPECT_EQ(SumaCampo(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral(" ")),
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral(" ")),
               QStringLiteral("121.5"));
-    EXPECT_TRUE(sSql.contains(QStringLiteral("TMP_F0731PAGOS")));
+    EXPECT_TRUE(estado.sSql.contains(QStringLiteral("TMP_F0731PAGOS")));
 }
 
 TEST_F(DetalleTemporal, SentDeclarationReadsOnlyItsCorrel)
@@ -45,30 +45,30 @@ TEST_F(DetalleTemporal, SentDeclarationReadsOnlyItsCorrel)
         sql(QStringLiteral("INSERT INTO HF0731PAGOS VALUES (6, '10123456781', '2012', '0744', ?, ?, ?, '1', '000000')"),
             {QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2])});
     pago("10123456781", "130", "1000");
-    bEnviada = true;
-    sCorrel = QStringLiteral("002");
-    ASSERT_TRUE(CopiaDetalleTemporal(QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
+    estado.bEnviada = true;
+    estado.sCorrel = QStringLiteral("002");
+    ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
                                      QStringLiteral("TMP_F0731PAGOS"), 5, 7));
-    EXPECT_EQ(CuentaFilas(QStringLiteral("TMP_F0731PAGOS")), 2);
-    EXPECT_EQ(SumaCampo(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QString()), QStringLiteral("15"));
+    EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 2);
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QString()), QStringLiteral("15"));
 }
 
 TEST_F(DetalleTemporal, NoRowsLeavesTheWorkCopyAsItWas)
 {
-    ASSERT_TRUE(CopiaDetalleTemporal(QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
+    ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
                                      QStringLiteral("TMP_F0731PAGOS"), 4, 6));
-    EXPECT_EQ(CuentaFilas(QStringLiteral("TMP_F0731PAGOS")), 0);
+    EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 0);
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
 TEST_F(DetalleTemporal, NamesThatAreNotIdentifiersAreRefused)
 {
     db::DbError e;
-    EXPECT_FALSE(CopiaDetalleTemporal(QStringLiteral("F0731PAGOS; DROP TABLE CONT"), QStringLiteral("HF0731PAGOS"),
+    EXPECT_FALSE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS; DROP TABLE CONT"), QStringLiteral("HF0731PAGOS"),
                                       QStringLiteral("TMP_F0731PAGOS"), 4, 6, &e));
     EXPECT_FALSE(e.ok());
-    EXPECT_EQ(SumaCampo(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("1) FROM CONT --"), QString()), QStringLiteral("0"));
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CONT'")).toInt(), 1);
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("1) FROM CONT --"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CONT'")).toInt(), 1);
 }
 
 TEST_F(DetalleTemporal, ForeignInvestmentsGetTheirDescriptions)
@@ -83,9 +83,9 @@ TEST_F(DetalleTemporal, ForeignInvestmentsGetTheirDescriptions)
     param(QStringLiteral("919"), QStringLiteral("02"), QStringLiteral("COMPRA"));
     sql(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES (6, '10123456781', '2012', '0744', 'ACME', '9249', '01', '02', '10', '0')"));
     sql(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES (6, '10123456781', '2012', '0744', 'OTRA', '0000', '01', '02', '20', '0')"));
-    ASSERT_TRUE(CopiaDetalleTemporal(QStringLiteral("F0724EXTRANJ"), QStringLiteral("HF0724EXTRANJ"),
+    ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0724EXTRANJ"), QStringLiteral("HF0724EXTRANJ"),
                                      QStringLiteral("TMP_F0724EXTRA"), 4, 8));
-    auto rs = dbBase->openRecordset(QStringLiteral("SELECT Des_pais, Des_cargo, Des_operacion FROM TMP_F0724EXTRA ORDER BY mto_saldo"));
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT Des_pais, Des_cargo, Des_operacion FROM TMP_F0724EXTRA ORDER BY mto_saldo"));
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("ESTADOS UNIDOS"));
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("GERENTE"));
@@ -99,19 +99,19 @@ TEST_F(DetalleTemporal, SumsAreExactAndNeverNegative)
     sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('130', '0.10', '0')"));
     sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('130', '0.20', '0')"));
     sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('107', '-5', '0')"));
-    EXPECT_EQ(SumaCampo(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("130")), QStringLiteral("0.3"));
-    EXPECT_EQ(SumaCampo(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("107")), QStringLiteral("0"));
-    EXPECT_EQ(SumaCampo(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("999")), QStringLiteral("0"));
-    EXPECT_EQ(SumaCampoCasilla(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 130), QStringLiteral("0.3"));
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("130")), QStringLiteral("0.3"));
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("107")), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("999")), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 130), QStringLiteral("0.3"));
     // Boxes other than 130 and 131 sum the whole table.
-    EXPECT_EQ(SumaCampoCasilla(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 107), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 107), QStringLiteral("0"));
     sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('107', '10', '0')"));
-    EXPECT_EQ(SumaCampoCasilla(QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 107), QStringLiteral("5.3"));
+    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 107), QStringLiteral("5.3"));
 }
 
 TEST_F(DetalleTemporal, CuentaFilasOfAMissingTableShowsTheError)
 {
-    EXPECT_EQ(CuentaFilas(QStringLiteral("NO_EXISTE")), 0);
+    EXPECT_EQ(CuentaFilas(estado, QStringLiteral("NO_EXISTE")), 0);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error : ")));
     EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral(" Descripción : ")));
@@ -121,18 +121,19 @@ TEST_F(DetalleTemporal, CuentaFilasOfAMissingTableShowsTheError)
 
 TEST(CargaListasCasillas, ListsOfTheIncomeTypes)
 {
-    CargaListasCasillas();
-    CargaListasCasillas();
-    ASSERT_EQ(aCasillasPrimera.size(), 300);
-    ASSERT_EQ(aCasillasTrabajo.size(), 300);
-    ASSERT_EQ(aCasillasSegunda.size(), 300);
-    EXPECT_EQ(aCasillasPrimera.first(), QStringLiteral("100"));
-    EXPECT_EQ(aCasillasPrimera[25], QStringLiteral("370"));
-    EXPECT_EQ(aCasillasPrimera[26], QString());
-    EXPECT_EQ(aCasillasTrabajo[37], QStringLiteral("167"));
-    EXPECT_EQ(aCasillasTrabajo[38], QString());
+    EstadoAplicacion estado;
+    CargaListasCasillas(estado);
+    CargaListasCasillas(estado);
+    ASSERT_EQ(estado.aCasillasPrimera.size(), 300);
+    ASSERT_EQ(estado.aCasillasTrabajo.size(), 300);
+    ASSERT_EQ(estado.aCasillasSegunda.size(), 300);
+    EXPECT_EQ(estado.aCasillasPrimera.first(), QStringLiteral("100"));
+    EXPECT_EQ(estado.aCasillasPrimera[25], QStringLiteral("370"));
+    EXPECT_EQ(estado.aCasillasPrimera[26], QString());
+    EXPECT_EQ(estado.aCasillasTrabajo[37], QStringLiteral("167"));
+    EXPECT_EQ(estado.aCasillasTrabajo[38], QString());
     for (const char* c : {"144", "145", "146"})
-        EXPECT_TRUE(aCasillasTrabajo.contains(QString::fromLatin1(c)));
-    EXPECT_EQ(aCasillasSegunda[16], QStringLiteral("366"));
-    EXPECT_EQ(aCasillasSegunda[17], QString());
+        EXPECT_TRUE(estado.aCasillasTrabajo.contains(QString::fromLatin1(c)));
+    EXPECT_EQ(estado.aCasillasSegunda[16], QStringLiteral("366"));
+    EXPECT_EQ(estado.aCasillasSegunda[17], QString());
 }

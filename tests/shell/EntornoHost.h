@@ -2,7 +2,7 @@
 
 // Test environment of the shell's fixtures: KV000.INI in a temporary folder of its own (WINDIR),
 // an empty host folder, a scripted message service and the application state at its start-up
-// values. WINDIR and the current directory are given back afterwards.
+// values (a state object of its own). WINDIR and the current directory are given back afterwards.
 
 #include "shell/ModGen.h"
 
@@ -18,7 +18,7 @@ class EntornoHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ReiniciaEstado();
+        estado.Reinicia();
         rt::setMessageService(&mensajes);
         anteriorWindir = qgetenv("WINDIR");
         qputenv("WINDIR", windir.path().toUtf8());
@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(anteriorDirectorio);
-        ReiniciaEstado();
+        estado.Reinicia();
         rt::setMessageService(nullptr);
         if (anteriorWindir.isNull())
             qunsetenv("WINDIR");
@@ -49,4 +49,5 @@ protected:
     QByteArray anteriorWindir;
     QString anteriorDirectorio;
     rt::ScriptedMessageService mensajes;
+    EstadoAplicacion estado;
 };

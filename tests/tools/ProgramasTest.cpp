@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ini/Profile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -360,4 +363,104 @@ TEST(Reporte0744, SinCarpetaDeSpoolNoQuedaFilaNiTemporal)
     EXPECT_TRUE(r.error.contains("Mensaje: Error tecnico: 76")) << r.error.toStdString();
     EXPECT_EQ(h.FilasSpool(), 0);
     EXPECT_EQ(h.Archivos("TMP"), antes);
+}
+
+TEST(Verificador0744, BloqueoQueNoSePuedeCrearEsErrorYUnoAbandonadoSeRetoma)
+{
+    Host h;
+    h.Cabecera();
+    h.Casilla(107, "10");  // one finding: exit 1 when the verification runs
+    const QString bloqueo = h.carpeta + "0744CNSINF.lck";
+
+    // Lock files no live process holds: empty, damaged, left by a killed copy.
+    for (const QByteArray& contenido : {QByteArray(), QByteArray("\x01\x02" "basura"), QByteArray("999999\nx\ny\n")}) {
+        QFile f(bloqueo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+        f.close();
+        const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+        EXPECT_EQ(r.salida, 1) << contenido.constData() << r.error.toStdString();
+        EXPECT_FALSE(r.error.contains("ya se encuentra en Ejecución")) << r.error.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(bloqueo));  // let go at the end
+
+    // A lock file that cannot be created is an error, not another copy: something else at its
+    // name, a link, a folder that refuses new files.
+    ASSERT_TRUE(QDir().mkpath(bloqueo));
+    Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 2);
+    EXPECT_TRUE(r.error.contains("No se pudo crear el archivo de bloqueo")) << r.error.toStdString();
+    ASSERT_TRUE(QDir().rmdir(bloqueo));
+    ASSERT_TRUE(QFile::link(h.carpeta + "otro", bloqueo));
+    r = h.Corre(CNSINF_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 2);
+    EXPECT_FALSE(QFile::exists(h.carpeta + "otro"));
+    ASSERT_TRUE(QFile::remove(bloqueo));
+    QFile::setPermissions(h.carpeta, QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFile(h.carpeta + "prueba").open(QIODevice::WriteOnly)) {  // not for a user who passes over permissions
+        r = h.Corre(CNSINF_EXE, {kLinea});
+        EXPECT_EQ(r.salida, 2);
+        EXPECT_TRUE(r.error.contains("No se pudo crear el archivo de bloqueo")) << r.error.toStdString();
+    }
+    QFile::setPermissions(h.carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(h.carpeta + "prueba");
+}
+
+TEST(Programas0744, IniSoloSeEscribeCuandoCambiaYNuncaSeCrea)
+{
+    Host h;
+    h.Cabecera();
+    const QString ini = h.windir + "/KV000.INI";
+    Resultado r = h.Corre(REP_EXE, {kLinea});
+    ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+    const QString grupo = ini::ReadProfileString(ini, "Options", "SystemDB");
+    EXPECT_EQ(grupo, h.carpeta + "KV000.MDW");
+
+    // Later runs of both tools find the same value and leave the file alone.
+    const QByteArray antes = Lee(ini);
+    QFile::setPermissions(ini, QFile::ReadOwner);
+    QFile::setPermissions(h.windir, QFile::ReadOwner | QFile::ExeOwner);
+    r = h.Corre(REP_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+    r = h.Corre(CNSINF_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+    QFile::setPermissions(h.windir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Lee(ini), antes);
+
+    // Without an INI the tools stop and create none.
+    ASSERT_TRUE(QFile::remove(ini));
+    for (const char* programa : {REP_EXE, CNSINF_EXE}) {
+        r = h.Corre(programa, {kLinea});
+        EXPECT_NE(r.salida, 0) << programa;
+        EXPECT_FALSE(QFile::exists(ini)) << programa;
+    }
+}
+
+TEST(Reporte0744, TemporalesDeCorridasInterrumpidasSeEliminan)
+{
+    Host h;
+    h.Cabecera();
+    auto crea = [&](const QString& nombre, qint64 edadSeg) {
+        QFile f(h.Tmp(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resto");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-edadSeg), QFileDevice::FileModificationTime);
+    };
+    crea("12345678", 3600);     // left by a killed run
+    crea("23456789", 3600);     // held by a run still going on (below)
+    crea("34567890", 0);        // just made by a run that starts now
+    crea("1234567", 3600);      // not a name of the tool's
+    crea("45678901.txt", 3600);
+    crea("../ajeno", 3600);
+    ASSERT_TRUE(QFile::link(h.carpeta + "ajeno", h.Tmp("56789012")));
+    QFile enUso(h.Tmp("23456789"));
+    ASSERT_TRUE(enUso.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(enUso.handle(), LOCK_EX | LOCK_NB), 0);
+
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(h.Archivos("TMP"), QStringList({"0744201200000001234.txt", "1234567", "23456789", "34567890",
+                                              "45678901.txt", "56789012"}));
 }

@@ -5,6 +5,7 @@
 #include "declaration/store/TablasDeclaracion.h"
 
 #include "shell/AppState.h"
+#include "shell/EstadoTransicion.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
@@ -83,11 +84,19 @@ private:
 
 } // namespace
 
-AlmacenDeclaracion::AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana) : base_(base), v_(ventana) {}
+AlmacenDeclaracion::AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclaracion& ventana)
+    : estado_(estado), base_(*estado.dbBase), v_(ventana)
+{
+}
+
+AlmacenDeclaracion::AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana)
+    : estado_(EstadoTransicion()), base_(base), v_(ventana)
+{
+}
 
 AlmacenDeclaracion::~AlmacenDeclaracion() = default;
 
-QVariantList AlmacenDeclaracion::clave() const { return {sRucDeclarante, sEjercicio}; }
+QVariantList AlmacenDeclaracion::clave() const { return {estado_.sRucDeclarante, estado_.sEjercicio}; }
 
 void AlmacenDeclaracion::exige(const db::DbError& e) const
 {
@@ -141,13 +150,13 @@ bool AlmacenDeclaracion::BorraTemporal()
 
 bool AlmacenDeclaracion::CargaTemporal()
 {
-    if (bEnviada)
+    if (estado_.bEnviada)
         return true;
     const db::DbError e = base_.execute(
         QStringLiteral("INSERT INTO TMP_F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) "
                        "SELECT 6, ?, ?, '0744' FROM F0731IMPORTA")
             + kCondicionClave,
-        {sRucDeclarante, sEjercicio, sRucDeclarante, sEjercicio});
+        {estado_.sRucDeclarante, estado_.sEjercicio, estado_.sRucDeclarante, estado_.sEjercicio});
     if (!e.ok()) {
         return FallaAlGrabar(e);
     }
@@ -158,8 +167,8 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
 {
     auto& defs = base_.tableDefs();
     for (const TablaDetalle& par : TablasDetalle()) {
-        const QString tabla = bEnviada ? QStringLiteral("H") + QLatin1String(par.tabla) : QLatin1String(par.tabla);
-        const int primero = bEnviada ? 5 : 4;
+        const QString tabla = estado_.bEnviada ? QStringLiteral("H") + QLatin1String(par.tabla) : QLatin1String(par.tabla);
+        const int primero = estado_.bEnviada ? 5 : 4;
         const auto origen = defs.fields(tabla);
         const auto destino = defs.fields(QLatin1String(par.temporal));
         if (origen.size() < primero + par.campos || destino.size() < par.campos) {
@@ -175,9 +184,9 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
                       + columnasOrigen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + cita(tabla)
                       + kCondicionClave;
         QVariantList valores = clave();
-        if (bEnviada) {
+        if (estado_.bEnviada) {
             sql += QStringLiteral(" AND Correl=?");
-            valores << sCorrel;
+            valores << estado_.sCorrel;
         }
         db::DbError e = base_.execute(sql, valores);
         if (e.ok() && QLatin1String(par.temporal) == QLatin1String("TMP_F0724EXTRA")) {
@@ -186,8 +195,8 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
                 QStringLiteral("SELECT des_emp_ext, ind_pais, ind_cargo, ind_operacion FROM TMP_F0724EXTRA"), {},
                 db::RecordsetType::Snapshot, &e);
             while (e.ok() && rs && !rs->Eof()) {
-                auto nombre = [](const QString& lista, const QVariant& codigo, int largo) -> QVariant {
-                    const QString d = LeeParametro(lista, codigo.toString(), largo, 1);
+                auto nombre = [this](const QString& lista, const QVariant& codigo, int largo) -> QVariant {
+                    const QString d = LeeParametro(estado_, lista, codigo.toString(), largo, 1);
                     return Trim(d).isEmpty() ? QVariant() : QVariant(d);
                 };
                 e = base_.execute(
@@ -211,7 +220,7 @@ bool AlmacenDeclaracion::CargaDetalles()
     db::Transaction t(base_);
     if (!BorraTemporal() || !CargaTemporal())
         return false;
-    if (iOperacion != 1 && !CopiaTablasTrabajo())
+    if (estado_.iOperacion != Operacion::Nueva && !CopiaTablasTrabajo())
         return false;
     const db::DbError e = t.commit();
     if (!e.ok()) {
@@ -222,15 +231,15 @@ bool AlmacenDeclaracion::CargaDetalles()
 
 void AlmacenDeclaracion::CargarCab()
 {
-    QString sqlImporte = QStringLiteral("SELECT I_VALOR FROM ") + (bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
+    QString sqlImporte = QStringLiteral("SELECT I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
                          + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
-    QString sqlCabecera = QStringLiteral("SELECT * FROM ") + (bEnviada ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
+    QString sqlCabecera = QStringLiteral("SELECT * FROM ") + (estado_.bEnviada ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
                           + QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
-    QVariantList valores = {sRucDeclarante, sEjercicio, iSemana};
-    if (bEnviada) {
+    QVariantList valores = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana};
+    if (estado_.bEnviada) {
         sqlImporte += QStringLiteral(" AND CORREL=?");
         sqlCabecera += QStringLiteral(" AND CORREL=?");
-        valores << sCorrel;
+        valores << estado_.sCorrel;
     }
     sqlImporte += QStringLiteral(" AND CASILLA='598'");
     const QVariant importe = base_.scalar(sqlImporte, valores);
@@ -239,7 +248,7 @@ void AlmacenDeclaracion::CargarCab()
     auto rs = base_.openRecordset(sqlCabecera, valores);
     if (!rs || rs->Eof())
         return;
-    if (bEnviada) {
+    if (estado_.bEnviada) {
         const QVariant norden = rs->Fields(QStringLiteral("norden"));
         v_.PonOrden(norden.isNull() ? QStringLiteral("0") : norden.toString());
     }
@@ -253,7 +262,7 @@ void AlmacenDeclaracion::CargaNombre()
 {
     auto rs = base_.openRecordset(
         QStringLiteral("SELECT Apellido_p, Apellido_m, Nombre_1, nombre_2 FROM CONT WHERE Doc_id_d=? AND tip_doc_d=6"),
-        {sRucDeclarante});
+        {estado_.sRucDeclarante});
     if (!rs || rs->Eof())
         return;
     v_.PonTexto(801, rs->Fields(0).toString());
@@ -263,12 +272,12 @@ void AlmacenDeclaracion::CargaNombre()
 
 void AlmacenDeclaracion::ColocaValores()
 {
-    QString sql = QStringLiteral("SELECT CASILLA, I_VALOR FROM ") + (bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
+    QString sql = QStringLiteral("SELECT CASILLA, I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
                   + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
-    QVariantList valores = {sRucDeclarante, sEjercicio, iSemana};
-    if (bEnviada) {
+    QVariantList valores = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana};
+    if (estado_.bEnviada) {
         sql += QStringLiteral(" AND Correl=?");
-        valores << sCorrel;
+        valores << estado_.sCorrel;
     }
     sql += QStringLiteral(" ORDER BY CASILLA");
     auto rs = base_.openRecordset(sql, valores);
@@ -352,7 +361,7 @@ namespace {
 // Lines of a box in a work copy whose payer header no longer exists are deleted; any error ends
 // the clean-up of that box without a message (a refused delete is reported by EjecutaSQL and the
 // clean-up goes on). One transaction holds the whole clean-up of a box.
-void borraLineasSinCabecera(db::Database& base, const QString& tabla, const QString& campoNumero,
+void borraLineasSinCabecera(EstadoAplicacion& estado, db::Database& base, const QString& tabla, const QString& campoNumero,
                             const QString& sCasilla)
 {
     QList<QPair<QVariant, QVariant>> lineas;
@@ -377,7 +386,7 @@ void borraLineasSinCabecera(db::Database& base, const QString& tabla, const QStr
             break;
         if (hay && cuenta.valor(0).toLongLong() != 0)
             continue;
-        EjecutaSQL(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ")
+        EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ")
                        + campoNumero + QStringLiteral("=?"),
                    {sCasilla, tipo, numero});
     }
@@ -388,26 +397,26 @@ void borraLineasSinCabecera(db::Database& base, const QString& tabla, const QStr
 
 void AlmacenDeclaracion::BorroDetSinCab(const QString& sCasilla)
 {
-    borraLineasSinCabecera(base_, QStringLiteral("TMP_F0731RETDET"), QStringLiteral("num_doc_ret"), sCasilla);
+    borraLineasSinCabecera(estado_, base_, QStringLiteral("TMP_F0731RETDET"), QStringLiteral("num_doc_ret"), sCasilla);
 }
 
 void AlmacenDeclaracion::BorroDetSinCab108(const QString& sCasilla)
 {
-    borraLineasSinCabecera(base_, QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("num_ruc"), sCasilla);
+    borraLineasSinCabecera(estado_, base_, QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("num_ruc"), sCasilla);
 }
 
 bool AlmacenDeclaracion::AbrirDeclaracion()
 {
     if (!CargaDetalles())
         return false;
-    if (iOperacion != 1) {
+    if (estado_.iOperacion != Operacion::Nueva) {
         const bool cargando = v_.Cargando();
         v_.PonCargando(true);
         CargarCab();
         ColocaValores();
         v_.PonCargando(cargando);
     }
-    if (iOperacion == 2) {
+    if (estado_.iOperacion == Operacion::Modifica) {
         BorroDetSinCab(QStringLiteral("107"));
         BorroDetSinCab108(QStringLiteral("108"));
     }
@@ -419,26 +428,28 @@ int AlmacenDeclaracion::NumSuministros()
     return base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI")).toInt();
 }
 
-ServiciosReglas ServiciosDelEstado()
+ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
 {
     ServiciosReglas s;
-    s.sSysPath = sSysPath;
-    s.sRucDeclarante = &sRucDeclarante;
-    s.sEjercicio = &sEjercicio;
-    s.iOperacion = iOperacion;
-    s.sArchivoReporte = &sArchivoReporte;
-    s.sMensajeValidacion = &sMensajeValidacion;
-    s.ValidaNumeroDocumento = [](const QString& t, const QString& n) { return ValidaNumeroDocumento(t, n); };
-    s.ValidaRuc = [](const QString& r) { return objUtilitario->ValidaRuc(r); };
-    s.FechaEnRango = [](const QString& f, const QString& d, const QString& h) {
-        return objUtilitario->FechaEnRango(f, d, h);
+    s.estado = &estado;
+    EstadoAplicacion* e = &estado;
+    s.ValidaNumeroDocumento = [e](const QString& t, const QString& n) { return ValidaNumeroDocumento(*e, t, n); };
+    s.ValidaRuc = [e](const QString& r) { return e->objUtilitario->ValidaRuc(r); };
+    s.FechaEnRango = [e](const QString& f, const QString& d, const QString& h) {
+        return e->objUtilitario->FechaEnRango(f, d, h);
     };
     return s;
 }
 
+// Transitional (EstadoTransicion.h).
+ServiciosReglas ServiciosDelEstado()
+{
+    return ServiciosDelEstado(EstadoTransicion());
+}
+
 ServiciosReglas AlmacenDeclaracion::Servicios()
 {
-    ServiciosReglas s = ServiciosDelEstado();
+    ServiciosReglas s = ServiciosDelEstado(estado_);
     s.NumSuministros = [this] { return NumSuministros(); };
     s.ExisteCabecera = [this](const QString& ruc, const QString& periodo) {
         return base_.scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "
@@ -476,7 +487,7 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     const QString idcasilla = (n == 166 || n == 168 || n == 366) ? QStringLiteral("05") : QStringLiteral("01");
     const QString ruc = Trim(ps_numruc);
     const QString periodo = Trim(ps_periodo);
-    QVariantList fila = {6, ruc, periodo, kFormularioDeclaracion, iSemana, pCasilla, valor, idcasilla, 0, QVariant()};
+    QVariantList fila = {6, ruc, periodo, kFormularioDeclaracion, estado_.iSemana, pCasilla, valor, idcasilla, 0, QVariant()};
     fila[9] = CodigoControl({}, 6).codigo(fila.mid(0, 9));
 
     if (!actualizaDet_) {
@@ -490,7 +501,7 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     exige(actualizaDet_->error());
     exige(insertaDet_->error());
     int cambios = 0;
-    exige(actualizaDet_->ejecuta({valor, idcasilla, fila[9], ruc, periodo, iSemana, pCasilla}, &cambios));
+    exige(actualizaDet_->ejecuta({valor, idcasilla, fila[9], ruc, periodo, estado_.iSemana, pCasilla}, &cambios));
     if (cambios == 0)
         exige(insertaDet_->ejecuta(fila));
     return true;
@@ -536,7 +547,7 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
     QList<bool> esFecha;
     for (int i = 0; i < k; ++i)
         esFecha << (permanentes.at(4 + i).type == db::FieldType::Date);
-    const QVariantList clave = {6, sRucDeclarante, sEjercicio, kFormularioDeclaracion};
+    const QVariantList clave = {6, estado_.sRucDeclarante, estado_.sEjercicio, kFormularioDeclaracion};
     const CodigoControl control(clave, iIndice);
     for (int i = 0; i < 4; ++i)
         exige(inserta.ligaValor(i + 1, clave.at(i)));
@@ -584,7 +595,7 @@ void AlmacenDeclaracion::GrabaCasillaVersion(const QString& formulario)
     const QString f = funcion.toString();
     const QString caja = Trim(rt::Mid(f, 20, 3));
     if (!caja.isEmpty())
-        GrabarCasilla(caja, rt::Mid(f, 5, 10), sRucDeclarante, sEjercicio);
+        GrabarCasilla(caja, rt::Mid(f, 5, 10), estado_.sRucDeclarante, estado_.sEjercicio);
 }
 
 bool AlmacenDeclaracion::ComparaMontos(const QString& sCasilla, const QString& sMonto)
@@ -616,8 +627,8 @@ void AlmacenDeclaracion::Grabo_cas_condomino()
     int b = 400;
     // At most 50 co-owners: the pairs stay within boxes 400 to 499.
     while (b <= 498 && lee.siguiente()) {
-        GrabarCasilla(numeroCasilla(b), lee.valor(0).toString(), sRucDeclarante, sEjercicio);
-        GrabarCasilla(numeroCasilla(b + 1), lee.valor(1).toString(), sRucDeclarante, sEjercicio);
+        GrabarCasilla(numeroCasilla(b), lee.valor(0).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
+        GrabarCasilla(numeroCasilla(b + 1), lee.valor(1).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
         b += 2;
     }
     exige(lee.error());
@@ -638,8 +649,8 @@ bool AlmacenDeclaracion::GrabarCasillasImportadas()
     }
     for (const auto& [casilla, monto] : filas) {
         const int n = Trim(casilla).toInt();
-        GrabarCasilla(sombra.contains(n) ? numeroCasilla(sombra.value(n)) : casilla, monto, sRucDeclarante,
-                      sEjercicio);
+        GrabarCasilla(sombra.contains(n) ? numeroCasilla(sombra.value(n)) : casilla, monto, estado_.sRucDeclarante,
+                      estado_.sEjercicio);
     }
     return true;
 }
@@ -652,7 +663,7 @@ void AlmacenDeclaracion::BorrarCas_Rectificatoria(const QStringList& aCasilla)
     for (const QString& casilla : aCasilla) {
         if (Trim(casilla).isEmpty())
             continue;
-        exige(borra.ejecuta({sRucDeclarante, sEjercicio, iSemana, casilla}));
+        exige(borra.ejecuta({estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana, casilla}));
         v_.PonTexto(Trim(casilla).toInt(), QString());
     }
 }
@@ -669,7 +680,7 @@ void AlmacenDeclaracion::BorrarDetCas_Rectificatoria(const QStringList& aCasilla
 
 void AlmacenDeclaracion::Grabo_Importa()
 {
-    if (bEnviada)
+    if (estado_.bEnviada)
         return;
     ejecuta(QStringLiteral("DELETE FROM F0731IMPORTA") + kCondicionClave, clave());
     // One marker per declaration (the key of the table holds no more).
@@ -680,7 +691,7 @@ void AlmacenDeclaracion::Grabo_Importa()
 
 void AlmacenDeclaracion::grabaCabecera()
 {
-    const QVariantList donde = {sRucDeclarante, sEjercicio, iSemana};
+    const QVariantList donde = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana};
     const QString condicion = QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario='0744' AND Semana=?");
     auto& defs = base_.tableDefs();
     const auto campos = defs.fields(QStringLiteral("CAB"));
@@ -701,10 +712,10 @@ void AlmacenDeclaracion::grabaCabecera()
         exige(lee.error());
     }
     if (!existe) {
-        fila.insert(QStringLiteral("doc_id_d"), sRucDeclarante);
-        fila.insert(QStringLiteral("periodo"), sEjercicio);
+        fila.insert(QStringLiteral("doc_id_d"), estado_.sRucDeclarante);
+        fila.insert(QStringLiteral("periodo"), estado_.sEjercicio);
         fila.insert(QStringLiteral("formulario"), kFormularioDeclaracion);
-        fila.insert(QStringLiteral("semana"), iSemana);
+        fila.insert(QStringLiteral("semana"), estado_.iSemana);
         fila.insert(QStringLiteral("tip_doc_d"), 6);
     }
     const QString forma = v_.FormaPago();
@@ -736,7 +747,7 @@ void AlmacenDeclaracion::grabaCabecera()
                 {fila.value(QStringLiteral("fec_pro")), fila.value(QStringLiteral("bcolibrad")),
                  fila.value(QStringLiteral("nrocheque")), fila.value(QStringLiteral("cheque")),
                  fila.value(QStringLiteral("efectivo")), fila.value(QStringLiteral("rectifica")), valores.last(),
-                 sRucDeclarante, sEjercicio, iSemana, fila.value(QStringLiteral("tip_doc_d"))});
+                 estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana, fila.value(QStringLiteral("tip_doc_d"))});
     } else {
         QStringList columnas, marcas;
         for (const QString& nombre : nombres) {
@@ -752,7 +763,7 @@ void AlmacenDeclaracion::grabaCabecera()
 void AlmacenDeclaracion::grabaSeudoCasillas()
 {
     auto graba = [this](int n, const QString& valor) {
-        GrabarCasilla(numeroCasilla(n), valor, sRucDeclarante, sEjercicio);
+        GrabarCasilla(numeroCasilla(n), valor, estado_.sRucDeclarante, estado_.sEjercicio);
     };
     const QString forma = v_.FormaPago();
     if (forma == QLatin1String("C")) {
@@ -760,8 +771,8 @@ void AlmacenDeclaracion::grabaSeudoCasillas()
         graba(12, v_.NumCheque());
     }
     graba(599, forma);
-    graba(2, sRucDeclarante);
-    graba(7, sEjercicio);
+    graba(2, estado_.sRucDeclarante);
+    graba(7, estado_.sEjercicio);
     graba(721, QStringLiteral("1.0"));
     for (int n = 811; n <= 815; ++n)
         graba(n, v_.Texto(n));
@@ -800,7 +811,7 @@ void AlmacenDeclaracion::grabaSeudoCasillas()
 
 bool AlmacenDeclaracion::GrabarForm()
 {
-    if (bEnviada)
+    if (estado_.bEnviada)
         return RegistraNumeroOrden();
 
     ReglasConsistencia identificacion(v_, Servicios());
@@ -809,11 +820,11 @@ bool AlmacenDeclaracion::GrabarForm()
     v_.CursorEspera(true);
     // The declarant of a new declaration comes from the combo, of an existing one from its RUC
     // box (the declaration in hand when the box is blank).
-    const QString rucVentana = iOperacion == 1 ? Trim(rt::Left(v_.TextoCmbRuc(), 11)) : v_.TextoNumRuc();
+    const QString rucVentana = estado_.iOperacion == Operacion::Nueva ? Trim(rt::Left(v_.TextoCmbRuc(), 11)) : v_.TextoNumRuc();
     if (!Trim(rucVentana).isEmpty())
-        sRucDeclarante = Trim(rucVentana);
-    if (aCasillasPrimera.isEmpty() || aCasillasTrabajo.isEmpty() || aCasillasSegunda.isEmpty())
-        CargaListasCasillas();
+        estado_.sRucDeclarante = Trim(rucVentana);
+    if (estado_.aCasillasPrimera.isEmpty() || estado_.aCasillasTrabajo.isEmpty() || estado_.aCasillasSegunda.isEmpty())
+        CargaListasCasillas(estado_);
 
     // What the save changes on the window, to put back when it fails.
     QMap<int, QString> pantalla;
@@ -835,7 +846,7 @@ bool AlmacenDeclaracion::GrabarForm()
         paso(QStringLiteral("casillas"));
         ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=? AND "
                                "TIP_DOC_D=6"),
-                {sRucDeclarante, sEjercicio, iSemana});
+                {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
         static const int lista[] = {
             100, 102, 501, 502, 503, 107, 507, 508, 108, 509, 111, 510, 511, 512, 115, 513, 519, 116, 117, 118,
             515, 120, 122, 125, 127, 128, 130, 131, 132, 133, 140, 141, 142, 144, 145, 146, 229, 230, 231, 232,
@@ -846,7 +857,7 @@ bool AlmacenDeclaracion::GrabarForm()
             351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370,
             385, 388};
         for (int n : lista)
-            GrabarCasilla(numeroCasilla(n), Trim(v_.Texto(n)), sRucDeclarante, sEjercicio);
+            GrabarCasilla(numeroCasilla(n), Trim(v_.Texto(n)), estado_.sRucDeclarante, estado_.sEjercicio);
 
         paso(QStringLiteral("seudocasillas"));
         grabaSeudoCasillas();
@@ -862,11 +873,11 @@ bool AlmacenDeclaracion::GrabarForm()
                 if (v_.Concepto(c.concepto) && ComparaMontos(numeroCasilla(c.casilla), v_.Texto(c.casilla)))
                     diferencias = true;
             GrabarCasillasImportadas();
-            GrabarCasilla(QStringLiteral("554"), QStringLiteral("1"), sRucDeclarante, sEjercicio);
+            GrabarCasilla(QStringLiteral("554"), QStringLiteral("1"), estado_.sRucDeclarante, estado_.sEjercicio);
             GrabarCasilla(QStringLiteral("170"), diferencias ? QStringLiteral("0") : QStringLiteral("1"),
-                          sRucDeclarante, sEjercicio);
+                          estado_.sRucDeclarante, estado_.sEjercicio);
         } else if (som == 0) {
-            GrabarCasilla(QStringLiteral("554"), QStringLiteral("0"), sRucDeclarante, sEjercicio);
+            GrabarCasilla(QStringLiteral("554"), QStringLiteral("0"), estado_.sRucDeclarante, estado_.sEjercicio);
         }
 
         const auto& tablas = TablasDetalle();
@@ -876,7 +887,7 @@ bool AlmacenDeclaracion::GrabarForm()
                               tablas.at(i).indice, 0, tablas.at(i).campos - 1);
 
         paso(QStringLiteral("tipos de renta"));
-        const QStringList* listas[] = {&aCasillasPrimera, &aCasillasTrabajo, &aCasillasSegunda};
+        const QStringList* listas[] = {&estado_.aCasillasPrimera, &estado_.aCasillasTrabajo, &estado_.aCasillasSegunda};
         const int conceptos[] = {1, 2, 3};
         for (int i = 0; i < 3; ++i) {
             if (v_.Concepto(conceptos[i]))
@@ -885,10 +896,10 @@ bool AlmacenDeclaracion::GrabarForm()
             BorrarDetCas_Rectificatoria(*listas[i]);
             if (conceptos[i] == 2) {
                 // Box 518 as recomputed once the work boxes are cleared; no row when it is empty.
-                if (!GrabarCasilla(QStringLiteral("518"), Trim(v_.Texto(518)), sRucDeclarante, sEjercicio))
+                if (!GrabarCasilla(QStringLiteral("518"), Trim(v_.Texto(518)), estado_.sRucDeclarante, estado_.sEjercicio))
                     ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND "
                                            "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='518'"),
-                            {sRucDeclarante, sEjercicio, iSemana});
+                            {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
             }
         }
 
@@ -904,10 +915,10 @@ bool AlmacenDeclaracion::GrabarForm()
         if (som == 1) {
             const QVariant filas = base_.scalar(QStringLiteral("SELECT count(*) FROM F0735DIFCAS") + kCondicionClave, clave());
             if (filas.toLongLong() == 0) {
-                GrabarCasilla(QStringLiteral("554"), QStringLiteral("0"), sRucDeclarante, sEjercicio);
+                GrabarCasilla(QStringLiteral("554"), QStringLiteral("0"), estado_.sRucDeclarante, estado_.sEjercicio);
                 ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND "
                                        "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='170'"),
-                        {sRucDeclarante, sEjercicio, iSemana});
+                        {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
                 sinImportados = true;
             }
         }
@@ -920,7 +931,7 @@ bool AlmacenDeclaracion::GrabarForm()
                 QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario='0744' AND Semana=? AND tip_doc_d=6");
             const auto campos = base_.tableDefs().fields(QStringLiteral("CAB"));
             Sentencia lee(base_, QStringLiteral("SELECT * FROM CAB") + condicion);
-            exige(lee.liga({sRucDeclarante, sEjercicio, iSemana}));
+            exige(lee.liga({estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana}));
             // The header found by the upsert may carry another document type: then its state is
             // left as it is and the save ends without a message.
             cabecera = lee.siguiente();
@@ -935,7 +946,7 @@ bool AlmacenDeclaracion::GrabarForm()
                     valores << fila.value(c.name.toLower());
                 const QString codigo = codigoFila(QStringLiteral("CAB"), valores, 5);
                 ejecuta(QStringLiteral("UPDATE CAB SET estado=?, cNumero=?") + condicion,
-                        {consistente ? 0 : 9, codigo, sRucDeclarante, sEjercicio, iSemana});
+                        {consistente ? 0 : 9, codigo, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
             }
         }
         paso(QStringLiteral("confirmacion"));
@@ -971,11 +982,11 @@ bool AlmacenDeclaracion::GrabarForm()
 void AlmacenDeclaracion::finComun()
 {
     if (v_.CerrarAlGrabar()) {
-        sEjercicio.clear();
+        estado_.sEjercicio.clear();
         v_.CierraVentana();
         return;
     }
-    iOperacion = 2;
+    estado_.iOperacion = Operacion::Modifica;
     v_.CargaIdent();
     v_.HabilitaFraRenta(v_.OpcionElegida(Opcion::Rectifica) != 0);
     v_.PonCambios(false);
@@ -993,12 +1004,12 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
         return rechaza(QStringLiteral("     El número de orden no es válido"));
     if (orden.startsWith(QLatin1Char('0')))
         return rechaza(QStringLiteral("El número de orden no puede empezar con cero"));
-    if (!ValidaVerificador(sNroControl, orden, v_.TextoVerifica()))
+    if (!ValidaVerificador(estado_.sNroControl, orden, v_.TextoVerifica()))
         return rechaza(QStringLiteral("     El dígito Verificador es incorrecto"));
 
     const QString condicion = QStringLiteral(
         " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO='0744' AND CORREL=? AND SEMANA=?");
-    const QVariantList donde = {sRucDeclarante, sEjercicio, sCorrel, iSemana};
+    const QVariantList donde = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.sCorrel, estado_.iSemana};
     db::Transaction t(base_);
     bool grabado = false;
     try {
@@ -1034,7 +1045,7 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
     }
     rt::MsgBox(QStringLiteral("El número de orden y el dígito verificador fueron grabados satisfactoriamente."),
                rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, v_.Titulo());
-    bOrdenModificado = false;
+    estado_.bOrdenModificado = false;
     finComun();
     return true;
 }

@@ -11,22 +11,26 @@
 #include <functional>
 #include <memory>
 
+class EstadoAplicacion;
 class Sentencia;
 
 // Opening and saving of the declaration in hand: the work copies of its detail tables, the
 // stored box rows placed into the window, the header, box rows, detail rows and consistency
 // state written back, and the order number of a sent declaration.
 //
-// The declaration in hand and the modes come from the application state (sRucDeclarante,
-// sEjercicio, iSemana, sCorrel, sNroControl, iOperacion, bEnviada, bOrdenModificado); the shared
-// procedures of the shell that need the database use dbBase, which must be the same database.
-// Every statement binds its values.
+// The declaration in hand and the modes come from the application state it is given
+// (sRucDeclarante, sEjercicio, iSemana, sCorrel, sNroControl, iOperacion, bEnviada,
+// bOrdenModificado); its statements run on the state's database (dbBase, open while the store
+// lives). Every statement binds its values.
 // The rule services bound to the application state, without the database look-ups of a loaded
 // declaration (the window uses them before its declaration is open).
-ServiciosReglas ServiciosDelEstado();
+ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado);
 
 class AlmacenDeclaracion {
 public:
+    AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclaracion& ventana);
+    // Transitional: on the state the declaration window reads (EstadoTransicion.h), whose
+    // database `base` is.
     AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana);
     ~AlmacenDeclaracion();
 
@@ -97,6 +101,7 @@ private:
     void finComun();
     QVariantList clave() const;
 
+    EstadoAplicacion& estado_;
     db::Database& base_;
     VentanaDeclaracion& v_;
     std::unique_ptr<Sentencia> actualizaDet_, insertaDet_;

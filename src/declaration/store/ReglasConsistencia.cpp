@@ -1,5 +1,7 @@
 #include "declaration/store/ReglasConsistencia.h"
 
+#include "shell/AppState.h"
+
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
@@ -81,10 +83,18 @@ ReglasConsistencia::ReglasConsistencia(VentanaDeclaracion& ventana, ServiciosReg
 
 ReglasConsistencia::~ReglasConsistencia() = default;
 
-QString ReglasConsistencia::ruc() const { return s_.sRucDeclarante ? *s_.sRucDeclarante : QString(); }
+QString ReglasConsistencia::ruc() const { return s_.estado ? s_.estado->sRucDeclarante : QString(); }
 QString ReglasConsistencia::periodo() const
 {
-    return s_.sEjercicio ? *s_.sEjercicio : QStringLiteral("2012");
+    return s_.estado ? s_.estado->sEjercicio : QString::fromLatin1(kEjercicio);
+}
+
+bool ReglasConsistencia::nueva() const { return s_.estado && s_.estado->iOperacion == Operacion::Nueva; }
+
+void ReglasConsistencia::anotaMensaje(const QString& texto)
+{
+    if (s_.estado)
+        s_.estado->sMensajeValidacion = texto;
 }
 
 bool ReglasConsistencia::validaNumero(const QString& tipo, const QString& numero) const
@@ -115,8 +125,7 @@ void ReglasConsistencia::escribeLinea(const QString& linea)
 
 bool ReglasConsistencia::DatoMal(const QString& sTipo)
 {
-    if (s_.sMensajeValidacion)
-        *s_.sMensajeValidacion = mensaje_;
+    anotaMensaje(mensaje_);
     if (sTipo == QLatin1String("2"))
         return true;
     escribeLinea(mensaje_);
@@ -180,12 +189,12 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
     if (tipo == QLatin1String("0")) {
         hallazgos_.clear();
         errorArchivo_.clear();
-        QString carpeta = s_.sSysPath;
+        QString carpeta = s_.estado ? s_.estado->sSysPath : QString();
         if (!carpeta.isEmpty() && !carpeta.endsWith(QLatin1Char('/')))
             carpeta += QLatin1Char('/');
         archivoReporte_ = carpeta + QStringLiteral("Mens.txt");
-        if (s_.sArchivoReporte)
-            *s_.sArchivoReporte = archivoReporte_;
+        if (s_.estado)
+            s_.estado->sArchivoReporte = archivoReporte_;
         archivo_ = std::make_unique<QFile>(archivoReporte_);
         if (!archivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             errorArchivo_ = archivo_->errorString();
@@ -208,8 +217,7 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
             || (v_.Texto(160) != QLatin1String("1") && bajoCero(159))) {
             mensaje_ = QStringLiteral("En caso presente el formulario de devolución (5733-5754) debe seleccionar el "
                                       "indicador 1 en la casilla 160, 361 o 140");
-            if (s_.sMensajeValidacion)
-                *s_.sMensajeValidacion = mensaje_;
+            anotaMensaje(mensaje_);
             rt::MsgBox(mensaje_, rt::MsgButtons::Ok, rt::MsgIcon::Information, v_.Titulo());
         }
     }
@@ -564,8 +572,7 @@ bool ReglasConsistencia::ValIdent(const QString& modo)
     auto hallazgo = [&](const QString& texto, bool conSufijo) {
         resultado = false;
         mensaje_ = texto;
-        if (s_.sMensajeValidacion)
-            *s_.sMensajeValidacion = texto;
+        anotaMensaje(texto);
         if (informe) {
             escribeLinea(conSufijo ? texto + kSufijoIdent : texto);
             return false;
@@ -575,7 +582,7 @@ bool ReglasConsistencia::ValIdent(const QString& modo)
         return true;
     };
 
-    if (s_.iOperacion == 1) {
+    if (nueva()) {
         if (s_.ExisteCabecera && s_.ExisteCabecera(rucCombo, periodo())) {
             v_.MuestraPrimeraPestana();
             v_.PonPeriodoBarra(periodo());
@@ -585,10 +592,10 @@ bool ReglasConsistencia::ValIdent(const QString& modo)
             if (!informe)
                 return false;
         } else {
-            if (s_.sEjercicio)
-                *s_.sEjercicio = QStringLiteral("2012");
-            if (s_.sRucDeclarante)
-                *s_.sRucDeclarante = rucCombo;
+            if (s_.estado) {
+                s_.estado->sEjercicio = QString::fromLatin1(kEjercicio);
+                s_.estado->sRucDeclarante = rucCombo;
+            }
             v_.PonPeriodoBarra(periodo());
             v_.CargaParametros();
         }
@@ -619,7 +626,7 @@ bool ReglasConsistencia::ValIdent(const QString& modo)
 
 bool ReglasConsistencia::ValIdent2(const QString&)
 {
-    if (s_.iOperacion != 1)
+    if (!nueva())
         return true;
     const QString rucCombo = Trim(Left(v_.TextoCmbRuc(), 11));
     if (!(s_.ExisteCabecera && s_.ExisteCabecera(rucCombo, periodo())))

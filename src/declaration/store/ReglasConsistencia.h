@@ -10,18 +10,16 @@
 #include <functional>
 #include <memory>
 
+class EstadoAplicacion;
+
 // What the consistency rules and the identification checks need besides the window.
 struct ServiciosReglas {
-    // sSysPath: the folder of the inconsistency list Mens.txt (a "/" is added when missing).
-    QString sSysPath;
-    // sRucDeclarante, sEjercicio and iOperacion of the application state; the checks of a new
-    // declaration write the first two back through these pointers when set.
-    QString* sRucDeclarante = nullptr;
-    QString* sEjercicio = nullptr;
-    int iOperacion = 2;
-    // sArchivoReporte and sMensajeValidacion of the application state, kept up to date when set.
-    QString* sArchivoReporte = nullptr;
-    QString* sMensajeValidacion = nullptr;
+    // The application state. Read: sSysPath (the folder of the inconsistency list Mens.txt; a "/"
+    // is added when missing), sRucDeclarante, sEjercicio and iOperacion; the checks of a new
+    // declaration write the first two back; sArchivoReporte and sMensajeValidacion are kept up to
+    // date. Without a state the list goes to the current folder and the declaration is an
+    // existing one of no declarant.
+    EstadoAplicacion* estado = nullptr;
     // Today's date (the birth-date checks).
     QDate hoy = QDate::currentDate();
     // ValidaNumeroDocumento(type code, number) of the shell.
@@ -75,6 +73,8 @@ private:
     bool lleno(int n) const { return !v_.Vacio(n); }
     QString ruc() const;
     QString periodo() const;
+    bool nueva() const;
+    void anotaMensaje(const QString& texto);
     bool validaNumero(const QString& tipo, const QString& numero) const;
     bool validaRuc(const QString& ruc) const;
     bool fechaEnRango(const QString& fecha, const QString& desde, const QString& hasta) const;

@@ -1,5 +1,6 @@
 #include "declaration/ui/Controles.h"
 
+#include "declaration/model/Frm0728Modelo.h"
 #include "platform/ui/Units.h"
 
 #include <QApplication>
@@ -44,12 +45,13 @@ void PonColorFondo(QWidget* w, qint64 color)
 {
     if (!w || color < 0)
         return;
-    if (color & 0x80000000LL) {
+    constexpr qint64 kColorDeSistema = 0x80000000LL; // the low byte is the system colour's index
+    if (color & kColorDeSistema) {
         const QPalette sistema = QApplication::palette();
         QColor c;
-        switch (int(color & 0xFF)) {
-        case 0x05: c = sistema.color(QPalette::Active, QPalette::Base); break;   // window background
-        case 0x0F: c = sistema.color(QPalette::Active, QPalette::Button); break; // button face
+        switch (color & 0xFF) {
+        case colores::kVentanaSistema & 0xFF: c = sistema.color(QPalette::Active, QPalette::Base); break;
+        case colores::kBotonSistema & 0xFF: c = sistema.color(QPalette::Active, QPalette::Button); break;
         default: c = sistema.color(QPalette::Active, QPalette::Window); break;
         }
         ui::setBackColor(w, ui::vbFromColor(c));

@@ -1,5 +1,6 @@
 #include "declaration/ui/DialogoMontos.h"
 
+#include "declaration/model/Edicion.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
@@ -51,7 +52,7 @@ CajaFoco* DialogoMontos::agregaFila(int i, const QString& numero, const QString&
     caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caja->setFixedWidth(Tw(1500));
     caja->setLimit(13);
-    PonColorFondo(caja, 0xFFFFFF);
+    PonColorFondo(caja, colores::kBlanco);
     filas_->addWidget(caja, fila, 2);
     montos_.insert(i, caja);
     caja->setKeyFilter([this, i](int tecla) {
@@ -98,7 +99,7 @@ void DialogoMontos::soloLectura(const QList<int>& indices)
     for (int i : indices) {
         if (CajaFoco* c = montos_.value(i)) {
             c->setEnabled(false);
-            PonColorFondo(c, 0xC0C0C0);
+            PonColorFondo(c, colores::kGris);
         }
     }
     grabar_->setEnabled(false);
@@ -128,7 +129,7 @@ void DialogoMontos::keyPressEvent(QKeyEvent* event)
 
 void DialogoMontos::TxtMonto_KeyPress(int i, int& tecla)
 {
-    if (tecla == 13)
+    if (tecla == edicion::kEnter)
         montos_.value(i)->siguienteCampo();
     tecla = objUtilitario->FiltraTeclaNumero(tecla, false, 0, 0);
 }

@@ -1,5 +1,6 @@
 #include "declaration/ui/Dialogos.h"
 
+#include "declaration/model/Edicion.h"
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
@@ -41,7 +42,7 @@ QString sumaMontos(const QList<CajaFoco*>& cajas)
 
 QString Dialog_Inicial::Titulo(const QString& ejercicio)
 {
-    return QStringLiteral(" ") + QString::number(QStringLiteral("0744").toInt()) + QStringLiteral(" Renta Anual ")
+    return QStringLiteral(" ") + QString::number(QString::fromLatin1(kFormulario).toInt()) + QStringLiteral(" Renta Anual ")
            + ejercicio + QStringLiteral(" Persona Natural - Otras Rentas - v 1.0 ");
 }
 
@@ -99,7 +100,7 @@ FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoMontos(v
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblFila3")))
         l->setVisible(false);
     CajaFoco* otras = agregaFila(4, {}, QStringLiteral("d) Otras rentas exoneradas"));
-    PonColorFondo(otras, 0x00FFFF00);
+    PonColorFondo(otras, colores::kCian);
     otras->setLimit(17);
     otras->setSinSuprimir(true);
     agregaPie(QStringLiteral("Total Rentas Exoneradas:"));
@@ -119,7 +120,7 @@ bool TeclaAbreNorma(int& tecla)
 {
     const int original = tecla;
     tecla = 0;
-    return original == 13 || (original >= '0' && original <= '9');
+    return original == edicion::kEnter || (original >= '0' && original <= '9');
 }
 } // namespace
 
@@ -225,10 +226,10 @@ FrmInafectas::FrmInafectas(Frm0728& ventana, QWidget* padre) : DialogoMontos(ven
                                      "categoría"));
     agregaFila(6, {}, QStringLiteral("f) Los subsidios por incapacidad temporal, maternidad y lactancia"));
     CajaFoco* g = agregaFila(5, {}, QStringLiteral("g) Otras rentas inafectas"));
-    PonColorFondo(g, 0x00FFFF00);
+    PonColorFondo(g, colores::kCian);
     g->setSinSuprimir(true);
     agregaPie(QStringLiteral("Total Rentas Inafectas:"));
-    PonColorFondo(total_, 0xC0C0C0);
+    PonColorFondo(total_, colores::kGris);
     resize(Tw(8500), sizeHint().height());
 
     static const int cajas[] = {530, 531, 532, 533, 534, 540, 387};
@@ -301,7 +302,7 @@ frmEjercicioAnt::frmEjercicioAnt(Frm0728& ventana, QWidget* padre, const QString
     : DialogoMontos(ventana, padre), casilla_(sCasillaEjer)
 {
     setObjectName(QStringLiteral("frmEjercicioAnt"));
-    const int ejercicio = 2012;
+    const int ejercicio = QString::fromLatin1(kEjercicio).toInt();
     const QString anterior = QString::number(ejercicio - 1);
     const QString base = QStringLiteral("Saldo a favor del ejercicio ") + anterior;
     const bool es156 = casilla_ == QLatin1String("156");
@@ -311,8 +312,8 @@ frmEjercicioAnt::frmEjercicioAnt(Frm0728& ventana, QWidget* padre, const QString
     agregaFila(2, QString::number(c[2]),
                base + QStringLiteral(" aplicado en el ejercicio ") + QString::number(ejercicio + 1));
     agregaPie(QStringLiteral("Total"));
-    PonColorFondo(total_, 0x8000000F);
-    ui::setHelpId(this, 1042);
+    PonColorFondo(total_, colores::kBotonSistema);
+    ui::setHelpId(this, ayudas::kEjercicioAnterior);
     setWindowTitle(QStringLiteral("Detalle de la casilla ") + casilla_);
     for (int i = 0; i < 3; ++i)
         TxtMonto(i)->setText(modelo().texto(c[i]));
@@ -399,8 +400,8 @@ frmFicta::frmFicta(Frm0728& ventana, QWidget* padre) : DialogoMontos(ventana, pa
     agregaFila(1, QStringLiteral("558"), QStringLiteral("Cesión Gratuita o a Precio No Determinado (Renta Ficta) de "
                                                         "bienes inmuebles o muebles"));
     agregaPie(QStringLiteral("Total"));
-    PonColorFondo(total_, 0x8000000F);
-    ui::setHelpId(this, 1066);
+    PonColorFondo(total_, colores::kBotonSistema);
+    ui::setHelpId(this, ayudas::kFicta);
     resize(Tw(7500), sizeHint().height());
     TxtMonto(0)->setText(modelo().texto(557));
     TxtMonto(1)->setText(modelo().texto(558));

@@ -5,8 +5,15 @@
 // the general buttons. Every box and pseudo-box state lives in the box model (Frm0728Modelo); the
 // widgets only mirror it and hand the user's keys, clicks and focus changes to it. Opening and
 // saving go through the declaration store, which reads and writes the window through the
-// VentanaDeclaracion interface.
+// VentanaDeclaracion interface. What the window decides about its data is the model's and the
+// store's (ReglasVentana, AperturaVentana); the window asks, shows and mirrors.
+//
+// Its sources follow its sections: Frm0728.cpp (controls, assembly, mirror of the model),
+// Frm0728Identificacion, Frm0728Rentas (income tabs and the boxes' handlers), Frm0728Deuda,
+// Frm0728Complementaria, Frm0728Listas, Frm0728Opciones, Frm0728Pestanas, Frm0728Carga (opening
+// and the general buttons) and Frm0728Interfaz (what the store reads and writes of it).
 
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/store/VentanaDeclaracion.h"
 
@@ -182,11 +189,12 @@ protected:
 private:
     void construye();
     QWidget* construyeIdentificacion();
+    void construyeRentas();
     QWidget* construyeFilas(const QList<QPair<int, QString>>& filas, const QString& titulo);
     QWidget* construyeDeuda();
     QWidget* construyeComplementaria();
     CajaFoco* creaCaja(int n, QWidget* padre);
-    QRadioButton* creaOpcion(const QString& grupo, int i, const QString& texto, QWidget* padre);
+    QRadioButton* creaOpcion(ctl::Nombre grupo, int i, const QString& texto, QWidget* padre);
     QComboBox* creaCombo(const QString& nombre, QWidget* padre);
     QPushButton* creaBoton(const QString& nombre, const QString& texto, QWidget* padre);
     QLabel* creaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre);

@@ -1,46 +1,28 @@
 // The co-owner, dividend and trust lists of the declaration window.
 
 #include "declaration/ui/Frm0728.h"
-
-#include "declaration/ui/Controles.h"
-#include "declaration/ui/VentanasDeclaracion.h"
-
-#include "shell/AppState.h"
-#include "shell/ComponenteUtilitario.h"
-#include "shell/ModGen.h"
-
-#include "platform/db/Recordset.h"
-#include "platform/runtime/Format.h"
-#include "platform/runtime/MessageService.h"
-#include "platform/runtime/Strings.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/GridBinding.h"
-#include "platform/ui/MaskedBox.h"
-#include "platform/ui/TabControl.h"
-
-#include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QTabBar>
-
-#include <algorithm>
-
-using rt::Trim;
+#include "declaration/ui/Frm0728Interno.h"
 
 namespace {
+
+ui::GridColumn columna(const QString& campo, const QString& titulo, int ancho, const QString& formato = {})
+{
+    ui::GridColumn c;
+    c.field = campo;
+    c.caption = titulo;
+    c.widthTwips = ancho;
+    c.numberFormat = formato;
+    return c;
+}
 
 QList<ui::GridColumn> columnasDividendos()
 {
     QList<ui::GridColumn> c;
-    c << ui::GridColumn{QStringLiteral("num_RUC"), -1, QStringLiteral("RUC"), 1300};
-    c << ui::GridColumn{QStringLiteral("des_entpagadora"), -1, QStringLiteral("Razón social"), 2600};
-    c << ui::GridColumn{QStringLiteral("fec_retenida"), -1, QStringLiteral("    Fecha de Pago           del Dividendo  "), 1500,
-                        true, QStringLiteral("dd/mm/yyyy")};
+    c << columna(QStringLiteral("num_RUC"), QStringLiteral("RUC"), 1300);
+    c << columna(QStringLiteral("des_entpagadora"), QStringLiteral("Razón social"), 2600);
+    c << columna(QStringLiteral("fec_retenida"), QStringLiteral("    Fecha de Pago           del Dividendo  "), 1500, QStringLiteral("dd/mm/yyyy"));
     for (auto [campo, titulo] : {std::pair{"mto_distribuido", "Dividendo Percibido"}, std::pair{"mto_retenido", "Retención"}}) {
-        ui::GridColumn col{QString::fromLatin1(campo), -1, QString::fromUtf8(titulo), 1500, true,
-                           QStringLiteral("###,###,###,##0")};
+        ui::GridColumn col = columna(QString::fromLatin1(campo), QString::fromUtf8(titulo), 1500, QStringLiteral("###,###,###,##0"));
         col.alignment = Qt::AlignRight | Qt::AlignVCenter;
         c << col;
     }
@@ -76,29 +58,21 @@ void cabecerasEnLineas(ui::Grid* grid, int lineas)
     cabecera->setFixedHeight(lineas * cabecera->fontMetrics().lineSpacing() + 8);
 }
 
-} // namespace
-
-bool Frm0728::eventFilter(QObject* objeto, QEvent* evento)
+bool confirmaEliminar()
 {
-    if (objeto == cmbRuc_ && evento->type() == QEvent::KeyPress) {
-        // The declarant is chosen from the list, never typed: only F1 passes, and Tab still moves
-        // the focus on, as it never reaches a control's key handlers.
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla != Qt::Key_F1 && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab)
-            return true;
-    }
-    if ((objeto == tab0743_ || objeto == tab0743_->tabBar()) && evento->type() == QEvent::FocusIn) {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
-            tab0743_GotFocus();
-    }
-    if (objeto == mkeFecNac_ && evento->type() == QEvent::FocusOut) {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
-            MkeFecNac_LostFocus();
-    }
-    return QDialog::eventFilter(objeto, evento);
+    return rt::MsgBox(QStringLiteral("¿Esta seguro de Eliminar?. Esta información no podrá ser recuperada"),
+                      rt::MsgButtons::YesNo, rt::MsgIcon::Question, QStringLiteral("Eliminar Registro"))
+           == rt::MsgAnswer::Yes;
 }
+
+void muestraErrorBorrado(const db::DbError& e)
+{
+    rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
+                   + QLatin1Char(' '),
+               rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
+}
+
+} // namespace
 
 void Frm0728::enlazaLista(ui::Grid* grid, const QString& tabla)
 {
@@ -117,14 +91,14 @@ void Frm0728::CargarDesFid()
 {
     const QMap<QString, QString> documentos = itemsParametro(QStringLiteral("044"));
     QList<ui::GridColumn> con;
-    con << ui::GridColumn{QStringLiteral("tip_doc_con"), -1, QStringLiteral("Tipo de Documento"), 2500};
+    con << columna(QStringLiteral("tip_doc_con"), QStringLiteral("Tipo de Documento"), 2500);
     con[0].valueItems = documentos;
-    con << ui::GridColumn{QStringLiteral("num_RUC"), -1, QStringLiteral("Número de Documento"), 2000};
+    con << columna(QStringLiteral("num_RUC"), QStringLiteral("Número de Documento"), 2000);
     gridCondominos_->setColumns(con);
 
     QList<ui::GridColumn> fid;
     auto col = [&fid](const char* campo, const char* titulo, int ancho) {
-        fid << ui::GridColumn{QString::fromLatin1(campo), -1, QString::fromUtf8(titulo), ancho};
+        fid << columna(QString::fromLatin1(campo), QString::fromUtf8(titulo), ancho);
     };
     col("tip_doc_fiduciario", "Tipo Doc. Fiduciario", 1500);
     col("num_doc_fiduciario", "Num. Doc. Fiduciario", 1400);
@@ -156,97 +130,69 @@ QString Frm0728::Suma_Retencion(const QString& sTemporal, const QString& sCampoS
 
 void Frm0728::Get_Dividendos()
 {
-    enlazaLista(gridDividendos_, QStringLiteral("TMP_F0724DIVID"));
+    enlazaLista(gridDividendos_, QString::fromLatin1(listas::kDividendos));
     Cuenta_y_Suma_Dividendos();
 }
 
 void Frm0728::Cuenta_y_Suma_Dividendos()
 {
-    const long n = CuentaFilas(QStringLiteral("TMP_F0724DIVID"), false);
-    modelo_.setControlTexto(QStringLiteral("LblCtd_Retenciones"),
-                            n ? QStringLiteral("Cantidad de Retenciones: ") + QString::number(n) : QString());
-    auto total = [this](const char* campo) {
-        const QString t = rt::Format(Suma_Retencion(QStringLiteral("TMP_F0724DIVID"), QString::fromLatin1(campo)),
-                                     QStringLiteral("###,###,###,##0"));
-        return t == QLatin1String("0") ? QString() : t;
-    };
-    modelo_.setControlTexto(QStringLiteral("lblTotal_Distribuido"), total("mto_distribuido"));
-    modelo_.setControlTexto(QStringLiteral("LblTotal_Retencion"), total("mto_retenido"));
+    const listas::TotalesDividendos t = listas::Dividendos();
+    modelo_.setControlTexto(ctl::kLblCtdRetenciones, t.cantidad);
+    modelo_.setControlTexto(ctl::kLblTotalDistribuido, t.distribuido);
+    modelo_.setControlTexto(ctl::kLblTotalRetencion, t.retenido);
 }
 
 void Frm0728::Get_Condominos()
 {
-    enlazaLista(gridCondominos_, QStringLiteral("TMP_F0731CONDOMI"));
+    refrescargrid();
     Cuenta_condomino();
 }
 
 void Frm0728::refrescargrid()
 {
-    enlazaLista(gridCondominos_, QStringLiteral("TMP_F0731CONDOMI"));
+    enlazaLista(gridCondominos_, QString::fromLatin1(listas::kCondominos));
 }
 
 void Frm0728::Cuenta_condomino()
 {
-    const long n = CuentaFilas(QStringLiteral("TMP_F0731CONDOMI"), false);
-    modelo_.setControlTexto(QStringLiteral("lblNumSum"), n ? QString::number(n) + QStringLiteral(" Registro(s)") : QString());
+    modelo_.setControlTexto(ctl::kLblNumSum, listas::CantidadCondominos());
 }
 
 void Frm0728::Get_Fideicomiso()
 {
-    enlazaLista(gridFideicomisos_, QStringLiteral("TMP_F0731FIDEI"));
+    enlazaLista(gridFideicomisos_, QString::fromLatin1(listas::kFideicomisos));
     Cuenta_y_Suma_Fideicomiso0731();
 }
 
 void Frm0728::Cuenta_y_Suma_Fideicomiso0731()
 {
-    const QString n = QString::number(CuentaFilas(QStringLiteral("TMP_F0731FIDEI"), false));
-    modelo_.setControlTexto(QStringLiteral("LblCtd_Fideicomiso"), n);
-    modelo_.setControlTexto(QStringLiteral("label18"),
-                            n == QLatin1String("0") ? QString() : QStringLiteral("Cantidad de registros: ") + n);
-    const QString total = rt::Format(Suma_Retencion(QStringLiteral("TMP_F0731FIDEI"), QStringLiteral("mto_saldo")),
-                                     QStringLiteral("###,###,###,##0.#0"));
-    modelo_.setControlTexto(QStringLiteral("LblTotalFid"), total == QLatin1String("0.00") ? QString() : total);
+    const listas::TotalesFideicomisos t = listas::Fideicomisos();
+    modelo_.setControlTexto(ctl::kLblCtdFideicomiso, t.filas);
+    modelo_.setControlTexto(ctl::kLblCantidadFideicomisos, t.cantidad);
+    modelo_.setControlTexto(ctl::kLblTotalFid, t.total);
 }
 
 QString Frm0728::NumSuministros()
 {
-    if (!dbBase)
-        return QStringLiteral("0");
-    return QString::number(dbBase->scalar(QStringLiteral("SELECT count(*) AS TotReg FROM TMP_F0731CONDOMI")).toLongLong());
+    return QString::number(listas::CuentaCondominos());
 }
 
 void Frm0728::BorraSuministros()
 {
-    EjecutaSQL(QStringLiteral("DELETE FROM TMP_F0731CONDOMI"));
+    listas::BorraCondominos();
     refrescargrid();
 }
 
 void Frm0728::BorraAsis(const QString& sCasilla1)
 {
-    EjecutaSQL(QStringLiteral("DELETE FROM TMP_F0731NORMAS WHERE CASILLA=?"), {sCasilla1});
+    listas::BorraAsistente(sCasilla1);
 }
 
 bool Frm0728::eliminar_sum(int iTipDoc, const QString& numSum)
 {
-    EjecutaSQL(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE tip_doc_con=? AND num_RUC=?"), {iTipDoc, numSum});
+    listas::BorraCondomino(iTipDoc, numSum);
     return true;
 }
-
-namespace {
-bool confirmaEliminar()
-{
-    return rt::MsgBox(QStringLiteral("¿Esta seguro de Eliminar?. Esta información no podrá ser recuperada"),
-                      rt::MsgButtons::YesNo, rt::MsgIcon::Question, QStringLiteral("Eliminar Registro"))
-           == rt::MsgAnswer::Yes;
-}
-
-void muestraErrorBorrado(const db::DbError& e)
-{
-    rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
-                   + QLatin1Char(' '),
-               rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
-}
-} // namespace
 
 // The current row is found by its key with the values it holds, bound to the statement as they
 // are stored (the payment date compared as stored, not through a text criterion).
@@ -255,12 +201,8 @@ void Frm0728::Eliminar_Dividendos()
     if (!confirmaEliminar())
         return;
     bModificado = true;
-    const QVariant ruc = gridDividendos_->currentField(QStringLiteral("num_RUC"));
-    const QVariant fecha = gridDividendos_->currentField(QStringLiteral("fec_retenida"));
-    bGrabando = true;
-    const db::DbError e = dbBase->execute(QStringLiteral("DELETE FROM TMP_F0724DIVID WHERE num_RUC=? AND fec_retenida=?"),
-                                          {ruc, fecha});
-    bGrabando = false;
+    const db::DbError e = listas::BorraDividendo(gridDividendos_->currentField(QStringLiteral("num_RUC")),
+                                                 gridDividendos_->currentField(QStringLiteral("fec_retenida")));
     if (!e.ok())
         muestraErrorBorrado(e);
     Get_Dividendos();
@@ -273,28 +215,20 @@ void Frm0728::Eliminar_Fideicomiso()
         return;
     bModificado = true;
     auto campo = [this](const char* nombre) { return gridFideicomisos_->currentField(QString::fromLatin1(nombre)); };
-    bGrabando = true;
-    const db::DbError e = dbBase->execute(
-        QStringLiteral("DELETE FROM TMP_F0731FIDEI WHERE tip_doc_fiduciario=? AND num_doc_fiduciario=? AND "
-                       "tip_doc_fideicomitente=? AND num_doc_fideicomitente=? AND tip_patrimonio=? AND tip_fideicomiso=?"),
-        {campo("tip_doc_fiduciario").toLongLong(), campo("num_doc_fiduciario"), campo("tip_doc_fideicomitente").toLongLong(),
-         campo("num_doc_fideicomitente"), campo("tip_patrimonio").toLongLong(), campo("tip_fideicomiso").toLongLong()});
-    bGrabando = false;
+    const db::DbError e = listas::BorraFideicomiso({campo("tip_doc_fiduciario"), campo("num_doc_fiduciario"),
+                                                    campo("tip_doc_fideicomitente"), campo("num_doc_fideicomitente"),
+                                                    campo("tip_patrimonio"), campo("tip_fideicomiso")});
     if (!e.ok())
         muestraErrorBorrado(e);
     Get_Fideicomiso();
     modelo_.bCambios = true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// List buttons
-
 void Frm0728::cmdCondominio_Click(int i)
 {
-    const int n = Trim(NumSuministros()).toInt();
     const QString titulo = windowTitle();
-    if (i == 0) {
-        if (n == 50) {
+    if (i == ctl::kCondominioNuevo) {
+        if (listas::CuentaCondominos() == listas::kMaxCondominos) {
             objUtilitario->MuestraMensaje(QStringLiteral("¡No puede ingresar más condóminos!"), titulo, 1);
             return;
         }
@@ -306,7 +240,7 @@ void Frm0728::cmdCondominio_Click(int i)
         refrescargrid();
         return;
     }
-    if (i != 1)
+    if (i != ctl::kCondominioEliminar)
         return;
     const QVariant tipo = gridCondominos_->currentValue(0);
     if (gridCondominos_->currentRow() < 0 || Trim(tipo.toString()).isEmpty()) {
@@ -325,20 +259,16 @@ void Frm0728::cmdCondominio_Click(int i)
     }
     eliminar_sum(int(rt::Val(tipo.toString()).round(0).toInt64()),
                  gridCondominos_->currentField(QStringLiteral("num_RUC")).toString());
-    modelo_.setControlTexto(QStringLiteral("lblNumSum"), NumSuministros() + QStringLiteral(" Registro(s)"));
-    const rt::Decimal cero(0);
-    if (Trim(NumSuministros()) == QLatin1String("0") && !(modelo_.Vale(100) > cero) && !(modelo_.Vale(102) > cero)) {
-        modelo_.limpiarOpcion(QStringLiteral("optCondomino"));
-        for (const char* c : {"optCondomino(0)", "optCondomino(1)", "fraCondominios", "cmdCondominio(0)", "cmdCondominio(1)"})
-            modelo_.setControlHabilitado(QString::fromLatin1(c), false);
-    }
+    const int quedan = listas::CuentaCondominos();
+    modelo_.setControlTexto(ctl::kLblNumSum, QString::number(quedan) + QStringLiteral(" Registro(s)"));
+    if (quedan == 0)
+        ventana::CierraCondominos(modelo_);
     refrescargrid();
 }
 
 void Frm0728::ponTotalDividendos()
 {
-    const QString t = modelo_.control(QStringLiteral("lblTotal_Distribuido")).texto;
-    modelo_.setTexto(118, t.isEmpty() ? QString() : rt::Format(t, QStringLiteral("##########")));
+    modelo_.setTexto(118, listas::Casilla118(modelo_.control(ctl::kLblTotalDistribuido).texto));
 }
 
 void Frm0728::CmdDividendos_Click(int i)
@@ -347,25 +277,25 @@ void Frm0728::CmdDividendos_Click(int i)
     p.ventana = this;
     p.padre = this;
     const QString titulo = windowTitle();
-    if (i == 0) {
-        sModoDetalle = QStringLiteral("NUEVO");
+    if (i == ctl::kNuevo) {
+        sModoDetalle = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
         modelo_.bCambios = true;
-    } else if (i == 1) {
+    } else if (i == ctl::kModificar) {
         if (gridDividendos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
         } else {
-            sModoDetalle = QStringLiteral("MODIFICA");
+            sModoDetalle = QString::fromLatin1(modos::kModifica);
             const int posicion = gridDividendos_->absolutePosition();
             AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
             modelo_.bCambios = true;
             if (gridDividendos_->rowCount() > 0 && posicion >= 0)
                 gridDividendos_->setAbsolutePosition(std::min(posicion, gridDividendos_->rowCount() - 1));
         }
-    } else if (i == 2) {
+    } else if (i == ctl::kEliminar) {
         if (gridDividendos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para eliminar"), titulo);
-            if (QWidget* nuevo = Control(QStringLiteral("CmdDividendos(0)")))
+            if (QWidget* nuevo = Control(ctl::Elemento(ctl::kCmdDividendos, ctl::kNuevo)))
                 nuevo->setFocus();
         } else {
             Eliminar_Dividendos();
@@ -382,12 +312,14 @@ void Frm0728::cmdFideicomisos_Click(int i)
     p.ventana = this;
     p.padre = this;
     const QString titulo = windowTitle();
-    if (i == 3) {
-        sModoDetalle = QStringLiteral("NUEVO");
+    switch (i - ctl::kPrimerBotonFideicomisos) {
+    case ctl::kNuevo:
+        sModoDetalle = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kFide731), p);
         modelo_.bCambios = true;
-    } else if (i == 4) {
-        sModoDetalle = QStringLiteral("MODIFICA");
+        break;
+    case ctl::kModificar: {
+        sModoDetalle = QString::fromLatin1(modos::kModifica);
         if (gridFideicomisos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
             return;
@@ -397,22 +329,27 @@ void Frm0728::cmdFideicomisos_Click(int i)
         modelo_.bCambios = true;
         if (gridFideicomisos_->rowCount() > 0 && posicion >= 0)
             gridFideicomisos_->setAbsolutePosition(std::min(posicion, gridFideicomisos_->rowCount() - 1));
-    } else if (i == 5) {
+        break;
+    }
+    case ctl::kEliminar:
         if (gridFideicomisos_->rowCount() == 0)
             MensajeError(QStringLiteral("No existen registros para eliminar"), titulo);
         else
             Eliminar_Fideicomiso();
+        break;
+    default:
+        break;
     }
 }
 
 void Frm0728::Grid_Dividendos_DblClick()
 {
     if (!bEnviada)
-        CmdDividendos_Click(1);
+        CmdDividendos_Click(ctl::kModificar);
 }
 
 void Frm0728::TDBGrid1_DblClick()
 {
     if (!bEnviada)
-        cmdFideicomisos_Click(4);
+        cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kModificar);
 }

@@ -46,6 +46,12 @@ inline constexpr const char* kExoneradas = "FrmExoneradas";
 inline constexpr const char* kInafectas = "FrmInafectas";
 } // namespace ventanas
 
+// What a list's entry window is opened for (sModoDetalle).
+namespace modos {
+inline constexpr const char* kNuevo = "NUEVO";
+inline constexpr const char* kModifica = "MODIFICA";
+} // namespace modos
+
 // Registers (or replaces) the opener of a window; true, for static initialisers.
 bool RegistraVentanaDeclaracion(const QString& nombre, AbridorVentana abrir);
 void QuitaVentanaDeclaracion(const QString& nombre);

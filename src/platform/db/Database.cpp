@@ -1,45 +1,32 @@
 #include "platform/db/Database.h"
+#include "platform/db/FailureHook.h"
 #include "platform/db/JetLike.h"
+#include "platform/db/Password.h"
 #include "platform/db/SqlUtil.h"
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace db {
 
 using detail::ExecRaw;
 using detail::Quote;
-using detail::Statement;
+using detail::Prepared;
 
 namespace {
 
 std::atomic<int> g_busyTimeout{Database::kBusyTimeoutMs};
-
-QString HashPassword(const QString& salt, const QString& password)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-bool SameText(const QString& a, const QString& b)
-{
-    // Compares every character whatever the first difference, so the time says nothing.
-    const QByteArray x = a.toLower().toUtf8();
-    const QByteArray y = b.toLower().toUtf8();
-    unsigned diff = unsigned(x.size() ^ y.size());
-    for (qsizetype i = 0; i < qMin(x.size(), y.size()); ++i)
-        diff |= unsigned(uchar(x[i]) ^ uchar(y[i]));
-    return diff == 0;
-}
 
 QString TextArg(sqlite3_value* v)
 {
@@ -137,21 +124,53 @@ void RegisterFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "jetlike", 2, flags, nullptr, FnJetLike, nullptr, nullptr, nullptr);
 }
 
-// Opens a connection on an existing or new file and prepares it (WAL, busy timeout,
-// functions). Returns the SQLite result; *out is set only on success.
-int OpenConnection(const QString& path, bool create, sqlite3** out)
+// What a file is before SQLite may touch it: SQLite itself would take an empty file (or any file of fewer
+// than 100 bytes) for a new database and write a header into it.
+enum class FileKind { Missing, Database, Other, Unreadable };
+
+FileKind KindOf(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return FileKind::Missing;
+    if (!fi.isFile())
+        return FileKind::Other;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return FileKind::Unreadable;
+    static const QByteArray header("SQLite format 3\0", 16);
+    return f.read(16) == header ? FileKind::Database : FileKind::Other;
+}
+
+// The first statements of a connection. Reading the schema proves the file is a database we may read; switching
+// to WAL needs the file not to be held exclusively by someone else. While another program drops and creates
+// tables, the schema read can meet "database schema has changed", which the busy handler does not cover: it is
+// tried again within the busy timeout, like a lock.
+int FirstStatements(sqlite3* h)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        int rc = ExecRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (rc == SQLITE_OK)
+            rc = ExecRaw(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+        if ((rc & 0xff) != SQLITE_SCHEMA || clock.elapsed() >= g_busyTimeout.load())
+            return rc;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Opens a connection on an existing file (an empty one only when this layer has just made it) and prepares it
+// (WAL, busy timeout, functions). Returns the SQLite result; *out is set only on success.
+int OpenConnection(const QString& path, sqlite3** out)
 {
     sqlite3* h = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(h, 1);
         sqlite3_busy_timeout(h, g_busyTimeout.load());
-        // Reading the schema proves the file is a database we may read; switching to WAL
-        // needs the file not to be held exclusively by someone else.
-        rc = ExecRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (rc == SQLITE_OK)
-            rc = ExecRaw(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+        rc = FirstStatements(h);
     }
     if (rc != SQLITE_OK) {
         if (h)
@@ -163,21 +182,82 @@ int OpenConnection(const QString& path, bool create, sqlite3** out)
     return SQLITE_OK;
 }
 
-int OpenErrorNumber(int rc)
+// Checks an account against the workgroup file, which is only read (but for the one-time move of an old account
+// to the current password form).
+DbError CheckLogon(const QString& path, const QString& user, const QString& password)
 {
+    // A file that is no database is never handed to SQLite (which would write a header into an empty one); as a
+    // workgroup it is one that cannot be read.
+    if (KindOf(path) != FileKind::Database)
+        return DbError::make(jet::WorkgroupMissing, path);
+    auto stepError = [&path](int rc) {
+        if (rc == detail::kInjectedFailure)
+            return DbError::make(jet::DiskError, detail::InjectedDescription());
+        if ((rc & 0xff) == SQLITE_IOERR)
+            return DbError::make(jet::DiskError, path);
+        return DbError::make(jet::WorkgroupMissing, path);
+    };
+    sqlite3* wg = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &wg, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        if (wg)
+            sqlite3_close_v2(wg);
+        return DbError::make(jet::WorkgroupMissing, path);
+    }
+    sqlite3_extended_result_codes(wg, 1);
+    sqlite3_busy_timeout(wg, g_busyTimeout.load());
+    DbError result;
+    QString salt, hash;
+    {
+        Prepared st(wg, QStringLiteral("SELECT salt, hash FROM accounts WHERE user = ? COLLATE NOCASE"));
+        if (!st.ok()) {
+            result = stepError(st.prepareResult());
+        } else if (!detail::BindAll(st.get(), {user}).ok()) {
+            result = DbError::make(jet::WorkgroupMissing, path);
+        } else {
+            rc = st.step();
+            if (rc == SQLITE_ROW) {
+                salt = detail::ColumnValue(st.get(), 0).toString();
+                hash = detail::ColumnValue(st.get(), 1).toString();
+            } else if (rc != SQLITE_DONE) {
+                result = stepError(rc);
+            }
+            if (rc != SQLITE_ROW || user.isEmpty() || !detail::VerifyPassword(salt, hash, password))
+                result = result.ok() ? DbError::make(jet::BadLogon) : result;
+        }
+    }
+    sqlite3_close_v2(wg);
+    if (result.ok() && detail::IsLegacyHash(hash)) {
+        // Best effort: a workgroup file the user may not write keeps the old form, and still works.
+        sqlite3* rw = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &rw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(rw, 100);
+            const QString fresh = detail::HashPassword(password);
+            if (!fresh.isEmpty())
+                ExecRaw(rw, QStringLiteral("UPDATE accounts SET salt = NULL, hash = ? WHERE user = ? COLLATE NOCASE AND hash = ?"),
+                        {fresh, user, hash}, detail::Counting::Uncounted);
+        }
+        if (rw)
+            sqlite3_close_v2(rw);
+    }
+    return result;
+}
+
+// The error of a failed open: 3051 for a file held locked or that cannot be opened, 3343 for a file that is no
+// database, 3043 for an I/O failure.
+DbError OpenError(int rc, const QString& path)
+{
+    if (rc == detail::kInjectedFailure)
+        return DbError::make(jet::DiskError, detail::InjectedDescription());
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-        return jet::DatabaseLocked;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return jet::UnrecognizedFormat;
+        return DbError::make(jet::UnrecognizedFormat, path);
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return DbError::make(jet::DiskError, path);
     default:
-        return jet::DatabaseLocked;
+        return DbError::make(jet::DatabaseLocked, path);
     }
 }
 
@@ -267,60 +347,68 @@ Database::Database(sqlite3* handle, const QString& path)
 
 Database::~Database()
 {
+    for (sqlite3_stmt* st : std::as_const(cache_))
+        sqlite3_finalize(st);
+    cache_.clear();
     if (db_)
         sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* Database::takeCached(const QString& sql)
+{
+    const auto it = cache_.find(sql);
+    if (it == cache_.end())
+        return nullptr;
+    sqlite3_stmt* st = it.value();
+    cache_.erase(it);
+    return st;
+}
+
+void Database::giveBack(const QString& sql, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.size() >= kCachedStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    cache_.insert(sql, stmt);
 }
 
 std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& workgroupPath,
                                          const QString& user, const QString& password, DbError* err)
 {
-    auto failed = [err](int number, const QString& detail = {}) -> std::unique_ptr<Database> {
+    failure::configureFromEnvironment();
+    auto failed = [err](const DbError& e) -> std::unique_ptr<Database> {
         if (err)
-            *err = DbError::make(number, detail);
+            *err = e;
         return nullptr;
     };
 
     // 1. The workgroup file and the account.
-    if (workgroupPath.isEmpty() || !QFileInfo(workgroupPath).isFile())
-        return failed(jet::WorkgroupMissing, workgroupPath);
-    {
-        sqlite3* wg = nullptr;
-        int rc = sqlite3_open_v2(QFile::encodeName(workgroupPath).constData(), &wg, SQLITE_OPEN_READONLY, nullptr);
-        if (rc != SQLITE_OK) {
-            if (wg)
-                sqlite3_close_v2(wg);
-            return failed(jet::WorkgroupMissing, workgroupPath);
-        }
-        sqlite3_busy_timeout(wg, g_busyTimeout.load());
-        bool readable = false;
-        bool accepted = false;
-        {
-            Statement st(wg, QStringLiteral("SELECT salt, hash FROM accounts WHERE user = ? COLLATE NOCASE"));
-            if (st.ok() && detail::BindAll(st.get(), {user}).ok()) {
-                rc = sqlite3_step(st.get());
-                readable = rc == SQLITE_ROW || rc == SQLITE_DONE;
-                if (rc == SQLITE_ROW && !user.isEmpty()) {
-                    const QString salt = detail::ColumnValue(st.get(), 0).toString();
-                    const QString hash = detail::ColumnValue(st.get(), 1).toString();
-                    accepted = SameText(HashPassword(salt, password), hash);
-                }
-            }
-        }
-        sqlite3_close_v2(wg);
-        if (!readable)
-            return failed(jet::WorkgroupMissing, workgroupPath);
-        if (!accepted)
-            return failed(jet::BadLogon);
-    }
+    if (workgroupPath.isEmpty())
+        return failed(DbError::make(jet::WorkgroupMissing));
+    const DbError logon = CheckLogon(workgroupPath, user, password);
+    if (!logon.ok())
+        return failed(logon);
 
-    // 2. The database file: opened, never created.
-    const QFileInfo fi(dbPath);
-    if (dbPath.isEmpty() || !fi.exists() || fi.isDir())
-        return failed(jet::FileNotFound, dbPath);
+    // 2. The database file: opened, never created, and never written unless it is a database.
+    switch (dbPath.isEmpty() ? FileKind::Missing : KindOf(dbPath)) {
+    case FileKind::Database:
+        break;
+    case FileKind::Missing:
+        return failed(DbError::make(jet::FileNotFound, dbPath));
+    case FileKind::Other:
+        if (QFileInfo(dbPath).isDir())
+            return failed(DbError::make(jet::FileNotFound, dbPath));
+        return failed(DbError::make(jet::UnrecognizedFormat, dbPath));
+    case FileKind::Unreadable:
+        return failed(DbError::make(jet::DatabaseLocked, dbPath));
+    }
     sqlite3* h = nullptr;
-    const int rc = OpenConnection(dbPath, false, &h);
+    const int rc = OpenConnection(dbPath, &h);
     if (rc != SQLITE_OK)
-        return failed(OpenErrorNumber(rc), dbPath);
+        return failed(OpenError(rc, dbPath));
     if (err)
         *err = {};
     return std::unique_ptr<Database>(new Database(h, dbPath));
@@ -330,9 +418,24 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 {
     if (user.isEmpty())
         return DbError::make(jet::BadLogon);
+    switch (KindOf(path)) {
+    case FileKind::Database:
+        break;
+    case FileKind::Missing:
+        // Readable by its owner only; a group shares it by a mode the administrator sets.
+        if (!rt::CreateNewFile(path, nullptr, 0600))
+            return DbError::make(jet::WorkgroupMissing, path);
+        break;
+    case FileKind::Other:
+        return DbError::make(QFileInfo(path).isFile() ? jet::UnrecognizedFormat : jet::WorkgroupMissing, path);
+    case FileKind::Unreadable:
+        return DbError::make(jet::WorkgroupMissing, path);
+    }
+    const QString hash = detail::HashPassword(password);
+    if (hash.isEmpty())
+        return DbError::make(jet::Generic, QStringLiteral("contraseña"));
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         if (h)
             sqlite3_close_v2(h);
@@ -341,18 +444,12 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
     sqlite3_busy_timeout(h, g_busyTimeout.load());
     rc = ExecRaw(h, QStringLiteral("CREATE TABLE IF NOT EXISTS accounts("
                                    "user TEXT PRIMARY KEY COLLATE NOCASE, salt TEXT, hash TEXT)"));
-    if (rc == SQLITE_OK) {
-        const QByteArray raw = [] {
-            QByteArray b(16, '\0');
-            for (char& c : b)
-                c = char(QRandomGenerator::system()->bounded(256));
-            return b;
-        }();
-        const QString salt = QString::fromLatin1(raw.toHex());
-        rc = ExecRaw(h, QStringLiteral("INSERT OR REPLACE INTO accounts(user, salt, hash) VALUES (?, ?, ?)"),
-                     {user, salt, HashPassword(salt, password)});
-    }
+    if (rc == SQLITE_OK)
+        rc = ExecRaw(h, QStringLiteral("INSERT OR REPLACE INTO accounts(user, salt, hash) VALUES (?, NULL, ?)"),
+                     {user, hash});
     sqlite3_close_v2(h);
+    if (rc == detail::kInjectedFailure)
+        return DbError::make(jet::DiskError, detail::InjectedDescription());
     if (rc != SQLITE_OK)
         return DbError::make(jet::WorkgroupMissing, path);
     return {};
@@ -360,13 +457,33 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 
 std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
 {
-    sqlite3* h = nullptr;
-    const int rc = OpenConnection(path, true, &h);
-    if (rc != SQLITE_OK) {
+    failure::configureFromEnvironment();
+    auto failed = [err](const DbError& e) -> std::unique_ptr<Database> {
         if (err)
-            *err = DbError::make((rc & 0xff) == SQLITE_CANTOPEN ? jet::FileNotFound : OpenErrorNumber(rc), path);
+            *err = e;
         return nullptr;
+    };
+    bool made = false;
+    switch (KindOf(path)) {
+    case FileKind::Database:
+        break;
+    case FileKind::Missing:
+        // Readable by its owner only (SQLite gives its -wal and -shm files the same mode).
+        if (!rt::CreateNewFile(path, nullptr, 0600))
+            return failed(DbError::make(jet::FileNotFound, path));
+        made = true;
+        break;
+    case FileKind::Other:
+        return failed(DbError::make(QFileInfo(path).isFile() ? jet::UnrecognizedFormat : jet::FileNotFound, path));
+    case FileKind::Unreadable:
+        return failed(DbError::make(jet::DatabaseLocked, path));
     }
+    sqlite3* h = nullptr;
+    const int rc = OpenConnection(path, &h);
+    if (rc != SQLITE_OK && made)
+        QFile::remove(path);  // the empty file made above would be refused from now on
+    if (rc != SQLITE_OK)
+        return failed((rc & 0xff) == SQLITE_CANTOPEN ? DbError::make(jet::FileNotFound, path) : OpenError(rc, path));
     if (err)
         *err = {};
     return std::unique_ptr<Database>(new Database(h, path));
@@ -378,6 +495,8 @@ bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; 
 
 DbError Database::mapError(int rc, const QString& sql) const
 {
+    if (rc == detail::kInjectedFailure)
+        return DbError::make(jet::DiskError, detail::InjectedDescription());
     const int primary = rc & 0xff;
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     static const QRegularExpression jetRe(QStringLiteral(R"(^JET(\d+):(.*)$)"));
@@ -422,6 +541,9 @@ DbError Database::mapError(int rc, const QString& sql) const
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return DbError::make(jet::UnrecognizedFormat, msg);
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return DbError::make(jet::DiskError, msg);
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_CHECK)
             return DbError::make(jet::ValidationRule, msg);
@@ -449,23 +571,16 @@ DbError Database::run(const QString& sql, const QVariantList& params)
 {
     rowsAffected_ = 0;
     if (!params.isEmpty()) {
-        Statement st(db_, sql);
-        if (!st.ok()) {
-            if (st.prepareResult() == SQLITE_MISUSE)
-                return fail(DbError::make(jet::SyntaxError));
-            return fail(mapError(st.prepareResult(), sql));
-        }
+        Statement st(*this, sql);
         if (st.hasMore())
             return fail(DbError::make(jet::SyntaxError, QStringLiteral("una sola sentencia con parámetros")));
-        const DbError b = detail::BindAll(st.get(), params);
-        if (!b.ok())
-            return fail(b);
-        int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE)
-            return fail(mapError(rc, sql));
-        rowsAffected_ = sqlite3_changes(db_);
+        if (!st.ok())
+            return fail(st.error());
+        int changes = 0;
+        const DbError e = st.run(params, &changes);
+        if (!e.ok())
+            return fail(e);
+        rowsAffected_ = changes;
         return fail({});
     }
 
@@ -479,8 +594,11 @@ DbError Database::run(const QString& sql, const QVariantList& params)
     while (p < end) {
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
-        const int prc = sqlite3_prepare_v2(db_, p, int(end - p), &raw, &tail);
+        int prc = sqlite3_prepare_v2(db_, p, int(end - p), &raw, &tail);
         const QString text = QString::fromUtf8(p, int((tail ? tail : end) - p));
+        const bool counted = raw && !detail::IsRollbackText(text);
+        if (prc == SQLITE_OK && counted)
+            prc = detail::CountPrepare();
         if (prc != SQLITE_OK) {
             if (raw)
                 sqlite3_finalize(raw);
@@ -494,8 +612,10 @@ DbError Database::run(const QString& sql, const QVariantList& params)
             sqlite3_finalize(raw);
             return fail(DbError::make(jet::TooFewParameters, text.trimmed()));
         }
-        int rc;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        int rc = counted ? detail::CountStep(detail::IsCommitText(text)) : SQLITE_OK;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            }
         }
         sqlite3_finalize(raw);
         if (rc != SQLITE_DONE)
@@ -574,28 +694,16 @@ DbError Database::executeOne(const QString& sql, const QVariantList& params)
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params, DbError* err)
 {
-    Statement st(db_, sql);
-    DbError e;
+    Statement st(*this, sql);
+    DbError e = st.error();
     QVariant out;
-    if (!st.ok()) {
-        e = st.prepareResult() == SQLITE_MISUSE ? DbError::make(jet::SyntaxError) : mapError(st.prepareResult(), sql);
-    } else if (st.hasMore()) {
-        e = DbError::make(jet::SyntaxError, QStringLiteral("una sola sentencia"));
-    } else {
-        e = detail::BindAll(st.get(), params);
-        if (e.ok()) {
-            const int rc = sqlite3_step(st.get());
-            if (rc == SQLITE_ROW && sqlite3_column_count(st.get()) > 0) {
-                out = detail::ColumnValue(st.get(), 0);
-                if (detail::IsDateDeclared(sqlite3_column_decltype(st.get(), 0)))
-                    out = detail::DateFromStored(out);
-                else if (out.metaType().id() == QMetaType::LongLong && out.toLongLong() >= INT_MIN
-                         && out.toLongLong() <= INT_MAX)
-                    out = QVariant(out.toInt());
-            } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-                e = mapError(rc, sql);
-            }
-        }
+    if (st.ok()) {
+        e = st.bind(params);
+        if (e.ok() && st.next() && st.columnCount() > 0)
+            out = st.value(0);
+        if (e.ok())
+            e = st.error();
+        st.reset();
     }
     fail(e);
     if (err)
@@ -686,10 +794,10 @@ void Transaction::rollback()
     active_ = false;
     if (savepoint_.isEmpty()) {
         if (db_.inTransaction())
-            ExecRaw(db_.db_, QStringLiteral("ROLLBACK"));
+            ExecRaw(db_.db_, QStringLiteral("ROLLBACK"), {}, detail::Counting::Uncounted);
     } else {
-        ExecRaw(db_.db_, QStringLiteral("ROLLBACK TO ") + savepoint_);
-        ExecRaw(db_.db_, QStringLiteral("RELEASE ") + savepoint_);
+        ExecRaw(db_.db_, QStringLiteral("ROLLBACK TO ") + savepoint_, {}, detail::Counting::Uncounted);
+        ExecRaw(db_.db_, QStringLiteral("RELEASE ") + savepoint_, {}, detail::Counting::Uncounted);
     }
 }
 

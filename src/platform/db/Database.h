@@ -3,8 +3,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetLike.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableDefs.h"
 
+#include <QMultiHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,6 +14,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -76,6 +79,10 @@ public:
     std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {},
                                              RecordsetType type = RecordsetType::Snapshot,
                                              DbError* err = nullptr);
+    // A reusable prepared statement (see Statement.h), taken from this connection's cache when one with the
+    // same text is there. Check ok()/error() before use.
+    Statement prepare(const QString& sql) { return Statement(*this, sql); }
+
     // "SELECT * FROM name" in insertion order, as a dynaset.
     std::unique_ptr<Recordset> openTable(const QString& name, DbError* err = nullptr);
 
@@ -108,7 +115,13 @@ private:
     int savepointCounter_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     friend class Recordset;
+    friend class Statement;
     std::unique_ptr<TableDefs> tableDefs_;
+    // Prepared statements not in use, by SQL text (reset, bindings cleared).
+    static constexpr int kCachedStatements = 64;
+    sqlite3_stmt* takeCached(const QString& sql);
+    void giveBack(const QString& sql, sqlite3_stmt* stmt);
+    QMultiHash<QString, sqlite3_stmt*> cache_;
 };
 
 // Begins a transaction (BEGIN IMMEDIATE; a SAVEPOINT when one is already open) and rolls it

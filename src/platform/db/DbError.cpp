@@ -15,6 +15,7 @@ QString ErrorText(int number)
     case jet::WorkgroupMissing:
         return QStringLiteral("No se puede iniciar: falta el archivo de grupo de trabajo o no se puede leer.");
     case jet::BadLogon: return QStringLiteral("El nombre de cuenta o la contraseña no son válidos.");
+    case jet::DiskError: return QStringLiteral("Error de disco o de red.");
     case jet::DatabaseLocked:
         return QStringLiteral("No se puede abrir la base de datos: está bloqueada por otro usuario o no se puede leer.");
     case jet::NullInKey: return QStringLiteral("El índice o la clave principal no puede contener un valor Null.");

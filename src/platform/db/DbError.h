@@ -15,6 +15,7 @@ constexpr int FileNotFound = 3024;          // database file missing
 constexpr int ReadOnly = 3027;              // object or recordset cannot be updated
 constexpr int WorkgroupMissing = 3028;      // workgroup file missing or unreadable
 constexpr int BadLogon = 3029;              // account or password refused
+constexpr int DiskError = 3043;            // disk or network error (I/O failure, disk full, injected failure)
 constexpr int DatabaseLocked = 3051;        // file held exclusively, unreadable, or busy at opening
 constexpr int NullInKey = 3058;             // Null in a key field
 constexpr int TooFewParameters = 3061;      // unknown column name in a statement

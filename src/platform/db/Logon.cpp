@@ -2,12 +2,9 @@
 
 #include "platform/ini/Profile.h"
 
-#include <QDir>
-#include <QFile>
+#include "platform/runtime/SafeFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QDir>
 
 namespace db {
 
@@ -38,23 +35,11 @@ bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& p
     };
     if (user.isEmpty() || bad(user) || bad(password))
         return false;
-    const QByteArray path = QFile::encodeName(QDir(iniDir).filePath(QLatin1String(kLogonFile)));
-    // Created owner-only; an existing file is narrowed before the secret is written.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    // Owner-only, written whole into a new file renamed over the name: a link placed there is replaced, never
+    // written through.
+    const QString path = QDir(iniDir).filePath(QLatin1String(kLogonFile));
     const QByteArray text = QStringLiteral("[Logon]\nUser=%1\nPassword=%2\n").arg(user, password).toUtf8();
-    qsizetype done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
-        if (n <= 0)
-            ok = false;
-        else
-            done += n;
-    }
-    ok = ::close(fd) == 0 && ok;
-    return ok;
+    return rt::WriteFileAtomically(path, text, nullptr, 0600);
 }
 
 } // namespace db

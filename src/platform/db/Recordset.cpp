@@ -11,7 +11,6 @@
 namespace db {
 
 using detail::Quote;
-using detail::Statement;
 
 namespace {
 
@@ -89,41 +88,37 @@ DbError Recordset::load()
 
     if (dbGone())
         return fail(DbError::make(jet::ObjectInvalid));
-    Statement st(db_.handle(), sql_);
+    Statement st(db_, sql_);
     if (!st.ok())
-        return fail(st.prepareResult() == SQLITE_MISUSE ? DbError::make(jet::SyntaxError)
-                                                        : db_.mapError(st.prepareResult(), sql_));
-    if (st.hasMore())
-        return fail(DbError::make(jet::SyntaxError, QStringLiteral("una sola sentencia")));
-    DbError e = detail::BindAll(st.get(), params_);
+        return fail(st.error());
+    DbError e = st.bind(params_);
     if (!e.ok())
         return fail(e);
-    const int n = sqlite3_column_count(st.get());
+    const int n = st.columnCount();
     const int visible = hiddenRowid_ ? n - 1 : n;
     QStringList tables;
     for (int i = 0; i < visible; ++i) {
-        names_.append(QString::fromUtf8(sqlite3_column_name(st.get(), i)));
-        isDate_.append(detail::IsDateDeclared(sqlite3_column_decltype(st.get(), i)));
-        const char* t = sqlite3_column_table_name(st.get(), i);
-        const char* o = sqlite3_column_origin_name(st.get(), i);
+        names_.append(st.columnName(i));
+        isDate_.append(detail::IsDateDeclared(sqlite3_column_decltype(st.handle(), i)));
+        const char* t = sqlite3_column_table_name(st.handle(), i);
+        const char* o = sqlite3_column_origin_name(st.handle(), i);
         tables.append(t ? QString::fromUtf8(t) : QString());
         tableColumn_.append(o ? QString::fromUtf8(o) : QString());
     }
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    while (st.next()) {
         Row r;
         r.values.reserve(visible);
         for (int i = 0; i < visible; ++i)
-            r.values.append(detail::ColumnValue(st.get(), i));
+            r.values.append(st.stored(i));
         if (hiddenRowid_) {
-            r.rowid = sqlite3_column_int64(st.get(), n - 1);
+            r.rowid = st.integer(n - 1);
             r.hasRowid = true;
         }
         rows_.append(r);
     }
-    if (rc != SQLITE_DONE) {
+    if (!st.error().ok()) {
         rows_.clear();
-        return fail(db_.mapError(rc, sql_));
+        return fail(st.error());
     }
 
     if (type_ == RecordsetType::Dynaset) {
@@ -336,19 +331,7 @@ int Recordset::FieldIndex(const QString& name) const
     return -1;
 }
 
-QVariant Recordset::display(int col, const QVariant& stored) const
-{
-    if (IsNullValue(stored))
-        return {};
-    if (isDate_.value(col))
-        return detail::DateFromStored(stored);
-    if (stored.metaType().id() == QMetaType::LongLong) {
-        const qlonglong v = stored.toLongLong();
-        if (v >= INT_MIN && v <= INT_MAX)
-            return QVariant(int(v));
-    }
-    return stored;
-}
+QVariant Recordset::display(int col, const QVariant& stored) const { return detail::Shown(stored, isDate_.value(col)); }
 
 QVariant Recordset::Fields(int index) const
 {
@@ -446,29 +429,24 @@ bool Recordset::locate(const Row& row, Row* fresh, DbError* err) const
         where = conds.join(QStringLiteral(" AND "));
     }
     const QString sql = QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %3 LIMIT 1").arg(selectList(), Quote(table_), where);
-    Statement st(db_.handle(), sql);
+    Statement st(db_, sql);
     if (!st.ok()) {
-        *err = db_.mapError(st.prepareResult(), sql);
+        *err = st.error();
         return false;
     }
-    *err = detail::BindAll(st.get(), params);
+    *err = st.bind(params);
     if (!err->ok())
         return false;
-    const int rc = sqlite3_step(st.get());
-    if (rc == SQLITE_DONE) {
-        *err = {};
+    if (!st.next()) {
+        *err = st.error();
         return false;
     }
-    if (rc != SQLITE_ROW) {
-        *err = db_.mapError(rc, sql);
-        return false;
-    }
-    fresh->rowid = sqlite3_column_int64(st.get(), 0);
+    fresh->rowid = st.integer(0);
     fresh->hasRowid = true;
     fresh->values = row.values;
     for (int i = 0; i < tableColumn_.size(); ++i)
         if (!tableColumn_[i].isEmpty())
-            fresh->values[i] = detail::ColumnValue(st.get(), i + 1);
+            fresh->values[i] = st.stored(i + 1);
     *err = {};
     return true;
 }
@@ -531,6 +509,15 @@ DbError Recordset::Update()
         }
     }
 
+    // Writing and reading the row back are one change: a failure of either leaves the table as it was.
+    if (editMode_ == EditMode::Edit && cols.isEmpty()) {
+        editMode_ = EditMode::None;
+        return fail({});
+    }
+    Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return fail(Saved(tx.beginError()));
+
     if (editMode_ == EditMode::AddNew) {
         QString sql;
         if (cols.isEmpty()) {
@@ -552,6 +539,11 @@ DbError Recordset::Update()
         DbError le;
         if (locate(added, &fresh, &le))
             added = fresh;
+        else if (!le.ok())
+            return fail(le);
+        const DbError c = tx.commit();
+        if (!c.ok())
+            return fail(Saved(c));
         const int oldSize = int(rows_.size());
         rows_.append(added);
         if (pos_ >= oldSize)
@@ -562,10 +554,6 @@ DbError Recordset::Update()
     }
 
     // Edit: write the changed fields of the row read at Edit, provided nobody changed it since.
-    if (cols.isEmpty()) {
-        editMode_ = EditMode::None;
-        return fail({});
-    }
     QStringList sets;
     for (const QString& c : cols)
         sets.append(c + QStringLiteral(" = ?"));
@@ -602,6 +590,11 @@ DbError Recordset::Update()
     written.hasRowid = originalRow_.hasRowid;
     if (locate(written, &fresh, &le))
         written = fresh;
+    else if (!le.ok())
+        return fail(le);
+    const DbError c = tx.commit();
+    if (!c.ok())
+        return fail(Saved(c));
     if (pos_ >= 0 && pos_ < rows_.size())
         rows_[pos_] = written;
     lastModified_ = pos_;

@@ -1,5 +1,6 @@
 #include "platform/db/SqlUtil.h"
 
+#include "platform/db/FailureHook.h"
 #include "platform/runtime/Decimal.h"
 
 #include <QDate>
@@ -7,6 +8,8 @@
 #include <QMetaType>
 
 #include <sqlite3.h>
+
+#include <limits>
 
 namespace db::detail {
 
@@ -42,8 +45,12 @@ QVariant ToStored(const QVariant& v)
     case QMetaType::UChar:
         return QVariant(v.toLongLong());
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return QVariant(qlonglong(v.toULongLong()));
+    case QMetaType::ULongLong: {
+        const qulonglong u = v.toULongLong();
+        if (u > qulonglong(std::numeric_limits<qlonglong>::max()))
+            return QVariant(double(u));
+        return QVariant(qlonglong(u));
+    }
     case QMetaType::Double:
     case QMetaType::Float:
         return QVariant(v.toDouble());
@@ -61,24 +68,40 @@ QVariant ToStored(const QVariant& v)
     return QVariant(v.toString());
 }
 
-int Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
+DbError BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
+    const int id = value.metaType().id();
+    if ((id == QMetaType::ULongLong || id == QMetaType::ULong) && !value.isNull()
+        && value.toULongLong() > qulonglong(std::numeric_limits<qlonglong>::max()))
+        return DbError::make(jet::NumericOverflow, value.toString());
     const QVariant v = ToStored(value);
-    if (v.isNull())
-        return sqlite3_bind_null(stmt, index);
-    switch (v.metaType().id()) {
-    case QMetaType::LongLong: return sqlite3_bind_int64(stmt, index, v.toLongLong());
-    case QMetaType::Double: return sqlite3_bind_double(stmt, index, v.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    int rc;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        }
     }
-    default: {
-        const QByteArray u = v.toString().toUtf8();
-        return sqlite3_bind_text64(stmt, index, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-    }
-    }
+    if (rc == SQLITE_OK)
+        return {};
+    return DbError::make(rc == SQLITE_TOOBIG ? jet::TextTooLong : jet::TypeConversion);
 }
 
 DbError BindAll(sqlite3_stmt* stmt, const QVariantList& params)
@@ -88,8 +111,9 @@ DbError BindAll(sqlite3_stmt* stmt, const QVariantList& params)
         return DbError::make(jet::TooFewParameters,
                              QStringLiteral("se esperaban %1 y se dieron %2").arg(expected).arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
-        if (Bind(stmt, i + 1, params[i]) != SQLITE_OK)
-            return DbError::make(jet::TypeConversion);
+        const DbError e = BindValue(stmt, i + 1, params[i]);
+        if (!e.ok())
+            return e;
     }
     return {};
 }
@@ -132,6 +156,20 @@ QVariant DateFromStored(const QVariant& stored)
     return stored;
 }
 
+QVariant Shown(const QVariant& stored, bool isDate)
+{
+    if (!stored.isValid() || stored.isNull())
+        return {};
+    if (isDate)
+        return DateFromStored(stored);
+    if (stored.metaType().id() == QMetaType::LongLong) {
+        const qlonglong v = stored.toLongLong();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return QVariant(int(v));
+    }
+    return stored;
+}
+
 bool IsDateDeclared(const char* declType)
 {
     if (!declType)
@@ -140,36 +178,67 @@ bool IsDateDeclared(const char* declType)
     return t == QLatin1String("DATE") || t == QLatin1String("DATETIME") || t == QLatin1String("TIMESTAMP");
 }
 
-Statement::Statement(sqlite3* db, const QString& sql)
+int PrepareOne(sqlite3* db, const QByteArray& u, sqlite3_stmt** out, bool* more)
 {
-    const QByteArray u = sql.toUtf8();
     const char* tail = nullptr;
-    rc_ = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &stmt_, &tail);
-    if (rc_ != SQLITE_OK && stmt_) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    *out = nullptr;
+    *more = false;
+    int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return rc;
     }
-    if (rc_ == SQLITE_OK && !stmt_)
-        rc_ = SQLITE_MISUSE;  // empty statement
-    if (rc_ == SQLITE_OK && tail && tail < u.constData() + u.size()) {
+    if (!stmt)
+        return SQLITE_MISUSE;  // empty statement
+    if (tail && tail < u.constData() + u.size()) {
         // Anything but blanks and comments after the statement is a second statement.
         sqlite3_stmt* next = nullptr;
-        const int rc = sqlite3_prepare_v2(db, tail, int(u.constData() + u.size() - tail), &next, nullptr);
-        more_ = rc != SQLITE_OK || next != nullptr;
+        rc = sqlite3_prepare_v2(db, tail, int(u.constData() + u.size() - tail), &next, nullptr);
+        *more = rc != SQLITE_OK || next != nullptr;
         if (next)
             sqlite3_finalize(next);
     }
+    *out = stmt;
+    return SQLITE_OK;
 }
 
-Statement::~Statement()
+bool IsRollbackText(const QString& sql) { return sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive); }
+
+Prepared::Prepared(sqlite3* db, const QString& sql, Counting counting)
+    : counted_(counting == Counting::Counted && !IsRollbackText(sql)), commit_(IsCommitText(sql))
+{
+    if (counted_) {
+        rc_ = CountPrepare();
+        if (rc_ != SQLITE_OK)
+            return;
+    }
+    rc_ = PrepareOne(db, sql.toUtf8(), &stmt_, &more_);
+}
+
+Prepared::~Prepared()
 {
     if (stmt_)
         sqlite3_finalize(stmt_);
 }
 
-int ExecRaw(sqlite3* db, const QString& sql, const QVariantList& params)
+int Prepared::step()
 {
-    Statement st(db, sql);
+    if (!started_) {
+        started_ = true;
+        if (counted_) {
+            const int rc = CountStep(commit_);
+            if (rc != SQLITE_OK)
+                return rc;
+        }
+    }
+    return sqlite3_step(stmt_);
+}
+
+int ExecRaw(sqlite3* db, const QString& sql, const QVariantList& params, Counting counting)
+{
+    Prepared st(db, sql, counting);
     if (!st.ok())
         return st.prepareResult();
     if (st.hasMore())
@@ -177,7 +246,7 @@ int ExecRaw(sqlite3* db, const QString& sql, const QVariantList& params)
     if (!BindAll(st.get(), params).ok())
         return SQLITE_RANGE;
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    while ((rc = st.step()) == SQLITE_ROW) {
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -185,13 +254,12 @@ int ExecRaw(sqlite3* db, const QString& sql, const QVariantList& params)
 QVariantList Column(sqlite3* db, const QString& sql, const QVariantList& params)
 {
     QVariantList out;
-    Statement st(db, sql);
+    Prepared st(db, sql, Counting::Uncounted);
     if (!st.ok() || !BindAll(st.get(), params).ok())
         return out;
-    while (sqlite3_step(st.get()) == SQLITE_ROW)
+    while (st.step() == SQLITE_ROW)
         out.append(ColumnValue(st.get(), 0));
     return out;
 }
 
 } // namespace db::detail
-

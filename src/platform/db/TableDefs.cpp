@@ -14,7 +14,7 @@ namespace db {
 using detail::Column;
 using detail::Quote;
 using detail::QuoteLiteral;
-using detail::Statement;
+using detail::Prepared;
 
 namespace {
 
@@ -169,7 +169,7 @@ FieldDef FieldFromDeclared(const QString& name, const QString& declaredType)
 QList<TableDefs::Column> TableDefs::columns(const QString& storedTable) const
 {
     QList<Column> out;
-    Statement st(db_.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(storedTable)));
+    Prepared st(db_.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(storedTable)), detail::Counting::Uncounted);
     if (!st.ok())
         return out;
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
@@ -521,7 +521,7 @@ DbError TableDefs::rebuild(const QString& T, const QString& keyName, const QStri
         QStringList out;
         // Unique constraints become unique indexes of their own.
         int n = 0;
-        Statement list(db_.handle(), QStringLiteral("PRAGMA index_list(%1)").arg(Quote(T)));
+        Prepared list(db_.handle(), QStringLiteral("PRAGMA index_list(%1)").arg(Quote(T)), detail::Counting::Uncounted);
         while (list.ok() && sqlite3_step(list.get()) == SQLITE_ROW) {
             if (detail::ColumnValue(list.get(), 3).toString() != QLatin1String("u"))
                 continue;
@@ -551,9 +551,9 @@ DbError TableDefs::rebuild(const QString& T, const QString& keyName, const QStri
     if (e.ok())
         e = db_.run(QStringLiteral("DROP TABLE %1").arg(Quote(T)), {});
     if (e.ok()) {
-        detail::ExecRaw(db_.handle(), QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        detail::ExecRaw(db_.handle(), QStringLiteral("PRAGMA legacy_alter_table = ON"), {}, detail::Counting::Uncounted);
         e = db_.run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(tmp), Quote(T)), {});
-        detail::ExecRaw(db_.handle(), QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        detail::ExecRaw(db_.handle(), QStringLiteral("PRAGMA legacy_alter_table = OFF"), {}, detail::Counting::Uncounted);
     }
     for (const QString& sql : indexes) {
         if (e.ok())

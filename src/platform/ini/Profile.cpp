@@ -1,11 +1,17 @@
 #include "platform/ini/Profile.h"
 
 #include "platform/runtime/Codec.h"
+#include "platform/runtime/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace ini {
 
@@ -38,15 +44,63 @@ Document load(const QString& file)
 
 bool save(const QString& file, const Document& doc)
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QString text;
     for (const QString& line : doc.lines)
         text += line + doc.eol;
-    if (f.write(text.toUtf8()) < 0)
+    return rt::WriteFileAtomically(file, text.toUtf8());
+}
+
+// An exclusive lock on the side file of an INI file, held while it lives. The INI file itself cannot carry the
+// lock: it is replaced by a rename at every write.
+class SideLock {
+public:
+    explicit SideLock(const QString& file)
+    {
+        const QFileInfo fi(file);
+        const QByteArray path = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
+                                                  + QStringLiteral(".lock"));
+        fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return;
+        int rc;
+        do {
+            rc = ::flock(fd_, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SideLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);  // releases the lock
+    }
+    SideLock(const SideLock&) = delete;
+    SideLock& operator=(const SideLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Reads the file under its lock, lets `change` edit it, and writes it back when the lines differ.
+bool modify(const QString& file, IfMissing ifMissing, const std::function<bool(Document&)>& change)
+{
+    const SideLock lock(file);
+    if (!lock.held())
         return false;
-    return f.commit();
+    Document doc = load(file);
+    if (!doc.exists && QFileInfo::exists(file))
+        return false; // present but unreadable: never overwrite it blindly
+    if (!doc.exists && ifMissing == IfMissing::Refuse)
+        return false;
+    const QStringList before = doc.lines;
+    if (!change(doc))
+        return false;
+    if (doc.exists && doc.lines == before)
+        return true;
+    return save(file, doc);
 }
 
 // Section name of a "[name]" line, or a null string for any other line.
@@ -154,47 +208,54 @@ QStringList ReadProfileKeys(const QString& file, const QString& section)
     return keys;
 }
 
-bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
+                        IfMissing ifMissing)
 {
     // A line break, a '=' in the key or a ']' in the section would change the file's structure.
     if (section.trimmed().isEmpty() || key.trimmed().isEmpty() || hasLineBreak(section) || hasLineBreak(key)
         || hasLineBreak(value) || key.contains(u'=') || section.contains(u']'))
         return false;
-    Document doc = load(file);
-    if (!doc.exists && QFileInfo::exists(file))
-        return false; // present but unreadable: never overwrite it blindly
-    const QString line = key.trimmed() + u'=' + value;
-    const auto [begin, end] = findSection(doc, section);
-    if (begin < 0) {
-        doc.lines.append(u'[' + section.trimmed() + u']');
-        doc.lines.append(line);
-        return save(file, doc);
-    }
-    const qsizetype at = findKey(doc, begin, end, key);
-    if (at >= 0) {
-        doc.lines[at] = keyOf(doc.lines[at]) + u'=' + value;
-    } else {
-        qsizetype insertAt = end;
-        while (insertAt > begin && doc.lines[insertAt - 1].trimmed().isEmpty())
-            --insertAt;
-        doc.lines.insert(insertAt, line);
-    }
-    return save(file, doc);
+    if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
+        return false;
+    return modify(file, ifMissing, [&](Document& doc) {
+        const QString line = key.trimmed() + u'=' + value;
+        const auto [begin, end] = findSection(doc, section);
+        if (begin < 0) {
+            doc.lines.append(u'[' + section.trimmed() + u']');
+            doc.lines.append(line);
+            return true;
+        }
+        const qsizetype at = findKey(doc, begin, end, key);
+        if (at >= 0) {
+            // Left as it is when it already reads back as the new line would.
+            QString current, wanted;
+            keyOf(doc.lines[at], &current);
+            keyOf(QStringLiteral("k=") + value, &wanted);
+            if (current != wanted)
+                doc.lines[at] = keyOf(doc.lines[at]) + u'=' + value;
+        } else {
+            qsizetype insertAt = end;
+            while (insertAt > begin && doc.lines[insertAt - 1].trimmed().isEmpty())
+                --insertAt;
+            doc.lines.insert(insertAt, line);
+        }
+        return true;
+    });
 }
 
 bool DeleteProfileKey(const QString& file, const QString& section, const QString& key)
 {
-    Document doc = load(file);
-    if (!doc.exists)
-        return !QFileInfo::exists(file);
-    const auto [begin, end] = findSection(doc, section);
-    if (begin < 0)
+    if (!QFileInfo::exists(file))
         return true;
-    const qsizetype at = findKey(doc, begin, end, key);
-    if (at < 0)
+    return modify(file, IfMissing::Refuse, [&](Document& doc) {
+        const auto [begin, end] = findSection(doc, section);
+        if (begin < 0)
+            return true;
+        const qsizetype at = findKey(doc, begin, end, key);
+        if (at >= 0)
+            doc.lines.removeAt(at);
         return true;
-    doc.lines.removeAt(at);
-    return save(file, doc);
+    });
 }
 
 QString LocateIni(const QString& bareName)

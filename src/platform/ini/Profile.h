@@ -12,10 +12,17 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 // Same, with a default for a missing key (an empty value present in the file is returned as "").
 QString ReadProfileString(const QString& file, const QString& section, const QString& key,
                           const QString& defaultValue);
-// Creates the file and the section when missing; keeps every other line (comments included).
-// Written atomically; false when the file cannot be written.
-bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
-// Removes a key; true when the file is as asked afterwards (also when the key was not there).
+// What a write does when the file is not there.
+enum class IfMissing { Create, Refuse };
+
+// Writes a key, adding the section when missing; keeps every other line (comments included). With
+// IfMissing::Create a missing file is created; with IfMissing::Refuse it stays missing and the write is false.
+// The file changes only when the value does: the whole file is written anew beside it and renamed into place
+// (never written through a symbolic link at its name), under an exclusive lock on the side file ".<name>.lock",
+// so that programs writing different keys at once lose none. False when the file cannot be read or written.
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
+                        IfMissing ifMissing = IfMissing::Create);
+// Removes a key, the same way; true when the file is as asked afterwards (also when the key was not there).
 bool DeleteProfileKey(const QString& file, const QString& section, const QString& key);
 // Key names of a section in file order ([] when missing).
 QStringList ReadProfileKeys(const QString& file, const QString& section);

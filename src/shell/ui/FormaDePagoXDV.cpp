@@ -1,5 +1,6 @@
 #include "shell/ui/FormaDePagoXDV.h"
 
+#include "shell/EstadoTransicion.h"
 #include "shell/ModGen.h"
 
 #include "platform/runtime/Strings.h"
@@ -13,7 +14,9 @@ namespace {
 const QStringList kCodigosForma = {QStringLiteral("XX"), QStringLiteral("C"), QStringLiteral("E")};
 }
 
-FormaDePagoXDV::FormaDePagoXDV(QWidget* parent) : QWidget(parent)
+FormaDePagoXDV::FormaDePagoXDV(QWidget* parent) : FormaDePagoXDV(EstadoTransicion(), parent) {}
+
+FormaDePagoXDV::FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormaDePagoXDV1"));
     auto* rejilla = new QGridLayout(this);
@@ -41,9 +44,9 @@ FormaDePagoXDV::FormaDePagoXDV(QWidget* parent) : QWidget(parent)
     rejilla->addWidget(new QLabel(QStringLiteral("Importe a pagar:"), this), 3, 0);
     rejilla->addWidget(txtImporte_, 3, 1);
 
-    if (dbBase) {
+    if (estado.dbBase) {
         QList<QPair<QString, QString>> bancos;
-        const QStringList items = ItemsComboCodigo(QStringLiteral("004"), QStringLiteral("*"), 36, 1, false);
+        const QStringList items = ItemsComboCodigo(estado, QStringLiteral("004"), QStringLiteral("*"), 36, 1, false);
         for (const QString& item : items) {
             const QString codigo = rt::Left(rt::Trim(rt::Left(item, 12)), 2);
             if (codigo.isEmpty() || codigo == QLatin1String("00"))

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class EstadoAplicacion;
 class QComboBox;
 class QLineEdit;
 
@@ -12,6 +13,9 @@ class QLineEdit;
 class FormaDePagoXDV : public QWidget, public InterfazFormaDePago {
     Q_OBJECT
 public:
+    // The banks offered come from list 004 of the state's database when it is open.
+    explicit FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent = nullptr);
+    // Transitional: on the state the declaration window reads (EstadoTransicion.h).
     explicit FormaDePagoXDV(QWidget* parent = nullptr);
 
     void setNumcheque(const QString& v) override;

@@ -40,13 +40,13 @@ std::function<bool(const QString&)>& abridorExterno()
 void registraVentanasPropias()
 {
     if (!VentanaRegistrada(QString::fromLatin1(kVentanaBancos)))
-        RegistraVentana(QString::fromLatin1(kVentanaBancos), [] {
-            frmBancos ventana(VentanaPrincipal());
+        RegistraVentana(QString::fromLatin1(kVentanaBancos), [](EstadoAplicacion& estado) {
+            frmBancos ventana(estado, VentanaPrincipal());
             ventana.exec();
         });
     if (!VentanaRegistrada(QString::fromLatin1(kVentanaAcercade)))
-        RegistraVentana(QString::fromLatin1(kVentanaAcercade), [] {
-            frmAcercade ventana(VentanaPrincipal());
+        RegistraVentana(QString::fromLatin1(kVentanaAcercade), [](EstadoAplicacion& estado) {
+            frmAcercade ventana(estado, VentanaPrincipal());
             ventana.exec();
         });
 }
@@ -75,7 +75,7 @@ QPixmap fondoPredeterminado()
 
 } // namespace
 
-MDIFrm::MDIFrm(QWidget* parent) : QMainWindow(parent)
+MDIFrm::MDIFrm(EstadoAplicacion& estado, QWidget* parent) : QMainWindow(parent), estado_(estado)
 {
     setObjectName(QStringLiteral("MDIFrm"));
     registraVentanasPropias();
@@ -217,28 +217,28 @@ bool MDIFrm::Carga()
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     show();
 
-    LeeConfiguracion();
-    if (!AbreBaseDatos())
+    LeeConfiguracion(estado_);
+    if (!AbreBaseDatos(estado_))
         return false;
 
     db::DbError error;
-    rsError = dbBase->openTable(QStringLiteral("error"), &error);
-    if (!rsError) {
+    estado_.rsError = estado_.dbBase->openTable(QStringLiteral("error"), &error);
+    if (!estado_.rsError) {
         rt::MsgBox(MensajeConexion(error), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
-        CierraBaseDatos();
+        CierraBaseDatos(estado_);
         return false;
     }
 
     barra_->setNumdoc(QString());
     barra_->setRazonsocial(QString());
     barra_->setFormulario(QString::fromLatin1(kFormulario));
-    barra_->setPeriodo_ejercicio(sEjercicio);
+    barra_->setPeriodo_ejercicio(estado_.sEjercicio);
     barra_->setEsruc(1);
 
     ui::setHelpId(this, 1039);
     IniciaVersion();
-    bRecuperar = false;
-    setWindowTitle(QString::fromLatin1(kFormulario) + QStringLiteral(" Renta Anual ") + sEjercicio
+    estado_.bRecuperar = false;
+    setWindowTitle(QString::fromLatin1(kFormulario) + QStringLiteral(" Renta Anual ") + estado_.sEjercicio
                    + QStringLiteral(" - Persona Natural - Otras Rentas - v 1.0"));
     return true;
 }
@@ -253,12 +253,12 @@ void MDIFrm::pCuadra()
 
 void MDIFrm::IniciaVersion()
 {
-    ::IniciaVersion();
+    ::IniciaVersion(estado_);
 }
 
 QString MDIFrm::ArchivoAyuda() const
 {
-    return sSysPath + QStringLiteral("0744/KV744");
+    return estado_.sSysPath + QStringLiteral("0744/KV744");
 }
 
 void MDIFrm::abre(const QString& ventana, bool relojDeArena)
@@ -267,96 +267,96 @@ void MDIFrm::abre(const QString& ventana, bool relojDeArena)
         return;
     if (relojDeArena)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    AbreVentana(ventana);
+    AbreVentana(ventana, estado_);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
 
 void MDIFrm::mnuNueva_Click()
 {
-    iOperacion = 1;
+    estado_.iOperacion = Operacion::Nueva;
     abre(QString::fromLatin1(kVentanaDeclaracion), false);
 }
 
 void MDIFrm::mnuModificar_Click()
 {
-    bListaEnviadas = false;
-    bEnviada = false;
-    bOrdenModificado = false;
-    iOperacion = 2;
+    estado_.bListaEnviadas = false;
+    estado_.bEnviada = false;
+    estado_.bOrdenModificado = false;
+    estado_.iOperacion = Operacion::Modifica;
     abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
 }
 
 void MDIFrm::mnuEliminar_Click()
 {
-    bEnviada = false;
-    bOrdenModificado = false;
-    bListaEnviadas = false;
-    iOperacion = 3;
+    estado_.bEnviada = false;
+    estado_.bOrdenModificado = false;
+    estado_.bListaEnviadas = false;
+    estado_.iOperacion = Operacion::Elimina;
     abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
 }
 
 void MDIFrm::mnuImprimir_Click()
 {
-    bEnviada = false;
-    bListaEnviadas = false;
+    estado_.bEnviada = false;
+    estado_.bListaEnviadas = false;
     abre(QString::fromLatin1(kVentanaImprimir), false);
 }
 
 void MDIFrm::mnuSalir_Click()
 {
     close();
-    CierraBaseDatos();
+    CierraBaseDatos(estado_);
     terminador()();
 }
 
 void MDIFrm::mnuRegistrar_Click()
 {
-    bEnviada = true;
-    iOperacion = 2;
-    bOrdenModificado = false;
+    estado_.bEnviada = true;
+    estado_.iOperacion = Operacion::Modifica;
+    estado_.bOrdenModificado = false;
     abre(QString::fromLatin1(kVentanaListaEnviadas), true);
 }
 
 void MDIFrm::mnuEliminarE_Click()
 {
-    iOperacion = 3;
-    bEnviada = false;
-    bListaEnviadas = true;
+    estado_.iOperacion = Operacion::Elimina;
+    estado_.bEnviada = false;
+    estado_.bListaEnviadas = true;
     abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
 }
 
 void MDIFrm::Recuperar_Click()
 {
-    bEnviada = true;
-    bRecuperar = true;
-    iOperacion = 2;
+    estado_.bEnviada = true;
+    estado_.bRecuperar = true;
+    estado_.iOperacion = Operacion::Modifica;
     abre(QString::fromLatin1(kVentanaListaEnviadas), true);
-    bRecuperar = false;
+    estado_.bRecuperar = false;
 }
 
 void MDIFrm::mnuImprimirE_Click()
 {
-    bEnviada = false;
-    bListaEnviadas = true;
+    estado_.bEnviada = false;
+    estado_.bListaEnviadas = true;
     abre(QString::fromLatin1(kVentanaImprimir), false);
 }
 
 void MDIFrm::mnuPro_Click()
 {
-    nTipoConsulta = 1;
+    estado_.nTipoConsulta = TipoConsulta::Profesiones;
     abre(QString::fromLatin1(kVentanaBancos), true);
 }
 
 void MDIFrm::mnuBancos_Click()
 {
-    nTipoConsulta = 2;
+    estado_.nTipoConsulta = TipoConsulta::Bancos;
     abre(QString::fromLatin1(kVentanaBancos), true);
 }
 
 void MDIFrm::mnuUit_Click()
 {
-    nTipoConsulta = 3;
+    estado_.nTipoConsulta = TipoConsulta::Uit;
     abre(QString::fromLatin1(kVentanaBancos), true);
 }
 
@@ -382,7 +382,7 @@ void MDIFrm::mnuAcerca_Click()
 
 void MDIFrm::Verificar_Click()
 {
-    abridorExterno()(DireccionVerificaVersion());
+    abridorExterno()(DireccionVerificaVersion(estado_));
 }
 
 void MDIFrm::Toolbar1_ButtonClick(int indice)

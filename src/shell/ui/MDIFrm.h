@@ -11,11 +11,13 @@ class QAction;
 class QLabel;
 class QToolBar;
 class BarradeEstadoXDV;
+class EstadoAplicacion;
 
 class MDIFrm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MDIFrm(QWidget* parent = nullptr);
+    // The window sets and reads the program's state, which must outlive it.
+    explicit MDIFrm(EstadoAplicacion& estado, QWidget* parent = nullptr);
     ~MDIFrm() override;
 
     // The Load sequence: placement, style, show, configuration and database, help file, the
@@ -25,6 +27,8 @@ public:
 
     // Normal state at left -60, top -60, 7320 × 9720 twips (runs on every activation).
     void pCuadra();
+    EstadoAplicacion& estado() const { return estado_; }
+
     // Version and date of parameter 856 into sVersion / sFechaVersion.
     void IniciaVersion();
 
@@ -80,6 +84,7 @@ private:
     void creaToolbar();
     void abre(const QString& ventana, bool relojDeArena);
 
+    EstadoAplicacion& estado_;
     QToolBar* toolbar_ = nullptr;
     BarradeEstadoXDV* barra_ = nullptr;
     QLabel* fondo_ = nullptr;

@@ -12,12 +12,12 @@ bool cWindows::CorreApp(const QString& sTitulo)
     return sonda_.visibleTopLevelWindowTitled(sTitulo);
 }
 
-MDIFrm* Main(host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo)
+MDIFrm* Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo)
 {
     cWindows ventanas(sonda);
-    objUtilitario = std::make_unique<ComponenteUtilitario>();
-    sEjercicio = QString::fromLatin1(kEjercicio);
-    iSemana = 0;
+    estado.objUtilitario = std::make_unique<ComponenteUtilitario>();
+    estado.sEjercicio = QString::fromLatin1(kEjercicio);
+    estado.iSemana = 0;
 
     if (!ventanas.CorreApp(QString::fromLatin1(kTituloHost))) {
         rt::MsgBox(QStringLiteral("Debe ejecutar este módulo desde el Integrador del XDV"), rt::MsgButtons::Ok,
@@ -30,7 +30,7 @@ MDIFrm* Main(host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo)
         return nullptr;
     }
 
-    auto* principal = new MDIFrm;
+    auto* principal = new MDIFrm(estado);
     if (!principal->Carga()) {
         delete principal;
         return nullptr;

@@ -9,6 +9,7 @@ class HostWindowProbe;
 class SingleInstanceLock;
 }
 class MDIFrm;
+class EstadoAplicacion;
 
 // Finds the host's main window: a visible top-level window whose title equals the text exactly.
 class cWindows {
@@ -23,7 +24,7 @@ private:
 inline constexpr const char* kTituloHost = "Velquora";
 inline constexpr const char* kNombreInstancia = "KV744";
 
-// The start-up sequence: the utility component, "2012" and week 0, the host-window test, the
+// The start-up sequence on the program's state (which must outlive the window): the utility component, "2012" and week 0, the host-window test, the
 // single-instance test, then the main window and its Load. Returns the main window shown (owned by
 // the caller), or nullptr when the program must end (its message has been shown).
-MDIFrm* Main(host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo);
+MDIFrm* Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo);

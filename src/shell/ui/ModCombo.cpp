@@ -1,5 +1,7 @@
 #include "shell/ui/ModCombo.h"
 
+#include "shell/EstadoTransicion.h"
+
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Units.h"
 
@@ -23,44 +25,44 @@ void fijaAncho(QComboBox* cbo, int pixeles)
 
 } // namespace
 
-void CargaComboContribuyentes(QComboBox* cbo)
+void CargaComboContribuyentes(EstadoAplicacion& estado, QComboBox* cbo)
 {
     if (!cbo)
         return;
-    cbo->addItems(ItemsComboContribuyentes());
+    cbo->addItems(ItemsComboContribuyentes(estado));
 }
 
-void CargaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde)
+void CargaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde)
 {
     if (!cbo)
         return;
-    cbo->addItems(ItemsComboParametro(sNumParm, slike, iLenFuncion, iDesde));
+    cbo->addItems(ItemsComboParametro(estado, sNumParm, slike, iLenFuncion, iDesde));
 }
 
-void CargaComboCodigo(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
+void CargaComboCodigo(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
                       bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro)
 {
     if (!cbo)
         return;
     cbo->clear();
-    cbo->addItems(ItemsComboCodigo(sNumParm, slike, iLenFuncion, iDesde, pbElementoBlanco, false, filtro));
+    cbo->addItems(ItemsComboCodigo(estado, sNumParm, slike, iLenFuncion, iDesde, pbElementoBlanco, false, filtro));
 }
 
-void LlenaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
+void LlenaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
                          bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro)
 {
     if (!cbo)
         return;
     cbo->clear();
-    cbo->addItems(ItemsComboCodigo(sNumParm, slike, iLenFuncion, iDesde, pbElementoBlanco, true, filtro));
+    cbo->addItems(ItemsComboCodigo(estado, sNumParm, slike, iLenFuncion, iDesde, pbElementoBlanco, true, filtro));
 }
 
-void LlenaComboTipoDoc(QComboBox* cbo, int pPosicion, bool pbElementoBlanco)
+void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosicion, bool pbElementoBlanco)
 {
     if (!cbo)
         return;
     cbo->clear();
-    cbo->addItems(ItemsComboTipoDoc(pPosicion, pbElementoBlanco));
+    cbo->addItems(ItemsComboTipoDoc(estado, pPosicion, pbElementoBlanco));
 }
 
 void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo)
@@ -128,4 +130,20 @@ void UbicaFormulario(QWidget* frm, int left, int top, int height, int width)
     frm->move(ui::twipsToPixels(left), ui::twipsToPixels(top));
     frm->resize(frm->width(), ui::twipsToPixels(height));
     frm->resize(ui::twipsToPixels(width), frm->height());
+}
+
+// Transitional (EstadoTransicion.h).
+void LlenaComboTipoDoc(QComboBox* cbo, int pPosicion, bool pbElementoBlanco)
+{
+    LlenaComboTipoDoc(EstadoTransicion(), cbo, pPosicion, pbElementoBlanco);
+}
+
+void CargaComboContribuyentes(QComboBox* cbo)
+{
+    CargaComboContribuyentes(EstadoTransicion(), cbo);
+}
+
+void CargaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde)
+{
+    CargaComboParametro(EstadoTransicion(), cbo, sNumParm, slike, iLenFuncion, iDesde);
 }

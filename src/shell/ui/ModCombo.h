@@ -11,21 +11,21 @@ class QComboBox;
 class QWidget;
 
 // Adds one item per declarant of SqlContribuyentes("0744"); the combo is not cleared.
-void CargaComboContribuyentes(QComboBox* cbo);
+void CargaComboContribuyentes(EstadoAplicacion& estado, QComboBox* cbo);
 // Adds "", then the list's items by description with the row "99" last; the combo is not cleared.
-void CargaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
+void CargaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
                          int iDesde);
 // Clears; optional 75-blank item; code padded to 12, 5 blanks, description; ordered by code.
 // filtro replaces a condition written into the pattern: {70, "1"} keeps the rows whose Funcion
 // has "1" at position 70.
-void CargaComboCodigo(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
+void CargaComboCodigo(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
                       bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro = std::nullopt);
 // As CargaComboCodigo, ordered by description.
-void LlenaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
+void LlenaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
                          int iDesde, bool pbElementoBlanco,
                          const std::optional<FiltroFuncion>& filtro = std::nullopt);
 // Clears; optional 75-blank item; the document types of list 044 offered at flag position pPosicion.
-void LlenaComboTipoDoc(QComboBox* cbo, int pPosicion, bool pbElementoBlanco);
+void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosicion, bool pbElementoBlanco);
 // Selects the first item, then each item in turn until the trimmed first iLargo characters equal
 // the trimmed value; without a match the last item stays selected. Each item passed raises the
 // combo's activated signal (the click of the windows' handlers). An empty combo is left alone.

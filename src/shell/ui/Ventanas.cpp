@@ -1,5 +1,7 @@
 #include "shell/ui/Ventanas.h"
 
+#include "shell/EstadoTransicion.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
@@ -7,9 +9,9 @@
 
 namespace {
 
-QHash<QString, std::function<void()>>& registro()
+QHash<QString, std::function<void(EstadoAplicacion&)>>& registro()
 {
-    static QHash<QString, std::function<void()>> r;
+    static QHash<QString, std::function<void(EstadoAplicacion&)>> r;
     return r;
 }
 
@@ -21,10 +23,17 @@ QPointer<QWidget>& principal()
 
 } // namespace
 
-bool RegistraVentana(const QString& sNombre, std::function<void()> abrir)
+bool RegistraVentana(const QString& sNombre, std::function<void(EstadoAplicacion&)> abrir)
 {
     registro().insert(sNombre, std::move(abrir));
     return true;
+}
+
+bool RegistraVentana(const QString& sNombre, std::function<void()> abrir)
+{
+    if (!abrir)
+        return RegistraVentana(sNombre, std::function<void(EstadoAplicacion&)>());
+    return RegistraVentana(sNombre, [abrir = std::move(abrir)](EstadoAplicacion&) { abrir(); });
 }
 
 void QuitaVentana(const QString& sNombre)
@@ -44,14 +53,14 @@ QStringList VentanasRegistradas()
     return nombres;
 }
 
-bool AbreVentana(const QString& sNombre)
+bool AbreVentana(const QString& sNombre, EstadoAplicacion& estado)
 {
     const auto it = registro().constFind(sNombre);
     if (it == registro().constEnd() || !it.value())
         return false;
     // A copy: the factory may register windows itself.
-    const std::function<void()> abrir = it.value();
-    abrir();
+    const std::function<void(EstadoAplicacion&)> abrir = it.value();
+    abrir(estado);
     return true;
 }
 
@@ -86,4 +95,10 @@ void EnterComoTab(const QString& sTecla)
         }
         siguiente = siguiente->nextInFocusChain();
     }
+}
+
+// Transitional (EstadoTransicion.h).
+bool AbreVentana(const QString& sNombre)
+{
+    return AbreVentana(sNombre, EstadoTransicion());
 }

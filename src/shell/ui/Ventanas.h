@@ -2,9 +2,9 @@
 
 // The windows the main window opens, by name. Each window's library registers a factory that
 // closes any earlier instance and shows a fresh one modally (the window reads the application
-// state in its load); the main window's commands set the state and call AbreVentana.
+// state it is handed in its load); the main window's commands set the state and call AbreVentana.
 //
-//   KV_REGISTRA_VENTANA("Frm0728", [] { Frm0728 w(VentanaPrincipal()); w.exec(); });
+//   KV_REGISTRA_VENTANA("Frm0728", [](EstadoAplicacion& estado) { Frm0728 w(estado, VentanaPrincipal()); w.exec(); });
 //
 // A library that registers windows this way must be linked whole into KV744: append its target
 // to the global property KV744_WINDOW_LIBRARIES in its CMakeLists.txt
@@ -16,6 +16,7 @@
 #include <functional>
 
 class QWidget;
+class EstadoAplicacion;
 
 // Window names used by the main window's commands.
 inline constexpr const char* kVentanaDeclaracion = "Frm0728";
@@ -26,13 +27,15 @@ inline constexpr const char* kVentanaBancos = "frmBancos";
 inline constexpr const char* kVentanaAcercade = "frmAcercade";
 
 // Registers (or replaces) the factory of a window. Returns true, for use in static initialisers.
+bool RegistraVentana(const QString& sNombre, std::function<void(EstadoAplicacion&)> abrir);
+// The same for a window that reads no application state.
 bool RegistraVentana(const QString& sNombre, std::function<void()> abrir);
 // Removes a factory (tests).
 void QuitaVentana(const QString& sNombre);
 bool VentanaRegistrada(const QString& sNombre);
 QStringList VentanasRegistradas();
-// Runs the factory of the window; false (and nothing happens) when none is registered.
-bool AbreVentana(const QString& sNombre);
+// Runs the factory of the window on the state; false (and nothing happens) when none is registered.
+bool AbreVentana(const QString& sNombre, EstadoAplicacion& estado);
 
 // The main window, parent of every modal dialog (nullptr before it is shown).
 QWidget* VentanaPrincipal();

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmAcercade::frmAcercade(QWidget* parent)
+frmAcercade::frmAcercade(const EstadoAplicacion& estado, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmAcercade"));
@@ -75,7 +75,7 @@ frmAcercade::frmAcercade(QWidget* parent)
     connect(cmdAceptar_, &QPushButton::clicked, this, &QDialog::accept);
 
     txtVersion_->setText(QStringLiteral("Versión 1.0"));
-    txtFecha_->setText(QStringLiteral("Actualizado al ") + LeeParametro(QStringLiteral("856"), QString::fromLatin1(kFormulario), 10, 5));
+    txtFecha_->setText(QStringLiteral("Actualizado al ") + LeeParametro(estado, QStringLiteral("856"), QString::fromLatin1(kFormulario), 10, 5));
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

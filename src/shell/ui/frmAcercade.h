@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class EstadoAplicacion;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -10,7 +11,7 @@ class QPushButton;
 class frmAcercade : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAcercade(QWidget* parent = nullptr);
+    explicit frmAcercade(const EstadoAplicacion& estado, QWidget* parent = nullptr);
 
     QLineEdit* TxtFecha() const { return txtFecha_; }
     QLineEdit* txtVersion() const { return txtVersion_; }

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-frmBancos::frmBancos(QWidget* parent)
+frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmBancos"));
@@ -43,16 +43,16 @@ frmBancos::frmBancos(QWidget* parent)
 
     QList<QVariantList> filas;
     QString lista;
-    switch (nTipoConsulta) {
-    case 1:
+    switch (estado.nTipoConsulta) {
+    case TipoConsulta::Profesiones:
         setWindowTitle(QStringLiteral("Consulta de Profesiones"));
         lista = QStringLiteral("979");
         break;
-    case 2:
+    case TipoConsulta::Bancos:
         setWindowTitle(QStringLiteral("Consulta de Bancos"));
         lista = QStringLiteral("004");
         break;
-    case 3:
+    case TipoConsulta::Uit:
         setWindowTitle(QStringLiteral("Consulta de UIT"));
         lista = QStringLiteral("404");
         codigo.caption = QStringLiteral("Fecha");
@@ -65,12 +65,12 @@ frmBancos::frmBancos(QWidget* parent)
     default:
         break;
     }
-    if (dbBase && !lista.isEmpty()) {
-        auto rs = dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"), {lista});
+    if (estado.dbBase && !lista.isEmpty()) {
+        auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"), {lista});
         QList<QPair<QString, QString>> param;
         for (; rs && !rs->Eof(); rs->MoveNext())
             param.append({rs->Fields(0).toString(), rs->Fields(1).toString()});
-        if (nTipoConsulta == 3) {
+        if (estado.nTipoConsulta == TipoConsulta::Uit) {
             std::stable_sort(param.begin(), param.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
             for (const auto& p : param)
                 filas.append({rt::Mid(p.first, 7, 2) + rt::Mid(p.first, 5, 2) + rt::Mid(p.first, 1, 4),

@@ -2,15 +2,16 @@
 
 #include <QDialog>
 
+class EstadoAplicacion;
 class QPushButton;
 namespace ui { class Grid; }
 
-// The read-only parameter lists of the Consultas menu, by nTipoConsulta: 1 professions, 2 banks,
-// 3 tax units.
+// The read-only parameter lists of the Consultas menu, by the state's nTipoConsulta: professions,
+// banks or tax units.
 class frmBancos : public QDialog {
     Q_OBJECT
 public:
-    explicit frmBancos(QWidget* parent = nullptr);
+    explicit frmBancos(const EstadoAplicacion& estado, QWidget* parent = nullptr);
 
     ui::Grid* grdBancos() const { return grid_; }
     QPushButton* CmdSalir() const { return cmdSalir_; }

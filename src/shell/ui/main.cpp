@@ -1,3 +1,4 @@
+#include "shell/EstadoTransicion.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Main.h"
 
@@ -17,7 +18,10 @@ int main(int argc, char** argv)
 
     const std::unique_ptr<host::HostWindowProbe> sonda = host::makeHostWindowProbe();
     host::SingleInstanceLock bloqueo;
-    std::unique_ptr<MDIFrm> principal(Main(*sonda, bloqueo));
+        // The program's state. Until the declaration window takes it like the other windows, it is the
+    // one that window reads (EstadoTransicion.h).
+    EstadoAplicacion& estado = EstadoTransicion();
+    std::unique_ptr<MDIFrm> principal(Main(estado, *sonda, bloqueo));
     if (!principal)
         return 1;
     const int codigo = app.exec();

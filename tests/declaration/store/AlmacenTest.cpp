@@ -135,7 +135,7 @@ TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
     llenaVentana(v);
     v.cajas[515] = QStringLiteral("12,345.60");
     v.cajas[203] = QStringLiteral("__/__/____");
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
 
     // Box rows: amounts in whole units, texts as typed, names split, pseudo-boxes.
@@ -184,7 +184,7 @@ TEST_F(AlmacenTest, RoundTripGivesSameBoxesRowsAndCodes)
     llenaVentana(v);
     v.opciones[Opcion::Rectifica] = 1;
     {
-        AlmacenDeclaracion almacen(base(), v);
+        AlmacenDeclaracion almacen(estado, v);
         ASSERT_TRUE(almacen.GrabarForm());
     }
     const QString trabajo = temporales();
@@ -192,14 +192,14 @@ TEST_F(AlmacenTest, RoundTripGivesSameBoxesRowsAndCodes)
 
     // Saving twice gives the same rows and control codes.
     {
-        AlmacenDeclaracion almacen(base(), v);
+        AlmacenDeclaracion almacen(estado, v);
         ASSERT_TRUE(almacen.GrabarForm());
     }
     EXPECT_EQ(permanentes(), guardado);
 
     // Reopening fills the same work copies and boxes.
     VentanaPrueba otra;
-    AlmacenDeclaracion almacen(base(), otra);
+    AlmacenDeclaracion almacen(estado, otra);
     ASSERT_TRUE(almacen.AbrirDeclaracion());
     EXPECT_EQ(temporales(), trabajo);
     for (int n : {100, 501, 107, 507, 108, 120, 166, 168, 366, 350, 302, 811, 817, 818})
@@ -225,7 +225,7 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
     VentanaPrueba v;
     llenaVentana(v);
     {
-        AlmacenDeclaracion almacen(base(), v);
+        AlmacenDeclaracion almacen(estado, v);
         ASSERT_TRUE(almacen.GrabarForm());
     }
     // A changed declaration whose save fails: work income unticked, a payment changed.
@@ -243,8 +243,8 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
     const QString antes = volcado();
     // The database file itself, with every committed change checkpointed into it.
     auto bytes = [&] {
-        dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        QFile f(dbBase->path());
+        estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QFile f(estado.dbBase->path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray archivo = bytes();
@@ -258,7 +258,7 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
                                QStringLiteral("confirmacion")};
     for (const QString& falla : pasos) {
         mensajes.shown.clear();
-        AlmacenDeclaracion almacen(base(), v);
+        AlmacenDeclaracion almacen(estado, v);
         QStringList corridos;
         almacen.antesDePaso = [&](const QString& p) {
             corridos << p;
@@ -276,7 +276,7 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
     ejecuta(QStringLiteral("CREATE TRIGGER falla_copia BEFORE INSERT ON F0741DETRTA BEGIN "
                            "SELECT RAISE(ABORT, 'JET3260:F0741DETRTA'); END"));
     {
-        AlmacenDeclaracion almacen(base(), v);
+        AlmacenDeclaracion almacen(estado, v);
         EXPECT_FALSE(almacen.GrabarForm());
     }
     ejecuta(QStringLiteral("DROP TRIGGER falla_copia"));
@@ -293,7 +293,7 @@ TEST_F(AlmacenTest, UntickedIncomeTypeLosesBoxesAndRegisterRows)
     v.conceptos[2] = false;
     v.cajas[518] = QStringLiteral("5,000");
     v.registrar = true;
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
     for (const char* n : {"107", "507", "108", "120", "168", "144", "145", "146"})
         EXPECT_EQ(casilla(QLatin1String(n)), QStringLiteral("<sin fila>")) << n;
@@ -330,7 +330,7 @@ TEST_F(AlmacenTest, PersonalisedFileComparisonAndMarker)
                 {QLatin1String(c.casilla), QLatin1String(c.importado)});
         v.cajas[QString::fromLatin1(c.casilla).toInt()] = QString::fromUtf8(c.texto);
     }
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
     for (const auto& c : casos)
         EXPECT_EQ(filas(QStringLiteral("SELECT Mto_declar, Ind_diferen FROM F0735DIFCAS WHERE casilla=?"),
@@ -351,7 +351,7 @@ TEST_F(AlmacenTest, PersonalisedFileWithoutImportedAmountsTurnsTheOptionOff)
     llenaVentana(v);
     v.opciones[Opcion::Som] = 1;
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
     EXPECT_EQ(casilla(QStringLiteral("554")), QStringLiteral("0"));
     EXPECT_EQ(casilla(QStringLiteral("170")), QStringLiteral("<sin fila>"));
@@ -364,7 +364,7 @@ TEST_F(AlmacenTest, IdentificationFindingStopsTheSaveBeforeWriting)
     llenaVentana(v);
     v.opciones.remove(Opcion::Rectifica);
     const QString antes = volcado();
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     EXPECT_FALSE(almacen.GrabarForm());
     EXPECT_EQ(volcado(), antes);
     EXPECT_TRUE(mostrado(QStringLiteral("Indique si es rectificatoria")));
@@ -375,7 +375,7 @@ TEST_F(AlmacenTest, CoOwnerBoxesFollowTheWorkCopy)
     llenaTemporales();
     VentanaPrueba v;
     llenaVentana(v);
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
     EXPECT_EQ(casilla(QStringLiteral("405")), QStringLiteral("87654321"));
     ejecuta(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC='12345678'"));
@@ -394,7 +394,7 @@ TEST_F(AlmacenTest, VersionBoxFollowsParameter856)
 {
     VentanaPrueba v;
     llenaVentana(v);
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ejecuta(QStringLiteral("UPDATE PARAM SET Funcion='1.0 07/01/2013        ' WHERE Numero='856'"));
     ASSERT_TRUE(almacen.GrabarForm());
     EXPECT_EQ(casilla(QStringLiteral("790")), QStringLiteral("<sin fila>"));
@@ -411,7 +411,7 @@ TEST_F(AlmacenTest, ChequePaymentFillsHeaderAndBankBoxes)
     v.banco = QStringLiteral("53");
     v.cheque = QStringLiteral("00458812");
     v.importe = QStringLiteral("1,250");
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
     EXPECT_EQ(filas(QStringLiteral("SELECT bcolibrad, nrocheque, cheque, efectivo FROM CAB")),
               QStringList{QStringLiteral("53|00458812|1250|")});
@@ -422,7 +422,7 @@ TEST_F(AlmacenTest, ChequePaymentFillsHeaderAndBankBoxes)
     // Reopening restores the cheque data from the header.
     VentanaPrueba otra;
     otra.forma = QStringLiteral("XX");
-    AlmacenDeclaracion abre(base(), otra);
+    AlmacenDeclaracion abre(estado, otra);
     abre.CargarCab();
     EXPECT_EQ(otra.forma, QStringLiteral("C"));
     EXPECT_EQ(otra.banco, QStringLiteral("53"));
@@ -450,7 +450,7 @@ TEST_F(AlmacenTest, PlacingStoredValuesByBoxOrder)
     fila("025", QStringLiteral("6"));
     fila("404", QStringLiteral("1"));
     VentanaPrueba v;
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     almacen.ColocaValores();
     EXPECT_EQ(v.Texto(817), QStringLiteral("NOMBRE PARTIDO OTRO LADO"));
     EXPECT_EQ(v.Texto(820), QStringLiteral("ARRENDADOR LARGFIN"));
@@ -477,7 +477,7 @@ TEST_F(AlmacenTest, OrphanLinesOfBoxes107And108AreRemoved)
     for (const char* num : {"20100000004", "2010'000009"})
         ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('108', 6, ?, '201201', '1', '0')"), {QLatin1String(num)});
     VentanaPrueba v;
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     EXPECT_EQ(almacen.TotDet(QStringLiteral("107"), 6, QStringLiteral("20100000005")), 1);
     almacen.BorroDetSinCab(QStringLiteral("107"));
     almacen.BorroDetSinCab108(QStringLiteral("108"));
@@ -500,11 +500,11 @@ TEST_F(AlmacenTest, SentDeclarationOpensFromItsVersionAndRegistersTheOrderNumber
         ejecuta(QStringLiteral("INSERT INTO HDET VALUES (6, ?, '2012', '0744', ?, 0, '100', ?, '01', 0, '000000')"),
                 {kRuc, QLatin1String(correl), QLatin1String(correl)});
     }
-    bEnviada = true;
-    sCorrel = QStringLiteral("002");
-    sNroControl = QStringLiteral("12345678");
+    estado.bEnviada = true;
+    estado.sCorrel = QStringLiteral("002");
+    estado.sNroControl = QStringLiteral("12345678");
     VentanaPrueba v;
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.AbrirDeclaracion());
     EXPECT_EQ(filas(QStringLiteral("SELECT num_ord, ind_importa FROM TMP_F0731PAGOS")),
               QStringList{QStringLiteral("00245678|1")});
@@ -513,13 +513,13 @@ TEST_F(AlmacenTest, SentDeclarationOpensFromItsVersionAndRegistersTheOrderNumber
 
     // The order number: refusals, then the registration with its verifier digits.
     const QString bueno = QStringLiteral("87654321");
-    const QString verifica = CalculaVerificador(sNroControl, bueno);
+    const QString verifica = CalculaVerificador(estado.sNroControl, bueno);
     struct Caso { QString orden, verifica, mensaje; } rechazos[] = {
         {QStringLiteral("8765432"), verifica, QStringLiteral("     El número de orden no es válido")},
         {QStringLiteral("07654321"), verifica, QStringLiteral("El número de orden no puede empezar con cero")},
         {bueno, verifica + QLatin1Char(' '), QStringLiteral("     El dígito Verificador es incorrecto")},
     };
-    bOrdenModificado = true;
+    estado.bOrdenModificado = true;
     for (const auto& c : rechazos) {
         mensajes.shown.clear();
         v.orden = c.orden;
@@ -535,14 +535,14 @@ TEST_F(AlmacenTest, SentDeclarationOpensFromItsVersionAndRegistersTheOrderNumber
     EXPECT_EQ(escalar(QStringLiteral("SELECT norden FROM HCAB WHERE Correl='002'")).toString(), bueno);
     EXPECT_TRUE(escalar(QStringLiteral("SELECT norden FROM HCAB WHERE Correl='001'")).isNull());
     EXPECT_NE(escalar(QStringLiteral("SELECT cNumero FROM HCAB WHERE Correl='002'")).toString(), QStringLiteral("000000"));
-    EXPECT_FALSE(bOrdenModificado);
+    EXPECT_FALSE(estado.bOrdenModificado);
 
     // A version whose header is gone: nothing written, the error shown, the flag kept.
-    bOrdenModificado = true;
-    sCorrel = QStringLiteral("003");
+    estado.bOrdenModificado = true;
+    estado.sCorrel = QStringLiteral("003");
     mensajes.shown.clear();
     EXPECT_FALSE(almacen.GrabarForm());
-    EXPECT_TRUE(bOrdenModificado);
+    EXPECT_TRUE(estado.bOrdenModificado);
     EXPECT_FALSE(mostrado(QStringLiteral("El número de orden y el dígito verificador fueron grabados satisfactoriamente.")));
 }
 
@@ -564,7 +564,7 @@ TEST_F(AlmacenTest, InvestmentsAbroadGetTheirNamesOrNullOnOpening)
     ejecuta(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES (6, '20999999999', '2012', '0744', 'AJENA', '9249', '01', "
                            "'02', '1', '000000')"));
     VentanaPrueba v;
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.CargaDetalles());
     EXPECT_EQ(filas(QStringLiteral("SELECT des_emp_ext, des_pais, des_cargo FROM TMP_F0724EXTRA ORDER BY des_emp_ext")),
               (QStringList{QStringLiteral("EXT SA|ESTADOS UNIDOS|<null>"), QStringLiteral("OTRA SA|<null>|<null>")}));
@@ -576,16 +576,16 @@ namespace {
 
 TEST_F(AlmacenTest, NewDeclarationIsInsertedOnceThenEdited)
 {
-    iOperacion = 1;
-    sRucDeclarante.clear();
+    estado.iOperacion = Operacion::Nueva;
+    estado.sRucDeclarante.clear();
     VentanaPrueba v;
     llenaVentana(v);
     v.cmbRuc = QStringLiteral("10123456789  PEREZ LOPEZ ANA                  050503");
     v.numRuc.clear();
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
-    EXPECT_EQ(sRucDeclarante, kRuc);
-    EXPECT_EQ(iOperacion, 2);
+    EXPECT_EQ(estado.sRucDeclarante, kRuc);
+    EXPECT_EQ(estado.iOperacion, Operacion::Modifica);
     EXPECT_EQ(v.cargaIdent, 1);
     EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, DOC_ID_D, periodo, Formulario, Semana FROM CAB")),
               QStringList{QStringLiteral("6|10123456789|2012|0744|0")});
@@ -631,7 +631,7 @@ TEST_F(AlmacenTest, SaveStoresThePaymentOfTheHeaderAndTheConsistencyState)
         v.importe = QLatin1String(c.importe);
         v.cajas[146] = v.importe;
         v.cajas[168] = v.importe;
-        AlmacenDeclaracion almacen(base(), v);
+        AlmacenDeclaracion almacen(estado, v);
         ASSERT_TRUE(almacen.GrabarForm()) << c.forma;
         EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, bcolibrad, nrocheque, cheque, efectivo, rectifica FROM CAB")),
                   QStringList{QLatin1String(c.cabecera)})
@@ -657,7 +657,7 @@ TEST_F(AlmacenTest, HeaderOfAnotherDocumentTypeKeepsItsStateAndTheSaveStands)
             {kRuc});
     VentanaPrueba v;
     llenaVentana(v);
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
     EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, estado, efectivo FROM CAB")), QStringList{QStringLiteral("1|5|0")});
     EXPECT_EQ(casilla(QStringLiteral("002")), kRuc);
@@ -687,7 +687,7 @@ TEST_F(AlmacenTest, SentDeclarationFillsEveryWorkCopyFromItsVersion)
     VentanaPrueba v;
     llenaVentana(v);
     {
-        AlmacenDeclaracion almacen(base(), v);
+        AlmacenDeclaracion almacen(estado, v);
         ASSERT_TRUE(almacen.GrabarForm());
     }
     const QString trabajo = temporales();
@@ -710,10 +710,10 @@ TEST_F(AlmacenTest, SentDeclarationFillsEveryWorkCopyFromItsVersion)
     ejecuta(QStringLiteral("DELETE FROM F0731IMPORTA"));
     ejecuta(QStringLiteral("INSERT INTO F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
 
-    bEnviada = true;
-    sCorrel = QStringLiteral("001");
+    estado.bEnviada = true;
+    estado.sCorrel = QStringLiteral("001");
     VentanaPrueba enviada;
-    AlmacenDeclaracion almacen(base(), enviada);
+    AlmacenDeclaracion almacen(estado, enviada);
     ASSERT_TRUE(almacen.AbrirDeclaracion());
     // The import marker of a working declaration is not loaded for a sent one.
     EXPECT_EQ(temporales(), trabajo);
@@ -727,7 +727,7 @@ TEST_F(AlmacenTest, OpeningFailureKeepsTheWorkCopies)
     ejecuta(QStringLiteral("CREATE TRIGGER falla_marca BEFORE INSERT ON TMP_F0731IMPORTA BEGIN "
                            "SELECT RAISE(ABORT, 'JET3260:TMP_F0731IMPORTA'); END"));
     VentanaPrueba v;
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     EXPECT_FALSE(almacen.CargaDetalles());
     EXPECT_TRUE(mostrado(QStringLiteral("Registro bloqueado. Intente luego")));
     EXPECT_EQ(filas(QStringLiteral("SELECT num_RUC FROM TMP_F0731CONDOMI")), QStringList{QStringLiteral("12345678")});

@@ -50,7 +50,7 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
     m.setOpcion(QStringLiteral("optInmueble"), 2);
     m.setOpcion(QStringLiteral("optPor"), 1);
     m.setOpcion(QStringLiteral("optCondomino"), 0);
-    m.setControlTexto(QStringLiteral("TxtNumRUC"), sRucDeclarante);
+    m.setControlTexto(QStringLiteral("TxtNumRUC"), estado.sRucDeclarante);
     m.setListIndex(QStringLiteral("cboProfesion"), 2);
     m.formaDePago().formapago = QStringLiteral("E");
     m.setTexto(100, QStringLiteral("12,000"));
@@ -60,7 +60,7 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
     m.setTexto(168, QStringLiteral("0"));
     ASSERT_FALSE(m.Vacio(507));
 
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     ASSERT_TRUE(almacen.GrabarForm());
     QMap<int, QString> guardadas;
     for (int n : m.aListaCasillas())
@@ -70,7 +70,7 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
     preparaCombos(otro);
     VentanaModelo w(otro);
     w.UsaBase(base());
-    AlmacenDeclaracion abre(base(), w);
+    AlmacenDeclaracion abre(estado, w);
     ASSERT_TRUE(abre.AbrirDeclaracion());
     for (auto it = guardadas.cbegin(); it != guardadas.cend(); ++it)
         EXPECT_EQ(otro.texto(it.key()), it.value()) << it.key();
@@ -102,7 +102,7 @@ TEST_F(ModeloTest, FailedSavePutsTheClearedBoxesAndTheAmountToPayBack)
     m.setChkConcepto(1, 1);
     m.setOpcion(QStringLiteral("optSom"), 0);
     m.setOpcion(QStringLiteral("OptRectifica"), 0);
-    m.setControlTexto(QStringLiteral("TxtNumRUC"), sRucDeclarante);
+    m.setControlTexto(QStringLiteral("TxtNumRUC"), estado.sRucDeclarante);
     m.formaDePago().formapago = QStringLiteral("E");
     m.setTexto(100, QStringLiteral("12,000"));
     m.setTexto(168, QStringLiteral("500"));
@@ -110,7 +110,7 @@ TEST_F(ModeloTest, FailedSavePutsTheClearedBoxesAndTheAmountToPayBack)
     ASSERT_FALSE(rt::Trim(importe).isEmpty());
     const QString antes = volcado();
 
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     almacen.antesDePaso = [](const QString& p) {
         return p == QLatin1String("copias finales") ? db::DbError::make(db::jet::CouldNotUpdateLocked) : db::DbError{};
     };

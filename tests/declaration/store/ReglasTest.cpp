@@ -1,4 +1,5 @@
 #include "declaration/store/ReglasConsistencia.h"
+#include "shell/AppState.h"
 #include "VentanaPrueba.h"
 
 #include "platform/runtime/MessageService.h"
@@ -19,10 +20,11 @@ protected:
     void SetUp() override
     {
         rt::setMessageService(&mensajes);
-        servicios.sSysPath = dir.path();
-        servicios.sRucDeclarante = &ruc;
-        servicios.sEjercicio = &ejercicio;
-        servicios.iOperacion = 2;
+        servicios.estado = &estado;
+        estado.sSysPath = dir.path();
+        ruc = QStringLiteral("10123456789");
+        ejercicio = QStringLiteral("2012");
+        estado.iOperacion = Operacion::Modifica;
         servicios.hoy = QDate(2013, 3, 15);
         servicios.NumSuministros = [this] { return condominos; };
         servicios.ValidaRuc = [](const QString& r) { return r.size() == 11 && r != QLatin1String("20000000000"); };
@@ -62,8 +64,9 @@ protected:
     rt::ScriptedMessageService mensajes;
     ServiciosReglas servicios;
     VentanaPrueba v;
-    QString ruc = QStringLiteral("10123456789");
-    QString ejercicio = QStringLiteral("2012");
+    EstadoAplicacion estado;
+    QString& ruc = estado.sRucDeclarante;
+    QString& ejercicio = estado.sEjercicio;
     int condominos = 0;
     bool cabeceraExiste = false;
     bool importado = false;
@@ -71,7 +74,7 @@ protected:
 
 TEST_F(ReglasTest, EmptyNewDeclarationListsIdentificationFirst)
 {
-    servicios.iOperacion = 1;
+    estado.iOperacion = Operacion::Nueva;
     ruc.clear();
     EXPECT_FALSE(valida(QStringLiteral("0")));
     const QStringList esperado = {
@@ -278,7 +281,7 @@ TEST_F(ReglasTest, SpouseBirthDateWarningAndRule52)
 
 TEST_F(ReglasTest, IdentificationMessageModeStopsAtFirstFinding)
 {
-    servicios.iOperacion = 1;
+    estado.iOperacion = Operacion::Nueva;
     v.cmbRuc = QStringLiteral("10999999999  PEREZ");
     cabeceraExiste = true;
     ReglasConsistencia reglas(v, servicios);

@@ -67,41 +67,48 @@ TEST_F(DialogosTest, ImputedRentRefusesAZeroTotalAndAcceptsEmpty)
     EXPECT_TRUE(w->TxtValor(102)->text().isEmpty());
 }
 
-TEST_F(DialogosTest, PreviousYearBalanceTotalsAndRefusesANegativeOne)
+// The previous-year balance of boxes 125 and 156: the balance less what was applied in the two
+// years after it; a negative total is refused and the box keeps its amount.
+struct CasoSaldoAnterior {
+    const char* nombre;
+    int casilla;
+    QStringList montos;
+    const char* total;
+    bool acepta;
+    QList<int> cajas;
+};
+
+class PreviousYearBalanceTest : public DialogosTest, public ::testing::WithParamInterface<CasoSaldoAnterior> {};
+
+TEST_P(PreviousYearBalanceTest, TotalsAndRefusesANegativeOne)
 {
-    struct Caso {
-        const char* casilla;
-        QStringList montos;
-        const char* total;
-        bool acepta;
-        QList<int> cajas;
-    } casos[] = {
-        {"125", {"1000", "300", "200"}, "500", true, {563, 564, 565}},
-        {"156", {"100", "300", ""}, "(200)", false, {368, 369, 370}},
-        {"125", {"700", "", ""}, "700", true, {563, 564, 565}},
-        {"156", {"", "", ""}, "", true, {368, 369, 370}},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.total);
-        w->PonTexto(QString::fromLatin1(c.casilla).toInt(), QStringLiteral("9"));
-        frmEjercicioAnt f(*w, w.get(), QString::fromLatin1(c.casilla));
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Detalle de la casilla ") + QString::fromLatin1(c.casilla));
-        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblNumero0"))->text(), QString::number(c.cajas[0]));
-        for (int i = 0; i < 3; ++i)
-            f.TxtMonto(i)->setText(c.montos[i]);
-        EXPECT_EQ(f.TxtTotal()->text(), QString::fromLatin1(c.total));
-        mensajes.shown.clear();
-        f.CmdGrabar_Click();
-        const int caja = QString::fromLatin1(c.casilla).toInt();
-        if (c.acepta) {
-            EXPECT_EQ(w->Texto(caja), QString::fromLatin1(c.total));
-            EXPECT_EQ(w->Texto(c.cajas[0]), c.montos[0]);
-        } else {
-            EXPECT_TRUE(mostro(QStringLiteral("El total no puede ser menor a cero.")));
-            EXPECT_EQ(w->Texto(caja), QStringLiteral("9"));
-        }
+    const CasoSaldoAnterior& c = GetParam();
+    const QString casilla = QString::number(c.casilla);
+    w->PonTexto(c.casilla, QStringLiteral("9"));
+    frmEjercicioAnt f(*w, w.get(), casilla);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Detalle de la casilla ") + casilla);
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblNumero0"))->text(), QString::number(c.cajas[0]));
+    for (int i = 0; i < 3; ++i)
+        f.TxtMonto(i)->setText(c.montos[i]);
+    EXPECT_EQ(f.TxtTotal()->text(), QString::fromLatin1(c.total));
+    mensajes.shown.clear();
+    f.CmdGrabar_Click();
+    if (c.acepta) {
+        EXPECT_EQ(w->Texto(c.casilla), QString::fromLatin1(c.total));
+        EXPECT_EQ(w->Texto(c.cajas[0]), c.montos[0]);
+    } else {
+        EXPECT_TRUE(mostro(QStringLiteral("El total no puede ser menor a cero.")));
+        EXPECT_EQ(w->Texto(c.casilla), QStringLiteral("9"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DialogosTest, PreviousYearBalanceTest,
+    ::testing::Values(CasoSaldoAnterior{"PartlyApplied", 125, {"1000", "300", "200"}, "500", true, {563, 564, 565}},
+                      CasoSaldoAnterior{"OverApplied", 156, {"100", "300", ""}, "(200)", false, {368, 369, 370}},
+                      CasoSaldoAnterior{"NotApplied", 125, {"700", "", ""}, "700", true, {563, 564, 565}},
+                      CasoSaldoAnterior{"Empty", 156, {"", "", ""}, "", true, {368, 369, 370}}),
+    [](const ::testing::TestParamInfo<CasoSaldoAnterior>& i) { return std::string(i.param.nombre); });
 
 TEST_F(DialogosTest, ExemptIncomeCancelKeepsTypedRowsButTakesTheNormTotal)
 {

@@ -53,24 +53,24 @@ TEST_F(ListasTest, CoOwnerNewStopsAtFiftyAndDeleteEmptiesTheQuestion)
     });
     auto w = existente();
     condominos(50);
-    w->cmdCondominio_Click(0);
+    w->cmdCondominio_Click(ctl::kCondominioNuevo);
     EXPECT_EQ(aperturas, 0);
     EXPECT_TRUE(mostro(QStringLiteral("¡No puede ingresar más condóminos!")));
     ASSERT_TRUE(dbBase->execute(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC <> '40000000'")).ok());
-    w->cmdCondominio_Click(0);
+    w->cmdCondominio_Click(ctl::kCondominioNuevo);
     EXPECT_EQ(aperturas, 1);
     ASSERT_EQ(w->dbGridCon()->rowCount(), 1);
 
-    w->modelo().setOpcion(QStringLiteral("optCondomino"), 1);
+    w->modelo().setOpcion(ctl::kOptCondomino, 1);
     mensajes.queue(rt::MsgAnswer::No);
-    w->cmdCondominio_Click(1);
+    w->cmdCondominio_Click(ctl::kCondominioEliminar);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 1);
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->cmdCondominio_Click(1);
+    w->cmdCondominio_Click(ctl::kCondominioEliminar);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 0);
-    EXPECT_EQ(w->Caption(QStringLiteral("lblNumSum")), QStringLiteral("0 Registro(s)"));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optCondomino")), -1);
-    EXPECT_FALSE(w->modelo().control(QStringLiteral("fraCondominios")).habilitado);
+    EXPECT_EQ(w->Caption(ctl::kLblNumSum), QStringLiteral("0 Registro(s)"));
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptCondomino), -1);
+    EXPECT_FALSE(w->modelo().control(ctl::kFraCondominios).habilitado);
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kCondominio));
 }
 
@@ -79,17 +79,17 @@ TEST_F(ListasTest, CoOwnerNoAsksBeforeDeletingTheRows)
     auto w = existente();
     condominos(2);
     w->refrescargrid();
-    w->modelo().setOpcion(QStringLiteral("optCondomino"), 1);
+    w->modelo().setOpcion(ctl::kOptCondomino, 1);
     mensajes.queue(rt::MsgAnswer::No);
-    w->modelo().setOpcion(QStringLiteral("optCondomino"), 0);
+    w->modelo().setOpcion(ctl::kOptCondomino, 0);
     EXPECT_TRUE(mostro(QStringLiteral("Ya ha registrado condóminos. Si cambia se borrará esta información. ¿Esta seguro?")));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optCondomino")), 1);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptCondomino), 1);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 2);
     w->PonTexto(100, QStringLiteral("1,000"));
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->modelo().setOpcion(QStringLiteral("optCondomino"), 0);
+    w->modelo().setOpcion(ctl::kOptCondomino, 0);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731CONDOMI")), 0);
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optCondomino")), 0); // rents present: "No" stays
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptCondomino), 0); // rents present: "No" stays
     EXPECT_EQ(w->dbGridCon()->rowCount(), 0);
 }
 
@@ -102,24 +102,24 @@ TEST_F(ListasTest, TrustDeleteFindsItsRowByTheSixKeyFields)
                                     {tipo})
                         .ok());
     w->Get_Fideicomiso();
-    EXPECT_EQ(w->Caption(QStringLiteral("label18")), QStringLiteral("Cantidad de registros: 2"));
-    EXPECT_EQ(w->Caption(QStringLiteral("LblTotalFid")), QStringLiteral("201.00"));
+    EXPECT_EQ(w->Caption(ctl::kLblCantidadFideicomisos), QStringLiteral("Cantidad de registros: 2"));
+    EXPECT_EQ(w->Caption(ctl::kLblTotalFid), QStringLiteral("201.00"));
     w->TDBGrid1()->setCurrentRow(1);
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->cmdFideicomisos_Click(5);
+    w->cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kEliminar);
     ASSERT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 1);
     const int tipoBorrado = 2; // the second row, selected in the grid
     EXPECT_NE(dbBase->scalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).toInt(), tipoBorrado);
     EXPECT_EQ(w->TDBGrid1()->rowCount(), 1);
-    EXPECT_EQ(w->Caption(QStringLiteral("LblTotalFid")), QStringLiteral("100.50"));
+    EXPECT_EQ(w->Caption(ctl::kLblTotalFid), QStringLiteral("100.50"));
     EXPECT_TRUE(w->modelo().bCambios);
 
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->cmdFideicomisos_Click(5);
+    w->cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kEliminar);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 0);
-    EXPECT_TRUE(w->Caption(QStringLiteral("label18")).isEmpty());
+    EXPECT_TRUE(w->Caption(ctl::kLblCantidadFideicomisos).isEmpty());
     mensajes.shown.clear();
-    w->cmdFideicomisos_Click(4);
+    w->cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kModificar);
     EXPECT_TRUE(mostro(QStringLiteral("No existen registros para modificar")));
 }
 
@@ -127,12 +127,12 @@ TEST_F(ListasTest, UntickingAnIncomeTypeKeepsItsAmountsAndEmptiesWhatIsToPay)
 {
     auto w = existente();
     w->modelo().setChkConcepto(2, 1);
-    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
     EXPECT_TRUE(w->modelo().habilitado(168));
     w->PonTexto(120, QStringLiteral("1,500"));
     w->PonTexto(168, QStringLiteral("1,500"));
     w->modelo().setChkConcepto(2, 0);
-    EXPECT_FALSE(w->tab0743()->isTabEnabled(3));
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
     EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("1,500"));
     EXPECT_FALSE(w->modelo().habilitado(120));
     EXPECT_TRUE(w->TxtValor(168)->text().isEmpty());
@@ -141,19 +141,19 @@ TEST_F(ListasTest, UntickingAnIncomeTypeKeepsItsAmountsAndEmptiesWhatIsToPay)
 TEST_F(ListasTest, DebtScrollBarsPageTheColumnsAndRows)
 {
     auto w = existente();
-    auto* h = static_cast<QScrollBar*>(w->Control(QStringLiteral("HScroll1")));
-    auto* v = static_cast<QScrollBar*>(w->Control(QStringLiteral("hsDeuda")));
-    QWidget* detalle = w->Control(QStringLiteral("fraDetalle"));
+    auto* h = static_cast<QScrollBar*>(w->Control(ctl::kHScroll1));
+    auto* v = static_cast<QScrollBar*>(w->Control(ctl::kHsDeuda));
+    QWidget* detalle = w->Control(ctl::kFraDetalle);
     EXPECT_EQ(detalle->x(), ui::twipsToPixels(5400));
     h->setValue(1);
-    EXPECT_EQ(w->Caption(QStringLiteral("Label3(0)")), QStringLiteral("Rentas de Capital - Segunda Categoría"));
-    EXPECT_EQ(w->Caption(QStringLiteral("Label3(1)")), QStringLiteral("Rentas de Trabajo y/o Fuente Extranjera"));
+    EXPECT_EQ(w->Caption(ctl::Elemento(ctl::kLabel3, 0)), QStringLiteral("Rentas de Capital - Segunda Categoría"));
+    EXPECT_EQ(w->Caption(ctl::Elemento(ctl::kLabel3, 1)), QStringLiteral("Rentas de Trabajo y/o Fuente Extranjera"));
     EXPECT_EQ(detalle->x(), ui::twipsToPixels(3600));
     v->setValue(3);
     EXPECT_EQ(detalle->y(), ui::twipsToPixels(-3645));
-    EXPECT_EQ(w->Control(QStringLiteral("fraEtiquetas"))->y(), ui::twipsToPixels(-3645));
+    EXPECT_EQ(w->Control(ctl::kFraEtiquetas)->y(), ui::twipsToPixels(-3645));
     h->setValue(0);
-    EXPECT_EQ(w->Caption(QStringLiteral("Label3(0)")), QStringLiteral("Rentas de Capital - Primera Categoría"));
+    EXPECT_EQ(w->Caption(ctl::Elemento(ctl::kLabel3, 0)), QStringLiteral("Rentas de Capital - Primera Categoría"));
 }
 
 TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
@@ -162,7 +162,7 @@ TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), [&](const PedidoVentana&) { ++consistencia; });
     iOperacion = 1;
     auto w = abre();
-    w->Cmdgeneral_Click(0);
+    w->Cmdgeneral_Click(ctl::kValidar);
     EXPECT_EQ(consistencia, 1);
     QFile lista(sSysPath + QStringLiteral("Mens.txt"));
     ASSERT_TRUE(lista.open(QIODevice::ReadOnly));
@@ -181,7 +181,7 @@ TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
             return int(QDialog::Rejected);
         };
         titulosDialogos.clear();
-        w->Cmdgeneral_Click(0);
+        w->Cmdgeneral_Click(ctl::kValidar);
         EXPECT_EQ(titulosDialogos, QStringList{w->windowTitle()});
         EXPECT_TRUE(mostrado.startsWith(QStringLiteral("Debe seleccionar un declarante"))) << mostrado.toStdString();
     }
@@ -193,13 +193,13 @@ TEST_F(ListasTest, SaveThatStopsOnTheIdentificationKeepsTheWindowOpen)
     auto w = abre();
     w->modelo().bCambios = true;
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante")));
     EXPECT_FALSE(w->Cerrada());
     EXPECT_TRUE(w->bCerrarAlGrabar());
     EXPECT_EQ(cuenta(QStringLiteral("CAB")), 0);
     mensajes.queue(rt::MsgAnswer::Cancel);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_FALSE(w->Cerrada());
 }
 
@@ -212,15 +212,15 @@ TEST_F(ListasTest, PersonalisedFileButtonNamesWhatIsMissing)
     auto w = abre();
     w->CmbRuc()->setCurrentIndex(0);
     emit w->CmbRuc()->activated(0);
-    w->Cmdgeneral_Click(3);
+    w->Cmdgeneral_Click(ctl::kImportar);
     EXPECT_TRUE(mostro(QStringLiteral("Debe indicar si es rectificatoria o no")));
-    w->modelo().setOpcion(QStringLiteral("OptRectifica"), 0);
-    w->Cmdgeneral_Click(3);
+    w->modelo().setOpcion(ctl::kOptRectifica, 0);
+    w->Cmdgeneral_Click(ctl::kImportar);
     EXPECT_TRUE(mostro(QStringLiteral("Debe indicar que va utilizar el archivo personalizado.")));
     w->modelo().setChkConcepto(1, 1);
-    w->modelo().setOpcion(QStringLiteral("optSom"), 1);
-    w->Cmdgeneral_Click(3);
-    EXPECT_FALSE(w->modelo().control(QStringLiteral("chkConcepto(1)")).habilitado);
+    w->modelo().setOpcion(ctl::kOptSom, 1);
+    w->Cmdgeneral_Click(ctl::kImportar);
+    EXPECT_FALSE(w->modelo().control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)).habilitado);
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra));
 }
 
@@ -236,7 +236,7 @@ TEST_F(ListasTest, TheMainWindowOpensTheDeclarationWindowByName)
                     return 0;
                 };
     EXPECT_TRUE(AbreVentana(QString::fromLatin1(kVentanaDeclaracion)));
-    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Dialog_Inicial"), QStringLiteral("Frm0728")}));
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Dialog_Inicial"), ctl::kVentana}));
     EXPECT_EQ(Frm0728::Actual(), nullptr);
 }
 
@@ -251,7 +251,7 @@ namespace {
 // with its verifier digits is stored.
 TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
 {
-    RegistraVentanaDeclaracion(QStringLiteral("frmRet"), [](const PedidoVentana& p) {
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), [](const PedidoVentana& p) {
         p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("200000"));
     });
     {
@@ -260,16 +260,16 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
         w->CmbRuc()->setCurrentIndex(0);
         emit w->CmbRuc()->activated(0);
         w->modelo().setChkConcepto(2, 1);
-        w->modelo().setOpcion(QStringLiteral("OptRectifica"), 0);
-        w->modelo().setOpcion(QStringLiteral("optSom"), 0);
+        w->modelo().setOpcion(ctl::kOptRectifica, 0);
+        w->modelo().setOpcion(ctl::kOptSom, 0);
         w->ActivaCasilla(111);
-        w->Cmdgeneral_Click(1);
+        w->Cmdgeneral_Click(ctl::kGrabar);
         ASSERT_EQ(cuenta(QStringLiteral("CAB")), 1) << textos().join('\n').toStdString();
     }
     const QString ruc = dbBase->scalar(QStringLiteral("SELECT DOC_ID_D FROM CAB")).toString();
     const hoststub::HostResult enviado = hoststub::SendDeclaration(carpeta_, ruc);
     ASSERT_TRUE(enviado.ok) << enviado.error.toStdString();
-    QuitaVentanaDeclaracion(QStringLiteral("frmRet"));
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kRet));
 
     iOperacion = 2;
     bEnviada = true;
@@ -286,11 +286,11 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
 
     const QString orden = QStringLiteral("12345678");
     EXPECT_EQ(w->TextoOrden(), QStringLiteral("0")); // not registered yet
-    static_cast<QLineEdit*>(w->Control(QStringLiteral("txtOrden")))->clear();
-    Teclea(w->Control(QStringLiteral("txtOrden")), orden);
-    Teclea(w->Control(QStringLiteral("txtVerifica")), CalculaVerificador(sNroControl, orden));
+    static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
+    Teclea(w->Control(ctl::kTxtOrden), orden);
+    Teclea(w->Control(ctl::kTxtVerifica), CalculaVerificador(sNroControl, orden));
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
     EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString(), orden);
 }
@@ -304,7 +304,7 @@ namespace {
 TEST_F(ListasTest, SpouseFieldsBirthDateRangeAndRuc)
 {
     auto w = existente();
-    auto* fecha = static_cast<ui::MaskedBox*>(w->Control(QStringLiteral("MkeFecNac")));
+    auto* fecha = static_cast<ui::MaskedBox*>(w->Control(ctl::kMkeFecNac));
     struct Caso {
         const char* escrita;
         const char* queda;
@@ -314,7 +314,7 @@ TEST_F(ListasTest, SpouseFieldsBirthDateRangeAndRuc)
         w->MkeFecNac_LostFocus();
         EXPECT_EQ(w->FechaNacimiento(), QString::fromLatin1(c.queda)) << c.escrita;
     }
-    static_cast<QLineEdit*>(w->Control(QStringLiteral("txtRucConyugue")))->setText(QStringLiteral("10405060707"));
+    static_cast<QLineEdit*>(w->Control(ctl::kTxtRucConyuge))->setText(QStringLiteral("10405060707"));
     EXPECT_EQ(w->TxtValor(236)->text(), QStringLiteral("10405060707"));
 }
 
@@ -322,17 +322,17 @@ TEST_F(ListasTest, TabsSetTheirHelpTopicAndTheSecondCategoryTabOpensBox355)
 {
     auto w = existente();
     w->modelo().setChkConcepto(3, 1);
-    w->modelo().setOpcion(QStringLiteral("OptRectifica"), 0);
-    w->modelo().setOpcion(QStringLiteral("optSom"), 0);
+    w->modelo().setOpcion(ctl::kOptRectifica, 0);
+    w->modelo().setOpcion(ctl::kOptSom, 0);
     w->modelo().Descasilla(355);
-    w->tab0743()->setCurrentIndex(2); // as the user's click
-    EXPECT_EQ(w->tab0743()->currentIndex(), 2) << textos().join('\n').toStdString();
-    EXPECT_EQ(ui::helpId(w.get()), 1090);
+    w->tab0743()->setCurrentIndex(ctl::kSegunda); // as the user's click
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kSegunda) << textos().join('\n').toStdString();
+    EXPECT_EQ(ui::helpId(w.get()), ayudas::kSegunda);
     EXPECT_FALSE(w->modelo().bloqueado(355));
-    EXPECT_EQ(w->modelo().colorFondo(355), 0xFFFF00);
-    w->tab0743()->setCurrentIndex(5);
-    w->SSTab3()->setCurrentIndex(4);
-    EXPECT_EQ(ui::helpId(w.get()), 1045);
+    EXPECT_EQ(w->modelo().colorFondo(355), colores::kCian);
+    w->tab0743()->setCurrentIndex(ctl::kComplementaria);
+    w->SSTab3()->setCurrentIndex(ctl::kDividendos);
+    EXPECT_EQ(ui::helpId(w.get()), ayudas::kDividendos);
 }
 
 } // namespace

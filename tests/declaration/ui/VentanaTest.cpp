@@ -53,24 +53,35 @@ void Marca(QWidget* w)
 
 class VentanaTest : public VentanaPrueba {};
 
-TEST_F(VentanaTest, DispatchTableNamesTheWindowOfEveryAssistedBox)
+// The register or dialog each assisted box opens, and the box it is told it serves.
+struct CasoAsistida {
+    int casilla;
+    const char* ventana;
+    const char* sCasilla;
+};
+
+void PrintTo(const CasoAsistida& c, std::ostream* os) { *os << c.casilla; }
+
+class AssistedBoxTest : public ::testing::TestWithParam<CasoAsistida> {};
+
+TEST_P(AssistedBoxTest, OpensItsWindowForItsBox)
 {
-    struct Caso {
-        int casilla;
-        const char* ventana;
-        const char* sCasilla;
-    } casos[] = {{102, "frmFicta", ""},       {107, "frmRet", "107"},         {355, "frmRet", "355"},
-                 {522, "frmRet", "522"},      {117, "FrmAmazonia", ""},       {122, "frmFext", ""},
-                 {125, "frmEjercicioAnt", "125"}, {156, "frmEjercicioAnt", "156"}, {127, "frmPagCta", ""},
-                 {133, "frmPagos", "133"},    {358, "frmPagos", "358"},       {132, "frmNorma", "132"},
-                 {157, "frmNorma", "157"},    {200, "FrmExoneradas", ""},     {201, "FrmInafectas", ""},
-                 {151, "", ""},               {120, "", ""}};
-    for (const Caso& c : casos) {
-        const DestinoCasilla d = DestinoDeCasilla(c.casilla);
-        EXPECT_EQ(d.ventana, QString::fromLatin1(c.ventana)) << c.casilla;
-        EXPECT_EQ(d.sCasilla, QString::fromLatin1(c.sCasilla)) << c.casilla;
-    }
+    const DestinoCasilla d = DestinoDeCasilla(GetParam().casilla);
+    EXPECT_EQ(d.ventana, QString::fromLatin1(GetParam().ventana));
+    EXPECT_EQ(d.sCasilla, QString::fromLatin1(GetParam().sCasilla));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    VentanaTest, AssistedBoxTest,
+    ::testing::Values(CasoAsistida{102, ventanas::kFicta, ""}, CasoAsistida{107, ventanas::kRet, "107"},
+                      CasoAsistida{355, ventanas::kRet, "355"}, CasoAsistida{522, ventanas::kRet, "522"},
+                      CasoAsistida{117, ventanas::kAmazonia, ""}, CasoAsistida{122, ventanas::kFext, ""},
+                      CasoAsistida{125, ventanas::kEjercicioAnt, "125"}, CasoAsistida{156, ventanas::kEjercicioAnt, "156"},
+                      CasoAsistida{127, ventanas::kPagCta, ""}, CasoAsistida{133, ventanas::kPagos, "133"},
+                      CasoAsistida{358, ventanas::kPagos, "358"}, CasoAsistida{132, ventanas::kNorma, "132"},
+                      CasoAsistida{157, ventanas::kNorma, "157"}, CasoAsistida{200, ventanas::kExoneradas, ""},
+                      CasoAsistida{201, ventanas::kInafectas, ""}, CasoAsistida{151, "", ""}, CasoAsistida{120, "", ""}),
+    [](const ::testing::TestParamInfo<CasoAsistida>& i) { return "Box" + std::to_string(i.param.casilla); });
 
 TEST_F(VentanaTest, NewDeclarationShowsTheHintAndTheEmptyIdentification)
 {
@@ -81,17 +92,17 @@ TEST_F(VentanaTest, NewDeclarationShowsTheHintAndTheEmptyIdentification)
     EXPECT_GE(w->CmbRuc()->count(), 4);
     EXPECT_FALSE(w->TxtValor(200)->isEnabled());
     EXPECT_FALSE(w->TxtValor(201)->isEnabled());
-    EXPECT_FALSE(w->tab0743()->isTabEnabled(1));
-    EXPECT_FALSE(w->tab0743()->isTabEnabled(3));
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(ctl::kPrimera));
+    EXPECT_FALSE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
     EXPECT_EQ(w->TxtValor(351)->text(), QStringLiteral("(18250)"));
-    EXPECT_EQ(w->Caption(QStringLiteral("lblVentas(4)")),
+    EXPECT_EQ(w->Caption(ctl::kLblDeduccion107),
               QStringLiteral("Deducción (20% del monto consignado en la casilla 107 - Máximo S/ 87,600)"));
     EXPECT_FALSE(w->modelo().bCambios);
 }
 
 TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
 {
-    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
+    RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));
     auto w = nuevaCon(kRuc);
     EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
     EXPECT_EQ(w->TxtValor(802)->text(), QStringLiteral("MAMANI"));
@@ -101,10 +112,10 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
                                                               + QLatin1Char(' ')));
     EXPECT_EQ(sRucDeclarante, kRuc);
 
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     EXPECT_TRUE(mostro(QStringLiteral("El Tipo de Renta seleccionado no podrá ser cambiado posteriormente en esta "
                                       "declaración, verifique")));
-    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
 
     // A digit in the assisted box opens its register, which writes the total; the digit never
     // reaches the box.
@@ -124,9 +135,9 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
 
 TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
 {
-    RegistroFalso norma("frmNorma");
+    RegistroFalso norma(ventanas::kNorma);
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     CajaFoco* caja = w->TxtValor(132);
     ASSERT_TRUE(caja->isEnabled());
     QTest::keyClick(caja, 'a');
@@ -200,9 +211,9 @@ TEST_F(VentanaTest, DeclarantComboTakesNoKeysButTabMovesOn)
 
 TEST_F(VentanaTest, UnregisteredRegisterLeavesTheBoxAsItIs)
 {
-    QuitaVentanaDeclaracion(QStringLiteral("frmPagCta"));
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kPagCta));
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->PonTexto(127, QStringLiteral("(500)"));
     QTest::keyClick(w->TxtValor(127), '1');
     EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("(500)"));
@@ -213,8 +224,8 @@ TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
     auto w = abre();
     mensajes.shown.clear();
     QTabBar* barra = w->tab0743()->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(4).center());
-    EXPECT_EQ(w->tab0743()->currentIndex(), 0);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(ctl::kDeuda).center());
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kIdentificacion);
     ASSERT_FALSE(mensajes.shown.isEmpty());
     EXPECT_EQ(mensajes.shown.first().text, QStringLiteral("Debe seleccionar un declarante"));
     EXPECT_EQ(mensajes.shown.first().icon, rt::MsgIcon::Critical);
@@ -223,45 +234,45 @@ TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
 TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
-    Marca(w->Control(QStringLiteral("OptRectifica(0)")));
-    Marca(w->Control(QStringLiteral("optSom(0)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+    Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
     QTabBar* barra = w->tab0743()->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(3).center());
-    EXPECT_EQ(w->tab0743()->currentIndex(), 3) << textos().join('\n').toStdString();
-    EXPECT_FALSE(w->Control(QStringLiteral("chkConcepto(2)"))->isEnabled());
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(ctl::kTrabajo).center());
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kTrabajo) << textos().join('\n').toStdString();
+    EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo))->isEnabled());
     EXPECT_FALSE(w->CmbRuc()->isEnabled());
-    EXPECT_TRUE(w->Control(QStringLiteral("optSom(0)"))->isEnabled()); // only "Si" is frozen
+    EXPECT_TRUE(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo))->isEnabled()); // only "Si" is frozen
 }
 
 TEST_F(VentanaTest, PersonalisedFileYesWithoutDeclarantIsUndone)
 {
     auto w = abre();
-    Marca(w->Control(QStringLiteral("optSom(1)")));
+    Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)));
     EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)")));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optSom")), -1);
-    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optSom(1)")))->isChecked());
-    EXPECT_FALSE(w->Control(QStringLiteral("Cmdgeneral(3)"))->isEnabled());
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptSom), -1);
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)))->isChecked());
+    EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kImportar))->isEnabled());
 }
 
 TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("optExonera(1)")));
+    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
     EXPECT_TRUE(w->TxtValor(200)->isEnabled());
     w->PonTexto(535, QStringLiteral("1,000"));
     EXPECT_EQ(w->TxtValor(200)->text(), QStringLiteral("1,000"));
 
     mensajes.queue(rt::MsgAnswer::No);
-    Marca(w->Control(QStringLiteral("optExonera(0)")));
+    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
     EXPECT_TRUE(mostro(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 200. Si cambia se borrará "
                                       "esta información. ¿Esta seguro?")));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optExonera")), 1);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptExonera), 1);
     EXPECT_EQ(w->TxtValor(535)->text(), QStringLiteral("1,000"));
 
     mensajes.queue(rt::MsgAnswer::Yes);
-    Marca(w->Control(QStringLiteral("optExonera(0)")));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optExonera")), 0);
+    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptExonera), 0);
     EXPECT_TRUE(w->TxtValor(535)->text().isEmpty());
     EXPECT_TRUE(w->TxtValor(200)->text().isEmpty());
     EXPECT_FALSE(w->TxtValor(200)->isEnabled());
@@ -270,54 +281,58 @@ TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
 TEST_F(VentanaTest, ContribuyenteCopiesTheDeclarantIntoTheLegalRepresentative)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("OptElabora(1)")));
+    Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
     EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
     EXPECT_EQ(w->TxtValor(813)->text(), w->TxtValor(803)->text());
     EXPECT_TRUE(w->TxtValor(813)->text().startsWith(QStringLiteral("ROSA")));
     EXPECT_EQ(w->TxtValor(302)->text(), kRuc);
     EXPECT_TRUE(w->TextoCombo(301).startsWith(QStringLiteral("06")));
-    EXPECT_FALSE(w->Control(QStringLiteral("FraLegal"))->isEnabled());
-    Marca(w->Control(QStringLiteral("OptElabora(2)")));
+    EXPECT_FALSE(w->Control(ctl::kFraLegal)->isEnabled());
+    Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
     EXPECT_TRUE(w->TxtValor(811)->text().isEmpty());
     EXPECT_TRUE(w->TextoCombo(301).isEmpty());
 }
 
-TEST_F(VentanaTest, DividendGridOpensItsRowUnlessTheDeclarationWasSent)
+// A stored dividend row shows in the grid of a working and of a sent declaration; a double click
+// opens it only in a working one.
+class DividendGridTest : public VentanaPrueba, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DividendGridTest, OpensItsRowUnlessTheDeclarationWasSent)
 {
-    RegistroFalso retenciones("FrmRetenciones");
-    for (bool enviada : {false, true}) {
-        SCOPED_TRACE(enviada);
-        iOperacion = 2;
-        bEnviada = enviada;
-        sRucDeclarante = kRuc;
-        sCorrel = QStringLiteral("001");
-        const QString tabla = enviada ? QStringLiteral("HF0724DIVIDEND") : QStringLiteral("F0724DIVIDEND");
-        const QString columnas = enviada ? QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, Correl, num_RUC, "
-                                                          "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido")
-                                         : QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, num_RUC, "
-                                                          "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido");
-        QVariantList valores = {6, kRuc, QStringLiteral("2012"), QStringLiteral("0744")};
-        if (enviada)
-            valores << sCorrel;
-        valores << QStringLiteral("20100047218") << QStringLiteral("BANCO") << QStringLiteral("2012-05-10")
-                << QStringLiteral("1000") << QStringLiteral("41");
-        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas
-                                        + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?") + (enviada ? ",?)" : ")"),
-                                    valores)
-                        .ok());
-        retenciones.aperturas.clear();
-        auto w = abre();
-        ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 1);
-        EXPECT_EQ(w->Caption(QStringLiteral("LblCtd_Retenciones")), QStringLiteral("Cantidad de Retenciones: 1"));
-        EXPECT_EQ(w->Caption(QStringLiteral("lblTotal_Distribuido")), QStringLiteral("1,000"));
-        emit w->Grid_Dividendos()->rowDoubleClicked(0);
-        EXPECT_EQ(retenciones.aperturas.size(), enviada ? 0 : 1);
-        if (!enviada)
-            EXPECT_EQ(retenciones.aperturas.value(0), QStringLiteral("|MODIFICA"));
-        EXPECT_EQ(titulosDialogos.isEmpty(), enviada); // no hint for a sent declaration
-        titulosDialogos.clear();
+    RegistroFalso retenciones(ventanas::kRetenciones);
+    const bool enviada = GetParam();
+    iOperacion = 2;
+    bEnviada = enviada;
+    sRucDeclarante = kRuc;
+    sCorrel = QStringLiteral("001");
+    const QString tabla = enviada ? QStringLiteral("HF0724DIVIDEND") : QStringLiteral("F0724DIVIDEND");
+    const QString columnas = enviada ? QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, Correl, num_RUC, "
+                                                      "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido")
+                                     : QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, num_RUC, "
+                                                      "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido");
+    QVariantList valores = {6, kRuc, QString::fromLatin1(kEjercicio), QString::fromLatin1(kFormulario)};
+    if (enviada)
+        valores << sCorrel;
+    valores << QStringLiteral("20100047218") << QStringLiteral("BANCO") << QStringLiteral("2012-05-10")
+            << QStringLiteral("1000") << QStringLiteral("41");
+    ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas
+                                    + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?") + (enviada ? ",?)" : ")"),
+                                valores)
+                    .ok());
+    auto w = abre();
+    ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 1);
+    EXPECT_EQ(w->Caption(ctl::kLblCtdRetenciones), QStringLiteral("Cantidad de Retenciones: 1"));
+    EXPECT_EQ(w->Caption(ctl::kLblTotalDistribuido), QStringLiteral("1,000"));
+    emit w->Grid_Dividendos()->rowDoubleClicked(0);
+    EXPECT_EQ(retenciones.aperturas.size(), enviada ? 0 : 1);
+    if (!enviada) {
+        EXPECT_EQ(retenciones.aperturas.value(0), QStringLiteral("|MODIFICA"));
     }
+    EXPECT_EQ(titulosDialogos.isEmpty(), enviada); // no hint for a sent declaration
 }
+
+INSTANTIATE_TEST_SUITE_P(VentanaTest, DividendGridTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Sent" : "Working"; });
 
 TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
 {
@@ -340,21 +355,21 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
     ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 2);
     w->Grid_Dividendos()->setCurrentRow(1);
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->CmdDividendos_Click(2);
+    w->CmdDividendos_Click(ctl::kEliminar);
     EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
     EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT fec_retenida FROM TMP_F0724DIVID")).toString().left(10),
               QStringLiteral("2012-05-10"));
     EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("100"));
     // Answering No keeps the row.
     mensajes.queue(rt::MsgAnswer::No);
-    w->CmdDividendos_Click(2);
+    w->CmdDividendos_Click(ctl::kEliminar);
     EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
 }
 
 TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(1)")));
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)));
     dialogos << [](QDialog& d) {
         auto& f = static_cast<frmFicta&>(d);
         Teclea(f.TxtMonto(0), QStringLiteral("1000"));
@@ -375,25 +390,25 @@ TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
 
 TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
 {
-    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
+    RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));
     {
         auto w = nuevaCon(kRuc);
-        Marca(w->Control(QStringLiteral("chkConcepto(2)")));
-        Marca(w->Control(QStringLiteral("OptRectifica(0)")));
-        Marca(w->Control(QStringLiteral("optSom(0)")));
-        Marca(w->Control(QStringLiteral("OptElabora(1)")));
+        Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+        Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
         QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
         Teclea(w->TxtValor(116), QStringLiteral("5000"));
         w->TxtValor_LostFocus(116);
         EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
         mensajes.shown.clear();
-        w->Cmdgeneral_Click(1);
+        w->Cmdgeneral_Click(ctl::kGrabar);
         EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=?"), {kRuc}).toInt(), 1)
             << textos().join('\n').toStdString();
         EXPECT_FALSE(w->modelo().bCambios);
         EXPECT_EQ(iOperacion, 2);
         EXPECT_FALSE(w->CmbRuc()->isVisibleTo(w.get()));
-        w->Cmdgeneral_Click(2); // nothing changed since the save: closes without asking
+        w->Cmdgeneral_Click(ctl::kSalir); // nothing changed since the save: closes without asking
         EXPECT_TRUE(w->Cerrada());
     }
     mensajes.shown.clear();
@@ -402,25 +417,25 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     auto w = abre();
     EXPECT_EQ(w->TextoNumRuc(), kRuc);
     EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
-    EXPECT_TRUE(static_cast<QCheckBox*>(w->Control(QStringLiteral("chkConcepto(2)")))->isChecked());
-    EXPECT_TRUE(w->tab0743()->isTabEnabled(3));
+    EXPECT_TRUE(static_cast<QCheckBox*>(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)))->isChecked());
+    EXPECT_TRUE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
     EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1,000,000"));
     EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
     EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("243,903"));
     EXPECT_EQ(w->TxtValor(507)->text(), QStringLiteral("(87,600)"));
     EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("OptRectifica")), 0);
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optSom")), 0);
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("OptElabora")), 1);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptRectifica), 0);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptSom), 0);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptElabora), 1);
     // A question left unanswered stays unanswered.
-    EXPECT_EQ(w->modelo().opcion(QStringLiteral("optPor")), -1);
-    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optPor(1)")))->isChecked());
-    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(QStringLiteral("optPor(2)")))->isChecked());
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptPor), -1);
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(ctl::Elemento(ctl::kOptPor, ctl::kPorPersonal)))->isChecked());
+    EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(ctl::Elemento(ctl::kOptPor, ctl::kPorSociedadConyugal)))->isChecked());
     EXPECT_FALSE(w->modelo().bCambios);
     // Changed and left: the question, and No closes without saving.
     w->PonTexto(116, QStringLiteral("6,000"));
     mensajes.queue(rt::MsgAnswer::No);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?")));
     EXPECT_TRUE(w->Cerrada());
     EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
@@ -434,12 +449,12 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     sRucDeclarante = kRuc;
     sCorrel = QStringLiteral("001");
     auto w = abre();
-    EXPECT_TRUE(w->Control(QStringLiteral("txtOrden"))->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->Control(QStringLiteral("txtOrden"))->isEnabled());
-    EXPECT_FALSE(w->Control(QStringLiteral("Cmdgeneral(0)"))->isEnabled());
+    EXPECT_TRUE(w->Control(ctl::kTxtOrden)->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Control(ctl::kTxtOrden)->isEnabled());
+    EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kValidar))->isEnabled());
     EXPECT_FALSE(w->TxtValor(357)->isEnabled());
-    EXPECT_EQ(w->modelo().colorFondo(357), 0xC0C0C0);
-    EXPECT_NE(w->modelo().colorFondo(356), 0xC0C0C0); // kept as it was: its register still opens
+    EXPECT_EQ(w->modelo().colorFondo(357), colores::kGris);
+    EXPECT_NE(w->modelo().colorFondo(356), colores::kGris); // kept as it was: its register still opens
     // Box 201 still opens its breakdown, read-only, and leaving it writes nothing.
     bool soloLectura = false;
     dialogos << [&](QDialog& d) {
@@ -454,54 +469,15 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     EXPECT_EQ(titulosDialogos.value(0), QStringLiteral("Casilla 201 - Rentas Inafectas"));
     EXPECT_TRUE(soloLectura);
     EXPECT_TRUE(w->Texto(530).isEmpty());
-    EXPECT_FALSE(w->Control(QStringLiteral("CmdDividendos(0)"))->isEnabled());
+    EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdDividendos, ctl::kNuevo))->isEnabled());
     // Typing in the order number marks it; leaving asks about it.
-    Teclea(w->Control(QStringLiteral("txtOrden")), QStringLiteral("12a3"));
+    Teclea(w->Control(ctl::kTxtOrden), QStringLiteral("12a3"));
     EXPECT_EQ(w->TextoOrden(), QStringLiteral("123"));
     EXPECT_TRUE(bOrdenModificado);
     mensajes.queue(rt::MsgAnswer::Yes);
-    w->Cmdgeneral_Click(2);
+    w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("El número de orden es incorrecto")));
     EXPECT_FALSE(w->Cerrada());
-}
-
-} // namespace
-
-namespace {
-
-// Pictures of every tab for the documentation: runs only when KV744_CAPTURAS names a folder
-// (under a display server, e.g. xvfb-run with QT_QPA_PLATFORM=xcb).
-TEST_F(VentanaTest, CapturasDePestanas)
-{
-    const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
-    if (carpeta.isEmpty())
-        GTEST_SKIP() << "KV744_CAPTURAS not set";
-    RegistroFalso ret("frmRet", QStringLiteral("1000000"));
-    auto w = nuevaCon(kRuc);
-    for (const char* c : {"chkConcepto(1)", "chkConcepto(2)", "chkConcepto(3)", "OptRectifica(0)", "optSom(0)",
-                          "OptElabora(1)", "optInmueble(1)", "optExonera(1)"})
-        Marca(w->Control(QString::fromLatin1(c)));
-    w->PonTexto(100, QStringLiteral("24,000"));
-    w->PonTexto(350, QStringLiteral("40,000"));
-    QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
-    w->show();
-    QTest::qWait(200);
-    auto guarda = [&](const QString& nombre) {
-        QTest::qWait(100);
-        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
-    };
-    const char* nombres[] = {"0-identificacion", "1-primera", "2-segunda", "3-trabajo", "4-deuda", "5-complementaria"};
-    for (int t = 0; t < 5; ++t) {
-        w->tab0743()->forceTab(t);
-        guarda(QString::fromLatin1(nombres[t]));
-    }
-    w->tab0743()->forceTab(5);
-    const char* sub[] = {"5-0-datos", "5-1-otros-ingresos", "5-2-alquileres", "5-3-fideicomiso", "5-4-dividendos"};
-    for (int s = 0; s < 5; ++s) {
-        w->SSTab3()->forceTab(s);
-        guarda(QString::fromLatin1(sub[s]));
-    }
-    w->hide();
 }
 
 } // namespace
@@ -513,8 +489,8 @@ namespace {
 TEST_F(VentanaTest, FocusFormatsTheBoxesOfAShownWindow)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(QStringLiteral("chkConcepto(2)")));
-    w->tab0743()->forceTab(3);
+    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    w->tab0743()->forceTab(ctl::kTrabajo);
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))

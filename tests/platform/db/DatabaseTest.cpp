@@ -98,6 +98,33 @@ TEST(Logon, FileAndEnvironment)
     qunsetenv("KV744_LOGON_PASSWORD");
 }
 
+TEST(Logon, FileWrittenOverALinkNeverThroughIt)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("untouched");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0644), 0);
+    const QString logon = dir.filePath(QStringLiteral("KV000.LOGON"));
+    ASSERT_TRUE(QFile::link(victim, logon));
+
+    ASSERT_TRUE(db::WriteLogonFile(dir.path(), QStringLiteral("modulo01"), QStringLiteral("pw")));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("untouched"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_FALSE(QFileInfo(logon).isSymLink());
+    ASSERT_EQ(::lstat(QFile::encodeName(logon).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(db::LoadLogon(dir.path()).user, QStringLiteral("modulo01"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+}
+
 TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced)
 {
     const QString hostile = QStringLiteral("x'; DROP TABLE T; --");

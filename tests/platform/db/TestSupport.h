@@ -20,6 +20,8 @@ protected:
         dbPath = dir.filePath(QStringLiteral("host.db"));
         wgPath = dir.filePath(QStringLiteral("KV000.MDW"));
         db::Database::setDefaultBusyTimeout(200);
+        // Workgroup accounts made with the cheapest key derivation: the tests open the database many times.
+        qputenv("KV744_PASSWORD_COST", "minimum");
         {
             db::DbError e;
             auto created = db::Database::create(dbPath, &e);

@@ -2,11 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
 
 using namespace ini;
 
@@ -125,4 +131,83 @@ TEST_F(Profile, LocateIniUsesWindirThenXdgConfigHome)
     restore("WINDIR", savedWindir);
     restore("XDG_CONFIG_HOME", savedXdg);
     restore("HOME", savedHome);
+}
+
+namespace {
+
+struct FileId {
+    ino_t inode = 0;
+    bool operator==(const FileId& o) const { return inode == o.inode; }
+};
+
+FileId idOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return {st.st_ino};
+}
+
+} // namespace
+
+TEST_F(Profile, FileChangesOnlyWhenAValueDoes)
+{
+    writeAll(path(), "[Options]\nSysPath = \"/srv/host\"\nSysUser=ANA\n");
+    const FileId before = idOf(path());
+    // Values that read back as they already do leave the file alone, bytes and inode.
+    ASSERT_TRUE(WriteProfileString(path(), "options", "SYSPATH", "/srv/host"));
+    ASSERT_TRUE(WriteProfileString(path(), "Options", "SysUser", "\"ANA\""));
+    ASSERT_TRUE(DeleteProfileKey(path(), "Options", "Missing"));
+    EXPECT_EQ(readAll(path()), "[Options]\nSysPath = \"/srv/host\"\nSysUser=ANA\n");
+    EXPECT_TRUE(idOf(path()) == before);
+    // A new value replaces the file as a whole.
+    ASSERT_TRUE(WriteProfileString(path(), "Options", "SysUser", "BETO"));
+    EXPECT_EQ(readAll(path()), "[Options]\nSysPath = \"/srv/host\"\nSysUser=BETO\n");
+    EXPECT_FALSE(idOf(path()) == before);
+}
+
+TEST_F(Profile, MissingFileCreatedOnlyWhenAllowed)
+{
+    EXPECT_FALSE(WriteProfileString(path(), "Options", "SysPath", "/x", IfMissing::Refuse));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    ASSERT_TRUE(DeleteProfileKey(path(), "Options", "SysPath"));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    writeAll(path(), "[Options]\n");
+    EXPECT_TRUE(WriteProfileString(path(), "Options", "SysPath", "/x", IfMissing::Refuse));
+    EXPECT_EQ(ReadProfileString(path(), "Options", "SysPath"), "/x");
+}
+
+TEST_F(Profile, WrittenOverALinkNeverThroughIt)
+{
+    const QString victim = dir.filePath("victim.txt");
+    writeAll(victim, "[Options]\nSysPath=/victim\n");
+    ASSERT_TRUE(QFile::link(victim, path()));
+    ASSERT_TRUE(WriteProfileString(path(), "Options", "SysPath", "/mine"));
+    EXPECT_EQ(readAll(victim), "[Options]\nSysPath=/victim\n");
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(ReadProfileString(path(), "Options", "SysPath"), "/mine");
+}
+
+TEST_F(Profile, ConcurrentWritersLoseNoKey)
+{
+    writeAll(path(), "; shared by several programs\n[Options]\n");
+    constexpr int kWriters = 6;
+    constexpr int kKeys = 50;
+    std::atomic<int> refused{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int k = 0; k < kKeys; ++k)
+                if (!WriteProfileString(path(), "Options", QStringLiteral("W%1K%2").arg(w).arg(k), QString::number(k)))
+                    ++refused;
+        });
+    }
+    for (auto& t : writers)
+        t.join();
+    EXPECT_EQ(refused.load(), 0);
+    const QStringList keys = ReadProfileKeys(path(), "Options");
+    EXPECT_EQ(keys.size(), kWriters * kKeys);
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            EXPECT_EQ(ReadProfileString(path(), "Options", QStringLiteral("W%1K%2").arg(w).arg(k)), QString::number(k));
+    EXPECT_TRUE(readAll(path()).startsWith("; shared by several programs\n"));
 }

@@ -25,12 +25,12 @@ protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        LeeConfiguracion();
-        ASSERT_TRUE(AbreBaseDatos());
+        LeeConfiguracion(estado);
+        ASSERT_TRUE(AbreBaseDatos(estado));
     }
     void param(const QString& numero, const QString& argumento, const QString& funcion)
     {
-        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO PARAM VALUES (?, ?, ?, '')"), {numero, argumento, funcion}).ok());
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO PARAM VALUES (?, ?, ?, '')"), {numero, argumento, funcion}).ok());
     }
 };
 
@@ -52,7 +52,8 @@ TEST(ControlesHost, StatusBarAndPaymentMethodKeepWhatWasWritten)
     EXPECT_EQ(barra.esruc(), 1);
     EXPECT_EQ(barra.semana(), QStringLiteral("0"));
 
-    FormaDePagoXDV pago;
+    EstadoAplicacion estado; // no database: no banks of its own
+    FormaDePagoXDV pago(estado);
     EXPECT_EQ(pago.formapago(), QStringLiteral("XX"));
     pago.setBancos({{QStringLiteral("11"), QStringLiteral("CONTINENTAL")}, {QStringLiteral("02"), QStringLiteral("CREDITO")}});
     pago.setFormapago(QStringLiteral("C"));
@@ -100,7 +101,7 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     ruc[95] = QLatin1Char('1');
     param(QStringLiteral("044"), QStringLiteral("6 "), ruc);
     QComboBox cbo;
-    LlenaComboTipoDoc(&cbo, 96, true);
+    LlenaComboTipoDoc(estado, &cbo, 96, true);
     ASSERT_GE(cbo.count(), 2);
     EXPECT_EQ(cbo.itemText(0), QString(75, QLatin1Char(' ')));
 
@@ -108,7 +109,7 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     param(QStringLiteral("679"), QStringLiteral("01"), QStringLiteral("FIDEICOMISO DE INVERSION"));
     param(QStringLiteral("679"), QStringLiteral("02"), QStringLiteral("FIDEICOMISO BANCARIO"));
     parametros.addItem(QStringLiteral("viejo"));
-    LlenaComboParametro(&parametros, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false);
+    LlenaComboParametro(estado, &parametros, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false);
     ASSERT_EQ(parametros.count(), 2);  // cleared first, ordered by description
     EXPECT_TRUE(parametros.itemText(0).contains(QStringLiteral("BANCARIO")));
 
@@ -137,15 +138,15 @@ TEST_F(Ventanas, ComboFillersAndSelection)
 
     QComboBox agregado;
     agregado.addItem(QStringLiteral("primero"));
-    CargaComboParametro(&agregado, QStringLiteral("679"), QStringLiteral("*"), 50, 1);
+    CargaComboParametro(estado, &agregado, QStringLiteral("679"), QStringLiteral("*"), 50, 1);
     EXPECT_EQ(agregado.count(), 1 + 1 + 2 + 1);  // not cleared; "", two rows, the "99" slot
 }
 
 TEST_F(Ventanas, PaymentMethodOffersTheBanksOfList004)
 {
-    if (dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero = '004' AND Argumento = '00'")).toInt() == 0)
+    if (estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero = '004' AND Argumento = '00'")).toInt() == 0)
         param(QStringLiteral("004"), QStringLiteral("00"), QStringLiteral("NINGUNO"));
-    FormaDePagoXDV pago;
+    FormaDePagoXDV pago(estado);
     ASSERT_GT(pago.cboBanco()->count(), 1);
     EXPECT_EQ(pago.cboBanco()->findData(QStringLiteral("00")), -1);
     const QString codigo = pago.cboBanco()->itemData(1).toString();
@@ -184,14 +185,14 @@ TEST_F(Ventanas, DropDownWidthsAndPlacement)
 TEST_F(Ventanas, AboutBox)
 {
     {
-        frmAcercade acerca;
+        frmAcercade acerca(estado);
         EXPECT_EQ(acerca.windowTitle(), QStringLiteral("Acerca de Velquora "));
         EXPECT_EQ(acerca.txtVersion()->text(), QStringLiteral("Versión 1.0"));
         EXPECT_EQ(acerca.TxtFecha()->text(), QStringLiteral("Actualizado al "));
         EXPECT_TRUE(acerca.cmdAceptar()->isDefault());
     }
     param(QStringLiteral("856"), QStringLiteral("0744"), QStringLiteral("1.0 07/01/2013     790"));
-    frmAcercade acerca;
+    frmAcercade acerca(estado);
     EXPECT_EQ(acerca.TxtFecha()->text(), QStringLiteral("Actualizado al 07/01/2013"));
 }
 
@@ -200,9 +201,9 @@ TEST_F(Ventanas, ParameterLists)
     param(QStringLiteral("404"), QStringLiteral("20110101"), QStringLiteral("00003600.00"));
     param(QStringLiteral("404"), QStringLiteral("20120101"), QStringLiteral("00003650.00"));
     param(QStringLiteral("404"), QStringLiteral("20100101"), QStringLiteral("ABC"));
-    nTipoConsulta = 3;
+    estado.nTipoConsulta = TipoConsulta::Uit;
     {
-        frmBancos lista;
+        frmBancos lista(estado);
         EXPECT_EQ(lista.windowTitle(), QStringLiteral("Consulta de UIT"));
         ui::Grid* g = lista.grdBancos();
         ASSERT_EQ(g->rowCount(), 3);
@@ -213,16 +214,16 @@ TEST_F(Ventanas, ParameterLists)
         EXPECT_TRUE(g->isEnabled());
         EXPECT_FALSE(QApplication::overrideCursor());
     }
-    nTipoConsulta = 2;
+    estado.nTipoConsulta = TipoConsulta::Bancos;
     {
-        frmBancos lista;
+        frmBancos lista(estado);
         EXPECT_EQ(lista.windowTitle(), QStringLiteral("Consulta de Bancos"));
         for (int i = 0; i < lista.grdBancos()->rowCount(); ++i)
             EXPECT_NE(lista.grdBancos()->shownText(i, 0), QStringLiteral("00"));
     }
-    nTipoConsulta = 1;
-    ASSERT_TRUE(dbBase->execute(QStringLiteral("DELETE FROM PARAM WHERE Numero = '979'")).ok());
-    frmBancos vacia;
+    estado.nTipoConsulta = TipoConsulta::Profesiones;
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("DELETE FROM PARAM WHERE Numero = '979'")).ok());
+    frmBancos vacia(estado);
     EXPECT_EQ(vacia.windowTitle(), QStringLiteral("Consulta de Profesiones"));
     EXPECT_EQ(vacia.grdBancos()->rowCount(), 0);
     EXPECT_FALSE(vacia.grdBancos()->isEnabled());
@@ -230,14 +231,20 @@ TEST_F(Ventanas, ParameterLists)
 
 TEST(RegistroVentanas, FactoriesByName)
 {
+    EstadoAplicacion estado;
     int abiertas = 0;
-    EXPECT_FALSE(AbreVentana(QStringLiteral("frmPrueba")));
+    EXPECT_FALSE(AbreVentana(QStringLiteral("frmPrueba"), estado));
     RegistraVentana(QStringLiteral("frmPrueba"), [&] { ++abiertas; });
     EXPECT_TRUE(VentanaRegistrada(QStringLiteral("frmPrueba")));
-    EXPECT_TRUE(AbreVentana(QStringLiteral("frmPrueba")));
+    EXPECT_TRUE(AbreVentana(QStringLiteral("frmPrueba"), estado));
     EXPECT_EQ(abiertas, 1);
+    // A factory is handed the state the window is opened on.
+    EstadoAplicacion* visto = nullptr;
+    RegistraVentana(QStringLiteral("frmPrueba"), [&](EstadoAplicacion& e) { visto = &e; });
+    EXPECT_TRUE(AbreVentana(QStringLiteral("frmPrueba"), estado));
+    EXPECT_EQ(visto, &estado);
     QuitaVentana(QStringLiteral("frmPrueba"));
-    EXPECT_FALSE(AbreVentana(QStringLiteral("frmPrueba")));
+    EXPECT_FALSE(AbreVentana(QStringLiteral("frmPrueba"), estado));
 }
 
 TEST(EnterComoTab, MovesTheFocusOnlyForTab)

@@ -23,16 +23,17 @@ struct Estado {
     int nTipoConsulta;
 };
 
-Estado estadoActual()
+Estado estadoActual(const EstadoAplicacion& e)
 {
-    return {iOperacion, bEnviada, bListaEnviadas, bRecuperar, bOrdenModificado, nTipoConsulta};
+    return {int(e.iOperacion), e.bEnviada, e.bListaEnviadas, e.bRecuperar, e.bOrdenModificado, int(e.nTipoConsulta)};
 }
 
-void fijaEstado(bool valor)
+// 9: a value no command sets.
+void fijaEstado(EstadoAplicacion& e, bool valor)
 {
-    iOperacion = 9;
-    bEnviada = bListaEnviadas = bRecuperar = bOrdenModificado = valor;
-    nTipoConsulta = 9;
+    e.iOperacion = Operacion(9);
+    e.bEnviada = e.bListaEnviadas = e.bRecuperar = e.bOrdenModificado = valor;
+    e.nTipoConsulta = TipoConsulta(9);
 }
 
 const char* const kVentanas[] = {"Frm0728", "frmModFor", "frmAbrirEnv", "frmImprimir", "frmBancos", "frmAcercade"};
@@ -49,7 +50,7 @@ protected:
             abiertos.append(destino);
             return true;
         });
-        ventana = std::make_unique<MDIFrm>();
+        ventana = std::make_unique<MDIFrm>(estado);
     }
     void TearDown() override
     {
@@ -88,8 +89,8 @@ TEST_F(MainWindow, LoadSetsCaptionStatusBarAndVersion)
     EXPECT_EQ(barra->esruc(), 1);
     EXPECT_EQ(&BarradeEstadoXDV1(), static_cast<InterfazBarraEstado*>(barra));
     EXPECT_EQ(ui::helpId(ventana.get()), 1039);
-    EXPECT_TRUE(rsError);
-    EXPECT_FALSE(bRecuperar);
+    EXPECT_TRUE(estado.rsError);
+    EXPECT_FALSE(estado.bRecuperar);
     EXPECT_FALSE(ventana->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(ventana->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(mensajes.shown.isEmpty());
@@ -99,7 +100,7 @@ TEST_F(MainWindow, LoadSetsCaptionStatusBarAndVersion)
     ASSERT_EQ(abiertos.size(), 1);
     EXPECT_TRUE(abiertos[0].endsWith(QStringLiteral("?p=0744&v=1.0&f=15012010#p744"))) << abiertos[0].toStdString();
 
-    ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO PARAM VALUES ('856', '0744', '2.1 30/11/2012     790', '')")).ok());
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO PARAM VALUES ('856', '0744', '2.1 30/11/2012     790', '')")).ok());
     ventana->IniciaVersion();
     ventana->Accion(QStringLiteral("Verificar"))->trigger();
     ASSERT_EQ(abiertos.size(), 2);
@@ -171,11 +172,11 @@ TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
                 std::optional<Estado> visto;
                 QString abierta;
                 for (const char* v : kVentanas)
-                    RegistraVentana(QString::fromLatin1(v), [&visto, &abierta, v] {
-                        visto = estadoActual();
+                    RegistraVentana(QString::fromLatin1(v), [&visto, &abierta, v](EstadoAplicacion& e) {
+                        visto = estadoActual(e);
                         abierta = QString::fromLatin1(v);
                     });
-                fijaEstado(inicial);
+                fijaEstado(estado, inicial);
                 if (via == 0)
                     ventana->Accion(QString::fromLatin1(f.control))->trigger();
                 else
@@ -190,7 +191,7 @@ TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
                 EXPECT_EQ(visto->bOrdenModificado, f.bOrdenModificado.value_or(inicial)) << donde;
                 EXPECT_EQ(visto->nTipoConsulta, f.nTipoConsulta.value_or(9)) << donde;
                 if (QByteArray(f.control) == "Recuperar") {
-                    EXPECT_FALSE(bRecuperar) << "bRecuperar is cleared when the list closes";
+                    EXPECT_FALSE(estado.bRecuperar) << "bRecuperar is cleared when the list closes";
                 }
             }
         }
@@ -203,12 +204,12 @@ TEST_F(MainWindow, CommandsWithoutTheirWindowOnlySetState)
 {
     for (const char* v : kVentanas)
         QuitaVentana(QString::fromLatin1(v));
-    fijaEstado(true);
+    fijaEstado(estado, true);
     ventana->Accion(QStringLiteral("mnuModificar"))->trigger();
-    EXPECT_EQ(iOperacion, 2);
-    EXPECT_FALSE(bEnviada);
+    EXPECT_EQ(estado.iOperacion, Operacion::Modifica);
+    EXPECT_FALSE(estado.bEnviada);
     ventana->Accion(QStringLiteral("mnuNueva"))->trigger();
-    EXPECT_EQ(iOperacion, 1);
+    EXPECT_EQ(estado.iOperacion, Operacion::Nueva);
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
@@ -217,9 +218,9 @@ TEST_F(MainWindow, OrderNumberThenModifyOpensAWorkingDeclaration)
     // The sent list clears bEnviada on its exit; Modificar clears it again in any case.
     RegistraVentana(QStringLiteral("frmAbrirEnv"), [] { /* left with Salir not pressed */ });
     bool enviadaAlAbrir = true;
-    RegistraVentana(QStringLiteral("frmModFor"), [&] { enviadaAlAbrir = bEnviada; });
+    RegistraVentana(QStringLiteral("frmModFor"), [&](EstadoAplicacion& e) { enviadaAlAbrir = e.bEnviada; });
     ventana->mnuRegistrar_Click();
-    EXPECT_TRUE(bEnviada);
+    EXPECT_TRUE(estado.bEnviada);
     ventana->mnuModificar_Click();
     EXPECT_FALSE(enviadaAlAbrir);
 }
@@ -229,12 +230,12 @@ TEST_F(MainWindow, SalirClosesTheDatabaseAndEnds)
     ASSERT_TRUE(ventana->Carga());
     ventana->Toolbar1_ButtonClick(5);
     EXPECT_EQ(terminado, 1);
-    EXPECT_FALSE(dbBase);
-    EXPECT_FALSE(rsError);
+    EXPECT_FALSE(estado.dbBase);
+    EXPECT_FALSE(estado.rsError);
     EXPECT_FALSE(ventana->isVisible());
 
     // Also when nothing was ever opened.
-    MDIFrm otra;
+    MDIFrm otra(estado);
     otra.Accion(QStringLiteral("mnuSalir"))->trigger();
     EXPECT_EQ(terminado, 2);
 }
@@ -242,10 +243,10 @@ TEST_F(MainWindow, SalirClosesTheDatabaseAndEnds)
 TEST_F(MainWindow, HelpOpensTheModuleHelpFileWhenItExists)
 {
     ASSERT_TRUE(ventana->Carga());
-    EXPECT_EQ(ventana->ArchivoAyuda(), sSysPath + QStringLiteral("0744/KV744"));
+    EXPECT_EQ(ventana->ArchivoAyuda(), estado.sSysPath + QStringLiteral("0744/KV744"));
     ventana->Toolbar1_ButtonClick(10);
     EXPECT_TRUE(abiertos.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(sSysPath + QStringLiteral("0744")));
+    ASSERT_TRUE(QDir().mkpath(estado.sSysPath + QStringLiteral("0744")));
     QFile ayuda(ventana->ArchivoAyuda());
     ASSERT_TRUE(ayuda.open(QIODevice::WriteOnly));
     ayuda.close();

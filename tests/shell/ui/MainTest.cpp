@@ -32,9 +32,9 @@ TEST_F(Arranque, RefusesToRunWithoutAVisibleHostWindow)
             sonda.addWindow(QString::fromLatin1(c.titulo), c.visible);
         host::SingleInstanceLock bloqueo(bloqueos.path());
         mensajes.shown.clear();
-        sEjercicio.clear();
-        iSemana = 5;
-        principal.reset(Main(sonda, bloqueo));
+        estado.sEjercicio.clear();
+        estado.iSemana = 5;
+        principal.reset(Main(estado, sonda, bloqueo));
         EXPECT_FALSE(principal) << (c.titulo ? c.titulo : "(none)");
         ASSERT_EQ(mensajes.shown.size(), 1);
         EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Debe ejecutar este módulo desde el Integrador del XDV"));
@@ -43,8 +43,8 @@ TEST_F(Arranque, RefusesToRunWithoutAVisibleHostWindow)
         EXPECT_EQ(sonda.lastTitle(), QStringLiteral("Velquora"));
         EXPECT_FALSE(bloqueo.isLocked());
         // The year and week are set before the host test.
-        EXPECT_EQ(sEjercicio, QStringLiteral("2012"));
-        EXPECT_EQ(iSemana, 0);
+        EXPECT_EQ(estado.sEjercicio, QStringLiteral("2012"));
+        EXPECT_EQ(estado.iSemana, 0);
     }
 }
 
@@ -53,13 +53,13 @@ TEST_F(Arranque, ShowsTheMainWindowBesideTheHost)
     sonda.addWindow(QStringLiteral("Otra ventana"));
     sonda.addWindow(QStringLiteral("Velquora"));
     host::SingleInstanceLock bloqueo(bloqueos.path());
-    principal.reset(Main(sonda, bloqueo));
+    principal.reset(Main(estado, sonda, bloqueo));
     ASSERT_TRUE(principal);
     EXPECT_TRUE(principal->isVisible());
     EXPECT_TRUE(bloqueo.isLocked());
-    EXPECT_TRUE(dbBase);
+    EXPECT_TRUE(estado.dbBase);
     EXPECT_TRUE(mensajes.shown.isEmpty());
-    EXPECT_TRUE(objUtilitario);
+    EXPECT_TRUE(estado.objUtilitario);
 }
 
 TEST_F(Arranque, SecondInstanceEndsAloneWithItsMessage)
@@ -69,14 +69,14 @@ TEST_F(Arranque, SecondInstanceEndsAloneWithItsMessage)
     ASSERT_TRUE(primero.tryLock(QString::fromLatin1(kNombreInstancia)));
 
     host::SingleInstanceLock segundo(bloqueos.path());
-    principal.reset(Main(sonda, segundo));
+    principal.reset(Main(estado, sonda, segundo));
     EXPECT_FALSE(principal);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("La Aplicación ya se encuentra en ejecución"));
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Declaración Pago Anual Impuesto a la Renta"));
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
     EXPECT_TRUE(primero.isLocked());
-    EXPECT_FALSE(dbBase);
+    EXPECT_FALSE(estado.dbBase);
 }
 
 TEST_F(Arranque, DatabaseFailureEndsTheProgram)
@@ -84,7 +84,7 @@ TEST_F(Arranque, DatabaseFailureEndsTheProgram)
     sonda.addWindow(QStringLiteral("Velquora"));
     ASSERT_TRUE(QFile::remove(host.filePath(QStringLiteral("KV000.MDW"))));
     host::SingleInstanceLock bloqueo(bloqueos.path());
-    principal.reset(Main(sonda, bloqueo));
+    principal.reset(Main(estado, sonda, bloqueo));
     EXPECT_FALSE(principal);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));

@@ -1,0 +1,109 @@
+// capturas744: pictures of every tab of the declaration window for the documentation. Runs on a
+// host folder already installed (scripts/screenshots prepares one and runs this program under a
+// virtual display): opens a new declaration for the first declarant of the host, answers the
+// identification, fills a few boxes and saves one picture per tab into the folder given.
+//
+//   capturas744 FOLDER
+
+#include "declaration/model/ControlesVentana.h"
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
+
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/MessageService.h"
+#include "platform/ui/TabControl.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+void espera(int ms)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc < 2) {
+        err << "use: capturas744 FOLDER\n";
+        return 2;
+    }
+    const QString carpeta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (!QDir().mkpath(carpeta)) {
+        err << "capturas744: cannot create " << carpeta << '\n';
+        return 1;
+    }
+    // Nobody answers on a virtual display: messages are recorded and dialogs accepted.
+    rt::ScriptedMessageService mensajes;
+    rt::setMessageService(&mensajes);
+    FijaEjecutorDialogo([](QDialog& d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    LeeConfiguracion();
+    if (!AbreBaseDatos()) {
+        err << "capturas744: the host database did not open\n";
+        return 1;
+    }
+    // The work-income register stands in with a fixed total.
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), [](const PedidoVentana& p) {
+        p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("1000000"));
+    });
+    iOperacion = 1;
+    bEnviada = false;
+    Frm0728 w;
+    if (!w.Form_Load() || w.CmbRuc()->count() == 0) {
+        err << "capturas744: no declarant to open a declaration for\n";
+        return 1;
+    }
+    w.CmbRuc()->setCurrentIndex(0);
+    w.CmbRuc_Click();
+    Frm0728Modelo& m = w.modelo();
+    for (int i = ctl::kConceptoPrimera; i <= ctl::kConceptoSegunda; ++i)
+        m.setChkConcepto(i, 1);
+    m.setOpcion(ctl::kOptRectifica, ctl::kNo);
+    m.setOpcion(ctl::kOptSom, ctl::kNo);
+    m.setOpcion(ctl::kOptElabora, ctl::kElaboraContribuyente);
+    m.setOpcion(ctl::kOptInmueble, ctl::kInmuebleSi);
+    m.setOpcion(ctl::kOptExonera, ctl::kSi);
+    w.PonTexto(100, QStringLiteral("24,000"));
+    w.PonTexto(350, QStringLiteral("40,000"));
+    w.ActivaCasilla(107);
+    w.show();
+    espera(200);
+    auto guarda = [&](const char* nombre) {
+        espera(100);
+        const QString archivo = carpeta + QLatin1Char('/') + QString::fromLatin1(nombre) + QStringLiteral(".png");
+        if (!w.grab().save(archivo))
+            err << "capturas744: cannot write " << archivo << '\n';
+    };
+    const char* pestanas[] = {"0-identificacion", "1-primera", "2-segunda", "3-trabajo", "4-deuda"};
+    for (int t = ctl::kIdentificacion; t <= ctl::kDeuda; ++t) {
+        w.tab0743()->forceTab(t);
+        guarda(pestanas[t]);
+    }
+    w.tab0743()->forceTab(ctl::kComplementaria);
+    const char* complementaria[] = {"5-0-datos", "5-1-otros-ingresos", "5-2-alquileres", "5-3-fideicomiso",
+                                    "5-4-dividendos"};
+    for (int s = ctl::kDatos; s <= ctl::kDividendos; ++s) {
+        w.SSTab3()->forceTab(s);
+        guarda(complementaria[s]);
+    }
+    w.hide();
+    CierraBaseDatos();
+    return 0;
+}

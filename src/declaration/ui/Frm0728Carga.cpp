@@ -1,0 +1,261 @@
+// Opening the declaration window, the general buttons (validate, save, leave, import) and closing.
+
+#include "declaration/ui/Frm0728.h"
+#include "declaration/ui/Frm0728Interno.h"
+
+namespace {
+
+// Read-only viewer of the inconsistency list, used while no consistency window is registered.
+void muestraLista(QWidget* padre, const QString& archivo, const QString& titulo)
+{
+    QDialog d(padre);
+    d.setObjectName(QString::fromLatin1(ventanas::kConsist));
+    d.setWindowTitle(titulo);
+    auto* v = new QVBoxLayout(&d);
+    auto* texto = new QPlainTextEdit(&d);
+    texto->setReadOnly(true);
+    QFile f(archivo);
+    if (f.open(QIODevice::ReadOnly))
+        texto->setPlainText(QString::fromUtf8(f.readAll()));
+    v->addWidget(texto);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Close, &d);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    v->addWidget(botones);
+    d.resize(Tw(9000), Tw(5000));
+    EjecutaDialogo(d);
+}
+
+} // namespace
+
+void Frm0728::Abrir(QWidget* padre)
+{
+    Frm0728 w(padre);
+    if (!w.Form_Load())
+        return;
+    if (!w.Cerrada())
+        EjecutaDialogo(w);
+}
+
+bool Frm0728::Form_Load()
+{
+    if (!dbBase)
+        return false;
+    modelo_.bEnviada = bEnviada;
+    modelo_.bRecuperar = bRecuperar;
+    if (!bEnviada) {
+        Dialog_Inicial hint(this);
+        EjecutaDialogo(hint);
+    }
+    ventana::PonTitulosDelEjercicio(modelo_, QString::fromLatin1(kEjercicio).toInt());
+    setWindowTitle(TituloVentanaDeclaracion());
+    // The income tabs open with their income types.
+    CargaListasCasillas();
+    ventana::PreparaApertura(modelo_);
+    for (int t : {ctl::kPrimera, ctl::kSegunda, ctl::kTrabajo})
+        tab0743_->setTabEnabled(t, false);
+    apertura::PreparaEstado();
+    reflejaControl(ctl::kFormaDePago);
+    tab0743_->forceTab(ctl::kIdentificacion);
+    cerrarAlGrabar_ = false;
+    PonCargando(true);
+    // The work copies, the identification controls and the header.
+    almacen_ = std::make_unique<AlmacenDeclaracion>(*dbBase, *this);
+    CargaIdent();
+    if (!almacen_->CargaDetalles()) {
+        PonCargando(false);
+        return false;
+    }
+    if (iOperacion != 1)
+        almacen_->CargarCab();
+    CargaParametros();
+    CargarDesFid();
+    Get_Dividendos();
+    Get_Condominos();
+    Get_Fideicomiso();
+    llenaCombos();
+    InterfazBarraEstado& barra = BarradeEstadoXDV1();
+    barra.setFormulario(QString::fromLatin1(kFormulario));
+    if (iOperacion == 1) {
+        CargaComboContribuyentes(cmbRuc_);
+        AjustaAnchoLista(this, cmbRuc_);
+        FijaAnchoLista(this, cmbRuc_, 37);
+        AjustaListaCmbRuc();
+        QStringList items;
+        for (int i = 0; i < cmbRuc_->count(); ++i)
+            items << cmbRuc_->itemText(i);
+        modelo_.setItemsCombo(ctl::kCmbRuc, items);
+        modelo_.setListIndex(ctl::kCmbRuc, -1);
+        cmbRuc_->setCurrentIndex(-1);
+        barra.setNumdoc(QString());
+        barra.setRazonsocial(QString());
+        barra.setPeriodo_ejercicio(QString());
+    } else {
+        almacen_->ColocaValores();
+        barra.setNumdoc(sRucDeclarante);
+        barra.setPeriodo_ejercicio(sEjercicio);
+    }
+    const QString verificador = apertura::ConcluyeApertura(modelo_, *almacen_);
+    if (!verificador.isEmpty())
+        static_cast<QLineEdit*>(Control(ctl::kTxtVerifica))->setText(verificador);
+    if (iOperacion != 1)
+        barra.setRazonsocial(sRazonSocial);
+    modelo_.bFormCargado = true;
+    modelo_.bCambios = false;
+    PonCargando(false);
+    ventana::PonTextosUit(modelo_, rt::Val(sUit));
+    modelo_.bCambios = false;
+    // Lines of the work income boxes whose payer is gone.
+    if (iOperacion == 2) {
+        almacen_->BorroDetSinCab(QStringLiteral("107"));
+        almacen_->BorroDetSinCab108(QStringLiteral("108"));
+    }
+    cargado_ = true;
+    ayudaPestana();
+    return true;
+}
+
+bool Frm0728::ValIdent(const QString& modo)
+{
+    return reglas()->ValIdent(modo);
+}
+
+bool Frm0728::ValIdent2(const QString& modo)
+{
+    return reglas()->ValIdent2(modo);
+}
+
+bool Frm0728::ValidaTodo(const QString& tipo)
+{
+    return reglas()->ValidaTodo(tipo);
+}
+
+std::unique_ptr<ReglasConsistencia> Frm0728::reglas()
+{
+    // The store binds the rules to the application state (including the inconsistency list path);
+    // before the declaration is loaded there is no store, and the bare services suffice.
+    ServiciosReglas s = almacen_ ? almacen_->Servicios() : ServiciosDelEstado();
+    s.NumSuministros = [] { return listas::CuentaCondominos(); };
+    return std::make_unique<ReglasConsistencia>(*this, s);
+}
+
+void Frm0728::GrabarForm()
+{
+    if (!almacen_)
+        return;
+    almacen_->GrabarForm();
+}
+
+void Frm0728::Cmdgeneral_Click(int i)
+{
+    switch (i) {
+    case ctl::kValidar:
+        ValidaTodo(QStringLiteral("0"));
+        return;
+    case ctl::kGrabar:
+        GrabarForm();
+        return;
+    case ctl::kSalir: {
+        if (bEnviada && bOrdenModificado) {
+            const auto r = rt::MsgBox(QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?"),
+                                      rt::MsgButtons::YesNo, rt::MsgIcon::Question, windowTitle());
+            if (r != rt::MsgAnswer::Yes) {
+                cierra();
+                return;
+            }
+            const QString orden = TextoOrden();
+            if (orden.size() < apertura::kLargoNumeroOrden) {
+                MensajeError(QStringLiteral("El número de orden es incorrecto"), windowTitle());
+                return;
+            }
+            if (!ValidaVerificador(sNroControl, orden, TextoVerifica())) {
+                MensajeError(QStringLiteral("Dígito verificador incorrecto"), windowTitle());
+                return;
+            }
+            GrabarForm();
+            cierra();
+            return;
+        }
+        if (modelo_.bCambios) {
+            const auto r = rt::MsgBox(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"),
+                                      rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question, windowTitle());
+            if (r == rt::MsgAnswer::Cancel)
+                return;
+            cerrarAlGrabar_ = true;
+            if (r == rt::MsgAnswer::Yes)
+                GrabarForm();
+            else
+                cierra();
+            return;
+        }
+        cierra();
+        return;
+    }
+    case ctl::kImportar: {
+        if (!ValIdent2(QStringLiteral("1")))
+            return;
+        if (modelo_.opcion(ctl::kOptRectifica) < 0)
+            MensajeError(QStringLiteral("Debe indicar si es rectificatoria o no"), windowTitle());
+        else if (modelo_.opcion(ctl::kOptSom) != ctl::kSi)
+            MensajeError(QStringLiteral("Debe indicar que va utilizar el archivo personalizado."), windowTitle());
+        else if (!ventana::HayConcepto(modelo_))
+            MensajeError(QStringLiteral("Debe indicar el tipo de renta a declarar, rectificar o sustituir."), windowTitle());
+        else {
+            PedidoVentana p;
+            p.ventana = this;
+            p.padre = this;
+            AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra), p);
+            // The import may have closed the income types: their check boxes follow the frame.
+            if (!modelo_.control(ctl::kFraRenta).habilitado)
+                ventana::HabilitaFraRenta(modelo_, false);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Frm0728::cierra()
+{
+    if (cerrada_)
+        return;
+    cerrada_ = true;
+    done(QDialog::Rejected);
+}
+
+void Frm0728::closeEvent(QCloseEvent* event)
+{
+    // The window closes through its Salir button, which asks about unsaved changes.
+    if (cerrada_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Cmdgeneral_Click(ctl::kSalir);
+}
+
+void Frm0728::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Frm0728::MuestraConsistencia()
+{
+    // The list is the file the validation run has just written (sArchivoReporte); the system
+    // folder's Mens.txt when nothing named one.
+    if (sArchivoReporte.isEmpty()) {
+        QString carpeta = sSysPath;
+        if (!carpeta.isEmpty() && !carpeta.endsWith(QLatin1Char('/')))
+            carpeta += QLatin1Char('/');
+        sArchivoReporte = carpeta + QStringLiteral("Mens.txt");
+    }
+    PedidoVentana p;
+    p.ventana = this;
+    p.padre = this;
+    if (!AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), p))
+        muestraLista(this, sArchivoReporte, windowTitle());
+}

@@ -1,0 +1,140 @@
+#include "platform/db/FailureHook.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace db::failure {
+
+namespace {
+
+std::atomic<long long> g_prepares{0};
+std::atomic<long long> g_steps{0};
+std::atomic<long long> g_commits{0};
+std::atomic<long long> g_failAt{0};
+std::atomic<int> g_phase{int(Phase::Step)};
+std::atomic<bool> g_fired{false};
+
+QMutex g_textMutex;
+QString g_lastText;
+QString g_countFile;
+
+const char* PhaseName(Phase p)
+{
+    switch (p) {
+    case Phase::Prepare: return "prepare";
+    case Phase::Commit: return "commit";
+    case Phase::Step: break;
+    }
+    return "step";
+}
+
+// Counts one statement of `phase`; true when it is the one to fail.
+bool Hit(Phase phase, std::atomic<long long>& counter)
+{
+    const long long n = ++counter;
+    if (g_failAt.load() <= 0 || g_phase.load() != int(phase) || n != g_failAt.load())
+        return false;
+    long long expected = n;
+    if (!g_failAt.compare_exchange_strong(expected, 0))
+        return false;  // another thread took it
+    g_fired = true;
+    QMutexLocker lock(&g_textMutex);
+    g_lastText = QStringLiteral("fallo provocado en la sentencia %1 (%2)").arg(n).arg(QLatin1String(PhaseName(phase)));
+    return true;
+}
+
+void WriteCounts()
+{
+    QFile f(g_countFile);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray::number(g_prepares.load()) + ' ' + QByteArray::number(g_steps.load()) + ' '
+                + QByteArray::number(g_commits.load()) + '\n');
+}
+
+} // namespace
+
+void reset()
+{
+    g_failAt = 0;
+    g_prepares = 0;
+    g_steps = 0;
+    g_commits = 0;
+    g_fired = false;
+}
+
+void failAt(long long n, Phase phase)
+{
+    reset();
+    g_phase = int(phase);
+    g_failAt = n > 0 ? n : 0;
+}
+
+Counts counts() { return {g_prepares.load(), g_steps.load(), g_commits.load()}; }
+
+bool fired() { return g_fired.load(); }
+
+bool parseSetting(const QString& text, long long* n, Phase* phase)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d+)\s*(?::\s*(prepare|step|commit)\s*)?$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    *n = m.captured(1).toLongLong(&ok);
+    const QString p = m.captured(2).toLower();
+    *phase = p == QLatin1String("prepare") ? Phase::Prepare : p == QLatin1String("commit") ? Phase::Commit : Phase::Step;
+    return ok;
+}
+
+void configureFromEnvironment()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        long long n = 0;
+        Phase phase = Phase::Step;
+        const QString setting = qEnvironmentVariable("KV744_FAIL_AT_STATEMENT");
+        if (!setting.isEmpty() && parseSetting(setting, &n, &phase))
+            failAt(n, phase);
+        g_countFile = qEnvironmentVariable("KV744_STATEMENT_COUNT_FILE");
+        if (!g_countFile.isEmpty())
+            std::atexit(WriteCounts);
+    });
+}
+
+} // namespace db::failure
+
+namespace db::detail {
+
+int CountPrepare()
+{
+    return failure::Hit(failure::Phase::Prepare, failure::g_prepares) ? kInjectedFailure : 0;
+}
+
+int CountStep(bool isCommit)
+{
+    const bool step = failure::Hit(failure::Phase::Step, failure::g_steps);
+    const bool commit = isCommit && failure::Hit(failure::Phase::Commit, failure::g_commits);
+    return step || commit ? kInjectedFailure : 0;
+}
+
+QString InjectedDescription()
+{
+    QMutexLocker lock(&failure::g_textMutex);
+    return failure::g_lastText;
+}
+
+bool IsCommitText(const QString& sql)
+{
+    const QString t = sql.trimmed();
+    return t.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)
+           || t.startsWith(QLatin1String("END"), Qt::CaseInsensitive)
+           || t.startsWith(QLatin1String("RELEASE"), Qt::CaseInsensitive);
+}
+
+} // namespace db::detail

@@ -1,0 +1,85 @@
+#include "platform/hostconfig/HostConfig.h"
+
+#include "platform/ini/Profile.h"
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/Strings.h"
+
+#include <QFileInfo>
+
+namespace hostcfg {
+
+namespace {
+
+bool EndsWithSeparator(const QString& s)
+{
+    return s.endsWith(QLatin1Char('/')) || s.endsWith(QLatin1Char('\\'));
+}
+
+} // namespace
+
+QString IniPath() { return ini::LocateIni(kIniFile); }
+
+QString ReadOption(const QString& iniPath, QLatin1String key)
+{
+    return rt::Trim(ini::ReadProfileString(iniPath, kSection, key));
+}
+
+Options Options::Read(const QString& iniPath)
+{
+    Options o;
+    o.iniPath = iniPath.isEmpty() ? IniPath() : iniPath;
+    o.sysPath = ReadOption(o.iniPath, key::SysPath);
+    o.sysVersion = ReadOption(o.iniPath, key::SysVersion);
+    o.dbPath = ReadOption(o.iniPath, key::DBPath);
+    o.dbName = ReadOption(o.iniPath, key::DBName);
+    o.sysMenu = ReadOption(o.iniPath, key::SysMenu);
+    o.sysUser = ReadOption(o.iniPath, key::SysUser);
+    return o;
+}
+
+QString Options::IniFolder() const { return QFileInfo(iniPath).absolutePath(); }
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    QString base = folder;
+    while (base.size() > 1 && EndsWithSeparator(base) && EndsWithSeparator(base.left(base.size() - 1)))
+        base.chop(1);
+    return EndsWithSeparator(base) ? base + name : base + QLatin1Char('/') + name;
+}
+
+IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& value)
+{
+    if (!QFileInfo(iniPath).isFile())
+        return IniWrite::NoIni;
+    if (ini::ReadProfileString(iniPath, kSection, key) == value
+        && ini::ReadProfileKeys(iniPath, kSection).contains(QString(key), Qt::CaseInsensitive))
+        return IniWrite::Unchanged;
+    return ini::WriteProfileString(iniPath, kSection, key, value) ? IniWrite::Written : IniWrite::Failed;
+}
+
+Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile)
+{
+    Connection c;
+    const db::Logon logon = db::LoadLogon(QFileInfo(iniPath).absolutePath());
+    c.database = db::Database::open(databaseFile, workgroupFile, logon.user, logon.password, &c.error);
+    if (!c.database && c.error.ok())
+        c.error = db::DbError::make(db::jet::Generic);
+    if (c.database)
+        c.error = db::DbError();
+    return c;
+}
+
+QString ConnectionMessage(const db::DbError& error, const QString& lockedText, Description description)
+{
+    const QString numero = rt::Str(rt::Decimal(error.number));
+    if (error.number == db::jet::DatabaseLocked)
+        return numero + lockedText;
+    QString texto = description == Description::Fixed ? db::ErrorText(error.number) : QString();
+    if (texto.isEmpty())
+        texto = error.description;
+    return texto + QLatin1Char('\n') + numero;
+}
+
+} // namespace hostcfg

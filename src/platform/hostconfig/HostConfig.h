@@ -1,0 +1,102 @@
+#pragma once
+
+// The one way every program of the system finds the host and connects to its database:
+// KV000.INI ([Options]), the workgroup file, the logon and the shared database. Window-free;
+// each program words its own messages from the structured result.
+
+#include "platform/db/Database.h"
+
+#include <QLatin1String>
+#include <QString>
+
+#include <memory>
+
+namespace hostcfg {
+
+// The host's file, folder, section and key names.
+inline constexpr QLatin1String kIniFile{"KV000.INI"};
+inline constexpr QLatin1String kWorkgroupFile{"KV000.MDW"};
+inline constexpr QLatin1String kLogonFile{"KV000.LOGON"};
+inline constexpr QLatin1String kReportFolder{"RPT"};  // spool files
+inline constexpr QLatin1String kWorkFolder{"TMP"};    // work files of the programs
+inline constexpr QLatin1String kLoadFolder{"tmp"};    // load files the host's setup places
+inline constexpr QLatin1String kSection{"Options"};
+
+namespace key {
+inline constexpr QLatin1String SysPath{"SysPath"};
+inline constexpr QLatin1String SysVersion{"SysVersion"};
+inline constexpr QLatin1String DBPath{"DBPath"};
+inline constexpr QLatin1String DBName{"DBName"};
+inline constexpr QLatin1String SysMenu{"SysMenu"};
+inline constexpr QLatin1String SysUser{"SysUser"};
+inline constexpr QLatin1String SystemDB{"SystemDB"};
+} // namespace key
+
+// Full path of the host's KV000.INI ($WINDIR, else the user's configuration folder).
+QString IniPath();
+
+// One [Options] value, trimmed; "" when the file, section or key is missing.
+QString ReadOption(const QString& iniPath, QLatin1String key);
+
+// The [Options] keys the programs read, each trimmed ("" when missing).
+struct Options {
+    QString iniPath;
+    QString sysPath;
+    QString sysVersion;
+    QString dbPath;
+    QString dbName;
+    QString sysMenu;
+    QString sysUser;
+
+    // Reads `iniPath` (empty: IniPath()).
+    static Options Read(const QString& iniPath = {});
+    // The folder that holds the INI (and the logon file beside it).
+    QString IniFolder() const;
+    // DBPath and DBName run together, as the host writes them.
+    QString DatabaseFile() const { return dbPath + dbName; }
+};
+
+// `name` inside `folder` with exactly one separator between them ("\" or "/" ending the folder
+// counts as one); an empty folder gives `name` alone.
+QString JoinPath(const QString& folder, const QString& name);
+// KV000.MDW inside `folder`.
+inline QString WorkgroupFile(const QString& folder) { return JoinPath(folder, kWorkgroupFile); }
+
+enum class IniWrite {
+    Unchanged,  // the key already held the value: the file was not touched
+    Written,
+    NoIni,      // there is no INI: none is created
+    Failed,     // the file could not be written
+};
+
+// Writes an [Options] key only when its value changes, and never creates a missing INI.
+IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& value);
+// The workgroup file the host's engine is to use (SystemDB), as above.
+inline IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile)
+{
+    return WriteOption(iniPath, key::SystemDB, workgroupFile);
+}
+
+// An opened database, or why it could not be opened.
+struct Connection {
+    std::unique_ptr<db::Database> database;
+    db::DbError error;  // never ok when there is no database
+    explicit operator bool() const { return database != nullptr; }
+};
+
+// The logon of the installation (db::LoadLogon of the INI's folder) presented to the workgroup
+// file, then the existing database file opened shared (db::Database::open: nothing is created).
+Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile);
+
+// Which description a connection message shows.
+enum class Description {
+    Own,    // the error's own description (with its details)
+    Fixed,  // the fixed text of its number (db::ErrorText), the own one when there is none
+};
+
+// The connection message as the host's programs word it: for a database held locked (3051) the
+// number with its leading blank followed by `lockedText`; otherwise the description, a line
+// break and the number with its leading blank. Never holds the password.
+QString ConnectionMessage(const db::DbError& error, const QString& lockedText, Description description = Description::Own);
+
+} // namespace hostcfg

@@ -1,0 +1,183 @@
+#include "platform/runtime/SafeFile.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rt {
+
+namespace {
+
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+QString SystemError(const QString& what, const QString& path, int err)
+{
+    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err)));
+}
+
+void SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// Syncs the folder so the rename itself survives a crash. Best effort: some file systems refuse it.
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const QString& path, int mode) : path_(path), mode_(mode) {}
+
+AtomicFile::~AtomicFile() { abandon(); }
+
+bool AtomicFile::open(QString* error)
+{
+    abandon();
+    failed_ = false;
+    const QFileInfo target(path_);
+    const QString folder = target.absolutePath();
+    // While being written the temporary is private unless the file will be readable by others anyway.
+    const int createMode = mode_ == kDefaultMode ? 0666 : 0600;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1/.%2.%3.tmp")
+                                 .arg(folder, target.fileName())
+                                 .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(name).constData(), kCreateFlags, createMode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            SetError(error, SystemError(QStringLiteral("No se puede crear"), name, errno));
+            return false;
+        }
+        if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(name).constData());
+            SetError(error, QStringLiteral("No se puede abrir %1").arg(name));
+            return false;
+        }
+        fd_ = fd;
+        temp_ = name;
+        return true;
+    }
+    SetError(error, QStringLiteral("No se puede crear un temporal junto a %1").arg(path_));
+    return false;
+}
+
+bool AtomicFile::write(const QByteArray& data)
+{
+    if (!isOpen() || failed_)
+        return false;
+    if (file_.write(data) != data.size())
+        failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFile::commit(QString* error)
+{
+    if (!isOpen()) {
+        SetError(error, QStringLiteral("%1 no está abierto").arg(path_));
+        return false;
+    }
+    auto fail = [&](const QString& text) {
+        abandon();
+        SetError(error, text);
+        return false;
+    };
+    if (failed_ || !file_.flush())
+        return fail(QStringLiteral("No se puede escribir %1").arg(path_));
+    // The mode: as asked, else that of the regular file being replaced (a link gives no mode of its own).
+    int mode = mode_;
+    if (mode == kDefaultMode) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            mode = int(st.st_mode & 07777);
+    }
+    if (mode != kDefaultMode && ::fchmod(fd_, mode_t(mode)) != 0)
+        return fail(SystemError(QStringLiteral("No se pueden poner los permisos de"), temp_, errno));
+    if (::fsync(fd_) != 0)
+        return fail(SystemError(QStringLiteral("No se puede escribir"), path_, errno));
+    file_.close();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(QFile::encodeName(temp_).constData());
+        temp_.clear();
+        SetError(error, SystemError(QStringLiteral("No se puede escribir"), path_, err));
+        return false;
+    }
+    if (::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0) {
+        const int err = errno;
+        ::unlink(QFile::encodeName(temp_).constData());
+        temp_.clear();
+        SetError(error, SystemError(QStringLiteral("No se puede reemplazar"), path_, err));
+        return false;
+    }
+    temp_.clear();
+    SyncFolder(QFileInfo(path_).absolutePath());
+    return true;
+}
+
+void AtomicFile::abandon()
+{
+    if (file_.isOpen())
+        file_.close();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty()) {
+        ::unlink(QFile::encodeName(temp_).constData());
+        temp_.clear();
+    }
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error, int mode)
+{
+    AtomicFile f(path, mode);
+    if (!f.open(error))
+        return false;
+    if (!f.write(data)) {
+        SetError(error, QStringLiteral("No se puede escribir %1").arg(path));
+        return false;
+    }
+    return f.commit(error);
+}
+
+std::unique_ptr<QFile> CreateNewFile(const QString& path, QString* error, int mode)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), kCreateFlags, mode == kDefaultMode ? 0666 : 0600);
+    if (fd < 0) {
+        SetError(error, SystemError(QStringLiteral("No se puede crear"), path, errno));
+        return nullptr;
+    }
+    if (mode != kDefaultMode && ::fchmod(fd, mode_t(mode)) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(QFile::encodeName(path).constData());
+        SetError(error, SystemError(QStringLiteral("No se pueden poner los permisos de"), path, err));
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(QFile::encodeName(path).constData());
+        SetError(error, QStringLiteral("No se puede abrir %1").arg(path));
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace rt

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+// Writing files without following symbolic links.
+//
+// A file is written whole into a new temporary file of the same folder (created with O_CREAT|O_EXCL|O_NOFOLLOW,
+// so nothing already there is opened, a link included), flushed to disk and renamed over its name. The rename
+// replaces whatever entry has that name, a symbolic link included, and never writes through it; readers see
+// either the old file or the new one. QSaveFile is not used: it writes through a link at the target name.
+//
+// Modes: kDefaultMode keeps the mode of the regular file being replaced, and gives a new file the usual
+// 0666 less the umask; any other value is applied exactly (0600 for secrets, whatever the umask).
+namespace rt {
+
+constexpr int kDefaultMode = -1;
+
+// Writes `data` as the whole content of `path`. False (and `error` set, the old file and folder as they were, no
+// temporary left) when it cannot.
+bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
+                         int mode = kDefaultMode);
+
+// A file written piece by piece and put in place only by commit(). Until then the old file (if any) stays
+// as it was. Destroying it without commit() abandons it (the temporary is removed).
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path, int mode = kDefaultMode);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary. False (with `error`) when the folder does not take it.
+    bool open(QString* error = nullptr);
+    bool isOpen() const { return fd_ >= 0; }
+    // Appends bytes; false once any write has failed (commit() then fails too).
+    bool write(const QByteArray& data);
+    // The open temporary as a device (for QTextStream and the like); null when not open.
+    QIODevice* device() { return isOpen() ? &file_ : nullptr; }
+    // Flushes, syncs and renames the temporary over the path. False (temporary removed) when any step failed.
+    bool commit(QString* error = nullptr);
+    // Removes the temporary; the path is left as it was.
+    void abandon();
+
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+    QString temp_;
+    int mode_;
+    int fd_ = -1;
+    bool failed_ = false;
+    QFile file_;
+};
+
+// Creates `path` as a new file and opens it for writing: fails when anything has that name already, a symbolic
+// link included (O_CREAT|O_EXCL|O_NOFOLLOW). Null (with `error`) on failure.
+std::unique_ptr<QFile> CreateNewFile(const QString& path, QString* error = nullptr, int mode = kDefaultMode);
+
+} // namespace rt

@@ -1,0 +1,43 @@
+#pragma once
+
+// The one allocation of spool files for every program: the next report number in the host's
+// SPOOL table and its file in the report folder, both or neither.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+// What the new spool file is for.
+struct PedidoSpool {
+    QString carpeta;      // report folder (RPT); it must exist
+    QString codRep;       // report code, e.g. "RP0026"
+    int tipDoc = 6;
+    QString docId;
+    QString usuario;      // the INI user
+    QDateTime momento;    // SPOOL.Fecha
+    QByteArray contenido; // written into the new file; empty leaves an empty file for the caller
+};
+
+struct ResultadoSpool {
+    QString archivo;  // "00000042.PRN"; empty on failure
+    int numero = 0;   // 0, or the error: 76 folder missing, 75 file not created, 6 numbering exhausted,
+                      // 3421 a highest number that is no whole number, else the database's number
+    QString texto;    // the error's description
+    bool ok() const { return numero == 0; }
+};
+
+inline constexpr int kArchivoSpoolMaximo = 99999999;  // eight digits
+inline constexpr int kSecuenciaSpoolMaxima = 999999;  // six digits
+
+// In one immediate transaction: reads the highest Secuencia of the code and the highest number
+// formed by the first eight characters of Archivo over all rows (no row or Null: 0), creates the
+// file of the next number exclusively (a number whose file is already there, or any link at
+// its name, is passed over) with `contenido`, adds the SPOOL row (Secuencia + 1 as six digits,
+// the file name, Fecha, Usuario, tip_doc_d, DOC_ID_D) and commits. A highest value that is not
+// a whole number, or a number past its digits, is an error and not a new start. On any failure
+// nothing is kept: no row, no file.
+ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido);

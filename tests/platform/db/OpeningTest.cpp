@@ -1,0 +1,181 @@
+// Opening hostile, shared and busy files: files that are no database, the files' modes, the workgroup's passwords
+// and a schema changed by another program while opening.
+#include "TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <thread>
+
+#include <sys/stat.h>
+
+using db::DbError;
+namespace jet = db::jet;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+using OpeningTest = DbFixture;
+
+} // namespace
+
+TEST_F(OpeningTest, FileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
+{
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    const struct {
+        const char* label;
+        QByteArray content;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"short text", QByteArray("hello")},
+        {"text longer than a header", QByteArray(300, 'x')},
+        {"another format's header", QByteArray("SQLite format 2\0", 16) + QByteArray(4080, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(QStringLiteral("odd.db"));
+        WriteAll(path, c.content);
+        const QStringList before = Entries(dir.path());
+        DbError e;
+        EXPECT_FALSE(db::Database::open(path, wgPath, user, password, &e));
+        EXPECT_EQ(e.number, jet::UnrecognizedFormat);
+        EXPECT_FALSE(db::Database::create(path, &e));
+        EXPECT_EQ(e.number, jet::UnrecognizedFormat);
+        // As the workgroup file, to open with (a workgroup that cannot be read) and to add an account to.
+        EXPECT_FALSE(db::Database::open(dbPath, path, user, password, &e));
+        EXPECT_EQ(e.number, jet::WorkgroupMissing);
+        EXPECT_EQ(db::Database::createWorkgroup(path, user, password).number, jet::UnrecognizedFormat);
+        EXPECT_EQ(ReadAll(path), c.content);
+        EXPECT_EQ(Entries(dir.path()), before);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(OpeningTest, DatabaseAndWorkgroupReadableByTheirOwnerOnly)
+{
+    const mode_t old = ::umask(022);
+    const QString path = dir.filePath(QStringLiteral("new.db"));
+    const QString wg = dir.filePath(QStringLiteral("new.mdw"));
+    {
+        auto created = db::Database::create(path);
+        ASSERT_TRUE(created);
+        ASSERT_TRUE(created->execute(QStringLiteral("CREATE TABLE T (a LONG)")).ok());
+        ASSERT_TRUE(db::Database::createWorkgroup(wg, QString::fromLatin1(kUser), QString::fromLatin1(kPassword)).ok());
+        auto opened = db::Database::open(path, wg, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(opened->execute(QStringLiteral("INSERT INTO T VALUES (1)")).ok());
+        EXPECT_EQ(ModeOf(path + QStringLiteral("-wal")), 0600);
+        EXPECT_EQ(ModeOf(path + QStringLiteral("-shm")), 0600);
+    }
+    ::umask(old);
+    EXPECT_EQ(ModeOf(path), 0600);
+    EXPECT_EQ(ModeOf(wg), 0600);
+    // A mode the administrator set for a group is kept.
+    ASSERT_EQ(::chmod(QFile::encodeName(wg).constData(), 0660), 0);
+    ASSERT_TRUE(db::Database::createWorkgroup(wg, QStringLiteral("other"), QStringLiteral("pw")).ok());
+    EXPECT_EQ(ModeOf(wg), 0660);
+}
+
+TEST_F(OpeningTest, PasswordsKeptWithASlowKeyDerivation)
+{
+    RawConnection wg(wgPath);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(wg.h, "SELECT salt, hash FROM accounts", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_type(st, 0), SQLITE_NULL);
+    const QString hash = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    // Algorithm, cost and salt beside the hash.
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$v=19$m="))) << hash.toStdString();
+    EXPECT_FALSE(hash.contains(QString::fromLatin1(kPassword)));
+
+    // Without the test setting the library's interactive cost is used.
+    qunsetenv("KV744_PASSWORD_COST");
+    const QString wg2 = dir.filePath(QStringLiteral("full.mdw"));
+    ASSERT_TRUE(db::Database::createWorkgroup(wg2, QStringLiteral("ana"), QStringLiteral("Clave 1")).ok());
+    qputenv("KV744_PASSWORD_COST", "minimum");
+    EXPECT_TRUE(ReadAll(wg2).contains("$argon2id$v=19$m=65536,t=2,p=1$"));
+    DbError e;
+    EXPECT_TRUE(db::Database::open(dbPath, wg2, QStringLiteral("ANA"), QStringLiteral("Clave 1"), &e));
+    EXPECT_FALSE(db::Database::open(dbPath, wg2, QStringLiteral("ana"), QStringLiteral("clave 1"), &e));
+    EXPECT_EQ(e.number, jet::BadLogon);
+}
+
+TEST_F(OpeningTest, OldSha256AccountsStillLogOnAndMoveToTheNewForm)
+{
+    // An account as older workgroup files keep it: hex SHA-256 of the salt text and the password.
+    const QByteArray salt = "00112233445566778899aabbccddeeff";
+    const QByteArray oldHash = QCryptographicHash::hash(salt + "viejo", QCryptographicHash::Sha256).toHex();
+    {
+        RawConnection wg(wgPath);
+        const QByteArray sql = "INSERT INTO accounts VALUES ('antiguo', '" + salt + "', '" + oldHash + "')";
+        ASSERT_EQ(wg.exec(sql.constData()), SQLITE_OK);
+    }
+    DbError e;
+    EXPECT_FALSE(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("nuevo"), &e));
+    EXPECT_EQ(e.number, jet::BadLogon);
+    EXPECT_TRUE(ReadAll(wgPath).contains(oldHash));
+    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("viejo"), &e));
+    EXPECT_FALSE(ReadAll(wgPath).contains(oldHash));
+    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QStringLiteral("Antiguo"), QStringLiteral("viejo"), &e));
+    EXPECT_FALSE(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("nuevo"), &e));
+}
+
+TEST_F(OpeningTest, OpeningWhileAnotherProgramChangesTheSchema)
+{
+    db.reset();
+    std::atomic<bool> stop{false};
+    std::atomic<int> changes{0};
+    // The installer's way: work tables dropped and made again, each rebuilt with its field rules.
+    std::thread other([&] {
+        auto installer = openDb();
+        ASSERT_TRUE(installer);
+        while (!stop) {
+            installer->execute(QStringLiteral("DROP TABLE W"));
+            if (installer->execute(QStringLiteral("CREATE TABLE W (a LONG, b TEXT(10), CONSTRAINT PK_W PRIMARY KEY (a))")).ok())
+                ++changes;
+        }
+    });
+    int failures = 0;
+    DbError last;
+    for (int i = 0; i < 150; ++i) {
+        DbError e;
+        auto opened = openDb(&e);
+        if (!opened) {
+            ++failures;
+            last = e;
+            continue;
+        }
+        EXPECT_TRUE(opened->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid());
+    }
+    stop = true;
+    other.join();
+    EXPECT_GT(changes.load(), 0);
+    EXPECT_EQ(failures, 0) << last.number << " " << last.description.toStdString();
+}

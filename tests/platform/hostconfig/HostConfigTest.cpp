@@ -1,0 +1,134 @@
+#include "platform/hostconfig/HostConfig.h"
+
+#include "platform/ini/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Lee(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// KV000.INI in a folder of its own, a host folder with its workgroup file, logon and database.
+struct Host {
+    QTemporaryDir windir;
+    QTemporaryDir carpeta;
+    QString ini;
+    QString sys;
+
+    Host()
+    {
+        qunsetenv("KV744_LOGON_USER");
+        qunsetenv("KV744_LOGON_PASSWORD");
+        ini = windir.filePath(QStringLiteral("KV000.INI"));
+        sys = carpeta.path() + QLatin1Char('/');
+        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", "  " + sys + " "}, {"DBPath", sys},
+                                   {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}})
+            EXPECT_TRUE(ini::WriteProfileString(ini, "Options", k, v));
+        EXPECT_TRUE(db::Database::createWorkgroup(sys + "KV000.MDW", "usuario1", "clave001").ok());
+        EXPECT_TRUE(db::WriteLogonFile(windir.path(), "usuario1", "clave001"));
+        EXPECT_TRUE(db::Database::create(sys + "KV000.db"));
+    }
+};
+
+} // namespace
+
+TEST(HostConfig, JoinPathPutsOneSeparator)
+{
+    const struct {
+        const char* carpeta;
+        const char* esperado;
+    } casos[] = {
+        {"/host/", "/host/KV000.MDW"},  {"/host", "/host/KV000.MDW"}, {"/host//", "/host/KV000.MDW"},
+        {"C:\\XDV\\", "C:\\XDV\\KV000.MDW"}, {"", "KV000.MDW"},         {"/", "/KV000.MDW"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(hostcfg::WorkgroupFile(QString::fromLatin1(c.carpeta)), QString::fromLatin1(c.esperado)) << c.carpeta;
+}
+
+TEST(HostConfig, OptionsAreReadTrimmed)
+{
+    Host h;
+    const hostcfg::Options o = hostcfg::Options::Read(h.ini);
+    EXPECT_EQ(o.sysPath, h.sys);
+    EXPECT_EQ(o.DatabaseFile(), h.sys + "KV000.db");
+    EXPECT_EQ(o.sysUser, "ADMIN");
+    EXPECT_EQ(o.sysMenu, "");
+    EXPECT_EQ(QDir(o.IniFolder()), QDir(h.windir.path()));
+
+    qputenv("WINDIR", h.windir.path().toLocal8Bit());
+    EXPECT_EQ(hostcfg::IniPath(), h.ini);
+    EXPECT_EQ(hostcfg::Options::Read().dbName, "KV000.db");
+    qunsetenv("WINDIR");
+}
+
+TEST(HostConfig, OptionIsWrittenOnlyWhenItChangesAndNoIniIsCreated)
+{
+    Host h;
+    EXPECT_EQ(hostcfg::RecordWorkgroup(h.ini, h.sys + "KV000.MDW"), hostcfg::IniWrite::Written);
+    EXPECT_EQ(ini::ReadProfileString(h.ini, "Options", "SystemDB"), h.sys + "KV000.MDW");
+
+    // The same value again leaves the file as it is, byte for byte and inode for inode.
+    const QByteArray antes = Lee(h.ini);
+    const QDateTime cambio = QFileInfo(h.ini).lastModified();
+    QFile::setPermissions(h.ini, QFile::ReadOwner);
+    EXPECT_EQ(hostcfg::RecordWorkgroup(h.ini, h.sys + "KV000.MDW"), hostcfg::IniWrite::Unchanged);
+    QFile::setPermissions(h.ini, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Lee(h.ini), antes);
+    EXPECT_EQ(QFileInfo(h.ini).lastModified(), cambio);
+
+    // A key present with an empty value is a change to make.
+    ASSERT_TRUE(ini::WriteProfileString(h.ini, "Options", "SysMenu", ""));
+    EXPECT_EQ(hostcfg::WriteOption(h.ini, hostcfg::key::SysMenu, ""), hostcfg::IniWrite::Unchanged);
+    EXPECT_EQ(hostcfg::WriteOption(h.ini, hostcfg::key::SysVersion, ""), hostcfg::IniWrite::Written);
+
+    const QString otro = h.windir.filePath("otro/KV000.INI");
+    EXPECT_EQ(hostcfg::RecordWorkgroup(otro, "/x/KV000.MDW"), hostcfg::IniWrite::NoIni);
+    EXPECT_FALSE(QFileInfo::exists(otro));
+    EXPECT_FALSE(QFileInfo::exists(h.windir.filePath("otro")));
+}
+
+TEST(HostConfig, ConnectOpensWithTheLogonBesideTheIni)
+{
+    Host h;
+    hostcfg::Connection c = hostcfg::Connect(h.ini, h.sys + "KV000.db", hostcfg::WorkgroupFile(h.sys));
+    ASSERT_TRUE(c) << c.error.description.toStdString();
+    EXPECT_TRUE(c.error.ok());
+
+    const struct {
+        const char* base;
+        const char* grupo;
+        int numero;
+    } fallas[] = {
+        {"falta.db", "KV000.MDW", db::jet::FileNotFound},
+        {"KV000.db", "falta.MDW", db::jet::WorkgroupMissing},
+    };
+    for (const auto& f : fallas) {
+        c = hostcfg::Connect(h.ini, h.sys + f.base, h.sys + f.grupo);
+        EXPECT_FALSE(c);
+        EXPECT_EQ(c.error.number, f.numero) << f.base;
+    }
+    EXPECT_FALSE(QFileInfo::exists(h.sys + "falta.db"));
+
+    ASSERT_TRUE(db::WriteLogonFile(h.windir.path(), "usuario1", "otraclav"));
+    c = hostcfg::Connect(h.ini, h.sys + "KV000.db", h.sys + "KV000.MDW");
+    EXPECT_EQ(c.error.number, db::jet::BadLogon);
+    EXPECT_FALSE(c.error.description.contains("otraclav"));
+}
+
+TEST(HostConfig, ConnectionMessageInTheProgramsWords)
+{
+    const db::DbError bloqueada{db::jet::DatabaseLocked, QStringLiteral("detalle")};
+    EXPECT_EQ(hostcfg::ConnectionMessage(bloqueada, "- Base esta bloqueda"), " 3051- Base esta bloqueda");
+    const db::DbError falta{db::jet::FileNotFound, QStringLiteral("propia (x.db)")};
+    EXPECT_EQ(hostcfg::ConnectionMessage(falta, "-"), "propia (x.db)\n 3024");
+    EXPECT_EQ(hostcfg::ConnectionMessage(falta, "-", hostcfg::Description::Fixed), db::ErrorText(3024) + "\n 3024");
+}
