@@ -30,13 +30,14 @@ struct Entorno {
     struct Callado : rt::MessageService {
         rt::MsgAnswer show(const rt::MessageRequest& r) override { return rt::DefaultAnswer(r); }
     } callado;
+    EstadoAplicacion estado;
     ContextoRegistro ctx;
 
     Entorno()
     {
         rt::setMessageService(&callado);
-        dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
-        db::Database& b = *dbBase;
+        estado.dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        db::Database& b = *estado.dbBase;
         db::Transaction t(b);
         for (const db::TableDef& def : hoststub::HostTables())
             b.tableDefs().createTable(def);
@@ -54,11 +55,12 @@ struct Entorno {
         b.execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('131', 6, '20000000001', 'OTRO', NULL, NULL, NULL, '5', "
                                  "'1899-01-01', '0')"));
         t.commit();
-        ctx.db = dbBase.get();
+        ctx.estado = &estado;
+        ctx.db = estado.dbBase.get();
     }
     ~Entorno()
     {
-        dbBase.reset();
+        estado.dbBase.reset();
         rt::setMessageService(nullptr);
     }
 };

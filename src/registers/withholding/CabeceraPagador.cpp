@@ -92,17 +92,17 @@ void CabeceraPagador::Form_Load()
     const ContextoRegistro& ctx = contexto();
     const int caja = casilla();
     bCabModificada = false;
-    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(QStringLiteral("6")));
+    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(ctx.aplicacion(), QStringLiteral("6")));
 
     int flag = 95;
     if (caja == 107 || caja == 108 || ConFuente(caja))
         flag = 101;
     else if (caja == 111)
         flag = 96;
-    setItems(QStringLiteral("CboTipo"), ItemsComboTipoDoc(flag, false));
+    setItems(QStringLiteral("CboTipo"), ItemsComboTipoDoc(ctx.aplicacion(), flag, false));
     if (ConFuente(caja)) {
         setHabilitado(QStringLiteral("CboTipo"), false);
-        setItems(QStringLiteral("cboFuente"), ItemsComboCodigo(QStringLiteral("680"), QStringLiteral("*"), 52, 1, false));
+        setItems(QStringLiteral("cboFuente"), ItemsComboCodigo(ctx.aplicacion(), QStringLiteral("680"), QStringLiteral("*"), 52, 1, false));
         setTexto(QStringLiteral("lblFuenteRenta"), caja == 350 ? QStringLiteral("Fuente de Renta") : QStringLiteral("Fuente de Pérdida"));
     }
     for (const char* n : {"lblFuenteRenta", "cboFuente", "lblFuente"})
@@ -171,8 +171,8 @@ void CabeceraPagador::Form_Load()
             // so that its lines are never taken for another payer's.
             Control& k = c(QStringLiteral("CboTipo"));
             k.items << codigo + QStringLiteral("  -  ")
-                           + util().CompletaEspacios(DescripcionDocumento(codigo, 1), 60)
-                           + QString::number(LongitudDocumento(codigo));
+                           + util().CompletaEspacios(DescripcionDocumento(ctx.aplicacion(), codigo, 1), 60)
+                           + QString::number(LongitudDocumento(ctx.aplicacion(), codigo));
             k.indice = int(k.items.size()) - 1;
         }
         CboTipo_Click();
@@ -221,7 +221,7 @@ void CabeceraPagador::CboTipo_Click()
     const QString entrada = textoCombo(QStringLiteral("CboTipo"));
     const QString codigo = codigoTipo();
     setTexto(QStringLiteral("txtDescDoc1"), Trim(rt::Mid(entrada, 7, 40)));
-    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(QString::number(codigo.toInt())));
+    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(contexto().aplicacion(), QString::number(codigo.toInt())));
     const QString ruc = QStringLiteral("txtrucdes");
     if (codigo != QLatin1String("99") && codigo != QLatin1String("00")) {
         if (codigo == QLatin1String("06")) {
@@ -369,7 +369,7 @@ bool CabeceraPagador::ValidaCab(bool NuevoDecla)
     const QString num = Trim(texto(QStringLiteral("txtrucdes")));
     if (codigo == QLatin1String("06") && texto(QStringLiteral("txtrucdes")) == contexto().sRucDeclarante)
         return falla(QStringLiteral("El RUC es igual al del declarante"), QStringLiteral("txtrucdes"));
-    if (!ValidaNumeroDocumento(codigo, num))
+    if (!ValidaNumeroDocumento(contexto().aplicacion(), codigo, num))
         return falla(codigo == QLatin1String("06") ? QStringLiteral("La longitud del RUC no es válida")
                                                    : QStringLiteral("La longitud del documento  no es válida"),
                      QStringLiteral("txtrucdes"));

@@ -11,6 +11,7 @@
 #include <QString>
 
 namespace db { class Database; }
+class EstadoAplicacion;
 
 // The boxes TxtValor(n) of the open declaration window. Writing a box runs its recalculation, as a
 // typed value does.
@@ -23,6 +24,7 @@ public:
 };
 
 struct ContextoRegistro {
+    const EstadoAplicacion* estado = nullptr; // the program's state: parameter lookups read through it
     db::Database* db = nullptr;
     QString sEjercicio = QStringLiteral("2012");
     QString sRucDeclarante;
@@ -32,6 +34,7 @@ struct ContextoRegistro {
     CasillasDeclaracion* casillas = nullptr; // null: no declaration window behind (tests)
 
     db::Database& base() const { return *db; }
+    const EstadoAplicacion& aplicacion() const { return *estado; }
     void escribeCasilla(int casilla, const QString& texto) const
     {
         if (casillas)

@@ -155,7 +155,7 @@ bool EntradaDividendo::Valida_Datos()
             return falla(QStringLiteral("Debe registrar el número de RUC"), kRuc);
         if (!ruc.startsWith(QLatin1String("20")))
             return falla(QStringLiteral("El número de RUC no aplica a la Distribución de dividendos"), kRuc);
-        if (!ValidaNumeroDocumento(QStringLiteral("6"), ruc))
+        if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), ruc))
             return falla(QStringLiteral("Verifique la longitud del número de RUC"), kRuc);
         if (!util().ValidaRuc(ruc))
             return falla(QStringLiteral("El número de RUC es inválido"), kRuc);

@@ -39,24 +39,24 @@ class BaseRegistros : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ReiniciaEstado();
         ASSERT_TRUE(dir.isValid());
         db::DbError e;
+        std::unique_ptr<db::Database>& dbBase = estado.dbBase;
         dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
         ASSERT_TRUE(dbBase) << e.description.toStdString();
-        ASSERT_TRUE(dbBase->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
         {
             db::Transaction t(*dbBase);
             for (const db::TableDef& d : hoststub::HostTables())
-                ASSERT_TRUE(dbBase->tableDefs().createTable(d).ok()) << d.name.toStdString();
+                ASSERT_TRUE(estado.dbBase->tableDefs().createTable(d).ok()) << d.name.toStdString();
             for (const TablaModulo& d : TablasModulo())
-                ASSERT_TRUE(dbBase->tableDefs().createTable(DefinicionTabla(d, true)).ok()) << d.nombre;
+                ASSERT_TRUE(estado.dbBase->tableDefs().createTable(DefinicionTabla(d, true)).ok()) << d.nombre;
             for (const FilaParametro& p : FilasParametro()) {
                 if (p.soloActualiza)
                     continue;
-                dbBase->execute(QStringLiteral("DELETE FROM PARAM WHERE Numero=? AND Argumento=?"),
+                estado.dbBase->execute(QStringLiteral("DELETE FROM PARAM WHERE Numero=? AND Argumento=?"),
                                 {QString::fromUtf8(p.numero), QString::fromUtf8(p.argumento)});
-                ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES (?,?,?,?)"),
+                ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES (?,?,?,?)"),
                                             {QString::fromUtf8(p.numero), QString::fromUtf8(p.argumento),
                                              QString::fromUtf8(p.funcion), QString::fromUtf8(p.correlParam)})
                                 .ok());
@@ -64,7 +64,7 @@ protected:
             ASSERT_TRUE(t.commit().ok());
         }
         rt::setMessageService(&mensajes);
-        sEjercicio = QStringLiteral("2012");
+        ctx.estado = &estado;
         ctx.db = dbBase.get();
         ctx.sRucDeclarante = Ruc(QStringLiteral("1012345678"));
         ctx.hoy = QDate(2013, 2, 1);
@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         rt::setMessageService(nullptr);
-        ReiniciaEstado();
+        estado.Reinicia();
     }
 
     // A RUC with its check digit.
@@ -82,14 +82,14 @@ protected:
 
     void ejecuta(const QString& sql, const QVariantList& valores = {})
     {
-        const db::DbError e = dbBase->execute(sql, valores);
+        const db::DbError e = estado.dbBase->execute(sql, valores);
         ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
     }
-    QVariant escalar(const QString& sql, const QVariantList& valores = {}) { return dbBase->scalar(sql, valores); }
+    QVariant escalar(const QString& sql, const QVariantList& valores = {}) { return estado.dbBase->scalar(sql, valores); }
     QStringList filas(const QString& sql, const QVariantList& valores = {})
     {
         QStringList r;
-        auto rs = dbBase->openRecordset(sql, valores);
+        auto rs = estado.dbBase->openRecordset(sql, valores);
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             QStringList campos;
             for (int i = 0; i < rs->FieldCount(); ++i) {
@@ -128,6 +128,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    EstadoAplicacion estado;
     rt::ScriptedMessageService mensajes;
     CasillasPrueba casillas;
     ContextoRegistro ctx;

@@ -11,6 +11,7 @@
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
+#include "shell/EstadoTransicion.h"
 #include "shell/ModGen.h"
 
 #include "platform/ui/Grid.h"
@@ -248,9 +249,7 @@ TEST_F(VentanasTest, ASentDeclarationOpensEveryListReadOnly)
                                 {ruc})
                     .ok());
     ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('111', 6, ?, '201201', '10.00', '0')"), {ruc}).ok());
-    CasillasFrm0728* sinVentana = nullptr;
-    Q_UNUSED(sinVentana);
-    ContextoRegistro ctx = ContextoDeLaDeclaracion(nullptr);
+    ContextoRegistro ctx = ContextoDeLaDeclaracion(EstadoTransicion(), nullptr);
     ctx.bEnviada = true;
     for (int caja : {107, 108, 111, 130, 131, 350, 355, 359, 519, 522}) {
         frmRet lista(ctx, QString::number(caja));

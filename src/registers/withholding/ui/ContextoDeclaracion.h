@@ -1,11 +1,12 @@
 #pragma once
 
 // The registers' view of the open declaration: its boxes through the declaration window, and the
-// declaration in hand, the year and the modes from the application state. This is the one place
+// declaration in hand, the year and the modes from the program's state object. This is the one place
 // that reads that state for the registers.
 
 #include "registers/withholding/ContextoRegistro.h"
 
+class EstadoAplicacion;
 class Frm0728;
 
 class CasillasFrm0728 : public CasillasDeclaracion {
@@ -19,4 +20,5 @@ private:
     Frm0728& ventana_;
 };
 
-ContextoRegistro ContextoDeLaDeclaracion(CasillasDeclaracion* casillas);
+// The declaration in hand, the year and the modes of the program's state object.
+ContextoRegistro ContextoDeLaDeclaracion(const EstadoAplicacion& estado, CasillasDeclaracion* casillas);

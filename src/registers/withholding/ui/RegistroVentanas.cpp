@@ -8,6 +8,7 @@
 #include "declaration/ui/VentanasDeclaracion.h"
 
 #include "shell/AppState.h"
+#include "shell/EstadoTransicion.h"
 
 #include "platform/ui/Grid.h"
 
@@ -28,14 +29,15 @@ void CasillasFrm0728::PonLongitudMaxima(int casilla, int longitud)
     ventana_.modelo().setMaxLength(casilla, longitud);
 }
 
-ContextoRegistro ContextoDeLaDeclaracion(CasillasDeclaracion* casillas)
+ContextoRegistro ContextoDeLaDeclaracion(const EstadoAplicacion& estado, CasillasDeclaracion* casillas)
 {
     ContextoRegistro ctx;
-    ctx.db = dbBase.get();
-    ctx.sEjercicio = sEjercicio;
-    ctx.sRucDeclarante = sRucDeclarante;
-    ctx.bEnviada = bEnviada;
-    ctx.dTasaDividendo = dTasaDividendo;
+    ctx.estado = &estado;
+    ctx.db = estado.dbBase.get();
+    ctx.sEjercicio = estado.sEjercicio;
+    ctx.sRucDeclarante = estado.sRucDeclarante;
+    ctx.bEnviada = estado.bEnviada;
+    ctx.dTasaDividendo = estado.dTasaDividendo;
     ctx.hoy = QDate::currentDate();
     ctx.casillas = casillas;
     return ctx;
@@ -43,28 +45,36 @@ ContextoRegistro ContextoDeLaDeclaracion(CasillasDeclaracion* casillas)
 
 namespace {
 
+// The state object the declaration window runs on.
+EstadoAplicacion& estadoDeLaVentana()
+{
+    return EstadoTransicion();
+}
+
 void abreListaPagadores(const PedidoVentana& p)
 {
-    if (!p.ventana || !dbBase)
+    const EstadoAplicacion& estado = estadoDeLaVentana();
+    if (!p.ventana || !estado.dbBase)
         return;
     CasillasFrm0728 casillas(*p.ventana);
-    frmRet w(ContextoDeLaDeclaracion(&casillas), p.sCasilla, p.padre);
+    frmRet w(ContextoDeLaDeclaracion(estado, &casillas), p.sCasilla, p.padre);
     MuestraVentana(w);
 }
 
 void abreDividendo(const PedidoVentana& p)
 {
-    if (!p.ventana || !dbBase)
+    const EstadoAplicacion& estado = estadoDeLaVentana();
+    if (!p.ventana || !estado.dbBase)
         return;
     QVariantList fila;
-    if (sModoDetalle == QLatin1String("MODIFICA")) {
+    if (estado.sModoDetalle == QLatin1String("MODIFICA")) {
         ui::Grid* grid = p.ventana->Grid_Dividendos();
         for (const char* campo : {"num_RUC", "des_entpagadora", "fec_retenida", "mto_distribuido", "mto_retenido"})
             fila << grid->currentField(QString::fromLatin1(campo));
     }
     Frm0728* ventana = p.ventana;
     CasillasFrm0728 casillas(*ventana);
-    FrmRetenciones w(ContextoDeLaDeclaracion(&casillas), sModoDetalle, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
+    FrmRetenciones w(ContextoDeLaDeclaracion(estado, &casillas), estado.sModoDetalle, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
     MuestraVentana(w);
 }
 
