@@ -83,7 +83,7 @@ const Caso kCasos[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, CalculoTabla, ::testing::ValuesIn(kCasos),
-                         [](const auto& info) { return std::string(info.param.nombre); });
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(Saldo, SeparaFavorYTesoroYAbreLaCasillaDeUso)
 {

@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(estado.dbBase) << e.description.toStdString();
         // A test database needs no durability.
         ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
-        db::Transaction t(*estado.dbBase);
+        db::Transaction transaccion(*estado.dbBase);
         for (const db::TableDef& t : hoststub::HostTables())
             ASSERT_TRUE(estado.dbBase->tableDefs().createTable(t).ok()) << t.name.toStdString();
         for (const TablaModulo& t : TablasModulo())
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) "
                                                    "VALUES ('856', '0744', '1.0 07/01/2013     790', '000')"))
                         .ok());
-        ASSERT_TRUE(t.commit().ok());
+        ASSERT_TRUE(transaccion.commit().ok());
         estado.sSysPath = dir.path() + QLatin1Char('/');
         estado.sEjercicio = QStringLiteral("2012");
         estado.sRucDeclarante = QStringLiteral("10123456789");
