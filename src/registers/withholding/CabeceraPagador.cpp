@@ -1,0 +1,806 @@
+#include "registers/withholding/CabeceraPagador.h"
+
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+using rt::Trim;
+
+namespace {
+
+const ComponenteUtilitario& util()
+{
+    static const ComponenteUtilitario u;
+    return u;
+}
+
+QString nombre(int i)
+{
+    return QStringLiteral("txtNombre(%1)").arg(i);
+}
+
+QString boton(int i)
+{
+    return QStringLiteral("cmdDetalle(%1)").arg(i);
+}
+
+const QString kNombreLargo = QStringLiteral("Apellidos y nombres, denominación o razón social");
+
+} // namespace
+
+CabeceraPagador::CabeceraPagador(ListaPagadores& lista, bool nuevoCab, AbreLinea abrir)
+    : lista_(lista), bNuevoCab_(nuevoCab), abrir_(std::move(abrir))
+{
+    titulo = QStringLiteral("Comprobantes de Pago");
+    setTexto(QStringLiteral("Frame1"), QStringLiteral("Identificación del pagador de la renta"));
+    setTexto(QStringLiteral("Frame2"), QStringLiteral("Detalle de comprobantes de pago "));
+    setTexto(QStringLiteral("Label1(14)"), QStringLiteral("Tipo de Documento :"));
+    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Número de documento"));
+    setTexto(QStringLiteral("Label1(1)"), QStringLiteral("Razón Social:"));
+    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Apellido Paterno :"));
+    setTexto(QStringLiteral("Label1(3)"), QStringLiteral("Apellido Materno :"));
+    setTexto(QStringLiteral("Label1(4)"), QStringLiteral("Nombres :"));
+    setTexto(QStringLiteral("columnaMonto"), QStringLiteral("Ingreso Atribuido"));
+    const char* botones[] = {"&Nuevo", "&Modificar", "&Eliminar", "&Aceptar", "&Salir"};
+    for (int i = 0; i < 5; ++i)
+        setTexto(boton(i), QString::fromLatin1(botones[i]));
+    setMaxLength(nombre(3), 40);
+    for (int i = 0; i < 3; ++i)
+        setMaxLength(nombre(i), 20);
+}
+
+QString CabeceraPagador::tablaCab() const
+{
+    return QString::fromLatin1(lista_.datosCasilla().tablaCab);
+}
+
+QString CabeceraPagador::tablaLin() const
+{
+    return QString::fromLatin1(lista_.datosCasilla().tablaLin);
+}
+
+QString CabeceraPagador::codigoTipo() const
+{
+    return Trim(rt::Left(textoCombo(QStringLiteral("CboTipo")), 2));
+}
+
+QString CabeceraPagador::numero() const
+{
+    return codigoTipo() == QLatin1String("99") ? QStringLiteral("0") : texto(QStringLiteral("txtrucdes"));
+}
+
+QString CabeceraPagador::codigoFuente() const
+{
+    return Trim(rt::Left(textoCombo(QStringLiteral("cboFuente")), 2));
+}
+
+void CabeceraPagador::fijaFrames(bool razon)
+{
+    setVisible(QStringLiteral("FraRazon"), razon);
+    setVisible(QStringLiteral("Franombres"), !razon);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void CabeceraPagador::Form_Load()
+{
+    const ContextoRegistro& ctx = contexto();
+    const int caja = casilla();
+    bCabModificada = false;
+    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(ctx.aplicacion(), QStringLiteral("6")));
+
+    int flag = 95;
+    if (caja == 107 || caja == 108 || ConFuente(caja))
+        flag = 101;
+    else if (caja == 111)
+        flag = 96;
+    setItems(QStringLiteral("CboTipo"), ItemsComboTipoDoc(ctx.aplicacion(), flag, false));
+    if (ConFuente(caja)) {
+        setHabilitado(QStringLiteral("CboTipo"), false);
+        setItems(QStringLiteral("cboFuente"), ItemsComboCodigo(ctx.aplicacion(), QStringLiteral("680"), QStringLiteral("*"), 52, 1, false));
+        setTexto(QStringLiteral("lblFuenteRenta"), caja == 350 ? QStringLiteral("Fuente de Renta") : QStringLiteral("Fuente de Pérdida"));
+    }
+    for (const char* n : {"lblFuenteRenta", "cboFuente", "lblFuente"})
+        setVisible(QString::fromLatin1(n), ConFuente(caja));
+    fijaFrames(true);
+
+    if (ctx.bEnviada) {
+        for (int i = 0; i < 4; ++i)
+            setHabilitado(boton(i), false);
+        deshabilita(nombre(3), kGrisClaro);
+    }
+
+    // Layout of the box.
+    struct Disposicion {
+        int casilla;
+        const char* titulo;
+        const char* frame1;
+        const char* frame2;
+        const char* columna;
+        int ayuda;
+    };
+    static const Disposicion disposiciones[] = {
+        {107, nullptr, nullptr, nullptr, nullptr, 1065},
+        {108, "Casilla 108 - Otras rentas de cuarta categoría", "Identificación del pagador de otras rentas de cuarta categoría",
+         "Detalle de Otras rentas de cuarta categoría", nullptr, 1065},
+        {111, "Casilla 111 - Total Rentas de quinta categoría", nullptr, "Detalle de  rentas de quinta categoría",
+         "Remuneración Mensual percibida", 1065},
+        {130, "Casilla 130 - Impuesto retenido sobre Rentas de Cuarta categoría", "Datos de Identificación del Agente de Retención",
+         "Detalle de Impuesto retenido sobre Rentas de Cuarta categoría", "Monto retenido", 1042},
+        {131, "Casilla 131 - Impuesto retenido sobre Rentas de Quinta categoría", "Datos de Identificación del Agente de Retención",
+         "Detalle de Impuesto retenido sobre Rentas de Quinta categoría", "Monto retenido", 1042},
+        {359, "Casilla 359 - Impuesto retenido sobre Rentas de Segunda categoría", "Datos de Identificación del Agente de Retención",
+         "Detalle de Impuesto retenido sobre Rentas de Segunda categoría", "Monto retenido", 1042},
+        {350, "Casilla 350 - Detalle de Renta Bruta por Ganancia de Capital", "", "Detalle de Renta Bruta por Ganancia de Capital",
+         "Monto de Ganancia", 1090},
+        {355, "Casilla 355 - Detalle de Pérdidas por Ganancia de Capital", "", "Detalle de Pérdidas por Ganancia de Capital",
+         "Monto de Pérdida", 1090},
+    };
+    for (const Disposicion& d : disposiciones) {
+        if (d.casilla != caja)
+            continue;
+        if (d.titulo)
+            titulo = QString::fromUtf8(d.titulo);
+        if (d.frame1)
+            setTexto(QStringLiteral("Frame1"), QString::fromUtf8(d.frame1));
+        if (d.frame2)
+            setTexto(QStringLiteral("Frame2"), QString::fromUtf8(d.frame2));
+        if (d.columna)
+            setTexto(QStringLiteral("columnaMonto"), QString::fromUtf8(d.columna));
+        ayuda = d.ayuda;
+    }
+    setTexto(QStringLiteral("Label1(1)"), ConFuente(caja) ? QStringLiteral("Razón social") : kNombreLargo);
+    const bool sinTipo = caja == 111 || caja == 130 || caja == 131 || caja == 359;
+    if (sinTipo) {
+        for (const char* n : {"Label1(14)", "CboTipo", "txtDescDoc1"})
+            setVisible(QString::fromLatin1(n), false);
+        setTexto(QStringLiteral("Label1(0)"), QStringLiteral("RUC"));
+    }
+
+    if (!bNuevoCab_) {
+        const int t = int(lista_.valorActual(QStringLiteral("tip_doc_ret")).toLongLong());
+        const QString s = lista_.valorActual(QStringLiteral("fuente")).toString();
+        const QString codigo = util().RellenaIzquierda(QString::number(t), 2, QStringLiteral("0"));
+        if (seleccionaEnCombo(QStringLiteral("CboTipo"), codigo, 2) < 0) {
+            // A stored type that the box's list does not offer (an imported header): shown as it is,
+            // so that its lines are never taken for another payer's.
+            Control& k = c(QStringLiteral("CboTipo"));
+            k.items << codigo + QStringLiteral("  -  ")
+                           + util().CompletaEspacios(DescripcionDocumento(ctx.aplicacion(), codigo, 1), 60)
+                           + QString::number(LongitudDocumento(ctx.aplicacion(), codigo));
+            k.indice = int(k.items.size()) - 1;
+        }
+        CboTipo_Click();
+        if (ConFuente(caja)) {
+            seleccionaEnCombo(QStringLiteral("cboFuente"), s, 2);
+            cboFuente_Click();
+            setHabilitado(QStringLiteral("cboFuente"), false);
+        }
+        setTexto(QStringLiteral("txtrucdes"), lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
+        setHabilitado(QStringLiteral("CboTipo"), false);
+        const QString razon = lista_.valorActual(QStringLiteral("des_razon")).toString();
+        if (t == 6 || t == 80 || ConFuente(caja)) {
+            setTexto(nombre(3), razon);
+        } else if (caja == 107 && t == 0) {
+            fijaFrames(true);
+            setTexto(nombre(3), razon);
+        } else {
+            setTexto(nombre(0), lista_.valorActual(QStringLiteral("des_ape_pat")).toString());
+            setTexto(nombre(1), lista_.valorActual(QStringLiteral("des_ape_mat")).toString());
+            setTexto(nombre(2), lista_.valorActual(QStringLiteral("des_nombres")).toString());
+        }
+        txtrucdes_Change();
+        deshabilita(QStringLiteral("txtrucdes"), kGrisClaro);
+        CargoDetalle(t, texto(QStringLiteral("txtrucdes")), s);
+    } else {
+        if (sinTipo) {
+            seleccionaEnCombo(QStringLiteral("CboTipo"), QStringLiteral("06"), 2);
+            CboTipo_Click();
+            fijaFrames(true);
+        } else if (codigoTipo().isEmpty()) {
+            // No type chosen yet: the number waits for it.
+            setHabilitado(QStringLiteral("txtrucdes"), false);
+        }
+        setTexto(QStringLiteral("lblnumcom"), QStringLiteral("Cantidad de registros : 0"));
+    }
+    if (ConFuente(caja))
+        setVisible(QStringLiteral("Franombres"), false);
+    bCabModificada = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Type, source and number
+
+void CabeceraPagador::CboTipo_Click()
+{
+    const QString entrada = textoCombo(QStringLiteral("CboTipo"));
+    const QString codigo = codigoTipo();
+    setTexto(QStringLiteral("txtDescDoc1"), Trim(rt::Mid(entrada, 7, 40)));
+    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(contexto().aplicacion(), QString::number(codigo.toInt())));
+    const QString ruc = QStringLiteral("txtrucdes");
+    if (codigo != QLatin1String("99") && codigo != QLatin1String("00")) {
+        if (codigo == QLatin1String("06")) {
+            fijaFrames(true);
+            setTexto(ruc, QString());
+        } else {
+            fijaFrames(false);
+        }
+    }
+    if (codigo == QLatin1String("99")) {
+        setHabilitado(QStringLiteral("FraRazon"), false);
+        setHabilitado(QStringLiteral("Franombres"), false);
+        deshabilita(ruc, kColorBoton);
+        for (int i = 0; i < 4; ++i) {
+            setTexto(nombre(i), QString());
+            setColor(nombre(i), kColorBoton);
+        }
+        setTexto(ruc, QString());
+    } else if (codigo == QLatin1String("00")) {
+        setHabilitado(QStringLiteral("FraRazon"), true);
+        fijaFrames(true);
+    } else if (codigo == QLatin1String("80")) {
+        setHabilitado(QStringLiteral("FraRazon"), true);
+        fijaFrames(true);
+        deshabilita(ruc, kGrisClaro);
+        setColor(nombre(3), kColorVentana);
+        setTexto(ruc, GeneraNumeroDeDocumento(false));
+        if (ConFuente(casilla())) {
+            setColor(nombre(3), kGrisClaro);
+            setHabilitado(QStringLiteral("FraRazon"), false);
+        }
+    } else if (!codigo.isEmpty()) {
+        setHabilitado(QStringLiteral("FraRazon"), true);
+        setHabilitado(QStringLiteral("Franombres"), true);
+        setHabilitado(ruc, true);
+        setColor(ruc, kColorVentana);
+        for (int i = 0; i < 4; ++i)
+            setColor(nombre(i), kColorVentana);
+        if (contexto().bEnviada)
+            deshabilita(nombre(3), kGrisClaro);
+    }
+    if (ConFuente(casilla()))
+        setVisible(QStringLiteral("Franombres"), false);
+    if (bNuevoCab_) {
+        if (codigo == QLatin1String("00")) {
+            MensajeError(QStringLiteral("No se permite registrar este tipo de documento de modo interactivo"), titulo);
+            pideFoco(QStringLiteral("CboTipo"));
+        } else if (visible(QStringLiteral("CboTipo")) && habilitado(ruc)) {
+            pideFoco(ruc);
+        }
+    }
+}
+
+void CabeceraPagador::cboFuente_Click()
+{
+    setTexto(QStringLiteral("lblFuente"), Trim(rt::Mid(textoCombo(QStringLiteral("cboFuente")), 7, 65)));
+    const QString fuente = codigoFuente();
+    QString tipo;
+    if (fuente == QLatin1String("01"))
+        tipo = QStringLiteral("06");
+    else if (fuente == QLatin1String("02") || fuente == QLatin1String("03"))
+        tipo = QStringLiteral("80");
+    if (!tipo.isEmpty()) {
+        seleccionaEnCombo(QStringLiteral("CboTipo"), tipo, 2);
+        CboTipo_Click();
+    }
+}
+
+void CabeceraPagador::txtrucdes_Change()
+{
+    const QString codigo = codigoTipo();
+    fijaFrames(codigo == QLatin1String("06") || codigo == QLatin1String("80") || ConFuente(casilla())
+               || (casilla() == 107 && codigo == QLatin1String("00")));
+    if (ConFuente(casilla()))
+        setVisible(QStringLiteral("Franombres"), false);
+}
+
+int CabeceraPagador::txtrucdes_KeyPress(int tecla)
+{
+    bCabModificada = true;
+    tecla = util().TeclaMayuscula(tecla);
+    if (tecla == 13)
+        return tecla;
+    const QString entrada = textoCombo(QStringLiteral("CboTipo"));
+    if (entrada.isEmpty())
+        return 0; // no type: no data kind to filter by
+    if (Trim(rt::Mid(entrada, 71, 1)) == QLatin1String("0"))
+        return util().FiltraTeclaAlfanumerico(tecla);
+    return util().FiltraTeclaNumero(tecla, false);
+}
+
+int CabeceraPagador::txtNombre_KeyPress(int tecla)
+{
+    tecla = util().TeclaMayuscula(tecla);
+    if (tecla == 13)
+        return tecla;
+    return util().FiltraTeclaNombre(tecla, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generated numbers, checks, counts
+
+QString CabeceraPagador::GeneraNumeroDeDocumento(bool bGraba)
+{
+    db::Database& base = contexto().base();
+    const QVariant fila = base.scalar(QStringLiteral("SELECT NUM_CORREL FROM TMP_F0735CORREL WHERE casilla=?"), {Casilla()});
+    qint64 n = fila.isNull() ? 0 : fila.toLongLong();
+    // A number already held by a header of the box (an imported one) is skipped.
+    QString generado;
+    do {
+        ++n;
+        generado = QStringLiteral("C") + QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+    } while (base.scalar(QStringLiteral("SELECT count(*) FROM ") + tablaCab() + QStringLiteral(" WHERE casilla=? AND num_doc_ret=?"),
+                         {Casilla(), generado})
+                 .toLongLong()
+             > 0);
+    if (bGraba) {
+        const db::DbError e = fila.isNull()
+                                  ? base.execute(QStringLiteral("INSERT INTO TMP_F0735CORREL (casilla, NUM_CORREL) VALUES (?, ?)"),
+                                                 {Casilla(), n})
+                                  : base.execute(QStringLiteral("UPDATE TMP_F0735CORREL SET NUM_CORREL=? WHERE casilla=?"),
+                                                 {n, Casilla()});
+        if (!e.ok())
+            return QString();
+    }
+    return generado;
+}
+
+bool CabeceraPagador::ValidaCab(bool NuevoDecla)
+{
+    if (!NuevoDecla)
+        return true;
+    auto falla = [this](const QString& mensaje, const QString& campo) {
+        MensajeError(mensaje, titulo);
+        pideFoco(campo);
+        return false;
+    };
+    const QString codigo = codigoTipo();
+    if (ConFuente(casilla()) && codigo.isEmpty())
+        return falla(QStringLiteral("Debe seleccionar la fuente de la renta"), QStringLiteral("cboFuente"));
+    if (codigo.isEmpty())
+        return falla(QStringLiteral("Debe seleccionar el tipo de documento"), QStringLiteral("CboTipo"));
+    if (codigo == QLatin1String("80") || codigo == QLatin1String("99"))
+        return true;
+    const QString num = Trim(texto(QStringLiteral("txtrucdes")));
+    if (codigo == QLatin1String("06") && texto(QStringLiteral("txtrucdes")) == contexto().sRucDeclarante)
+        return falla(QStringLiteral("El RUC es igual al del declarante"), QStringLiteral("txtrucdes"));
+    if (!ValidaNumeroDocumento(contexto().aplicacion(), codigo, num))
+        return falla(codigo == QLatin1String("06") ? QStringLiteral("La longitud del RUC no es válida")
+                                                   : QStringLiteral("La longitud del documento  no es válida"),
+                     QStringLiteral("txtrucdes"));
+    if (codigo == QLatin1String("06") && !util().ValidaRuc(num))
+        return falla(QStringLiteral("El número de RUC no es válido"), QStringLiteral("txtrucdes"));
+    if (codigo == QLatin1String("06") || codigo == QLatin1String("00") || ConFuente(casilla())) {
+        if (Trim(texto(nombre(3))).isEmpty())
+            return falla(QStringLiteral("Debe ingresar la razón social"), nombre(3));
+    } else if (Trim(texto(nombre(0))).isEmpty() && Trim(texto(nombre(1))).isEmpty()) {
+        return falla(QStringLiteral("Debe ingresar el apellido paterno o el apellido materno"), nombre(0));
+    } else if (Trim(texto(nombre(2))).isEmpty()) {
+        return falla(QStringLiteral("Debe ingresar los nombres"), nombre(2));
+    }
+    return true;
+}
+
+bool CabeceraPagador::Repetido(bool Mensaje)
+{
+    const Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()},
+                            {QStringLiteral("num_doc_ret"), numero()}};
+    if (CuentaFilasDonde(contexto(), tablaCab(), clave) == 0)
+        return false;
+    if (Mensaje)
+        util().MuestraMensaje(QStringLiteral("Ya se ingresó este tipo y número de documento"), titulo, 1);
+    return true;
+}
+
+double CabeceraPagador::CanDet(int iTipDoc, QString& NumRuc)
+{
+    if (Trim(NumRuc).isEmpty() && iTipDoc == 99)
+        NumRuc = QStringLiteral("0");
+    Condiciones donde;
+    if (ConFuente(casilla()))
+        donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
+    donde << qMakePair(QStringLiteral("casilla"), QVariant(Casilla())) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(iTipDoc))
+          << qMakePair(QString::fromLatin1(lista_.datosCasilla().campoNumLin), QVariant(NumRuc));
+    const long n = CuentaFilasDonde(contexto(), tablaLin(), donde);
+    setTexto(QStringLiteral("lblnumcom"), QStringLiteral("Cantidad de registros : ") + QString::number(n));
+    return double(n);
+}
+
+void CabeceraPagador::recargaLineas(int iTipDoc, const QString& NumRuc)
+{
+    const bool comprobantes = casilla() == 107;
+    const QString numero = iTipDoc == 99 ? QStringLiteral("0") : NumRuc;
+    Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc},
+                      {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero}};
+    if (ConFuente(casilla()))
+        donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
+    const QString campos = comprobantes
+                               ? QStringLiteral("tip_cp, num_serie_cp, num_cp, fec_emision_cp, mto_imp_cp, "
+                                                "mid(per_tri,5,2) || mid(per_tri,1,4) AS periodo, tip_doc_ret, num_doc_ret, per_tri")
+                               : QStringLiteral("tip_doc_ret, num_RUC, mid(per_tri,5,2) || mid(per_tri,1,4) AS periodo, "
+                                                "mto_retenido, per_tri");
+    QVariantList valores;
+    const QString sql = QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + tablaLin() + ClausulaWhere(donde, &valores);
+    camposLineas_.clear();
+    lineas_.clear();
+    db::DbError e;
+    auto rs = contexto().base().openRecordset(sql, valores, db::RecordsetType::Snapshot, &e);
+    if (!rs) {
+        MuestraErrorTecnico(e);
+    } else {
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            camposLineas_ << rs->FieldName(i);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QVariantList fila;
+            for (int i = 0; i < camposLineas_.size(); ++i)
+                fila << rs->Fields(i);
+            lineas_ << fila;
+        }
+    }
+    posicionLinea_ = lineas_.isEmpty() ? -1 : 0;
+    ++versionLineas_;
+}
+
+void CabeceraPagador::CargoDetalle(int iTipDoc, const QString& NumRuc, const QString&)
+{
+    recargaLineas(iTipDoc, NumRuc);
+    setTexto(QStringLiteral("lblnumcom"), QStringLiteral("Cantidad de registros : ") + QString::number(lineas_.size()));
+}
+
+void CabeceraPagador::setPosicionLinea(int p)
+{
+    posicionLinea_ = lineas_.isEmpty() ? -1 : std::clamp(p, 0, int(lineas_.size()) - 1);
+}
+
+QVariant CabeceraPagador::valorLinea(const QString& campo) const
+{
+    if (posicionLinea_ < 0 || posicionLinea_ >= lineas_.size())
+        return {};
+    for (int i = 0; i < camposLineas_.size(); ++i)
+        if (camposLineas_.at(i).compare(campo, Qt::CaseInsensitive) == 0)
+            return lineas_.at(posicionLinea_).at(i);
+    return {};
+}
+
+QString CabeceraPagador::TextoMontoLinea(const QVariant& valor)
+{
+    const rt::Decimal v = rt::Val(valor.toString());
+    if (v > rt::Decimal())
+        return rt::Format(v, QStringLiteral("###,###,##0.#0"));
+    return rt::Format(v.abs(), QStringLiteral("(##,###,##0.#0)"));
+}
+
+QMap<QString, QString> CabeceraPagador::CargarTipDocRet() const
+{
+    QMap<QString, QString> items;
+    auto rs = contexto().base().openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero='233'"));
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        items.insert(rt::CStr(rt::Val(rs->Fields(0).toString())), rt::Mid(rs->Fields(1).toString(), 1, 40));
+    return items;
+}
+
+void CabeceraPagador::fijaIdentidad()
+{
+    deshabilita(QStringLiteral("txtrucdes"), kColorBoton);
+    setHabilitado(QStringLiteral("CboTipo"), false);
+    if (ConFuente(casilla()))
+        setHabilitado(QStringLiteral("cboFuente"), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Totals, saves and the payer list
+
+QString CabeceraPagador::SumaMontoDet()
+{
+    bool hay = false;
+    const Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()},
+                            {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero()}};
+    const rt::Decimal suma = SumaMontosDonde(contexto(), tablaLin(), QString::fromLatin1(lista_.datosCasilla().campoLinea), donde, &hay);
+    return hay ? suma.toString() : QString();
+}
+
+bool CabeceraPagador::totalCabe(bool mensaje)
+{
+    const QString t = rt::Format(rt::Val(SumaMontoDet()), QStringLiteral("##########0.#0"));
+    if (t.size() < 16)
+        return true;
+    if (mensaje)
+        MensajeError(casilla() == 107 ? QStringLiteral("La suma total de los comprobantes es demasiado grande")
+                                      : QStringLiteral("La suma total es demasiado grande"),
+                     titulo);
+    return false;
+}
+
+bool CabeceraPagador::grabaCabecera(bool conContador)
+{
+    db::Database& base = contexto().base();
+    const QString codigo = codigoTipo();
+    Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()},
+                      {QStringLiteral("num_doc_ret"), numero()}};
+    if (ConFuente(casilla()))
+        clave << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
+    Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::Val(SumaMontoDet()), QStringLiteral("###########0.#0"))}};
+    if (ConFuente(casilla()) || codigo == QLatin1String("06") || codigo == QLatin1String("80")) {
+        datos << qMakePair(QStringLiteral("des_razon"), QVariant(Trim(texto(nombre(3)))));
+    } else {
+        datos << qMakePair(QStringLiteral("des_ape_pat"), QVariant(Trim(texto(nombre(0)))))
+              << qMakePair(QStringLiteral("des_ape_mat"), QVariant(Trim(texto(nombre(1)))))
+              << qMakePair(QStringLiteral("des_nombres"), QVariant(Trim(texto(nombre(2)))));
+    }
+    datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
+
+    db::Transaction t(base);
+    db::DbError e = t.beginError();
+    if (e.ok()) {
+        const bool existe = CuentaFilasDonde(contexto(), tablaCab(), clave) > 0;
+        QVariantList valores;
+        if (existe) {
+            QStringList asignaciones;
+            for (const auto& [campo, valor] : datos) {
+                asignaciones << campo + QStringLiteral("=?");
+                valores << valor;
+            }
+            const QString donde = ClausulaWhere(clave, &valores);
+            e = base.execute(QStringLiteral("UPDATE ") + tablaCab() + QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(','))
+                                 + donde,
+                             valores);
+        } else {
+            if (conContador && GeneraNumeroDeDocumento(true).isEmpty())
+                e = base.lastError();
+            Condiciones fila = clave;
+            if (!ConFuente(casilla()))
+                fila << qMakePair(QStringLiteral("fec_donacion"), QVariant(FechaSinDonacion()));
+            fila += datos;
+            QStringList campos, marcas;
+            for (const auto& [campo, valor] : fila) {
+                campos << campo;
+                marcas << QStringLiteral("?");
+                valores << valor;
+            }
+            if (e.ok())
+                e = base.execute(QStringLiteral("INSERT INTO ") + tablaCab() + QStringLiteral(" (") + campos.join(QLatin1Char(','))
+                                     + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                 valores);
+        }
+    }
+    if (e.ok())
+        e = t.commit();
+    if (!e.ok()) {
+        t.rollback();
+        bool grabando = true;
+        ManejaErrorDatos(e, grabando);
+        return false;
+    }
+    return true;
+}
+
+bool CabeceraPagador::GrabarDet()
+{
+    if (!grabaCabecera(true))
+        return false;
+    util().MuestraMensaje(textos::kGrabada, titulo, 4);
+    if (!bNuevoCab_)
+        cerrada = true;
+    return true;
+}
+
+bool CabeceraPagador::GrabarDetSal()
+{
+    if (!grabaCabecera(false))
+        return false;
+    if (!bNuevoCab_)
+        cerrada = true;
+    return true;
+}
+
+bool CabeceraPagador::Eliminar()
+{
+    if (rt::MsgBox(textos::kPreguntaEliminar, rt::MsgButtons::YesNo, rt::MsgIcon::Question, textos::kTituloEliminar)
+        != rt::MsgAnswer::Yes)
+        return false;
+    Condiciones donde;
+    if (ConFuente(casilla()))
+        donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
+    donde << qMakePair(QStringLiteral("casilla"), QVariant(Casilla())) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(tipo()))
+          << qMakePair(QString::fromLatin1(lista_.datosCasilla().campoNumLin), QVariant(numero()))
+          << qMakePair(QStringLiteral("per_tri"), valorLinea(QStringLiteral("per_tri")));
+    if (casilla() == 107) {
+        const QVariant tipoCp = valorLinea(QStringLiteral("tip_cp"));
+        donde << qMakePair(QStringLiteral("tip_cp"), tipoCp);
+        if (tipoCp.toInt() != 99)
+            donde << qMakePair(QStringLiteral("num_serie_cp"), valorLinea(QStringLiteral("num_serie_cp")))
+                  << qMakePair(QStringLiteral("num_cp"), valorLinea(QStringLiteral("num_cp")))
+                  << qMakePair(QStringLiteral("fec_emision_cp"), valorLinea(QStringLiteral("fec_emision_cp")));
+    }
+    QVariantList valores;
+    const QString sql = QStringLiteral("DELETE FROM ") + tablaLin() + ClausulaWhere(donde, &valores);
+    const db::DbError e = contexto().base().execute(sql, valores);
+    if (!e.ok()) {
+        rt::MsgBox(QStringLiteral("Error Número : ") + QString::number(e.number) + QLatin1Char('\n') + e.description,
+                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Error al Ejecutar Sentencia SQL"));
+        return false;
+    }
+    recargaLineas(tipo(), numero());
+    return true;
+}
+
+void CabeceraPagador::SumaTotal()
+{
+    bool hay = false;
+    const rt::Decimal suma = SumaMontosDonde(contexto(), tablaCab(), QStringLiteral("mto_total"),
+                                             {{QStringLiteral("casilla"), Casilla()}}, &hay);
+    QString total = hay ? rt::Format(suma, QStringLiteral("###,###,###,##0")) : QString();
+    if (casilla() == 107 && hay && !(suma.round(0) > rt::Decimal()))
+        total = QStringLiteral("0");
+    lista_.setTexto(lista_.descripcion().etiquetaTotal, total);
+}
+
+void CabeceraPagador::CanCab()
+{
+    const long n = CuentaFilasDonde(contexto(), tablaCab(), {{QStringLiteral("casilla"), Casilla()}});
+    lista_.setTexto(lista_.descripcion().etiquetaCantidad, rt::Format(n, QStringLiteral("###,###,##0")) + QStringLiteral("  Registros"));
+}
+
+void CabeceraPagador::refrescargrid()
+{
+    lista_.RefrescargridCab(numero());
+}
+
+void CabeceraPagador::refrescaLista()
+{
+    SumaTotal();
+    CanCab();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void CabeceraPagador::gridRet_DblClick()
+{
+    if (!contexto().bEnviada)
+        cmdDetalle_Click(1);
+}
+
+void CabeceraPagador::cmdDetalle_Click(int indice)
+{
+    foco.clear();
+    if (indice != 4 && bNuevoCab_ && codigoTipo() == QLatin1String("00")) {
+        MensajeError(QStringLiteral("No se permite registrar este tipo de documento de modo interactivo"), titulo);
+        pideFoco(QStringLiteral("CboTipo"));
+        return;
+    }
+    QString num = numero();
+    switch (indice) {
+    case 0:
+        bNuevoDet = true;
+        if (bNuevoCab_ && Repetido(true))
+            return;
+        if (!ValidaCab(true))
+            return;
+        bCabModificada = true;
+        if (abrir_)
+            abrir_(*this);
+        refrescaLista();
+        return;
+    case 1: {
+        if (bNuevoCab_ && Repetido(false))
+            return;
+        if (!(CanDet(tipo(), num) > 0)) {
+            MensajeError(textos::kNoModificar, titulo);
+            return;
+        }
+        bNuevoDet = false;
+        const int recordada = posicionLinea_;
+        bCabModificada = true;
+        if (abrir_)
+            abrir_(*this);
+        if (!lineas_.isEmpty() && recordada >= 0)
+            setPosicionLinea(recordada);
+        refrescaLista();
+        return;
+    }
+    case 2:
+        bNuevoDet = false;
+        bCabModificada = true;
+        if (bNuevoCab_ && Repetido(false))
+            return;
+        if (!(CanDet(tipo(), num) > 0)) {
+            MensajeError(textos::kNoEliminar, titulo);
+        } else {
+            Eliminar();
+            num = numero();
+            CanDet(tipo(), num);
+        }
+        refrescaLista();
+        return;
+    case 3:
+        if (bNuevoCab_ && Repetido(true))
+            return;
+        if (!ValidaCab(true))
+            return;
+        if (!(CanDet(tipo(), num) > 0)) {
+            MensajeError(QStringLiteral("Debe ingresar al menos un registro"), titulo);
+            return;
+        }
+        if (!totalCabe(true))
+            return;
+        if (!GrabarDet())
+            return;
+        refrescargrid();
+        CanCab();
+        cerrada = true;
+        refrescaLista();
+        return;
+    case 4:
+        salir();
+        return;
+    default:
+        return;
+    }
+}
+
+void CabeceraPagador::salir()
+{
+    if (contexto().bEnviada) {
+        cerrada = true;
+        refrescaLista();
+        return;
+    }
+    if (bNuevoCab_ && Repetido(false)) {
+        cerrada = true;
+        return;
+    }
+    QString num = numero();
+    const double n = CanDet(tipo(), num);
+    if (n == 0 && !Trim(texto(QStringLiteral("txtrucdes"))).isEmpty()) {
+        if (rt::MsgBox(QStringLiteral("No ha ingresado detalle de la casilla, Si sale se borrará este registro. ¿Esta seguro?"),
+                       rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
+            != rt::MsgAnswer::Yes)
+            return;
+        if (!lista_.eliminar_RetPer(tipo(), numero()))
+            return;
+        CanCab();
+        SumaTotal();
+        refrescargrid();
+        cerrada = true;
+        return;
+    }
+    if (n > 0 && bCabModificada) {
+        if (bNuevoCab_) {
+            if (rt::MsgBox(QStringLiteral("Los datos han sido modificados, Si desea conservar los cambios debe presionar SI ¿Desea "
+                                          "guardar los cambios?"),
+                           rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
+                == rt::MsgAnswer::Yes) {
+                if (!totalCabe(true) || !GrabarDet())
+                    return;
+                refrescargrid();
+                CanCab();
+                cerrada = true;
+                refrescaLista();
+            } else {
+                if (!lista_.eliminar_RetPer(tipo(), numero()))
+                    return;
+                CanCab();
+                SumaTotal();
+                cerrada = true;
+            }
+            return;
+        }
+        if (!ValidaCab(true) || !totalCabe(true))
+            return;
+        if (!GrabarDetSal())
+            return;
+        refrescargrid();
+        CanCab();
+        cerrada = true;
+        refrescaLista();
+        return;
+    }
+    cerrada = true;
+    refrescaLista();
+}

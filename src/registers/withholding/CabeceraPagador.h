@@ -1,0 +1,100 @@
+#pragma once
+
+// frmRetCab without widgets: one payer (or withholding agent, or source of a capital gain) of a
+// box with the grid of its lines: the document type and its rules, the generated SIN RUC numbers,
+// the header checks, the repeat test, the line count and total, the five buttons with their
+// questions, the save of the header row and the labels it writes into the payer list.
+
+#include "registers/withholding/ListaPagadores.h"
+#include "registers/withholding/ModeloVentana.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class CabeceraPagador : public ModeloVentana {
+public:
+    // Opens the line window of the box (frmRetDet for 107, frmOtrasdet otherwise), modal.
+    using AbreLinea = std::function<void(CabeceraPagador&)>;
+
+    CabeceraPagador(ListaPagadores& lista, bool bNuevoCab, AbreLinea abrir = {});
+
+    ListaPagadores& lista() { return lista_; }
+    const ContextoRegistro& contexto() const { return lista_.contexto(); }
+    QString Casilla() const { return lista_.sCasilla(); }
+    int casilla() const { return lista_.casilla(); }
+    bool nuevoCab() const { return bNuevoCab_; }
+
+    void Form_Load();
+    void CboTipo_Click();
+    void cboFuente_Click();
+    void txtrucdes_Change();
+    // Key filters of the number box (by the data kind of the type) and the name boxes.
+    int txtrucdes_KeyPress(int tecla);
+    int txtNombre_KeyPress(int tecla);
+
+    // The document type chosen: the two-digit code ("" when none) and its number ("0" for 99).
+    QString codigoTipo() const;
+    int tipo() const { return codigoTipo().toInt(); }
+    QString numero() const;
+    QString codigoFuente() const;
+
+    double CanDet(int iTipDoc, QString& NumRuc);
+    bool Repetido(bool Mensaje);
+    bool ValidaCab(bool NuevoDecla);
+    QString GeneraNumeroDeDocumento(bool bGraba);
+    void CargoDetalle(int iTipDoc, const QString& NumRuc, const QString& sFuente);
+    // Total of the payer's lines; "" without lines.
+    QString SumaMontoDet();
+    bool GrabarDet();
+    bool GrabarDetSal();
+    bool Eliminar();
+    void SumaTotal();
+    void CanCab();
+    void refrescargrid();
+
+    // Buttons: 0 Nuevo, 1 Modificar (also the grid's double click), 2 Eliminar (lines), 3 Aceptar,
+    // 4 Salir.
+    void cmdDetalle_Click(int indice);
+    void gridRet_DblClick();
+
+    // The payer's lines (gridRet).
+    const QStringList& camposLineas() const { return camposLineas_; }
+    const QList<QVariantList>& lineas() const { return lineas_; }
+    int posicionLinea() const { return posicionLinea_; }
+    void setPosicionLinea(int p);
+    QVariant valorLinea(const QString& campo) const;
+    int versionLineas() const { return versionLineas_; }
+    // Reloads the payer's lines into the grid (after a line window stored one).
+    void recargaLineas(int iTipDoc, const QString& NumRuc);
+    // What the grid shows in the amount column: above 0 "###,###,##0.#0", else "(##,###,##0.#0)".
+    static QString TextoMontoLinea(const QVariant& valor);
+    // Value items of the voucher-type column (PARAM 233).
+    QMap<QString, QString> CargarTipDocRet() const;
+
+    // After a line was stored: the payer's identity can no longer change.
+    void fijaIdentidad();
+
+    bool bNuevoDet = false;
+    bool bCabModificada = false;
+
+private:
+    bool grabaCabecera(bool conContador);
+    void refrescaLista();
+    void salir();
+    bool totalCabe(bool mensaje);
+    QString tablaCab() const;
+    QString tablaLin() const;
+    void fijaFrames(bool razon);
+
+    ListaPagadores& lista_;
+    bool bNuevoCab_;
+    AbreLinea abrir_;
+    QStringList camposLineas_;
+    QList<QVariantList> lineas_;
+    int posicionLinea_ = -1;
+    int versionLineas_ = 0;
+};

@@ -1,0 +1,56 @@
+#include "registers/withholding/CampoMonto.h"
+
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+namespace campo_monto {
+
+QString AlEntrar(const QString& texto)
+{
+    if (rt::Trim(texto).isEmpty())
+        return QStringLiteral("0.00");
+    const QString plano = FormatoMonto(texto);
+    return rt::Format(rt::Val(plano).abs(), QStringLiteral("#0.#0"));
+}
+
+QString AlSalir(const QString& texto)
+{
+    QString t = texto;
+    if (!rt::Trim(t).isEmpty() && !rt::IsNumeric(QuitaComas(t)))
+        t = QStringLiteral("0.00");
+    if (rt::Trim(t).isEmpty())
+        return t;
+    const rt::Decimal v = rt::Val(QuitaComas(t));
+    if (v.isZero())
+        return QStringLiteral("0.00");
+    return rt::Format(v, QStringLiteral("###,###,###0.00"));
+}
+
+bool AlCambiar(QString& texto)
+{
+    if (rt::Trim(texto).isEmpty() || rt::IsNumeric(QuitaComas(texto)))
+        return false;
+    texto = QStringLiteral("0.");
+    return true;
+}
+
+int Tecla(const QString& texto, const QString& seleccion, int tecla, bool exigeValor, bool* siguiente)
+{
+    *siguiente = false;
+    if (tecla == '.' && texto.contains(QLatin1Char('.')))
+        return 0;
+    Q_UNUSED(seleccion);
+    if (tecla == 13) {
+        QString plano = FormatoMonto(texto);
+        int decimales = 2;
+        if (ValidaDigitos(plano, 10, decimales, QString()) && (!exigeValor || !rt::Val(plano).isZero()))
+            *siguiente = true;
+    }
+    static const ComponenteUtilitario util;
+    return util.FiltraTeclaNumero(tecla, true);
+}
+
+} // namespace campo_monto

@@ -1,0 +1,230 @@
+#include "registers/withholding/EntradaDividendo.h"
+
+#include "registers/withholding/Registro.h"
+
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+using rt::Trim;
+
+namespace {
+
+const ComponenteUtilitario& util()
+{
+    static const ComponenteUtilitario u;
+    return u;
+}
+
+const QString kRuc = QStringLiteral("TxtNumRUC");
+const QString kEntidad = QStringLiteral("TxtEntidad");
+const QString kFecha = QStringLiteral("MskFec_Retencion");
+const QString kDividendo = QStringLiteral("TxtMontoDistribuido");
+const QString kRetencion = QStringLiteral("TxtMontoRetenido");
+const QString kFechaVacia = QStringLiteral("__/__/____");
+
+} // namespace
+
+EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
+                                   std::function<void()> refrescaLista)
+    : EntradaRegistro(ctx, modoDetalle != QLatin1String("MODIFICA")), sModoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
+{
+    titulo = QStringLiteral("Dividendos Percibidos");
+    setTexto(QStringLiteral("Frame1"), QStringLiteral("Infomación de Dividendos Percibidos"));
+    setTexto(QStringLiteral("Label(0)"), QStringLiteral("RUC :"));
+    setTexto(QStringLiteral("Label(1)"), QStringLiteral("Razón Social"));
+    setTexto(QStringLiteral("Label(2)"), QStringLiteral("Fecha de Pago del Dividendo  "));
+    setTexto(QStringLiteral("Label(3)"), QStringLiteral("Dividendo Percibido:"));
+    setTexto(QStringLiteral("Label(4)"), QStringLiteral("Retención :"));
+    setTexto(QStringLiteral("CmdRetenciones(0)"), QStringLiteral("&Aceptar"));
+    setTexto(QStringLiteral("CmdRetenciones(1)"), QStringLiteral("&Salir"));
+    setMaxLength(kRuc, 11);
+    setMaxLength(kEntidad, 40);
+    setMaxLength(kDividendo, 15);
+    setMaxLength(kRetencion, 15);
+    setTexto(kFecha, kFechaVacia);
+}
+
+void EntradaDividendo::Form_Load()
+{
+    ayuda = 1045;
+    cargaEntrada();
+}
+
+void EntradaDividendo::Captura_Datos()
+{
+    auto valor = [this](int i) { return i < fila_.size() ? fila_.at(i) : QVariant(); };
+    setTexto(kRuc, valor(0).toString());
+    setTexto(kEntidad, valor(1).toString());
+    const QVariant fecha = valor(2);
+    setTexto(kFecha, fecha.typeId() == QMetaType::QDate ? rt::Format(fecha.toDate(), QStringLiteral("dd/mm/yyyy")) : fecha.toString());
+    auto monto = [](const QVariant& v) {
+        const QString t = Trim(v.toString());
+        return rt::IsNumeric(t) && !rt::Val(t).isNegative() ? rt::Format(rt::Val(t), QStringLiteral("###,###,###,##0")) : QString();
+    };
+    // The dividend first: the stored withholding replaces the one proposed from it.
+    setTexto(kDividendo, monto(valor(3)));
+    TxtMontoDistribuido_Change();
+    setTexto(kRetencion, monto(valor(4)));
+    deshabilita(kRuc, kColorBoton);
+    deshabilita(kFecha, kColorBoton);
+}
+
+void EntradaDividendo::TxtMontoDistribuido_Change()
+{
+    const QString dividendo = Trim(texto(kDividendo));
+    if (dividendo.isEmpty()) {
+        setTexto(kRetencion, QString());
+        return;
+    }
+    setTexto(kRetencion, rt::Format(ValorMonto(dividendo) * contexto().dTasaDividendo, QStringLiteral("###,###,###,##0")));
+}
+
+void EntradaDividendo::Monto_GotFocus(const QString& campo)
+{
+    if (!Trim(texto(campo)).isEmpty())
+        setTexto(campo, rt::Format(rt::Val(FormatoMonto(rt::Format(ValorMonto(texto(campo)), QStringLiteral("###########0")))),
+                                   QStringLiteral("###########0")));
+    setMaxLength(campo, 12);
+}
+
+void EntradaDividendo::Monto_LostFocus(const QString& campo)
+{
+    setMaxLength(campo, 15);
+    if (!Trim(texto(campo)).isEmpty())
+        setTexto(campo, rt::Format(ValorMonto(texto(campo)), QStringLiteral("###,###,###,##0")));
+}
+
+int EntradaDividendo::Numero_KeyPress(int tecla, bool* siguiente)
+{
+    bModificado = true;
+    *siguiente = tecla == 13;
+    if (tecla == 13)
+        return 0;
+    return util().FiltraTeclaNumero(tecla, false);
+}
+
+int EntradaDividendo::TxtEntidad_KeyPress(int tecla, bool* siguiente)
+{
+    bModificado = true;
+    *siguiente = tecla == 13;
+    if (tecla == 13)
+        return 0;
+    return util().FiltraTeclaNombre(util().TeclaMayuscula(tecla), 1);
+}
+
+int EntradaDividendo::MskFec_Retencion_KeyPress(int tecla, bool* siguiente)
+{
+    bModificado = true;
+    *siguiente = false;
+    if (tecla != 13)
+        return tecla;
+    *siguiente = Valida_FechadeRetencion(texto(kFecha), false);
+    return 0;
+}
+
+bool EntradaDividendo::Valida_FechadeRetencion(const QString& MskFecEmi, bool bOpc)
+{
+    const QString desde = QStringLiteral("01/01/") + QLatin1String(kAnioFormulario);
+    if (MskFecEmi != kFechaVacia
+        && util().FechaEnRango(MskFecEmi, desde, rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy")))
+        && util().FechaEnRango(MskFecEmi, desde, QStringLiteral("31/12/") + QLatin1String(kAnioFormulario)))
+        return true;
+    if (!bOpc) {
+        util().MuestraMensaje(QStringLiteral("La Fecha de Pago del Dividendo no es válida"), titulo, 1);
+        pideFoco(kFecha);
+    }
+    return false;
+}
+
+bool EntradaDividendo::Valida_Datos()
+{
+    foco.clear();
+    auto falla = [this](const QString& mensaje, const QString& campo) {
+        MensajeError(mensaje, titulo);
+        pideFoco(campo);
+        return false;
+    };
+    const QString ruc = Trim(texto(kRuc));
+    if (!modifica()) {
+        if (ruc.isEmpty())
+            return falla(QStringLiteral("Debe registrar el número de RUC"), kRuc);
+        if (!ruc.startsWith(QLatin1String("20")))
+            return falla(QStringLiteral("El número de RUC no aplica a la Distribución de dividendos"), kRuc);
+        if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), ruc))
+            return falla(QStringLiteral("Verifique la longitud del número de RUC"), kRuc);
+        if (!util().ValidaRuc(ruc))
+            return falla(QStringLiteral("El número de RUC es inválido"), kRuc);
+        if (Trim(texto(kEntidad)).isEmpty())
+            return falla(QStringLiteral("Debe registrar la razón social"), kEntidad);
+        if (!Valida_FechadeRetencion(texto(kFecha), false))
+            return false;
+    } else if (Trim(texto(kEntidad)).isEmpty()) {
+        return falla(QStringLiteral("Debe registrar la razón social"), kEntidad);
+    }
+    const QString dividendo = Trim(texto(kDividendo));
+    if (dividendo.isEmpty() || ValorMonto(dividendo).isZero())
+        return falla(QStringLiteral("Debe registrar el Dividendo Percibido"), kDividendo);
+    if (Trim(texto(kRetencion)).isEmpty())
+        return falla(QStringLiteral("Debe registrar la retención"), kRetencion);
+    return true;
+}
+
+bool EntradaDividendo::Graba_Datos()
+{
+    QDate fecha;
+    rt::ParseDate(texto(kFecha), &fecha);
+    FilaRegistro fila;
+    fila.tabla = QStringLiteral("TMP_F0724DIVID");
+    fila.clave = {{QStringLiteral("num_RUC"), texto(kRuc)}, {QStringLiteral("fec_retenida"), fecha}};
+    fila.datos = {{QStringLiteral("des_entpagadora"), Trim(texto(kEntidad))},
+                  {QStringLiteral("mto_distribuido"), rt::Format(ValorMonto(texto(kDividendo)), QStringLiteral("###########0"))},
+                  {QStringLiteral("mto_retenido"), rt::Format(ValorMonto(texto(kRetencion)), QStringLiteral("###########0"))}};
+    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDatosYa);
+    if (r == ResultadoGrabacion::Duplicado)
+        pideFoco(kRuc);
+    return r == ResultadoGrabacion::Grabado;
+}
+
+void EntradaDividendo::Limpia_variables()
+{
+    for (const QString& n : {kRuc, kEntidad, kDividendo, kRetencion})
+        setTexto(n, QString());
+    setTexto(kFecha, kFechaVacia);
+    pideFoco(kRuc);
+    bModificado = false;
+}
+
+void EntradaDividendo::refrescaLista()
+{
+    if (refresca_)
+        refresca_();
+}
+
+void EntradaDividendo::CmdRetenciones_Click(int indice)
+{
+    foco.clear();
+    if (indice == 0)
+        Aceptar();
+    else if (indice == 1)
+        Form_Unload();
+}
+
+bool EntradaDividendo::Form_Unload()
+{
+    if (!contexto().bEnviada && bModificado) {
+        const rt::MsgAnswer r = rt::MsgBox(textos::kModificada, rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question,
+                                           textos::kConfirmaSalir);
+        if (r == rt::MsgAnswer::Cancel)
+            return false;
+        // A line refused by its checks keeps the window open with what was typed.
+        if (r == rt::MsgAnswer::Yes && !Aceptar())
+            return false;
+    }
+    cerrada = true;
+    return true;
+}

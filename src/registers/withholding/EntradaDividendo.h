@@ -1,0 +1,50 @@
+#pragma once
+
+// FrmRetenciones without widgets: one dividend received (the paying company, the payment date, the
+// dividend and the tax withheld on it) in TMP_F0724DIVID, whose list is the dividend grid of the
+// declaration window.
+
+#include "registers/withholding/EntradaRegistro.h"
+
+#include <QVariantList>
+
+#include <functional>
+
+class EntradaDividendo : public EntradaRegistro {
+public:
+    // filaActual: the current row of the dividend grid (RUC, name, date, dividend, withholding),
+    // read when modifying; refrescaLista: the declaration window's Get_Dividendos.
+    EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
+                     std::function<void()> refrescaLista);
+
+    bool modifica() const { return sModoDetalle_ == QLatin1String("MODIFICA"); }
+
+    void Form_Load();
+    void Captura_Datos() override;
+    bool Valida_Datos() override;
+    bool Valida_FechadeRetencion(const QString& MskFecEmi, bool bOpc);
+    bool Graba_Datos();
+    void Limpia_variables() override;
+
+    // Buttons: 0 Aceptar, 1 Salir. Closing asks when the data changed; true when the window closes.
+    void CmdRetenciones_Click(int indice);
+    bool Form_Unload();
+
+    // The withholding proposed from the dividend.
+    void TxtMontoDistribuido_Change();
+    void Monto_GotFocus(const QString& campo);
+    void Monto_LostFocus(const QString& campo);
+    // Keys; every key counts as a change. *siguiente: the focus moves on.
+    int Numero_KeyPress(int tecla, bool* siguiente);
+    int TxtEntidad_KeyPress(int tecla, bool* siguiente);
+    int MskFec_Retencion_KeyPress(int tecla, bool* siguiente);
+
+protected:
+    bool grabaEntrada() override { return Graba_Datos(); }
+    void refrescaLista() override;
+
+private:
+    QString sModoDetalle_;
+    QVariantList fila_;
+    std::function<void()> refresca_;
+};

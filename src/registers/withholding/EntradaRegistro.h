@@ -1,0 +1,38 @@
+#pragma once
+
+// The entry half of the register pattern, without widgets: the load (the selected row for
+// "MODIFICA"), Aceptar (checks, write, the list behind refreshed, then cleared for the next row in
+// "NUEVO" or closed) and Salir. An instance supplies its fields, its checks and its write.
+
+#include "registers/withholding/ContextoRegistro.h"
+#include "registers/withholding/ModeloVentana.h"
+
+class EntradaRegistro : public ModeloVentana {
+public:
+    EntradaRegistro(const ContextoRegistro& ctx, bool nuevo) : ctx_(ctx), nuevo_(nuevo) {}
+
+    const ContextoRegistro& contexto() const { return ctx_; }
+    // A new row ("NUEVO"), or the selected row ("MODIFICA").
+    bool nuevo() const { return nuevo_; }
+
+    // Load: the selected row into the fields in "MODIFICA"; loading counts as no change.
+    void cargaEntrada();
+    // Aceptar: false when a check or the write refused the row (the fields stay as typed).
+    bool Aceptar();
+
+    virtual void Captura_Datos() = 0;
+    virtual bool Valida_Datos() = 0;
+    // Writes the row; false when it was refused or failed (the message has been shown).
+    virtual bool grabaEntrada() = 0;
+    virtual void Limpia_variables() = 0;
+
+    bool bModificado = false;
+
+protected:
+    // After a write: the list behind shows the row, its count and its total.
+    virtual void refrescaLista() {}
+
+private:
+    ContextoRegistro ctx_;
+    bool nuevo_;
+};

@@ -1,0 +1,461 @@
+#include "registers/withholding/LineaComprobante.h"
+
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+using rt::Trim;
+
+namespace {
+
+const ComponenteUtilitario& util()
+{
+    static const ComponenteUtilitario u;
+    return u;
+}
+
+const QString kPeriodo = QStringLiteral("MkePeriodo");
+const QString kTipo = QStringLiteral("CmbRetencion");
+const QString kSerie = QStringLiteral("TxtSerOri");
+const QString kNumero = QStringLiteral("txtNumOri");
+const QString kFecha = QStringLiteral("mskFecEmiOri");
+const QString kImporte = QStringLiteral("txtImporte");
+const QString kAceptar = QStringLiteral("cmddetalle(0)");
+const QString kFechaVacia = QStringLiteral("__/__/____");
+
+QString fechaTexto(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return rt::Format(v.toDate(), QStringLiteral("dd/mm/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return rt::Format(v.toDateTime().date(), QStringLiteral("dd/mm/yyyy"));
+    return v.toString();
+}
+
+} // namespace
+
+LineaComprobante::LineaComprobante(CabeceraPagador& cabecera, bool nuevoDet) : cab_(cabecera), bNuevoDet_(nuevoDet)
+{
+    titulo = QStringLiteral("Casilla 107 - Detalle del Comprobante");
+    setTexto(QStringLiteral("Label(0)"), QStringLiteral("Período:"));
+    setTexto(QStringLiteral("Label(1)"), QStringLiteral("Tipo de CDP :"));
+    setTexto(QStringLiteral("Label(2)"), QStringLiteral("Serie CDP:"));
+    setTexto(QStringLiteral("Label(3)"), QStringLiteral("Nro. de CDP:"));
+    setTexto(QStringLiteral("Label(4)"), QStringLiteral("Fecha de emisión:"));
+    setTexto(QStringLiteral("Label(5)"), QStringLiteral("Ingreso Atribuido:"));
+    setTexto(kAceptar, QStringLiteral("&Aceptar"));
+    setTexto(QStringLiteral("cmddetalle(1)"), QStringLiteral("&Salir"));
+    setMaxLength(kSerie, 4);
+    setMaxLength(kNumero, 8);
+    setMaxLength(kImporte, 15);
+}
+
+QString LineaComprobante::tipoComprobante() const
+{
+    return rt::Left(textoCombo(kTipo), 2);
+}
+
+QString LineaComprobante::tipoPagador() const
+{
+    return cab_.codigoTipo();
+}
+
+QString LineaComprobante::periodo() const
+{
+    return texto(kPeriodo);
+}
+
+QString LineaComprobante::periodoAlmacenado() const
+{
+    return PeriodoAlmacenado(periodo());
+}
+
+QStringList LineaComprobante::CargaCombo233(const QString& sNumParm, int iLenFuncion, int iDesde, bool pbElementoBlanco) const
+{
+    QStringList items;
+    if (pbElementoBlanco)
+        items << rt::Space(75);
+    auto rs = contexto().base().openRecordset(
+        QStringLiteral("SELECT Argumento, mid(Funcion, ?, ?) AS Func FROM PARAM WHERE Numero=? AND mid(Funcion, 68, 1)='1'"),
+        {iDesde, iLenFuncion, sNumParm});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        const QString func = rs->Fields(1).toString();
+        items << util().CompletaEspacios(rs->Fields(0).toString(), 2) + rt::Space(5)
+                     + (Trim(rt::Left(func, 15)).isEmpty() ? QString() : func);
+    }
+    return items;
+}
+
+void LineaComprobante::Form_Load()
+{
+    const bool enviada = contexto().bEnviada;
+    if (enviada) {
+        setHabilitado(kAceptar, false);
+        deshabilita(kFecha, kGrisClaro);
+        deshabilita(kImporte, kGrisClaro);
+    }
+    bLineaModificada = false;
+    ayuda = 1065;
+    setTexto(kPeriodo, QStringLiteral("__/") + contexto().sEjercicio);
+    setTexto(kFecha, kFechaVacia);
+    setItems(kTipo, CargaCombo233(QStringLiteral("233"), 40, 1, false));
+    const bool consolidado = tipoPagador() == QLatin1String("99");
+    if (bNuevoDet_) {
+        if (consolidado)
+            for (const QString& n : {kTipo, kNumero, kSerie, kFecha})
+                deshabilita(n, kGrisClaro);
+    } else {
+        const int tipo = cab_.valorLinea(QStringLiteral("tip_cp")).toInt();
+        if (tipo == 7)
+            setMaxLength(kImporte, 14);
+        else if (tipo == 99)
+            setMaxLength(kNumero, 15);
+        const QString p = cab_.valorLinea(QStringLiteral("periodo")).toString();
+        setTexto(kPeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
+        deshabilita(kPeriodo, kGrisClaro);
+        seleccionaEnCombo(kTipo, rt::Format(rt::Decimal(tipo), QStringLiteral("0#")), 2);
+        CmbRetencion_Click();
+        setHabilitado(kTipo, false);
+        setTexto(kSerie, cab_.valorLinea(QStringLiteral("num_serie_cp")).toString());
+        setTexto(kNumero, cab_.valorLinea(QStringLiteral("num_cp")).toString());
+        setTexto(kFecha, fechaTexto(cab_.valorLinea(QStringLiteral("fec_emision_cp"))));
+        setTexto(kImporte, rt::Format(rt::Val(cab_.valorLinea(QStringLiteral("mto_imp_cp")).toString()).abs(),
+                                      QStringLiteral("#########0.#0")));
+        for (const QString& n : {kSerie, kNumero, kFecha})
+            deshabilita(n, kGrisClaro);
+        if (consolidado) {
+            c(kTipo).indice = -1;
+            setTexto(kSerie, QString());
+            setTexto(kNumero, QString());
+            setTexto(kFecha, kFechaVacia);
+            setColor(kTipo, kGrisClaro);
+        }
+    }
+    if (enviada) {
+        deshabilita(kFecha, kGrisClaro);
+        deshabilita(kImporte, kGrisClaro);
+    }
+    bLineaModificada = false;
+}
+
+void LineaComprobante::CmbRetencion_Click()
+{
+    bLineaModificada = true;
+    const QString descripcion = rt::Mid(textoCombo(kTipo), 8, 30);
+    setTexto(QStringLiteral("lbltip"), descripcion);
+    if (!bNuevoDet_)
+        return;
+    if (Trim(descripcion).isEmpty()) {
+        pideFoco(kTipo);
+        return;
+    }
+    pideFoco(kSerie);
+    if (tipoComprobante() == QLatin1String("07")) {
+        setMaxLength(kImporte, 14);
+        if (rt::Format(ValorMonto(texto(kImporte)), QStringLiteral("###########0.#0")).size() >= 15)
+            setTexto(kImporte, QString());
+    } else {
+        setMaxLength(kImporte, 15);
+    }
+    if (tipoComprobante() == QLatin1String("99")) {
+        for (const QString& n : {kSerie, kNumero, kFecha}) {
+            deshabilita(n, kColorBoton);
+            setTexto(n, n == kFecha ? kFechaVacia : QString());
+        }
+        setTexto(kImporte, QString());
+    } else {
+        for (const QString& n : {kSerie, kNumero, kFecha}) {
+            setHabilitado(n, true);
+            setColor(n, kColorVentana);
+        }
+    }
+}
+
+void LineaComprobante::LimpiaTextos()
+{
+    c(kTipo).indice = -1;
+    setTexto(QStringLiteral("lbltip"), QString());
+    setTexto(kSerie, QString());
+    setTexto(kNumero, QString());
+    setTexto(kImporte, QString());
+    setTexto(kFecha, kFechaVacia);
+    setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kAnioFormulario));
+    for (const QString& n : {kSerie, kNumero, kFecha}) {
+        setHabilitado(n, true);
+        setColor(n, kColorVentana);
+    }
+    if (tipoPagador() == QLatin1String("99"))
+        for (const QString& n : {kTipo, kNumero, kSerie, kFecha})
+            deshabilita(n, kGrisClaro);
+    pideFoco(kPeriodo);
+}
+
+void LineaComprobante::refrescargrid(int iTipDoc, const QString& NumRuc)
+{
+    cab_.recargaLineas(iTipDoc, iTipDoc == 99 ? QStringLiteral("0") : NumRuc);
+}
+
+bool LineaComprobante::ValidaDet(bool nuevo)
+{
+    foco.clear();
+    const ContextoRegistro& ctx = contexto();
+    const QString hoy = rt::Format(ctx.hoy, QStringLiteral("dd/mm/yyyy"));
+    const QString anio = QLatin1String(kAnioFormulario);
+    auto error = [this](const QString& mensaje, const QString& campo) {
+        util().MuestraMensaje(mensaje, titulo, 1);
+        pideFoco(campo);
+        return false;
+    };
+    auto critico = [this](const QString& mensaje, const QString& campo) {
+        MensajeError(mensaje, titulo);
+        pideFoco(campo);
+        return false;
+    };
+    const bool consolidado = tipoPagador() == QLatin1String("99");
+    const QString serie = Trim(texto(kSerie));
+    const QString numero = Trim(texto(kNumero));
+    const QString fecha = texto(kFecha);
+    QDate fechaEmision;
+    const bool fechaValida = util().FechaEnRango(fecha, QStringLiteral("01/01/1900"), hoy) && rt::ParseDate(fecha, &fechaEmision);
+
+    if (nuevo) {
+        Condiciones donde{{QStringLiteral("casilla"), cab_.Casilla()}, {QStringLiteral("tip_doc_ret"), cab_.tipo()}};
+        if (!consolidado)
+            donde << qMakePair(QStringLiteral("num_doc_ret"), QVariant(cab_.texto(QStringLiteral("txtrucdes"))));
+        donde << qMakePair(QStringLiteral("per_tri"), QVariant(periodoAlmacenado()))
+              << qMakePair(QStringLiteral("tip_cp"), QVariant(tipoComprobante().toInt()));
+        if (!consolidado) {
+            donde << qMakePair(QStringLiteral("num_serie_cp"), QVariant(serie))
+                  << qMakePair(QStringLiteral("num_cp"), QVariant(numero));
+            if (fechaValida)
+                donde << qMakePair(QStringLiteral("fec_emision_cp"), QVariant(fechaEmision));
+        }
+        if (CuentaFilasDonde(ctx, QString::fromLatin1(kTablaComprobantes), donde) > 0) {
+            util().MuestraMensaje(QStringLiteral("Ya se ingresó este comprobante de pago"), titulo, 1);
+            return false;
+        }
+    }
+    if (!util().PeriodoEnRango(periodo(), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
+        return error(QStringLiteral("¡El Período  no es Válido! "), kPeriodo);
+    if (!consolidado) {
+        if (Trim(textoCombo(kTipo)).isEmpty())
+            return critico(QStringLiteral("Elija el tipo del comprobante de pago"), kTipo);
+        if (serie.size() != 4)
+            return critico(QStringLiteral("El número de serie del comprobante de pago no es válido"), kSerie);
+        if (numero.isEmpty())
+            return critico(QStringLiteral("El número del comprobante de pago no es válido"), kNumero);
+        if (!(rt::Val(numero) > rt::Decimal()))
+            return critico(QStringLiteral("El número del  comprobante de pago no puede ser cero"), kNumero);
+        if (!util().FechaEnRango(fecha, QStringLiteral("01/01/1900"), hoy))
+            return error(FechaNoFutura(fecha, ctx.hoy) ? QStringLiteral("La fecha no es válida")
+                                                       : QStringLiteral("La fecha es mayor a la fecha del sistema"),
+                         kFecha);
+        if (!FechaNoFutura(fecha, ctx.hoy))
+            return error(QStringLiteral("La fecha es mayor a la fecha del sistema"), kFecha);
+        const int mesFecha = fechaEmision.year() * 100 + fechaEmision.month();
+        const int mesPeriodo = rt::Right(periodo(), 4).toInt() * 100 + rt::Left(periodo(), 2).toInt();
+        if (mesFecha > mesPeriodo)
+            return error(QStringLiteral("La fecha del comprobante de pago no puede ser mayor al período tributario"), kFecha);
+        if (fechaEmision >= QDate(2008, 10, 20)) {
+            if (serie.contains(QLatin1Char('E')) && !serie.startsWith(QLatin1Char('E')))
+                return critico(QStringLiteral("Si la serie no es númerica el documento debe empezar con la letra E"), kSerie);
+        } else if (!util().EsNumerico(serie)) {
+            return critico(QStringLiteral("Número de serie no corresponde al período tributario"), kSerie);
+        }
+    }
+    const QString importe = QuitaComas(Trim(texto(kImporte)));
+    if (!rt::IsNumeric(importe))
+        return error(QStringLiteral("Ingrese el valor total del comprobante de pago"), kImporte);
+    if (rt::Val(importe).isZero())
+        return error(QStringLiteral("El valor total del comprobante de pago debe ser mayor a cero"), kImporte);
+    const int maximo = tipoComprobante() == QLatin1String("07") ? 14 : 15;
+    if (rt::Format(rt::Val(importe), QStringLiteral("###########0.#0")).size() > maximo)
+        return critico(QStringLiteral("El valor total del comprobante de pago es invalido"), kImporte);
+    return true;
+}
+
+bool LineaComprobante::GrabarDet(bool Nuevo)
+{
+    const int pagador = cab_.tipo();
+    const QString numeroPagador = pagador == 99 ? QStringLiteral("0") : cab_.texto(QStringLiteral("txtrucdes"));
+    const bool consolidado = pagador == 99;
+    FilaRegistro fila;
+    fila.tabla = QString::fromLatin1(kTablaComprobantes);
+    int tipoCp = 0;
+    QVariant serie = QStringLiteral("0"), numero = QStringLiteral("0");
+    QVariant fecha = QDate(1900, 1, 1);
+    if (Nuevo) {
+        if (!consolidado) {
+            tipoCp = tipoComprobante().toInt();
+            serie = texto(kSerie);
+            numero = util().RellenaIzquierda(Trim(texto(kNumero)), 8, QStringLiteral("0"));
+            QDate d;
+            rt::ParseDate(texto(kFecha), &d);
+            fecha = d;
+        }
+    } else {
+        // An existing line keeps its key: it is found by the values it was loaded with.
+        tipoCp = cab_.valorLinea(QStringLiteral("tip_cp")).toInt();
+        serie = cab_.valorLinea(QStringLiteral("num_serie_cp"));
+        numero = cab_.valorLinea(QStringLiteral("num_cp"));
+        fecha = cab_.valorLinea(QStringLiteral("fec_emision_cp"));
+    }
+    fila.clave = {{QStringLiteral("casilla"), cab_.Casilla()}, {QStringLiteral("tip_doc_ret"), pagador},
+                  {QStringLiteral("num_doc_ret"), numeroPagador},
+                  {QStringLiteral("per_tri"), Nuevo ? periodoAlmacenado() : cab_.valorLinea(QStringLiteral("per_tri"))},
+                  {QStringLiteral("tip_cp"), tipoCp}, {QStringLiteral("num_serie_cp"), serie},
+                  {QStringLiteral("num_cp"), numero}, {QStringLiteral("fec_emision_cp"), fecha}};
+    const rt::Decimal valor = ValorMonto(texto(kImporte));
+    const QString monto = tipoCp == 7 ? rt::Format(-valor, QStringLiteral("###########.#0"))
+                                      : rt::Format(valor, QStringLiteral("############.#0"));
+    fila.datos = {{QStringLiteral("mto_imp_cp"), monto}, {QStringLiteral("ind_importa"), QStringLiteral("0")}};
+    // The duplicate was refused by the checks; a key taken meanwhile fails as a database error.
+    if (GrabaFila(contexto(), fila, Nuevo, false, titulo, QString()) != ResultadoGrabacion::Grabado)
+        return false;
+    if (!Nuevo)
+        cerrada = true;
+    return true;
+}
+
+void LineaComprobante::aceptar()
+{
+    if (!ValidaDet(bNuevoDet_))
+        return;
+    if (!GrabarDet(bNuevoDet_))
+        return;
+    const int t = cab_.tipo();
+    QString num = cab_.texto(QStringLiteral("txtrucdes"));
+    refrescargrid(t, num);
+    cab_.CanDet(t, num);
+    cab_.fijaIdentidad();
+    if (bNuevoDet_)
+        LimpiaTextos();
+    bLineaModificada = false;
+}
+
+void LineaComprobante::cmddetalle_Click(int indice)
+{
+    foco.clear();
+    if (indice == 0) {
+        aceptar();
+        return;
+    }
+    if (indice != 1)
+        return;
+    if (!contexto().bEnviada && bLineaModificada) {
+        const rt::MsgAnswer r = rt::MsgBox(QStringLiteral("¿La información ha sido modificada, desea guardar los cambios?"),
+                                           rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question, titulo);
+        if (r == rt::MsgAnswer::Cancel)
+            return;
+        if (r == rt::MsgAnswer::Yes) {
+            aceptar();
+            return;
+        }
+    }
+    cerrada = true;
+    bLineaModificada = false;
+}
+
+int LineaComprobante::MkePeriodo_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = tecla == 13;
+    return tecla == 13 ? 0 : tecla;
+}
+
+int LineaComprobante::TxtSerOri_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = false;
+    bLineaModificada = true;
+    tecla = util().TeclaMayuscula(tecla);
+    if (tecla == '.')
+        return 0;
+    if (tecla == 'E' && texto(kSerie).contains(QLatin1Char('E')))
+        return 0;
+    if (tecla == 13) {
+        if (!Trim(texto(kSerie)).isEmpty())
+            *siguiente = true;
+        else
+            MensajeError(QStringLiteral("Debe ingresar el Número de Serie"), titulo);
+        return 0;
+    }
+    if (tecla == 'E' || util().FiltraTeclaNumero(tecla, true) != 0)
+        return tecla;
+    return 0;
+}
+
+void LineaComprobante::TxtSerOri_LostFocus()
+{
+    const QString serie = texto(kSerie);
+    if (!Trim(serie).isEmpty() && !Trim(serie).startsWith(QLatin1Char('E')))
+        setTexto(kSerie, util().RellenaIzquierda(Trim(serie), 4, QStringLiteral("0")));
+}
+
+int LineaComprobante::txtNumOri_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = false;
+    bLineaModificada = true;
+    if (tecla == 13) {
+        if (!Trim(texto(kNumero)).isEmpty())
+            *siguiente = true;
+        else
+            MensajeError(QStringLiteral("Debe ingresar el número del comprobante de pago"), titulo);
+        return 0;
+    }
+    return util().FiltraTeclaNumero(tecla, false);
+}
+
+void LineaComprobante::txtNumOri_LostFocus()
+{
+    const QString numero = Trim(texto(kNumero));
+    if (!numero.isEmpty())
+        setTexto(kNumero, util().RellenaIzquierda(numero, tipoComprobante() == QLatin1String("99") ? 15 : 8, QStringLiteral("0")));
+}
+
+int LineaComprobante::mskFecEmiOri_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = false;
+    bLineaModificada = true;
+    if (tecla != 13)
+        return tecla;
+    if (util().FechaEnRango(texto(kFecha), QStringLiteral("01/01/1850"), rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy"))))
+        *siguiente = true;
+    else
+        MensajeError(QStringLiteral("La fecha de emisión no es válida "), titulo);
+    return 0;
+}
+
+void LineaComprobante::txtImporte_GotFocus()
+{
+    const bool nota = tipoComprobante() == QLatin1String("07");
+    setMaxLength(kImporte, nota ? 14 : 15);
+    setTexto(kImporte, QuitaComas(texto(kImporte)));
+}
+
+int LineaComprobante::txtImporte_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = false;
+    bLineaModificada = true;
+    const QString t = texto(kImporte);
+    const int enteros = tipoComprobante() == QLatin1String("07") ? 11 : 12;
+    if (!t.contains(QLatin1Char('.')) && t.size() >= enteros && tecla != 8 && tecla != 13)
+        tecla = '.';
+    if (tecla == '.' && t.contains(QLatin1Char('.')))
+        return 0;
+    if (util().FiltraTeclaNumero(tecla, true) != 0)
+        return tecla;
+    *siguiente = tecla == 13;
+    return 0;
+}
+
+void LineaComprobante::txtImporte_LostFocus()
+{
+    setMaxLength(kImporte, 18);
+    const QString t = Trim(texto(kImporte));
+    if (!t.isEmpty())
+        setTexto(kImporte, rt::Format(ValorMonto(t), QStringLiteral("###,###,##0.#0")));
+}

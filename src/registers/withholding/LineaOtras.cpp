@@ -1,0 +1,448 @@
+#include "registers/withholding/LineaOtras.h"
+
+#include "registers/withholding/CampoMonto.h"
+
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+using rt::Trim;
+
+namespace {
+
+const ComponenteUtilitario& util()
+{
+    static const ComponenteUtilitario u;
+    return u;
+}
+
+const QString kNum = QStringLiteral("TxtNumRUC");
+const QString kRazon = QStringLiteral("TxtRazon");
+const QString kPeriodo = QStringLiteral("MkePeriodo");
+const QString kFecha = QStringLiteral("MskFec_donacion");
+const QString kMonto = QStringLiteral("TxtMtoRetenido");
+const QString kAceptar = QStringLiteral("CmdITF(0)");
+
+QString fechaTexto(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return rt::Format(v.toDate(), QStringLiteral("dd/mm/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return rt::Format(v.toDateTime().date(), QStringLiteral("dd/mm/yyyy"));
+    return v.toString();
+}
+
+QString montoMostrado(const QVariant& v)
+{
+    const QString t = Trim(v.toString());
+    if (!rt::IsNumeric(t) || rt::Val(t).isNegative())
+        return QString();
+    return rt::Format(rt::Val(t), QStringLiteral("#,###,###,##0.00"));
+}
+
+} // namespace
+
+LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, const QString& modoDetalle)
+    : EntradaRegistro(lista.contexto(), nuevoDet), lista_(lista), cab_(cabecera), sModoDetalle_(modoDetalle)
+{
+    Casilla = lista.sCasilla();
+    titulo = QStringLiteral("Detalle de la Casilla 106 - Otras Rentas de Segunda Categoría");
+    setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle de segunda categoría"));
+    setTexto(QStringLiteral("Frame2"), QStringLiteral("Identificación del pagador de la renta"));
+    setTexto(QStringLiteral("Label3"), QStringLiteral("Tipo de Documento"));
+    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Número de documento"));
+    setTexto(QStringLiteral("Label1(1)"), QStringLiteral("Apellidos y nombres"));
+    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Monto atribuido"));
+    setTexto(QStringLiteral("lblFuente"), QStringLiteral("Fuente de Renta"));
+    setTexto(QStringLiteral("Label2"), QStringLiteral("Período tributario :"));
+    setTexto(QStringLiteral("LblFec_Donacion"), QStringLiteral("Fecha de la donación"));
+    setTexto(kAceptar, QStringLiteral("&Aceptar"));
+    setTexto(QStringLiteral("CmdITF(1)"), QStringLiteral("&Salir"));
+}
+
+QString LineaOtras::periodoVacio() const
+{
+    return QStringLiteral("__/") + contexto().sEjercicio;
+}
+
+QString LineaOtras::fechaVacia() const
+{
+    return QStringLiteral("__/__/") + contexto().sEjercicio;
+}
+
+QString LineaOtras::tablaLinea() const
+{
+    if (sinLineas())
+        return QString::fromLatin1(kTablaCab);
+    return ConFuente(casilla()) ? QString::fromLatin1(kTablaLinFuente) : QString::fromLatin1(kTablaLin);
+}
+
+int LineaOtras::tipoDoc() const
+{
+    return sinLineas() ? 6 : cab_->tipo();
+}
+
+QString LineaOtras::numeroDoc() const
+{
+    return tipoDoc() == 99 ? QStringLiteral("0") : Trim(texto(kNum));
+}
+
+QString LineaOtras::fechaDeLista() const
+{
+    return fechaTexto(lista_.valorActual(QStringLiteral("fec_donacion")));
+}
+
+void LineaOtras::Form_Load()
+{
+    const ContextoRegistro& ctx = contexto();
+    if (ctx.bEnviada) {
+        deshabilita(kMonto, kGrisClaro);
+        setHabilitado(kAceptar, false);
+    }
+    setHabilitado(QStringLiteral("txtTipo"), false);
+    setHabilitado(kNum, false);
+    setHabilitado(kRazon, false);
+    if (!sinLineas() && cab_)
+        Casilla = cab_->Casilla();
+    ayuda = 1064;
+    setTexto(kPeriodo, periodoVacio());
+    setTexto(kFecha, fechaVacia());
+    setVisible(kFecha, false);
+    setVisible(QStringLiteral("LblFec_Donacion"), false);
+    setHabilitado(kFecha, false);
+    setVisible(QStringLiteral("txtFuente"), false);
+    setVisible(QStringLiteral("lblFuente"), false);
+
+    const QString tipoCab = cab_ ? cab_->codigoTipo() : QString();
+    const QString nombreLargo = QStringLiteral("Apellidos y nombres, denominación o razón social");
+    struct Disposicion {
+        int casilla;
+        const char* titulo;
+        const char* frame1;
+        const char* frame2;
+        const char* label0;
+        const char* label1;
+        const char* label2;
+        int ayuda;
+    };
+    static const Disposicion disposiciones[] = {
+        {108, "Detalle de la casilla 108 - Otras rentas de cuarta categoría", "Detalle de cuarta categoría", nullptr, nullptr,
+         "*", "Ingreso atribuido", 1065},
+        {111, "Detalle de la Casilla 111 - Total Rentas de Quinta Categoría", "Detalle de rentas de quinta categoría", nullptr,
+         "RUC", "Apellidos y nombres, denominación o razón social", "Remuneración Mensual percibida.", 1065},
+        {130, "Detalle de la Casilla 130 - Impuesto retenido sobre Rentas de Cuarta categoría",
+         "Detalle de Impuesto Retenido sobre rentas de cuarta categoría", nullptr, "RUC",
+         "Apellidos y nombres, denominación o razón social", "Monto retenido", 1042},
+        {131, "Detalle de la Casilla 131 - Impuesto retenido sobre Rentas de Quinta categoría",
+         "Detalle de Impuesto Retenido sobre rentas de quinta categoría", nullptr, "RUC",
+         "Apellidos y nombres, denominación o razón social", "Monto retenido", 1042},
+        {359, "Detalle de la Casilla 359 - Impuesto Retenido de Rentas de Segunda Categoría",
+         "Detalle de otras rentas de segunda categoría", nullptr, "Número de documento", "*", "Monto retenido", 1067},
+        {350, "Casilla 350 - Detalle de Renta Bruta por Ganancia de Capital",
+         "Renta Bruta Total por Ganancia de Capital Enaj. Valores Mobiliarios", nullptr, nullptr, "Razón social",
+         "Monto de ganancia", 1090},
+        {355, "Casilla 355 - Detalle de la pérdida por ganancia de capital enaj. Valores Mobiliarios ",
+         "Pérdida por ganancia de capital enaj. Valores Mobiliarios", nullptr, nullptr, "Razón social", "Monto de la pérdida",
+         1090},
+        {519, "Detalle de la Casilla 519 - Donaciones - Hasta el 10% de la suma de las casillas 512 y 116",
+         "Detalle de las donaciones", "Identificación del donante", "RUC del donatario", "Nombre o denominación del donatario",
+         "Monto de la donación", 1065},
+        {522, "Detalle de la Casilla 522 - ITF (Impuesto a las Transacciones Financieras) - Ley 28194",
+         "Detalle de la Entidad Bancaria/Financiera", nullptr, "RUC", "Razón Social", nullptr, 1065},
+    };
+    for (const Disposicion& d : disposiciones) {
+        if (d.casilla != casilla())
+            continue;
+        titulo = QString::fromUtf8(d.titulo);
+        setTexto(QStringLiteral("Frame1"), QString::fromUtf8(d.frame1));
+        if (d.frame2)
+            setTexto(QStringLiteral("Frame2"), QString::fromUtf8(d.frame2));
+        if (d.label0)
+            setTexto(QStringLiteral("Label1(0)"), QString::fromUtf8(d.label0));
+        if (d.label1 && QByteArray(d.label1) == "*") {
+            if (tipoCab == QLatin1String("06"))
+                setTexto(QStringLiteral("Label1(1)"), nombreLargo);
+        } else if (d.label1) {
+            setTexto(QStringLiteral("Label1(1)"), QString::fromUtf8(d.label1));
+        }
+        setTexto(QStringLiteral("Label1(2)"), d.label2 ? QString::fromUtf8(d.label2)
+                                                       : QStringLiteral("Monto Retenido al 31/12/") + ctx.sEjercicio);
+        ayuda = d.ayuda;
+    }
+    const int caja = casilla();
+    if (caja == 130 || caja == 131 || sinLineas()) {
+        setVisible(QStringLiteral("txtTipo"), false);
+        setVisible(QStringLiteral("Label3"), false);
+    }
+    if (ConFuente(caja)) {
+        setVisible(QStringLiteral("txtFuente"), true);
+        setVisible(QStringLiteral("lblFuente"), true);
+    }
+    if (sinLineas()) {
+        setVisible(kPeriodo, false);
+        setVisible(QStringLiteral("Label2"), false);
+        setHabilitado(kPeriodo, false);
+        setMaxLength(kRazon, 40);
+        setMaxLength(kNum, 11);
+        if (caja == 519) {
+            setVisible(kFecha, true);
+            setVisible(QStringLiteral("LblFec_Donacion"), true);
+            setHabilitado(kFecha, !ctx.bEnviada);
+        } else {
+            setColor(kRazon, kColorVentana);
+        }
+    }
+
+    bModificado = false;
+    if (!nuevo())
+        Captura_Datos();
+
+    if (!sinLineas() && cab_) {
+        setTexto(QStringLiteral("txtTipo"), rt::Left(cab_->textoCombo(QStringLiteral("CboTipo")), 30));
+        setTexto(kNum, cab_->texto(QStringLiteral("txtrucdes")));
+        if (tipoCab == QLatin1String("06") || tipoCab == QLatin1String("80") || ConFuente(caja)) {
+            setTexto(kRazon, cab_->texto(QStringLiteral("txtNombre(3)")));
+        } else {
+            setTexto(kRazon, cab_->texto(QStringLiteral("txtNombre(0)")) + QLatin1Char(' ') + cab_->texto(QStringLiteral("txtNombre(1)"))
+                                 + QStringLiteral(",  ") + cab_->texto(QStringLiteral("txtNombre(2)")));
+        }
+        if (ConFuente(caja))
+            setTexto(QStringLiteral("txtFuente"), cab_->codigoFuente() + QLatin1Char(' ') + cab_->texto(QStringLiteral("lblFuente")));
+    }
+    if (sinLineas()) {
+        if (sModoDetalle_ != QLatin1String("NUEVO")) {
+            setTexto(kNum, lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
+            setHabilitado(kNum, false);
+            setTexto(kRazon, lista_.valorActual(QStringLiteral("des_razon")).toString());
+            deshabilita(kRazon, kColorBoton);
+            if (caja == 519 && !fechaDeLista().isEmpty())
+                setTexto(kFecha, fechaDeLista());
+        } else {
+            setHabilitado(kNum, true);
+            setColor(kNum, kColorVentana);
+            setHabilitado(kRazon, true);
+            setColor(kRazon, kColorVentana);
+            setTexto(kMonto, QString());
+        }
+    }
+    bModificado = false;
+}
+
+void LineaOtras::Captura_Datos()
+{
+    setMaxLength(kMonto, 16);
+    if (!sinLineas()) {
+        setHabilitado(kPeriodo, false);
+        setColor(kPeriodo, color(kNum));
+        if (cab_) {
+            const QString p = cab_->valorLinea(QStringLiteral("periodo")).toString();
+            setTexto(kPeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
+            setTexto(kMonto, montoMostrado(cab_->valorLinea(QStringLiteral("mto_retenido"))));
+        }
+        return;
+    }
+    setTexto(kMonto, montoMostrado(lista_.valorActual(QStringLiteral("mto_total"))));
+    if (casilla() == 519)
+        setTexto(kFecha, fechaDeLista());
+}
+
+void LineaOtras::Limpia_variables()
+{
+    if (sinLineas()) {
+        setTexto(kNum, QString());
+        setTexto(kRazon, QString());
+        if (casilla() == 519)
+            setTexto(kFecha, fechaVacia());
+        pideFoco(kNum);
+    }
+    setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kAnioFormulario));
+    setTexto(kMonto, QString());
+    if (!sinLineas())
+        setHabilitado(kPeriodo, true);
+    if (habilitado(kPeriodo))
+        pideFoco(kPeriodo);
+}
+
+void LineaOtras::refrescargrid(const QString& iTipDoc, const QString& NumRuc)
+{
+    if (cab_)
+        cab_->recargaLineas(iTipDoc.toInt(), NumRuc);
+}
+
+bool LineaOtras::Valida_FechadeDonacion(const QString& MskFecEmi)
+{
+    const QString desde = QStringLiteral("01/01/") + QLatin1String(kAnioFormulario);
+    const QString hoy = rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy"));
+    const QString fin = QStringLiteral("31/12/") + QLatin1String(kAnioFormulario);
+    if (util().FechaEnRango(MskFecEmi, desde, hoy) && util().FechaEnRango(MskFecEmi, desde, fin))
+        return true;
+    util().MuestraMensaje(QStringLiteral("La Fecha de donación no es válida"), titulo, 1);
+    pideFoco(kFecha);
+    return false;
+}
+
+bool LineaOtras::Valida_Datos()
+{
+    foco.clear();
+    auto falla = [this](const QString& mensaje, const QString& campo) {
+        MensajeError(mensaje, titulo);
+        pideFoco(campo);
+        return false;
+    };
+    const int caja = casilla();
+    const QString num = Trim(texto(kNum));
+    const QString etiquetaNum = texto(QStringLiteral("Label1(0)"));
+    const QString etiquetaRazon = texto(QStringLiteral("Label1(1)"));
+    if (nuevo()) {
+        if (caja == 519 && lista_.cantidadFilas() >= 50)
+            return falla(QStringLiteral("Sólo se permite registrar hasta 50 donantes"), kNum);
+        if (sinLineas()) {
+            if (num.isEmpty())
+                return falla(QStringLiteral("Registre el ") + etiquetaNum, kNum);
+            if (num.size() != 11)
+                return falla(QStringLiteral("La longitud del ") + etiquetaNum + QStringLiteral(" debe ser de once dígitos"), kNum);
+            if (!util().ValidaRuc(num))
+                return falla(QStringLiteral("El número de RUC no es válido"), kNum);
+            if (num == contexto().sRucDeclarante)
+                return falla(caja == 519 ? QStringLiteral("El ") + etiquetaNum + QStringLiteral(" no debe ser igual al RUC del declarante ")
+                                         : QStringLiteral("El ") + etiquetaNum
+                                               + QStringLiteral(" de la Entidad Bancaria / Financiera no debe ser igual al RUC del declarante "),
+                             kNum);
+        } else if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + QLatin1String(kAnioFormulario),
+                                          QStringLiteral("31/12/") + QLatin1String(kAnioFormulario))) {
+            return falla(QStringLiteral("¡El Período tributario no es Válido!"), kPeriodo);
+        }
+    }
+    if (caja == 522 && Trim(texto(kRazon)).isEmpty())
+        return falla(QStringLiteral("Debe registrar la ") + etiquetaRazon, kRazon);
+    if (caja == 519) {
+        if (Trim(texto(kRazon)).isEmpty())
+            return falla(QStringLiteral("Debe registrar el ") + etiquetaRazon, kRazon);
+        if (!Valida_FechadeDonacion(texto(kFecha)))
+            return false;
+    }
+    const QString monto = Trim(texto(kMonto));
+    if (monto.isEmpty() || ValorMonto(monto).isZero())
+        return falla(QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label1(2)")), kMonto);
+    QString plano = FormatoMonto(texto(kMonto));
+    int decimales = 2;
+    if (!ValidaDigitos(plano, 10, decimales, QString())) {
+        pideFoco(kMonto);
+        return false;
+    }
+    return true;
+}
+
+bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
+{
+    const int caja = casilla();
+    const int tipo = tipoDoc();
+    const QString num = numeroDoc();
+    const QString monto = MontoAlmacenado(texto(kMonto));
+    FilaRegistro fila;
+    fila.tabla = sTabla;
+    bool pruebaDuplicado = nuevo();
+    if (sinLineas()) {
+        QDate fecha = FechaSinDonacion();
+        if (caja == 519)
+            rt::ParseDate(texto(kFecha), &fecha);
+        const Condiciones claveNueva{{QStringLiteral("casilla"), nCasilla}, {QStringLiteral("tip_doc_ret"), tipo},
+                                     {QStringLiteral("num_doc_ret"), num}, {QStringLiteral("fec_donacion"), fecha}};
+        fila.clave = claveNueva;
+        if (!nuevo() && caja == 519) {
+            // The donation is found by the date it had; its date may change.
+            QDate anterior;
+            rt::ParseDate(fechaDeLista(), &anterior);
+            fila.clave[3].second = anterior;
+            fila.claveNueva = claveNueva;
+            pruebaDuplicado = texto(kFecha) != fechaDeLista();
+        }
+        fila.datos = {{QStringLiteral("des_razon"), Trim(texto(kRazon))}, {QStringLiteral("mto_total"), monto}};
+        if (!nuevo() && caja == 519)
+            fila.datos << qMakePair(QStringLiteral("fec_donacion"), QVariant(fecha));
+    } else {
+        if (ConFuente(caja))
+            fila.clave << qMakePair(QStringLiteral("fuente"), QVariant(cab_->codigoFuente()));
+        fila.clave << qMakePair(QStringLiteral("casilla"), QVariant(nCasilla)) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(tipo))
+                   << qMakePair(QStringLiteral("num_RUC"), QVariant(num))
+                   << qMakePair(QStringLiteral("per_tri"), QVariant(PeriodoAlmacenado(texto(kPeriodo))));
+        fila.datos = {{QStringLiteral("mto_retenido"), monto}};
+    }
+    fila.datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
+    return GrabaFila(contexto(), fila, nuevo(), pruebaDuplicado, titulo, textos::kDuplicado) == ResultadoGrabacion::Grabado;
+}
+
+void LineaOtras::CmdITF_Click(int indice)
+{
+    foco.clear();
+    if (indice == 1)
+        cerrada = true;
+    else if (indice == 0)
+        Aceptar();
+}
+
+void LineaOtras::refrescaLista()
+{
+    if (!sinLineas() && cab_) {
+        const int t = cab_->tipo();
+        QString num = t == 99 ? QStringLiteral("0") : cab_->texto(QStringLiteral("txtrucdes"));
+        refrescargrid(QString::number(t), num);
+        cab_->CanDet(t, num);
+        cab_->fijaIdentidad();
+    } else {
+        lista_.RefrescargridCab(Trim(texto(kNum)));
+        lista_.Cuenta_y_Suma_Ret();
+    }
+}
+
+int LineaOtras::TxtNumRUC_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = tecla == 13;
+    if (tecla == 13)
+        return 0;
+    return util().FiltraTeclaNumero(tecla, false);
+}
+
+int LineaOtras::TxtRazon_KeyPress(int tecla, bool* siguiente)
+{
+    tecla = util().TeclaMayuscula(tecla);
+    const int maximo = maxLength(kRazon);
+    *siguiente = tecla == 13 || (tecla != 8 && maximo > 0 && texto(kRazon).size() >= maximo);
+    if (*siguiente)
+        return 0;
+    return util().FiltraTeclaNombre(tecla, -1);
+}
+
+int LineaOtras::MskFec_donacion_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = false;
+    if (tecla != 13)
+        return tecla;
+    *siguiente = Valida_FechadeDonacion(texto(kFecha));
+    return 0;
+}
+
+void LineaOtras::TxtMtoRetenido_GotFocus()
+{
+    setMaxLength(kMonto, 13);
+    setTexto(kMonto, campo_monto::AlEntrar(texto(kMonto)));
+}
+
+int LineaOtras::TxtMtoRetenido_KeyPress(int tecla, const QString& seleccion, bool* siguiente)
+{
+    return campo_monto::Tecla(texto(kMonto), seleccion, tecla, true, siguiente);
+}
+
+bool LineaOtras::TxtMtoRetenido_Change()
+{
+    return campo_monto::AlCambiar(c(kMonto).texto);
+}
+
+void LineaOtras::TxtMtoRetenido_LostFocus()
+{
+    setTexto(kMonto, campo_monto::AlSalir(texto(kMonto)));
+    setMaxLength(kMonto, 16);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// frmOtrasdet without widgets: one line of a payer of the boxes 108, 111, 130, 131, 359, 350 and
+// 355 (a month and an amount under the payer of the header window), or one whole row of the boxes
+// 519 (a donation) and 522 (a bank's tax withheld) under the payer list: set-up per box, the
+// existing line, the checks in order, the save with its duplicate rules and the refresh of the
+// windows behind.
+
+#include "registers/withholding/CabeceraPagador.h"
+#include "registers/withholding/ListaPagadores.h"
+#include "registers/withholding/EntradaRegistro.h"
+
+class LineaOtras : public EntradaRegistro {
+public:
+    // cabecera: the header window of a header box; nullptr for 519 and 522.
+    LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, const QString& modoDetalle);
+
+    int casilla() const { return Casilla.toInt(); }
+    bool sinLineas() const { return SinLineas(casilla()); }
+
+    void Form_Load();
+    void Captura_Datos() override;
+    void Limpia_variables() override;
+    void refrescargrid(const QString& iTipDoc, const QString& NumRuc);
+    bool Valida_Datos() override;
+    bool Valida_FechadeDonacion(const QString& MskFecEmi);
+    bool Graba_Datos(const QString& sTabla, const QString& nCasilla);
+
+    // Buttons: 0 Aceptar, 1 Salir.
+    void CmdITF_Click(int indice);
+
+    // Keys (character codes); *siguiente: the focus moves to the next field.
+    int TxtNumRUC_KeyPress(int tecla, bool* siguiente);
+    int TxtRazon_KeyPress(int tecla, bool* siguiente);
+    int MskFec_donacion_KeyPress(int tecla, bool* siguiente);
+    int TxtMtoRetenido_KeyPress(int tecla, const QString& seleccion, bool* siguiente);
+    void TxtMtoRetenido_GotFocus();
+    bool TxtMtoRetenido_Change(); // true when the text was replaced
+    void TxtMtoRetenido_LostFocus();
+
+    // Empty masks of the period and the date.
+    QString periodoVacio() const;
+    QString fechaVacia() const;
+
+    QString Casilla;
+
+protected:
+    bool grabaEntrada() override { return Graba_Datos(tablaLinea(), Casilla); }
+    void refrescaLista() override;
+
+private:
+    QString tablaLinea() const;
+    int tipoDoc() const;
+    QString numeroDoc() const;
+    QString fechaDeLista() const;
+
+    ListaPagadores& lista_;
+    CabeceraPagador* cab_;
+    QString sModoDetalle_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+// frmRet without widgets: the payers, withholding agents or donees of one box, their count and the
+// box total, the buttons that open the payer header (or the row entry of boxes 519 and 522), the
+// delete of a payer with its lines, and the total written into the box after every button.
+
+#include "registers/withholding/ListaRegistro.h"
+#include "registers/withholding/TablasRetencion.h"
+
+#include <QMap>
+
+class ListaPagadores : public ListaRegistro {
+public:
+    // How the list opens its entry windows (modal; the call returns when the window closed).
+    using AbreEntrada = std::function<void(ListaPagadores&)>;
+
+    ListaPagadores(const ContextoRegistro& ctx, const QString& sCasilla, AbreEntrada abrir = {});
+
+    const CasillaRetencion& datosCasilla() const { return *datos_; }
+    bool conFuente() const { return ConFuente(casilla()); }
+    bool sinLineas() const { return SinLineas(casilla()); }
+
+    // The buttons of the list (CmdDividendos 0 to 3) and the grid's double click.
+    void CmdDividendos_Click(int indice) { CmdITF_Click(indice); }
+    void Grid_Dividendos_DblClick() { Grid_DblClick(); }
+
+    // Deletes the payer of the box with its lines, as one transaction; box 519 only the current
+    // donation. False (and nothing deleted) when a statement fails; the failure has been shown.
+    bool eliminar_RetPer(int iTipDoc, const QString& sRuc);
+    // Reopens the rows (the labels are written by the caller).
+    void RefrescargridCab(const QString& NumRuc = QString());
+
+    // Value items of the grid: document types (column 7) and income sources (column 10).
+    QMap<QString, QString> CargarDesDoc() const;
+    QMap<QString, QString> CargarDesFuente() const;
+
+    // Texts by box.
+    QString captionFrame6() const;
+    QString captionColumnaMonto() const;
+    QString captionTotal() const;
+
+    // Modes of the entry window about to open (set by Nuevo and Modificar).
+    bool bNuevoCab = false;
+    bool bNuevoDet = false;
+
+private:
+    const CasillaRetencion* datos_;
+    AbreEntrada abrir_;
+};
+
+// The fields of a payer list row (the query of the box).
+QString SeleccionPagadores(int casilla);

@@ -1,0 +1,102 @@
+#pragma once
+
+// The list half of the register pattern, without widgets: the rows of one box of a work table,
+// their count and total, the position kept across a change, the delete with its question, the
+// total written back into the declaration box and the read-only mode of a sent declaration. An
+// instance is a description; the window over it only mirrors the labels and the grid.
+
+#include "registers/withholding/ContextoRegistro.h"
+#include "registers/withholding/ModeloVentana.h"
+#include "registers/withholding/Registro.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class ListaRegistro;
+
+struct DescripcionLista {
+    QString titulo;                 // window caption (the title of its messages)
+    QString tabla;                  // work table of the rows shown
+    QString seleccion = QStringLiteral("*"); // the fields shown (an SQL select list over `tabla`)
+    bool porCasilla = true;         // only the rows of the box
+    QString tablaCuenta;            // count table; "" = tabla
+    QString tablaSuma;              // table and field of the total; "" = tabla
+    QString campoSuma;
+    QString formatoCasilla = QStringLiteral("###,###,###,###"); // total written into the box by Salir
+    QString formatoLongitud = QStringLiteral("###########0.#0"); // length test of the total
+    // Payer list: the box is written after every button (also after a refusal), whole units.
+    bool escribeTrasCadaBoton = false;
+    QString formatoTrasBoton = QStringLiteral("###########0");
+    QStringList claveBorrado;       // fields of the current row that identify it for Eliminar
+    QString preguntaBorrado = textos::kPreguntaEliminar;
+    int limiteNuevo = 0;            // Nuevo refused at this many rows (0: no limit)
+    QString mensajeLimite;
+    bool detalleEnviada = false;    // a sent declaration keeps button 1 as "&Detalle"
+    // Names of the controls in the window.
+    QString etiquetaCantidad = QStringLiteral("LblCtd_ITF");
+    QString etiquetaTotal = QStringLiteral("lblTotal_ITF");
+    QString boton = QStringLiteral("CmdITF");
+    // Deletes the current row in place of the key delete; true when it went through.
+    std::function<bool(ListaRegistro&)> eliminar;
+    // Opens the entry window for "NUEVO" or "MODIFICA" (modal: returns when it closed).
+    std::function<void(ListaRegistro&, const QString& modo)> abrirEntrada;
+};
+
+class ListaRegistro : public ModeloVentana {
+public:
+    ListaRegistro(const ContextoRegistro& ctx, DescripcionLista desc, const QString& sCasilla);
+
+    const ContextoRegistro& contexto() const { return ctx_; }
+    const DescripcionLista& descripcion() const { return desc_; }
+    DescripcionLista& descripcion() { return desc_; }
+    QString sCasilla() const { return sCasilla_; }
+    int casilla() const { return sCasilla_.toInt(); }
+
+    // Load: read-only buttons for a sent declaration, then the rows.
+    void Form_Load();
+    // Reopens the rows of the box and refreshes the count and total; the first row is current.
+    void Get_RET();
+    // Reopens the rows only (the labels stay as they are).
+    void recargaFilas();
+    long Cuenta_Registros(const QString& sTemporal, const QString& nCasilla);
+    void Cuenta_y_Suma_Ret();
+
+    // The buttons: 0 Nuevo, 1 Modificar (also a double click), 2 Eliminar, 3 Salir.
+    void CmdITF_Click(int indice);
+    void Grid_DblClick();
+
+    // The rows shown.
+    const QStringList& campos() const { return campos_; }
+    const QList<QVariantList>& filas() const { return filas_; }
+    int cantidadFilas() const { return int(filas_.size()); }
+    int posicion() const { return posicion_; }
+    void setPosicion(int p);
+    QVariant valorActual(const QString& campo) const;
+    // Bumped whenever the rows are reopened (the window rebinds its grid).
+    int version() const { return version_; }
+
+    // The total label as an amount (whole units), 0 when it is empty.
+    rt::Decimal total() const;
+    // Writes the total label's whole units into the box ("" for an empty label).
+    void escribeCasillaTotal();
+    // Key delete of the current row with the question.
+    void Eliminar_ITF();
+
+    QString modoEntrada; // sModoDetalle set by the last Nuevo / Modificar
+
+private:
+    bool salir();
+    QString sumaTexto();
+
+    ContextoRegistro ctx_;
+    DescripcionLista desc_;
+    QString sCasilla_;
+    QStringList campos_;
+    QList<QVariantList> filas_;
+    int posicion_ = -1;
+    int version_ = 0;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+// Statements shared by the registers: counts and sums of a work table's rows under bound
+// conditions, the write of one row with its duplicate test, and the texts every register shows.
+
+#include "registers/withholding/ContextoRegistro.h"
+
+#include "platform/db/DbError.h"
+#include "platform/runtime/Decimal.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+// Conditions field = value, joined by AND, values bound.
+using Condiciones = QList<QPair<QString, QVariant>>;
+
+// " WHERE a=? AND b=?" (empty without conditions) and its values.
+QString ClausulaWhere(const Condiciones& condiciones, QVariantList* valores);
+
+// Rows of the table under the conditions; a failure shows "Error : n Descripción : text " (title
+// "Error") and gives 0.
+long CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones);
+
+// Exact sum of the amount texts of a field under the conditions; `hayFilas` tells whether any
+// row held a value. Texts that are not numbers count as their leading number, as the field times 1
+// does.
+rt::Decimal SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
+                            const Condiciones& condiciones, bool* hayFilas = nullptr);
+
+// One row to store: the key (also the duplicate test and the row an edit changes), the fields a new
+// row takes besides its key, and the data fields.
+struct FilaRegistro {
+    QString tabla;
+    Condiciones clave;
+    Condiciones soloNueva;
+    Condiciones datos;
+    // The key the row has after the write, when the write changes it (the duplicate test counts it);
+    // empty: the key above.
+    Condiciones claveNueva;
+};
+
+enum class ResultadoGrabacion { Grabado, Duplicado, Fallo };
+
+// Writes a new row (nueva) or changes the row of the key. With pruebaDuplicado, a row whose key after
+// the write is already in the table is refused with the duplicate text (critical, the window's
+// caption) and nothing is written.
+// Any database error (a key taken meanwhile, a row no longer there: 3020) is shown with the
+// database-error texts and nothing is written. On success shows "La información fue grabada
+// satisfactoriamente. " with the caption.
+ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,
+                             const QString& titulo, const QString& mensajeDuplicado);
+
+// Shows "Error : n Descripción : text " with the information icon, title "Error".
+void MuestraErrorTecnico(const db::DbError& e);
+
+// Texts of the register pattern.
+namespace textos {
+inline const QString kGrabada = QStringLiteral("La información fue grabada satisfactoriamente. ");
+inline const QString kDuplicado = QStringLiteral("Los datos que desea registrar ya fueron ingresados. ");
+inline const QString kDatosYa = QStringLiteral("Datos ya fueron ingresados. ");
+inline const QString kNoModificar = QStringLiteral("No existen registros para modificar");
+inline const QString kNoEliminar = QStringLiteral("No existen registros para eliminar");
+inline const QString kPreguntaEliminar = QStringLiteral("¿Esta seguro de Eliminar?. Esta información no podrá ser recuperada");
+inline const QString kTituloEliminar = QStringLiteral("Eliminar Registro");
+inline const QString kTotalGrande = QStringLiteral("El total es demasiado grande. Debe modificar alguno de los montos. ");
+inline const QString kCantidad = QStringLiteral("Cantidad de registros: ");
+inline const QString kModificada = QStringLiteral("La información ha sido modificada. ¿Desea guardar los cambios?");
+inline const QString kConfirmaSalir = QStringLiteral("Confirma Salir");
+} // namespace textos
+
+// A plain amount text as stored: the value with two decimals, "." and no separators.
+QString MontoAlmacenado(const QString& texto, const QString& patron = QStringLiteral("#########0.00"));
+// The whole-unit value of an amount text written with separators ("1,234" -> 1234).
+rt::Decimal ValorMonto(const QString& texto);
+// "mm/yyyy" -> "yyyymm"; "mmyyyy" -> "yyyymm".
+QString PeriodoAlmacenado(const QString& periodo);
+// "yyyymm" -> "mmyyyy".
+QString PeriodoMostrado(const QString& perTri);

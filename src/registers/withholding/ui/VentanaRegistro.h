@@ -1,0 +1,68 @@
+#pragma once
+
+// The window side of a register: a modal dialog that mirrors a window-free model (ModeloVentana)
+// control by control, hands the user's keys, clicks and focus changes to it, and closes when the
+// model says so. The registers' windows only lay out their controls and wire them to the model.
+
+#include "registers/withholding/ModeloVentana.h"
+
+#include <QDialog>
+#include <QMap>
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace ui {
+class Grid;
+class MaskedBox;
+class TextBox;
+} // namespace ui
+
+class VentanaRegistro : public QDialog {
+    Q_OBJECT
+public:
+    VentanaRegistro(ModeloVentana& modelo, QWidget* padre);
+
+    // The control of that name ("TxtNumRUC", "CmdITF(0)").
+    QWidget* control(const QString& nombre) const { return controles_.value(nombre); }
+    // Runs an action of the model, then shows its state, moves the focus it asks for and closes
+    // when it unloaded.
+    void actua(const std::function<void()>& accion);
+    // Model -> widgets.
+    virtual void refleja();
+
+protected:
+    ui::TextBox* caja(const QString& nombre, QWidget* padre);
+    ui::MaskedBox* mascara(const QString& nombre, const QString& mascara, QWidget* padre);
+    QLabel* etiqueta(const QString& nombre, QWidget* padre);
+    QGroupBox* marco(const QString& nombre, QWidget* padre);
+    QPushButton* boton(const QString& nombre, QWidget* padre, std::function<void()> clic);
+    QComboBox* combo(const QString& nombre, QWidget* padre, std::function<void()> clic);
+    // Key filter of a box: the model's handler gives the key to keep and whether Enter moves on.
+    void teclas(const QString& nombre, std::function<int(int tecla, bool* siguiente)> filtro);
+    // Entering and leaving a control (a change of the active window is neither).
+    void alEntrar(const QString& nombre, std::function<void()> accion);
+    void alSalir(const QString& nombre, std::function<void()> accion);
+    // A typed change of a box's text.
+    void alCambiar(const QString& nombre, std::function<void()> accion);
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // The windows have no close box: Esc does nothing.
+    void reject() override;
+
+    ModeloVentana& modelo_;
+
+private:
+    QMap<QString, QWidget*> controles_;
+    QMap<QWidget*, std::function<void()>> entrar_;
+    QMap<QWidget*, std::function<void()>> salir_;
+    QMap<QString, std::function<void()>> cambiar_;
+    bool reflejando_ = false;
+};
+
+// Shows a register window modally (a test may run it instead).
+int MuestraVentana(QDialog& ventana);

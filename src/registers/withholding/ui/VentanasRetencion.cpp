@@ -1,0 +1,396 @@
+#include "registers/withholding/ui/VentanasRetencion.h"
+
+#include "platform/ui/Grid.h"
+#include "platform/ui/MaskedBox.h"
+#include "platform/ui/TextBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The mask of a period or date whose year is fixed ("##/\2\0\1\2").
+QString mascaraAnio(const QString& digitos, const QString& anio)
+{
+    QString m = digitos;
+    for (QChar c : anio)
+        m += QLatin1Char('\\') + c;
+    return m;
+}
+
+ui::GridColumn columna(const char* campo, const QString& titulo, int ancho, bool visible = true)
+{
+    ui::GridColumn c;
+    c.field = QString::fromLatin1(campo);
+    c.caption = titulo;
+    c.widthTwips = ancho;
+    c.visible = visible;
+    return c;
+}
+
+void filaBotones(QBoxLayout* l, std::initializer_list<QWidget*> botones)
+{
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    for (QWidget* b : botones)
+        h->addWidget(b);
+    l->addLayout(h);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The list window of the pattern
+
+VentanaLista::VentanaLista(ListaRegistro& lista, QWidget* padre) : VentanaRegistro(lista, padre), lista_(lista) {}
+
+void VentanaLista::armaVentana(const QString& nombreGrid, const QString& etiquetaTotal)
+{
+    const DescripcionLista& d = lista_.descripcion();
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f = marco(QStringLiteral("Frame6"), this);
+    raiz->addWidget(f);
+    disposicion_ = new QGridLayout(f);
+    grid_ = new ui::Grid(f);
+    grid_->setObjectName(nombreGrid);
+    disposicion_->addWidget(grid_, 1, 0, 1, 4);
+    disposicion_->addWidget(etiqueta(d.etiquetaCantidad, f), 2, 0);
+    disposicion_->addWidget(etiqueta(etiquetaTotal, f), 2, 2, Qt::AlignRight);
+    QLabel* total = etiqueta(d.etiquetaTotal, f);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setFrameShape(QFrame::Box);
+    total->setMinimumWidth(140);
+    disposicion_->addWidget(total, 2, 3);
+    QList<QWidget*> b;
+    for (int i = 0; i < 4; ++i)
+        b << boton(d.boton + QStringLiteral("(%1)").arg(i), this, [this, i] { lista_.CmdITF_Click(i); });
+    filaBotones(raiz, {b[0], b[1], b[2], b[3]});
+    connect(grid_, &ui::Grid::currentRowChanged, this, [this](int fila) {
+        if (fila >= 0)
+            lista_.setPosicion(fila);
+    });
+    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this] { actua([this] { lista_.Grid_DblClick(); }); });
+}
+
+void VentanaLista::refleja()
+{
+    VentanaRegistro::refleja();
+    if (!grid_)
+        return;
+    if (version_ != lista_.version()) {
+        version_ = lista_.version();
+        grid_->setRows(lista_.campos(), lista_.filas());
+    }
+    if (grid_->currentRow() != lista_.posicion() && lista_.posicion() >= 0)
+        grid_->setCurrentRow(lista_.posicion());
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmRet
+
+frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre)
+    : VentanaLista(lista_, padre), lista_(ctx, sCasilla, [this](ListaPagadores& l) { abreEntrada(l); })
+{
+    setObjectName(QStringLiteral("frmRet"));
+    armaVentana(QStringLiteral("Grid_Dividendos"), QStringLiteral("lbIng"));
+    QGroupBox* f = static_cast<QGroupBox*>(control(QStringLiteral("Frame6")));
+    disposicion()->addWidget(etiqueta(QStringLiteral("lblNum"), f), 0, 0);
+    disposicion()->addWidget(etiqueta(QStringLiteral("Label1"), f), 0, 1, 1, 3);
+
+    const int caja = lista_.casilla();
+    QList<ui::GridColumn> cols;
+    cols << columna("num_doc_ret", caja == 519 ? QStringLiteral("RUC del donatario")
+                                   : caja == 522 ? QStringLiteral("Número de RUC")
+                                                 : QStringLiteral("Número de Documento"), 1500);
+    cols << columna("describe", caja == 519 ? QStringLiteral("Nombre o denominación del donatario")
+                                : (caja == 522 || ConFuente(caja)) ? QStringLiteral("Razón Social")
+                                                                   : QStringLiteral("Apellidos y Nombres / Razón social"),
+                    caja == 519 ? 3000 : 3500);
+    ui::GridColumn monto = columna("mto_total", lista_.captionColumnaMonto(), 1800);
+    monto.numberFormat = QStringLiteral("###,###,###,##0.#0");
+    monto.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    cols << monto;
+    for (const char* parte : {"des_razon", "des_ape_pat", "des_ape_mat", "des_nombres"})
+        cols << columna(parte, QString(), 0, false);
+    ui::GridColumn tipo = columna("tip_doc_ret", QStringLiteral("Tipo de documento"), 1800, !SinLineas(caja));
+    tipo.valueItems = lista_.CargarDesDoc();
+    cols << tipo;
+    ui::GridColumn movimiento = columna("movimiento", QStringLiteral("Movimiento bancario al 31/12/") + ctx.sEjercicio, 1800, false);
+    movimiento.numberFormat = QStringLiteral("###,###,###,##0.#0");
+    cols << movimiento;
+    ui::GridColumn fecha = columna("fec_donacion", QStringLiteral("Fecha de la donación"), 1500, caja == 519);
+    fecha.numberFormat = QStringLiteral("dd/mm/yyyy");
+    cols << fecha;
+    ui::GridColumn fuente = columna("fuente", caja == 355 ? QStringLiteral("Fuente de Pérdida") : QStringLiteral("Fuente de Renta"), 3000,
+                                    ConFuente(caja));
+    fuente.valueItems = lista_.CargarDesFuente();
+    cols << fuente;
+    grid()->setColumns(cols);
+
+    lista_.Form_Load();
+    refleja();
+    resize(760, 420);
+}
+
+void frmRet::abreEntrada(ListaPagadores& l)
+{
+    if (l.sinLineas()) {
+        frmOtrasdet w(l, nullptr, l.bNuevoDet, l.modoEntrada, this);
+        MuestraVentana(w);
+    } else {
+        frmRetCab w(l, l.bNuevoCab, this);
+        MuestraVentana(w);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmRetCab
+
+frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
+    : VentanaRegistro(cab_, padre), cab_(lista, bNuevoCab, [this](CabeceraPagador& c) { abreLinea(c); })
+{
+    setObjectName(QStringLiteral("frmRetCab"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* g = new QGridLayout(f1);
+    g->addWidget(etiqueta(QStringLiteral("lblFuenteRenta"), f1), 0, 0);
+    g->addWidget(combo(QStringLiteral("cboFuente"), f1, [this] { cab_.cboFuente_Click(); }), 0, 1);
+    g->addWidget(etiqueta(QStringLiteral("lblFuente"), f1), 0, 2, 1, 2);
+    g->addWidget(etiqueta(QStringLiteral("Label1(14)"), f1), 1, 0);
+    g->addWidget(combo(QStringLiteral("CboTipo"), f1, [this] { cab_.CboTipo_Click(); }), 1, 1);
+    ui::TextBox* desc = caja(QStringLiteral("txtDescDoc1"), f1);
+    desc->setReadOnly(true);
+    g->addWidget(desc, 1, 2, 1, 2);
+    g->addWidget(etiqueta(QStringLiteral("Label1(0)"), f1), 2, 0);
+    g->addWidget(caja(QStringLiteral("txtrucdes"), f1), 2, 1);
+    QGroupBox* razon = marco(QStringLiteral("FraRazon"), f1);
+    auto* gr = new QGridLayout(razon);
+    gr->addWidget(etiqueta(QStringLiteral("Label1(1)"), razon), 0, 0);
+    gr->addWidget(caja(QStringLiteral("txtNombre(3)"), razon), 0, 1);
+    g->addWidget(razon, 3, 0, 1, 4);
+    QGroupBox* nombres = marco(QStringLiteral("Franombres"), f1);
+    auto* gn = new QGridLayout(nombres);
+    for (int i = 0; i < 3; ++i) {
+        gn->addWidget(etiqueta(QStringLiteral("Label1(%1)").arg(i + 2), nombres), i, 0);
+        gn->addWidget(caja(QStringLiteral("txtNombre(%1)").arg(i), nombres), i, 1);
+    }
+    g->addWidget(nombres, 4, 0, 1, 4);
+
+    QGroupBox* f2 = marco(QStringLiteral("Frame2"), this);
+    raiz->addWidget(f2);
+    auto* l2 = new QVBoxLayout(f2);
+    grid_ = new ui::Grid(f2);
+    grid_->setObjectName(QStringLiteral("gridRet"));
+    l2->addWidget(grid_);
+    l2->addWidget(etiqueta(QStringLiteral("lblnumcom"), f2));
+    QList<QWidget*> b;
+    for (int i = 0; i < 5; ++i)
+        b << boton(QStringLiteral("cmdDetalle(%1)").arg(i), i < 3 ? static_cast<QWidget*>(f2) : this, [this, i] { cab_.cmdDetalle_Click(i); });
+    filaBotones(l2, {b[0], b[1], b[2]});
+    filaBotones(raiz, {b[3], b[4]});
+
+    teclas(QStringLiteral("txtrucdes"), [this](int k, bool*) { return cab_.txtrucdes_KeyPress(k); });
+    alCambiar(QStringLiteral("txtrucdes"), [this] { cab_.txtrucdes_Change(); });
+    for (int i = 0; i < 4; ++i)
+        teclas(QStringLiteral("txtNombre(%1)").arg(i), [this](int k, bool*) { return cab_.txtNombre_KeyPress(k); });
+    connect(grid_, &ui::Grid::currentRowChanged, this, [this](int fila) {
+        if (fila >= 0)
+            cab_.setPosicionLinea(fila);
+    });
+    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this] { actua([this] { cab_.gridRet_DblClick(); }); });
+
+    cab_.Form_Load();
+    const bool comprobantes = lista.casilla() == 107;
+    QList<ui::GridColumn> cols;
+    ui::GridColumn tipo = columna("tip_cp", QStringLiteral("Tipo de CDP"), 2200, comprobantes);
+    tipo.valueItems = cab_.CargarTipDocRet();
+    cols << tipo << columna("num_serie_cp", QStringLiteral("Serie"), 800, comprobantes)
+         << columna("num_cp", QStringLiteral("Número CDP"), 1200, comprobantes);
+    ui::GridColumn fecha = columna("fec_emision_cp", QStringLiteral("Fecha de emisión"), 1300, comprobantes);
+    fecha.numberFormat = QStringLiteral("dd/mm/yyyy");
+    cols << fecha;
+    ui::GridColumn monto = columna(comprobantes ? "mto_imp_cp" : "mto_retenido", cab_.texto(QStringLiteral("columnaMonto")),
+                                   comprobantes ? 1800 : 2335);
+    monto.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    cols << monto << columna("periodo", QStringLiteral("Periodo"), comprobantes ? 1000 : 2335);
+    grid_->setColumns(cols);
+    grid_->setCellFormatter([](int, int columnaGrid, const QVariant& raw, const QString& texto) {
+        return columnaGrid == 4 ? CabeceraPagador::TextoMontoLinea(raw) : texto;
+    });
+    refleja();
+    resize(680, 520);
+}
+
+void frmRetCab::refleja()
+{
+    VentanaRegistro::refleja();
+    if (version_ != cab_.versionLineas()) {
+        version_ = cab_.versionLineas();
+        grid_->setRows(cab_.camposLineas(), cab_.lineas());
+    }
+    if (grid_->currentRow() != cab_.posicionLinea() && cab_.posicionLinea() >= 0)
+        grid_->setCurrentRow(cab_.posicionLinea());
+}
+
+void frmRetCab::abreLinea(CabeceraPagador& c)
+{
+    if (c.casilla() == 107) {
+        frmRetDet w(c, c.bNuevoDet, this);
+        MuestraVentana(w);
+    } else {
+        frmOtrasdet w(c.lista(), &c, c.bNuevoDet, c.lista().modoEntrada, this);
+        MuestraVentana(w);
+    }
+    refleja();
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmRetDet
+
+frmRetDet::frmRetDet(CabeceraPagador& cab, bool bNuevoDet, QWidget* padre)
+    : VentanaRegistro(linea_, padre), linea_(cab, bNuevoDet)
+{
+    setObjectName(QStringLiteral("frmRetDet"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f);
+    auto* g = new QGridLayout(f);
+    const QString anio = cab.contexto().sEjercicio;
+    g->addWidget(etiqueta(QStringLiteral("Label(0)"), f), 0, 0);
+    g->addWidget(mascara(QStringLiteral("MkePeriodo"), mascaraAnio(QStringLiteral("##/"), anio), f), 0, 1);
+    g->addWidget(etiqueta(QStringLiteral("Label(1)"), f), 1, 0);
+    g->addWidget(combo(QStringLiteral("CmbRetencion"), f, [this] { linea_.CmbRetencion_Click(); }), 1, 1);
+    g->addWidget(etiqueta(QStringLiteral("lbltip"), f), 1, 2);
+    g->addWidget(etiqueta(QStringLiteral("Label(2)"), f), 2, 0);
+    g->addWidget(caja(QStringLiteral("TxtSerOri"), f), 2, 1);
+    g->addWidget(etiqueta(QStringLiteral("Label(3)"), f), 3, 0);
+    g->addWidget(caja(QStringLiteral("txtNumOri"), f), 3, 1);
+    g->addWidget(etiqueta(QStringLiteral("Label(4)"), f), 4, 0);
+    g->addWidget(mascara(QStringLiteral("mskFecEmiOri"), QStringLiteral("##/##/####"), f), 4, 1);
+    g->addWidget(etiqueta(QStringLiteral("Label(5)"), f), 5, 0);
+    ui::TextBox* importe = caja(QStringLiteral("txtImporte"), f);
+    importe->setAlignment(Qt::AlignRight);
+    g->addWidget(importe, 5, 1);
+    filaBotones(raiz, {boton(QStringLiteral("cmddetalle(0)"), this, [this] { linea_.cmddetalle_Click(0); }),
+                       boton(QStringLiteral("cmddetalle(1)"), this, [this] { linea_.cmddetalle_Click(1); })});
+
+    teclas(QStringLiteral("MkePeriodo"), [this](int k, bool* s) { return linea_.MkePeriodo_KeyPress(k, s); });
+    teclas(QStringLiteral("TxtSerOri"), [this](int k, bool* s) { return linea_.TxtSerOri_KeyPress(k, s); });
+    teclas(QStringLiteral("txtNumOri"), [this](int k, bool* s) { return linea_.txtNumOri_KeyPress(k, s); });
+    teclas(QStringLiteral("mskFecEmiOri"), [this](int k, bool* s) { return linea_.mskFecEmiOri_KeyPress(k, s); });
+    teclas(QStringLiteral("txtImporte"), [this](int k, bool* s) { return linea_.txtImporte_KeyPress(k, s); });
+    alSalir(QStringLiteral("TxtSerOri"), [this] { linea_.TxtSerOri_LostFocus(); });
+    alSalir(QStringLiteral("txtNumOri"), [this] { linea_.txtNumOri_LostFocus(); });
+    alEntrar(QStringLiteral("txtImporte"), [this] { linea_.txtImporte_GotFocus(); });
+    alSalir(QStringLiteral("txtImporte"), [this] { linea_.txtImporte_LostFocus(); });
+
+    linea_.Form_Load();
+    refleja();
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmOtrasdet
+
+frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuevoDet, const QString& sModo, QWidget* padre)
+    : VentanaRegistro(linea_, padre), linea_(lista, cab, bNuevoDet, sModo)
+{
+    setObjectName(QStringLiteral("frmOtrasdet"));
+    const QString anio = lista.contexto().sEjercicio;
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* l1 = new QVBoxLayout(f1);
+    QGroupBox* f2 = marco(QStringLiteral("Frame2"), f1);
+    l1->addWidget(f2);
+    auto* g = new QGridLayout(f2);
+    // Boxes 519 and 522: the number first, then the name.
+    g->addWidget(etiqueta(QStringLiteral("Label1(0)"), f2), 0, 0);
+    g->addWidget(caja(QStringLiteral("TxtNumRUC"), f2), 0, 1);
+    g->addWidget(etiqueta(QStringLiteral("Label3"), f2), 1, 0);
+    ui::TextBox* tipo = caja(QStringLiteral("txtTipo"), f2);
+    tipo->setReadOnly(true);
+    g->addWidget(tipo, 1, 1);
+    g->addWidget(etiqueta(QStringLiteral("Label1(1)"), f2), 2, 0);
+    g->addWidget(caja(QStringLiteral("TxtRazon"), f2), 2, 1);
+    g->addWidget(etiqueta(QStringLiteral("lblFuente"), f2), 3, 0);
+    ui::TextBox* fuente = caja(QStringLiteral("txtFuente"), f2);
+    fuente->setReadOnly(true);
+    g->addWidget(fuente, 3, 1);
+    auto* g1 = new QGridLayout;
+    l1->addLayout(g1);
+    g1->addWidget(etiqueta(QStringLiteral("Label2"), f1), 0, 0);
+    g1->addWidget(mascara(QStringLiteral("MkePeriodo"), mascaraAnio(QStringLiteral("##/"), anio), f1), 0, 1);
+    g1->addWidget(etiqueta(QStringLiteral("LblFec_Donacion"), f1), 1, 0);
+    g1->addWidget(mascara(QStringLiteral("MskFec_donacion"), mascaraAnio(QStringLiteral("##/##/"), anio), f1), 1, 1);
+    g1->addWidget(etiqueta(QStringLiteral("Label1(2)"), f1), 2, 0);
+    ui::TextBox* monto = caja(QStringLiteral("TxtMtoRetenido"), f1);
+    monto->setAlignment(Qt::AlignRight);
+    g1->addWidget(monto, 2, 1);
+    filaBotones(raiz, {boton(QStringLiteral("CmdITF(0)"), this, [this] { linea_.CmdITF_Click(0); }),
+                       boton(QStringLiteral("CmdITF(1)"), this, [this] { linea_.CmdITF_Click(1); })});
+
+    teclas(QStringLiteral("MkePeriodo"), [](int k, bool* s) {
+        *s = k == 13;
+        return k;
+    });
+    teclas(QStringLiteral("TxtNumRUC"), [this](int k, bool* s) { return linea_.TxtNumRUC_KeyPress(k, s); });
+    teclas(QStringLiteral("TxtRazon"), [this](int k, bool* s) { return linea_.TxtRazon_KeyPress(k, s); });
+    teclas(QStringLiteral("MskFec_donacion"), [this](int k, bool* s) { return linea_.MskFec_donacion_KeyPress(k, s); });
+    teclas(QStringLiteral("TxtMtoRetenido"), [this, monto](int k, bool* s) {
+        return linea_.TxtMtoRetenido_KeyPress(k, monto->selectedText(), s);
+    });
+    alEntrar(QStringLiteral("TxtMtoRetenido"), [this] { linea_.TxtMtoRetenido_GotFocus(); });
+    alSalir(QStringLiteral("TxtMtoRetenido"), [this] { linea_.TxtMtoRetenido_LostFocus(); });
+    alCambiar(QStringLiteral("TxtMtoRetenido"), [this, monto] {
+        if (linea_.TxtMtoRetenido_Change()) {
+            monto->setText(linea_.texto(QStringLiteral("TxtMtoRetenido")));
+            monto->setCursorPosition(2);
+        }
+    });
+
+    linea_.Form_Load();
+    refleja();
+}
+
+// ---------------------------------------------------------------------------------------------
+// FrmRetenciones
+
+FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, const QString& sModo, const QVariantList& fila,
+                               std::function<void()> refresca, QWidget* padre)
+    : VentanaRegistro(entrada_, padre), entrada_(ctx, sModo, fila, std::move(refresca))
+{
+    setObjectName(QStringLiteral("FrmRetenciones"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f);
+    auto* g = new QGridLayout(f);
+    const char* campos[] = {"TxtNumRUC", "TxtEntidad", "MskFec_Retencion", "TxtMontoDistribuido", "TxtMontoRetenido"};
+    for (int i = 0; i < 5; ++i) {
+        g->addWidget(etiqueta(QStringLiteral("Label(%1)").arg(i), f), i, 0);
+        const QString n = QString::fromLatin1(campos[i]);
+        QWidget* w = i == 2 ? static_cast<QWidget*>(mascara(n, QStringLiteral("##/##/####"), f)) : caja(n, f);
+        if (i >= 3)
+            static_cast<ui::TextBox*>(w)->setAlignment(Qt::AlignRight);
+        g->addWidget(w, i, 1);
+    }
+    filaBotones(raiz, {boton(QStringLiteral("CmdRetenciones(0)"), this, [this] { entrada_.CmdRetenciones_Click(0); }),
+                       boton(QStringLiteral("CmdRetenciones(1)"), this, [this] { entrada_.CmdRetenciones_Click(1); })});
+    for (const char* n : {"TxtNumRUC", "TxtMontoDistribuido", "TxtMontoRetenido"})
+        teclas(QString::fromLatin1(n), [this](int k, bool* s) { return entrada_.Numero_KeyPress(k, s); });
+    teclas(QStringLiteral("TxtEntidad"), [this](int k, bool* s) { return entrada_.TxtEntidad_KeyPress(k, s); });
+    teclas(QStringLiteral("MskFec_Retencion"), [this](int k, bool* s) { return entrada_.MskFec_Retencion_KeyPress(k, s); });
+    alCambiar(QStringLiteral("TxtMontoDistribuido"), [this] { entrada_.TxtMontoDistribuido_Change(); });
+    for (const char* n : {"TxtMontoDistribuido", "TxtMontoRetenido"}) {
+        const QString campo = QString::fromLatin1(n);
+        alEntrar(campo, [this, campo] { entrada_.Monto_GotFocus(campo); });
+        alSalir(campo, [this, campo] { entrada_.Monto_LostFocus(campo); });
+    }
+    entrada_.Form_Load();
+    refleja();
+}

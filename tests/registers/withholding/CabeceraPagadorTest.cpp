@@ -1,0 +1,279 @@
+#include "BaseRegistros.h"
+
+#include "registers/withholding/CabeceraPagador.h"
+
+#include "platform/runtime/Strings.h"
+
+namespace {
+
+class CabeceraPagadorTest : public BaseRegistros {
+protected:
+    // The line window stand-in: stores one period line of the payer in hand.
+    CabeceraPagador::AbreLinea agregaLinea(const QString& monto = QStringLiteral("100.00"))
+    {
+        return [this, monto](CabeceraPagador& c) {
+            ++lineasAgregadas;
+            const QString per = QStringLiteral("2012%1").arg(lineasAgregadas, 2, 10, QLatin1Char('0'));
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES (?,?,?,?,?,'0')"),
+                    {c.Casilla(), c.tipo(), c.numero(), per, monto});
+            c.recargaLineas(c.tipo(), c.numero());
+        };
+    }
+    void eligeTipo(CabeceraPagador& c, const QString& codigo)
+    {
+        ASSERT_GE(c.seleccionaEnCombo(QStringLiteral("CboTipo"), codigo, 2), 0) << codigo.toStdString();
+        c.CboTipo_Click();
+    }
+    int contador(const QString& casilla)
+    {
+        return escalar(QStringLiteral("SELECT NUM_CORREL FROM TMP_F0735CORREL WHERE casilla=?"), {casilla}).toInt();
+    }
+    // A new SIN RUC header of box 108 with one line, accepted; its number.
+    QString sinRucAceptado(ListaPagadores& lista)
+    {
+        CabeceraPagador c(lista, true, agregaLinea());
+        c.Form_Load();
+        eligeTipo(c, QStringLiteral("80"));
+        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("SIN RUC"));
+        c.cmdDetalle_Click(0);
+        c.cmdDetalle_Click(3);
+        EXPECT_TRUE(c.cerrada);
+        return c.texto(QStringLiteral("txtrucdes"));
+    }
+    int lineasAgregadas = 0;
+};
+
+TEST_F(CabeceraPagadorTest, GeneratedNumbersFollowTheBoxCounterAndSkipTakenNumbers)
+{
+    ListaPagadores lista(ctx, QStringLiteral("108"));
+    lista.Form_Load();
+    {
+        CabeceraPagador c(lista, true);
+        c.Form_Load();
+        eligeTipo(c, QStringLiteral("80"));
+        EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
+        EXPECT_FALSE(c.habilitado(QStringLiteral("txtrucdes")));
+        eligeTipo(c, QStringLiteral("80"));
+        EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001")) << "choosing the type only reads";
+        // Accepting without lines writes nothing and leaves the counter.
+        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("X"));
+        c.cmdDetalle_Click(3);
+        EXPECT_EQ(ultimo(), QStringLiteral("Debe ingresar al menos un registro"));
+        EXPECT_EQ(contador(QStringLiteral("108")), 0);
+    }
+    EXPECT_EQ(sinRucAceptado(lista), QStringLiteral("C0000001"));
+    EXPECT_EQ(contador(QStringLiteral("108")), 1);
+    EXPECT_EQ(sinRucAceptado(lista), QStringLiteral("C0000002"));
+    // A RUC header consumes a number too.
+    {
+        CabeceraPagador c(lista, true, agregaLinea());
+        c.Form_Load();
+        eligeTipo(c, QStringLiteral("06"));
+        c.setTexto(QStringLiteral("txtrucdes"), Ruc(QStringLiteral("2010000001")));
+        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
+        c.cmdDetalle_Click(0);
+        c.cmdDetalle_Click(3);
+        EXPECT_TRUE(c.cerrada);
+    }
+    EXPECT_EQ(contador(QStringLiteral("108")), 3);
+    // An imported header already holds the next number: it is skipped.
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa) "
+                           "VALUES ('108', 80, 'C0000004', 'IMPORTADO', '1.00', '1899-01-01', '1')"));
+    EXPECT_EQ(sinRucAceptado(lista), QStringLiteral("C0000005"));
+    EXPECT_EQ(contador(QStringLiteral("108")), 5);
+    // The counter is per box.
+    ListaPagadores otra(ctx, QStringLiteral("107"));
+    CabeceraPagador c(otra, true);
+    c.Form_Load();
+    eligeTipo(c, QStringLiteral("80"));
+    EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
+}
+
+TEST_F(CabeceraPagadorTest, HeaderChecksInOrderWithTheirFocus)
+{
+    struct Caso {
+        const char* tipo;
+        QString numero;
+        const char* nombres[4];
+        const char* mensaje;
+        const char* foco;
+    };
+    const QString valido = Ruc(QStringLiteral("2010000001"));
+    QString invalido = valido;
+    invalido[10] = QChar(u'0' + (valido[10].digitValue() + 1) % 10);
+    const Caso casos[] = {
+        {"06", ctx.sRucDeclarante, {"", "", "", "X"}, "El RUC es igual al del declarante", "txtrucdes"},
+        {"06", QStringLiteral("123"), {"", "", "", "X"}, "La longitud del RUC no es válida", "txtrucdes"},
+        {"01", QStringLiteral("123"), {"A", "B", "C", ""}, "La longitud del documento  no es válida", "txtrucdes"},
+        {"06", invalido, {"", "", "", "X"}, "El número de RUC no es válido", "txtrucdes"},
+        {"06", valido, {"", "", "", " "}, "Debe ingresar la razón social", "txtNombre(3)"},
+        {"01", QStringLiteral("12345678"), {"", " ", "C", ""}, "Debe ingresar el apellido paterno o el apellido materno", "txtNombre(0)"},
+        {"01", QStringLiteral("12345678"), {"", "B", "", ""}, "Debe ingresar los nombres", "txtNombre(2)"},
+        {"01", QStringLiteral("12345678"), {"A", "", "C", ""}, nullptr, nullptr},
+        {"99", QString(), {"", "", "", ""}, nullptr, nullptr},
+    };
+    // Box 359 offers the types of flag 95 (its type row is hidden and set to RUC for a new header).
+    ListaPagadores lista(ctx, QStringLiteral("359"));
+    for (const Caso& caso : casos) {
+        CabeceraPagador c(lista, true);
+        c.Form_Load();
+        eligeTipo(c, QString::fromLatin1(caso.tipo));
+        c.setTexto(QStringLiteral("txtrucdes"), caso.numero);
+        for (int i = 0; i < 4; ++i)
+            c.setTexto(QStringLiteral("txtNombre(%1)").arg(i), QString::fromLatin1(caso.nombres[i]));
+        mensajes.shown.clear();
+        c.foco.clear();
+        EXPECT_EQ(c.ValidaCab(true), caso.mensaje == nullptr) << caso.tipo << " " << caso.numero.toStdString();
+        EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : ""));
+        EXPECT_EQ(c.foco, QString::fromLatin1(caso.foco ? caso.foco : ""));
+        if (caso.mensaje) {
+            EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Casilla 359 - Impuesto retenido sobre Rentas de Segunda categoría"));
+        }
+    }
+    // A capital-gain header without a source.
+    ListaPagadores ganancia(ctx, QStringLiteral("355"));
+    CabeceraPagador c(ganancia, true);
+    c.Form_Load();
+    EXPECT_FALSE(c.ValidaCab(true));
+    EXPECT_EQ(ultimo(), QStringLiteral("Debe seleccionar la fuente de la renta"));
+    EXPECT_EQ(c.foco, QStringLiteral("cboFuente"));
+}
+
+TEST_F(CabeceraPagadorTest, TheSourceOfACapitalGainChoosesTheDocumentType)
+{
+    ListaPagadores lista(ctx, QStringLiteral("350"));
+    CabeceraPagador c(lista, true);
+    c.Form_Load();
+    EXPECT_FALSE(c.habilitado(QStringLiteral("CboTipo")));
+    EXPECT_FALSE(c.visible(QStringLiteral("Franombres")));
+    c.seleccionaEnCombo(QStringLiteral("cboFuente"), QStringLiteral("02"), 2);
+    c.cboFuente_Click();
+    EXPECT_EQ(c.codigoTipo(), QStringLiteral("80"));
+    EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
+    EXPECT_EQ(c.texto(QStringLiteral("lblFuente")), QStringLiteral("Directamente a través de la Bolsa de Valores de Lima"));
+    EXPECT_FALSE(c.habilitado(QStringLiteral("FraRazon")));
+    c.seleccionaEnCombo(QStringLiteral("cboFuente"), QStringLiteral("01"), 2);
+    c.cboFuente_Click();
+    EXPECT_EQ(c.codigoTipo(), QStringLiteral("06"));
+    EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QString());
+    EXPECT_EQ(c.foco, QStringLiteral("txtrucdes"));
+}
+
+TEST_F(CabeceraPagadorTest, ASecondConsolidatedPayerIsRepeated)
+{
+    ListaPagadores lista(ctx, QStringLiteral("108"));
+    pagador(QStringLiteral("108"), 99, QStringLiteral("0"), QString(), {{QStringLiteral("201201"), QStringLiteral("5.00")}});
+    lista.Form_Load();
+    int aperturas = 0;
+    CabeceraPagador c(lista, true, [&](CabeceraPagador&) { ++aperturas; });
+    c.Form_Load();
+    eligeTipo(c, QStringLiteral("99"));
+    EXPECT_EQ(c.numero(), QStringLiteral("0"));
+    c.cmdDetalle_Click(0);
+    EXPECT_EQ(aperturas, 0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Ya se ingresó este tipo y número de documento"));
+}
+
+TEST_F(CabeceraPagadorTest, LeavingANewHeaderWithLinesAsksWhetherToKeepIt)
+{
+    ListaPagadores lista(ctx, QStringLiteral("108"));
+    lista.Form_Load();
+    {
+        // No: its lines go, no header is written and the counter stays.
+        CabeceraPagador c(lista, true, agregaLinea());
+        c.Form_Load();
+        eligeTipo(c, QStringLiteral("80"));
+        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("X"));
+        c.cmdDetalle_Click(0);
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 1);
+        mensajes.queue(rt::MsgAnswer::No);
+        c.cmdDetalle_Click(4);
+        EXPECT_TRUE(c.cerrada);
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 0);
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB")).toInt(), 0);
+        EXPECT_EQ(contador(QStringLiteral("108")), 0);
+    }
+    {
+        // Yes: written with the message, the counter moves.
+        CabeceraPagador c(lista, true, agregaLinea(QStringLiteral("250.50")));
+        c.Form_Load();
+        eligeTipo(c, QStringLiteral("80"));
+        EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
+        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("X"));
+        c.cmdDetalle_Click(0);
+        mensajes.queue(rt::MsgAnswer::Yes);
+        c.cmdDetalle_Click(4);
+        EXPECT_TRUE(c.cerrada);
+        EXPECT_TRUE(mostro(QStringLiteral("La información fue grabada satisfactoriamente. ")));
+        EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa FROM TMP_F0735RETCAB")),
+                  QStringList{QStringLiteral("80|C0000001|X|250.50|01/01/1899|0")});
+        EXPECT_EQ(contador(QStringLiteral("108")), 1);
+        EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("251"));
+        EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_Retenciones")), QStringLiteral("1  Registros"));
+    }
+}
+
+TEST_F(CabeceraPagadorTest, LeavingAnExistingHeaderWithoutLinesDeletesItOnlyWhenConfirmed)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    pagador(QStringLiteral("130"), 6, ruc, QStringLiteral("ACME"), {{QStringLiteral("201201"), QStringLiteral("7.00")}});
+    ListaPagadores lista(ctx, QStringLiteral("130"));
+    lista.Form_Load();
+    CabeceraPagador c(lista, false);
+    c.Form_Load();
+    EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), ruc);
+    EXPECT_EQ(c.texto(QStringLiteral("txtNombre(3)")), QStringLiteral("ACME"));
+    EXPECT_FALSE(c.habilitado(QStringLiteral("txtrucdes")));
+    EXPECT_EQ(c.lineas().size(), 1);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    c.cmdDetalle_Click(2);
+    EXPECT_EQ(c.lineas().size(), 0);
+    EXPECT_EQ(c.texto(QStringLiteral("lblnumcom")), QStringLiteral("Cantidad de registros : 0"));
+    mensajes.queue(rt::MsgAnswer::No);
+    c.cmdDetalle_Click(4);
+    EXPECT_FALSE(c.cerrada);
+    EXPECT_EQ(ultimo(), QStringLiteral("No ha ingresado detalle de la casilla, Si sale se borrará este registro. ¿Esta seguro?"));
+    mensajes.queue(rt::MsgAnswer::Yes);
+    c.cmdDetalle_Click(4);
+    EXPECT_TRUE(c.cerrada);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB")).toInt(), 0);
+}
+
+TEST_F(CabeceraPagadorTest, SalirAppliesTheTotalTestBeforeSavingAChangedHeader)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    pagador(QStringLiteral("111"), 6, ruc, QStringLiteral("ACME"), {{QStringLiteral("201201"), QStringLiteral("999999999999.00")}});
+    ListaPagadores lista(ctx, QStringLiteral("111"));
+    lista.Form_Load();
+    lineasAgregadas = 5;
+    const QString antes = escalar(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB")).toString();
+    CabeceraPagador c(lista, false, agregaLinea(QStringLiteral("999999999999.00")));
+    c.Form_Load();
+    c.cmdDetalle_Click(0); // a second line: 13 integer digits
+    c.cmdDetalle_Click(4);
+    EXPECT_FALSE(c.cerrada);
+    EXPECT_EQ(ultimo(), QStringLiteral("La suma total es demasiado grande"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB")).toString(), antes);
+    c.setPosicionLinea(1);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    c.cmdDetalle_Click(2);
+    c.cmdDetalle_Click(4);
+    EXPECT_TRUE(c.cerrada);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB")).toString(), QStringLiteral("999999999999.00"));
+}
+
+TEST_F(CabeceraPagadorTest, CreditNotesShowInParenthesesAndANegativeBoxTotalShowsZero)
+{
+    EXPECT_EQ(CabeceraPagador::TextoMontoLinea(QStringLiteral("1234.5")), QStringLiteral("1,234.50"));
+    EXPECT_EQ(CabeceraPagador::TextoMontoLinea(QStringLiteral("-250.00")), QStringLiteral("(250.00)"));
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, mto_total, fec_donacion, ind_importa) "
+                           "VALUES ('107', 80, 'C0000001', '-250.00', '1899-01-01', '0')"));
+    ListaPagadores lista(ctx, QStringLiteral("107"));
+    lista.Form_Load();
+    CabeceraPagador c(lista, false);
+    c.Form_Load();
+    c.SumaTotal();
+    EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("0"));
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "BaseRegistros.h"
+
+#include "registers/withholding/EntradaDividendo.h"
+
+namespace {
+
+class EntradaDividendoTest : public BaseRegistros {
+protected:
+    EntradaDividendo nueva()
+    {
+        EntradaDividendo e(ctx, QStringLiteral("NUEVO"), {}, [this] { ++refrescos; });
+        e.Form_Load();
+        return e;
+    }
+    void llena(EntradaDividendo& e, const QString& ruc, const QString& fecha, const QString& dividendo)
+    {
+        e.setTexto(QStringLiteral("TxtNumRUC"), ruc);
+        e.setTexto(QStringLiteral("TxtEntidad"), QStringLiteral("EMPRESA SA"));
+        e.setTexto(QStringLiteral("MskFec_Retencion"), fecha);
+        e.setTexto(QStringLiteral("TxtMontoDistribuido"), dividendo);
+        e.TxtMontoDistribuido_Change();
+    }
+    int refrescos = 0;
+};
+
+TEST_F(EntradaDividendoTest, TheWithholdingIsProposedFromTheDividendRate)
+{
+    EntradaDividendo e = nueva();
+    for (auto [dividendo, retencion] : {std::pair{"1,000", "41"}, std::pair{"12", "0"}, std::pair{"", ""}}) {
+        e.setTexto(QStringLiteral("TxtMontoDistribuido"), QString::fromLatin1(dividendo));
+        e.TxtMontoDistribuido_Change();
+        EXPECT_EQ(e.texto(QStringLiteral("TxtMontoRetenido")), QString::fromLatin1(retencion)) << dividendo;
+    }
+}
+
+TEST_F(EntradaDividendoTest, DividendChecksInOrder)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    QString malo = ruc;
+    malo[10] = QChar(u'0' + (ruc[10].digitValue() + 1) % 10);
+    struct Caso {
+        QString ruc;
+        const char* fecha;
+        const char* dividendo;
+        const char* retencion;
+        const char* mensaje;
+        const char* foco;
+    };
+    const Caso casos[] = {
+        {QString(), "10/05/2012", "100", "4", "Debe registrar el número de RUC", "TxtNumRUC"},
+        {Ruc(QStringLiteral("1010000001")), "10/05/2012", "100", "4", "El número de RUC no aplica a la Distribución de dividendos", "TxtNumRUC"},
+        {QStringLiteral("2010"), "10/05/2012", "100", "4", "Verifique la longitud del número de RUC", "TxtNumRUC"},
+        {malo, "10/05/2012", "100", "4", "El número de RUC es inválido", "TxtNumRUC"},
+        {ruc, "31/12/2011", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
+        {ruc, "01/01/2013", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
+        {ruc, "__/__/____", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
+        {ruc, "31/12/2012", "0", "4", "Debe registrar el Dividendo Percibido", "TxtMontoDistribuido"},
+        {ruc, "31/12/2012", "100", "", "Debe registrar la retención", "TxtMontoRetenido"},
+        {ruc, "31/12/2012", "100", "0", nullptr, nullptr},
+    };
+    for (const Caso& caso : casos) {
+        EntradaDividendo e = nueva();
+        llena(e, caso.ruc, QString::fromLatin1(caso.fecha), QString::fromLatin1(caso.dividendo));
+        e.setTexto(QStringLiteral("TxtMontoRetenido"), QString::fromLatin1(caso.retencion));
+        mensajes.shown.clear();
+        EXPECT_EQ(e.Valida_Datos(), caso.mensaje == nullptr) << caso.mensaje;
+        EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : ""));
+        EXPECT_EQ(e.foco, QString::fromLatin1(caso.foco ? caso.foco : ""));
+    }
+    // 31/12/2012 only once that day has come.
+    ctx.hoy = QDate(2012, 12, 30);
+    EntradaDividendo e = nueva();
+    llena(e, ruc, QStringLiteral("31/12/2012"), QStringLiteral("100"));
+    EXPECT_FALSE(e.Valida_Datos());
+}
+
+TEST_F(EntradaDividendoTest, SavingRefusingADuplicateAndModifying)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    EntradaDividendo e = nueva();
+    llena(e, ruc, QStringLiteral("10/05/2012"), QStringLiteral("1000"));
+    e.CmdRetenciones_Click(0);
+    EXPECT_EQ(refrescos, 1);
+    EXPECT_FALSE(e.cerrada);
+    EXPECT_EQ(e.texto(QStringLiteral("MskFec_Retencion")), QStringLiteral("__/__/____"));
+    EXPECT_EQ(e.foco, QStringLiteral("TxtNumRUC"));
+    llena(e, ruc, QStringLiteral("10/05/2012"), QStringLiteral("5"));
+    e.CmdRetenciones_Click(0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Datos ya fueron ingresados. "));
+    EXPECT_EQ(e.texto(QStringLiteral("TxtMontoDistribuido")), QStringLiteral("5"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido FROM TMP_F0724DIVID")),
+              QStringList{QStringLiteral("%1|EMPRESA SA|10/05/2012|1000|41").arg(ruc)});
+
+    // Modifying shows the stored withholding and keeps RUC and date.
+    EntradaDividendo m(ctx, QStringLiteral("MODIFICA"),
+                       {ruc, QStringLiteral("EMPRESA SA"), QDate(2012, 5, 10), QStringLiteral("1000"), QStringLiteral("30")}, {});
+    m.Form_Load();
+    EXPECT_EQ(m.texto(QStringLiteral("TxtMontoRetenido")), QStringLiteral("30"));
+    EXPECT_FALSE(m.habilitado(QStringLiteral("TxtNumRUC")));
+    m.setTexto(QStringLiteral("TxtEntidad"), QStringLiteral("OTRA"));
+    m.CmdRetenciones_Click(0);
+    EXPECT_TRUE(m.cerrada);
+    EXPECT_EQ(filas(QStringLiteral("SELECT des_entpagadora, mto_retenido FROM TMP_F0724DIVID")), QStringList{QStringLiteral("OTRA|30")});
+}
+
+TEST_F(EntradaDividendoTest, ClosingWithARefusedDividendKeepsTheWindowOpen)
+{
+    EntradaDividendo e = nueva();
+    bool sig = false;
+    e.Numero_KeyPress('2', &sig);
+    llena(e, QStringLiteral("20"), QStringLiteral("10/05/2012"), QStringLiteral("100"));
+    mensajes.queue(rt::MsgAnswer::Cancel);
+    EXPECT_FALSE(e.Form_Unload());
+    mensajes.queue(rt::MsgAnswer::Yes);
+    EXPECT_FALSE(e.Form_Unload());
+    EXPECT_EQ(ultimo(), QStringLiteral("Verifique la longitud del número de RUC"));
+    EXPECT_EQ(e.texto(QStringLiteral("TxtNumRUC")), QStringLiteral("20"));
+    mensajes.queue(rt::MsgAnswer::No);
+    EXPECT_TRUE(e.Form_Unload());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+#include "BaseRegistros.h"
+
+#include "registers/withholding/LineaComprobante.h"
+
+#include <memory>
+
+namespace {
+
+class LineaComprobanteTest : public BaseRegistros {
+protected:
+    void SetUp() override
+    {
+        BaseRegistros::SetUp();
+        lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("107"));
+        lista->Form_Load();
+        cab = std::make_unique<CabeceraPagador>(*lista, true);
+        cab->Form_Load();
+        pagadorRuc = Ruc(QStringLiteral("2010000001"));
+        tipoPagador(QStringLiteral("06"));
+        cab->setTexto(QStringLiteral("txtrucdes"), pagadorRuc);
+    }
+    void tipoPagador(const QString& codigo)
+    {
+        cab->seleccionaEnCombo(QStringLiteral("CboTipo"), codigo, 2);
+        cab->CboTipo_Click();
+    }
+    // A new voucher window filled with a valid fee receipt.
+    std::unique_ptr<LineaComprobante> nueva(const QString& tipo = QStringLiteral("02"))
+    {
+        auto l = std::make_unique<LineaComprobante>(*cab, true);
+        l->Form_Load();
+        l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("03/2012"));
+        if (!tipo.isEmpty()) {
+            l->seleccionaEnCombo(QStringLiteral("CmbRetencion"), tipo, 2);
+            l->CmbRetencion_Click();
+        }
+        if (l->habilitado(QStringLiteral("TxtSerOri"))) {
+            l->setTexto(QStringLiteral("TxtSerOri"), QStringLiteral("0001"));
+            l->setTexto(QStringLiteral("txtNumOri"), QStringLiteral("00000123"));
+            l->setTexto(QStringLiteral("mskFecEmiOri"), QStringLiteral("15/03/2012"));
+        }
+        l->setTexto(QStringLiteral("txtImporte"), QStringLiteral("1000.00"));
+        return l;
+    }
+    QStringList comprobantes()
+    {
+        return filas(QStringLiteral("SELECT casilla, tip_doc_ret, num_doc_ret, per_tri, tip_cp, num_serie_cp, num_cp, fec_emision_cp, "
+                                    "mto_imp_cp, ind_importa FROM TMP_F0731RETDET ORDER BY per_tri, num_cp"));
+    }
+    std::unique_ptr<ListaPagadores> lista;
+    std::unique_ptr<CabeceraPagador> cab;
+    QString pagadorRuc;
+};
+
+TEST_F(LineaComprobanteTest, VoucherChecksInOrderWithTheirFocus)
+{
+    struct Caso {
+        QList<QPair<const char*, const char*>> campos;
+        const char* mensaje;
+        const char* foco;
+    };
+    const Caso casos[] = {
+        {{{"MkePeriodo", "13/2012"}}, "¡El Período  no es Válido! ", "MkePeriodo"},
+        {{{"MkePeriodo", "__/2012"}}, "¡El Período  no es Válido! ", "MkePeriodo"},
+        {{{"TxtSerOri", "E1"}}, "El número de serie del comprobante de pago no es válido", "TxtSerOri"},
+        {{{"txtNumOri", ""}}, "El número del comprobante de pago no es válido", "txtNumOri"},
+        {{{"txtNumOri", "00000000"}}, "El número del  comprobante de pago no puede ser cero", "txtNumOri"},
+        {{{"mskFecEmiOri", "31/02/2012"}}, "La fecha no es válida", "mskFecEmiOri"},
+        {{{"mskFecEmiOri", "01/03/2013"}, {"MkePeriodo", "12/2012"}}, "La fecha es mayor a la fecha del sistema", "mskFecEmiOri"},
+        {{{"mskFecEmiOri", "01/04/2012"}}, "La fecha del comprobante de pago no puede ser mayor al período tributario", "mskFecEmiOri"},
+        {{{"TxtSerOri", "1E01"}}, "Si la serie no es númerica el documento debe empezar con la letra E", "TxtSerOri"},
+        {{{"TxtSerOri", "E001"}, {"mskFecEmiOri", "19/10/2008"}}, "Número de serie no corresponde al período tributario", "TxtSerOri"},
+        {{{"txtImporte", ""}}, "Ingrese el valor total del comprobante de pago", "txtImporte"},
+        {{{"txtImporte", "0.00"}}, "El valor total del comprobante de pago debe ser mayor a cero", "txtImporte"},
+        {{{"txtImporte", "1234567890123"}}, "El valor total del comprobante de pago es invalido", "txtImporte"},
+        {{{"TxtSerOri", "E001"}}, nullptr, nullptr},
+        {{{"mskFecEmiOri", "19/10/2008"}}, nullptr, nullptr},
+        {{{"mskFecEmiOri", "31/03/2011"}}, nullptr, nullptr},
+        {{{"txtImporte", "123,456,789,012.00"}}, nullptr, nullptr},
+    };
+    for (const Caso& caso : casos) {
+        auto l = nueva();
+        for (const auto& [campo, valor] : caso.campos)
+            l->setTexto(QString::fromLatin1(campo), QString::fromUtf8(valor));
+        mensajes.shown.clear();
+        EXPECT_EQ(l->ValidaDet(true), caso.mensaje == nullptr) << caso.mensaje;
+        EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : ""));
+        EXPECT_EQ(l->foco, QString::fromLatin1(caso.foco ? caso.foco : ""));
+    }
+    // A type must be chosen; a credit note holds one integer digit less.
+    auto sinTipo = nueva(QString());
+    EXPECT_FALSE(sinTipo->ValidaDet(true));
+    EXPECT_EQ(ultimo(), QStringLiteral("Elija el tipo del comprobante de pago"));
+    EXPECT_EQ(sinTipo->foco, QStringLiteral("CmbRetencion"));
+    auto nota = nueva(QStringLiteral("07"));
+    nota->setTexto(QStringLiteral("txtImporte"), QStringLiteral("123456789012"));
+    EXPECT_FALSE(nota->ValidaDet(true));
+    EXPECT_EQ(ultimo(), QStringLiteral("El valor total del comprobante de pago es invalido"));
+}
+
+TEST_F(LineaComprobanteTest, FeeReceiptsAndCreditNotesAreStoredWithTheirSign)
+{
+    auto l = nueva();
+    l->cmddetalle_Click(0);
+    EXPECT_TRUE(mostro(QStringLiteral("La información fue grabada satisfactoriamente. ")));
+    EXPECT_EQ(l->texto(QStringLiteral("TxtSerOri")), QString()) << "a new line clears for the next voucher";
+    EXPECT_EQ(l->texto(QStringLiteral("MkePeriodo")), QStringLiteral("__/2012"));
+    EXPECT_EQ(l->foco, QStringLiteral("MkePeriodo"));
+    EXPECT_FALSE(cab->habilitado(QStringLiteral("txtrucdes"))) << "the payer is fixed once it has a line";
+    EXPECT_EQ(cab->texto(QStringLiteral("lblnumcom")), QStringLiteral("Cantidad de registros : 1"));
+
+    // The same voucher again is refused; on another date it is accepted.
+    auto otra = nueva();
+    otra->cmddetalle_Click(0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Ya se ingresó este comprobante de pago"));
+    otra->setTexto(QStringLiteral("mskFecEmiOri"), QStringLiteral("16/03/2012"));
+    otra->cmddetalle_Click(0);
+
+    for (const char* monto : {"250.00", "0.50"}) {
+        auto nc = nueva(QStringLiteral("07"));
+        nc->setTexto(QStringLiteral("txtNumOri"), QStringLiteral("9"));
+        nc->txtNumOri_LostFocus();
+        nc->setTexto(QStringLiteral("txtImporte"), QString::fromLatin1(monto));
+        nc->setTexto(QStringLiteral("MkePeriodo"), QByteArray(monto) == "250.00" ? QStringLiteral("04/2012") : QStringLiteral("05/2012"));
+        nc->cmddetalle_Click(0);
+    }
+    const QString r = pagadorRuc;
+    EXPECT_EQ(comprobantes(), (QStringList{QStringLiteral("107|6|%1|201203|2|0001|00000123|15/03/2012|1000.00|0").arg(r),
+                                           QStringLiteral("107|6|%1|201203|2|0001|00000123|16/03/2012|1000.00|0").arg(r),
+                                           QStringLiteral("107|6|%1|201204|7|0001|00000009|15/03/2012|-250.00|0").arg(r),
+                                           QStringLiteral("107|6|%1|201205|7|0001|00000009|15/03/2012|-.50|0").arg(r)}));
+    EXPECT_EQ(cab->SumaMontoDet(), QStringLiteral("1749.5"));
+
+    // An existing credit note shows unsigned, only its amount can change, and it stays negative.
+    cab->recargaLineas(6, r);
+    cab->setPosicionLinea(2);
+    ejecuta(QStringLiteral("UPDATE TMP_F0731RETDET SET ind_importa='1'"));
+    LineaComprobante existente(*cab, false);
+    existente.Form_Load();
+    EXPECT_EQ(existente.texto(QStringLiteral("txtImporte")), QStringLiteral("250.00"));
+    for (const char* n : {"MkePeriodo", "CmbRetencion", "TxtSerOri", "txtNumOri", "mskFecEmiOri"})
+        EXPECT_FALSE(existente.habilitado(QString::fromLatin1(n))) << n;
+    existente.setTexto(QStringLiteral("txtImporte"), QStringLiteral("300"));
+    existente.cmddetalle_Click(0);
+    EXPECT_TRUE(existente.cerrada);
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_imp_cp, ind_importa FROM TMP_F0731RETDET WHERE per_tri='201204'")),
+              QStringList{QStringLiteral("-300.00|0")});
+}
+
+TEST_F(LineaComprobanteTest, AConsolidatedPayerHasOnlyPeriodAndAmount)
+{
+    tipoPagador(QStringLiteral("99"));
+    auto l = nueva(QString());
+    for (const char* n : {"CmbRetencion", "TxtSerOri", "txtNumOri", "mskFecEmiOri"})
+        EXPECT_FALSE(l->habilitado(QString::fromLatin1(n))) << n;
+    l->cmddetalle_Click(0);
+    EXPECT_EQ(comprobantes(), QStringList{QStringLiteral("107|99|0|201203|0|0|0|01/01/1900|1000.00|0")});
+    auto otra = nueva(QString());
+    otra->cmddetalle_Click(0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Ya se ingresó este comprobante de pago"));
+    EXPECT_EQ(comprobantes().size(), 1);
+}
+
+TEST_F(LineaComprobanteTest, ADatabaseFailureKeepsTheTypedLine)
+{
+    auto l = nueva();
+    l->cmddetalle_Click(0);
+    // The same key taken meanwhile: the write fails as 3022 and nothing is reported as saved.
+    auto otra = nueva();
+    mensajes.shown.clear();
+    EXPECT_FALSE(otra->GrabarDet(true));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Registro ya existe lo ingresaron en ese momento")});
+    EXPECT_EQ(otra->texto(QStringLiteral("TxtSerOri")), QStringLiteral("0001"));
+    EXPECT_FALSE(otra->cerrada);
+    // An existing line deleted meanwhile: 3020, nothing else is edited.
+    cab->recargaLineas(6, pagadorRuc);
+    LineaComprobante existente(*cab, false);
+    existente.Form_Load();
+    ejecuta(QStringLiteral("DELETE FROM TMP_F0731RETDET"));
+    mensajes.shown.clear();
+    existente.cmddetalle_Click(0);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Registro ha sido eliminado por otro usuario")});
+    EXPECT_FALSE(existente.cerrada);
+    EXPECT_EQ(comprobantes(), QStringList());
+}
+
+TEST_F(LineaComprobanteTest, TypingSeriesNumberAndAmount)
+{
+    auto l = nueva();
+    bool sig = false;
+    l->setTexto(QStringLiteral("TxtSerOri"), QStringLiteral("7"));
+    l->TxtSerOri_LostFocus();
+    EXPECT_EQ(l->texto(QStringLiteral("TxtSerOri")), QStringLiteral("0007"));
+    l->setTexto(QStringLiteral("TxtSerOri"), QStringLiteral("E1"));
+    EXPECT_EQ(l->TxtSerOri_KeyPress('e', &sig), 0) << "a second E";
+    EXPECT_EQ(l->TxtSerOri_KeyPress('.', &sig), 0);
+    l->TxtSerOri_LostFocus();
+    EXPECT_EQ(l->texto(QStringLiteral("TxtSerOri")), QStringLiteral("E1"));
+    l->setTexto(QStringLiteral("TxtSerOri"), QString());
+    EXPECT_EQ(l->TxtSerOri_KeyPress('e', &sig), 'E');
+    l->setTexto(QStringLiteral("txtNumOri"), QStringLiteral("123"));
+    l->txtNumOri_LostFocus();
+    EXPECT_EQ(l->texto(QStringLiteral("txtNumOri")), QStringLiteral("00000123"));
+    l->setTexto(QStringLiteral("txtImporte"), QStringLiteral("123456789012"));
+    EXPECT_EQ(l->txtImporte_KeyPress('5', &sig), '.');
+    l->txtImporte_LostFocus();
+    EXPECT_EQ(l->texto(QStringLiteral("txtImporte")), QStringLiteral("123,456,789,012.00"));
+    auto nc = nueva(QStringLiteral("07"));
+    nc->setTexto(QStringLiteral("txtImporte"), QStringLiteral("12345678901"));
+    EXPECT_EQ(nc->txtImporte_KeyPress('5', &sig), '.');
+    // Choosing a credit note empties an amount too long for it.
+    auto larga = nueva();
+    larga->setTexto(QStringLiteral("txtImporte"), QStringLiteral("123456789012"));
+    larga->seleccionaEnCombo(QStringLiteral("CmbRetencion"), QStringLiteral("07"), 2);
+    larga->CmbRetencion_Click();
+    EXPECT_EQ(larga->texto(QStringLiteral("txtImporte")), QString());
+    EXPECT_EQ(larga->texto(QStringLiteral("lbltip")).trimmed(), QStringLiteral("NOTA DE CREDITO"));
+}
+
+TEST_F(LineaComprobanteTest, SalirAsksOnlyAfterAChange)
+{
+    auto l = nueva();
+    l->bLineaModificada = true;
+    mensajes.queue(rt::MsgAnswer::Cancel);
+    l->cmddetalle_Click(1);
+    EXPECT_FALSE(l->cerrada);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    l->cmddetalle_Click(1);
+    EXPECT_FALSE(l->cerrada) << "a saved new line leaves the window open and empty";
+    EXPECT_EQ(comprobantes().size(), 1);
+    mensajes.shown.clear();
+    l->cmddetalle_Click(1);
+    EXPECT_TRUE(l->cerrada);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "BaseRegistros.h"
+
+#include "registers/withholding/CampoMonto.h"
+#include "registers/withholding/LineaOtras.h"
+
+#include <memory>
+
+namespace {
+
+class LineaOtrasTest : public BaseRegistros {
+protected:
+    // A header window of the box on a new payer of the type and number given.
+    void cabecera(const QString& casilla, const QString& tipo, const QString& numero)
+    {
+        lista = std::make_unique<ListaPagadores>(ctx, casilla);
+        lista->Form_Load();
+        cab = std::make_unique<CabeceraPagador>(*lista, true);
+        cab->Form_Load();
+        cab->seleccionaEnCombo(QStringLiteral("CboTipo"), tipo, 2);
+        cab->CboTipo_Click();
+        if (tipo != QLatin1String("99"))
+            cab->setTexto(QStringLiteral("txtrucdes"), numero);
+    }
+    std::unique_ptr<LineaOtras> linea(bool nueva = true)
+    {
+        auto l = std::make_unique<LineaOtras>(*lista, cab.get(), nueva, nueva ? QStringLiteral("NUEVO") : QStringLiteral("MODIFICA"));
+        l->Form_Load();
+        return l;
+    }
+    std::unique_ptr<ListaPagadores> lista;
+    std::unique_ptr<CabeceraPagador> cab;
+};
+
+TEST_F(LineaOtrasTest, LineChecksInOrderWithTheirFocus)
+{
+    struct Caso {
+        int casilla;
+        QList<QPair<const char*, QString>> campos;
+        const char* mensaje;
+        const char* foco;
+    };
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    QString malo = ruc;
+    malo[10] = QChar(u'0' + (ruc[10].digitValue() + 1) % 10);
+    const QString fecha = QStringLiteral("10/05/2012");
+    const Caso casos[] = {
+        {130, {{"MkePeriodo", QStringLiteral("13/2012")}, {"TxtMtoRetenido", QStringLiteral("5")}}, "¡El Período tributario no es Válido!", "MkePeriodo"},
+        {130, {{"MkePeriodo", QStringLiteral("__/2012")}, {"TxtMtoRetenido", QStringLiteral("5")}}, "¡El Período tributario no es Válido!", "MkePeriodo"},
+        {130, {{"MkePeriodo", QStringLiteral("05/2012")}, {"TxtMtoRetenido", QStringLiteral("0.00")}}, "Debe registrar el Monto retenido", "TxtMtoRetenido"},
+        {111, {{"MkePeriodo", QStringLiteral("05/2012")}, {"TxtMtoRetenido", QString()}}, "Debe registrar el Remuneración Mensual percibida.", "TxtMtoRetenido"},
+        {130, {{"MkePeriodo", QStringLiteral("05/2012")}, {"TxtMtoRetenido", QStringLiteral("12345678901")}}, "Registre como máximo 10 enteros y 2 decimales", "TxtMtoRetenido"},
+        {522, {{"TxtNumRUC", QString()}}, "Registre el RUC", "TxtNumRUC"},
+        {519, {{"TxtNumRUC", QStringLiteral("2010")}}, "La longitud del RUC del donatario debe ser de once dígitos", "TxtNumRUC"},
+        {519, {{"TxtNumRUC", malo}}, "El número de RUC no es válido", "TxtNumRUC"},
+        {519, {{"TxtNumRUC", ctx.sRucDeclarante}}, "El RUC del donatario no debe ser igual al RUC del declarante ", "TxtNumRUC"},
+        {522, {{"TxtNumRUC", ctx.sRucDeclarante}}, "El RUC de la Entidad Bancaria / Financiera no debe ser igual al RUC del declarante ", "TxtNumRUC"},
+        {522, {{"TxtNumRUC", ruc}, {"TxtRazon", QString()}}, "Debe registrar la Razón Social", "TxtRazon"},
+        {519, {{"TxtNumRUC", ruc}, {"TxtRazon", QString()}}, "Debe registrar el Nombre o denominación del donatario", "TxtRazon"},
+        {519, {{"TxtNumRUC", ruc}, {"TxtRazon", QStringLiteral("ONG")}, {"MskFec_donacion", QStringLiteral("__/__/2012")}}, "La Fecha de donación no es válida", "MskFec_donacion"},
+        {519, {{"TxtNumRUC", ruc}, {"TxtRazon", QStringLiteral("ONG")}, {"MskFec_donacion", fecha}, {"TxtMtoRetenido", QString()}}, "Debe registrar el Monto de la donación", "TxtMtoRetenido"},
+        {519, {{"TxtNumRUC", ruc}, {"TxtRazon", QStringLiteral("ONG")}, {"MskFec_donacion", fecha}, {"TxtMtoRetenido", QStringLiteral("1.5")}}, nullptr, nullptr},
+        {130, {{"MkePeriodo", QStringLiteral("12/2012")}, {"TxtMtoRetenido", QStringLiteral("1,234.50")}}, nullptr, nullptr},
+    };
+    for (const Caso& caso : casos) {
+        cabecera(QString::number(caso.casilla), QStringLiteral("06"), ruc);
+        auto l = linea();
+        for (const auto& [campo, valor] : caso.campos)
+            l->setTexto(QString::fromLatin1(campo), valor);
+        mensajes.shown.clear();
+        EXPECT_EQ(l->Valida_Datos(), caso.mensaje == nullptr) << caso.casilla << " " << caso.mensaje;
+        EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : "")) << caso.casilla;
+        EXPECT_EQ(l->foco, QString::fromLatin1(caso.foco ? caso.foco : "")) << caso.casilla;
+    }
+}
+
+TEST_F(LineaOtrasTest, PeriodLinesOfAPayerAndTheirDuplicates)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    cabecera(QStringLiteral("130"), QStringLiteral("06"), ruc);
+    cab->setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
+    auto l = linea();
+    EXPECT_EQ(l->titulo, QStringLiteral("Detalle de la Casilla 130 - Impuesto retenido sobre Rentas de Cuarta categoría"));
+    EXPECT_EQ(l->texto(QStringLiteral("TxtRazon")), QStringLiteral("ACME"));
+    EXPECT_FALSE(l->visible(QStringLiteral("txtTipo")));
+    l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("01/2012"));
+    l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("1,234.50"));
+    l->CmdITF_Click(0);
+    EXPECT_EQ(l->texto(QStringLiteral("MkePeriodo")), QStringLiteral("__/2012"));
+    EXPECT_EQ(l->foco, QStringLiteral("MkePeriodo"));
+    EXPECT_EQ(cab->lineas().size(), 1);
+    EXPECT_FALSE(cab->habilitado(QStringLiteral("txtrucdes")));
+    // The same month again: refused, the typed line stays.
+    l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("01/2012"));
+    l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("9.00"));
+    l->CmdITF_Click(0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
+    EXPECT_EQ(l->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("9.00"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido, ind_importa FROM TMP_F0731DETRTA")),
+              QStringList{QStringLiteral("130|6|%1|201201|1234.50|0").arg(ruc)});
+
+    // An existing line (imported) changes only its amount and becomes typed.
+    ejecuta(QStringLiteral("UPDATE TMP_F0731DETRTA SET ind_importa='1'"));
+    cab->recargaLineas(6, ruc);
+    auto existente = linea(false);
+    EXPECT_EQ(existente->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("1,234.50"));
+    EXPECT_FALSE(existente->habilitado(QStringLiteral("MkePeriodo")));
+    existente->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("10"));
+    existente->CmdITF_Click(0);
+    EXPECT_TRUE(existente->cerrada);
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido, ind_importa FROM TMP_F0731DETRTA")), QStringList{QStringLiteral("10.00|0")});
+}
+
+TEST_F(LineaOtrasTest, ANaturalPersonsNameAndAConsolidatedPayer)
+{
+    cabecera(QStringLiteral("108"), QStringLiteral("99"), QString());
+    auto l = linea();
+    EXPECT_EQ(l->texto(QStringLiteral("TxtRazon")), QStringLiteral(" ,  "));
+    l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("02/2012"));
+    l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("5"));
+    l->CmdITF_Click(0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, num_RUC FROM TMP_F0731DETRTA")), QStringList{QStringLiteral("99|0")});
+    EXPECT_EQ(cab->texto(QStringLiteral("lblnumcom")), QStringLiteral("Cantidad de registros : 1"));
+
+    cabecera(QStringLiteral("359"), QStringLiteral("01"), QStringLiteral("12345678"));
+    cab->setTexto(QStringLiteral("txtNombre(0)"), QStringLiteral("A"));
+    cab->setTexto(QStringLiteral("txtNombre(1)"), QStringLiteral("B"));
+    cab->setTexto(QStringLiteral("txtNombre(2)"), QStringLiteral("C"));
+    EXPECT_EQ(linea()->texto(QStringLiteral("TxtRazon")), QStringLiteral("A B,  C"));
+}
+
+TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("519"));
+    lista->Form_Load();
+    auto nueva = [&](const QString& fecha) {
+        auto l = std::make_unique<LineaOtras>(*lista, nullptr, true, QStringLiteral("NUEVO"));
+        l->Form_Load();
+        l->setTexto(QStringLiteral("TxtNumRUC"), ruc);
+        l->setTexto(QStringLiteral("TxtRazon"), QStringLiteral("ONG"));
+        l->setTexto(QStringLiteral("MskFec_donacion"), fecha);
+        l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
+        l->CmdITF_Click(0);
+        return l;
+    };
+    auto l = nueva(QStringLiteral("10/05/2012"));
+    EXPECT_EQ(l->texto(QStringLiteral("MskFec_donacion")), QStringLiteral("__/__/2012"));
+    EXPECT_EQ(l->foco, QStringLiteral("TxtNumRUC"));
+    nueva(QStringLiteral("11/05/2012"));
+    nueva(QStringLiteral("11/05/2012"));
+    EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
+    EXPECT_EQ(lista->cantidadFilas(), 2);
+    EXPECT_EQ(lista->texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("200"));
+
+    // Changing the date of a donation to one the donee already has is refused; another date moves it.
+    lista->setPosicion(0);
+    const QString fechaFila = lista->valorActual(QStringLiteral("fec_donacion")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString otraFecha = fechaFila == QLatin1String("10/05/2012") ? QStringLiteral("11/05/2012") : QStringLiteral("10/05/2012");
+    LineaOtras existente(*lista, nullptr, false, QStringLiteral("MODIFICA"));
+    existente.Form_Load();
+    EXPECT_FALSE(existente.habilitado(QStringLiteral("TxtNumRUC")));
+    EXPECT_EQ(existente.texto(QStringLiteral("MskFec_donacion")), fechaFila);
+    existente.setTexto(QStringLiteral("MskFec_donacion"), otraFecha);
+    existente.CmdITF_Click(0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
+    EXPECT_FALSE(existente.cerrada);
+    existente.setTexto(QStringLiteral("MskFec_donacion"), QStringLiteral("20/06/2012"));
+    existente.CmdITF_Click(0);
+    EXPECT_TRUE(existente.cerrada);
+    EXPECT_EQ(filas(QStringLiteral("SELECT fec_donacion FROM TMP_F0735RETCAB ORDER BY fec_donacion")),
+              (QStringList{otraFecha, QStringLiteral("20/06/2012")}));
+    // A bank of box 522 carries the date 01/01/1899 and type 6.
+    lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("522"));
+    lista->Form_Load();
+    LineaOtras banco(*lista, nullptr, true, QStringLiteral("NUEVO"));
+    banco.Form_Load();
+    banco.setTexto(QStringLiteral("TxtNumRUC"), ruc);
+    banco.setTexto(QStringLiteral("TxtRazon"), QStringLiteral("BANCO"));
+    banco.setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("3.5"));
+    banco.CmdITF_Click(0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, fec_donacion, mto_total FROM TMP_F0735RETCAB WHERE casilla='522'")),
+              QStringList{QStringLiteral("6|01/01/1899|3.50")});
+}
+
+TEST_F(LineaOtrasTest, TheAmountFieldOnEntryTypingAndLeaving)
+{
+    EXPECT_EQ(campo_monto::AlEntrar(QString()), QStringLiteral("0.00"));
+    EXPECT_EQ(campo_monto::AlEntrar(QStringLiteral("1,234.5")), QStringLiteral("1234.50"));
+    EXPECT_EQ(campo_monto::AlSalir(QStringLiteral("1234.5")), QStringLiteral("1,234.50"));
+    EXPECT_EQ(campo_monto::AlSalir(QStringLiteral("abc")), QStringLiteral("0.00"));
+    EXPECT_EQ(campo_monto::AlSalir(QStringLiteral("0")), QStringLiteral("0.00"));
+    EXPECT_EQ(campo_monto::AlSalir(QString()), QString());
+    QString t = QStringLiteral(".");
+    EXPECT_TRUE(campo_monto::AlCambiar(t));
+    EXPECT_EQ(t, QStringLiteral("0."));
+    bool sig = false;
+    EXPECT_EQ(campo_monto::Tecla(QStringLiteral("0.00"), QStringLiteral("0.00"), '.', true, &sig), 0);
+    EXPECT_EQ(campo_monto::Tecla(QString(), QString(), '.', true, &sig), '.');
+    EXPECT_EQ(campo_monto::Tecla(QStringLiteral("12"), QString(), 'a', true, &sig), 0);
+    campo_monto::Tecla(QStringLiteral("12345678901"), QString(), 13, true, &sig);
+    EXPECT_FALSE(sig);
+    EXPECT_EQ(ultimo(), QStringLiteral("Registre como máximo 10 enteros y 2 decimales"));
+    campo_monto::Tecla(QStringLiteral("0.00"), QString(), 13, true, &sig);
+    EXPECT_FALSE(sig) << "a single amount must not be zero to move on";
+    campo_monto::Tecla(QStringLiteral("12.5"), QString(), 13, true, &sig);
+    EXPECT_TRUE(sig);
+}
+
+} // namespace

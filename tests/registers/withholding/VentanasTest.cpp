@@ -1,0 +1,304 @@
+// Flows through the real windows, offscreen: the declaration window opens the registers of its
+// boxes, the register windows are driven by clicks and keys, and the totals come back into the
+// boxes with their recalculation.
+
+#include "../../declaration/ui/Anfitrion.h"
+
+#include "registers/withholding/ui/ContextoDeclaracion.h"
+#include "registers/withholding/ui/VentanasRetencion.h"
+
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/ui/Grid.h"
+#include "platform/ui/MaskedBox.h"
+#include "platform/ui/TextBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456781");
+
+void Clic(QDialog& d, const QString& nombre)
+{
+    auto* b = d.findChild<QPushButton*>(nombre);
+    ASSERT_TRUE(b) << nombre.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << nombre.toStdString();
+    // The dialogs run by the test are never laid out on a screen: the click is the button's own.
+    b->click();
+}
+
+void Escribe(QDialog& d, const QString& nombre, const QString& texto)
+{
+    auto* w = d.findChild<QLineEdit*>(nombre);
+    ASSERT_TRUE(w) << nombre.toStdString();
+    w->setFocus();
+    // A masked box is typed from its first place, as a click at its start does.
+    if (qobject_cast<ui::MaskedBox*>(w))
+        w->setCursorPosition(0);
+    Teclea(w, texto);
+}
+
+void Elige(QDialog& d, const QString& nombre, const QString& codigo)
+{
+    auto* c = d.findChild<QComboBox*>(nombre);
+    ASSERT_TRUE(c) << nombre.toStdString();
+    for (int i = 0; i < c->count(); ++i) {
+        if (c->itemText(i).startsWith(codigo)) {
+            c->setCurrentIndex(i);
+            emit c->activated(i);
+            return;
+        }
+    }
+    FAIL() << "no item " << codigo.toStdString();
+}
+
+class VentanasTest : public VentanaPrueba {
+protected:
+    std::unique_ptr<Frm0728> declaracion()
+    {
+        auto w = nuevaCon(kRuc);
+        QTest::mouseClick(w->Control(QStringLiteral("chkConcepto(2)")), Qt::LeftButton, {},
+                          QPoint(5, w->Control(QStringLiteral("chkConcepto(2)"))->height() / 2));
+        return w;
+    }
+    // A voucher typed into frmRetDet and accepted.
+    static void Comprobante(QDialog& d, const char* tipo, const char* periodo, const char* numero, const char* fecha,
+                            const char* importe)
+    {
+        Escribe(d, QStringLiteral("MkePeriodo"), QString::fromLatin1(periodo));
+        Elige(d, QStringLiteral("CmbRetencion"), QString::fromLatin1(tipo));
+        Escribe(d, QStringLiteral("TxtSerOri"), QStringLiteral("0001"));
+        Escribe(d, QStringLiteral("txtNumOri"), QString::fromLatin1(numero));
+        Escribe(d, QStringLiteral("mskFecEmiOri"), QString::fromLatin1(fecha));
+        Escribe(d, QStringLiteral("txtImporte"), QString::fromLatin1(importe));
+        Clic(d, QStringLiteral("cmddetalle(0)"));
+    }
+};
+
+TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
+{
+    auto w = declaracion();
+    const QString pagador = DigitoVerificador(QStringLiteral("2010000001"));
+    dialogos << [&](QDialog& lista) {
+        EXPECT_EQ(lista.objectName(), QStringLiteral("frmRet"));
+        Clic(lista, QStringLiteral("CmdDividendos(0)"));
+        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& cab) {
+        EXPECT_EQ(cab.objectName(), QStringLiteral("frmRetCab"));
+        Elige(cab, QStringLiteral("CboTipo"), QStringLiteral("06"));
+        Escribe(cab, QStringLiteral("txtrucdes"), pagador);
+        Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("acme sa"));
+        Clic(cab, QStringLiteral("cmdDetalle(0)"));
+        EXPECT_FALSE(cab.findChild<QLineEdit*>(QStringLiteral("txtrucdes"))->isEnabled());
+        EXPECT_EQ(static_cast<frmRetCab&>(cab).gridRet()->rowCount(), 3);
+        EXPECT_EQ(static_cast<frmRetCab&>(cab).gridRet()->shownText(2, 4), QStringLiteral("(100,000.00)"));
+        Clic(cab, QStringLiteral("cmdDetalle(3)"));
+        return cab.result();
+    };
+    dialogos << [&](QDialog& det) {
+        EXPECT_EQ(det.windowTitle(), QStringLiteral("Casilla 107 - Detalle del Comprobante"));
+        Comprobante(det, "02", "03", "00000001", "15032012", "600000");
+        Comprobante(det, "02", "04", "00000002", "15042012", "500000");
+        Comprobante(det, "07", "05", "00000003", "15052012", "100000");
+        Clic(det, QStringLiteral("cmddetalle(1)"));
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(titulosDialogos.value(1), QStringLiteral("Casilla 107 - Renta bruta obtenida por el ejercicio individual "
+                                                       "(Profesión,arte,ciencia u oficio)"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_imp_cp FROM TMP_F0731RETDET WHERE tip_cp=7")).toString(), QStringLiteral("-100000.00"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_razon || '|' || mto_total FROM TMP_F0735RETCAB")).toString(),
+              QStringLiteral("ACME SA|1000000.00"));
+    EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1000000"));
+    EXPECT_EQ(w->TxtValor(517)->text(), QStringLiteral("886,850"));
+    EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("242,403"));
+    EXPECT_EQ(w->modelo().maxLength(107), 18);
+
+    // Saved and reopened, the register's rows come back.
+    Teclea(w->TxtValor(116), QStringLiteral("5000"));
+    QTest::mouseClick(w->Control(QStringLiteral("OptRectifica(0)")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w->Control(QStringLiteral("optSom(0)")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w->Control(QStringLiteral("OptElabora(1)")), Qt::LeftButton, {}, QPoint(5, 5));
+    auto volcado = [this] {
+        QStringList r;
+        for (const char* t : {"TMP_F0735RETCAB", "TMP_F0731RETDET", "TMP_F0735CORREL"}) {
+            auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(t));
+            for (; rs && !rs->Eof(); rs->MoveNext()) {
+                QStringList c;
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    c << rs->Fields(i).toString();
+                r << c.join(QLatin1Char('|'));
+            }
+        }
+        r.sort();
+        return r;
+    };
+    const QStringList antes = volcado();
+    EXPECT_EQ(antes.size(), 5);
+    w->Cmdgeneral_Click(1);
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731RETDET")).toInt(), 3) << textos().join('\n').toStdString();
+    w.reset();
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    auto otra = abre();
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(otra->TxtValor(107)->text(), QStringLiteral("1,000,000"));
+}
+
+TEST_F(VentanasTest, Box130PeriodLinesMoveTheBalanceBoxes)
+{
+    auto w = declaracion();
+    const QString agente = DigitoVerificador(QStringLiteral("2010000001"));
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, QStringLiteral("CmdDividendos(0)"));
+        EXPECT_EQ(lista.findChild<QLabel*>(QStringLiteral("LblTotal_Retencion"))->text(), QStringLiteral("1,500"));
+        EXPECT_EQ(static_cast<frmRet&>(lista).Grid_Dividendos()->rowCount(), 1);
+        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& cab) {
+        EXPECT_FALSE(cab.findChild<QComboBox*>(QStringLiteral("CboTipo"))->isVisibleTo(&cab));
+        Escribe(cab, QStringLiteral("txtrucdes"), agente);
+        Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("AGENTE"));
+        Clic(cab, QStringLiteral("cmdDetalle(0)"));
+        Clic(cab, QStringLiteral("cmdDetalle(3)"));
+        return cab.result();
+    };
+    dialogos << [&](QDialog& linea) {
+        EXPECT_EQ(linea.objectName(), QStringLiteral("frmOtrasdet"));
+        Escribe(linea, QStringLiteral("MkePeriodo"), QStringLiteral("01"));
+        Escribe(linea, QStringLiteral("TxtMtoRetenido"), QStringLiteral("1000"));
+        Clic(linea, QStringLiteral("CmdITF(0)"));
+        Escribe(linea, QStringLiteral("MkePeriodo"), QStringLiteral("02"));
+        Escribe(linea, QStringLiteral("TxtMtoRetenido"), QStringLiteral("500"));
+        Clic(linea, QStringLiteral("CmdITF(0)"));
+        // The same month once more: refused, the typed line stays on screen.
+        Escribe(linea, QStringLiteral("MkePeriodo"), QStringLiteral("02"));
+        Escribe(linea, QStringLiteral("TxtMtoRetenido"), QStringLiteral("7"));
+        Clic(linea, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(linea.findChild<QLineEdit*>(QStringLiteral("TxtMtoRetenido"))->text(), QStringLiteral("7"));
+        Clic(linea, QStringLiteral("CmdITF(1)"));
+        return linea.result();
+    };
+    const QString antes141 = w->TxtValor(141)->text();
+    QTest::keyClick(w->TxtValor(130), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_TRUE(mostro(QStringLiteral("Los datos que desea registrar ya fueron ingresados. ")));
+    EXPECT_EQ(w->TxtValor(130)->text(), QStringLiteral("1500"));
+    EXPECT_NE(w->TxtValor(141)->text(), antes141);
+    EXPECT_EQ(w->TxtValor(141)->text(), QStringLiteral("(1,500)"));
+    EXPECT_EQ(w->TxtValor(142)->text(), QStringLiteral("0"));
+}
+
+TEST_F(VentanasTest, Box519DonationsUpToFifty)
+{
+    auto w = declaracion();
+    for (int i = 0; i < 49; ++i)
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
+                                                   "fec_donacion, ind_importa) VALUES ('519', 6, ?, 'ONG', '10.00', ?, '0')"),
+                                    {DigitoVerificador(QStringLiteral("2010000001")), QDate(2012, 1, 1).addDays(i)})
+                        .ok());
+    const QString donatario = DigitoVerificador(QStringLiteral("2010000002"));
+    auto dona = [&](QDialog& d, const char* fecha) {
+        Escribe(d, QStringLiteral("TxtNumRUC"), donatario);
+        Escribe(d, QStringLiteral("TxtRazon"), QStringLiteral("CARIDAD"));
+        Escribe(d, QStringLiteral("MskFec_donacion"), QString::fromLatin1(fecha));
+        Escribe(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
+        Clic(d, QStringLiteral("CmdITF(0)"));
+    };
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, QStringLiteral("CmdDividendos(0)"));
+        Clic(lista, QStringLiteral("CmdDividendos(0)"));
+        EXPECT_EQ(static_cast<frmRet&>(lista).Grid_Dividendos()->rowCount(), 50);
+        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Detalle de la Casilla 519 - Donaciones - Hasta el 10% de la suma de las casillas 512 y 116"));
+        dona(d, "0105");
+        dona(d, "0205");
+        EXPECT_EQ(textos().filter(QStringLiteral("Sólo se permite registrar hasta 50 donantes")).size(), 1) << textos().join(QLatin1Char(0x0a)).toStdString();
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("TxtNumRUC"))->text(), donatario);
+        Clic(d, QStringLiteral("CmdITF(1)"));
+        return d.result();
+    };
+    QTest::keyClick(w->TxtValor(519), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(textos().filter(QStringLiteral("Sólo se permite registrar hasta 50 donantes")).size(), 2);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla='519'")).toInt(), 50);
+    EXPECT_EQ(w->TxtValor(519)->text(), QStringLiteral("590"));
+}
+
+TEST_F(VentanasTest, ASentDeclarationOpensEveryListReadOnly)
+{
+    const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
+                                               "fec_donacion, ind_importa) VALUES ('111', 6, ?, 'ACME', '10.00', '1899-01-01', '0')"),
+                                {ruc})
+                    .ok());
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('111', 6, ?, '201201', '10.00', '0')"), {ruc}).ok());
+    ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, nullptr);
+    ctx.bEnviada = true;
+    for (int caja : {107, 108, 111, 130, 131, 350, 355, 359, 519, 522}) {
+        frmRet lista(ctx, QString::number(caja));
+        const bool detalle = caja != 359 && caja != 519 && caja != 522;
+        for (int i : {0, 2})
+            EXPECT_FALSE(lista.control(QStringLiteral("CmdDividendos(%1)").arg(i))->isEnabled()) << caja;
+        EXPECT_EQ(lista.control(QStringLiteral("CmdDividendos(1)"))->isEnabled(), detalle) << caja;
+        EXPECT_TRUE(lista.control(QStringLiteral("CmdDividendos(3)"))->isEnabled());
+        if (caja != 111)
+            continue;
+        EXPECT_EQ(static_cast<QPushButton*>(lista.control(QStringLiteral("CmdDividendos(1)")))->text(), QStringLiteral("&Detalle"));
+        // The grid's double click does nothing; Detalle shows the payer with only Salir.
+        emit lista.Grid_Dividendos()->rowDoubleClicked(0);
+        EXPECT_TRUE(titulosDialogos.isEmpty());
+        dialogos << [&](QDialog& cab) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_FALSE(cab.findChild<QPushButton*>(QStringLiteral("cmdDetalle(%1)").arg(i))->isEnabled()) << i;
+            EXPECT_EQ(static_cast<frmRetCab&>(cab).gridRet()->rowCount(), 1);
+            Clic(cab, QStringLiteral("cmdDetalle(4)"));
+            return cab.result();
+        };
+        Clic(lista, QStringLiteral("CmdDividendos(1)"));
+        EXPECT_TRUE(dialogos.isEmpty());
+        EXPECT_EQ(titulosDialogos.value(0), QStringLiteral("Casilla 111 - Total Rentas de quinta categoría"));
+    }
+}
+
+TEST_F(VentanasTest, TheDividendListOpensTheDividendEntry)
+{
+    auto w = declaracion();
+    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
+    const QString empresa = DigitoVerificador(QStringLiteral("2010000003"));
+    dialogos << [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("FrmRetenciones"));
+        Escribe(d, QStringLiteral("TxtNumRUC"), empresa);
+        Escribe(d, QStringLiteral("TxtEntidad"), QStringLiteral("empresa"));
+        Escribe(d, QStringLiteral("MskFec_Retencion"), QStringLiteral("10052012"));
+        Escribe(d, QStringLiteral("TxtMontoDistribuido"), QStringLiteral("1000"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("TxtMontoRetenido"))->text(), QStringLiteral("41"));
+        Clic(d, QStringLiteral("CmdRetenciones(0)"));
+        Clic(d, QStringLiteral("CmdRetenciones(1)"));
+        return d.result();
+    };
+    w->CmdDividendos_Click(0);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(w->Grid_Dividendos()->rowCount(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_entpagadora || '|' || mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID"))
+                  .toString(),
+              QStringLiteral("EMPRESA|1000|41"));
+    EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1000"));
+}
+
+} // namespace
