@@ -1,4 +1,5 @@
 #include "../BaseImpresion.h"
+#include "AlAbrirse.h"
 
 #include "printing/ListaInconsistencias.h"
 #include "printing/ui/FrmConsist.h"
@@ -44,22 +45,6 @@ std::pair<int, int> DiferenciaDeTinta(const QImage& a, const QImage& b)
             distintos += ta != tb;
         }
     return {distintos, tinta};
-}
-
-// Runs `accion` on the next modal window of class T once it is shown.
-template <typename T>
-void AlAbrirse(std::function<void(T*)> accion)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, accion] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            accion(w);
-        }
-    });
-    timer->start();
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+// The print chooser under the main window's Imprimir commands (kVentanaImprimir), and the
+// consistency window under the declaration window's Validar (ventanas::kConsist).
+
+#include "printing/ui/Registro.h"
+
+#include "printing/ui/FrmConsist.h"
+#include "printing/ui/frmImprimir.h"
+
+#include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
+#include "shell/AppState.h"
+#include "shell/ControlesHost.h"
+#include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
+
+EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado)
+{
+    EntornoImpresion x;
+    x.base = estado.dbBase.get();
+    x.listaEnviadas = estado.bListaEnviadas;
+    x.ejercicio = estado.sEjercicio;
+    x.rutaRpt = estado.sRutaRpt;
+    x.usuario = estado.sSysUser;
+    x.tipoUsuario = [&estado] { return TipoUsuario(estado); };
+    x.uitDelEjercicio = [&estado] { return estado.sUit = UitDelEjercicio(estado); };
+    return x;
+}
+
+void DeclaracionElegida(EstadoAplicacion& estado, const DeclaracionImpresa& declaracion)
+{
+    estado.sRucDeclarante = declaracion.ruc;
+    InterfazBarraEstado& barra = BarradeEstadoXDV1();
+    barra.setNumdoc(declaracion.ruc);
+    barra.setRazonsocial(declaracion.razonSocial);
+}
+
+namespace {
+
+void abreImprimir(EstadoAplicacion& estado)
+{
+    AbreImprimir(EntornoDelEstado(estado), VentanaPrincipal(),
+                 [&estado](const DeclaracionImpresa& d) { DeclaracionElegida(estado, d); });
+}
+
+void abreConsistencia(const PedidoVentana& pedido)
+{
+    if (!pedido.ventana)
+        return;
+    MuestraInconsistencias(pedido.ventana->estado().sArchivoReporte, pedido.padre);
+}
+
+} // namespace
+
+KV_REGISTRA_VENTANA(QString::fromLatin1(kVentanaImprimir), abreImprimir);
+[[maybe_unused]] static const bool kvConsistenciaRegistrada =
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), abreConsistencia);

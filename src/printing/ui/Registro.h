@@ -1,0 +1,17 @@
+#pragma once
+
+// The printing windows join the main program: the print chooser opens from the main window's
+// Imprimir commands and the consistency window from the declaration window's Validar. The
+// registrations live in Registro.cpp; this is the part the tests reach.
+
+#include "printing/EntornoImpresion.h"
+
+class EstadoAplicacion;
+
+// The print environment of the application state: its database, the list the main window's
+// command chose (bListaEnviadas), the period, the spool folder, the user and the shell's services.
+// The services read `estado` when called; the spool file is registered by RegistraArchivoSpool.
+EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado);
+
+// What the chooser does with each row the user moves to: the declarant in hand and the status bar.
+void DeclaracionElegida(EstadoAplicacion& estado, const DeclaracionImpresa& declaracion);
