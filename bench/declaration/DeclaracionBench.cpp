@@ -113,7 +113,7 @@ void BM_AbrirYGrabar(benchmark::State& state)
 {
     Entorno& e = entorno();
     (void)e;
-    Frm0728Modelo m;
+    Frm0728Modelo m(entorno().e_);
     VentanaModelo v(m);
     v.UsaBase(*entorno().e_.dbBase);
     m.setChkConcepto(1, 1);
@@ -263,7 +263,7 @@ void BM_CopiasDeGrabacion(benchmark::State& state)
 {
     Entorno& e = entorno();
     (void)e;
-    Frm0728Modelo m;
+    Frm0728Modelo m(entorno().e_);
     VentanaModelo v(m);
     AlmacenDeclaracion almacen(entorno().e_, v);
     struct Par { const char* tabla; const char* temporal; int campos; int indice; };

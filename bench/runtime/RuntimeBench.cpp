@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 QStringList amounts()
@@ -91,7 +93,7 @@ void BM_Baseline_Int64Total(benchmark::State& state)
 {
     QList<qint64> cents;
     for (const QString& s : amounts())
-        cents.append(qint64(s.toDouble() * 100 + 0.5));
+        cents.append(std::llround(s.toDouble() * 100));
     for (auto _ : state) {
         qint64 sum = 0;
         for (qint64 v : cents)

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/ini/Profile.h"
+#include "platform/runtime/SafeFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cmath>
@@ -282,9 +282,9 @@ HostResult InitHostFolder(const QString& dir)
             return failure(r, QStringLiteral("No se pudo crear la carpeta %1.").arg(hostPath + sub));
 
     const QString loadFile = hostPath + QStringLiteral("tmp/env744.txt");
-    if (!QFileInfo::exists(loadFile)) {
-        QSaveFile f(loadFile);
-        if (!f.open(QIODevice::WriteOnly) || f.write(Env744Contents()) < 0 || !f.commit())
+    if (!QFileInfo::exists(loadFile) && !QFileInfo(loadFile).isSymLink()) {
+        // Only where nothing is: a link at the name, even one to nowhere, is kept and never written through.
+        if (!rt::WriteFileAtomically(loadFile, Env744Contents()))
             return failure(r, QStringLiteral("No se pudo escribir %1.").arg(loadFile));
         r.notes << QStringLiteral("created %1").arg(loadFile);
     }

@@ -180,8 +180,12 @@ void Instalador::PermiteCadenaVacia(const QString& tabla)
         const bool hay = std::any_of(existentes.begin(), existentes.end(), [&](const db::FieldDef& f) {
             return f.name.compare(campo, Qt::CaseInsensitive) == 0;
         });
-        if (hay)
-            defs.setAllowZeroLength(guardada, campo, true); // a refusal leaves this field alone
+        if (!hay)
+            continue;
+        // A refusal leaves this field as it was and is reported like any refused statement.
+        const db::DbError e = defs.setAllowZeroLength(guardada, campo, true);
+        if (!e.ok())
+            TrataError(e, tabla);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "printing/RegistroSpool.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,14 +46,14 @@ bool LeeMaximo(const QVariant& valor, qint64* numero)
 bool CreaNuevo(const QString& ruta, const QByteArray& contenido, bool* ocupado)
 {
     *ocupado = false;
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    const std::unique_ptr<QFile> archivo = rt::CreateNewFile(ruta);
+    if (!archivo) {
         *ocupado = QFileInfo(ruta).exists() || QFileInfo(ruta).isSymLink();
         return false;
     }
-    const bool escrito = (contenido.isEmpty() || archivo.write(contenido) == contenido.size()) && archivo.flush();
-    archivo.close();
-    if (!escrito || archivo.error() != QFileDevice::NoError) {
+    const bool escrito = (contenido.isEmpty() || archivo->write(contenido) == contenido.size()) && archivo->flush();
+    archivo->close();
+    if (!escrito || archivo->error() != QFileDevice::NoError) {
         QFile::remove(ruta);
         return false;
     }

@@ -50,7 +50,7 @@ void EstadoAplicacion::Reinicia()
     bModificado = false;
     bGrabando = false;
 
-    sUit.clear();
+    sUit = QString::fromLatin1(kUitPorDefecto);
     dTasaDividendo = rt::Decimal();
 
     sVersion = QString::fromLatin1(kVersionPorDefecto);

@@ -92,7 +92,7 @@ public:
     bool bGrabando = false;   // a detail row is being written or deleted
 
     // Values of the year.
-    QString sUit;              // tax unit of the exercise year as text ("3650")
+    QString sUit;              // tax unit of the exercise year as text (kUitPorDefecto until the parameters are read)
     rt::Decimal dTasaDividendo; // dividend withholding rate (0.041)
 
     // Module version (parameter 856), used by the version check.
@@ -113,10 +113,9 @@ public:
     std::unique_ptr<ComponenteUtilitario> objUtilitario;
 };
 
+// The tax unit of the form's year, in force until the year's parameters are read.
+inline constexpr const char* kUitPorDefecto = "3650";
+
 // Version of the module when parameter 856 has none.
 inline constexpr const char* kVersionPorDefecto = "1.0";
 inline constexpr const char* kFechaVersionPorDefecto = "15/01/2010";
-
-#ifdef KV744_ESTADO_TRANSICION
-#include "shell/EstadoTransicion.h"
-#endif

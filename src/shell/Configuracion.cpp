@@ -2,66 +2,44 @@
 #include "shell/ModGen.h"
 
 #include "platform/db/Database.h"
-#include "platform/ini/Profile.h"
+#include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/MessageService.h"
-#include "platform/runtime/Strings.h"
 
 #include <QDir>
-#include <QFileInfo>
-
-namespace {
-
-QString rutaIni()
-{
-    return ini::LocateIni(QString::fromLatin1(kArchivoIni));
-}
-
-QString leeOpcion(const QString& archivo, const char* clave)
-{
-    return rt::Trim(ini::ReadProfileString(archivo, QString::fromLatin1(kSeccionIni), QString::fromLatin1(clave)));
-}
-
-} // namespace
 
 void LeeConfiguracion(EstadoAplicacion& estado)
 {
-    const QString archivo = rutaIni();
-    estado.sSysPath = leeOpcion(archivo, "SysPath");
+    const hostcfg::Options opciones = hostcfg::Options::Read();
+    estado.sSysPath = opciones.sysPath;
     if (!estado.sSysPath.isEmpty())
         QDir::setCurrent(estado.sSysPath);
-    estado.sRutaBD = leeOpcion(archivo, "DBPath");
-    estado.sRutaBD += leeOpcion(archivo, "DBName");
-    estado.sRutaRpt = estado.sSysPath + QStringLiteral("RPT");
-    estado.sRutaTmp = estado.sSysPath + QStringLiteral("TMP");
-    estado.sSysUser = leeOpcion(archivo, "SysUser");
+    estado.sRutaBD = opciones.DatabaseFile();
+    estado.sRutaRpt = estado.sSysPath + hostcfg::kReportFolder;
+    estado.sRutaTmp = estado.sSysPath + hostcfg::kWorkFolder;
+    estado.sSysUser = opciones.sysUser;
 }
 
 QString MensajeConexion(const db::DbError& error)
 {
-    if (error.number == db::jet::DatabaseLocked)
-        return rt::Str(error.number) + QStringLiteral("- Base esta bloqueda");
-    QString texto = db::ErrorText(error.number);
-    if (texto.isEmpty())
-        texto = error.description;
-    return texto + QLatin1Char('\n') + rt::Str(error.number);
+    return hostcfg::ConnectionMessage(error, QStringLiteral("- Base esta bloqueda"), hostcfg::Description::Fixed);
 }
 
 bool AbreBaseDatos(EstadoAplicacion& estado)
 {
-    const QString archivo = rutaIni();
-    const QString grupoTrabajo = estado.sSysPath + QStringLiteral("KV000.MDW");
-    ini::WriteProfileString(archivo, QString::fromLatin1(kSeccionIni), QStringLiteral("SystemDB"), grupoTrabajo);
-
-    // The logon is a setting of the installation; it is never shown or written anywhere.
-    const db::Logon logon = db::LoadLogon(QFileInfo(archivo).absolutePath());
+    const QString archivo = hostcfg::IniPath();
+    const QString grupoTrabajo = hostcfg::WorkgroupFile(estado.sSysPath);
+    hostcfg::RecordWorkgroup(archivo, grupoTrabajo);
 
     estado.rsError.reset();
     estado.rsContribuyentes.reset();
     estado.dbBase.reset();
-    db::DbError error;
-    estado.dbBase = db::Database::open(estado.sRutaBD, grupoTrabajo, logon.user, logon.password, &error);
-    if (estado.dbBase)
+    // The logon is a setting of the installation; it is never shown or written anywhere.
+    hostcfg::Connection conexion = hostcfg::Connect(archivo, estado.sRutaBD, grupoTrabajo);
+    if (conexion) {
+        estado.dbBase = std::move(conexion.database);
         return true;
+    }
+    db::DbError error = conexion.error;
     if (error.ok())
         error = db::DbError::make(db::jet::Generic);
     rt::MsgBox(MensajeConexion(error), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));

@@ -6,11 +6,9 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
+#include "printing/RegistroSpool.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 
 QString NumeroControlRegistro(const QVariantList& valores, int iCampos)
 {
@@ -59,80 +57,25 @@ QString DescripcionError(const EstadoAplicacion& estado, int iNumero)
     return texto.isNull() ? QString() : texto.toString();
 }
 
-namespace {
-
-bool leeEntero(const QVariant& valor, qint64* numero)
+QString AsignaArchivoSpool(const EstadoAplicacion& estado, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
+                           db::DbError* error)
 {
-    if (valor.isNull()) {
-        *numero = 0;
-        return true;
-    }
-    const QString texto = rt::Trim(valor.toString());
-    static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
-    if (!digitos.match(texto).hasMatch())
-        return false;
-    *numero = texto.toLongLong();
-    return true;
-}
-
-} // namespace
-
-QString AsignaArchivoSpool(const EstadoAplicacion& estado, const QString& sCodRep, int iTipDoc, const QString& sNumDoc, db::DbError* error)
-{
-    auto falla = [&](const db::DbError& e) {
-        if (error)
-            *error = e;
-        return QString();
-    };
     if (error)
         *error = db::DbError();
-    if (!estado.dbBase)
-        return falla(db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta")));
-
-    // Both numbers and the new row in one immediate transaction: a second program waits for it.
-    db::Transaction transaccion(*estado.dbBase);
-    if (!transaccion.beginError().ok())
-        return falla(transaccion.beginError());
-
-    db::DbError e;
-    const QVariant maxSecuencia = estado.dbBase->scalar(
-        QStringLiteral("SELECT max(Secuencia) AS SecTipo FROM SPOOL WHERE CodRep = ?"), {sCodRep}, &e);
-    if (!e.ok())
-        return falla(e);
-    const QVariant maxArchivo = estado.dbBase->scalar(QStringLiteral("SELECT max(substr(Archivo, 1, 8)) AS SecRep FROM SPOOL"), {}, &e);
-    if (!e.ok())
-        return falla(e);
-    qint64 a = 0, b = 0;
-    if (!leeEntero(maxSecuencia, &a) || !leeEntero(maxArchivo, &b))
-        return falla(db::DbError::make(db::jet::TypeConversion, QStringLiteral("SPOOL")));
-
-    // The file is created exclusively; a name whose file is already there is skipped.
-    const QDir carpeta(estado.sRutaRpt);
-    QString nombre;
-    QString ruta;
-    for (int intento = 0; intento < 1000; ++intento) {
-        ++b;
-        nombre = rt::Format(b, QStringLiteral("00000000")) + QStringLiteral(".PRN");
-        ruta = carpeta.filePath(nombre);
-        QFile archivo(ruta);
-        if (archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (!archivo.exists())
-            return falla(db::DbError::make(db::jet::Generic, QStringLiteral("no se pudo crear ") + ruta));
-        nombre.clear();
+    if (!estado.dbBase) {
+        if (error)
+            *error = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+        return QString();
     }
-    if (nombre.isEmpty())
-        return falla(db::DbError::make(db::jet::Generic, QStringLiteral("no se pudo crear el archivo de reporte")));
-
-    e = estado.dbBase->execute(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, DOC_ID_D) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {sCodRep, rt::Format(a + 1, QStringLiteral("000000")), nombre, QDateTime::currentDateTime(),
-                         estado.sSysUser, iTipDoc, sNumDoc});
-    if (e.ok())
-        e = transaccion.commit();
-    if (!e.ok()) {
-        QFile::remove(ruta);
-        return falla(e);
-    }
-    return nombre;
+    PedidoSpool pedido;
+    pedido.carpeta = estado.sRutaRpt;
+    pedido.codRep = sCodRep;
+    pedido.tipDoc = iTipDoc;
+    pedido.docId = sNumDoc;
+    pedido.usuario = estado.sSysUser;
+    pedido.momento = QDateTime::currentDateTime();
+    const ResultadoSpool r = RegistraArchivoSpool(*estado.dbBase, pedido);
+    if (!r.ok() && error)
+        *error = db::DbError::make(r.numero, r.texto);
+    return r.archivo;
 }

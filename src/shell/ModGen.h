@@ -26,16 +26,13 @@ namespace db { class Recordset; }
 // ---------------------------------------------------------------------------------------------
 // Configuration file and database connection
 
-// Name of the host's configuration file and the section read.
-inline constexpr const char* kArchivoIni = "KV000.INI";
-inline constexpr const char* kSeccionIni = "Options";
-
-// Reads [Options] of KV000.INI (located with ini::LocateIni): SysPath (made the current
-// directory), DBPath & DBName, SysUser; sets sSysPath, sRutaBD, sRutaRpt, sRutaTmp, sSysUser.
+// Reads [Options] of KV000.INI through the host configuration (hostcfg::Options): SysPath (made
+// the current directory), DBPath & DBName, SysUser; sets sSysPath, sRutaBD, sRutaRpt, sRutaTmp,
+// sSysUser.
 void LeeConfiguracion(EstadoAplicacion& estado);
 
-// Writes SystemDB, reads the logon (a setting: db::LoadLogon of the INI folder) and opens sRutaBD
-// into dbBase. On failure shows the connection message (title "Error de Conección"; for 3051
+// Records SystemDB (only when it changes), then connects through the host configuration
+// (hostcfg::Connect: the logon of the installation, the workgroup file, sRutaBD) into dbBase. On failure shows the connection message (title "Error de Conección"; for 3051
 // " 3051- Base esta bloqueda") and returns false: the caller then ends the program.
 bool AbreBaseDatos(EstadoAplicacion& estado);
 // The text the connection message shows for an error.
@@ -66,10 +63,9 @@ QString TipoUsuario(const EstadoAplicacion& estado);
 // DescError of ERROR with CodError = k formatted "0000"; "" when there is none.
 QString DescripcionError(const EstadoAplicacion& estado, int iNumero);
 
-// Registers a new report in SPOOL and returns its file name ("00000042.PRN"). The numbers are
-// taken and the row added inside one immediate transaction, and the file is created exclusively in
-// sRutaRpt, so two programs never get the same file; a name whose file already exists is skipped.
-// Returns "" on failure (error in *error when given).
+// Registers a new report in SPOOL and returns its file name ("00000042.PRN"): the one spool
+// allocator (RegistraArchivoSpool) with the folder sRutaRpt and the user sSysUser; the file is
+// left empty for the caller. Returns "" on failure (error in *error when given).
 QString AsignaArchivoSpool(const EstadoAplicacion& estado, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
                            db::DbError* error = nullptr);
 
@@ -90,9 +86,13 @@ int LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc);
 bool ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento);
 // Mid(Funcion, iDesde, iLenFuncion) of the row of list sNumParm whose code equals sArgumento
 // (trailing blanks of the stored code ignored); untrimmed; "" when there is no row.
-QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde);
+// A failed read gives "" (its error in *error when given).
+QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion,
+                     int iDesde, db::DbError* error = nullptr);
 // True when the document number is valid for the type ("06" and "6" address the same type).
-bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc);
+// A failed read gives false (its error in *error when given).
+bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc,
+                           db::DbError* error = nullptr);
 
 // SQL text with placeholders and its values.
 struct SentenciaSql {

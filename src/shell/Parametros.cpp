@@ -32,13 +32,15 @@ QList<FilaParam> filasLista(const EstadoAplicacion& estado, const QString& sNumP
 }
 
 // Funcion of the row of a list whose code equals the value (trailing blanks ignored on both sides).
-std::optional<QString> funcionDe(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento)
+// A failed read answers as no row; its error goes to *error when given.
+std::optional<QString> funcionDe(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento,
+                                 db::DbError* error = nullptr)
 {
     if (!estado.dbBase)
         return std::nullopt;
     auto rs = estado.dbBase->openRecordset(
         QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND rtrim(Argumento) = ?"),
-        {sNumParm, rt::RTrim(sArgumento)});
+        {sNumParm, rt::RTrim(sArgumento)}, db::RecordsetType::Snapshot, error);
     if (!rs || rs->Eof())
         return std::nullopt;
     const QVariant f = rs->Fields(0);
@@ -128,20 +130,22 @@ bool ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, co
     return funcionDe(estado, sNumParm, rt::Trim(sArgumento)).has_value();
 }
 
-QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde)
+QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde,
+                     db::DbError* error)
 {
-    const auto funcion = funcionDe(estado, sNumParm, sArgumento);
+    const auto funcion = funcionDe(estado, sNumParm, sArgumento, error);
     if (!funcion)
         return QString();
     return rt::Mid(*funcion, iDesde, iLenFuncion);
 }
 
-bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc)
+bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc,
+                           db::DbError* error)
 {
     if (rt::Trim(sNumDoc).isEmpty() || rt::Trim(sTipDoc).isEmpty())
         return false;
     const QString tipo = rt::Trim(rt::Val(sTipDoc).toString());
-    const auto funcion = funcionDe(estado, QStringLiteral("044"), tipo);
+    const auto funcion = funcionDe(estado, QStringLiteral("044"), tipo, error);
     if (!funcion)
         return false;
     bool valido = true;

@@ -1,10 +1,11 @@
 #include "tools/Entorno.h"
 
+#include "platform/runtime/SafeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cerrno>
@@ -210,11 +211,10 @@ void CopiaReemplazando(const QString& origen, const QString& destino)
     if (!entrada.open(QIODevice::ReadOnly))
         Lanza(kArchivoNoEncontrado, origen);
     const QByteArray datos = entrada.readAll();
-    QSaveFile salida(destino);
-    if (!salida.open(QIODevice::WriteOnly))
+    if (entrada.error() != QFileDevice::NoError)
+        Lanza(kErrorAccesoArchivo, origen);
+    if (!rt::WriteFileAtomically(destino, datos))
         Lanza(QFileInfo(destino).absoluteDir().exists() ? kErrorAccesoArchivo : kRutaNoEncontrada, destino);
-    if (salida.write(datos) != datos.size() || !salida.commit())
-        Lanza(kErrorAccesoArchivo, destino);
 }
 
 QByteArray TextoConSaltos(const QStringList& lineas)

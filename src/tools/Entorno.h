@@ -108,7 +108,8 @@ private:
 // Returns how many were removed.
 int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int edadMinimaSeg = 60);
 
-// Copies `origen` to `destino`, replacing `destino` atomically. Throws ErrorTecnico.
+// Copies `origen` to `destino`, replacing `destino` (or a link at its name, never written
+// through) atomically. Throws ErrorTecnico.
 void CopiaReemplazando(const QString& origen, const QString& destino);
 
 // Lines joined with CR LF, each line ended by CR LF, UTF-8.

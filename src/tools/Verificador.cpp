@@ -3,12 +3,12 @@
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 #include "tools/Entorno.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using herramientas::Lanza;
 using herramientas::Consulta;
@@ -145,11 +145,17 @@ ClaveVerificacion ClaveVerificacion::DeLinea(const LineaComandoDeclaracion& line
 
 // ---- report file ----
 
+InformeInconsistencias::InformeInconsistencias() = default;
+InformeInconsistencias::~InformeInconsistencias() = default;
+
+bool InformeInconsistencias::abierto() const { return archivo_ && archivo_->isOpen(); }
+
 void InformeInconsistencias::Abre(const QString& ruta, const QDateTime& momento)
 {
-    archivo_.setFileName(ruta);
+    archivo_ = std::make_unique<rt::AtomicFile>(ruta);
     hallazgos_ = 0;
-    if (!archivo_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!archivo_->open()) {
+        archivo_.reset();
         const bool carpeta = QFileInfo(ruta).absoluteDir().exists();
         Lanza(carpeta ? herramientas::kErrorAccesoArchivo : herramientas::kRutaNoEncontrada, ruta);
     }
@@ -164,9 +170,8 @@ void InformeInconsistencias::Abre(const QString& ruta, const QDateTime& momento)
 void InformeInconsistencias::GrabaLinea(const QString& texto)
 {
     const QString linea = texto.trimmed().isEmpty() ? QStringLiteral(" ") : texto;
-    const QByteArray bytes = linea.toUtf8() + "\r\n";
-    if (archivo_.write(bytes) != bytes.size())
-        Lanza(herramientas::kErrorAccesoArchivo, archivo_.fileName());
+    if (!abierto() || !archivo_->write(linea.toUtf8() + "\r\n"))
+        Lanza(herramientas::kErrorAccesoArchivo, archivo_ ? archivo_->path() : QString());
 }
 
 void InformeInconsistencias::GrabaHallazgo(const QString& texto)
@@ -175,10 +180,15 @@ void InformeInconsistencias::GrabaHallazgo(const QString& texto)
     GrabaLinea(QStringLiteral("%1").arg(hallazgos_, 3, 10, QLatin1Char('0')) + texto);
 }
 
-void InformeInconsistencias::Cierra()
+void InformeInconsistencias::Descarta() { archivo_.reset(); }
+
+bool InformeInconsistencias::Cierra()
 {
-    if (archivo_.isOpen())
-        archivo_.close();
+    if (!abierto())
+        return true;
+    const bool ok = archivo_->commit();
+    archivo_.reset();
+    return ok;
 }
 
 // ---- checks ----
@@ -342,14 +352,10 @@ namespace {
 const QString kTituloValidacion = QStringLiteral("Validación");
 const QString kTituloEjecucion = QStringLiteral("Error de Ejecución");
 
-// The failure marker: exactly "0744 ERROR", replacing any older file. False when not written.
+// The failure marker: exactly "0744 ERROR", replacing any older file (or link). False when not written.
 bool GrabaMarcaError(const QString& ruta)
 {
-    QSaveFile marca(ruta);
-    if (!marca.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray linea = (kFormulario + QStringLiteral(" ERROR\r\n")).toUtf8();
-    return marca.write(linea) == linea.size() && marca.commit();
+    return rt::WriteFileAtomically(ruta, (kFormulario + QStringLiteral(" ERROR\r\n")).toUtf8());
 }
 
 } // namespace
@@ -405,7 +411,9 @@ int EjecutaVerificador(const QString& lineaComando)
             Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaInforme + QLatin1Char('\n') + e.texto(),
                     kTituloEjecucion, rt::MsgIcon::Critical);
         }
-        informe.Cierra();
+        if (!informe.Cierra())
+            Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaInforme, kTituloEjecucion,
+                    rt::MsgIcon::Critical);
         if (!GrabaMarcaError(rutaMarca))
             Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaMarca, kTituloEjecucion,
                     rt::MsgIcon::Critical);
@@ -440,10 +448,11 @@ int EjecutaVerificador(const QString& lineaComando)
         Mensaje(QStringLiteral("Error en la validación de las casillas"), kTituloValidacion, rt::MsgIcon::Critical);
         return falla(QStringLiteral(") Error en la validación de las casillas: %1 - %2").arg(e.numero()).arg(e.texto()));
     }
-    informe.Cierra();
-
     if (informe.hallazgos() == 0) {
-        if (QFileInfo::exists(rutaInforme) && !QFile::remove(rutaInforme)) {
+        // Nothing to report: the new report is dropped and an older one removed.
+        informe.Descarta();
+        const QFileInfo anterior(rutaInforme);
+        if ((anterior.exists() || anterior.isSymLink()) && !QFile::remove(rutaInforme)) {
             Mensaje(QStringLiteral("No se pudo eliminar el archivo ") + rutaInforme, kTituloEjecucion,
                     rt::MsgIcon::Critical);
             return 2;
@@ -451,6 +460,10 @@ int EjecutaVerificador(const QString& lineaComando)
         return 0;
     }
 
+    if (!informe.Cierra()) {
+        Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaInforme, kTituloEjecucion, rt::MsgIcon::Critical);
+        return 2;
+    }
     Mensaje(QStringLiteral("Existen datos inconsistentes en la información a enviar. Revisar el archivo ") + rutaInforme,
             QStringLiteral("Error en la información a enviar"), rt::MsgIcon::Critical);
     if (!GrabaMarcaError(rutaMarca)) {

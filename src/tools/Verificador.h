@@ -12,9 +12,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace db {
 class Database;
+}
+namespace rt {
+class AtomicFile;
 }
 
 // The declaration the checks read: type (columns 1-2), number without blanks, form, year.
@@ -28,20 +32,27 @@ struct ClaveVerificacion {
 };
 
 // Error report `.ERR`: four header lines, then one numbered line per finding ("001) ...").
+// Written into a new temporary file and put in place whole by Cierra(), replacing an older
+// report (or a link at its name, never written through).
 class InformeInconsistencias {
 public:
-    // Creates the file (replacing an older one) and writes the header. Throws ErrorTecnico.
+    InformeInconsistencias();
+    ~InformeInconsistencias();
+    // Starts the file and writes the header. Throws ErrorTecnico.
     void Abre(const QString& ruta, const QDateTime& momento);
     // A line as it is; a blank text becomes one blank.
     void GrabaLinea(const QString& texto);
     // The next number in "000" form followed by the finding's text (which begins with ") ").
     void GrabaHallazgo(const QString& texto);
-    void Cierra();
-    bool abierto() const { return archivo_.isOpen(); }
+    // Puts the report in place; false when it could not be written.
+    bool Cierra();
+    // Drops the report being written; an older file stays as it was.
+    void Descarta();
+    bool abierto() const;
     int hallazgos() const { return hallazgos_; }
 
 private:
-    QFile archivo_;
+    std::unique_ptr<rt::AtomicFile> archivo_;
     int hallazgos_ = 0;
 };
 

@@ -289,6 +289,24 @@ TEST_F(HostFolderTest, BadFolderIsAClearError)
     EXPECT_FALSE(QFileInfo::exists(ini())) << "nothing written for a refused folder";
 }
 
+TEST_F(HostFolderTest, LinksInTheFolderAreNeverWrittenThrough)
+{
+    // Links placed where the stand-in writes its files: the load file and the logon beside the INI.
+    ASSERT_TRUE(QDir().mkpath(host_ + QStringLiteral("/tmp")));
+    const QString nowhere = root_.filePath(QStringLiteral("nowhere.txt"));
+    ASSERT_TRUE(QFile::link(nowhere, host_ + QStringLiteral("/tmp/env744.txt")));
+    const QString victim = root_.filePath(QStringLiteral("victim.txt"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("untouched");
+    v.close();
+    ASSERT_TRUE(QFile::link(victim, windir_.filePath(QStringLiteral("KV000.LOGON"))));
+
+    hoststub::InitHostFolder(host_);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_EQ(readFile(victim), QByteArray("untouched"));
+}
+
 // ---------------------------------------------------------------- sending
 
 class SendTest : public HostFolderTest {

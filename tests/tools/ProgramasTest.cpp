@@ -464,3 +464,32 @@ TEST(Reporte0744, TemporalesDeCorridasInterrumpidasSeEliminan)
     EXPECT_EQ(h.Archivos("TMP"), QStringList({"0744201200000001234.txt", "1234567", "23456789", "34567890",
                                               "45678901.txt", "56789012"}));
 }
+
+TEST(Programas0744, ArchivosSeEscribenSinSeguirEnlaces)
+{
+    Host h;
+    h.Cabecera();
+    h.Casilla(107, "10");  // a finding: the report and the marker are written
+    const QString victima = h.tmp.filePath("victima");
+    {
+        QFile v(victima);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("intacto");
+    }
+    const QStringList salidas = {h.Tmp(kClave + ".ERR"), h.Tmp(kClave + ".TXT"), h.Rpt("0744201200000001234.PRN"),
+                                 h.Tmp("0744201200000001234.txt")};
+    for (const QString& s : salidas)
+        ASSERT_TRUE(QFile::link(victima, s));
+
+    Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 1) << r.error.toStdString();
+    r = h.Corre(REP_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+
+    EXPECT_EQ(Lee(victima), "intacto");
+    for (const QString& s : salidas) {
+        EXPECT_FALSE(QFileInfo(s).isSymLink()) << s.toStdString();
+        EXPECT_FALSE(Lee(s).isEmpty()) << s.toStdString();
+    }
+    EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+}

@@ -21,7 +21,7 @@ const Decimal kTasa30 = Decimal::parse(QStringLiteral("0.30"));
 
 Decimal Frm0728Modelo::Uit() const
 {
-    return rt::Val(sUit);
+    return rt::Val(estado_.sUit);
 }
 
 bool Frm0728Modelo::todosVacios(std::initializer_list<int> cajas) const
@@ -235,7 +235,7 @@ void Frm0728Modelo::Calcular507()
         return;
     }
     const Decimal veinte = Vale(107) * kVeinte;
-    const Decimal tope = Decimal(24) * u;
+    const Decimal tope = Decimal(uit::kTopeDeduccion107) * u;
     escribir(507, tope >= veinte ? -veinte : -tope);
     Forma(507);
 }
@@ -278,7 +278,7 @@ void Frm0728Modelo::Calcular511()
         return;
     }
     const Decimal v = Vale(510);
-    const Decimal tope = Decimal(7) * u;
+    const Decimal tope = Decimal(uit::kDeduccionTrabajo) * u;
     escribir(511, tope > v ? -v : -tope);
     Forma(511);
 }
@@ -333,8 +333,8 @@ void Frm0728Modelo::Calcular120()
         return;
     }
     const Decimal v = Vale(517);
-    const Decimal t27 = Decimal(27) * u;
-    const Decimal t54 = Decimal(54) * u;
+    const Decimal t27 = Decimal(uit::kPrimerTramo) * u;
+    const Decimal t54 = Decimal(uit::kSegundoTramo) * u;
     Decimal r;
     if (v <= t27)
         r = v * kTasa15;
@@ -491,7 +491,7 @@ void Frm0728Modelo::TxtValor_Change(int n)
         ++iCambios200;
     if (iCambios201 < 32767)
         ++iCambios201;
-    if (bEnviada || bCargando)
+    if (estado_.bEnviada || estado_.bCargando)
         return;
 
     auto trabajoDesde517 = [this] {

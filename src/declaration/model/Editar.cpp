@@ -59,7 +59,7 @@ void Frm0728Modelo::TxtValor_LostFocus(int n)
     if (!existe(n) || bloqueado(n))
         return;
     const bool deshabilitada = !habilitado(n);
-    const edicion::FormatoFoco f = edicion::AlSalir(n, texto(n), deshabilitada, bEnviada);
+    const edicion::FormatoFoco f = edicion::AlSalir(n, texto(n), deshabilitada, estado_.bEnviada);
     if (f.maxLength != 0)
         setMaxLength(n, f.maxLength);
     setTexto(n, f.texto);
@@ -84,7 +84,7 @@ void Frm0728Modelo::reglaCondominio(bool soloSiNoEnviada)
     const QString si = QStringLiteral("optCondomino(1)");
     if (Vale(100) > rt::Decimal(0) || Vale(102) > rt::Decimal(0)) {
         // Leaving box 102 of a sent declaration opens nothing.
-        if (soloSiNoEnviada && bEnviada)
+        if (soloSiNoEnviada && estado_.bEnviada)
             return;
         setControlHabilitado(frame, true);
         setControlHabilitado(no, true);

@@ -116,7 +116,7 @@ void Frm0728Modelo::DesDeuda(int iTipo)
     default: return;
     }
     for (int n : cajas) {
-        if (bCargando && esInteres(n))
+        if (estado_.bCargando && esInteres(n))
             continue;
         Descasilla(n);
     }
@@ -133,7 +133,7 @@ void Frm0728Modelo::DesDeudaRec(int iTipo)
     default: return;
     }
     for (int n : cajas) {
-        if (bCargando && esInteres(n))
+        if (estado_.bCargando && esInteres(n))
             continue;
         DescasillaRec(n, 0);
     }
@@ -189,7 +189,7 @@ void Frm0728Modelo::HabAlquiler()
     for (int k = 204; k <= 206; ++k) {
         setControlHabilitado(combo(k), true);
         setControlColor(combo(k), colores::kVentanaSistema);
-        if (!bCargando)
+        if (!estado_.bCargando)
             setListIndex(combo(k), -1);
     }
 }
@@ -281,7 +281,7 @@ void Frm0728Modelo::DesTodo()
     if (opcion(QStringLiteral("optTipoRenta")) == 2)
         HabcasillaAsis(115);
     // 10. Recovering a sent declaration: nothing can be stored.
-    if (bRecuperar) {
+    if (estado_.bRecuperar) {
         setControlVisible(QStringLiteral("CmbRuc"), false);
         deshabilita(indice("Cmdgeneral", 1));
         gris(QStringLiteral("txtOrden"));

@@ -5,7 +5,7 @@
 
 using casillas::Diseno;
 
-Frm0728Modelo::Frm0728Modelo()
+Frm0728Modelo::Frm0728Modelo(EstadoAplicacion& estado) : estado_(estado)
 {
     for (int n : casillas::Existentes()) {
         Casilla c;

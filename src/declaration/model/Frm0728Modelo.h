@@ -11,6 +11,7 @@
 
 #include "declaration/model/Casillas.h"
 #include "declaration/model/Edicion.h"
+#include "shell/AppState.h"
 #include "platform/runtime/Decimal.h"
 
 #include <QHash>
@@ -30,6 +31,15 @@ constexpr qint64 kBotonSistema = 0x8000000F;  // system button face
 constexpr qint64 kVentanaSistema = 0x80000005; // system window background
 constexpr qint64 kGris = 0xC0C0C0;
 } // namespace colores
+
+// Multiples of the tax unit (UIT) that bound the work-income computations.
+namespace uit {
+constexpr int kTopeDeduccion107 = 24; // the 20% deduction of box 107 (box 507)
+constexpr int kDeduccionTrabajo = 7;  // the deduction of box 511
+constexpr int kPrimerTramo = 27;      // the tax of box 120: up to 27 UIT at 15%,
+constexpr int kSegundoTramo = 54;     // up to 54 UIT at 21%, the rest at 30%
+constexpr int kCasilla351 = 5;        // the amount shown in box 351
+} // namespace uit
 
 // Payment-method control of the host.
 struct FormaDePago {
@@ -71,7 +81,11 @@ public:
     using OyenteControl = std::function<void(const QString& nombre)>;
     using OyenteOpcion = std::function<void(const QString& grupo, int indice)>;
 
-    Frm0728Modelo();
+    // The model reads the window flags of the application state it is given (bCargando, bEnviada,
+    // bRecuperar) and its tax unit (sUit); the state must outlive it.
+    explicit Frm0728Modelo(EstadoAplicacion& estado);
+
+    EstadoAplicacion& estado() const { return estado_; }
 
     // ---- boxes ----
     bool existe(int n) const;
@@ -129,16 +143,12 @@ public:
     const FormaDePago& formaDePago() const { return pago_; }
     void setImporte(const QString& importe);
 
-    // ---- flags of the window ----
-    bool bCargando = false;    // a declaration is being opened: no recalculation
-    bool bEnviada = false;     // a sent declaration is shown: read-only, no recalculation
-    bool bRecuperar = false;   // opened to recover a sent declaration
+    // ---- flags of the window (besides the state's bCargando, bEnviada and bRecuperar) ----
     bool bCambios = false;     // changed since opened or saved (bDeclaracionModificada)
     bool bFormCargado = false; // the window finished opening (bVentanaCargada)
     bool bCerrarAlGrabar = false; // the window closes when the save about to run completes
     int iCambios200 = 0;
     int iCambios201 = 0;
-    QString sUit = QStringLiteral("3650"); // tax unit of the period
 
     // ---- box states and groups ----
     void Habcasilla(int n);
@@ -242,6 +252,7 @@ private:
     void avisarEstado(int n);
     void avisarControl(const QString& nombre);
 
+    EstadoAplicacion& estado_;
     std::map<int, Casilla> cajas_;
     QHash<QString, Control> controles_;
     FormaDePago pago_;

@@ -87,12 +87,12 @@ void MuestraEnviada(Frm0728Modelo& m)
     m.setControlVisible(ctl::kTxtVerifica, true);
 }
 
-void PonTextosUit(Frm0728Modelo& m, const rt::Decimal& uit)
+void PonTextosUit(Frm0728Modelo& m, const rt::Decimal& valorUit)
 {
     m.setControlTexto(ctl::kLblDeduccion107,
                       QStringLiteral("Deducción (20% del monto consignado en la casilla 107 - Máximo S/ ")
-                          + rt::Format(uit * rt::Decimal(24), QStringLiteral("###,##0")) + QLatin1Char(')'));
-    m.setTexto(351, QLatin1Char('(') + rt::CStr(uit * rt::Decimal(5)) + QLatin1Char(')'));
+                          + rt::Format(valorUit * rt::Decimal(uit::kTopeDeduccion107), QStringLiteral("###,##0")) + QLatin1Char(')'));
+    m.setTexto(351, QLatin1Char('(') + rt::CStr(valorUit * rt::Decimal(uit::kCasilla351)) + QLatin1Char(')'));
 }
 
 QString RazonSocial(const Frm0728Modelo& m)
@@ -223,7 +223,7 @@ void CambiaTipoDocumento(Frm0728Modelo& m, int combo, const LongitudDoc& longitu
         return;
     const QString codigo = rt::Left(m.textoCombo(ctl::Elemento(ctl::kCmbTipDoc, combo)), 2);
     m.setMaxLength(caja, longitud(codigo));
-    if (m.bCargando)
+    if (m.estado().bCargando)
         return;
     const bool con = !Trim(codigo).isEmpty();
     m.setHabilitado(caja, con);

@@ -30,7 +30,7 @@ void AjustaGruposPorValores(Frm0728Modelo& m, int numCondominos);
 // A sent declaration: everything read-only but the order number and its verifier digits.
 void MuestraEnviada(Frm0728Modelo& m);
 // The deduction caption of box 107 and the text of box 351 from the tax unit.
-void PonTextosUit(Frm0728Modelo& m, const rt::Decimal& uit);
+void PonTextosUit(Frm0728Modelo& m, const rt::Decimal& valorUit);
 // The declarant's name as the status bar shows it: "paterno materno, nombres".
 QString RazonSocial(const Frm0728Modelo& m);
 

@@ -1,14 +1,13 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 
 #include "shell/CodigoControl.h"
-#include "declaration/store/Sentencia.h"
 #include "declaration/store/TablasDeclaracion.h"
 
 #include "shell/AppState.h"
-#include "shell/EstadoTransicion.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
+#include "platform/db/Statement.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
@@ -22,9 +21,11 @@ using rt::Trim;
 
 namespace {
 
-const QString kFormularioDeclaracion = QStringLiteral("0744");
+const QString kFormularioDeclaracion = QString::fromLatin1(kFormulario);
+// The form as the statements compare it: the program's constant, never input.
+const QString kFormularioSql = QLatin1Char('\'') + kFormularioDeclaracion + QLatin1Char('\'');
 const QString kCondicionClave =
-    QStringLiteral(" WHERE tip_doc_d=6 AND doc_id_d=? AND periodo=? AND formulario='0744'");
+    QStringLiteral(" WHERE tip_doc_d=6 AND doc_id_d=? AND periodo=? AND formulario=%1").arg(kFormularioSql);
 
 // Reports a data error met while the declaration is being written; false for the caller to return.
 bool FallaAlGrabar(const db::DbError& error)
@@ -53,6 +54,18 @@ bool comoTexto(int n)
         return (n >= 815 && n <= 835) || (n >= 400 && n <= 499);
     }
 }
+
+// Sets a flag for as long as it lives.
+class Durante {
+public:
+    explicit Durante(bool& bandera) : bandera_(bandera) { bandera_ = true; }
+    ~Durante() { bandera_ = false; }
+    Durante(const Durante&) = delete;
+    Durante& operator=(const Durante&) = delete;
+
+private:
+    bool& bandera_;
+};
 
 // Message boxes held back while the save's transaction is open and shown after it ends.
 class MensajesDiferidos : public rt::MessageService {
@@ -89,10 +102,6 @@ AlmacenDeclaracion::AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclarac
 {
 }
 
-AlmacenDeclaracion::AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana)
-    : estado_(EstadoTransicion()), base_(base), v_(ventana)
-{
-}
 
 AlmacenDeclaracion::~AlmacenDeclaracion() = default;
 
@@ -104,6 +113,20 @@ void AlmacenDeclaracion::exige(const db::DbError& e) const
         throw Fallo{e};
 }
 
+QVariant AlmacenDeclaracion::leeValor(const QString& sql, const QVariantList& valores)
+{
+    db::DbError e;
+    const QVariant v = base_.scalar(sql, valores, &e);
+    if (!e.ok() && grabando_)
+        throw Fallo{e};
+    return e.ok() ? v : QVariant();
+}
+
+long long AlmacenDeclaracion::cuenta(const QString& sql, const QVariantList& valores)
+{
+    return leeValor(sql, valores).toLongLong();
+}
+
 void AlmacenDeclaracion::paso(const QString& nombre)
 {
     if (antesDePaso)
@@ -112,9 +135,9 @@ void AlmacenDeclaracion::paso(const QString& nombre)
 
 void AlmacenDeclaracion::ejecuta(const QString& sql, const QVariantList& valores, int* cambios)
 {
-    Sentencia s(base_, sql);
+    db::Statement s(base_, sql);
     exige(s.error());
-    exige(s.ejecuta(valores, cambios));
+    exige(s.run(valores, cambios));
 }
 
 // Record control code of a row given in table order (the cNumero slot last); date columns are
@@ -154,7 +177,7 @@ bool AlmacenDeclaracion::CargaTemporal()
         return true;
     const db::DbError e = base_.execute(
         QStringLiteral("INSERT INTO TMP_F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) "
-                       "SELECT 6, ?, ?, '0744' FROM F0731IMPORTA")
+                       "SELECT 6, ?, ?, %1 FROM F0731IMPORTA").arg(kFormularioSql)
             + kCondicionClave,
         {estado_.sRucDeclarante, estado_.sEjercicio, estado_.sRucDeclarante, estado_.sEjercicio});
     if (!e.ok()) {
@@ -195,16 +218,24 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
                 QStringLiteral("SELECT des_emp_ext, ind_pais, ind_cargo, ind_operacion FROM TMP_F0724EXTRA"), {},
                 db::RecordsetType::Snapshot, &e);
             while (e.ok() && rs && !rs->Eof()) {
-                auto nombre = [this](const QString& lista, const QVariant& codigo, int largo) -> QVariant {
-                    const QString d = LeeParametro(estado_, lista, codigo.toString(), largo, 1);
+                // A failed read of a name ends the copy like a failed write.
+                auto nombre = [this, &e](const QString& lista, const QVariant& codigo, int largo) -> QVariant {
+                    db::DbError lectura;
+                    const QString d = LeeParametro(estado_, lista, codigo.toString(), largo, 1, &lectura);
+                    if (!lectura.ok() && e.ok())
+                        e = lectura;
                     return Trim(d).isEmpty() ? QVariant() : QVariant(d);
                 };
+                const QVariantList valores = {nombre(QStringLiteral("976"), rs->Fields(1), 60),
+                                              nombre(QStringLiteral("913"), rs->Fields(2), 30),
+                                              nombre(QStringLiteral("919"), rs->Fields(3), 50),
+                                              rs->Fields(0), rs->Fields(1), rs->Fields(2), rs->Fields(3)};
+                if (!e.ok())
+                    break;
                 e = base_.execute(
                     QStringLiteral("UPDATE TMP_F0724EXTRA SET des_pais=?, des_cargo=?, des_operacion=? "
                                    "WHERE des_emp_ext=? AND ind_pais=? AND ind_cargo=? AND ind_operacion=?"),
-                    {nombre(QStringLiteral("976"), rs->Fields(1), 60), nombre(QStringLiteral("913"), rs->Fields(2), 30),
-                     nombre(QStringLiteral("919"), rs->Fields(3), 50), rs->Fields(0), rs->Fields(1), rs->Fields(2),
-                     rs->Fields(3)});
+                    valores);
                 rs->MoveNext();
             }
         }
@@ -232,9 +263,9 @@ bool AlmacenDeclaracion::CargaDetalles()
 void AlmacenDeclaracion::CargarCab()
 {
     QString sqlImporte = QStringLiteral("SELECT I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
-                         + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
+                         + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
     QString sqlCabecera = QStringLiteral("SELECT * FROM ") + (estado_.bEnviada ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
-                          + QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
+                          + QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
     QVariantList valores = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana};
     if (estado_.bEnviada) {
         sqlImporte += QStringLiteral(" AND CORREL=?");
@@ -273,7 +304,7 @@ void AlmacenDeclaracion::CargaNombre()
 void AlmacenDeclaracion::ColocaValores()
 {
     QString sql = QStringLiteral("SELECT CASILLA, I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
-                  + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=?");
+                  + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
     QVariantList valores = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana};
     if (estado_.bEnviada) {
         sql += QStringLiteral(" AND Correl=?");
@@ -366,25 +397,25 @@ void borraLineasSinCabecera(EstadoAplicacion& estado, db::Database& base, const 
 {
     QList<QPair<QVariant, QVariant>> lineas;
     {
-        Sentencia lee(base, QStringLiteral("SELECT tip_doc_ret, ") + campoNumero + QStringLiteral(" FROM ") + tabla
+        db::Statement lee(base, QStringLiteral("SELECT tip_doc_ret, ") + campoNumero + QStringLiteral(" FROM ") + tabla
                                 + QStringLiteral(" WHERE casilla=?"));
-        if (!lee.liga({sCasilla}).ok())
+        if (!lee.bind({sCasilla}).ok())
             return;
-        while (lee.siguiente())
-            lineas.append({lee.valor(0), lee.valor(1)});
+        while (lee.next())
+            lineas.append({lee.stored(0), lee.stored(1)});
         if (!lee.error().ok())
             return;
     }
     db::Transaction t(base);
-    Sentencia cuenta(base, QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? "
+    db::Statement cuenta(base, QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? "
                                           "AND num_doc_ret=?"));
     for (const auto& [tipo, numero] : lineas) {
-        if (!cuenta.liga({sCasilla, tipo, numero}).ok())
+        if (!cuenta.bind({sCasilla, tipo, numero}).ok())
             break;
-        const bool hay = cuenta.siguiente();
+        const bool hay = cuenta.next();
         if (!cuenta.error().ok())
             break;
-        if (hay && cuenta.valor(0).toLongLong() != 0)
+        if (hay && cuenta.stored(0).toLongLong() != 0)
             continue;
         EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ")
                        + campoNumero + QStringLiteral("=?"),
@@ -425,7 +456,7 @@ bool AlmacenDeclaracion::AbrirDeclaracion()
 
 int AlmacenDeclaracion::NumSuministros()
 {
-    return base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI")).toInt();
+    return int(cuenta(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"), {}));
 }
 
 ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
@@ -441,29 +472,29 @@ ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
     return s;
 }
 
-// Transitional (EstadoTransicion.h).
-ServiciosReglas ServiciosDelEstado()
-{
-    return ServiciosDelEstado(EstadoTransicion());
-}
-
 ServiciosReglas AlmacenDeclaracion::Servicios()
 {
     ServiciosReglas s = ServiciosDelEstado(estado_);
     s.NumSuministros = [this] { return NumSuministros(); };
     s.ExisteCabecera = [this](const QString& ruc, const QString& periodo) {
-        return base_.scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "
-                                           "FORMULARIO='0744' AND TIP_DOC_D=6"),
-                            {ruc, periodo})
-                   .toInt()
+        return cuenta(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "
+                                     "FORMULARIO=%1 AND TIP_DOC_D=6").arg(kFormularioSql),
+                      {ruc, periodo})
                > 0;
     };
     s.Importado = [this](const QString& ruc, const QString& periodo) {
-        return base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d=? AND periodo=? "
-                                           "AND formulario='0744'"),
-                            {ruc, periodo})
-                   .toInt()
+        return cuenta(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d=? AND periodo=? "
+                                     "AND formulario=%1").arg(kFormularioSql),
+                      {ruc, periodo})
                > 0;
+    };
+    EstadoAplicacion* e = &estado_;
+    s.ValidaNumeroDocumento = [this, e](const QString& t, const QString& n) {
+        db::DbError lectura;
+        const bool valido = ValidaNumeroDocumento(*e, t, n, &lectura);
+        if (!lectura.ok() && grabando_)
+            throw Fallo{lectura};
+        return valido;
     };
     return s;
 }
@@ -491,19 +522,19 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     fila[9] = CodigoControl({}, 6).codigo(fila.mid(0, 9));
 
     if (!actualizaDet_) {
-        actualizaDet_ = std::make_unique<Sentencia>(
+        actualizaDet_ = std::make_unique<db::Statement>(
             base_, QStringLiteral("UPDATE DET SET I_VALOR=?, idcasilla=?, estado=0, cNumero=? WHERE DOC_ID_D=? AND "
-                                  "tip_doc_d=6 AND periodo=? AND Formulario='0744' AND Semana=? AND CASILLA=?"));
-        insertaDet_ = std::make_unique<Sentencia>(
+                                  "tip_doc_d=6 AND periodo=? AND Formulario=%1 AND Semana=? AND CASILLA=?").arg(kFormularioSql));
+        insertaDet_ = std::make_unique<db::Statement>(
             base_, QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, "
                                   "idcasilla, estado, cNumero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     }
     exige(actualizaDet_->error());
     exige(insertaDet_->error());
     int cambios = 0;
-    exige(actualizaDet_->ejecuta({valor, idcasilla, fila[9], ruc, periodo, estado_.iSemana, pCasilla}, &cambios));
+    exige(actualizaDet_->run({valor, idcasilla, fila[9], ruc, periodo, estado_.iSemana, pCasilla}, &cambios));
     if (cambios == 0)
-        exige(insertaDet_->ejecuta(fila));
+        exige(insertaDet_->run(fila));
     return true;
 }
 
@@ -517,9 +548,9 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
     if (permanentes.size() < 5 + k || temporales.size() <= iCampoFinal)
         throw Fallo{db::DbError::make(db::jet::TableNotFound, sTabla)};
 
-    const QVariant cuenta = base_.scalar(QStringLiteral("SELECT count(*) FROM ") + cita(sTemporal));
+    const long long filas = cuenta(QStringLiteral("SELECT count(*) FROM ") + cita(sTemporal), {});
     ejecuta(QStringLiteral("DELETE FROM ") + cita(sTabla) + kCondicionClave, clave());
-    if (cuenta.toLongLong() <= 0)
+    if (filas <= 0)
         return;
 
     QStringList columnasTemporal, columnasDestino, marcas;
@@ -533,14 +564,14 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
     for (int i = 0; i < columnasDestino.size(); ++i)
         marcas << QStringLiteral("?");
 
-    Sentencia lee(base_, QStringLiteral("SELECT ") + columnasTemporal.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+    db::Statement lee(base_, QStringLiteral("SELECT ") + columnasTemporal.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                              + cita(sTemporal));
     exige(lee.error());
-    Sentencia inserta(base_, QStringLiteral("INSERT INTO ") + cita(sTabla) + QStringLiteral(" (")
+    db::Statement inserta(base_, QStringLiteral("INSERT INTO ") + cita(sTabla) + QStringLiteral(" (")
                                  + columnasDestino.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                                  + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
     exige(inserta.error());
-    exige(lee.liga({}));
+    exige(lee.bind({}));
 
     // The row in table order for the control code (fields between the copied ones and cnumero,
     // if a table had any, count as Null).
@@ -550,27 +581,28 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
     const QVariantList clave = {6, estado_.sRucDeclarante, estado_.sEjercicio, kFormularioDeclaracion};
     const CodigoControl control(clave, iIndice);
     for (int i = 0; i < 4; ++i)
-        exige(inserta.ligaValor(i + 1, clave.at(i)));
+        exige(inserta.bind(i + 1, clave.at(i)));
     // Each work row goes over as it is stored; the control code reads the same values.
     char codigo[6];
-    while (lee.siguiente()) {
+    while (lee.next()) {
         CodigoControl::Suma suma = control.inicio();
         for (int i = 0; i < k; ++i) {
-            const db::DbError e = inserta.ligaColumna(5 + i, lee, i);
+            const db::DbError e = inserta.bindColumn(5 + i, lee, i);
             if (!e.ok())
                 throw Fallo{e};
-            switch (lee.tipo(i)) {
-            case Sentencia::Tipo::Nulo:
+            switch (lee.kind(i)) {
+            case db::ValueKind::Null:
                 break;
-            case Sentencia::Tipo::Entero:
-                control.agregaEntero(suma, 4 + i, lee.entero(i));
+            case db::ValueKind::Integer:
+                control.agregaEntero(suma, 4 + i, lee.integer(i));
                 break;
-            case Sentencia::Tipo::Real:
-                control.agregaTexto(suma, 4 + i, CodigoControl::texto(lee.valor(i)));
+            case db::ValueKind::Real:
+            case db::ValueKind::Blob:
+                control.agregaTexto(suma, 4 + i, CodigoControl::texto(lee.stored(i)));
                 break;
-            case Sentencia::Tipo::Texto: {
+            case db::ValueKind::Text: {
                 int bytes = 0;
-                const char* p = lee.textoUtf8(i, &bytes);
+                const char* p = lee.textUtf8(i, &bytes);
                 if (esFecha.at(i))
                     control.agregaFechaUtf8(suma, 4 + i, p, bytes);
                 else
@@ -580,16 +612,16 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
             }
         }
         control.termina(suma, codigo);
-        exige(inserta.ligaTexto(5 + k, codigo, 6));
-        exige(inserta.ejecutaLigada());
+        exige(inserta.bindText(5 + k, codigo, 6));
+        exige(inserta.runBound());
     }
     exige(lee.error());
 }
 
 void AlmacenDeclaracion::GrabaCasillaVersion(const QString& formulario)
 {
-    const QVariant funcion = base_.scalar(
-        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero='856' AND Argumento=?"), {formulario});
+    const QVariant funcion =
+        leeValor(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero='856' AND Argumento=?"), {formulario});
     if (funcion.isNull())
         return;
     const QString f = funcion.toString();
@@ -600,13 +632,13 @@ void AlmacenDeclaracion::GrabaCasillaVersion(const QString& formulario)
 
 bool AlmacenDeclaracion::ComparaMontos(const QString& sCasilla, const QString& sMonto)
 {
-    Sentencia busca(base_, QStringLiteral("SELECT Mto_importa FROM TMP_F0735DIFCAS WHERE CASILLA=?"));
-    exige(busca.liga({sCasilla}));
-    if (!busca.siguiente()) {
+    db::Statement busca(base_, QStringLiteral("SELECT Mto_importa FROM TMP_F0735DIFCAS WHERE CASILLA=?"));
+    exige(busca.bind({sCasilla}));
+    if (!busca.next()) {
         exige(busca.error());
         return false;
     }
-    const QString importado = busca.valor(0).toString();
+    const QString importado = busca.stored(0).toString();
     auto absoluto = [](const QString& t) {
         return rt::Val(rt::Format(t, QStringLiteral("###########"))).abs();
     };
@@ -622,13 +654,13 @@ bool AlmacenDeclaracion::ComparaMontos(const QString& sCasilla, const QString& s
 
 void AlmacenDeclaracion::Grabo_cas_condomino()
 {
-    Sentencia lee(base_, QStringLiteral("SELECT tip_doc_con, num_RUC FROM TMP_F0731CONDOMI"));
-    exige(lee.liga({}));
+    db::Statement lee(base_, QStringLiteral("SELECT tip_doc_con, num_RUC FROM TMP_F0731CONDOMI"));
+    exige(lee.bind({}));
     int b = 400;
     // At most 50 co-owners: the pairs stay within boxes 400 to 499.
-    while (b <= 498 && lee.siguiente()) {
-        GrabarCasilla(numeroCasilla(b), lee.valor(0).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
-        GrabarCasilla(numeroCasilla(b + 1), lee.valor(1).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
+    while (b <= 498 && lee.next()) {
+        GrabarCasilla(numeroCasilla(b), lee.stored(0).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
+        GrabarCasilla(numeroCasilla(b + 1), lee.stored(1).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
         b += 2;
     }
     exige(lee.error());
@@ -641,10 +673,10 @@ bool AlmacenDeclaracion::GrabarCasillasImportadas()
                                           {130, 382}, {131, 383}, {128, 384}};
     QList<QPair<QString, QString>> filas;
     {
-        Sentencia lee(base_, QStringLiteral("SELECT casilla, Mto_importa FROM TMP_F0735DIFCAS"));
-        exige(lee.liga({}));
-        while (lee.siguiente())
-            filas.append({lee.valor(0).toString(), lee.valor(1).toString()});
+        db::Statement lee(base_, QStringLiteral("SELECT casilla, Mto_importa FROM TMP_F0735DIFCAS"));
+        exige(lee.bind({}));
+        while (lee.next())
+            filas.append({lee.stored(0).toString(), lee.stored(1).toString()});
         exige(lee.error());
     }
     for (const auto& [casilla, monto] : filas) {
@@ -657,13 +689,13 @@ bool AlmacenDeclaracion::GrabarCasillasImportadas()
 
 void AlmacenDeclaracion::BorrarCas_Rectificatoria(const QStringList& aCasilla)
 {
-    Sentencia borra(base_, QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND "
-                                          "SEMANA=? AND TIP_DOC_D=6 AND CASILLA=?"));
+    db::Statement borra(base_, QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND "
+                                          "SEMANA=? AND TIP_DOC_D=6 AND CASILLA=?").arg(kFormularioSql));
     exige(borra.error());
     for (const QString& casilla : aCasilla) {
         if (Trim(casilla).isEmpty())
             continue;
-        exige(borra.ejecuta({estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana, casilla}));
+        exige(borra.run({estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana, casilla}));
         v_.PonTexto(Trim(casilla).toInt(), QString());
     }
 }
@@ -684,15 +716,15 @@ void AlmacenDeclaracion::Grabo_Importa()
         return;
     ejecuta(QStringLiteral("DELETE FROM F0731IMPORTA") + kCondicionClave, clave());
     // One marker per declaration (the key of the table holds no more).
-    if (base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA")).toLongLong() > 0)
-        ejecuta(QStringLiteral("INSERT INTO F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) VALUES (6, ?, ?, '0744')"),
+    if (cuenta(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA"), {}) > 0)
+        ejecuta(QStringLiteral("INSERT INTO F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) VALUES (6, ?, ?, %1)").arg(kFormularioSql),
                 clave());
 }
 
 void AlmacenDeclaracion::grabaCabecera()
 {
     const QVariantList donde = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana};
-    const QString condicion = QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario='0744' AND Semana=?");
+    const QString condicion = QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario=%1 AND Semana=?").arg(kFormularioSql);
     auto& defs = base_.tableDefs();
     const auto campos = defs.fields(QStringLiteral("CAB"));
     if (campos.isEmpty())
@@ -702,12 +734,12 @@ void AlmacenDeclaracion::grabaCabecera()
     QVariantMap fila;
     bool existe = false;
     {
-        Sentencia lee(base_, QStringLiteral("SELECT * FROM CAB") + condicion);
-        exige(lee.liga(donde));
-        if (lee.siguiente()) {
+        db::Statement lee(base_, QStringLiteral("SELECT * FROM CAB") + condicion);
+        exige(lee.bind(donde));
+        if (lee.next()) {
             existe = true;
-            for (int i = 0; i < lee.columnas(); ++i)
-                fila.insert(lee.nombreColumna(i).toLower(), lee.valor(i));
+            for (int i = 0; i < lee.columnCount(); ++i)
+                fila.insert(lee.columnName(i).toLower(), lee.stored(i));
         }
         exige(lee.error());
     }
@@ -814,9 +846,14 @@ bool AlmacenDeclaracion::GrabarForm()
     if (estado_.bEnviada)
         return RegistraNumeroOrden();
 
-    ReglasConsistencia identificacion(v_, Servicios());
-    if (!identificacion.ValIdent(QStringLiteral("1")))
-        return false;
+    Durante enCurso(grabando_);
+    try {
+        ReglasConsistencia identificacion(v_, Servicios());
+        if (!identificacion.ValIdent(QStringLiteral("1")))
+            return false;
+    } catch (const Fallo& f) {
+        return FallaAlGrabar(f.error);
+    }
     v_.CursorEspera(true);
     // The declarant of a new declaration comes from the combo, of an existing one from its RUC
     // box (the declaration in hand when the box is blank).
@@ -844,8 +881,8 @@ bool AlmacenDeclaracion::GrabarForm()
         grabaCabecera();
 
         paso(QStringLiteral("casillas"));
-        ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND SEMANA=? AND "
-                               "TIP_DOC_D=6"),
+        ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=? AND "
+                               "TIP_DOC_D=6").arg(kFormularioSql),
                 {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
         static const int lista[] = {
             100, 102, 501, 502, 503, 107, 507, 508, 108, 509, 111, 510, 511, 512, 115, 513, 519, 116, 117, 118,
@@ -897,8 +934,8 @@ bool AlmacenDeclaracion::GrabarForm()
             if (conceptos[i] == 2) {
                 // Box 518 as recomputed once the work boxes are cleared; no row when it is empty.
                 if (!GrabarCasilla(QStringLiteral("518"), Trim(v_.Texto(518)), estado_.sRucDeclarante, estado_.sEjercicio))
-                    ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND "
-                                           "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='518'"),
+                    ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND "
+                                           "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='518'").arg(kFormularioSql),
                             {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
             }
         }
@@ -913,11 +950,10 @@ bool AlmacenDeclaracion::GrabarForm()
         paso(QStringLiteral("archivo personalizado"));
         Grabo_Importa();
         if (som == 1) {
-            const QVariant filas = base_.scalar(QStringLiteral("SELECT count(*) FROM F0735DIFCAS") + kCondicionClave, clave());
-            if (filas.toLongLong() == 0) {
+            if (cuenta(QStringLiteral("SELECT count(*) FROM F0735DIFCAS") + kCondicionClave, clave()) == 0) {
                 GrabarCasilla(QStringLiteral("554"), QStringLiteral("0"), estado_.sRucDeclarante, estado_.sEjercicio);
-                ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO='0744' AND "
-                                       "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='170'"),
+                ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND "
+                                       "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='170'").arg(kFormularioSql),
                         {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
                 sinImportados = true;
             }
@@ -928,25 +964,26 @@ bool AlmacenDeclaracion::GrabarForm()
         consistente = reglas.ValidaTodo(QStringLiteral("2"));
         {
             const QString condicion =
-                QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario='0744' AND Semana=? AND tip_doc_d=6");
+                QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario=%1 AND Semana=? AND tip_doc_d=6").arg(kFormularioSql);
             const auto campos = base_.tableDefs().fields(QStringLiteral("CAB"));
-            Sentencia lee(base_, QStringLiteral("SELECT * FROM CAB") + condicion);
-            exige(lee.liga({estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana}));
+            db::Statement lee(base_, QStringLiteral("SELECT * FROM CAB") + condicion);
+            exige(lee.bind({estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana}));
             // The header found by the upsert may carry another document type: then its state is
             // left as it is and the save ends without a message.
-            cabecera = lee.siguiente();
+            cabecera = lee.next();
             exige(lee.error());
             if (cabecera) {
                 QVariantMap fila;
-                for (int i = 0; i < lee.columnas(); ++i)
-                    fila.insert(lee.nombreColumna(i).toLower(), lee.valor(i));
-                fila.insert(QStringLiteral("estado"), consistente ? 0 : 9);
+                for (int i = 0; i < lee.columnCount(); ++i)
+                    fila.insert(lee.columnName(i).toLower(), lee.stored(i));
+                fila.insert(QStringLiteral("estado"),
+                            int(consistente ? EstadoConsistencia::Consistente : EstadoConsistencia::Inconsistente));
                 QVariantList valores;
                 for (const auto& c : campos)
                     valores << fila.value(c.name.toLower());
                 const QString codigo = codigoFila(QStringLiteral("CAB"), valores, 5);
                 ejecuta(QStringLiteral("UPDATE CAB SET estado=?, cNumero=?") + condicion,
-                        {consistente ? 0 : 9, codigo, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
+                        {int(consistente ? EstadoConsistencia::Consistente : EstadoConsistencia::Inconsistente), codigo, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
             }
         }
         paso(QStringLiteral("confirmacion"));
@@ -1008,19 +1045,19 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
         return rechaza(QStringLiteral("     El dígito Verificador es incorrecto"));
 
     const QString condicion = QStringLiteral(
-        " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO='0744' AND CORREL=? AND SEMANA=?");
+        " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=%1 AND CORREL=? AND SEMANA=?").arg(kFormularioSql);
     const QVariantList donde = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.sCorrel, estado_.iSemana};
     db::Transaction t(base_);
     bool grabado = false;
     try {
         exige(t.beginError());
         const auto campos = base_.tableDefs().fields(QStringLiteral("HCAB"));
-        Sentencia lee(base_, QStringLiteral("SELECT * FROM HCAB") + condicion);
-        exige(lee.liga(donde));
-        if (lee.siguiente()) {
+        db::Statement lee(base_, QStringLiteral("SELECT * FROM HCAB") + condicion);
+        exige(lee.bind(donde));
+        if (lee.next()) {
             QVariantMap fila;
-            for (int i = 0; i < lee.columnas(); ++i)
-                fila.insert(lee.nombreColumna(i).toLower(), lee.valor(i));
+            for (int i = 0; i < lee.columnCount(); ++i)
+                fila.insert(lee.columnName(i).toLower(), lee.stored(i));
             fila.insert(QStringLiteral("norden"), orden);
             QVariantList valores;
             for (const auto& c : campos)

@@ -12,7 +12,7 @@
 #include <memory>
 
 class EstadoAplicacion;
-class Sentencia;
+namespace db { class Statement; }
 
 // Opening and saving of the declaration in hand: the work copies of its detail tables, the
 // stored box rows placed into the window, the header, box rows, detail rows and consistency
@@ -26,12 +26,15 @@ class Sentencia;
 // declaration (the window uses them before its declaration is open).
 ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado);
 
+// The consistency state a save writes into the header (CAB.estado).
+enum class EstadoConsistencia {
+    Consistente = 0,   // no finding: the declaration may be sent
+    Inconsistente = 9, // saved with findings
+};
+
 class AlmacenDeclaracion {
 public:
     AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclaracion& ventana);
-    // Transitional: on the state the declaration window reads (EstadoTransicion.h), whose
-    // database `base` is.
-    AlmacenDeclaracion(db::Database& base, VentanaDeclaracion& ventana);
     ~AlmacenDeclaracion();
 
     // ---- opening
@@ -93,6 +96,11 @@ public:
 
 private:
     void exige(const db::DbError& e) const;
+    // A value read by the save: a failed read ends the save (Fallo) as a failed write does;
+    // outside a save it answers Null.
+    QVariant leeValor(const QString& sql, const QVariantList& valores = {});
+    // A count of the rule services, read the same way.
+    long long cuenta(const QString& sql, const QVariantList& valores);
     void paso(const QString& nombre);
     void ejecuta(const QString& sql, const QVariantList& valores = {}, int* cambios = nullptr);
     QString codigoFila(const QString& tabla, const QVariantList& valores, int n) const;
@@ -104,5 +112,6 @@ private:
     EstadoAplicacion& estado_;
     db::Database& base_;
     VentanaDeclaracion& v_;
-    std::unique_ptr<Sentencia> actualizaDet_, insertaDet_;
+    std::unique_ptr<db::Statement> actualizaDet_, insertaDet_;
+    bool grabando_ = false; // a save is under way: every failed read ends it
 };

@@ -14,29 +14,29 @@ using rt::Trim;
 
 namespace apertura {
 
-void PreparaEstado()
+void PreparaEstado(EstadoAplicacion& estado)
 {
-    sEjercicio = QString::fromLatin1(kEjercicio);
-    iSemana = 0;
-    if (iOperacion == 1)
-        sRucDeclarante.clear();
-    dTasaDividendo = rt::Val(TasaPorPeriodo(QStringLiteral("916")));
+    estado.sEjercicio = QString::fromLatin1(kEjercicio);
+    estado.iSemana = 0;
+    if (estado.iOperacion == Operacion::Nueva)
+        estado.sRucDeclarante.clear();
+    estado.dTasaDividendo = rt::Val(TasaPorPeriodo(estado, QStringLiteral("916")));
 }
 
-QString ConcluyeApertura(Frm0728Modelo& m, AlmacenDeclaracion& almacen)
+QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDeclaracion& almacen)
 {
     ventana::AjustaGruposPorValores(m, almacen.NumSuministros());
     QString verificador;
-    if (bEnviada) {
+    if (estado.bEnviada) {
         ventana::MuestraEnviada(m);
-        if (Trim(sNroOrden).size() >= kLargoNumeroOrden)
-            verificador = CalculaVerificador(sNroControl, sNroOrden);
+        if (Trim(estado.sNroOrden).size() >= kLargoNumeroOrden)
+            verificador = CalculaVerificador(estado.sNroControl, estado.sNroOrden);
     }
-    if (iOperacion != 1) {
+    if (estado.iOperacion != Operacion::Nueva) {
         almacen.CargaNombre();
         ventana::CongelaIdentificacion(m, true);
-        if (!bEnviada)
-            sRazonSocial = Trim(ventana::RazonSocial(m));
+        if (!estado.bEnviada)
+            estado.sRazonSocial = Trim(ventana::RazonSocial(m));
     }
     return verificador;
 }
@@ -52,84 +52,84 @@ QString tabla(const char* nombre)
 }
 
 // Sum of a column as the window shows it: "" for a zero total.
-QString total(const char* t, const char* campo, const QString& formato, const QString& cero)
+QString total(EstadoAplicacion& estado, const char* t, const char* campo, const QString& formato, const QString& cero)
 {
-    const QString s = rt::Format(SumaCampo(tabla(t), QString::fromLatin1(campo), QString()), formato);
+    const QString s = rt::Format(SumaCampo(estado, tabla(t), QString::fromLatin1(campo), QString()), formato);
     return s == cero ? QString() : s;
 }
 } // namespace
 
-int CuentaCondominos()
+int CuentaCondominos(const EstadoAplicacion& estado)
 {
-    if (!dbBase)
+    if (!estado.dbBase)
         return 0;
-    return int(dbBase->scalar(QStringLiteral("SELECT count(*) AS TotReg FROM ") + tabla(kCondominos)).toLongLong());
+    return int(estado.dbBase->scalar(QStringLiteral("SELECT count(*) AS TotReg FROM ") + tabla(kCondominos)).toLongLong());
 }
 
-void BorraCondominos()
+void BorraCondominos(EstadoAplicacion& estado)
 {
-    EjecutaSQL(QStringLiteral("DELETE FROM ") + tabla(kCondominos));
+    EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla(kCondominos));
 }
 
-void BorraCondomino(int tipoDoc, const QString& numero)
+void BorraCondomino(EstadoAplicacion& estado, int tipoDoc, const QString& numero)
 {
-    EjecutaSQL(QStringLiteral("DELETE FROM ") + tabla(kCondominos) + QStringLiteral(" WHERE tip_doc_con=? AND num_RUC=?"),
+    EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla(kCondominos) + QStringLiteral(" WHERE tip_doc_con=? AND num_RUC=?"),
                {tipoDoc, numero});
 }
 
-void BorraAsistente(const QString& casilla)
+void BorraAsistente(EstadoAplicacion& estado, const QString& casilla)
 {
-    EjecutaSQL(QStringLiteral("DELETE FROM TMP_F0731NORMAS WHERE CASILLA=?"), {casilla});
+    EjecutaSQL(estado, QStringLiteral("DELETE FROM TMP_F0731NORMAS WHERE CASILLA=?"), {casilla});
 }
 
-db::DbError BorraDividendo(const QVariant& ruc, const QVariant& fecha)
+db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const QVariant& fecha)
 {
-    bGrabando = true;
-    const db::DbError e = dbBase->execute(QStringLiteral("DELETE FROM ") + tabla(kDividendos)
+    estado.bGrabando = true;
+    const db::DbError e = estado.dbBase->execute(QStringLiteral("DELETE FROM ") + tabla(kDividendos)
                                               + QStringLiteral(" WHERE num_RUC=? AND fec_retenida=?"),
                                           {ruc, fecha});
-    bGrabando = false;
+    estado.bGrabando = false;
     return e;
 }
 
-db::DbError BorraFideicomiso(const ClaveFideicomiso& c)
+db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& c)
 {
-    bGrabando = true;
-    const db::DbError e = dbBase->execute(
+    estado.bGrabando = true;
+    const db::DbError e = estado.dbBase->execute(
         QStringLiteral("DELETE FROM ") + tabla(kFideicomisos)
             + QStringLiteral(" WHERE tip_doc_fiduciario=? AND num_doc_fiduciario=? AND tip_doc_fideicomitente=? AND "
                              "num_doc_fideicomitente=? AND tip_patrimonio=? AND tip_fideicomiso=?"),
         {c.tipDocFiduciario.toLongLong(), c.numDocFiduciario, c.tipDocFideicomitente.toLongLong(),
          c.numDocFideicomitente, c.tipPatrimonio.toLongLong(), c.tipFideicomiso.toLongLong()});
-    bGrabando = false;
+    estado.bGrabando = false;
     return e;
 }
 
-TotalesDividendos Dividendos()
+TotalesDividendos Dividendos(EstadoAplicacion& estado)
 {
     TotalesDividendos t;
-    const long n = CuentaFilas(tabla(kDividendos), false);
+    const long n = CuentaFilas(estado, tabla(kDividendos), false);
     if (n)
         t.cantidad = QStringLiteral("Cantidad de Retenciones: ") + QString::number(n);
     const QString formato = QStringLiteral("###,###,###,##0");
-    t.distribuido = total(kDividendos, "mto_distribuido", formato, QStringLiteral("0"));
-    t.retenido = total(kDividendos, "mto_retenido", formato, QStringLiteral("0"));
+    t.distribuido = total(estado, kDividendos, "mto_distribuido", formato, QStringLiteral("0"));
+    t.retenido = total(estado, kDividendos, "mto_retenido", formato, QStringLiteral("0"));
     return t;
 }
 
-TotalesFideicomisos Fideicomisos()
+TotalesFideicomisos Fideicomisos(EstadoAplicacion& estado)
 {
     TotalesFideicomisos t;
-    t.filas = QString::number(CuentaFilas(tabla(kFideicomisos), false));
+    t.filas = QString::number(CuentaFilas(estado, tabla(kFideicomisos), false));
     if (t.filas != QLatin1String("0"))
         t.cantidad = QStringLiteral("Cantidad de registros: ") + t.filas;
-    t.total = total(kFideicomisos, "mto_saldo", QStringLiteral("###,###,###,##0.#0"), QStringLiteral("0.00"));
+    t.total = total(estado, kFideicomisos, "mto_saldo", QStringLiteral("###,###,###,##0.#0"), QStringLiteral("0.00"));
     return t;
 }
 
-QString CantidadCondominos()
+QString CantidadCondominos(EstadoAplicacion& estado)
 {
-    const long n = CuentaFilas(tabla(kCondominos), false);
+    const long n = CuentaFilas(estado, tabla(kCondominos), false);
     return n ? QString::number(n) + QStringLiteral(" Registro(s)") : QString();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The data steps of opening the declaration window, and the data of its three lists, that read
-// or write the application state and the work copies: the window runs them and mirrors the box
+// or write the application state they are given and the work copies: the window runs them and mirrors the box
 // model they change. The box rules they apply are the model's (ReglasVentana).
 
 #include "declaration/model/Frm0728Modelo.h"
@@ -12,6 +12,7 @@
 #include <QVariant>
 
 class AlmacenDeclaracion;
+class EstadoAplicacion;
 
 namespace apertura {
 
@@ -20,13 +21,13 @@ inline constexpr int kLargoNumeroOrden = 8;
 
 // The application state an opening starts from: the year of the form, the first week, no
 // declarant yet for a new declaration, the dividend rate of the year.
-void PreparaEstado();
+void PreparaEstado(EstadoAplicacion& estado);
 // After the stored values are placed (the store already holds the work copies): the box groups
 // the values call for; for a sent declaration the read-only view; for an existing one the
 // declarant's names, the answers that stay frozen and the declarant's name in sRazonSocial.
 // Returns the verifier digits of the stored order number of a sent declaration ("" when there is
 // none to show).
-QString ConcluyeApertura(Frm0728Modelo& m, AlmacenDeclaracion& almacen);
+QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDeclaracion& almacen);
 
 } // namespace apertura
 
@@ -39,34 +40,34 @@ inline constexpr const char* kFideicomisos = "TMP_F0731FIDEI";
 inline constexpr int kMaxCondominos = 50;
 
 // Rows of the co-owner list (0 without a database).
-int CuentaCondominos();
+int CuentaCondominos(const EstadoAplicacion& estado);
 // Empties the co-owner list.
-void BorraCondominos();
-void BorraCondomino(int tipoDoc, const QString& numero);
+void BorraCondominos(EstadoAplicacion& estado);
+void BorraCondomino(EstadoAplicacion& estado, int tipoDoc, const QString& numero);
 // Rows of a box's legal-basis register (boxes 386 and 540).
-void BorraAsistente(const QString& casilla);
+void BorraAsistente(EstadoAplicacion& estado, const QString& casilla);
 // A dividend row by its key (RUC and payment date, bound as stored).
-db::DbError BorraDividendo(const QVariant& ruc, const QVariant& fecha);
+db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const QVariant& fecha);
 // A trust row by its six key fields.
 struct ClaveFideicomiso {
     QVariant tipDocFiduciario, numDocFiduciario, tipDocFideicomitente, numDocFideicomitente, tipPatrimonio,
         tipFideicomiso;
 };
-db::DbError BorraFideicomiso(const ClaveFideicomiso& clave);
+db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& clave);
 
 // Captions of the lists' counts and totals, as the window shows them ("" when there is nothing).
 struct TotalesDividendos {
     QString cantidad, distribuido, retenido;
 };
-TotalesDividendos Dividendos();
+TotalesDividendos Dividendos(EstadoAplicacion& estado);
 struct TotalesFideicomisos {
     QString filas;    // count, "0" without rows
     QString cantidad; // "Cantidad de registros: n"
     QString total;    // sum of the balances
 };
-TotalesFideicomisos Fideicomisos();
+TotalesFideicomisos Fideicomisos(EstadoAplicacion& estado);
 // "n Registro(s)", "" without rows.
-QString CantidadCondominos();
+QString CantidadCondominos(EstadoAplicacion& estado);
 // Box 118 from the distributed dividends' caption.
 QString Casilla118(const QString& totalDistribuido);
 

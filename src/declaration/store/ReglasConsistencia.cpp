@@ -54,7 +54,8 @@ bool leeMonto(const QString& texto, Decimal* out)
 
 QString TituloVentanaDeclaracion()
 {
-    return QStringLiteral("0744 XDV Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0");
+    return QString::fromLatin1(kFormulario) + QStringLiteral(" XDV Renta Anual ") + QString::fromLatin1(kEjercicio)
+           + QStringLiteral(" - Persona Natural - Otras Rentas - v 1.0");
 }
 
 QString VentanaDeclaracion::Titulo() const { return TituloVentanaDeclaracion(); }

@@ -57,8 +57,8 @@ public:
 
     void PonCambios(bool b) override { m_.bCambios = b; }
     bool CerrarAlGrabar() const override { return m_.bCerrarAlGrabar; }
-    void PonCargando(bool b) override { m_.bCargando = b; }
-    bool Cargando() const override { return m_.bCargando; }
+    void PonCargando(bool b) override { m_.estado().bCargando = b; }
+    bool Cargando() const override { return m_.estado().bCargando; }
 
     // Control names of the option groups and combos.
     static QString Grupo(Opcion grupo);

@@ -54,8 +54,9 @@ int main(int argc, char** argv)
         d.accept();
         return int(QDialog::Accepted);
     });
-    LeeConfiguracion();
-    if (!AbreBaseDatos()) {
+    EstadoAplicacion estado;
+    LeeConfiguracion(estado);
+    if (!AbreBaseDatos(estado)) {
         err << "capturas744: the host database did not open\n";
         return 1;
     }
@@ -63,9 +64,9 @@ int main(int argc, char** argv)
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), [](const PedidoVentana& p) {
         p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("1000000"));
     });
-    iOperacion = 1;
-    bEnviada = false;
-    Frm0728 w;
+    estado.iOperacion = Operacion::Nueva;
+    estado.bEnviada = false;
+    Frm0728 w(estado);
     if (!w.Form_Load() || w.CmbRuc()->count() == 0) {
         err << "capturas744: no declarant to open a declaration for\n";
         return 1;

@@ -131,7 +131,7 @@ void DialogoMontos::TxtMonto_KeyPress(int i, int& tecla)
 {
     if (tecla == edicion::kEnter)
         montos_.value(i)->siguienteCampo();
-    tecla = objUtilitario->FiltraTeclaNumero(tecla, false, 0, 0);
+    tecla = ventana_.estado().objUtilitario->FiltraTeclaNumero(tecla, false, 0, 0);
 }
 
 void DialogoMontos::TxtMonto_GotFocus(int i)

@@ -46,12 +46,12 @@ QString Dialog_Inicial::Titulo(const QString& ejercicio)
            + ejercicio + QStringLiteral(" Persona Natural - Otras Rentas - v 1.0 ");
 }
 
-Dialog_Inicial::Dialog_Inicial(QWidget* padre) : QDialog(padre)
+Dialog_Inicial::Dialog_Inicial(const QString& ejercicio, QWidget* padre) : QDialog(padre)
 {
     setObjectName(QStringLiteral("Dialog_Inicial"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setWindowTitle(Titulo(sEjercicio));
+    setWindowTitle(Titulo(ejercicio));
     auto* fila = new QHBoxLayout;
     auto* icono = new QLabel(this);
     icono->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(35, 37));
@@ -110,7 +110,7 @@ FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoMontos(v
     TxtMonto(1)->setText(modelo().texto(536));
     TxtMonto(2)->setText(modelo().texto(537));
     TxtMonto(4)->setText(modelo().texto(386));
-    if (bEnviada)
+    if (ventana_.estado().bEnviada)
         soloLectura({0, 1, 2, 3});
 }
 
@@ -235,7 +235,7 @@ FrmInafectas::FrmInafectas(Frm0728& ventana, QWidget* padre) : DialogoMontos(ven
     static const int cajas[] = {530, 531, 532, 533, 534, 540, 387};
     for (int i = 0; i < 7; ++i)
         TxtMonto(i)->setText(modelo().texto(cajas[i]));
-    if (bEnviada)
+    if (ventana_.estado().bEnviada)
         soloLectura({0, 1, 2, 3, 4, 6});
     gInafectas = this;
 }
@@ -317,7 +317,7 @@ frmEjercicioAnt::frmEjercicioAnt(Frm0728& ventana, QWidget* padre, const QString
     setWindowTitle(QStringLiteral("Detalle de la casilla ") + casilla_);
     for (int i = 0; i < 3; ++i)
         TxtMonto(i)->setText(modelo().texto(c[i]));
-    if (bEnviada)
+    if (ventana_.estado().bEnviada)
         soloLectura({0, 1, 2});
     Q_UNUSED(es156)
 }
@@ -405,7 +405,7 @@ frmFicta::frmFicta(Frm0728& ventana, QWidget* padre) : DialogoMontos(ventana, pa
     resize(Tw(7500), sizeHint().height());
     TxtMonto(0)->setText(modelo().texto(557));
     TxtMonto(1)->setText(modelo().texto(558));
-    if (bEnviada)
+    if (ventana_.estado().bEnviada)
         soloLectura({0, 1});
 }
 

@@ -12,7 +12,8 @@
 class Dialog_Inicial : public QDialog {
     Q_OBJECT
 public:
-    explicit Dialog_Inicial(QWidget* padre = nullptr);
+    // ejercicio: the year the caption names.
+    explicit Dialog_Inicial(const QString& ejercicio, QWidget* padre = nullptr);
     QPushButton* OKButton() const { return ok_; }
     // " 744 Renta Anual " & sEjercicio & " Persona Natural - Otras Rentas - v 1.0 "
     static QString Titulo(const QString& ejercicio);

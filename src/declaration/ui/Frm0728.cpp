@@ -41,7 +41,7 @@ Frm0728* Frm0728::Actual()
     return gActual;
 }
 
-Frm0728::Frm0728(QWidget* padre) : QDialog(padre)
+Frm0728::Frm0728(EstadoAplicacion& estado, QWidget* padre) : QDialog(padre), estado_(estado), modelo_(estado)
 {
     setObjectName(ctl::kVentana);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);

@@ -25,6 +25,7 @@
 #include <memory>
 
 class AlmacenDeclaracion;
+class EstadoAplicacion;
 class CajaFoco;
 class FormaDePagoXDV;
 class QCheckBox;
@@ -51,7 +52,8 @@ class Recordset;
 class Frm0728 : public QDialog, public VentanaDeclaracion {
     Q_OBJECT
 public:
-    explicit Frm0728(QWidget* padre = nullptr);
+    // The window reads and sets the application state it is given, which must outlive it.
+    explicit Frm0728(EstadoAplicacion& estado, QWidget* padre = nullptr);
     ~Frm0728() override;
 
     // The load event: opens the declaration the application state names (new, working or sent)
@@ -61,8 +63,9 @@ public:
     // The window open at the moment (the registers and dialogs reach it here); nullptr when none.
     static Frm0728* Actual();
     // Opens a fresh window for the application state, shows it modally and releases it.
-    static void Abrir(QWidget* padre);
+    static void Abrir(EstadoAplicacion& estado, QWidget* padre);
 
+    EstadoAplicacion& estado() const { return estado_; }
     Frm0728Modelo& modelo() { return modelo_; }
     const Frm0728Modelo& modelo() const { return modelo_; }
     AlmacenDeclaracion* almacen() const { return almacen_.get(); }
@@ -213,6 +216,7 @@ private:
     void ayudaPestana();
     void AjustaListaCmbRuc();
 
+    EstadoAplicacion& estado_;
     Frm0728Modelo modelo_;
     std::unique_ptr<AlmacenDeclaracion> almacen_;
     std::map<int, CajaFoco*> cajas_;

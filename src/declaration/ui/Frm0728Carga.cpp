@@ -27,9 +27,9 @@ void muestraLista(QWidget* padre, const QString& archivo, const QString& titulo)
 
 } // namespace
 
-void Frm0728::Abrir(QWidget* padre)
+void Frm0728::Abrir(EstadoAplicacion& estado, QWidget* padre)
 {
-    Frm0728 w(padre);
+    Frm0728 w(estado, padre);
     if (!w.Form_Load())
         return;
     if (!w.Cerrada())
@@ -38,34 +38,32 @@ void Frm0728::Abrir(QWidget* padre)
 
 bool Frm0728::Form_Load()
 {
-    if (!dbBase)
+    if (!estado_.dbBase)
         return false;
-    modelo_.bEnviada = bEnviada;
-    modelo_.bRecuperar = bRecuperar;
-    if (!bEnviada) {
-        Dialog_Inicial hint(this);
+    if (!estado_.bEnviada) {
+        Dialog_Inicial hint(estado_.sEjercicio, this);
         EjecutaDialogo(hint);
     }
     ventana::PonTitulosDelEjercicio(modelo_, QString::fromLatin1(kEjercicio).toInt());
     setWindowTitle(TituloVentanaDeclaracion());
     // The income tabs open with their income types.
-    CargaListasCasillas();
+    CargaListasCasillas(estado_);
     ventana::PreparaApertura(modelo_);
     for (int t : {ctl::kPrimera, ctl::kSegunda, ctl::kTrabajo})
         tab0743_->setTabEnabled(t, false);
-    apertura::PreparaEstado();
+    apertura::PreparaEstado(estado_);
     reflejaControl(ctl::kFormaDePago);
     tab0743_->forceTab(ctl::kIdentificacion);
     cerrarAlGrabar_ = false;
     PonCargando(true);
     // The work copies, the identification controls and the header.
-    almacen_ = std::make_unique<AlmacenDeclaracion>(*dbBase, *this);
+    almacen_ = std::make_unique<AlmacenDeclaracion>(estado_, *this);
     CargaIdent();
     if (!almacen_->CargaDetalles()) {
         PonCargando(false);
         return false;
     }
-    if (iOperacion != 1)
+    if (estado_.iOperacion != Operacion::Nueva)
         almacen_->CargarCab();
     CargaParametros();
     CargarDesFid();
@@ -75,8 +73,8 @@ bool Frm0728::Form_Load()
     llenaCombos();
     InterfazBarraEstado& barra = BarradeEstadoXDV1();
     barra.setFormulario(QString::fromLatin1(kFormulario));
-    if (iOperacion == 1) {
-        CargaComboContribuyentes(cmbRuc_);
+    if (estado_.iOperacion == Operacion::Nueva) {
+        CargaComboContribuyentes(estado_, cmbRuc_);
         AjustaAnchoLista(this, cmbRuc_);
         FijaAnchoLista(this, cmbRuc_, 37);
         AjustaListaCmbRuc();
@@ -91,21 +89,21 @@ bool Frm0728::Form_Load()
         barra.setPeriodo_ejercicio(QString());
     } else {
         almacen_->ColocaValores();
-        barra.setNumdoc(sRucDeclarante);
-        barra.setPeriodo_ejercicio(sEjercicio);
+        barra.setNumdoc(estado_.sRucDeclarante);
+        barra.setPeriodo_ejercicio(estado_.sEjercicio);
     }
-    const QString verificador = apertura::ConcluyeApertura(modelo_, *almacen_);
+    const QString verificador = apertura::ConcluyeApertura(estado_, modelo_, *almacen_);
     if (!verificador.isEmpty())
         static_cast<QLineEdit*>(Control(ctl::kTxtVerifica))->setText(verificador);
-    if (iOperacion != 1)
-        barra.setRazonsocial(sRazonSocial);
+    if (estado_.iOperacion != Operacion::Nueva)
+        barra.setRazonsocial(estado_.sRazonSocial);
     modelo_.bFormCargado = true;
     modelo_.bCambios = false;
     PonCargando(false);
-    ventana::PonTextosUit(modelo_, rt::Val(sUit));
+    ventana::PonTextosUit(modelo_, rt::Val(estado_.sUit));
     modelo_.bCambios = false;
     // Lines of the work income boxes whose payer is gone.
-    if (iOperacion == 2) {
+    if (estado_.iOperacion == Operacion::Modifica) {
         almacen_->BorroDetSinCab(QStringLiteral("107"));
         almacen_->BorroDetSinCab108(QStringLiteral("108"));
     }
@@ -133,8 +131,8 @@ std::unique_ptr<ReglasConsistencia> Frm0728::reglas()
 {
     // The store binds the rules to the application state (including the inconsistency list path);
     // before the declaration is loaded there is no store, and the bare services suffice.
-    ServiciosReglas s = almacen_ ? almacen_->Servicios() : ServiciosDelEstado();
-    s.NumSuministros = [] { return listas::CuentaCondominos(); };
+    ServiciosReglas s = almacen_ ? almacen_->Servicios() : ServiciosDelEstado(estado_);
+    s.NumSuministros = [this] { return listas::CuentaCondominos(estado_); };
     return std::make_unique<ReglasConsistencia>(*this, s);
 }
 
@@ -155,7 +153,7 @@ void Frm0728::Cmdgeneral_Click(int i)
         GrabarForm();
         return;
     case ctl::kSalir: {
-        if (bEnviada && bOrdenModificado) {
+        if (estado_.bEnviada && estado_.bOrdenModificado) {
             const auto r = rt::MsgBox(QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?"),
                                       rt::MsgButtons::YesNo, rt::MsgIcon::Question, windowTitle());
             if (r != rt::MsgAnswer::Yes) {
@@ -167,7 +165,7 @@ void Frm0728::Cmdgeneral_Click(int i)
                 MensajeError(QStringLiteral("El número de orden es incorrecto"), windowTitle());
                 return;
             }
-            if (!ValidaVerificador(sNroControl, orden, TextoVerifica())) {
+            if (!ValidaVerificador(estado_.sNroControl, orden, TextoVerifica())) {
                 MensajeError(QStringLiteral("Dígito verificador incorrecto"), windowTitle());
                 return;
             }
@@ -247,15 +245,15 @@ void Frm0728::MuestraConsistencia()
 {
     // The list is the file the validation run has just written (sArchivoReporte); the system
     // folder's Mens.txt when nothing named one.
-    if (sArchivoReporte.isEmpty()) {
-        QString carpeta = sSysPath;
+    if (estado_.sArchivoReporte.isEmpty()) {
+        QString carpeta = estado_.sSysPath;
         if (!carpeta.isEmpty() && !carpeta.endsWith(QLatin1Char('/')))
             carpeta += QLatin1Char('/');
-        sArchivoReporte = carpeta + QStringLiteral("Mens.txt");
+        estado_.sArchivoReporte = carpeta + QStringLiteral("Mens.txt");
     }
     PedidoVentana p;
     p.ventana = this;
     p.padre = this;
     if (!AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), p))
-        muestraLista(this, sArchivoReporte, windowTitle());
+        muestraLista(this, estado_.sArchivoReporte, windowTitle());
 }

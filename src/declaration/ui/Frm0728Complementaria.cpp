@@ -275,7 +275,7 @@ QWidget* Frm0728::construyeComplementaria()
 
 void Frm0728::MkeFecNac_LostFocus()
 {
-    if (!objUtilitario->FechaEnRango(mkeFecNac_->text(), QStringLiteral("01/01/1850"), QStringLiteral("01/01/2500")))
+    if (!estado_.objUtilitario->FechaEnRango(mkeFecNac_->text(), QStringLiteral("01/01/1850"), QStringLiteral("01/01/2500")))
         mkeFecNac_->setMaskedText(QString());
 }
 

@@ -121,7 +121,7 @@ QWidget* Frm0728::construyeIdentificacion()
 
     auto* pago = marco(QStringLiteral("Forma de pago"), pagina);
     auto* hpago = new QHBoxLayout(pago);
-    pago_ = new FormaDePagoXDV(pago);
+    pago_ = new FormaDePagoXDV(estado_, pago);
     registra(ctl::kFormaDePago, pago_);
     hpago->addWidget(pago_);
     grid->addWidget(pago, 4, 0, 1, 2);
@@ -185,14 +185,14 @@ void Frm0728::llenaCombos()
     };
     auto* profesion = static_cast<QComboBox*>(Control(ctl::kCboProfesion));
     profesion->clear();
-    CargaComboParametro(profesion, QStringLiteral("979"), QStringLiteral("*"), 60, 1);
+    CargaComboParametro(estado_, profesion, QStringLiteral("979"), QStringLiteral("*"), 60, 1);
     AjustaAnchoLista(this, profesion);
     FijaAnchoLista(this, profesion, 40);
     copia(profesion);
     QList<QComboBox*> tipos;
     for (int k : {301, 235, 204, 205, 206, 224, 225, 226, 227}) {
         auto* c = static_cast<QComboBox*>(Control(ctl::Elemento(ctl::kCmbTipDoc, k)));
-        LlenaComboTipoDoc(c, k >= 224 && k <= 227 ? 81 : 96, true);
+        LlenaComboTipoDoc(estado_, c, k >= 224 && k <= 227 ? 81 : 96, true);
         tipos << c;
     }
     for (QComboBox* c : tipos)
@@ -209,13 +209,13 @@ void Frm0728::CargaIdent()
         modelo_.setControlHabilitado(nombre, habilitado);
         modelo_.setControlVisible(nombre, visible);
     };
-    if (iOperacion == 1) {
+    if (estado_.iOperacion == Operacion::Nueva) {
         ponEstado(ctl::kTxtNumRuc, false, false);
         ponEstado(ctl::kCmbRuc, true, true);
-    } else if (iOperacion == 2) {
+    } else if (estado_.iOperacion == Operacion::Modifica) {
         ponEstado(ctl::kCmbRuc, false, false);
         ponEstado(ctl::kTxtNumRuc, false, true);
-        txtNumRuc_->setText(sRucDeclarante);
+        txtNumRuc_->setText(estado_.sRucDeclarante);
     } else {
         return;
     }
@@ -230,17 +230,17 @@ void Frm0728::CmbRuc_Click()
     const ventana::ItemContribuyente contribuyente = ventana::LeeItemContribuyente(t);
     if (!Trim(t).isEmpty()) {
         ventana::PonContribuyente(modelo_, contribuyente);
-        sRazonSocial = ventana::RazonSocial(modelo_);
+        estado_.sRazonSocial = ventana::RazonSocial(modelo_);
         BarradeEstadoXDV1().setNumdoc(contribuyente.ruc);
-        BarradeEstadoXDV1().setRazonsocial(Trim(sRazonSocial));
-        sRucDeclarante = contribuyente.ruc;
+        BarradeEstadoXDV1().setRazonsocial(Trim(estado_.sRazonSocial));
+        estado_.sRucDeclarante = contribuyente.ruc;
     }
     cmbRuc_->setFixedWidth(AnchoCmbRuc());
     // A declarant who already has a declaration of the year stops on the identification.
-    if (iOperacion == 1 && dbBase) {
-        const QVariant n = dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
+    if (estado_.iOperacion == Operacion::Nueva && estado_.dbBase) {
+        const QVariant n = estado_.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
                                                          "AND FORMULARIO=? AND SEMANA=?"),
-                                          {contribuyente.ruc, sEjercicio, QString::fromLatin1(kFormulario), iSemana});
+                                          {contribuyente.ruc, estado_.sEjercicio, QString::fromLatin1(kFormulario), estado_.iSemana});
         if (n.toInt() > 0) {
             MuestraPrimeraPestana();
             ValIdent(QStringLiteral("1"));
@@ -250,7 +250,7 @@ void Frm0728::CmbRuc_Click()
 
 void Frm0728::cmbtipdoc_Click(int k)
 {
-    ventana::CambiaTipoDocumento(modelo_, k, [](const QString& t) { return LongitudDocumento(t); });
+    ventana::CambiaTipoDocumento(modelo_, k, [this](const QString& t) { return LongitudDocumento(estado_, t); });
 }
 
 void Frm0728::cboProfesion_Click()
@@ -264,7 +264,7 @@ void Frm0728::chkConcepto_Click(int i)
     if (i < ctl::kConceptoPrimera || i > ctl::kConceptoSegunda)
         return;
     const bool marcado = modelo_.chkConcepto(i) != 0;
-    if (marcado && !modelo_.bCargando)
+    if (marcado && !estado_.bCargando)
         rt::MsgBox(QStringLiteral("El Tipo de Renta seleccionado no podrá ser cambiado posteriormente en esta "
                                   "declaración, verifique"),
                    rt::MsgButtons::Ok, rt::MsgIcon::Information, windowTitle());
@@ -281,7 +281,7 @@ void Frm0728::txtOrden_KeyPress(int& tecla)
 {
     const edicion::ResultadoTecla r = edicion::FiltrarTeclaOrden(tecla);
     if (r.modificado)
-        bOrdenModificado = true;
+        estado_.bOrdenModificado = true;
     tecla = r.tecla;
     if (r.siguiente)
         if (QWidget* v = Control(ctl::kTxtVerifica))

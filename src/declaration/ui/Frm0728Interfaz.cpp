@@ -98,11 +98,10 @@ void Frm0728::PonCambios(bool v) { modelo_.bCambios = v; }
 
 void Frm0728::PonCargando(bool v)
 {
-    modelo_.bCargando = v;
-    bCargando = v;
+    estado_.bCargando = v;
 }
 
-bool Frm0728::Cargando() const { return modelo_.bCargando; }
+bool Frm0728::Cargando() const { return estado_.bCargando; }
 
 QString Frm0728::Titulo() const { return windowTitle(); }
 
@@ -138,7 +137,9 @@ void Frm0728::CierraVentana()
 
 void Frm0728::CargaParametros()
 {
-    ::CargaParametros();
-    if (!Trim(sUit).isEmpty())
-        modelo_.sUit = sUit;
+    // A year without its tax unit keeps the one in force.
+    const QString anterior = estado_.sUit;
+    ::CargaParametros(estado_);
+    if (Trim(estado_.sUit).isEmpty())
+        estado_.sUit = anterior;
 }

@@ -31,12 +31,12 @@ QList<ui::GridColumn> columnasDividendos()
 
 // The value items of a parameter list: numeric value of the code -> characters 1 to 20 of Funcion,
 // in the order of the codes' numeric values.
-QMap<QString, QString> itemsParametro(const QString& numero)
+QMap<QString, QString> itemsParametro(const EstadoAplicacion& estado, const QString& numero)
 {
     QMap<QString, QString> items;
-    if (!dbBase)
+    if (!estado.dbBase)
         return items;
-    auto rs = dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero=?"), {numero});
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero=?"), {numero});
     if (!rs)
         return items;
     QList<QPair<rt::Decimal, QString>> filas;
@@ -76,10 +76,10 @@ void muestraErrorBorrado(const db::DbError& e)
 
 void Frm0728::enlazaLista(ui::Grid* grid, const QString& tabla)
 {
-    if (!dbBase)
+    if (!estado_.dbBase)
         return;
     db::DbError e;
-    auto rs = dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + tabla, {}, db::RecordsetType::Dynaset, &e);
+    auto rs = estado_.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + tabla, {}, db::RecordsetType::Dynaset, &e);
     if (!rs)
         return;
     ui::bindGrid(*grid, *rs);
@@ -89,7 +89,7 @@ void Frm0728::enlazaLista(ui::Grid* grid, const QString& tabla)
 
 void Frm0728::CargarDesFid()
 {
-    const QMap<QString, QString> documentos = itemsParametro(QStringLiteral("044"));
+    const QMap<QString, QString> documentos = itemsParametro(estado_, QStringLiteral("044"));
     QList<ui::GridColumn> con;
     con << columna(QStringLiteral("tip_doc_con"), QStringLiteral("Tipo de Documento"), 2500);
     con[0].valueItems = documentos;
@@ -111,8 +111,8 @@ void Frm0728::CargarDesFid()
     col("mto_saldo", "Saldo al 31/12/2012", 1400);
     fid[0].valueItems = documentos;
     fid[2].valueItems = documentos;
-    fid[4].valueItems = itemsParametro(QStringLiteral("678"));
-    fid[6].valueItems = itemsParametro(QStringLiteral("679"));
+    fid[4].valueItems = itemsParametro(estado_, QStringLiteral("678"));
+    fid[6].valueItems = itemsParametro(estado_, QStringLiteral("679"));
     fid[8].numberFormat = QStringLiteral("###,###,##0.#0");
     fid[8].alignment = Qt::AlignRight | Qt::AlignVCenter;
     gridFideicomisos_->setColumns(fid);
@@ -125,7 +125,7 @@ void Frm0728::CargarDesFid()
 
 QString Frm0728::Suma_Retencion(const QString& sTemporal, const QString& sCampoSuma)
 {
-    return SumaCampo(sTemporal, sCampoSuma, QString());
+    return SumaCampo(estado_, sTemporal, sCampoSuma, QString());
 }
 
 void Frm0728::Get_Dividendos()
@@ -136,7 +136,7 @@ void Frm0728::Get_Dividendos()
 
 void Frm0728::Cuenta_y_Suma_Dividendos()
 {
-    const listas::TotalesDividendos t = listas::Dividendos();
+    const listas::TotalesDividendos t = listas::Dividendos(estado_);
     modelo_.setControlTexto(ctl::kLblCtdRetenciones, t.cantidad);
     modelo_.setControlTexto(ctl::kLblTotalDistribuido, t.distribuido);
     modelo_.setControlTexto(ctl::kLblTotalRetencion, t.retenido);
@@ -155,7 +155,7 @@ void Frm0728::refrescargrid()
 
 void Frm0728::Cuenta_condomino()
 {
-    modelo_.setControlTexto(ctl::kLblNumSum, listas::CantidadCondominos());
+    modelo_.setControlTexto(ctl::kLblNumSum, listas::CantidadCondominos(estado_));
 }
 
 void Frm0728::Get_Fideicomiso()
@@ -166,7 +166,7 @@ void Frm0728::Get_Fideicomiso()
 
 void Frm0728::Cuenta_y_Suma_Fideicomiso0731()
 {
-    const listas::TotalesFideicomisos t = listas::Fideicomisos();
+    const listas::TotalesFideicomisos t = listas::Fideicomisos(estado_);
     modelo_.setControlTexto(ctl::kLblCtdFideicomiso, t.filas);
     modelo_.setControlTexto(ctl::kLblCantidadFideicomisos, t.cantidad);
     modelo_.setControlTexto(ctl::kLblTotalFid, t.total);
@@ -174,23 +174,23 @@ void Frm0728::Cuenta_y_Suma_Fideicomiso0731()
 
 QString Frm0728::NumSuministros()
 {
-    return QString::number(listas::CuentaCondominos());
+    return QString::number(listas::CuentaCondominos(estado_));
 }
 
 void Frm0728::BorraSuministros()
 {
-    listas::BorraCondominos();
+    listas::BorraCondominos(estado_);
     refrescargrid();
 }
 
 void Frm0728::BorraAsis(const QString& sCasilla1)
 {
-    listas::BorraAsistente(sCasilla1);
+    listas::BorraAsistente(estado_, sCasilla1);
 }
 
 bool Frm0728::eliminar_sum(int iTipDoc, const QString& numSum)
 {
-    listas::BorraCondomino(iTipDoc, numSum);
+    listas::BorraCondomino(estado_, iTipDoc, numSum);
     return true;
 }
 
@@ -200,8 +200,8 @@ void Frm0728::Eliminar_Dividendos()
 {
     if (!confirmaEliminar())
         return;
-    bModificado = true;
-    const db::DbError e = listas::BorraDividendo(gridDividendos_->currentField(QStringLiteral("num_RUC")),
+    estado_.bModificado = true;
+    const db::DbError e = listas::BorraDividendo(estado_, gridDividendos_->currentField(QStringLiteral("num_RUC")),
                                                  gridDividendos_->currentField(QStringLiteral("fec_retenida")));
     if (!e.ok())
         muestraErrorBorrado(e);
@@ -213,9 +213,9 @@ void Frm0728::Eliminar_Fideicomiso()
 {
     if (!confirmaEliminar())
         return;
-    bModificado = true;
+    estado_.bModificado = true;
     auto campo = [this](const char* nombre) { return gridFideicomisos_->currentField(QString::fromLatin1(nombre)); };
-    const db::DbError e = listas::BorraFideicomiso({campo("tip_doc_fiduciario"), campo("num_doc_fiduciario"),
+    const db::DbError e = listas::BorraFideicomiso(estado_, {campo("tip_doc_fiduciario"), campo("num_doc_fiduciario"),
                                                     campo("tip_doc_fideicomitente"), campo("num_doc_fideicomitente"),
                                                     campo("tip_patrimonio"), campo("tip_fideicomiso")});
     if (!e.ok())
@@ -228,8 +228,8 @@ void Frm0728::cmdCondominio_Click(int i)
 {
     const QString titulo = windowTitle();
     if (i == ctl::kCondominioNuevo) {
-        if (listas::CuentaCondominos() == listas::kMaxCondominos) {
-            objUtilitario->MuestraMensaje(QStringLiteral("¡No puede ingresar más condóminos!"), titulo, 1);
+        if (listas::CuentaCondominos(estado_) == listas::kMaxCondominos) {
+            estado_.objUtilitario->MuestraMensaje(QStringLiteral("¡No puede ingresar más condóminos!"), titulo, 1);
             return;
         }
         PedidoVentana p;
@@ -244,11 +244,11 @@ void Frm0728::cmdCondominio_Click(int i)
         return;
     const QVariant tipo = gridCondominos_->currentValue(0);
     if (gridCondominos_->currentRow() < 0 || Trim(tipo.toString()).isEmpty()) {
-        objUtilitario->MuestraMensaje(QStringLiteral("Tiene que Seleccionar un registro"), titulo, 1);
+        estado_.objUtilitario->MuestraMensaje(QStringLiteral("Tiene que Seleccionar un registro"), titulo, 1);
         return;
     }
     if (gridCondominos_->rowCount() == 0) {
-        objUtilitario->MuestraMensaje(QStringLiteral("No existen registros para eliminar"), titulo, 1);
+        estado_.objUtilitario->MuestraMensaje(QStringLiteral("No existen registros para eliminar"), titulo, 1);
         return;
     }
     if (rt::MsgBox(QStringLiteral("¿Confirma que va eliminar el registro seleccionado?"), rt::MsgButtons::YesNo,
@@ -259,7 +259,7 @@ void Frm0728::cmdCondominio_Click(int i)
     }
     eliminar_sum(int(rt::Val(tipo.toString()).round(0).toInt64()),
                  gridCondominos_->currentField(QStringLiteral("num_RUC")).toString());
-    const int quedan = listas::CuentaCondominos();
+    const int quedan = listas::CuentaCondominos(estado_);
     modelo_.setControlTexto(ctl::kLblNumSum, QString::number(quedan) + QStringLiteral(" Registro(s)"));
     if (quedan == 0)
         ventana::CierraCondominos(modelo_);
@@ -278,14 +278,14 @@ void Frm0728::CmdDividendos_Click(int i)
     p.padre = this;
     const QString titulo = windowTitle();
     if (i == ctl::kNuevo) {
-        sModoDetalle = QString::fromLatin1(modos::kNuevo);
+        estado_.sModoDetalle = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
         modelo_.bCambios = true;
     } else if (i == ctl::kModificar) {
         if (gridDividendos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
         } else {
-            sModoDetalle = QString::fromLatin1(modos::kModifica);
+            estado_.sModoDetalle = QString::fromLatin1(modos::kModifica);
             const int posicion = gridDividendos_->absolutePosition();
             AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
             modelo_.bCambios = true;
@@ -314,12 +314,12 @@ void Frm0728::cmdFideicomisos_Click(int i)
     const QString titulo = windowTitle();
     switch (i - ctl::kPrimerBotonFideicomisos) {
     case ctl::kNuevo:
-        sModoDetalle = QString::fromLatin1(modos::kNuevo);
+        estado_.sModoDetalle = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kFide731), p);
         modelo_.bCambios = true;
         break;
     case ctl::kModificar: {
-        sModoDetalle = QString::fromLatin1(modos::kModifica);
+        estado_.sModoDetalle = QString::fromLatin1(modos::kModifica);
         if (gridFideicomisos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
             return;
@@ -344,12 +344,12 @@ void Frm0728::cmdFideicomisos_Click(int i)
 
 void Frm0728::Grid_Dividendos_DblClick()
 {
-    if (!bEnviada)
+    if (!estado_.bEnviada)
         CmdDividendos_Click(ctl::kModificar);
 }
 
 void Frm0728::TDBGrid1_DblClick()
 {
-    if (!bEnviada)
+    if (!estado_.bEnviada)
         cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kModificar);
 }

@@ -15,13 +15,13 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
     if (grupo == ctl::kOptRectifica) {
         modelo_.bCambios = true;
         if (i == ctl::kSi) {
-            if (!modelo_.bCargando)
+            if (!estado_.bCargando)
                 rt::MsgBox(QStringLiteral("Recuerde que debe consignar información en todas las casillas inclusive "
                                           "aquellas que no está rectificando."),
                            rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, titulo);
-            HabilitaFraRenta(!bEnviada);
+            HabilitaFraRenta(!estado_.bEnviada);
         } else if (i == ctl::kNo) {
-            if (!bEnviada && !concepto)
+            if (!estado_.bEnviada && !concepto)
                 return;
             HabilitaFraRenta(false);
         }
@@ -31,9 +31,9 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
         // An answer that cannot stand yet is taken back, and the import button with it.
         if (i == ctl::kSi) {
             ventana::HabilitaImportar(modelo_, true);
-            if (modelo_.bCargando)
+            if (estado_.bCargando)
                 return;
-            if (iOperacion == 1 && Trim(cmbRuc_->currentText()).isEmpty()) {
+            if (estado_.iOperacion == Operacion::Nueva && Trim(cmbRuc_->currentText()).isEmpty()) {
                 MensajeError(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)"), titulo);
                 modelo_.limpiarOpcion(grupo);
                 ventana::HabilitaImportar(modelo_, false);
@@ -44,7 +44,7 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
             }
         } else if (i == ctl::kNo) {
             ventana::HabilitaImportar(modelo_, false);
-            if (modelo_.bCargando)
+            if (estado_.bCargando)
                 return;
             if (!concepto) {
                 MensajeInformacion(mensajeRenta, titulo);
@@ -61,7 +61,7 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
                 modelo_.Descasilla(200);
             } else if (pregunta(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 200. Si cambia se "
                                                 "borrará esta información. ¿Esta seguro?"))) {
-                listas::BorraAsistente(QStringLiteral("386"));
+                listas::BorraAsistente(estado_, QStringLiteral("386"));
                 ventana::BorraExoneradas(modelo_);
             } else {
                 modelo_.setOpcion(grupo, ctl::kSi);
@@ -76,7 +76,7 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
                 modelo_.Descasilla(201);
             } else if (pregunta(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 201. Si cambia se "
                                                 "borrará esta información. ¿Esta seguro?"))) {
-                listas::BorraAsistente(QStringLiteral("540"));
+                listas::BorraAsistente(estado_, QStringLiteral("540"));
                 ventana::BorraInafectas(modelo_);
             } else {
                 modelo_.setOpcion(grupo, ctl::kSi);
@@ -87,7 +87,7 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
             ventana::HabilitaCondominos(modelo_, true);
         } else if (i == ctl::kNo) {
             ventana::HabilitaCondominos(modelo_, false);
-            if (modelo_.bFormCargado && listas::CuentaCondominos() >= 1) {
+            if (modelo_.bFormCargado && listas::CuentaCondominos(estado_) >= 1) {
                 if (pregunta(QStringLiteral("Ya ha registrado condóminos. Si cambia se borrará esta información. "
                                             "¿Esta seguro?"))) {
                     BorraSuministros();
@@ -104,7 +104,7 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
         if (!modelo_.bFormCargado)
             return;
         if (i == ctl::kElaboraContribuyente)
-            ventana::ElaboraContribuyente(modelo_, sRucDeclarante, [](const QString& t) { return LongitudDocumento(t); });
+            ventana::ElaboraContribuyente(modelo_, estado_.sRucDeclarante, [this](const QString& t) { return LongitudDocumento(estado_, t); });
         else if (i == ctl::kElaboraRepresentante)
             ventana::ElaboraRepresentante(modelo_);
     }

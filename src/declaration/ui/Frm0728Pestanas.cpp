@@ -22,13 +22,13 @@ void Frm0728::ayudaPestana()
 void Frm0728::tab0743_Click(int tabPrevio)
 {
     // The identification must pass before another tab shows; its answers then stay.
-    if (!bEnviada && tabPrevio == ctl::kIdentificacion) {
+    if (!estado_.bEnviada && tabPrevio == ctl::kIdentificacion) {
         if (!ValIdent(QStringLiteral("1"))) {
             tab0743_->forceTab(ctl::kIdentificacion);
             return;
         }
         ventana::CongelaIdentificacion(modelo_, false);
-        if (iOperacion == 1)
+        if (estado_.iOperacion == Operacion::Nueva)
             modelo_.setControlHabilitado(ctl::kCmbRuc, false);
     }
     ayudaPestana();

@@ -5,4 +5,4 @@
 
 #include "shell/ui/Ventanas.h"
 
-KV_REGISTRA_VENTANA(QString::fromLatin1(kVentanaDeclaracion), [] { Frm0728::Abrir(VentanaPrincipal()); });
+KV_REGISTRA_VENTANA(QString::fromLatin1(kVentanaDeclaracion), [](EstadoAplicacion& estado) { Frm0728::Abrir(estado, VentanaPrincipal()); });

@@ -1,6 +1,5 @@
 #include "shell/ui/FormaDePagoXDV.h"
 
-#include "shell/EstadoTransicion.h"
 #include "shell/ModGen.h"
 
 #include "platform/runtime/Strings.h"
@@ -13,8 +12,6 @@
 namespace {
 const QStringList kCodigosForma = {QStringLiteral("XX"), QStringLiteral("C"), QStringLiteral("E")};
 }
-
-FormaDePagoXDV::FormaDePagoXDV(QWidget* parent) : FormaDePagoXDV(EstadoTransicion(), parent) {}
 
 FormaDePagoXDV::FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent) : QWidget(parent)
 {

@@ -15,8 +15,6 @@ class FormaDePagoXDV : public QWidget, public InterfazFormaDePago {
 public:
     // The banks offered come from list 004 of the state's database when it is open.
     explicit FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent = nullptr);
-    // Transitional: on the state the declaration window reads (EstadoTransicion.h).
-    explicit FormaDePagoXDV(QWidget* parent = nullptr);
 
     void setNumcheque(const QString& v) override;
     QString numcheque() const override;

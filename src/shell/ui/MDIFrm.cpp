@@ -2,6 +2,7 @@
 
 #include "shell/ModGen.h"
 #include "shell/ui/BarradeEstadoXDV.h"
+#include "shell/ui/Main.h"
 #include "shell/ui/ModCombo.h"
 #include "shell/ui/Ventanas.h"
 #include "shell/ui/frmAcercade.h"
@@ -15,11 +16,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 
@@ -51,20 +54,65 @@ void registraVentanasPropias()
         });
 }
 
+// A standard icon of the style, fetched the first time a button draws it: the style's icons (an
+// icon theme looked up, several images read) are not needed to put the window on the screen.
+class IconoDelEstilo : public QIconEngine {
+public:
+    IconoDelEstilo(const QStyle* estilo, QStyle::StandardPixmap cual) : estilo_(estilo), cual_(cual) {}
+
+    void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State estado) override
+    {
+        icono().paint(pintor, rect, Qt::AlignCenter, modo, estado);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode modo, QIcon::State estado) override
+    {
+        return icono().pixmap(size, modo, estado);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode modo, QIcon::State estado, qreal escala) override
+    {
+        return icono().pixmap(size / escala, escala, modo, estado);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode modo, QIcon::State estado) override
+    {
+        return icono().actualSize(size, modo, estado);
+    }
+    QList<QSize> availableSizes(QIcon::Mode modo, QIcon::State estado) override
+    {
+        return icono().availableSizes(modo, estado);
+    }
+    QString key() const override { return QStringLiteral("IconoDelEstilo"); }
+    QIconEngine* clone() const override { return new IconoDelEstilo(*this); }
+
+private:
+    const QIcon& icono()
+    {
+        if (!cargado_) {
+            icono_ = (estilo_ ? estilo_.data() : QApplication::style())->standardIcon(cual_);
+            cargado_ = true;
+        }
+        return icono_;
+    }
+
+    QPointer<const QStyle> estilo_;
+    QStyle::StandardPixmap cual_;
+    QIcon icono_;
+    bool cargado_ = false;
+};
+
 QPixmap fondoPredeterminado()
 {
     QPixmap imagen(640, 400);
     QPainter pintor(&imagen);
     QLinearGradient degradado(0, 0, 0, imagen.height());
-    degradado.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
-    degradado.setColorAt(1, QColor(0xd6, 0xe4, 0xf0));
+    degradado.setColorAt(0, QColor(QRgb(kColorFondoOscuro)));
+    degradado.setColorAt(1, QColor(QRgb(kColorFondoClaro)));
     pintor.fillRect(imagen.rect(), degradado);
     pintor.setPen(Qt::white);
     QFont letra = pintor.font();
     letra.setPointSize(28);
     letra.setBold(true);
     pintor.setFont(letra);
-    pintor.drawText(imagen.rect().adjusted(0, 0, 0, -120), Qt::AlignCenter, QStringLiteral("Renta Anual 2012"));
+    pintor.drawText(imagen.rect().adjusted(0, 0, 0, -120), Qt::AlignCenter, QStringLiteral("Renta Anual ") + QString::fromLatin1(kEjercicio));
     letra.setPointSize(14);
     letra.setBold(false);
     pintor.setFont(letra);
@@ -72,6 +120,20 @@ QPixmap fondoPredeterminado()
                     QStringLiteral("Persona Natural - Otras Rentas"));
     return imagen;
 }
+
+// The background picture, drawn the first time it is painted rather than while the window is built.
+class Fondo : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (pixmap().isNull())
+            setPixmap(fondoPredeterminado());
+        QLabel::paintEvent(e);
+    }
+};
 
 } // namespace
 
@@ -87,10 +149,9 @@ MDIFrm::MDIFrm(EstadoAplicacion& estado, QWidget* parent) : QMainWindow(parent),
 
     auto* picture = new QWidget(this);
     picture->setObjectName(QStringLiteral("Picture1"));
-    fondo_ = new QLabel(picture);
+    fondo_ = new Fondo(picture);
     fondo_->setObjectName(QStringLiteral("Image1"));
     fondo_->setScaledContents(true);
-    fondo_->setPixmap(fondoPredeterminado());
     setCentralWidget(picture);
 
     FijaVentanaPrincipal(this);
@@ -179,7 +240,8 @@ void MDIFrm::creaToolbar()
         if (!botones[i].texto) {
             a = toolbar_->addSeparator();
         } else {
-            a = toolbar_->addAction(style()->standardIcon(botones[i].icono), QString::fromUtf8(botones[i].texto));
+            a = toolbar_->addAction(QIcon(new IconoDelEstilo(style(), botones[i].icono)),
+                                    QString::fromUtf8(botones[i].texto));
             a->setToolTip(QString::fromUtf8(botones[i].texto));  // the help button has no text
             const int indice = i + 1;
             connect(a, &QAction::triggered, this, [this, indice] { Toolbar1_ButtonClick(indice); });
@@ -235,7 +297,7 @@ bool MDIFrm::Carga()
     barra_->setPeriodo_ejercicio(estado_.sEjercicio);
     barra_->setEsruc(1);
 
-    ui::setHelpId(this, 1039);
+    ui::setHelpId(this, kAyudaPrincipal);
     IniciaVersion();
     estado_.bRecuperar = false;
     setWindowTitle(QString::fromLatin1(kFormulario) + QStringLiteral(" Renta Anual ") + estado_.sEjercicio
@@ -258,7 +320,7 @@ void MDIFrm::IniciaVersion()
 
 QString MDIFrm::ArchivoAyuda() const
 {
-    return estado_.sSysPath + QStringLiteral("0744/KV744");
+    return estado_.sSysPath + QString::fromLatin1(kFormulario) + QLatin1Char('/') + QString::fromLatin1(kNombreInstancia);
 }
 
 void MDIFrm::abre(const QString& ventana, bool relojDeArena)

@@ -1,7 +1,5 @@
 #include "shell/ui/ModCombo.h"
 
-#include "shell/EstadoTransicion.h"
-
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Units.h"
 
@@ -130,20 +128,4 @@ void UbicaFormulario(QWidget* frm, int left, int top, int height, int width)
     frm->move(ui::twipsToPixels(left), ui::twipsToPixels(top));
     frm->resize(frm->width(), ui::twipsToPixels(height));
     frm->resize(ui::twipsToPixels(width), frm->height());
-}
-
-// Transitional (EstadoTransicion.h).
-void LlenaComboTipoDoc(QComboBox* cbo, int pPosicion, bool pbElementoBlanco)
-{
-    LlenaComboTipoDoc(EstadoTransicion(), cbo, pPosicion, pbElementoBlanco);
-}
-
-void CargaComboContribuyentes(QComboBox* cbo)
-{
-    CargaComboContribuyentes(EstadoTransicion(), cbo);
-}
-
-void CargaComboParametro(QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde)
-{
-    CargaComboParametro(EstadoTransicion(), cbo, sNumParm, slike, iLenFuncion, iDesde);
 }

@@ -1,7 +1,5 @@
 #include "shell/ui/Ventanas.h"
 
-#include "shell/EstadoTransicion.h"
-
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
@@ -95,10 +93,4 @@ void EnterComoTab(const QString& sTecla)
         }
         siguiente = siguiente->nextInFocusChain();
     }
-}
-
-// Transitional (EstadoTransicion.h).
-bool AbreVentana(const QString& sNombre)
-{
-    return AbreVentana(sNombre, EstadoTransicion());
 }

@@ -26,6 +26,13 @@ inline constexpr const char* kVentanaImprimir = "frmImprimir";
 inline constexpr const char* kVentanaBancos = "frmBancos";
 inline constexpr const char* kVentanaAcercade = "frmAcercade";
 
+// Help topic of the main window.
+inline constexpr int kAyudaPrincipal = 1039;
+
+// Colours of the program's own pictures (0xRRGGBB).
+inline constexpr unsigned kColorFondoOscuro = 0x1f4e79;
+inline constexpr unsigned kColorFondoClaro = 0xd6e4f0;
+
 // Registers (or replaces) the factory of a window. Returns true, for use in static initialisers.
 bool RegistraVentana(const QString& sNombre, std::function<void(EstadoAplicacion&)> abrir);
 // The same for a window that reads no application state.

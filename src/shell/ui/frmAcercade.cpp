@@ -1,6 +1,7 @@
 #include "shell/ui/frmAcercade.h"
 
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/ui/Units.h"
 
@@ -26,7 +27,7 @@ frmAcercade::frmAcercade(const EstadoAplicacion& estado, QWidget* parent)
     imagen->setObjectName(QStringLiteral("Image1"));
     imagen->setScaledContents(true);
     QPixmap dibujo(320, 60);
-    dibujo.fill(QColor(0x1f, 0x4e, 0x79));
+    dibujo.fill(QColor(QRgb(kColorFondoOscuro)));
     imagen->setPixmap(dibujo);
     imagen->setFixedHeight(50);
     caja->addWidget(imagen);

@@ -1,4 +1,4 @@
-#include "shell/EstadoTransicion.h"
+#include "shell/AppState.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Main.h"
 
@@ -7,20 +7,24 @@
 #include "platform/ui/QtMessageService.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 #include <memory>
+#include <thread>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The system's font list is read on a second thread while the host window is looked for and the
+    // main window is built; the window needs it to lay itself out (the font database is thread-safe).
+    std::jthread fuentes([] { QFontDatabase::families(); });
     ui::QtMessageService mensajes;
     rt::setMessageService(&mensajes);
 
     const std::unique_ptr<host::HostWindowProbe> sonda = host::makeHostWindowProbe();
     host::SingleInstanceLock bloqueo;
-        // The program's state. Until the declaration window takes it like the other windows, it is the
-    // one that window reads (EstadoTransicion.h).
-    EstadoAplicacion& estado = EstadoTransicion();
+        // The program's state, handed to the main window and through it to every window it opens.
+    EstadoAplicacion estado;
     std::unique_ptr<MDIFrm> principal(Main(estado, *sonda, bloqueo));
     if (!principal)
         return 1;

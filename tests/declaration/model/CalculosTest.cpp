@@ -23,8 +23,9 @@ class CalculoTabla : public ::testing::TestWithParam<Caso> {};
 TEST_P(CalculoTabla, EscribeLasCasillas)
 {
     const Caso& c = GetParam();
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     for (const auto& [n, t] : c.entradas)
         m.setTexto(n, t);
     (m.*c.calculo)();
@@ -86,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, CalculoTabla, ::testing::ValuesIn(kCasos),
 
 TEST(Saldo, SeparaFavorYTesoroYAbreLaCasillaDeUso)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     m.setTexto(158, "1,000");
     m.setTexto(125, "(1,500)");
     m.Calcular141142();
@@ -110,8 +112,9 @@ TEST(Saldo, SeparaFavorYTesoroYAbreLaCasillaDeUso)
 
 TEST(Saldo, SinEntradasVaciaAmbasYNoTocaElUso)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     m.setTexto(159, "0");
     m.setTexto(161, "10");
     m.Habcasilla(160);
@@ -123,8 +126,9 @@ TEST(Saldo, SinEntradasVaciaAmbasYNoTocaElUso)
 
 TEST(Limite122, ProporcionDeLaRentaExtranjera)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     EXPECT_EQ(m.Calcular122(), "");
     m.setTexto(120, "10,000");
     m.setTexto(116, "20,000");
@@ -153,8 +157,9 @@ TEST(Limite122, ProporcionDeLaRentaExtranjera)
 
 TEST(ImporteTotal, SumaLasTresCasillasAPagar)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     m.CalcularImporteTotal();
     EXPECT_EQ(m.formaDePago().importe, "");
     m.setTexto(166, "100");
@@ -169,9 +174,10 @@ TEST(ImporteTotal, SumaLasTresCasillasAPagar)
 
 TEST(UnidadTributaria, SinUnidadLosTopesQuedanVacios)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
-    m.sUit = "";
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
+    m.estado().sUit = "";
     m.setTexto(107, "100,000");
     m.setTexto(510, "100,000");
     m.setTexto(517, "100,000");

@@ -52,8 +52,9 @@ TEST(Lectores, ValeYVacio)
         {115, "-300", 300, false},
     };
     for (const Caso& c : casos) {
-        Frm0728Modelo m;
-        m.bCargando = true;
+        EstadoAplicacion estado;
+        Frm0728Modelo m(estado);
+        m.estado().bCargando = true;
         m.setTexto(c.casilla, c.texto);
         EXPECT_EQ(m.Vale(c.casilla).toInt64(), c.vale) << c.casilla << " " << c.texto;
         EXPECT_EQ(m.Vacio(c.casilla), c.vacio) << c.casilla << " " << c.texto;
@@ -62,8 +63,9 @@ TEST(Lectores, ValeYVacio)
 
 TEST(Lectores, FormaDeUnaCasillaCalculada)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     const std::pair<const char*, const char*> casos[] = {
         {"letras", ""}, {"1234.5", "1,235"}, {"-1234", "(1,234)"}, {"(1,234)", "(1,234)"}, {"0", "0"},
     };
@@ -127,7 +129,8 @@ TEST(Almacenamiento, NombresLargosEnMitades)
 
 TEST(Diseno, EstadosIniciales)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     EXPECT_FALSE(m.habilitado(120));
     EXPECT_TRUE(m.bloqueado(120));
     EXPECT_EQ(m.colorFondo(120), colores::kBotonSistema);

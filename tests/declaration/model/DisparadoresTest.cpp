@@ -11,7 +11,8 @@ namespace {
 
 TEST(Cadena, TrabajoCompletoEnUnaPasadaYSeVaciaAlBorrar)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setTexto(107, "100000");
     EXPECT_EQ(m.texto(507), "(20,000)");
     EXPECT_EQ(m.texto(508), "80,000");
@@ -42,7 +43,8 @@ TEST(Cadena, TrabajoCompletoEnUnaPasadaYSeVaciaAlBorrar)
 
 TEST(Cadena, PrimeraYSegundaCategoria)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setTexto(351, "(18250)");
     m.setTexto(100, "10,000");
     EXPECT_EQ(m.texto(501), "10,000");
@@ -85,7 +87,8 @@ TEST(Cadena, PrimeraYSegundaCategoria)
 
 TEST(Cadena, CasillasQueNoDisparanNada)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     int cambios = 0;
     m.alCambiarCasilla([&](int) { ++cambios; });
     m.setTexto(157, "(500)");
@@ -101,7 +104,8 @@ TEST(Cadena, CasillasQueNoDisparanNada)
 
 TEST(Cadena, Amazonia)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setTexto(817, "BENEFICIARIO");
     m.setTexto(117, "(5,000)");
     EXPECT_TRUE(m.control("fraAmazonia").habilitado);
@@ -115,7 +119,8 @@ TEST(Cadena, Amazonia)
 
 TEST(Reentrada, LosCambiosAnidadosLleganAntesDeQueElCalculoSiga)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     std::vector<int> orden;
     QString vistoEn508AlCambiar507 = "unset";
     QString vistoEn120AlCambiar517 = "unset";
@@ -145,7 +150,8 @@ TEST(Reentrada, LosCambiosAnidadosLleganAntesDeQueElCalculoSiga)
 
 TEST(Reentrada, UnOyentePuedeEscribirOtraCasilla)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     // The listener writes a credit whenever the tax changes; the chain absorbs the nested write.
     m.alCambiarCasilla([&](int n) {
         if (n == 120 && m.texto(122).isEmpty())
@@ -160,9 +166,10 @@ TEST(Reentrada, UnOyentePuedeEscribirOtraCasilla)
 TEST(Supresion, NadaSeCalculaAlCargarNiEnUnaDeclaracionEnviada)
 {
     for (bool cargando : {true, false}) {
-        Frm0728Modelo m;
-        m.bCargando = cargando;
-        m.bEnviada = !cargando;
+        EstadoAplicacion estado;
+        Frm0728Modelo m(estado);
+        m.estado().bCargando = cargando;
+        m.estado().bEnviada = !cargando;
         m.setTexto(107, "100,000");
         m.setTexto(535, "10");
         m.setTexto(166, "10");
@@ -176,11 +183,12 @@ TEST(Supresion, NadaSeCalculaAlCargarNiEnUnaDeclaracionEnviada)
 
 TEST(Contadores, LaSumaDe200CorreUnaSolaVez)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     m.setTexto(535, "1,000");
     m.setTexto(386, "250");
-    m.bCargando = false;
+    m.estado().bCargando = false;
     std::vector<QString> escritos;
     m.alCambiarCasilla([&](int n) {
         if (n == 200)
@@ -195,7 +203,8 @@ TEST(Contadores, LaSumaDe200CorreUnaSolaVez)
 
 TEST(Contadores, El518SigueAl200AunqueLaSumaNoCorra)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setTexto(116, "1,000");
     // A dialog that is cancelled writes box 200 without any focus change: the sum does not run,
     // but box 518 still follows.
@@ -208,7 +217,8 @@ TEST(Contadores, El518SigueAl200AunqueLaSumaNoCorra)
 
 TEST(Importe, LasCasillasAPagarActualizanLaFormaDePago)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setTexto(168, "1,000");
     m.setTexto(366, "500");
     EXPECT_EQ(m.formaDePago().importe, "1,500");
@@ -216,7 +226,8 @@ TEST(Importe, LasCasillasAPagarActualizanLaFormaDePago)
 
 TEST(Descasilla, VaciarUnaCasillaEsUnCambioQueRecalcula)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setTexto(107, "100,000");
     m.Descasilla(107);
     EXPECT_EQ(m.texto(107), "");

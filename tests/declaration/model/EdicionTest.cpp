@@ -95,7 +95,8 @@ TEST(Foco, TextoAlEntrarYAlSalir)
 
 TEST(Manejadores, TeclaActivaYMarcaModificado)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     QVector<int> activadas;
     m.alActivarCasilla = [&](int n) { activadas.append(n); };
     m.TxtValor_KeyPress(132, '5');
@@ -116,7 +117,8 @@ TEST(Manejadores, TeclaActivaYMarcaModificado)
 
 TEST(Manejadores, TeclaDeDocumentoSegunElTipoDelCombo)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     QString alfa = QString(70, ' ') + "0";
     QString num = QString(70, ' ') + "1";
     m.setItemsCombo("cmbtipdoc(301)", {"07 PASAPORTE" + alfa.mid(12), "01 DNI" + num.mid(6)});
@@ -128,7 +130,8 @@ TEST(Manejadores, TeclaDeDocumentoSegunElTipoDelCombo)
 
 TEST(Manejadores, FocoEnCasillaBloqueadaYAlSalirDe107)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.iCambios200 = 5;
     EXPECT_FALSE(m.TxtValor_GotFocus(120));
     EXPECT_EQ(m.iCambios200, 0);
@@ -149,7 +152,8 @@ TEST(Manejadores, FocoEnCasillaBloqueadaYAlSalirDe107)
 TEST(Manejadores, ReglaDeCondominos)
 {
     for (const char* cuenta : {"0", "1"}) {
-        Frm0728Modelo m;
+        EstadoAplicacion estado;
+        Frm0728Modelo m(estado);
         m.NumSuministros = [&] { return QString(cuenta); };
         m.setOpcion("optCondomino", 1);
         m.setTexto(102, "0");

@@ -10,8 +10,9 @@ namespace {
 
 TEST(EstadoCasilla, LosCuatroEstados)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     m.setTexto(151, "10");
     m.DescasillaRec(151, 0);
     EXPECT_EQ(m.texto(151), "10");
@@ -34,12 +35,13 @@ TEST(EstadoCasilla, LosCuatroEstados)
 
 TEST(Deuda, DesDeudaRecConservaLosMontosYVaciaElAPagar)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     m.setTexto(120, "1,000");
     m.setTexto(146, "900");
     m.setTexto(168, "900");
-    m.bCargando = false;
+    m.estado().bCargando = false;
     m.DesDeudaRec(2);
     EXPECT_EQ(m.texto(120), "1,000");
     EXPECT_EQ(m.texto(146), "900");
@@ -50,8 +52,9 @@ TEST(Deuda, DesDeudaRecConservaLosMontosYVaciaElAPagar)
 
 TEST(Deuda, LosInteresesSobrevivenALaApertura)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     for (int n : {145, 163, 364, 144})
         m.setTexto(n, "50");
     for (int t = 1; t <= 3; ++t)
@@ -60,7 +63,7 @@ TEST(Deuda, LosInteresesSobrevivenALaApertura)
     EXPECT_EQ(m.texto(163), "50");
     EXPECT_EQ(m.texto(364), "50");
     EXPECT_EQ(m.texto(144), "");
-    m.bCargando = false;
+    m.estado().bCargando = false;
     m.DesDeuda(2);
     EXPECT_EQ(m.texto(145), "");
     EXPECT_FALSE(m.habilitado(145));
@@ -68,7 +71,8 @@ TEST(Deuda, LosInteresesSobrevivenALaApertura)
 
 TEST(Deuda, HabDeudaYTiposFueraDeRango)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.DesDeuda(2);
     m.HabDeuda(2);
     EXPECT_EQ(m.colorFondo(125), colores::kCian);
@@ -84,16 +88,17 @@ TEST(Deuda, HabDeudaYTiposFueraDeRango)
 
 TEST(Grupos, AlquilerConservaLosCombosSoloAlCargar)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     const QString c = "cmbtipdoc(204)";
     m.setItemsCombo(c, {"01 DNI", "06 RUC"});
     m.setListIndex(c, 1);
-    m.bCargando = true;
+    m.estado().bCargando = true;
     m.HabAlquiler();
     EXPECT_EQ(m.control(c).listIndex, 1);
     EXPECT_EQ(m.textoCombo(c), "06 RUC");
     EXPECT_EQ(m.control(c).colorFondo, colores::kVentanaSistema);
-    m.bCargando = false;
+    m.estado().bCargando = false;
     m.setOpcion("optInmueble", 1); // the option's click runs HabAlquiler
     EXPECT_EQ(m.control(c).listIndex, -1);
     m.setTexto(208, "12345678");
@@ -109,7 +114,8 @@ TEST(Grupos, AlquilerConservaLosCombosSoloAlCargar)
 
 TEST(Grupos, CuartaCategoria)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.HabCuarta();
     EXPECT_TRUE(m.habilitado(822));
     EXPECT_TRUE(m.control("cmbtipdoc(227)").habilitado);
@@ -121,7 +127,8 @@ TEST(Grupos, CuartaCategoria)
 
 TEST(ActivaBotones, RestauraOpcionesYConceptos)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     std::vector<std::pair<QString, int>> clics;
     m.alPulsarOpcion([&](const QString& g, int i) { clics.emplace_back(g, i); });
     m.ActivaBotonesForm("171", "101");
@@ -151,7 +158,8 @@ TEST(ActivaBotones, RestauraOpcionesYConceptos)
 
 TEST(VistaEnviada, DesTodo)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.DesTodo();
     EXPECT_EQ(m.colorFondo(356), colores::kBotonSistema); // kept list: its state stays
     EXPECT_FALSE(m.habilitado(357));
@@ -167,8 +175,9 @@ TEST(VistaEnviada, DesTodo)
     EXPECT_FALSE(m.control("optSom(1)").habilitado);
     EXPECT_TRUE(m.control("CmbRuc").visible);
 
-    Frm0728Modelo r;
-    r.bRecuperar = true;
+    EstadoAplicacion estadoRecupera;
+    Frm0728Modelo r(estadoRecupera);
+    r.estado().bRecuperar = true;
     r.setOpcion("optTipoRenta", 2);
     r.DesTodo();
     EXPECT_FALSE(r.control("CmbRuc").visible);
@@ -179,7 +188,8 @@ TEST(VistaEnviada, DesTodo)
 
 TEST(Disposicion, PestanaDeDeuda)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.Arregla(1);
     EXPECT_EQ(m.control("fraDetalle").top, 0);
     EXPECT_EQ(m.control("lblSegunda(5)").texto.size(), 8 + 17 + 3 + 17 + 7 + 18 + 1 + 18 + 10 + 55);
@@ -202,14 +212,15 @@ namespace {
 
 TEST(Combos, SeleccionaPorCodigoYCalculoPorNumero)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setItemsCombo("cmbtipdoc(301)", {"01 DNI", "06 RUC", "07 PASAPORTE"});
     EXPECT_EQ(m.seleccionaEnCombo("cmbtipdoc(301)", "06", 2), 1);
     EXPECT_EQ(m.textoCombo("cmbtipdoc(301)"), "06 RUC");
     EXPECT_EQ(m.seleccionaEnCombo("cmbtipdoc(301)", "99", 2), -1);
     EXPECT_EQ(m.textoCombo("cmbtipdoc(301)"), "");
 
-    m.bCargando = true;
+    m.estado().bCargando = true;
     m.setTexto(107, "500,000");
     EXPECT_TRUE(m.Calcular(507));
     EXPECT_EQ(m.texto(507), "(87,600)");

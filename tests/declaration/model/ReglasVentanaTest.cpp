@@ -31,7 +31,8 @@ int longitudes(const QString& codigo)
 
 TEST(ReglasVentana, OpeningClosesTheExemptBoxesTheDebtColumnsAndThePaymentMethod)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.bFormCargado = true;
     m.setTexto(200, QStringLiteral("500"));
     m.formaDePago().formapago = QStringLiteral("E");
@@ -45,7 +46,8 @@ TEST(ReglasVentana, OpeningClosesTheExemptBoxesTheDebtColumnsAndThePaymentMethod
 
 TEST(ReglasVentana, CaptionsCarryTheYearAndTheYearBefore)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     ventana::PonTitulosDelEjercicio(m, 2012);
     EXPECT_EQ(m.control(ctl::kLblTituloTotalFid).texto, QStringLiteral("Total Saldo al 31/12/2012"));
     EXPECT_EQ(m.control(ctl::kLblSaldoPersonalizado).texto,
@@ -55,8 +57,9 @@ TEST(ReglasVentana, CaptionsCarryTheYearAndTheYearBefore)
 
 TEST(ReglasVentana, TaxUnitGivesTheDeductionCaptionAndBox351)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     ventana::PonTextosUit(m, rt::Decimal(3650));
     EXPECT_EQ(m.control(ctl::kLblDeduccion107).texto,
               QStringLiteral("Deducción (20% del monto consignado en la casilla 107 - Máximo S/ 87,600)"));
@@ -78,8 +81,9 @@ class GruposPorValores : public ::testing::TestWithParam<CasoGrupos> {};
 TEST_P(GruposPorValores, FollowTheValuesPlaced)
 {
     const CasoGrupos& c = GetParam();
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     for (auto [n, v] : c.valores)
         m.setTexto(n, QString::fromLatin1(v));
     ventana::AjustaGruposPorValores(m, c.condominos);
@@ -105,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReglasVentana, SentDeclarationShowsOnlyTheOrderNumber)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setControlVisible(ctl::kTxtOrden, false);
     ventana::MuestraEnviada(m);
     EXPECT_TRUE(m.control(ctl::kTxtOrden).visible);
@@ -118,7 +123,8 @@ TEST(ReglasVentana, IdentificationAnswersFreezeOnceGiven)
 {
     for (bool conMarco : {false, true}) {
         SCOPED_TRACE(conMarco);
-        Frm0728Modelo m;
+        EstadoAplicacion estado;
+        Frm0728Modelo m(estado);
         m.setOpcion(ctl::kOptSom, ctl::kSi);
         m.setOpcion(ctl::kOptRectifica, ctl::kNo);
         ventana::CongelaIdentificacion(m, conMarco);
@@ -129,7 +135,8 @@ TEST(ReglasVentana, IdentificationAnswersFreezeOnceGiven)
         EXPECT_FALSE(habilitado(m, Elemento(ctl::kChkConcepto, ctl::kConceptoSegunda)));
     }
     // A correction and no personalised file keep everything open.
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.setOpcion(ctl::kOptSom, ctl::kNo);
     m.setOpcion(ctl::kOptRectifica, ctl::kSi);
     ventana::CongelaIdentificacion(m, true);
@@ -158,14 +165,16 @@ TEST(ReglasVentana, DeclarantItemGivesTheRucAndTheThreeNames)
         EXPECT_EQ(i.materno, QString::fromLatin1(c.materno));
         EXPECT_EQ(i.nombres, QString::fromLatin1(c.nombres));
     }
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     ventana::PonContribuyente(m, ventana::LeeItemContribuyente(QString::fromLatin1(casos[0].item)));
     EXPECT_EQ(ventana::RazonSocial(m), QStringLiteral("QUISPE MAMANI, ROSA ELENA"));
 }
 
 TEST(ReglasVentana, DocumentTypeSetsTheNumberLengthAndClearsTheNumber)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     preparaTipos(m, 204);
     m.setTexto(208, QStringLiteral("12345678"));
     m.setListIndex(Elemento(ctl::kCmbTipDoc, 204), 2);
@@ -179,7 +188,7 @@ TEST(ReglasVentana, DocumentTypeSetsTheNumberLengthAndClearsTheNumber)
     ventana::CambiaTipoDocumento(m, 204, longitudes);
     EXPECT_TRUE(m.bloqueado(208));
     // While a declaration opens, only the length changes.
-    m.bCargando = true;
+    m.estado().bCargando = true;
     m.setTexto(208, QStringLiteral("87654321"));
     m.setListIndex(Elemento(ctl::kCmbTipDoc, 204), 1);
     ventana::CambiaTipoDocumento(m, 204, longitudes);
@@ -190,7 +199,8 @@ TEST(ReglasVentana, DocumentTypeSetsTheNumberLengthAndClearsTheNumber)
 
 TEST(ReglasVentana, ComboChoiceFallsBackToTheLastItem)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     preparaTipos(m, 301);
     const QString combo = Elemento(ctl::kCmbTipDoc, 301);
     EXPECT_EQ(ventana::EligeEnCombo(m, combo, QStringLiteral("01"), 2), 1);
@@ -200,7 +210,8 @@ TEST(ReglasVentana, ComboChoiceFallsBackToTheLastItem)
 
 TEST(ReglasVentana, TaxpayerMadeDeclarationCopiesTheDeclarantAndARepresentantiveEmptiesIt)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     preparaTipos(m, 301);
     for (auto [n, t] : {std::pair{801, "QUISPE"}, std::pair{802, "MAMANI"}, std::pair{803, "ROSA"}})
         m.setTexto(n, QString::fromLatin1(t));
@@ -221,7 +232,8 @@ TEST(ReglasVentana, TaxpayerMadeDeclarationCopiesTheDeclarantAndARepresentantive
 
 TEST(ReglasVentana, ExemptAndNonTaxableNoClearTheirBreakdownAndTheTotal)
 {
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     m.bFormCargado = true;
     m.Habcasilla(200);
     m.Habcasilla(201);
@@ -250,8 +262,9 @@ TEST(ReglasVentana, ExemptAndNonTaxableNoClearTheirBreakdownAndTheTotal)
 
 TEST(ReglasVentana, LastCoOwnerGoneClosesTheQuestionUnlessThereAreRents)
 {
-    Frm0728Modelo m;
-    m.bCargando = true;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    m.estado().bCargando = true;
     m.setOpcion(ctl::kOptCondomino, ctl::kSi);
     m.setTexto(100, QStringLiteral("1,000"));
     ventana::CierraCondominos(m);
@@ -269,7 +282,8 @@ TEST(ReglasVentana, IncomeTypesOpenTheirTabAndDebtColumn)
     EXPECT_EQ(ventana::PestanaDeConcepto(ctl::kConceptoPrimera), ctl::kPrimera);
     EXPECT_EQ(ventana::PestanaDeConcepto(ctl::kConceptoTrabajo), ctl::kTrabajo);
     EXPECT_EQ(ventana::PestanaDeConcepto(ctl::kConceptoSegunda), ctl::kSegunda);
-    Frm0728Modelo m;
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
     ventana::PreparaApertura(m);
     EXPECT_FALSE(ventana::HayConcepto(m));
     m.setChkConcepto(ctl::kConceptoPrimera, 1);

@@ -4,9 +4,13 @@
 #include "BaseDePrueba.h"
 #include "VentanaPrueba.h"
 
+#include "platform/db/FailureHook.h"
 #include "platform/runtime/MessageService.h"
 
 #include <QDate>
+#include <QFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -283,6 +287,82 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
     EXPECT_EQ(volcado(), antes);
     EXPECT_EQ(v.cierra, 0);
     EXPECT_EQ(escalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Every statement of the save fails in turn, from the first read to the COMMIT: each time the
+// failure is reported and the database file stays byte for byte as it was.
+TEST_F(AlmacenTest, FailureAtEachStatementOfTheSaveLeavesTheDatabaseAsItWas)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    {
+        AlmacenDeclaracion almacen(estado, v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    v.conceptos[2] = false;
+    v.cajas[100] = QStringLiteral("99,999");
+    ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib='777'"));
+    auto bytes = [&] {
+        estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QFile f(estado.dbBase->path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto informado = [&] {
+        for (const auto& m : mensajes.shown)
+            if (m.text.contains(QStringLiteral("3043")))
+                return true;
+        return false;
+    };
+
+    QString antes;
+    for (const auto fase : {db::failure::Phase::Step, db::failure::Phase::Prepare}) {
+        antes = volcado();
+        const QByteArray archivo = bytes();
+        ASSERT_FALSE(archivo.isEmpty());
+        long long n = 1;
+        for (;; ++n) {
+            mensajes.shown.clear();
+            bool grabado = false;
+            bool fallo = false;
+            {
+                AlmacenDeclaracion almacen(estado, v);
+                db::failure::failAt(n, fase);
+                grabado = almacen.GrabarForm();
+                fallo = db::failure::fired();
+                db::failure::reset();
+            }
+            if (!fallo) {
+                // Past the last statement: the save runs whole.
+                EXPECT_TRUE(grabado);
+                break;
+            }
+            EXPECT_FALSE(grabado) << n;
+            EXPECT_TRUE(informado()) << n;
+            EXPECT_EQ(volcado(), antes) << n;
+            EXPECT_TRUE(bytes() == archivo) << n;
+            EXPECT_EQ(escalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok")) << n;
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(n, 50);
+        RecordProperty(fase == db::failure::Phase::Step ? "sentencias" : "preparaciones", int(n - 1));
+        std::printf("save: %lld %s\n", n - 1, fase == db::failure::Phase::Step ? "statements run" : "preparations");
+        // Something to write again for the next phase.
+        v.cajas[100] = QStringLiteral("88,888");
+        ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib='555'"));
+    }
+
+    // The COMMIT itself refused.
+    antes = volcado();
+    mensajes.shown.clear();
+    AlmacenDeclaracion almacen(estado, v);
+    db::failure::failAt(1, db::failure::Phase::Commit);
+    EXPECT_FALSE(almacen.GrabarForm());
+    EXPECT_TRUE(db::failure::fired());
+    db::failure::reset();
+    EXPECT_TRUE(informado());
+    EXPECT_EQ(volcado(), antes);
 }
 
 TEST_F(AlmacenTest, UntickedIncomeTypeLosesBoxesAndRegisterRows)

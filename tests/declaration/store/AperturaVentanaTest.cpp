@@ -31,14 +31,14 @@ TEST_F(AperturaVentanaTest, NewDeclarationStartsWithoutDeclarantAndAnExistingOne
 {
     for (int operacion : {1, 2}) {
         SCOPED_TRACE(operacion);
-        iOperacion = operacion;
-        sRucDeclarante = QStringLiteral("10123456789");
-        sEjercicio = QStringLiteral("2011");
-        iSemana = 3;
-        apertura::PreparaEstado();
-        EXPECT_EQ(sEjercicio, QStringLiteral("2012"));
-        EXPECT_EQ(iSemana, 0);
-        EXPECT_EQ(sRucDeclarante.isEmpty(), operacion == 1);
+        estado.iOperacion = Operacion(operacion);
+        estado.sRucDeclarante = QStringLiteral("10123456789");
+        estado.sEjercicio = QStringLiteral("2011");
+        estado.iSemana = 3;
+        apertura::PreparaEstado(estado);
+        EXPECT_EQ(estado.sEjercicio, QStringLiteral("2012"));
+        EXPECT_EQ(estado.iSemana, 0);
+        EXPECT_EQ(estado.sRucDeclarante.isEmpty(), operacion == 1);
     }
 }
 
@@ -46,83 +46,83 @@ TEST_F(AperturaVentanaTest, ExistingDeclarationGetsItsNamesAndFrozenAnswers)
 {
     ejecuta(QStringLiteral("INSERT INTO CONT (tip_doc_d, Doc_id_d, Apellido_p, Apellido_m, Nombre_1, nombre_2) "
                            "VALUES (6, ?, 'QUISPE', 'MAMANI', 'ROSA', 'ELENA')"),
-            {sRucDeclarante});
-    Frm0728Modelo m;
+            {estado.sRucDeclarante});
+    Frm0728Modelo m(estado);
     VentanaModelo v(m);
     v.UsaBase(base());
-    AlmacenDeclaracion almacen(base(), v);
+    AlmacenDeclaracion almacen(estado, v);
     m.setOpcion(ctl::kOptSom, ctl::kSi);
     m.setOpcion(ctl::kOptRectifica, ctl::kNo);
-    EXPECT_TRUE(apertura::ConcluyeApertura(m, almacen).isEmpty());
+    EXPECT_TRUE(apertura::ConcluyeApertura(estado, m, almacen).isEmpty());
     EXPECT_EQ(m.texto(801), QStringLiteral("QUISPE"));
-    EXPECT_EQ(sRazonSocial, QStringLiteral("QUISPE MAMANI, ROSA ELENA"));
+    EXPECT_EQ(estado.sRazonSocial, QStringLiteral("QUISPE MAMANI, ROSA ELENA"));
     EXPECT_FALSE(m.control(QString(ctl::kFraPersonalizado)).habilitado);
     EXPECT_FALSE(m.control(QString(ctl::kFraRenta)).habilitado);
     // No rents and no co-owners: the co-owner question stays closed.
     EXPECT_FALSE(m.control(QString(ctl::kFraCondominios)).habilitado);
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, '12345678')"));
-    apertura::ConcluyeApertura(m, almacen);
+    apertura::ConcluyeApertura(estado, m, almacen);
     EXPECT_TRUE(m.control(QString(ctl::kFraCondominios)).habilitado);
 }
 
 TEST_F(AperturaVentanaTest, SentDeclarationShowsTheVerifierOfAStoredOrderNumber)
 {
-    bEnviada = true;
-    sNroControl = QStringLiteral("1234");
+    estado.bEnviada = true;
+    estado.sNroControl = QStringLiteral("1234");
     for (const char* orden : {"1234567", "12345678"}) {
         SCOPED_TRACE(orden);
-        sNroOrden = QString::fromLatin1(orden);
-        Frm0728Modelo m;
+        estado.sNroOrden = QString::fromLatin1(orden);
+        Frm0728Modelo m(estado);
         VentanaModelo v(m);
-        AlmacenDeclaracion almacen(base(), v);
-        const QString verificador = apertura::ConcluyeApertura(m, almacen);
-        EXPECT_EQ(verificador, sNroOrden.size() >= 8 ? CalculaVerificador(sNroControl, sNroOrden) : QString());
+        AlmacenDeclaracion almacen(estado, v);
+        const QString verificador = apertura::ConcluyeApertura(estado, m, almacen);
+        EXPECT_EQ(verificador, estado.sNroOrden.size() >= 8 ? CalculaVerificador(estado.sNroControl, estado.sNroOrden) : QString());
         EXPECT_TRUE(m.control(QString(ctl::kTxtOrden)).visible);
         EXPECT_FALSE(m.habilitado(811));
-        EXPECT_TRUE(sRazonSocial.isEmpty()); // a sent declaration keeps the name it was opened with
+        EXPECT_TRUE(estado.sRazonSocial.isEmpty()); // a sent declaration keeps the name it was opened with
     }
 }
 
 TEST_F(AperturaVentanaTest, ListTotalsAndDeletesByKey)
 {
-    EXPECT_TRUE(listas::Dividendos().cantidad.isEmpty());
-    EXPECT_TRUE(listas::Dividendos().distribuido.isEmpty());
-    EXPECT_EQ(listas::Fideicomisos().filas, QStringLiteral("0"));
-    EXPECT_TRUE(listas::Fideicomisos().total.isEmpty());
-    EXPECT_TRUE(listas::CantidadCondominos().isEmpty());
+    EXPECT_TRUE(listas::Dividendos(estado).cantidad.isEmpty());
+    EXPECT_TRUE(listas::Dividendos(estado).distribuido.isEmpty());
+    EXPECT_EQ(listas::Fideicomisos(estado).filas, QStringLiteral("0"));
+    EXPECT_TRUE(listas::Fideicomisos(estado).total.isEmpty());
+    EXPECT_TRUE(listas::CantidadCondominos(estado).isEmpty());
 
     for (const char* fecha : {"2012-05-10", "2012-06-10"})
         ejecuta(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES ('20100047218', 'X', ?, '1000', '41')"),
                 {QString::fromLatin1(fecha)});
-    const listas::TotalesDividendos d = listas::Dividendos();
+    const listas::TotalesDividendos d = listas::Dividendos(estado);
     EXPECT_EQ(d.cantidad, QStringLiteral("Cantidad de Retenciones: 2"));
     EXPECT_EQ(d.distribuido, QStringLiteral("2,000"));
     EXPECT_EQ(d.retenido, QStringLiteral("82"));
     EXPECT_EQ(listas::Casilla118(d.distribuido), QStringLiteral("2000"));
-    EXPECT_TRUE(listas::BorraDividendo(QStringLiteral("20100047218"), QStringLiteral("2012-06-10")).ok());
+    EXPECT_TRUE(listas::BorraDividendo(estado, QStringLiteral("20100047218"), QStringLiteral("2012-06-10")).ok());
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
 
     for (int tipo : {1, 2})
         ejecuta(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, '20100047218', 1, 'O''BRIEN', 1, 'X', ?, 'Y', "
                                "'100.50')"),
                 {tipo});
-    EXPECT_EQ(listas::Fideicomisos().cantidad, QStringLiteral("Cantidad de registros: 2"));
-    EXPECT_EQ(listas::Fideicomisos().total, QStringLiteral("201.00"));
-    EXPECT_TRUE(listas::BorraFideicomiso({6, QStringLiteral("20100047218"), 1, QStringLiteral("O'BRIEN"), 1, 2}).ok());
+    EXPECT_EQ(listas::Fideicomisos(estado).cantidad, QStringLiteral("Cantidad de registros: 2"));
+    EXPECT_EQ(listas::Fideicomisos(estado).total, QStringLiteral("201.00"));
+    EXPECT_TRUE(listas::BorraFideicomiso(estado, {6, QStringLiteral("20100047218"), 1, QStringLiteral("O'BRIEN"), 1, 2}).ok());
     EXPECT_EQ(escalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).toInt(), 1);
 
     for (const char* numero : {"12345678", "87654321"})
         ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, ?)"), {QString::fromLatin1(numero)});
-    EXPECT_EQ(listas::CuentaCondominos(), 2);
-    EXPECT_EQ(listas::CantidadCondominos(), QStringLiteral("2 Registro(s)"));
-    listas::BorraCondomino(1, QStringLiteral("87654321"));
-    EXPECT_EQ(listas::CuentaCondominos(), 1);
-    listas::BorraCondominos();
-    EXPECT_EQ(listas::CuentaCondominos(), 0);
+    EXPECT_EQ(listas::CuentaCondominos(estado), 2);
+    EXPECT_EQ(listas::CantidadCondominos(estado), QStringLiteral("2 Registro(s)"));
+    listas::BorraCondomino(estado, 1, QStringLiteral("87654321"));
+    EXPECT_EQ(listas::CuentaCondominos(estado), 1);
+    listas::BorraCondominos(estado);
+    EXPECT_EQ(listas::CuentaCondominos(estado), 0);
 
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('386', 1, '27', '1996', '19', '700')"));
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('540', 1, '27', '1996', '19', '50')"));
-    listas::BorraAsistente(QStringLiteral("386"));
+    listas::BorraAsistente(estado, QStringLiteral("386"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT CASILLA FROM TMP_F0731NORMAS")).toString(), QStringLiteral("540"));
 }
 

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
 {
-    Frm0728Modelo m;
+    Frm0728Modelo m(estado);
     preparaCombos(m);
     VentanaModelo v(m);
     v.UsaBase(base());
@@ -66,7 +66,7 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
     for (int n : m.aListaCasillas())
         guardadas.insert(n, m.texto(n));
 
-    Frm0728Modelo otro;
+    Frm0728Modelo otro(estado);
     preparaCombos(otro);
     VentanaModelo w(otro);
     w.UsaBase(base());
@@ -95,7 +95,7 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
 // the amount to pay that their computations had changed.
 TEST_F(ModeloTest, FailedSavePutsTheClearedBoxesAndTheAmountToPayBack)
 {
-    Frm0728Modelo m;
+    Frm0728Modelo m(estado);
     preparaCombos(m);
     VentanaModelo v(m);
     v.UsaBase(base());

@@ -42,25 +42,26 @@ void VentanaPrueba::SetUpTestSuite()
     instalador.setAvisos([](const QString&) {});
     ASSERT_EQ(instalador.InicioInstalador(), Instalador::Correcto);
     rt::setMessageService(nullptr);
-    LeeConfiguracion();
+    EstadoAplicacion estado;
+    LeeConfiguracion(estado);
     QFile::remove(baseOriginal());
-    ASSERT_TRUE(QFile::copy(sRutaBD, baseOriginal()));
+    ASSERT_TRUE(QFile::copy(estado.sRutaBD, baseOriginal()));
 }
 
 void VentanaPrueba::SetUp()
 {
-    ReiniciaEstado();
+    estado.Reinicia();
     rt::setMessageService(&mensajes);
-    LeeConfiguracion();
-    QFile::remove(sRutaBD);
-    QFile::remove(sRutaBD + QStringLiteral("-wal"));
-    QFile::remove(sRutaBD + QStringLiteral("-shm"));
-    ASSERT_TRUE(QFile::copy(baseOriginal(), sRutaBD));
-    QFile(sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(AbreBaseDatos()) << textos().join('\n').toStdString();
-    sEjercicio = QStringLiteral("2012");
-    iOperacion = 1;
-    bEnviada = false;
+    LeeConfiguracion(estado);
+    QFile::remove(estado.sRutaBD);
+    QFile::remove(estado.sRutaBD + QStringLiteral("-wal"));
+    QFile::remove(estado.sRutaBD + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::copy(baseOriginal(), estado.sRutaBD));
+    QFile(estado.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(AbreBaseDatos(estado)) << textos().join('\n').toStdString();
+    estado.sEjercicio = QStringLiteral("2012");
+    estado.iOperacion = Operacion::Nueva;
+    estado.bEnviada = false;
     FijaEjecutorDialogo([this](QDialog& d) {
         titulosDialogos << d.windowTitle();
         if (!dialogos.isEmpty())
@@ -73,21 +74,21 @@ void VentanaPrueba::SetUp()
 void VentanaPrueba::TearDown()
 {
     FijaEjecutorDialogo({});
-    CierraBaseDatos();
+    CierraBaseDatos(estado);
     rt::setMessageService(nullptr);
-    ReiniciaEstado();
+    estado.Reinicia();
 }
 
 std::unique_ptr<Frm0728> VentanaPrueba::abre()
 {
-    auto w = std::make_unique<Frm0728>();
+    auto w = std::make_unique<Frm0728>(estado);
     EXPECT_TRUE(w->Form_Load());
     return w;
 }
 
 std::unique_ptr<Frm0728> VentanaPrueba::nuevaCon(const QString& ruc)
 {
-    iOperacion = 1;
+    estado.iOperacion = Operacion::Nueva;
     auto w = abre();
     QComboBox* combo = w->CmbRuc();
     int indice = -1;

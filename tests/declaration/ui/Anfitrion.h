@@ -4,6 +4,8 @@
 // database every test starts from afresh; the application state opened on it as the main
 // program opens it, with scripted message boxes and dialogs that are run by the test.
 
+#include "shell/AppState.h"
+
 #include "platform/runtime/MessageService.h"
 
 #include <QDialog>
@@ -36,6 +38,8 @@ protected:
     QList<std::function<int(QDialog&)>> dialogos;
     QStringList titulosDialogos;
     rt::ScriptedMessageService mensajes;
+    // The application state of the test, as the main program's.
+    EstadoAplicacion estado;
 
     static QString carpeta_;
 };

@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         VentanaPrueba::SetUp();
-        sRucDeclarante = QStringLiteral("10123456781");
-        iOperacion = 2;
+        estado.sRucDeclarante = QStringLiteral("10123456781");
+        estado.iOperacion = Operacion::Modifica;
         w = abre();
     }
     void TearDown() override
@@ -171,7 +171,7 @@ TEST_F(DialogosTest, NonTaxableIncomeAcceptWritesItsSevenBoxes)
 
 TEST_F(DialogosTest, SentDeclarationDialogsOnlyOfferSalir)
 {
-    bEnviada = true;
+    estado.bEnviada = true;
     FrmInafectas f(*w, w.get());
     EXPECT_FALSE(f.CmdGrabar()->isEnabled());
     EXPECT_EQ(f.cmdCancelar()->text(), QStringLiteral("&Salir"));
@@ -179,7 +179,7 @@ TEST_F(DialogosTest, SentDeclarationDialogsOnlyOfferSalir)
     EXPECT_TRUE(f.TxtMonto(5)->isEnabled());
     frmEjercicioAnt e(*w, w.get(), QStringLiteral("125"));
     EXPECT_FALSE(e.TxtMonto(2)->isEnabled());
-    bEnviada = false;
+    estado.bEnviada = false;
 }
 
 } // namespace

@@ -27,18 +27,18 @@ class ListasTest : public VentanaPrueba {
 protected:
     std::unique_ptr<Frm0728> existente()
     {
-        iOperacion = 2;
-        sRucDeclarante = kRuc;
+        estado.iOperacion = Operacion::Modifica;
+        estado.sRucDeclarante = kRuc;
         return abre();
     }
     int cuenta(const QString& tabla)
     {
-        return dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
+        return estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
     }
     void condominos(int n)
     {
         for (int i = 0; i < n; ++i)
-            ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, ?)"),
+            ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, ?)"),
                                         {QStringLiteral("4%1").arg(i, 7, 10, QLatin1Char('0'))})
                             .ok());
     }
@@ -56,7 +56,7 @@ TEST_F(ListasTest, CoOwnerNewStopsAtFiftyAndDeleteEmptiesTheQuestion)
     w->cmdCondominio_Click(ctl::kCondominioNuevo);
     EXPECT_EQ(aperturas, 0);
     EXPECT_TRUE(mostro(QStringLiteral("¡No puede ingresar más condóminos!")));
-    ASSERT_TRUE(dbBase->execute(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC <> '40000000'")).ok());
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC <> '40000000'")).ok());
     w->cmdCondominio_Click(ctl::kCondominioNuevo);
     EXPECT_EQ(aperturas, 1);
     ASSERT_EQ(w->dbGridCon()->rowCount(), 1);
@@ -97,7 +97,7 @@ TEST_F(ListasTest, TrustDeleteFindsItsRowByTheSixKeyFields)
 {
     auto w = existente();
     for (int tipo : {1, 2}) // same trust but for its type; the document number holds a quote
-        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, '20100047218', 1, "
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, '20100047218', 1, "
                                                    "'O''BRIEN', 1, 'X', ?, 'Y', '100.50')"),
                                     {tipo})
                         .ok());
@@ -109,7 +109,7 @@ TEST_F(ListasTest, TrustDeleteFindsItsRowByTheSixKeyFields)
     w->cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kEliminar);
     ASSERT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 1);
     const int tipoBorrado = 2; // the second row, selected in the grid
-    EXPECT_NE(dbBase->scalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).toInt(), tipoBorrado);
+    EXPECT_NE(estado.dbBase->scalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).toInt(), tipoBorrado);
     EXPECT_EQ(w->TDBGrid1()->rowCount(), 1);
     EXPECT_EQ(w->Caption(ctl::kLblTotalFid), QStringLiteral("100.50"));
     EXPECT_TRUE(w->modelo().bCambios);
@@ -160,20 +160,20 @@ TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
 {
     int consistencia = 0;
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), [&](const PedidoVentana&) { ++consistencia; });
-    iOperacion = 1;
+    estado.iOperacion = Operacion::Nueva;
     auto w = abre();
     w->Cmdgeneral_Click(ctl::kValidar);
     EXPECT_EQ(consistencia, 1);
-    QFile lista(sSysPath + QStringLiteral("Mens.txt"));
+    QFile lista(estado.sSysPath + QStringLiteral("Mens.txt"));
     ASSERT_TRUE(lista.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(lista.readAll())
                     .startsWith(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)")));
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist));
     // Without the consistency window the list is shown in a plain viewer, also when the system
     // folder is named without its closing separator.
-    for (const QString& carpeta : {sSysPath, rt::Left(sSysPath, sSysPath.size() - 1)}) {
+    for (const QString& carpeta : {estado.sSysPath, rt::Left(estado.sSysPath, estado.sSysPath.size() - 1)}) {
         SCOPED_TRACE(carpeta.toStdString());
-        sSysPath = carpeta;
+        estado.sSysPath = carpeta;
         QString mostrado;
         dialogos << [&](QDialog& d) {
             if (auto* texto = d.findChild<QPlainTextEdit*>())
@@ -189,7 +189,7 @@ TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)
 
 TEST_F(ListasTest, SaveThatStopsOnTheIdentificationKeepsTheWindowOpen)
 {
-    iOperacion = 1;
+    estado.iOperacion = Operacion::Nueva;
     auto w = abre();
     w->modelo().bCambios = true;
     mensajes.queue(rt::MsgAnswer::Yes);
@@ -208,7 +208,7 @@ TEST_F(ListasTest, PersonalisedFileButtonNamesWhatIsMissing)
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra), [](const PedidoVentana& p) {
         p.ventana->HabilitaFraRenta(false);
     });
-    iOperacion = 1;
+    estado.iOperacion = Operacion::Nueva;
     auto w = abre();
     w->CmbRuc()->setCurrentIndex(0);
     emit w->CmbRuc()->activated(0);
@@ -227,7 +227,7 @@ TEST_F(ListasTest, PersonalisedFileButtonNamesWhatIsMissing)
 TEST_F(ListasTest, TheMainWindowOpensTheDeclarationWindowByName)
 {
     ASSERT_TRUE(VentanaRegistrada(QString::fromLatin1(kVentanaDeclaracion)));
-    iOperacion = 1;
+    estado.iOperacion = Operacion::Nueva;
     QStringList vistos;
     dialogos << [&](QDialog& d) { vistos << d.objectName(); d.accept(); return 1; }
              << [&](QDialog& d) {
@@ -235,7 +235,7 @@ TEST_F(ListasTest, TheMainWindowOpensTheDeclarationWindowByName)
                     EXPECT_EQ(Frm0728::Actual(), &d);
                     return 0;
                 };
-    EXPECT_TRUE(AbreVentana(QString::fromLatin1(kVentanaDeclaracion)));
+    EXPECT_TRUE(AbreVentana(QString::fromLatin1(kVentanaDeclaracion), estado));
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("Dialog_Inicial"), ctl::kVentana}));
     EXPECT_EQ(Frm0728::Actual(), nullptr);
 }
@@ -255,7 +255,7 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
         p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("200000"));
     });
     {
-        iOperacion = 1;
+        estado.iOperacion = Operacion::Nueva;
         auto w = abre();
         w->CmbRuc()->setCurrentIndex(0);
         emit w->CmbRuc()->activated(0);
@@ -266,16 +266,16 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
         w->Cmdgeneral_Click(ctl::kGrabar);
         ASSERT_EQ(cuenta(QStringLiteral("CAB")), 1) << textos().join('\n').toStdString();
     }
-    const QString ruc = dbBase->scalar(QStringLiteral("SELECT DOC_ID_D FROM CAB")).toString();
+    const QString ruc = estado.dbBase->scalar(QStringLiteral("SELECT DOC_ID_D FROM CAB")).toString();
     const hoststub::HostResult enviado = hoststub::SendDeclaration(carpeta_, ruc);
     ASSERT_TRUE(enviado.ok) << enviado.error.toStdString();
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kRet));
 
-    iOperacion = 2;
-    bEnviada = true;
-    sRucDeclarante = ruc;
-    sCorrel = enviado.notes.value(0);
-    sNroControl = dbBase->scalar(QStringLiteral("SELECT control FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString();
+    estado.iOperacion = Operacion::Modifica;
+    estado.bEnviada = true;
+    estado.sRucDeclarante = ruc;
+    estado.sCorrel = enviado.notes.value(0);
+    estado.sNroControl = estado.dbBase->scalar(QStringLiteral("SELECT control FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString();
     titulosDialogos.clear();
     auto w = abre();
     EXPECT_TRUE(titulosDialogos.isEmpty()); // no hint
@@ -288,11 +288,11 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
     EXPECT_EQ(w->TextoOrden(), QStringLiteral("0")); // not registered yet
     static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
     Teclea(w->Control(ctl::kTxtOrden), orden);
-    Teclea(w->Control(ctl::kTxtVerifica), CalculaVerificador(sNroControl, orden));
+    Teclea(w->Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
     mensajes.queue(rt::MsgAnswer::Yes);
     w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString(), orden);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString(), orden);
 }
 
 } // namespace

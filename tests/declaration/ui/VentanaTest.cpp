@@ -38,7 +38,7 @@ struct RegistroFalso {
     RegistroFalso(const char* n, QString t = {}) : nombre(QString::fromLatin1(n)), total(std::move(t))
     {
         RegistraVentanaDeclaracion(nombre, [this](const PedidoVentana& p) {
-            aperturas << p.sCasilla + QLatin1Char('|') + sModoDetalle;
+            aperturas << p.sCasilla + QLatin1Char('|') + p.ventana->estado().sModoDetalle;
             if (!total.isNull() && !p.sCasilla.isEmpty())
                 p.ventana->PonTexto(p.sCasilla.toInt(), total);
         });
@@ -110,7 +110,7 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
     EXPECT_TRUE(w->TxtValor(803)->text().startsWith(QStringLiteral("ROSA")));
     EXPECT_TRUE(w->CmbRuc()->currentText().mid(13).startsWith(QStringLiteral("QUISPE MAMANI ") + w->TxtValor(803)->text()
                                                               + QLatin1Char(' ')));
-    EXPECT_EQ(sRucDeclarante, kRuc);
+    EXPECT_EQ(estado.sRucDeclarante, kRuc);
 
     Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     EXPECT_TRUE(mostro(QStringLiteral("El Tipo de Renta seleccionado no podrá ser cambiado posteriormente en esta "
@@ -160,7 +160,7 @@ TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
 // the whole names of every item, however long.
 TEST_F(VentanaTest, DeclarantComboShowsTheWholeRucAndWholeNames)
 {
-    ASSERT_TRUE(dbBase->execute(QStringLiteral("UPDATE CONT SET Apellido_m=?, Nombre_1=? WHERE Doc_id_d=?"),
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("UPDATE CONT SET Apellido_m=?, Nombre_1=? WHERE Doc_id_d=?"),
                                 {QStringLiteral("VILLANUEVA DE LAS CASAS ALTAS"), QStringLiteral("MARIA DE LOS ANGELES"), kRuc})
                     .ok());
     auto w = nuevaCon(kRuc);
@@ -203,7 +203,7 @@ TEST_F(VentanaTest, DeclarantComboTakesNoKeysButTabMovesOn)
     for (auto tecla : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Q})
         QTest::keyClick(combo, tecla);
     EXPECT_EQ(combo->currentIndex(), elegido);
-    EXPECT_EQ(sRucDeclarante, kRuc);
+    EXPECT_EQ(estado.sRucDeclarante, kRuc);
     QTest::keyClick(combo, Qt::Key_Tab);
     EXPECT_FALSE(combo->hasFocus());
     w->hide();
@@ -301,10 +301,10 @@ TEST_P(DividendGridTest, OpensItsRowUnlessTheDeclarationWasSent)
 {
     RegistroFalso retenciones(ventanas::kRetenciones);
     const bool enviada = GetParam();
-    iOperacion = 2;
-    bEnviada = enviada;
-    sRucDeclarante = kRuc;
-    sCorrel = QStringLiteral("001");
+    estado.iOperacion = Operacion::Modifica;
+    estado.bEnviada = enviada;
+    estado.sRucDeclarante = kRuc;
+    estado.sCorrel = QStringLiteral("001");
     const QString tabla = enviada ? QStringLiteral("HF0724DIVIDEND") : QStringLiteral("F0724DIVIDEND");
     const QString columnas = enviada ? QStringLiteral("tip_doc_d, doc_id_d, periodo, formulario, Correl, num_RUC, "
                                                       "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido")
@@ -312,10 +312,10 @@ TEST_P(DividendGridTest, OpensItsRowUnlessTheDeclarationWasSent)
                                                       "des_entpagadora, fec_retenida, mto_distribuido, mto_retenido");
     QVariantList valores = {6, kRuc, QString::fromLatin1(kEjercicio), QString::fromLatin1(kFormulario)};
     if (enviada)
-        valores << sCorrel;
+        valores << estado.sCorrel;
     valores << QStringLiteral("20100047218") << QStringLiteral("BANCO") << QStringLiteral("2012-05-10")
             << QStringLiteral("1000") << QStringLiteral("41");
-    ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas
                                     + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?") + (enviada ? ",?)" : ")"),
                                 valores)
                     .ok());
@@ -337,17 +337,17 @@ INSTANTIATE_TEST_SUITE_P(VentanaTest, DividendGridTest, ::testing::Values(false,
 TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
 {
     for (const char* fecha : {"2012-05-10", "2012-06-10"})
-        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
                                     {QStringLiteral("2010'004721"), QStringLiteral("X"), QString::fromLatin1(fecha),
                                      QStringLiteral("100"), QStringLiteral("4")})
                         .ok());
-    iOperacion = 2;
-    sRucDeclarante = kRuc;
-    auto w = std::make_unique<Frm0728>();
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    auto w = std::make_unique<Frm0728>(estado);
     // The work copies are filled by the opening; fill them after it, as a register would.
     ASSERT_TRUE(w->Form_Load());
     for (const char* fecha : {"2012-05-10", "2012-06-10"})
-        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
                                     {QStringLiteral("2010'004721"), QStringLiteral("X"), QString::fromLatin1(fecha),
                                      QStringLiteral("100"), QStringLiteral("4")})
                         .ok());
@@ -356,14 +356,14 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
     w->Grid_Dividendos()->setCurrentRow(1);
     mensajes.queue(rt::MsgAnswer::Yes);
     w->CmdDividendos_Click(ctl::kEliminar);
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT fec_retenida FROM TMP_F0724DIVID")).toString().left(10),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT fec_retenida FROM TMP_F0724DIVID")).toString().left(10),
               QStringLiteral("2012-05-10"));
     EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("100"));
     // Answering No keeps the row.
     mensajes.queue(rt::MsgAnswer::No);
     w->CmdDividendos_Click(ctl::kEliminar);
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
 }
 
 TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
@@ -403,17 +403,17 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
         EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
         mensajes.shown.clear();
         w->Cmdgeneral_Click(ctl::kGrabar);
-        EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=?"), {kRuc}).toInt(), 1)
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=?"), {kRuc}).toInt(), 1)
             << textos().join('\n').toStdString();
         EXPECT_FALSE(w->modelo().bCambios);
-        EXPECT_EQ(iOperacion, 2);
+        EXPECT_EQ(estado.iOperacion, Operacion::Modifica);
         EXPECT_FALSE(w->CmbRuc()->isVisibleTo(w.get()));
         w->Cmdgeneral_Click(ctl::kSalir); // nothing changed since the save: closes without asking
         EXPECT_TRUE(w->Cerrada());
     }
     mensajes.shown.clear();
-    iOperacion = 2;
-    sRucDeclarante = kRuc;
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
     auto w = abre();
     EXPECT_EQ(w->TextoNumRuc(), kRuc);
     EXPECT_EQ(w->TxtValor(801)->text(), QStringLiteral("QUISPE"));
@@ -438,16 +438,16 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?")));
     EXPECT_TRUE(w->Cerrada());
-    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
               QStringLiteral("5000"));
 }
 
 TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
 {
-    iOperacion = 2;
-    bEnviada = true;
-    sRucDeclarante = kRuc;
-    sCorrel = QStringLiteral("001");
+    estado.iOperacion = Operacion::Modifica;
+    estado.bEnviada = true;
+    estado.sRucDeclarante = kRuc;
+    estado.sCorrel = QStringLiteral("001");
     auto w = abre();
     EXPECT_TRUE(w->Control(ctl::kTxtOrden)->isVisibleTo(w.get()));
     EXPECT_TRUE(w->Control(ctl::kTxtOrden)->isEnabled());
@@ -473,7 +473,7 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     // Typing in the order number marks it; leaving asks about it.
     Teclea(w->Control(ctl::kTxtOrden), QStringLiteral("12a3"));
     EXPECT_EQ(w->TextoOrden(), QStringLiteral("123"));
-    EXPECT_TRUE(bOrdenModificado);
+    EXPECT_TRUE(estado.bOrdenModificado);
     mensajes.queue(rt::MsgAnswer::Yes);
     w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("El número de orden es incorrecto")));

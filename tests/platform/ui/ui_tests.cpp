@@ -1,4 +1,5 @@
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridBinding.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/TabControl.h"
@@ -16,7 +17,18 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "support/Database.h"
+
 namespace {
+
+ui::GridColumn Column(const QString& field, const QString& caption, const QString& numberFormat = {})
+{
+    ui::GridColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.numberFormat = numberFormat;
+    return c;
+}
 
 struct Window {
     QWidget top;
@@ -166,11 +178,13 @@ TEST(MaskedBox, CodeTextAndTypingOverASelectionKeepTheMask)
 TEST(Grid, ShowsFormatsAndValueItemsKeepsRawValues)
 {
     ui::Grid grid;
-    ui::GridColumn ruc{.field = "num_ruc", .caption = "RUC"};
-    ui::GridColumn amount{.field = "MTO", .caption = "Monto", .numberFormat = "###,###,###,##0.#0"};
-    ui::GridColumn kind{.field = "tipo", .caption = "Tipo"};
+    const ui::GridColumn ruc = Column("num_ruc", "RUC");
+    const ui::GridColumn amount = Column("MTO", "Monto", "###,###,###,##0.#0");
+    ui::GridColumn kind = Column("tipo", "Tipo");
     kind.valueItems = {{"1", "SI"}, {"0", "NO"}};
-    ui::GridColumn hidden{.fieldIndex = 0, .caption = "x", .visible = false};
+    ui::GridColumn hidden = Column("", "x");
+    hidden.fieldIndex = 0;
+    hidden.visible = false;
     grid.setColumns({hidden, ruc, amount, kind});
     grid.setRows({"id", "NUM_RUC", "mto", "tipo"},
                  {{1, "10123456781", "1234.5", "1"}, {2, "20100000001", QVariant(), "0"}});
@@ -215,6 +229,35 @@ TEST(Grid, ShowsFormatsAndValueItemsKeepsRawValues)
     grid.setRows({"id"}, {});
     EXPECT_EQ(grid.currentRow(), -1);
     EXPECT_FALSE(grid.currentValue(1).isValid());
+}
+
+TEST(Grid, BoundToARecordsetShowsItsRowsAndFollowsItsCurrentRowWithoutMovingIt)
+{
+    kvtest::ScratchDatabase scratch;
+    ASSERT_TRUE(kvtest::Exec(scratch.db(), "CREATE TABLE t (ruc TEXT, mto DOUBLE)"));
+    for (const auto& [ruc, mto] : {std::pair{"10123456781", QVariant(1.5)}, {"20100000001", QVariant()},
+                                   {"20500000002", QVariant(-2.0)}})
+        ASSERT_TRUE(kvtest::Exec(scratch.db(), "INSERT INTO t VALUES (?, ?)", {QString::fromLatin1(ruc), mto}));
+    auto rs = scratch->openRecordset("SELECT ruc, mto FROM t ORDER BY ruc");
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(rs->setAbsolutePosition(2));
+
+    ui::Grid grid;
+    grid.setColumns({Column("ruc", "RUC"), Column("mto", "Monto", "0.00")});
+    ui::bindGrid(grid, *rs);
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.shownText(0, 0), "10123456781");
+    EXPECT_EQ(grid.shownText(0, 1), "1.50");
+    EXPECT_EQ(grid.shownText(1, 1), "");
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(rs->AbsolutePosition(), 2) << "the recordset keeps its row";
+    EXPECT_EQ(grid.currentField("ruc").toString(), "20500000002");
+
+    // An empty recordset leaves an empty grid.
+    auto none = scratch->openRecordset("SELECT ruc, mto FROM t WHERE 0");
+    ui::bindGrid(grid, *none);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.currentRow(), -1);
 }
 
 TEST(TabControl, ReportsPreviousTabAndCanForceBack)

@@ -1,0 +1,291 @@
+#include "platform/print/SpoolRenderer.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+namespace print {
+
+namespace {
+
+// One screen pixel (15 twips), at least one device pixel.
+double LineWidth(double pixelsPerTwip) { return std::max(1.0, 15.0 * pixelsPerTwip); }
+
+QSize PixelSize(const QPageSize& size, QPageLayout::Orientation orientation, double dpi)
+{
+    QSizeF inches = size.size(QPageSize::Inch);
+    if (orientation == QPageLayout::Landscape)
+        inches.transpose();
+    return QSize(qRound(inches.width() * dpi), qRound(inches.height() * dpi));
+}
+
+} // namespace
+
+QFont ReportFont(bool bold, double pointSize)
+{
+    QFont font(kReportFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setBold(bold);
+    font.setPointSizeF(pointSize > 0 ? pointSize : 8.0);
+    font.setKerning(false);
+    return font;
+}
+
+void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double s)
+{
+    painter.save();
+    QPen pen(Qt::black);
+    pen.setWidthF(LineWidth(s));
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    // Fonts and their ascent by size and weight, set on the painter only when they change.
+    struct Face {
+        QFont font;
+        double ascent = 0;
+    };
+    QHash<int, Face> faces;
+    int currentKey = -1;
+    double ascent = 0;
+    auto useFont = [&](const DrawCommand& c) {
+        const int key = c.size * 2 + (c.bold ? 1 : 0);
+        if (key == currentKey)
+            return;
+        auto it = faces.find(key);
+        if (it == faces.end()) {
+            Face f;
+            f.font = ReportFont(c.bold, c.size);
+            f.ascent = QFontMetricsF(f.font, painter.device()).ascent();
+            it = faces.insert(key, f);
+        }
+        currentKey = key;
+        painter.setFont(it->font);
+        ascent = it->ascent;
+    };
+    painter.setBrush(Qt::NoBrush);
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+        case DrawCommand::Kind::Text:
+            useFont(c);
+            painter.drawText(QPointF(c.x * s, c.y * s + ascent), c.text);
+            break;
+        case DrawCommand::Kind::VerticalText:
+            useFont(c);
+            for (int i = 0; i < c.text.size(); ++i)
+                painter.drawText(QPointF(c.x * s, (c.y + 190.0 * i) * s + ascent), QString(c.text.at(i)));
+            break;
+        case DrawCommand::Kind::Box: {
+            // The four edges: one outline (a box of no width or height is a line).
+            const QPointF a(c.x * s, c.y * s), b(c.x2 * s, c.y2 * s);
+            if (a.x() == b.x() || a.y() == b.y())
+                painter.drawLine(a, b);
+            else
+                painter.drawRect(QRectF(a, b).normalized());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    painter.restore();
+}
+
+Preview BuildPreview(const QList<DrawCommand>& commands, const PageRange& range)
+{
+    Preview p;
+    p.pages.append(QList<DrawCommand>());
+    int lastPlaced = 0;
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+        case DrawCommand::Kind::SheetCount:
+            lastPlaced = 0;
+            continue;
+        case DrawCommand::Kind::Background:
+            if (c.color.isValid())
+                p.background = c.color;
+            continue;
+        case DrawCommand::Kind::Text:
+        case DrawCommand::Kind::Box:
+        case DrawCommand::Kind::VerticalText:
+            break;
+        default:
+            continue;
+        }
+        if (!range.contains(c.sheet))
+            continue;
+        if (c.sheet > lastPlaced) {
+            // The first sheet of a range that starts after page 1 goes on page 0.
+            if (!range.active || range.from <= 1 || lastPlaced > 0)
+                p.pages.append(QList<DrawCommand>());
+            lastPlaced = c.sheet;
+        }
+        p.pages.last().append(c);
+    }
+    return p;
+}
+
+QImage RenderPage(const QList<DrawCommand>& page, const QColor& background, double dpi, const QPageSize& size)
+{
+    QImage image(PixelSize(size, QPageLayout::Portrait, dpi), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(background.isValid() ? background : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    PaintCommands(painter, page, dpi / kTwipsPerInch);
+    return image;
+}
+
+// ---- targets ----
+
+namespace {
+
+class DeviceTarget : public PageTarget {
+public:
+    explicit DeviceTarget(QPagedPaintDevice* device) : device_(device) {}
+
+    bool begin(QPageLayout::Orientation orientation, QString* error) override
+    {
+        if (auto* printer = dynamic_cast<QPrinter*>(device_))
+            printer->setFullPage(true);
+        device_->setPageMargins(QMarginsF(0, 0, 0, 0));
+        device_->setPageOrientation(orientation);
+        if (!painter_.begin(device_)) {
+            if (error)
+                *error = QStringLiteral("la impresora no acepta el documento");
+            return false;
+        }
+        return true;
+    }
+    bool newPage(QPageLayout::Orientation orientation, QString* error) override
+    {
+        if (device_->pageLayout().orientation() != orientation)
+            device_->setPageOrientation(orientation);
+        if (!device_->newPage()) {
+            if (error)
+                *error = QStringLiteral("la impresora no acepta una hoja nueva");
+            return false;
+        }
+        return true;
+    }
+    QPainter& painter() override { return painter_; }
+    double pixelsPerTwip() const override { return device_->logicalDpiY() / kTwipsPerInch; }
+    bool end(QString* error) override
+    {
+        const bool ok = !painter_.isActive() || painter_.end();
+        device_->setPageOrientation(QPageLayout::Portrait);
+        if (!ok && error)
+            *error = QStringLiteral("la impresora no terminó el documento");
+        return ok;
+    }
+
+private:
+    QPagedPaintDevice* device_;
+    QPainter painter_;
+};
+
+} // namespace
+
+std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device) { return std::make_unique<DeviceTarget>(device); }
+
+ImageTarget::~ImageTarget() { finishImage(); }
+
+void ImageTarget::finishImage()
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+bool ImageTarget::begin(QPageLayout::Orientation orientation, QString* error) { return newPage(orientation, error); }
+
+bool ImageTarget::newPage(QPageLayout::Orientation orientation, QString*)
+{
+    finishImage();
+    QImage image(PixelSize(size_, orientation, dpi_), QImage::Format_RGB32);
+    const int dpm = qRound(dpi_ / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    images_.append(image);
+    painter_ = std::make_unique<QPainter>(&images_.last());
+    painter_->setRenderHint(QPainter::TextAntialiasing);
+    return true;
+}
+
+bool ImageTarget::end(QString*)
+{
+    finishImage();
+    return true;
+}
+
+int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target, QString* error)
+{
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool begun = false;
+    bool pendingBreak = false;
+    int lastSheet = 0;
+    int sheets = 0;
+    QString reason;
+    QList<DrawCommand> sheet;  // drawn when the sheet is complete
+    auto flush = [&]() {
+        PaintCommands(target.painter(), sheet, target.pixelsPerTwip());
+        sheet.clear();
+    };
+    auto fail = [&]() {
+        if (begun)
+            target.end(nullptr);
+        if (error)
+            *error = reason;
+        return -1;
+    };
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+        case DrawCommand::Kind::Orientation:
+            if (c.landscape)
+                orientation = QPageLayout::Landscape;
+            continue;
+        case DrawCommand::Kind::PageBreak:
+            if (begun && range.contains(lastSheet))
+                pendingBreak = true;
+            continue;
+        case DrawCommand::Kind::Text:
+        case DrawCommand::Kind::Box:
+        case DrawCommand::Kind::VerticalText:
+            break;
+        default:
+            continue;
+        }
+        lastSheet = c.sheet;
+        if (!range.contains(c.sheet))
+            continue;
+        if (!begun) {
+            if (!target.begin(orientation, &reason))
+                return fail();
+            begun = true;
+            sheets = 1;
+        } else if (pendingBreak) {
+            flush();
+            if (!target.newPage(orientation, &reason))
+                return fail();
+            ++sheets;
+        }
+        pendingBreak = false;
+        sheet.append(c);
+    }
+    if (begun) {
+        flush();
+        if (!target.end(&reason)) {
+            if (error)
+                *error = reason;
+            return -1;
+        }
+    }
+    return sheets;
+}
+
+} // namespace print

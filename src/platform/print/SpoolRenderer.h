@@ -1,0 +1,122 @@
+#pragma once
+
+// Renderer of report drawing commands (texts and boxes placed in twips on numbered sheets) onto
+// any paint device: the screen preview (one image per sheet), a printer or a PDF file.
+//
+// Texts are drawn with their top-left corner at the given point in the report's fixed-pitch font
+// ("Courier New"; Debian's Liberation Mono has its widths). Boxes are four lines one pixel wide.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+#include <memory>
+
+class QPagedPaintDevice;
+#include <QPainter>
+
+namespace print {
+
+inline constexpr double kTwipsPerInch = 1440.0;
+inline const QString kReportFont = QStringLiteral("Courier New");
+
+struct DrawCommand {
+    enum class Kind {
+        Text,          // x, y, text, bold, size, sheet
+        Box,           // x, y, x2, y2, sheet
+        VerticalText,  // characters one below the other, 190 twips apart
+        PageBreak,     // ends the sheet on a printer
+        Orientation,   // landscape: the following sheets on a printer
+        Background,    // colour of the preview pages
+        SheetCount,    // the writer's announced sheet count (resets the preview placement)
+        Other          // skipped
+    };
+    Kind kind = Kind::Other;
+    int x = 0;
+    int y = 0;
+    int x2 = 0;
+    int y2 = 0;
+    QString text;
+    bool bold = false;
+    int size = 0;
+    int sheet = 0;
+    bool landscape = false;
+    QColor color;
+};
+
+// Pages counted from 1, both ends included. Inactive: every sheet.
+struct PageRange {
+    bool active = false;
+    int from = 1;
+    int to = 1;
+    bool contains(int sheet) const { return !active || (from <= sheet + 1 && sheet + 1 <= to); }
+};
+
+// The font of a text command, sized in points.
+QFont ReportFont(bool bold, double pointSize);
+
+// Draws commands on a painter whose device has `pixelsPerTwip` device pixels per twip (the
+// painter may be scaled further by its caller). Only Text, Box and VerticalText draw.
+void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double pixelsPerTwip);
+
+// Preview: the commands of the range placed on preview pages in the order their sheets first
+// appear (page 0 always exists), and the background the file asks for.
+struct Preview {
+    QList<QList<DrawCommand>> pages;
+    QColor background = QColor(0xC0, 0xFF, 0xFF);  // the designed background (&H00FFFFC0&)
+};
+Preview BuildPreview(const QList<DrawCommand>& commands, const PageRange& range);
+
+// One preview page as an image of a sheet of `size` at `dpi`.
+QImage RenderPage(const QList<DrawCommand>& page, const QColor& background, double dpi,
+                  const QPageSize& size = QPageSize(QPageSize::A4));
+
+// Where printed sheets go: a printer, a PDF writer, or images (tests).
+class PageTarget {
+public:
+    virtual ~PageTarget() = default;
+    // Starts the first sheet (begin) or a further one (newPage) in the given orientation.
+    // False with a reason when the device refuses.
+    virtual bool begin(QPageLayout::Orientation orientation, QString* error) = 0;
+    virtual bool newPage(QPageLayout::Orientation orientation, QString* error) = 0;
+    virtual QPainter& painter() = 0;
+    virtual double pixelsPerTwip() const = 0;
+    // Ends the document; the device is left in portrait.
+    virtual bool end(QString* error) = 0;
+};
+
+// Printer or PDF writer (not owned). Zero margins: twips count from the sheet's corner.
+std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device);
+
+// Sheets as white images at `dpi`.
+class ImageTarget : public PageTarget {
+public:
+    explicit ImageTarget(double dpi, const QPageSize& size = QPageSize(QPageSize::A4)) : dpi_(dpi), size_(size) {}
+    ~ImageTarget() override;
+    bool begin(QPageLayout::Orientation orientation, QString* error) override;
+    bool newPage(QPageLayout::Orientation orientation, QString* error) override;
+    QPainter& painter() override { return *painter_; }
+    double pixelsPerTwip() const override { return dpi_ / kTwipsPerInch; }
+    bool end(QString* error) override;
+    const QList<QImage>& images() const { return images_; }
+
+private:
+    void finishImage();
+    double dpi_;
+    QPageSize size_;
+    QList<QImage> images_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// Prints the commands of the range. A sheet break takes effect only when something follows it,
+// so a break before the end adds no blank sheet; with an active range a break counts only when
+// the sheet it closes lies in the range. Orientation applies from the next sheet. Returns the
+// number of sheets printed (0 when nothing was drawn: the document is then not begun), or -1
+// with `error` set.
+int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target,
+                  QString* error = nullptr);
+
+} // namespace print

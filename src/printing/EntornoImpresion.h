@@ -1,0 +1,70 @@
+#pragma once
+
+// What a print job takes from the program: the database, the folders, the user, the mode of the
+// list (working or sent declarations) and three services of the shell. The print chooser builds
+// one from the application state; tests build one over a scratch database.
+
+#include "platform/db/DbError.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+struct EntornoImpresion {
+    db::Database* base = nullptr;
+    bool listaEnviadas = false;                       // sent declarations: history tables under Correl
+    QString ejercicio = QStringLiteral("2012");       // fiscal period
+    QString rutaRpt;                                  // spool folder (no trailing separator)
+    QString usuario;                                  // the INI user (list filter)
+
+    // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
+    std::function<QString()> tipoUsuario;
+    // Tax unit of the exercise year as text ("3650"); "" when the parameter table has none (the job
+    // then fails: page 1 cannot state the deduction's maximum).
+    std::function<QString()> uitDelEjercicio;
+    // Registers a new spool file of `codRep` and returns its name without folder ("00000042.PRN");
+    // "" on failure, with the error in `*error`. When unset, RegistraArchivoSpool (RegistroSpool.h)
+    // registers it in `base` and `rutaRpt` for `usuario`.
+    std::function<QString(const QString& codRep, int tipDoc, const QString& numDoc, db::DbError* error)>
+        asignaArchivoSpool;
+};
+
+// The declaration in hand, taken from the chosen row of the chooser's list.
+struct DeclaracionImpresa {
+    QString ruc;           // trimmed
+    QString razonSocial;   // trimmed
+    int semana = 0;
+    QString correl;        // sent declarations only
+    QString nroOrden;      // sent declarations only; blank prints no order line
+    QString nroControl;
+};
+
+// The chooser's option buttons and annex boxes.
+enum class OpcionImpresion { Declaracion = 5, Anexo = 4, DeclaracionYAnexo = 3 };
+
+struct OpcionesImpresion {
+    OpcionImpresion opcion = OpcionImpresion::Declaracion;
+    std::array<bool, 10> anexos{};  // elements 1..9: chkanexos731(1) to (9)
+
+    bool ImprimeDeclaracion() const { return opcion != OpcionImpresion::Anexo; }
+    bool PideAnexos() const { return opcion != OpcionImpresion::Declaracion; }
+    bool AlgunAnexo() const;
+};
+
+// Box values and payment data of the declaration being printed.
+struct CasillasImpresion {
+    std::array<QString, 701> aValorCasilla;     // boxes 1..700 (element 0 unused)
+    std::array<QString, 200> aValorCasilla800;  // boxes 800..999 at index - 800
+    QString sBcoLibrad;
+    QString sNroCheque;
+    QString sRectifica;
+
+    // Stored text of box n; "" outside 1-700 and 800-999.
+    QString Casilla(int n) const;
+    void BorraArray();
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+// The print job of a declaration: the three pages of the printed declaration and the annexes the
+// user ticked, written as one spool file through ImpLinea. Window-free: the print chooser gives
+// the declaration, its boxes and the options; tests read the file back with LectorSpool.
+
+#include "printing/ConsultasImpresion.h"
+#include "printing/EntornoImpresion.h"
+#include "printing/ImpLinea.h"
+
+#include <QString>
+
+class QIODevice;
+namespace db {
+class Recordset;
+}
+
+// The texts of the "Impresión" box for a failure of a job or of a print: fixed texts for 20545,
+// 482 and 380, else "Error Técnico : ( n) " and the description.
+QString TextoErrorImpresion(int numero, const QString& descripcion);
+// Shows it (critical icon, title "Impresión").
+void MensajeErrorImpresion(int numero, const QString& descripcion);
+
+// Amount cell of the printed declaration: the stored box text formatted with
+// "###,###,###,##0;(###,###,###,##0)" and right-aligned to 16 characters when negative, else 15.
+QString ImporteCasilla(const QString& valor);
+
+class ImpRep {
+public:
+    ImpRep(ConsultasImpresion& consultas, const CasillasImpresion& casillas, const OpcionesImpresion& opciones,
+           const QString& sUit);
+
+    // Writes the spool file `sArchivoReporte` (created or emptied). True on success; on a failure
+    // the "Impresión" box has been shown, the file is closed and false comes back.
+    bool ImprimeReporte(const QString& sArchivoReporte);
+    // The same onto an open device (tests, benchmarks). Throws ErrorSpool on a failure.
+    void ImprimeDeclaracion(QIODevice* salida);
+
+    // Sheets written by the last job.
+    int iNroHojas() const { return imp_.iNroHojas; }
+
+    // The pieces of the job, each appending to the open output.
+    void ImprimeHoja1();
+    void ImprimeHoja2();
+    void ImprimeHoja3();
+    void ImprimeAnexo200();
+    void ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const QString& sCasilla);
+    void ImprimeDividendos(const QString& sTabla, const QString& sTitulo, int iCasilla);
+    void TitulosCasilla(const QString& sCasilla, int iHoja, const QString& sTabla);
+    void TitulosTabla(int iHoja, int iY, const QString& sTabla);
+    void ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QString& sTabla, const QString& sCasilla);
+
+    ImpLinea& escritor() { return imp_; }
+
+private:
+    void Cabecera(int& hoja, int desplazamiento, const QString& tabla);
+    void Etiquetas(bool conNumeroHojas);
+    void Texto(int x, int y, const QString& texto, bool negrita, int hoja, int tamano = 8);
+    void Importe(int x, int y, int casilla, int hoja);
+    // Box number text at the column's number x, then its amount at the amount x.
+    void CasillaEnColumna(int columna, int y, int casilla, int hoja);
+    QString Casilla(int n) const { return casillas_.Casilla(n); }
+
+    ConsultasImpresion& consultas_;
+    const CasillasImpresion& casillas_;
+    OpcionesImpresion opciones_;
+    QString sUit_;
+    ImpLinea imp_;
+    DatosCabecera cabecera_;
+    int iTamanoLetra_ = 8;
+};

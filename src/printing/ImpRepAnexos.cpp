@@ -1,0 +1,475 @@
+// Annexes of the printed declaration: the page of boxes 200 and 201, the detail listings and the
+// dividends listing with their column heads, rows, page breaks, counts and totals.
+#include "printing/ImpRep.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// ---- page of boxes 200 and 201 ----
+
+struct LineaAnexo {
+    int y;
+    const char* texto;
+    bool negrita;
+    int tamano;
+    int casilla;  // 0: no amount on this line
+};
+
+const LineaAnexo kAnexo200[] = {
+    {2540, "CASILLA 200 - RENTAS EXONERADAS ", true, 10, 0},
+    {2880, "a) Las remuneraciones que perciban, por el ejercicio de su cargo en el país, los", false, 8, 535},
+    {3150, "   funcionarios  y  empleados  considerados  como  tales dentro de la estructura ", false, 8, 0},
+    {3420, "   organizacional   de   los   gobiernos  extranjeros,  instituciones  oficiales", false, 8, 0},
+    {3690, "   extranjeras y organismos internacionales", false, 8, 0},
+    {3960, "b) Las  rentas a que se refiere el inciso g) del Artículo 24º de la presente Ley", false, 8, 536},
+    {4230, "   (T.U.O. de la Ley del Impuesto a la Renta aprobado por D.S. Nº 179-2004-EF)", false, 8, 0},
+    {4500, "c) Cualquier  tipo  de  interés  de  tasa  fija o variable, en moneda nacional o ", false, 8, 537},
+    {4770, "   extranjera, así como los incrementos o reajustes de capital provenientes de", false, 8, 0},
+    {5040, "   de valores mobiliarios, emitidos por personas jurídicas, constituidas o ", false, 8, 0},
+    {5310, "   establecidas en el país, siempre que su colocación se efectúe mediante oferta", false, 8, 0},
+    {5580, "   pública, al amparo de la Ley del Mercado de Valores. Inc. I) del Art. 19) de ", false, 8, 0},
+    {5850, "   la LIR", false, 8, 0},
+    {6120, "d) Otras rentas exoneradas", false, 8, 386},
+    {6660, "Total rentas exoneradas", true, 8, 200},
+    {7130, "CASILLA 201 - RENTAS INAFECTAS", true, 10, 0},
+    {7470, "a) Las indemnizaciones previstas por las disposiciones laborales vigentes.", false, 8, 530},
+    {8010, "b) Las  indemnizaciones  que se reciban por causa de muerte o incapacidad", false, 8, 531},
+    {8280, "   producidas por accidentes o enfermedades.", false, 8, 0},
+    {8550, "c) Las  compensaciones  por  tiempo  de  servicios ,  previstas  por  las", false, 8, 532},
+    {8820, "   disposiciones laborales vigentes.", false, 8, 0},
+    {9090, "d) Las  rentas  vitalicias  y  las  pensiones  que tengan su origen en el", false, 8, 533},
+    {9360, "   trabajo personal, tales como jubilación, montepío e invalidez.", false, 8, 0},
+    {9630, "e) Enajenación  de  bien  inmueble no calificada como ganancia de capital", false, 8, 534},
+    {9900, "   de 2° categoría.", false, 8, 0},
+    {10440, "f) Los subsidios por incapacidad temporal, maternidad y lactancia", false, 8, 387},
+    {10980, "f) Otras rentas inafectas.", false, 8, 540},
+    {11520, "Total rentas inafectas", true, 8, 201},
+};
+
+const int kMarcosAnexo200[][2] = {{2820, 3900}, {3900, 4440}, {4440, 6060}, {6060, 6600}, {7410, 7950}, {7950, 8490},
+                                  {8490, 9030}, {9030, 9570}, {9570, 10110}, {10110, 10650}, {10650, 11190}};
+
+// ---- column heads ----
+
+struct Cabeza {
+    int x;
+    const char* texto;
+};
+
+QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
+{
+    const QString c = rt::Trim(casilla);
+    auto es = [&](std::initializer_list<const char*> cajas) {
+        for (const char* k : cajas)
+            if (c == QLatin1String(k))
+                return true;
+        return false;
+    };
+    if (es({"107"}))
+        return {{300, "Tipo   "}, {1300, "Num. Docum."}, {2600, "Apelli.,Nom./Raz. Soc."}, {5000, "Período"}, {5900, "Tipo"},
+                {7000, "Serie"}, {7700, "Número"}, {8700, "Fecha"}, {9700, "Ing. Atribuido"}};
+    if (es({"108"}))
+        return {{300, "Tipo"}, {1300, "Num. Docum."}, {2800, "Apellidos,Nombres/Razón Social"}, {6750, "Período"}, {7900, "Ingreso atribuido"}};
+    if (es({"111"}))
+        return {{300, "Tipo"}, {1300, "Num. Docum."}, {2800, "Apellidos,Nombres/Razón Social"}, {6750, "Período"}, {7900, "Remuner.  mensual"}};
+    if (es({"130", "131", "359"}))
+        return {{300, "Tipo"}, {1300, "Num. Docum."}, {2800, "Apellidos,Nombres/Razón Social"}, {6750, "Período"}, {8200, "Monto Retenido"}};
+    if (es({"122"}))
+        return {{300, "País"}, {7900, "Monto del Impuesto"}};
+    if (es({"127"}))
+        return {{300, "Período"}, {1100, "Form."}, {1700, "N. Ord."}, {2700, "Fec.Pago"}, {3700, "Saldo"}, {4700, "Exp."},
+                {5400, "Otr.Créd."}, {6400, "P.Sin Int"}, {8000, "Total"}, {9000, "Int."}, {10000, "Pag.Tot."}};
+    if (es({"128", "358"}))
+        return {{300, "Período"}, {1100, "Form."}, {1700, "N.Ord.Ope."}, {3000, "Fec.Pago"}, {4400, "Pago Sin Interés"},
+                {7800, "Interés"}, {9600, "Pago Total"}};
+    if (es({"133"}))
+        return {{300, "Período"}, {1100, "Form."}, {1700, "Nro Ord Ope"}, {2900, "Fecha de pago"}, {5000, "Pag.sin Int."},
+                {6600, "Intereses"}, {8000, "Pago Total"}, {9400, "Ing. Grav. Decl."}};
+    if (es({"350"}))
+        return {{300, "Fte. de Renta"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4300, "Apellidos,Nombres/Razón Social"},
+                {8650, "Período"}, {10200, "Ganancia"}};
+    if (es({"355"}))
+        return {{300, "Fte. Pérdidas"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4300, "Apellidos,Nombres/Razón Social"},
+                {8650, "Período"}, {10200, "Pérdida"}};
+    if (es({"386", "540"}))
+        return {{300, "Tipo"}, {3300, "Número"}, {7600, "Monto"}};
+    if (es({"519"}))
+        return {{300, "Num. Docum."}, {2200, "Apellidos,Nombres/Razón Social"}, {6100, "Fecha de la donación"}, {8900, "Monto de la donación"}};
+    if (es({"522"}))
+        return {{300, "Número de RUC"}, {2800, "Razón Social"}, {7800, "Monto Retenido al 31/12/2012"}};
+    if (c.isEmpty() && tabla == QLatin1String("F0731CONDOMI"))
+        return {{300, "Tipo Documento"}, {2630, "Número de Documento"}};
+    if (c.isEmpty() && tabla == QLatin1String("F0731FIDEI"))
+        return {{300, "Fiduciario"}, {2430, "Fideicomitente"}, {4700, "Tipo de Patrimonio"}, {7170, "Tipo de Fideicomiso"},
+                {9490, "Saldo 31/12/2012"}};
+    return {};
+}
+
+// ---- totals of the detail listings ----
+
+struct Total {
+    const char* tabla;
+    std::initializer_list<const char*> cajas;
+    const char* etiqueta;
+    int xEtiqueta;
+    const char* campo;
+    const char* mascara;
+    int xValor;
+    bool porTabla;  // SumaTabla without box filter
+};
+
+const Total kTotales[] = {
+    {"F0731RETDET", {"107"}, "Total ingreso atribuido :", 6000, "mto_imp_cp", "##,###,###,##0.#0", 9500, false},
+    {"F0731DETRTA", {"108"}, "Total ingreso atribuido :", 5300, "mto_retenido", "##,###,###,##0.#0", 8200, false},
+    {"F0731DETRTA", {"111"}, "Total remuneración :", 5500, "mto_retenido", "##,###,###,##0.#0", 8200, false},
+    {"F0731DETRTA", {"130", "131", "359"}, "Total monto retenido :", 5300, "mto_retenido", "##,###,###,##0.#0", 8200, false},
+    {"F0735RETCAB", {"522"}, "Total monto retenido al 31/12/2012:", 4050, "Mto_Total", "###,###,###,##0.#0", 8200, false},
+    {"F0735RETCAB", {"519"}, "Total monto de la donación :", 5550, "Mto_Total", "###,###,###,##0.#0", 8800, false},
+    {"F0731PAGOS", {"133"}, "Total Ing. Grav. Decl.:", 5900, "mto_gravado", "##,###,###,##0.#0", 9000, false},
+    {"F0731PAGOS", {"128", "358"}, "Total monto pagado:", 5900, "mto_tot_pag", "##,###,###,##0.#0", 9000, false},
+    {"F0731FEXT", {"122"}, "Total Impuestos :", 5550, "mto_retenido", "###,###,###,##0.#0", 8000, false},
+    {"F0731PAGCTA", {"127"}, "Totales :", 5550, "mto_trib", "###,###,###,##0.#0", 7400, false},
+    {"F0731NORMAS", {"386", "540"}, "Total crédito :", 5000, "mto_retenido", "##,###,###,##0.#0", 7000, false},
+    {"F0741DETRTA", {"350"}, "Total Ganancia :", 5500, "mto_retenido", "##,###,###,##0.#0", 9500, false},
+    {"F0741DETRTA", {"355"}, "Total Pérdida  :", 5300, "mto_retenido", "##,###,###,##0.#0", 9500, false},
+    {"F0731FIDEI", {""}, "Total saldo al 31/12/2012 :", 5750, "mto_saldo", "#,###,###,##0.00", 9500, true},
+};
+
+const Total* TotalDe(const QString& tabla, const QString& casilla)
+{
+    for (const Total& t : kTotales) {
+        if (tabla != QLatin1String(t.tabla))
+            continue;
+        for (const char* c : t.cajas)
+            if (casilla == QLatin1String(c))
+                return &t;
+    }
+    return nullptr;
+}
+
+// ---- row pieces ----
+
+// A field as text: Null gives "" (printed as blanks of its width); dates as dd/mm/yyyy.
+QString Campo(const db::Recordset& rs, const char* nombre)
+{
+    const QVariant v = rs.Fields(QString::fromLatin1(nombre));
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::QDate)
+        return rt::ShowDate(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime)
+        return rt::ShowDate(v.toDateTime().date());
+    return v.toString();
+}
+
+QString Relleno(const QString& texto, int ancho) { return texto.leftJustified(ancho, QLatin1Char(' '), false); }
+
+QString Periodo(const QString& perTri)
+{
+    if (perTri.isEmpty())
+        return QString();
+    return rt::Right(perTri, 2) + QStringLiteral("/") + rt::Left(perTri, 4);
+}
+
+const QString kMascaraDecimales = QStringLiteral("#,###,###,##0.00");
+const QString kMascaraEnteros = QStringLiteral("###,###,###,##0");
+
+} // namespace
+
+// ---- page of boxes 200 and 201 ----
+
+void ImpRep::ImprimeAnexo200()
+{
+    Etiquetas(false);
+    int hoja = imp_.iPaginaReporte;
+    Cabecera(hoja, 0, QString());
+    for (const auto& m : kMarcosAnexo200) {
+        imp_.EscribeCuadro(150, m[0], 11000, m[1], hoja);
+        imp_.EscribeCuadro(8775, m[0], 11000, m[1], hoja);
+    }
+    for (const LineaAnexo& l : kAnexo200) {
+        Texto(300, l.y, U(l.texto), l.negrita, hoja, l.tamano);
+        if (l.casilla)
+            Importe(9275, l.y, l.casilla, hoja);
+    }
+}
+
+// ---- column heads ----
+
+void ImpRep::TitulosCasilla(const QString& sCasilla, int iHoja, const QString& sTabla)
+{
+    for (const Cabeza& c : CabezasCasilla(sCasilla, sTabla))
+        Texto(c.x, 2600, U(c.texto), true, iHoja, 8);
+}
+
+void ImpRep::TitulosTabla(int iHoja, int iY, const QString& sTabla)
+{
+    if (sTabla != QLatin1String("F0724DIVIDEND"))
+        return;
+    const Cabeza cabezas[] = {{300, "R.U.C."}, {1250, "Razón Social"}, {5550, "Fecha de Pago Dividendo"},
+                              {7550, "Dividendo Percibido"}, {9800, "Retención"}};
+    for (const Cabeza& c : cabezas)
+        Texto(c.x, iY, U(c.texto), true, iHoja, iTamanoLetra_);
+}
+
+// ---- listings ----
+
+void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const QString& sCasilla)
+{
+    iTamanoLetra_ = 8;
+    const int derecha = 11150;
+    const QString casilla = rt::Trim(sCasilla);
+    int hoja = imp_.iPaginaReporte;
+    Cabecera(hoja, 150, sTabla);
+    static const QStringList kTitulo2000 = {QStringLiteral("122"), QStringLiteral("127"), QStringLiteral("124"),
+                                            QStringLiteral("529"), QStringLiteral("129"), QStringLiteral("130"),
+                                            QStringLiteral("131"), QStringLiteral("132"), QStringLiteral("128"),
+                                            QStringLiteral("358"), QStringLiteral("359")};
+    const int xPrimera = kTitulo2000.contains(casilla) ? 2000 : (casilla == QLatin1String("133") ? 1800 : 3000);
+    const int xSiguientes =
+        rt::InStr(QStringLiteral("122-127-124-529-129-130-131-132-128-358-359"), sCasilla) > 0 ? 2000 : 3000;
+    int y = 2260;
+    imp_.EscribeCuadro(290, 2160, derecha, 2530, hoja);
+    Texto(xPrimera, y, sTitulo, true, hoja, 14);
+    TitulosCasilla(sCasilla, hoja, sTabla);
+
+    auto rs = consultas_.FilasDetalle(sTabla, sCasilla);
+    const qint64 filas = rs->RecordCount();
+    auto nuevaHoja = [&](bool conCabezas) {
+        y = 2260;
+        Cabecera(hoja, 150, QString());
+        imp_.EscribeCuadro(290, 2160, derecha, 2560, hoja);
+        Texto(xSiguientes, 2260, sTitulo, true, hoja, 14);
+        TitulosCasilla(sCasilla, hoja, sTabla);
+        if (conCabezas) {
+            y = 2560;
+            imp_.EscribeCuadro(290, 2560, derecha, 2830, hoja);
+            TitulosTabla(hoja, 2560, sTabla);
+            y = 2830;
+        }
+    };
+    if (filas > 0) {
+        y = 2530;
+        imp_.EscribeCuadro(290, 2530, derecha, 2800, hoja);
+        TitulosTabla(hoja, 2530, sTabla);
+        y = 2600;
+    }
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        y += 270;
+        if (y > 14000)
+            nuevaHoja(true);
+        ImprimeFila(hoja, y, *rs, sTabla, sCasilla);
+    }
+    y += 270;
+    if (y > 13900) {
+        nuevaHoja(false);
+        y = 2800;
+    }
+    if (filas != 0) {
+        imp_.EscribeCuadro(290, y, derecha, y + 270, hoja);
+        Texto(300, y, QStringLiteral("Cantidad total de registros :") + rt::Str(filas), false, hoja, iTamanoLetra_);
+        if (const Total* t = TotalDe(sTabla, casilla)) {
+            const QString campo = QString::fromLatin1(t->campo);
+            const QString suma = t->porTabla ? consultas_.SumaTabla(sTabla, campo)
+                                             : consultas_.SumaTablaCasilla(sTabla, campo, sCasilla);
+            Texto(t->xEtiqueta, y, U(t->etiqueta), false, hoja, iTamanoLetra_);
+            Texto(t->xValor, y, AlineaDerecha(rt::Format(suma, QString::fromLatin1(t->mascara)), 15), false, hoja, iTamanoLetra_);
+        }
+    }
+    y += 810;
+    if (y > 13900) {
+        nuevaHoja(false);
+        y += 540;
+    }
+    imp_.iNroHojas = hoja + 1;
+}
+
+void ImpRep::ImprimeDividendos(const QString& sTabla, const QString& sTitulo, int iCasilla)
+{
+    Q_UNUSED(iCasilla);  // the listing shows every row of the declaration
+    iTamanoLetra_ = 7;
+    const int derecha = 11000;
+    int hoja = imp_.iPaginaReporte;
+    Cabecera(hoja, 150, sTabla);
+    int y = 2260;
+    imp_.EscribeCuadro(290, 2160, derecha, 2530, hoja);
+    Texto(3000, y, sTitulo, true, hoja, 13);
+
+    auto rs = consultas_.FilasDetalle(sTabla, QString());
+    const qint64 filas = rs->RecordCount();
+    auto nuevaHoja = [&]() {
+        Cabecera(hoja, 150, QString());
+        imp_.EscribeCuadro(290, 2160, derecha, 2560, hoja);
+        Texto(6100, 2260, sTitulo, true, hoja, 13);
+    };
+    if (filas > 0) {
+        y = 2530;
+        imp_.EscribeCuadro(290, 2530, derecha, 2800, hoja);
+        TitulosTabla(hoja, 2530, sTabla);
+        y = 2600;
+    }
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        y += 270;
+        if (y >= 9900) {
+            nuevaHoja();
+            y = 2560;
+            imp_.EscribeCuadro(290, 2560, derecha, 2830, hoja);
+            TitulosTabla(hoja, 2560, sTabla);
+            y = 2830;
+        }
+        ImprimeFila(hoja, y, *rs, sTabla, QString());
+    }
+    y += 270;
+    if (y > 8900) {
+        nuevaHoja();
+        y = 2800;
+    }
+    const bool ancha = Casilla(873) == QLatin1String("1") || Casilla(874) == QLatin1String("1")
+                       || Casilla(875) == QLatin1String("1");
+    auto suma = [&](const char* campo) {
+        return AlineaDerecha(rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros), 15);
+    };
+    const QString cuenta = QStringLiteral("Cantidad total de registros  :") + rt::Str(filas);
+    if (!ancha) {
+        if (filas != 0) {
+            imp_.EscribeCuadro(290, y, derecha, y + 270, hoja);
+            Texto(300, y, cuenta, false, hoja, 7);
+            Texto(5550, y, QStringLiteral("Totales :"), false, hoja, 7);
+            Texto(7550, y, suma("mto_distribuido"), false, hoja, 7);
+            Texto(9770, y, suma("mto_retenido"), false, hoja, 7);
+            y += 810;
+        }
+    } else {
+        imp_.EscribeCuadro(290, y, derecha, y + 270, hoja);
+        Texto(300, y, cuenta, false, hoja, 7);
+        Texto(9000, y, QStringLiteral("Totales :"), false, hoja, 7);
+        Texto(10550, y, suma("mto_distribuido"), false, hoja, 7);
+        Texto(12970, y, suma("mto_retenido"), false, hoja, 7);
+        y += 540;
+    }
+    if (y > 7000) {
+        nuevaHoja();
+        y += 540;
+    }
+    imp_.iNroHojas = hoja + 1;
+}
+
+// ---- rows ----
+
+void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QString& sTabla, const QString& sCasilla)
+{
+    const int t = iTamanoLetra_;
+    auto pieza = [&](int x, const QString& texto) { Texto(x, iY, texto, false, iHoja, t); };
+    auto campo = [&](const char* nombre) { return Campo(rs, nombre); };
+    auto texto = [&](const char* nombre, int ancho) { return Relleno(campo(nombre), ancho); };
+    auto recortado = [&](const char* nombre, int ancho) { return Relleno(rt::Trim(campo(nombre)), ancho); };
+    auto importe = [&](const char* nombre) { return AlineaDerecha(rt::Format(campo(nombre), kMascaraDecimales), 15); };
+    auto codigo = [&](const char* lista, const QString& valor, int desde, int largo, int ancho) {
+        return Relleno(rt::Mid(consultas_.DescParametro(QString::fromLatin1(lista), valor), desde, largo), ancho);
+    };
+    auto tipoDoc = [&](const char* nombre, int ancho) { return codigo("044", campo(nombre), 32, 15, ancho); };
+    auto retenedor = [&](const char* documento) {
+        return rt::Trim(consultas_.NombreRetenedor(sCasilla, int(rt::Val(campo("tip_doc_ret")).toInt64()), campo(documento)));
+    };
+    const QString casilla = rt::Trim(sCasilla);
+
+    if (sTabla == QLatin1String("F0724DIVIDEND")) {
+        pieza(300, texto("num_RUC", 15));
+        pieza(1250, recortado("des_entpagadora", 40));
+        pieza(5550, recortado("fec_retenida", 10));
+        pieza(7550, AlineaDerecha(rt::Format(campo("mto_distribuido"), kMascaraEnteros), 15));
+        pieza(9770, AlineaDerecha(rt::Format(campo("mto_retenido"), kMascaraEnteros), 15));
+    } else if (sTabla == QLatin1String("F0731FIDEI")) {
+        pieza(300, codigo("044", campo("tip_doc_fiduciario"), 32, 7, 7));
+        pieza(1100, texto("num_doc_fiduciario", 15));
+        pieza(2400, codigo("044", campo("tip_doc_fideicomitente"), 32, 7, 7));
+        pieza(3300, texto("num_doc_fideicomitente", 15));
+        pieza(4700, codigo("678", campo("tip_patrimonio"), 1, 19, 19));
+        if (campo("tip_patrimonio") == QLatin1String("7"))
+            pieza(5300, AlineaDerecha(rt::Left(campo("des_tip_patrimonio"), 17), 17));
+        pieza(7200, codigo("679", campo("tip_fideicomiso"), 1, 10, 10));
+        if (campo("tip_fideicomiso") == QLatin1String("7"))
+            pieza(7800, AlineaDerecha(rt::Left(campo("des_tip_fideicomiso"), 16), 16));
+        pieza(9500, importe("mto_saldo"));
+    } else if (sTabla == QLatin1String("F0731CONDOMI")) {
+        pieza(300, tipoDoc("tip_doc_con", 10));
+        pieza(2600, texto("num_RUC", 15));
+    } else if (sTabla == QLatin1String("F0735RETCAB")) {
+        if (casilla == QLatin1String("522")) {
+            pieza(300, texto("num_doc_ret", 15));
+            pieza(2800, Relleno(retenedor("num_doc_ret"), 40));
+            pieza(8200, importe("mto_total"));
+        } else if (casilla == QLatin1String("519")) {
+            pieza(300, texto("num_doc_ret", 15));
+            pieza(2200, Relleno(retenedor("num_doc_ret"), 40));
+            pieza(6700, recortado("fec_donacion", 10));
+            pieza(8800, importe("mto_total"));
+        }
+    } else if (sTabla == QLatin1String("F0731DETRTA")) {
+        pieza(300, tipoDoc("tip_doc_ret", 5));
+        pieza(1300, texto("num_RUC", 15));
+        pieza(2800, Relleno(retenedor("num_RUC"), 40));
+        pieza(6750, Periodo(campo("per_tri")));
+        pieza(8200, importe("mto_retenido"));
+    } else if (sTabla == QLatin1String("F0741DETRTA")) {
+        const QString fuente = campo("fuente");
+        pieza(300, rt::Trim(fuente) + QStringLiteral(" ") + codigo("680", fuente, 1, 13, 5));
+        pieza(2100, tipoDoc("tip_doc_ret", 5));
+        pieza(3000, texto("num_RUC", 15));
+        pieza(4300, Relleno(retenedor("num_RUC"), 40));
+        pieza(8650, Periodo(campo("per_tri")));
+        pieza(9500, importe("mto_retenido"));
+    } else if (sTabla == QLatin1String("F0731FEXT")) {
+        pieza(300, Relleno(rt::Trim(consultas_.DescParametro(QStringLiteral("976"), campo("cod_pais"))), 40));
+        pieza(8000, importe("mto_retenido"));
+    } else if (sTabla == QLatin1String("F0731NORMAS")) {
+        pieza(300, Relleno(rt::Trim(consultas_.DescParametro(QStringLiteral("833"), campo("tip_nor"))), 20));
+        pieza(3300, texto("num_nor", 15));
+        pieza(7000, importe("mto_retenido"));
+    } else if (sTabla == QLatin1String("F0731PAGOS")) {
+        pieza(300, Periodo(campo("per_tri")));
+        pieza(1100, texto("num_for", 4));
+        pieza(1700, texto("num_ord", 10));
+        pieza(2900, texto("fec_pago", 10));
+        pieza(4500, importe("mto_trib"));
+        if (casilla == QLatin1String("133")) {
+            pieza(6000, importe("mto_int"));
+            pieza(7500, importe("mto_tot_pag"));
+            pieza(9000, importe("mto_gravado"));
+        } else {
+            pieza(7000, importe("mto_int"));
+            pieza(9000, importe("mto_tot_pag"));
+        }
+    } else if (sTabla == QLatin1String("F0731PAGCTA")) {
+        pieza(300, Periodo(campo("per_tri")));
+        pieza(1100, texto("num_for", 4));
+        pieza(1600, texto("num_ord", 10));
+        pieza(2580, texto("fec_pago", 10));
+        pieza(3000, importe("mto_sal"));
+        pieza(4000, importe("mto_com"));
+        pieza(5000, importe("mto_otr"));
+        pieza(6000, importe("mto_sin_int"));
+        pieza(7400, importe("mto_trib"));
+        pieza(8400, importe("mto_int"));
+        pieza(9600, importe("mto_tot_pag"));
+    } else if (sTabla == QLatin1String("F0731RETDET")) {
+        pieza(300, tipoDoc("tip_doc_ret", 10));
+        pieza(1300, texto("num_doc_ret", 15));
+        pieza(2600, Relleno(rt::Left(retenedor("num_doc_ret"), 22), 22));
+        pieza(5000, Periodo(campo("per_tri")));
+        if (campo("tip_doc_ret") != QLatin1String("99")) {
+            const QString tipo = campo("tip_cp").rightJustified(2, QLatin1Char('0'), false);
+            pieza(5900, codigo("233", tipo, 1, 9, 20));
+            pieza(7000, texto("num_serie_cp", 4));
+            pieza(7600, texto("num_cp", 8));
+            pieza(8500, texto("fec_emision_cp", 10));
+        }
+        pieza(9500, importe("mto_imp_cp"));
+    }
+}

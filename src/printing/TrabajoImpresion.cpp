@@ -1,0 +1,107 @@
+#include "printing/TrabajoImpresion.h"
+
+#include "printing/ConsultasImpresion.h"
+#include "printing/ImpRep.h"
+#include "printing/RegistroSpool.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+#include <QDir>
+
+ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
+{
+    ConsultaDeclaraciones c;
+    const bool enviadas = entorno.listaEnviadas;
+    c.sql = QStringLiteral("SELECT A.DOC_ID_D, B.NOMBRE, A.PERIODO, mid(A.PERIODO, 5, 2) || mid(A.PERIODO, 1, 4) AS PERIODOf, "
+                           "A.FORMULARIO, A.estado, ");
+    c.sql += enviadas ? QStringLiteral("A.fec_env, A.correl, A.norden, A.control, ")
+                      : QStringLiteral("NULL AS fec_env, NULL AS correl, NULL AS norden, NULL AS control, ");
+    c.sql += QStringLiteral("A.rectifica, A.semana FROM ") + (enviadas ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
+             + QStringLiteral(" AS A, CONT AS B WHERE A.DOC_ID_D = B.DOC_ID_D AND A.TIP_DOC_D = 6 AND B.TIP_DOC_D = 6 "
+                              "AND A.FORMULARIO = ?");
+    c.valores = {QStringLiteral("0744")};
+    const QString tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : QStringLiteral("1");
+    if (tipo != QLatin1String("0")) {
+        c.sql += QStringLiteral(" AND B.USUARIO = ?");
+        c.valores.append(entorno.usuario);
+    }
+    c.sql += enviadas ? QStringLiteral(" AND A.estado = 1 ORDER BY A.DOC_ID_D ASC")
+                      : QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO DESC");
+    return c;
+}
+
+DeclaracionImpresa DeclaracionDeFila(const db::Recordset& rs)
+{
+    auto texto = [&](const char* campo) {
+        const QVariant v = rs.Fields(QString::fromLatin1(campo));
+        return v.isNull() ? QString() : v.toString();
+    };
+    DeclaracionImpresa d;
+    d.ruc = rt::Trim(texto("DOC_ID_D"));
+    d.razonSocial = rt::Trim(texto("NOMBRE"));
+    d.correl = texto("correl");
+    d.nroOrden = texto("norden");
+    d.nroControl = texto("control");
+    d.semana = int(rt::Val(rt::Trim(texto("semana"))).toInt64());
+    return d;
+}
+
+bool ValidaOpcionesImpresion(const OpcionesImpresion& opciones)
+{
+    if (opciones.PideAnexos() && !opciones.AlgunAnexo()) {
+        rt::MsgBox(QStringLiteral("Debe seleccionar algún anexo"), rt::MsgButtons::Ok, rt::MsgIcon::Critical,
+                   QStringLiteral("Error"));
+        return false;
+    }
+    return true;
+}
+
+ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const DeclaracionImpresa& declaracion,
+                                    const OpcionesImpresion& opciones)
+{
+    ResultadoImpresion r;
+    if (!entorno.base) {
+        MensajeErrorImpresion(3420, QStringLiteral("La base de datos no está abierta"));
+        return r;
+    }
+    const QString codigo = QStringLiteral("RP0026");
+    if (entorno.asignaArchivoSpool) {
+        db::DbError error;
+        r.archivo = entorno.asignaArchivoSpool(codigo, 6, rt::Trim(declaracion.ruc), &error);
+        if (r.archivo.isEmpty()) {
+            MensajeErrorImpresion(error.ok() ? 75 : error.number,
+                                  error.ok() ? QStringLiteral("No se pudo registrar el archivo del reporte") : error.description);
+            return r;
+        }
+    } else {
+        PedidoSpool pedido;
+        pedido.carpeta = entorno.rutaRpt;
+        pedido.codRep = codigo;
+        pedido.tipDoc = 6;
+        pedido.docId = rt::Trim(declaracion.ruc);
+        pedido.usuario = entorno.usuario;
+        pedido.momento = QDateTime::currentDateTime();
+        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.base, pedido);
+        if (!registro.ok()) {
+            MensajeErrorImpresion(registro.numero, registro.texto);
+            return r;
+        }
+        r.archivo = registro.archivo;
+    }
+    r.ruta = QDir(entorno.rutaRpt).filePath(r.archivo);
+    try {
+        LecturaUnica lectura(*entorno.base);
+        ConsultasImpresion consultas(entorno, declaracion);
+        const CasillasImpresion casillas = consultas.CargarCasillas();
+        const QString uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : QString();
+        ImpRep rep(consultas, casillas, opciones, uit);
+        r.ok = rep.ImprimeReporte(r.ruta);
+        r.nroHojas = rep.iNroHojas();
+    } catch (const ErrorSpool& e) {
+        MensajeErrorImpresion(e.numero(), e.texto());
+        r.ok = false;
+    }
+    return r;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the print chooser does without its window: the list of declarations it offers, the check of
+// the annex options, and one print job from the chosen row to a closed spool file.
+
+#include "printing/EntornoImpresion.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+class Recordset;
+}
+
+// The list of working declarations (CAB) or of sent ones (HCAB, estado 1), of document type 6 and
+// form "0744", joined with CONT and limited to the user's declarants unless his type is "0".
+// Both lists have the same columns: DOC_ID_D, NOMBRE, PERIODO, PERIODOf, FORMULARIO, estado,
+// fec_env, correl, norden, control, rectifica, semana (the working list gives Null for the
+// sent-only ones). Working: by RUC, then period newest first; sent: by RUC.
+struct ConsultaDeclaraciones {
+    QString sql;
+    QVariantList valores;
+};
+ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno);
+
+// The declaration of the list's current row (trimmed RUC and name; week 0 when Null or empty).
+DeclaracionImpresa DeclaracionDeFila(const db::Recordset& rs);
+
+// False, after the box "Debe seleccionar algún anexo" (title "Error"), when an annex option is on
+// and no annex is ticked.
+bool ValidaOpcionesImpresion(const OpcionesImpresion& opciones);
+
+struct ResultadoImpresion {
+    bool ok = false;          // the spool file is complete; only then is it printed or previewed
+    QString archivo;          // name without folder ("00000042.PRN"), also after a failed job
+    QString ruta;             // folder and name
+    int nroHojas = 0;         // sheets in the file
+};
+
+// One job: registers a spool file of report code "RP0026", then, inside one read of the database,
+// loads the declaration's boxes, reads the tax unit and writes the file. Every failure is shown in
+// the "Impresión" box.
+ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const DeclaracionImpresa& declaracion,
+                                    const OpcionesImpresion& opciones);

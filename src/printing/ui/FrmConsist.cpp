@@ -1,0 +1,70 @@
+#include "printing/ui/FrmConsist.h"
+
+#include "printing/ImpRep.h"
+#include "printing/ListaInconsistencias.h"
+#include "printing/ui/frmPreview.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent), archivo_(archivo)
+{
+    setObjectName(QStringLiteral("FrmConsist"));
+    setWindowTitle(QStringLiteral("Inconsistencias detectadas"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* v = new QVBoxLayout(this);
+    auto* etiqueta = new QLabel(QStringLiteral("En su declaración se han detectado las siguientes inconsistencias :"), this);
+    etiqueta->setObjectName(QStringLiteral("Label1"));
+    v->addWidget(etiqueta);
+    TxtPreliminar = new QPlainTextEdit(this);
+    TxtPreliminar->setObjectName(QStringLiteral("TxtPreliminar"));
+    TxtPreliminar->setReadOnly(true);
+    TxtPreliminar->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TxtPreliminar->setFrameShape(QFrame::NoFrame);
+    QFont fuente(QStringLiteral("Courier New"));
+    fuente.setStyleHint(QFont::TypeWriter);
+    fuente.setPointSizeF(8.25);
+    TxtPreliminar->setFont(fuente);
+    QStringList lineas;
+    if (LeeListaInconsistencias(archivo_, &lineas))
+        TxtPreliminar->setPlainText(lineas.join(QLatin1Char('\n')));
+    v->addWidget(TxtPreliminar, 1);
+    auto* botones = new QHBoxLayout;
+    cmdImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));
+    CmdGrabar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    CmdGrabar->setObjectName(QStringLiteral("CmdGrabar"));
+    botones->addStretch();
+    botones->addWidget(cmdImprimir);
+    botones->addWidget(CmdGrabar);
+    v->addLayout(botones);
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { RepInconsist(); });
+    connect(CmdGrabar, &QPushButton::clicked, this, &QDialog::accept);
+    resize(560, 280);
+}
+
+bool FrmConsist::RepInconsist()
+{
+    QStringList lineas;
+    QString error;
+    if (!LeeListaInconsistencias(archivo_, &lineas, &error)) {
+        MensajeErrorImpresion(53, error);
+        return false;
+    }
+    const QList<print::DrawCommand> comandos =
+        ComandosDeDibujo(ComandosInconsistencias(lineas, QDateTime::currentDateTime()));
+    const bool ok = ImprimeComandos(comandos, print::PageRange{});
+    QApplication::processEvents();
+    return ok;
+}
+
+void MuestraInconsistencias(const QString& archivo, QWidget* padre)
+{
+    FrmConsist w(archivo, padre);
+    w.exec();
+}

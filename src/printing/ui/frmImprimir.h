@@ -1,0 +1,70 @@
+#pragma once
+
+// The print chooser: a stored declaration (working or sent), what to print (declaration, annexes or
+// both) and which annexes, then Preliminar (spool file, page range, preview) or Imprimir (spool
+// file straight to the printer).
+
+#include "printing/EntornoImpresion.h"
+#include "printing/TrabajoImpresion.h"
+#include "platform/print/SpoolRenderer.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+namespace ui {
+class Grid;
+}
+
+class frmImprimir : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmImprimir(const EntornoImpresion& entorno, QWidget* parent = nullptr);
+
+    // The list query run again (also when the window becomes active).
+    void CargaLista();
+    OpcionesImpresion Opciones() const;
+
+    // The buttons. True when a spool file was written completely (and then printed or previewed).
+    bool Preliminar();
+    bool Imprimir();
+
+    // Called with the declaration of the current row each time it changes (the main window's status bar).
+    std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion;
+    // Opens the page-range dialog over the written file; replaceable by tests.
+    std::function<void(const ResultadoImpresion&)> abreRango;
+
+    ui::Grid* grdContrib = nullptr;
+    QRadioButton* optDeclaracion = nullptr;       // OptImp(5)
+    QRadioButton* optAnexo = nullptr;             // OptImp(4)
+    QRadioButton* optDeclaracionAnexo = nullptr;  // OptImp(3)
+    std::array<QCheckBox*, 10> chkanexos731{};    // elements 1..9
+    QPushButton* cmdPreliminar = nullptr;
+    QPushButton* cmdImprimir = nullptr;
+    QPushButton* cmdSalir = nullptr;
+
+    // The spool file of the last job and the range of the last preview.
+    ResultadoImpresion ultimo;
+    print::PageRange rango;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool event(QEvent* evento) override;
+
+private:
+    void OpcionCambiada();
+    bool Escribe(ResultadoImpresion* r);
+    void RangoPorDefecto(const ResultadoImpresion& r);
+
+    EntornoImpresion entorno_;
+};
+
+// Opens the chooser modally (Declaraciones > Imprimir, or Declaraciones Enviadas > Imprimir with
+// `entorno.listaEnviadas`); `alCambiarDeclaracion` hears of every row the user moves to.
+void AbreImprimir(const EntornoImpresion& entorno, QWidget* padre,
+                  std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion = {});

@@ -1,0 +1,36 @@
+#pragma once
+
+// The page-range dialog: after Preliminar has written a spool file, asks for the first and last
+// page to preview, as many times as the user wants, until Cancelar.
+
+#include "platform/print/SpoolRenderer.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+class frmImpxPag : public QDialog {
+    Q_OBJECT
+public:
+    // `previsualiza` opens the preview of the accepted range.
+    frmImpxPag(int iNroHojas, std::function<void(const print::PageRange&)> previsualiza, QWidget* parent = nullptr);
+
+    // Checks the two boxes against the page count. False after the message box (critical icon, the
+    // dialog's caption as title); true with the range (pages rounded half to even).
+    static bool ValidaRango(const QString& desde, const QString& hasta, int total, const QString& titulo,
+                            print::PageRange* rango);
+
+    QLineEdit* txtPagDesde = nullptr;
+    QLineEdit* txtPagHasta = nullptr;
+    QPushButton* cmdPreliminar = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+
+    void Preliminar();
+
+private:
+    int total_;
+    std::function<void(const print::PageRange&)> previsualiza_;
+};

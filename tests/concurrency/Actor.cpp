@@ -1,0 +1,169 @@
+// One of the programs of the concurrency test, in a process of its own, on the host folder that
+// WINDIR's KV000.INI names:
+//   concurrency_actor save <rounds> <ruc>   saves the declaration of <ruc> through the main program's
+//                                           store, box 133 and its payment row set to a new amount
+//                                           each time;
+//   concurrency_actor write <rounds> <ruc>  a plain writer: sets box 133 in DET and mto_trib in
+//                                           F0731PAGOS of <ruc>'s declaration to a new amount in one
+//                                           transaction, and adds one taxpayer row.
+// Each goes on for <rounds> rounds, or, with KV744_ACTOR_STOP naming a file, until that file
+// exists (at most <rounds> rounds).
+// One line per round on standard output: "ok <amount>", "busy <amount> <error number>" (the
+// documented busy errors: nothing was written), or "error <amount> <what>"; the exit status is 0
+// unless the database could not be opened.
+
+#include "declaration/store/AlmacenDeclaracion.h"
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "../declaration/store/VentanaPrueba.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/MessageService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream out(stdout);
+
+bool EsOcupado(int numero) { return numero == 3260 || numero == 3186; }
+
+// The busy error a message of the save tells (its own text or one naming the number), 0 for none.
+int OcupadoEn(const QStringList& textos)
+{
+    static const QRegularExpression numero(QStringLiteral("\\b(3260|3186)\\b"));
+    for (const QString& t : textos) {
+        for (int n : {3260, 3186})
+            if (t == TextoErrorDatos(n, QString()).simplified())
+                return n;
+        const QRegularExpressionMatch m = numero.match(t);
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
+    return 0;
+}
+
+QString Monto(int ronda) { return QString::number(1000 + ronda); }
+
+// True when the next round is to run.
+bool Sigue(int ronda, int rondas)
+{
+    static const QString parada = qEnvironmentVariable("KV744_ACTOR_STOP");
+    return ronda <= rondas && (parada.isEmpty() || !QFile::exists(parada));
+}
+
+int Guarda(int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
+{
+    VentanaPrueba v;
+    v.identificacionCompleta();
+    v.cmbRuc = ruc;
+    v.numRuc = ruc;
+    for (int i = 1; i <= 3; ++i)
+        v.conceptos[i] = true;
+    v.opciones[Opcion::Por] = 1;
+    v.importe = QStringLiteral("0");
+    sEjercicio = QStringLiteral("2012");
+    iSemana = 0;
+    bEnviada = false;
+    CargaListasCasillas();
+    for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
+        const QString monto = Monto(ronda);
+        mensajes.shown.clear();
+        // The payment register leaves its work copy as the save finds it.
+        db::DbError e = dbBase->execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
+        if (e.ok())
+            e = dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
+                                               "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
+                                               "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
+                                               "'0', '0')"),
+                                {monto, monto});
+        if (!e.ok()) {
+            if (EsOcupado(e.number))
+                out << "busy " << monto << ' ' << e.number << Qt::endl;
+            else
+                out << "error " << monto << " work copy: " << e.number << ' ' << e.description << Qt::endl;
+            continue;
+        }
+        v.cajas[133] = monto;
+        sRucDeclarante = ruc;
+        iOperacion = ronda == 1 && dbBase->scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ?"), {ruc})
+                                           .toInt() == 0
+                         ? 1
+                         : 2;
+        AlmacenDeclaracion almacen(*dbBase, v);
+        QStringList textos;
+        const bool grabo = almacen.GrabarForm();
+        for (const rt::MessageRequest& m : mensajes.shown)
+            textos << m.text.simplified();
+        if (grabo)
+            out << "ok " << monto << Qt::endl;
+        else if (const int n = OcupadoEn(textos))
+            out << "busy " << monto << ' ' << n << Qt::endl;
+        else
+            out << "error " << monto << ' ' << textos.join(QStringLiteral(" / ")) << Qt::endl;
+    }
+    return 0;
+}
+
+int Escribe(int rondas, const QString& ruc)
+{
+    for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
+        const QString monto = Monto(ronda);
+        db::DbError e;
+        {
+            db::Transaction t(*dbBase);
+            e = t.beginError();
+            if (e.ok())
+                e = dbBase->execute(QStringLiteral("UPDATE DET SET I_VALOR = ? WHERE DOC_ID_D = ? AND CASILLA = '133'"),
+                                    {monto, ruc});
+            if (e.ok())
+                e = dbBase->execute(QStringLiteral("UPDATE F0731PAGOS SET mto_trib = ? WHERE doc_id_d = ? AND "
+                                                   "casilla = '133'"),
+                                    {monto, ruc});
+            if (e.ok())
+                e = dbBase->execute(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, "
+                                                   "Usuario) VALUES (6, ?, 'ESCRITOR CONCURRENTE', 2, 'ADMIN')"),
+                                    {QStringLiteral("209%1").arg(ronda, 8, 10, QLatin1Char('0'))});
+            if (e.ok())
+                e = t.commit();
+        }
+        if (e.ok())
+            out << "ok " << monto << Qt::endl;
+        else if (EsOcupado(e.number))
+            out << "busy " << monto << ' ' << e.number << Qt::endl;
+        else
+            out << "error " << monto << ' ' << e.number << ' ' << e.description << Qt::endl;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4 || (args[1] != QLatin1String("save") && args[1] != QLatin1String("write"))) {
+        std::fprintf(stderr, "usage: concurrency_actor save|write <rounds> <ruc>\n");
+        return 64;
+    }
+    rt::ScriptedMessageService mensajes;
+    rt::setMessageService(&mensajes);
+    LeeConfiguracion();
+    if (!AbreBaseDatos()) {
+        for (const rt::MessageRequest& m : mensajes.shown)
+            std::fprintf(stderr, "%s\n", qPrintable(m.text));
+        return 2;
+    }
+    const int rondas = args[2].toInt();
+    const int status = args[1] == QLatin1String("save") ? Guarda(rondas, args[3], mensajes) : Escribe(rondas, args[3]);
+    CierraBaseDatos();
+    rt::setMessageService(nullptr);
+    return status;
+}

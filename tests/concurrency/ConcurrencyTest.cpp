@@ -1,0 +1,262 @@
+// The main program's save, the verifier, the report tool, the table installer and a plain writer
+// run at once, for some rounds, on one host database: no row is lost, the verifier finds nothing
+// in declarations that are consistent at every commit, and no program fails but with the
+// documented busy errors (3260 while writing, 3186 at commit).
+//
+// Expected to fail until the verifier and the report tool read each run from one snapshot and the
+// opening of the database retries a schema change within the busy timeout.
+
+#include "support/Database.h"
+#include "support/Host.h"
+
+#include "installer/TablasModulo.h"
+#include "platform/db/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+
+namespace {
+
+// Two taxpayers of the host stand-in's demo rows: A is saved by the store, B by the plain writer.
+const QString kRucA = QStringLiteral("10123456781");
+const QString kRucB = QStringLiteral("10456789124");
+
+int NumeroDeRondas()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("KV744_CONCURRENCY_ROUNDS", &ok);
+    return ok && n > 0 ? n : 12;
+}
+
+// The command line the host gives the verifier and the report tool for a working declaration.
+QString Linea(const QString& ruc) { return QStringLiteral("06") + ruc + QStringLiteral("    07442012000") + QStringLiteral("00001234"); }
+
+bool Ocupado(const QString& texto) { return texto.contains(QRegularExpression(QStringLiteral("\\b(3260|3186)\\b"))); }
+
+struct Corrida {
+    QString programa;
+    QStringList argumentos;
+    int salida = -1;
+    QString salidaEstandar;
+    QString error;
+    QString descripcion() const
+    {
+        return QStringLiteral("%1 %2 -> %3\n%4%5").arg(QFileInfo(programa).fileName(), argumentos.join(QLatin1Char(' ')))
+            .arg(salida)
+            .arg(salidaEstandar, error);
+    }
+};
+
+// A lane runs its programs one after the other; the lanes run side by side.
+class Carril {
+public:
+    Carril(QProcessEnvironment env) : env_(std::move(env)) {}
+    void agrega(const QString& programa, const QStringList& argumentos)
+    {
+        Corrida c;
+        c.programa = programa;
+        c.argumentos = argumentos;
+        cola_.push_back(c);
+    }
+    // Starts the next program when none runs; false when the lane is done.
+    bool avanza()
+    {
+        if (proceso_) {
+            if (proceso_->state() != QProcess::NotRunning && !proceso_->waitForFinished(5))
+                return true;
+            Corrida c = actual_;
+            c.salida = proceso_->exitStatus() == QProcess::NormalExit ? proceso_->exitCode() : -1;
+            c.salidaEstandar = QString::fromUtf8(proceso_->readAllStandardOutput());
+            c.error = QString::fromUtf8(proceso_->readAllStandardError());
+            hechas.push_back(c);
+            proceso_.reset();
+        }
+        if (cola_.empty())
+            return false;
+        actual_ = cola_.front();
+        cola_.pop_front();
+        proceso_ = std::make_unique<QProcess>();
+        proceso_->setProcessEnvironment(env_);
+        proceso_->start(actual_.programa, actual_.argumentos);
+        return true;
+    }
+    std::vector<Corrida> hechas;
+
+private:
+    QProcessEnvironment env_;
+    std::deque<Corrida> cola_;
+    Corrida actual_;
+    std::unique_ptr<QProcess> proceso_;
+};
+
+// Results of an actor's rounds ("ok <amount>", "busy <amount> <number>", "error <amount> <what>").
+struct ResultadoActor {
+    int ok = 0;
+    int ocupadas = 0;
+    QString ultimoMonto;
+    QStringList errores;
+};
+
+ResultadoActor LeeRondas(const Corrida& c)
+{
+    ResultadoActor r;
+    for (const QString& linea : c.salidaEstandar.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList partes = linea.split(QLatin1Char(' '));
+        if (partes.value(0) == QLatin1String("ok")) {
+            ++r.ok;
+            r.ultimoMonto = partes.value(1);
+        } else if (partes.value(0) == QLatin1String("busy")) {
+            ++r.ocupadas;
+        } else {
+            r.errores << linea;
+        }
+    }
+    if (c.salida != 0)
+        r.errores << c.descripcion();
+    return r;
+}
+
+class ProgramasConcurrentes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.ok);
+        env.insert(QStringLiteral("WINDIR"), host.windir);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("KV744_LOGON_USER"));
+        env.remove(QStringLiteral("KV744_LOGON_PASSWORD"));
+    }
+
+    Corrida corre(const QString& programa, const QStringList& argumentos)
+    {
+        Carril carril(env);
+        carril.agrega(programa, argumentos);
+        while (carril.avanza()) {
+        }
+        return carril.hechas.front();
+    }
+
+    kvtest::HostFolder host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(ProgramasConcurrentes, SaveVerifierReportInstallerAndWriterKeepEveryRowAndFindNothing)
+{
+    const int rondas = NumeroDeRondas();
+    // Both declarations exist and are consistent before the programs start.
+    for (const QString& ruc : {kRucA, kRucB}) {
+        const ResultadoActor r = LeeRondas(corre(QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), ruc}));
+        ASSERT_EQ(r.ok, 1) << r.errores.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        const Corrida v = corre(QStringLiteral(CNSINF_EXE), {Linea(kRucA)});
+        ASSERT_EQ(v.salida, 0) << "the saved declaration must pass the verifier alone: " << v.descripcion().toStdString();
+    }
+
+    // The save and the writer go on until the programs' rounds are over.
+    const QString parada = host.root.filePath(QStringLiteral("stop"));
+    QProcessEnvironment actores = env;
+    actores.insert(QStringLiteral("KV744_ACTOR_STOP"), parada);
+    Carril guardado(actores), escritor(actores), verificador(env), reporte(env), instalador(env);
+    guardado.agrega(QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("100000"), kRucA});
+    escritor.agrega(QStringLiteral(ACTOR_EXE), {QStringLiteral("write"), QStringLiteral("100000"), kRucB});
+    for (int i = 0; i < rondas; ++i) {
+        verificador.agrega(QStringLiteral(CNSINF_EXE), {Linea(i % 2 ? kRucB : kRucA)});
+        reporte.agrega(QStringLiteral(REP_EXE), {Linea(kRucA)});
+        if (i % 3 == 0)
+            instalador.agrega(QStringLiteral(TAB744_EXE), {});
+    }
+    for (bool programas = true, siguen = true; programas || siguen;) {
+        programas = false;
+        for (Carril* c : {&verificador, &reporte, &instalador})
+            programas = c->avanza() || programas;
+        if (!programas && !QFile::exists(parada))
+            QFile(parada).open(QIODevice::WriteOnly);
+        siguen = guardado.avanza();
+        siguen = escritor.avanza() || siguen;
+    }
+
+    // The programs: nothing but the documented busy errors.
+    QStringList fallas;
+    int ocupadas = 0;
+    for (const Carril* c : {&verificador, &reporte, &instalador}) {
+        for (const Corrida& corrida : c->hechas) {
+            if (corrida.salida == 0)
+                continue;
+            if (Ocupado(corrida.error)) {
+                ++ocupadas;
+                std::printf("concurrency: busy: %s\n", qPrintable(corrida.descripcion().simplified().left(300)));
+                continue;
+            }
+            QString falla = corrida.descripcion();
+            // The verifier's findings are in the .ERR file its message names.
+            static const QRegularExpression informe(QStringLiteral("(\\S+\\.ERR)"));
+            const QRegularExpressionMatch m = informe.match(corrida.error);
+            QFile err(m.captured(1));
+            if (m.hasMatch() && err.open(QIODevice::ReadOnly))
+                falla += QString::fromUtf8(err.readAll());
+            fallas << falla;
+        }
+    }
+    const ResultadoActor a = LeeRondas(guardado.hechas.front());
+    const ResultadoActor b = LeeRondas(escritor.hechas.front());
+    // Of a failing actor, its first failures and how many there were.
+    for (const ResultadoActor* r : {&a, &b}) {
+        fallas << r->errores.mid(0, 5);
+        if (r->errores.size() > 5)
+            fallas << QStringLiteral("... %1 failed rounds in all").arg(r->errores.size());
+    }
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " failed runs:\n" << fallas.join(QLatin1Char('\n')).toStdString();
+    std::printf("concurrency: %d rounds; saves %d stored, %d busy; writes %d stored, %d busy; "
+                "verifier %zu runs, report %zu runs, installer %zu runs, %d busy\n",
+                rondas, a.ok, a.ocupadas, b.ok, b.ocupadas, verificador.hechas.size(), reporte.hechas.size(),
+                instalador.hechas.size(), ocupadas);
+
+    // The rows: the last save and the last write are stored, every writer row is there, every
+    // report run has its spool row.
+    auto base = host.open();
+    ASSERT_TRUE(base);
+    for (const QString& tabla : TablasTemporalesBorradas())
+        EXPECT_TRUE(base->tableDefs().storedName(tabla).size()) << "work table missing after the runs: " << tabla.toStdString();
+    EXPECT_EQ(kvtest::IntegrityCheck(*base), QStringLiteral("ok"));
+    ASSERT_GT(a.ok, 0);
+    ASSERT_GT(b.ok, 0);
+    for (const auto& [ruc, monto] : {std::pair{kRucA, a.ultimoMonto}, std::pair{kRucB, b.ultimoMonto}}) {
+        EXPECT_EQ(kvtest::Column(*base, QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '133'"), {ruc}),
+                  QStringList{monto})
+            << ruc.toStdString();
+        EXPECT_EQ(kvtest::Column(*base, QStringLiteral("SELECT mto_trib FROM F0731PAGOS WHERE doc_id_d = ? AND casilla = '133'"),
+                                 {ruc}),
+                  QStringList{monto})
+            << ruc.toStdString();
+    }
+    EXPECT_EQ(kvtest::Count(*base, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d LIKE '209%'")), b.ok);
+    int reportes = 0;
+    for (const Corrida& c : reporte.hechas)
+        reportes += c.salida == 0;
+    EXPECT_EQ(kvtest::Count(*base, QStringLiteral("SELECT COUNT(*) FROM SPOOL WHERE DOC_ID_D = ?"), {kRucA}), reportes);
+
+    // The verifier does compare box 133 with its payment rows: a difference is found.
+    ASSERT_TRUE(kvtest::Exec(*base, QStringLiteral("UPDATE DET SET I_VALOR = '1' WHERE DOC_ID_D = ? AND CASILLA = '133'"),
+                             {kRucB}));
+    base.reset();
+    EXPECT_EQ(corre(QStringLiteral(CNSINF_EXE), {Linea(kRucB)}).salida, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

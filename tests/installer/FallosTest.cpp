@@ -1,0 +1,124 @@
+// The installer with a failure at a statement of its run, the commits included: the run says so,
+// the database stays sound and a new run completes the installation. A whole run is some four
+// thousand statements of a few seconds' work each time, so the rounds take the first statements,
+// every fourth one of the end (the catalogue's transaction and the second opening) and an even
+// spread of the rest.
+#include "HostFixture.h"
+
+#include "installer/Instalador.h"
+#include "installer/TablasModulo.h"
+#include "platform/db/FailureHook.h"
+#include "platform/runtime/MessageService.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+namespace failure = db::failure;
+
+class FallosInstalador : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Accounts made with the cheapest key derivation: every round opens the database.
+        qputenv("KV744_PASSWORD_COST", "minimum");
+        rt::setMessageService(&mensajes);
+    }
+    void TearDown() override
+    {
+        failure::reset();
+        rt::setMessageService(nullptr);
+    }
+
+    int Corre(const HostFixture& h)
+    {
+        mensajes.shown.clear();
+        Instalador inst(h.iniPath);
+        inst.setAvisos([](const QString&) {});
+        return inst.InicioInstalador();
+    }
+
+    // The installation as a complete run leaves it.
+    static void CompruebaCompleta(const HostFixture& h, const QString& donde)
+    {
+        auto db = h.open();
+        ASSERT_TRUE(db) << donde.toStdString();
+        EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
+        for (const TablaModulo& t : TablasModulo())
+            EXPECT_TRUE(db->tableDefs().tableExists(QLatin1String(t.nombre))) << t.nombre << " " << donde.toStdString();
+        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20) << donde.toStdString();
+        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM reportes WHERE codrep IN ('RP0026', 'RP0027')"), 2)
+            << donde.toStdString();
+    }
+
+    // The statements of `fase` chosen as above, from the first to the last of a whole run.
+    long long Recorre(failure::Phase fase, const char* nombre)
+    {
+        long long total = 0;
+        {
+            HostFixture h;
+            failure::reset();
+            EXPECT_EQ(Corre(h), Instalador::Correcto);
+            total = failure::counts().of(fase);
+        }
+        EXPECT_GT(total, 0);
+        QList<long long> elegidas;
+        for (long long n = 1; n <= std::min<long long>(3, total); ++n)
+            elegidas << n;
+        for (int parte = 1; parte < 4; ++parte)
+            elegidas << total * parte / 4;
+        for (long long n = std::max<long long>(4, total - 40); n <= total; n += 4)
+            elegidas << n;
+        elegidas << total;
+        std::sort(elegidas.begin(), elegidas.end());
+        elegidas.erase(std::unique(elegidas.begin(), elegidas.end()), elegidas.end());
+        for (const long long n : elegidas) {
+            HostFixture h;
+            failure::failAt(n, fase);
+            const int salida = Corre(h);
+            const bool provocado = failure::fired();
+            failure::reset();
+            const QString donde = QStringLiteral("%1 %2 de %3").arg(QLatin1String(nombre)).arg(n).arg(total);
+            EXPECT_TRUE(provocado) << donde.toStdString();
+            EXPECT_NE(salida, Instalador::Correcto) << donde.toStdString();
+            EXPECT_FALSE(mensajes.shown.isEmpty()) << donde.toStdString();
+            {
+                auto db = h.open();
+                if (!db)
+                    break;
+                EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
+            }
+            EXPECT_EQ(Corre(h), Instalador::Correcto) << donde.toStdString();
+            CompruebaCompleta(h, donde);
+            if (HasFailure())
+                break;  // one broken round tells enough
+        }
+        std::printf("[ cifras   ] instalador, %s: %lld sentencias, %lld probadas\n", nombre, total,
+                    static_cast<long long>(elegidas.size()));
+        return total;
+    }
+
+    rt::ScriptedMessageService mensajes;
+};
+
+TEST_F(FallosInstalador, CadaEjecucionFallidaSeInformaYUnaNuevaCorridaCompleta)
+{
+    Recorre(failure::Phase::Step, "ejecuciones");
+}
+
+TEST_F(FallosInstalador, CadaConfirmacionFallidaSeInformaYUnaNuevaCorridaCompleta)
+{
+    Recorre(failure::Phase::Commit, "confirmaciones");
+}
+
+TEST_F(FallosInstalador, CadaPreparacionFallidaSeInformaYUnaNuevaCorridaCompleta)
+{
+    Recorre(failure::Phase::Prepare, "preparaciones");
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "platform/print/SpoolRenderer.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using print::DrawCommand;
+using K = DrawCommand::Kind;
+
+namespace {
+
+DrawCommand Text(int sheet, int x, int y, const QString& t, int size = 8)
+{
+    DrawCommand c;
+    c.kind = K::Text;
+    c.x = x;
+    c.y = y;
+    c.text = t;
+    c.size = size;
+    c.sheet = sheet;
+    return c;
+}
+DrawCommand Box(int sheet, int x1, int y1, int x2, int y2)
+{
+    DrawCommand c;
+    c.kind = K::Box;
+    c.x = x1;
+    c.y = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.sheet = sheet;
+    return c;
+}
+DrawCommand Break()
+{
+    DrawCommand c;
+    c.kind = K::PageBreak;
+    return c;
+}
+
+// A file of `n` sheets, each with its header text and a frame, separated by breaks.
+QList<DrawCommand> Sheets(int n)
+{
+    QList<DrawCommand> c;
+    for (int s = 0; s < n; ++s) {
+        if (s > 0)
+            c << Break();
+        c << Text(s, 300, 350, QStringLiteral("Pag. %1").arg(s + 1)) << Box(s, 150, 300, 11000, 1640);
+    }
+    return c;
+}
+
+int PdfPages(const QByteArray& pdf)
+{
+    int n = 0;
+    for (qsizetype i = pdf.indexOf("/Type /Page"); i >= 0; i = pdf.indexOf("/Type /Page", i + 1))
+        if (pdf.mid(i + 11, 1) != "s")
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(SpoolRenderer, ReportFontResolvesToTheMetricCompatibleMonospace)
+{
+    const QFontInfo info(print::ReportFont(false, 8));
+    EXPECT_TRUE(info.fixedPitch());
+    EXPECT_EQ(info.family().toStdString(), "Liberation Mono");
+}
+
+TEST(SpoolRenderer, FullLineOfTheWidestListingFitsItsFrame)
+{
+    // The payments-on-account row: its last piece, 15 characters at x 9600, inside the frame at 11150.
+    QImage image(10, 10, QImage::Format_RGB32);
+    const int dpm = qRound(1440 / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    const QFontMetricsF fm(print::ReportFont(false, 8), &image);
+    EXPECT_LE(9600 + fm.horizontalAdvance(QString(15, QLatin1Char('9'))), 11150);
+    // The widest head line of the dividends listing, size 7, inside 11000.
+    const QFontMetricsF fm7(print::ReportFont(true, 7), &image);
+    EXPECT_LE(9800 + fm7.horizontalAdvance(QStringLiteral("Retención")), 11000);
+}
+
+TEST(SpoolRenderer, PreviewPlacesTheSheetsOfTheRangeOnPagesFromZero)
+{
+    const QList<DrawCommand> file = Sheets(3);
+    print::PageRange all;
+    EXPECT_EQ(print::BuildPreview(file, all).pages.size(), 3);
+    print::PageRange r{true, 2, 3};
+    const print::Preview p = print::BuildPreview(file, r);
+    ASSERT_EQ(p.pages.size(), 2);
+    EXPECT_EQ(p.pages[0][0].text, QStringLiteral("Pag. 2"));
+    EXPECT_EQ(p.pages[1][0].text, QStringLiteral("Pag. 3"));
+    print::PageRange una{true, 1, 1};
+    EXPECT_EQ(print::BuildPreview(file, una).pages.size(), 1);
+    print::PageRange pasada{true, 1, 99};
+    EXPECT_EQ(print::BuildPreview(file, pasada).pages.size(), 3);
+    EXPECT_EQ(print::BuildPreview({}, all).pages.size(), 1);  // an empty file: one empty page
+}
+
+TEST(SpoolRenderer, PrintingAddsNoTrailingBlankSheetAndHonoursTheRange)
+{
+    QList<DrawCommand> file = Sheets(3);
+    file << Break();  // a break just before the end
+    print::ImageTarget todas(48);
+    EXPECT_EQ(print::PrintCommands(file, {}, todas), 3);
+    EXPECT_EQ(todas.images().size(), 3);
+    print::ImageTarget rango(48);
+    EXPECT_EQ(print::PrintCommands(file, {true, 2, 3}, rango), 2);
+    print::ImageTarget vacio(48);
+    EXPECT_EQ(print::PrintCommands({}, {}, vacio), 0);
+    EXPECT_TRUE(vacio.images().isEmpty());
+}
+
+TEST(SpoolRenderer, LandscapeTagTurnsTheNextSheetsAndPdfHasOnePagePerSheet)
+{
+    QList<DrawCommand> file = Sheets(2);
+    DrawCommand h;
+    h.kind = K::Orientation;
+    h.landscape = true;
+    file.insert(3, h);  // after the break of sheet 0
+    print::ImageTarget images(48);
+    ASSERT_EQ(print::PrintCommands(file, {}, images), 2);
+    EXPECT_LT(images.images()[0].width(), images.images()[0].height());
+    EXPECT_GT(images.images()[1].width(), images.images()[1].height());
+
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("x.pdf"));
+    {
+        QPdfWriter pdf(ruta);
+        auto target = print::MakeDeviceTarget(&pdf);
+        EXPECT_EQ(print::PrintCommands(Sheets(4) << Break(), {}, *target), 4);
+    }
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PdfPages(f.readAll()), 4);
+}
+
+TEST(SpoolRenderer, PrintedSheetMatchesThePreviewImage)
+{
+    const QList<DrawCommand> file = Sheets(2);
+    print::ImageTarget printed(96);
+    ASSERT_EQ(print::PrintCommands(file, {}, printed), 2);
+    const print::Preview p = print::BuildPreview(file, {});
+    const QImage preview = print::RenderPage(p.pages[1], Qt::white, 96);
+    EXPECT_EQ(preview.convertToFormat(QImage::Format_RGB32), printed.images()[1].convertToFormat(QImage::Format_RGB32));
+    // Ink stands where the frame is: its top-left corner at (150, 300) twips = (10, 20) pixels.
+    EXPECT_LT(qGray(preview.pixel(10, 20)), 128);
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

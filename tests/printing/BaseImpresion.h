@@ -1,0 +1,190 @@
+#pragma once
+
+// A scratch host database with the host tables and the module's tables, a few parameter rows,
+// a spool folder and the print environment over them.
+
+#include "hoststub/HostTables.h"
+#include "installer/DefinicionTabla.h"
+#include "installer/TablasModulo.h"
+#include "printing/ConsultasImpresion.h"
+#include "printing/EntornoImpresion.h"
+#include "printing/ImpRep.h"
+#include "printing/LectorSpool.h"
+#include "printing/TrabajoImpresion.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/MessageService.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+inline const QString kRuc = QStringLiteral("10123456781");
+
+class BaseImpresion : public ::testing::Test {
+public:
+    static QStringList Lineas(const QByteArray& datos)
+    {
+        QStringList l = QString::fromUtf8(datos).split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l;
+    }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db::DbError e;
+        base = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
+        ASSERT_TRUE(base) << e.description.toStdString();
+        ASSERT_TRUE(base->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
+        {
+            db::Transaction t(*base);
+            for (const db::TableDef& d : hoststub::HostTables())
+                ASSERT_TRUE(base->tableDefs().createTable(d).ok()) << d.name.toStdString();
+            for (const TablaModulo& m : TablasModulo())
+                ASSERT_TRUE(base->tableDefs().createTable(DefinicionTabla(m, true)).ok()) << m.nombre;
+            ASSERT_TRUE(t.commit().ok());
+        }
+        Parametros();
+        QDir(dir.path()).mkpath(QStringLiteral("RPT"));
+        entorno.base = base.get();
+        entorno.rutaRpt = dir.path() + QStringLiteral("/RPT");
+        entorno.usuario = QStringLiteral("ANA");
+        entorno.tipoUsuario = [this] { return tipoUsuario; };
+        entorno.uitDelEjercicio = [this] { return uit; };
+        entorno.asignaArchivoSpool = [this](const QString&, int, const QString&, db::DbError*) {
+            ++archivos;
+            const QString nombre = QStringLiteral("%1.PRN").arg(archivos, 8, 10, QLatin1Char('0'));
+            QFile f(entorno.rutaRpt + QLatin1Char('/') + nombre);
+            f.open(QIODevice::WriteOnly);
+            return nombre;
+        };
+        declaracion.ruc = kRuc;
+        declaracion.razonSocial = QStringLiteral("QUISPE MAMANI ROSA ELENA");
+        rt::setMessageService(&mensajes);
+    }
+    void TearDown() override { rt::setMessageService(nullptr); }
+
+    void Ejecuta(const QString& sql, const QVariantList& valores = {})
+    {
+        const db::DbError e = base->execute(sql, valores);
+        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
+    }
+    void Param(const char* numero, const char* argumento, const QString& funcion)
+    {
+        Ejecuta(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES (?, ?, ?, '000')"),
+                {QString::fromLatin1(numero), QString::fromLatin1(argumento), funcion});
+    }
+    // Code lists the pages and listings look up.
+    void Parametros()
+    {
+        auto doc = [](const char* largo, const char* corto) {
+            return QString::fromUtf8(largo).leftJustified(31) + QString::fromUtf8(corto).leftJustified(11) + QStringLiteral("   11");
+        };
+        Param("044", "1", doc("DOCUMENTO NACIONAL DE IDENTIDAD", "DNI"));
+        Param("044", "6", doc("REGISTRO UNICO DE CONTRIBUYENTE", "RUC"));
+        Param("044", "99", doc("SIN DOCUMENTO", "S/D"));
+        Param("004", "02", QStringLiteral("BANCO ANDINO DEL SUR").leftJustified(36) + QStringLiteral(" B. ANDINO   15 1 2"));
+        Param("979", "07", QStringLiteral("CONTADOR"));
+        Param("976", "9249", QStringLiteral("ESTADOS UNIDOS DE AMERICA"));
+        Param("833", "1", QStringLiteral("LEY"));
+        Param("233", "01", QStringLiteral("RECIBO POR HONORARIOS"));
+        Param("680", "1", QStringLiteral("BOLSA DE VALORES DE LIMA"));
+        Param("678", "1", QStringLiteral("DINERO"));
+        Param("678", "7", QStringLiteral("OTROS"));
+        Param("679", "2", QStringLiteral("DE GARANTIA"));
+    }
+    void Casilla(int casilla, const QString& valor, const QString& tabla = QStringLiteral("DET"))
+    {
+        if (tabla == QLatin1String("HDET"))
+            Ejecuta(QStringLiteral("INSERT INTO HDET (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, CASILLA, "
+                                   "I_VALOR, estado) VALUES (6, ?, '2012', '0744', '001', 0, ?, ?, 0)"),
+                    {kRuc, rt_Format3(casilla), valor});
+        else
+            Ejecuta(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, estado) "
+                                   "VALUES (6, ?, '2012', '0744', 0, ?, ?, 0)"),
+                    {kRuc, rt_Format3(casilla), valor});
+    }
+    static QString rt_Format3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+    // Every box that pages 1 to 3 print, with amounts of both signs and the texts of page 3.
+    void DeclaracionCompleta()
+    {
+        const int importes[] = {100, 102, 501, 502, 503, 151, 515, 557, 558, 350, 351, 352, 353, 354, 355, 385, 356,
+                                107, 507, 508, 108, 509, 111, 510, 511, 512, 522, 519, 513, 115, 116, 517, 120, 122,
+                                125, 127, 128, 130, 131, 133, 140, 141, 142, 144, 145, 146, 153, 156, 158, 159, 160,
+                                161, 162, 163, 164, 166, 167, 168, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366,
+                                367, 368, 369, 370, 563, 564, 565, 200, 201, 203, 118, 518, 212, 213, 214};
+        int i = 0;
+        for (int c : importes) {
+            ++i;
+            const QString v = i % 7 == 0 ? QStringLiteral("-%1").arg(c * 1013) : QString::number(qint64(c) * 104729 * i);
+            Casilla(c, v);
+        }
+        Casilla(28, QStringLiteral("12345678"));
+        Casilla(15, QStringLiteral("02"));
+        Casilla(25, QStringLiteral("07"));
+        Casilla(171, QStringLiteral("111"));
+        Casilla(554, QStringLiteral("1"));
+        Casilla(599, QStringLiteral("C"));
+        Casilla(556, QStringLiteral("2"));
+        Casilla(811, QStringLiteral("QUISPE"));
+        Casilla(812, QStringLiteral("MAMANI"));
+        Casilla(813, QStringLiteral("ROSA ELENA"));
+        Casilla(301, QStringLiteral("1"));
+        Casilla(302, QStringLiteral("40123456"));
+        Casilla(814, QStringLiteral("TORRES"));
+        Casilla(815, QStringLiteral("NUÑEZ"));
+        Casilla(890, QStringLiteral("PEDRO"));
+        Casilla(235, QStringLiteral("1"));
+        Casilla(236, QStringLiteral("09876543"));
+        Casilla(234, QStringLiteral("15/03/1970"));
+        Casilla(560, QStringLiteral("1"));
+        Casilla(561, QStringLiteral("0"));
+        Casilla(559, QStringLiteral("1"));
+        Casilla(27, QStringLiteral("1"));
+        Casilla(204, QStringLiteral("6"));
+        Casilla(205, QStringLiteral("1"));
+        Casilla(206, QStringLiteral("6"));
+        Casilla(208, QStringLiteral("20100070970"));
+        Casilla(209, QStringLiteral("07654321"));
+        Casilla(211, QStringLiteral("20512345678"));
+        Casilla(819, QStringLiteral("INMOBILIARIA "));
+        Casilla(829, QStringLiteral("LOS ANDES SAC"));
+        Casilla(820, QStringLiteral("VEGA RAMOS "));
+        Casilla(830, QStringLiteral("NO SE USA"));
+        Casilla(892, QStringLiteral("LUIS"));
+        Casilla(821, QStringLiteral("RENTAS "));
+        Casilla(831, QStringLiteral("DEL NORTE SA"));
+        Casilla(790, QStringLiteral("9"));
+        Ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, bcolibrad, nrocheque, rectifica, estado) "
+                               "VALUES (6, ?, '2012', '0744', 0, '02', '00012345', '1', 0)"),
+                {kRuc});
+    }
+    // The job written into memory; fails the test on an error.
+    QByteArray Spool(const OpcionesImpresion& opciones, int* hojas = nullptr)
+    {
+        ConsultasImpresion consultas(entorno, declaracion);
+        const CasillasImpresion casillas = consultas.CargarCasillas();
+        ImpRep rep(consultas, casillas, opciones, uit);
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        rep.ImprimeDeclaracion(&b);
+        if (hojas)
+            *hojas = rep.iNroHojas();
+        return b.data();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> base;
+    EntornoImpresion entorno;
+    DeclaracionImpresa declaracion;
+    QString uit = QStringLiteral("3650");
+    QString tipoUsuario = QStringLiteral("1");
+    int archivos = 0;
+    rt::ScriptedMessageService mensajes;
+};

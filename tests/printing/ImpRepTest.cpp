@@ -1,0 +1,416 @@
+#include "BaseImpresion.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// Compares with a golden file line by line; KV744_ESCRIBE_GOLDEN=1 writes it instead.
+void ComparaGolden(const QByteArray& datos, const QString& nombre)
+{
+    const QString ruta = QStringLiteral(GOLDEN_DIR "/") + nombre;
+    if (qEnvironmentVariableIsSet("KV744_ESCRIBE_GOLDEN")) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+        return;
+    }
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    const QStringList esperado = BaseImpresion::Lineas(f.readAll());
+    const QStringList obtenido = BaseImpresion::Lineas(datos);
+    for (int i = 0; i < std::min(esperado.size(), obtenido.size()); ++i)
+        ASSERT_EQ(obtenido[i].toStdString(), esperado[i].toStdString()) << nombre.toStdString() << " line " << i + 1;
+    ASSERT_EQ(obtenido.size(), esperado.size()) << nombre.toStdString();
+}
+
+OpcionesImpresion Opciones(OpcionImpresion opcion, std::initializer_list<int> anexos = {})
+{
+    OpcionesImpresion o;
+    o.opcion = opcion;
+    for (int a : anexos)
+        o.anexos[size_t(a)] = true;
+    return o;
+}
+
+// The sheet of each text command, in file order, and the titles of the listings (size 13-14, bold).
+QStringList Titulos(const QByteArray& datos)
+{
+    QStringList t;
+    for (const ComandoSpool& c : LeeSpool(datos).comandos)
+        if (c.tipo == ComandoSpool::Tipo::Texto && c.negrita && (c.tamano == 14 || c.tamano == 13))
+            t << QStringLiteral("%1:%2").arg(c.hoja).arg(c.texto);
+    return t;
+}
+
+int Cuenta(const QStringList& lineas, const QString& prefijo)
+{
+    return int(std::count_if(lineas.begin(), lineas.end(), [&](const QString& l) { return l.startsWith(prefijo); }));
+}
+
+} // namespace
+
+class ImpRepTest : public BaseImpresion {
+protected:
+    void Pago(const QString& casilla, int n)
+    {
+        Ejecuta(QStringLiteral("INSERT INTO F0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, casilla, per_tri, num_for, "
+                               "num_ord, fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
+                               "VALUES (6, ?, '2012', '0744', ?, ?, '1662', ?, '2012-04-16', ?, ?, ?, ?, '0')"),
+                {kRuc, casilla, QStringLiteral("2012%1").arg(n % 12 + 1, 2, 10, QLatin1Char('0')), QString::number(1000 + n),
+                 QStringLiteral("%1.50").arg(n * 10), QStringLiteral("1.25"), QStringLiteral("%1.75").arg(n * 10 + 1),
+                 QString::number(n * 100)});
+    }
+};
+
+TEST_F(ImpRepTest, FullDeclarationWritesThreePagesAsTheGoldenFile)
+{
+    DeclaracionCompleta();
+    int hojas = 0;
+    const QByteArray datos = Spool(Opciones(OpcionImpresion::Declaracion), &hojas);
+    EXPECT_EQ(hojas, 3);
+    ComparaGolden(datos, QStringLiteral("declaracion.PRN"));
+    const QStringList l = Lineas(datos);
+    // Amount rule, bank, profession, marks and answers as they stand in the file.
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|2880|     10,472,900|False|8|0|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|6600|12060|     B. ANDINO|False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|4825|12060|              2|False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|7050|13680|      CONTADOR|False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|7000|13950|Primera Cat. Segunda Cat. De Trabajo |False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|6600|11520| X|False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|4375|11520||False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|11790|00012345|False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|3960|1-DNI|False|8|2|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|250|12600|VEGA RAMOS LUIS|False|8|2|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9030|1440|12345678|False|8|0|")));
+    EXPECT_FALSE(datos.contains("|9|False"));  // box 790 never printed
+    // The box-507 label carries 24 tax units.
+    EXPECT_TRUE(datos.contains("Máximo S/. 87,600)"));
+}
+
+TEST_F(ImpRepTest, DeclarationWithoutBoxesPrintsFramesLabelsAndBlankAmounts)
+{
+    int hojas = 0;
+    const QStringList l = Lineas(Spool(Opciones(OpcionImpresion::Declaracion), &hojas));
+    EXPECT_EQ(hojas, 3);
+    const QString blancos(15, QLatin1Char(' '));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|2880|%1|False|8|0|").arg(blancos)));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|3960|-|False|8|2|")));  // document type: a lone "-"
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|10000|9630|NO|False|8|2|")));  // box 559
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|10000|9900||False|8|2|")));    // box 027
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|7000|13950||False|8|1|")));
+    EXPECT_EQ(Cuenta(l, QStringLiteral("pNuevaHoja")), 2);
+    EXPECT_EQ(l.first(), EtiquetaSpool::Fuente);
+    EXPECT_EQ(l[1], EtiquetaSpool::NumeroHojas(3));
+}
+
+TEST_F(ImpRepTest, AmountCellFollowsTheSignOfItsOwnBox)
+{
+    const struct {
+        const char* guardado;
+        const char* impreso;
+    } casos[] = {
+        {"1234", "          1,234"},  {"-1234", "         (1,234)"}, {"0", "              0"},
+        {"", "               "},      {"-1500", "         (1,500)"}, {"123456789012345", "123,456,789,012,345"},
+        {"abc", "            abc"},   {"02", "              2"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ImporteCasilla(QString::fromUtf8(c.guardado)), QString::fromUtf8(c.impreso)) << c.guardado;
+}
+
+TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndClosesTheFile)
+{
+    uit.clear();
+    ConsultasImpresion consultas(entorno, declaracion);
+    const CasillasImpresion casillas = consultas.CargarCasillas();
+    ImpRep rep(consultas, casillas, Opciones(OpcionImpresion::Declaracion), uit);
+    const QString ruta = entorno.rutaRpt + QStringLiteral("/00000001.PRN");
+    EXPECT_FALSE(rep.ImprimeReporte(ruta));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 13) ")));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::Append));  // closed: it can be opened again
+}
+
+TEST_F(ImpRepTest, AnnexesFollowTheBoxOrderNotTheOrderOfTicking)
+{
+    int hojas = 0;
+    const QByteArray datos = Spool(Opciones(OpcionImpresion::DeclaracionYAnexo, {8, 1}), &hojas);
+    EXPECT_EQ(Titulos(datos),
+              QStringList({"3:Cuarta Categoría - Casilla 107", "4:Cuarta Categoría - Casilla 108",
+                           "5:Quinta Categoría - Casilla 111", "6:Renta Imponible - Casilla 522",
+                           "7:Renta Imponible - Casilla 519", "8:DIVIDENDOS PERCIBIDOS"}));
+    EXPECT_EQ(hojas, 9);
+
+    const QByteArray anexo = Spool(Opciones(OpcionImpresion::Anexo, {2}), &hojas);
+    EXPECT_EQ(hojas, 1);
+    EXPECT_EQ(Titulos(anexo), QStringList({"0:Determinación de la deuda - Casilla 133"}));
+    EXPECT_FALSE(anexo.contains("pNuevaHoja"));
+    EXPECT_FALSE(anexo.contains("1.- DETERMINACI"));
+}
+
+TEST_F(ImpRepTest, AnnexPageOfBoxes200And201AsTheGoldenFile)
+{
+    Casilla(534, QStringLiteral("999"));
+    Casilla(535, QStringLiteral("-999"));
+    Casilla(200, QStringLiteral("1234567"));
+    int hojas = 0;
+    const QByteArray datos = Spool(Opciones(OpcionImpresion::Anexo, {5}), &hojas);
+    EXPECT_EQ(hojas, 3);  // the page, then the two empty listings of F0731NORMAS
+    ComparaGolden(datos, QStringLiteral("anexo200.PRN"));
+    const QStringList l = Lineas(datos);
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|9630|            999|False|8|0|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|2880|           (999)|False|8|0|")));
+    // The three tags come first, before any sheet break.
+    EXPECT_EQ(l.mid(0, 3), QStringList({EtiquetaSpool::Fuente, EtiquetaSpool::OrientacionVertical, EtiquetaSpool::ColorDeclaracion}));
+}
+
+TEST_F(ImpRepTest, LongListingBreaksPagesRepeatsHeadsAndTotalsAtTheEndAsTheGoldenFile)
+{
+    for (int n = 1; n <= 45; ++n)
+        Pago(QStringLiteral("133"), n);
+    Pago(QStringLiteral("128"), 99);  // another box: not listed
+    int hojas = 0;
+    const QByteArray datos = Spool(Opciones(OpcionImpresion::Anexo, {2}), &hojas);
+    EXPECT_EQ(hojas, 2);
+    ComparaGolden(datos, QStringLiteral("listado_pagos.PRN"));
+    const QStringList l = Lineas(datos);
+    EXPECT_EQ(Cuenta(l, QStringLiteral("pPos|300|2600|Período|True|8|")), 2);
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|1800|2260|Determinación de la deuda - Casilla 133|True|14|0|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|3000|2260|Determinación de la deuda - Casilla 133|True|14|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|13940|07/2012|False|8|0|")));  // 42nd row ends page 1
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2830|08/2012|False|8|1|")));   // 43rd row opens page 2
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|3640|Cantidad total de registros : 45|False|8|1|")));
+    // Sum of mto_gravado 100 + 200 + ... + 4500 = 103500, exact.
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9000|3640|     103,500.00|False|8|1|")));
+}
+
+TEST_F(ImpRepTest, ListingRowCountsDecideTheExtraPages)
+{
+    const struct {
+        int filas;
+        int hojas;
+    } casos[] = {{0, 1}, {37, 1}, {38, 2}, {40, 2}, {41, 2}, {42, 2}, {43, 2}, {84, 3}, {85, 3}};
+    for (const auto& c : casos) {
+        Ejecuta(QStringLiteral("DELETE FROM F0731PAGOS"));
+        for (int n = 1; n <= c.filas; ++n)
+            Pago(QStringLiteral("128"), n);
+        int hojas = 0;
+        const QByteArray datos = Spool(Opciones(OpcionImpresion::Anexo, {3}), &hojas);
+        // Box 128 is the third listing of annex 3; the other four are empty one-page listings.
+        EXPECT_EQ(hojas, 4 + c.hojas) << c.filas;
+        EXPECT_EQ(datos.contains("Cantidad total de registros : " + QByteArray::number(c.filas)), c.filas != 0) << c.filas;
+    }
+}
+
+TEST_F(ImpRepTest, DividendsListingUsesSize7AndTheWideTotalsWhenAskedFor)
+{
+    for (int n = 1; n <= 30; ++n)
+        Ejecuta(QStringLiteral("INSERT INTO F0724DIVIDEND (tip_doc_d, doc_id_d, periodo, formulario, num_RUC, des_entpagadora, "
+                               "fec_retenida, mto_distribuido, mto_retenido) VALUES (6, ?, '2012', '0744', ?, ?, ?, ?, ?)"),
+                {kRuc, QStringLiteral("20%1").arg(n, 9, 10, QLatin1Char('0')), QStringLiteral("EMPRESA %1").arg(n),
+                 QStringLiteral("2012-05-%1").arg(n % 28 + 1, 2, 10, QLatin1Char('0')), QStringLiteral("1234"), QVariant()});
+    int hojas = 0;
+    QStringList l = Lineas(Spool(Opciones(OpcionImpresion::Anexo, {8}), &hojas));
+    EXPECT_EQ(hojas, 2);
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2530|R.U.C.|True|7|0|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|7550|2870|          1,234|False|7|0|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9770|2870|               |False|7|0|")));  // Null amount: blanks
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|6100|2260|DIVIDENDOS PERCIBIDOS|True|13|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|7550|3640|         37,020|False|7|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9770|3640|              0|False|7|1|")));
+
+    Ejecuta(QStringLiteral("DELETE FROM F0724DIVIDEND"));
+    Casilla(874, QStringLiteral("1"));
+    l = Lineas(Spool(Opciones(OpcionImpresion::Anexo, {8}), &hojas));
+    EXPECT_EQ(hojas, 1);
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2530|Cantidad total de registros  : 0|False|7|0|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9000|2530|Totales :|False|7|0|")));
+}
+
+TEST_F(ImpRepTest, RowsOfEveryListingPrintTheirLayout)
+{
+    auto agente = [&](const char* casilla, const char* doc, const char* razon, const char* pat, const char* nom) {
+        Ejecuta(QStringLiteral("INSERT INTO F0735RETCAB (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_doc_ret, "
+                               "des_razon, des_ape_pat, des_ape_mat, des_nombres, mto_total, fec_donacion) "
+                               "VALUES (6, ?, '2012', '0744', ?, 6, ?, ?, ?, 'LOPEZ', ?, '1500.5', '2012-08-01')"),
+                {kRuc, casilla, doc, razon, pat, nom});
+    };
+    agente("111", "20100070970", "", "GARCIA", "JUAN");
+    agente("522", "20512345678", "BANCO DEL SUR", nullptr, nullptr);
+    Ejecuta(QStringLiteral("INSERT INTO F0731DETRTA (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_RUC, per_tri, "
+                           "mto_retenido) VALUES (6, ?, '2012', '0744', '111', 6, '20100070970', '201203', '1234.5')"),
+            {kRuc});
+    Ejecuta(QStringLiteral("INSERT INTO F0731RETDET (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_doc_ret, "
+                           "per_tri, tip_cp, num_serie_cp, num_cp, fec_emision_cp, mto_imp_cp) VALUES "
+                           "(6, ?, '2012', '0744', '107', 99, 'X1', '201201', 1, '0001', '123', '2012-01-31', '100'), "
+                           "(6, ?, '2012', '0744', '107', 6, 'X2', '201202', 1, '0001', '124', '2012-02-29', '200')"),
+            {kRuc, kRuc});
+    Ejecuta(QStringLiteral("INSERT INTO F0731FIDEI (tip_doc_d, doc_id_d, periodo, formulario, tip_doc_fiduciario, num_doc_fiduciario, "
+                           "tip_doc_fideicomitente, num_doc_fideicomitente, tip_patrimonio, des_tip_patrimonio, tip_fideicomiso, "
+                           "des_tip_fideicomiso, mto_saldo) VALUES (6, ?, '2012', '0744', 6, '20100070970', 1, '40123456', 7, "
+                           "'ACCIONES DE MINERA DEL SUR', 2, NULL, '2500')"),
+            {kRuc});
+    const QStringList l = Lineas(Spool(Opciones(OpcionImpresion::Anexo, {1, 7})));
+    auto tiene = [&](const QString& linea) {
+        EXPECT_TRUE(l.contains(linea)) << linea.toStdString();
+    };
+    // Box 111: the agent without business name prints his names with blanks between them.
+    tiene(QStringLiteral("pPos|2800|2870|%1|False|8|2|").arg(QStringLiteral("GARCIA LOPEZ JUAN").leftJustified(40)));
+    tiene(QStringLiteral("pPos|8200|2870|       1,234.50|False|8|2|"));
+    tiene(QStringLiteral("pPos|6750|2870|03/2012|False|8|2|"));
+    tiene(QStringLiteral("pPos|300|2870|RUC      |False|8|2|"));
+    tiene(QStringLiteral("pPos|2800|2870|%1|False|8|3|").arg(QStringLiteral("BANCO DEL SUR LOPEZ").leftJustified(40)));
+    // Box 107: an agent of type 99 prints no voucher.
+    EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const QString& s) { return s.startsWith(QLatin1String("pPos|5900|")) && s.endsWith(QLatin1String("|False|8|0|")); }), 1);
+    tiene(QStringLiteral("pPos|5900|3140|%1|False|8|0|").arg(QStringLiteral("RECIBO PO").leftJustified(20)));
+    // Trusts: patrimony type 7 adds its own description; the total of the table.
+    tiene(QStringLiteral("pPos|5300|2870|ACCIONES DE MINER|False|8|5|"));
+    tiene(QStringLiteral("pPos|7200|2870|DE GARANTI|False|8|5|"));
+    tiene(QStringLiteral("pPos|300|2870|RUC    |False|8|5|"));
+    tiene(QStringLiteral("pPos|9500|3140|       2,500.00|False|8|5|"));
+    tiene(QStringLiteral("pPos|3000|2260|Información complementaria - Fideicomisos|True|14|5|"));
+}
+
+// ---- look-ups and sums ----
+
+TEST_F(ImpRepTest, LookupsTrimTheCodeWhereTheyShouldAndSumsAreExact)
+{
+    Param("004", "41 ", QStringLiteral("BANCO COOPERATIVO DEL NORTE").leftJustified(36) + QStringLiteral(" B. NORTE"));
+    ConsultasImpresion c(entorno, declaracion);
+    EXPECT_EQ(c.DescBanco(QStringLiteral("41")), QStringLiteral("B. NORTE"));
+    EXPECT_EQ(c.DescBanco(QStringLiteral("99")), QString());
+    EXPECT_EQ(c.DescParametro(QStringLiteral("004"), QStringLiteral("41")), QString());
+    EXPECT_EQ(c.DescParametro(QStringLiteral("976"), QStringLiteral("9249")), QStringLiteral("ESTADOS UNIDOS DE AMERICA"));
+    EXPECT_EQ(c.DescProfesion(QStringLiteral("07")), QStringLiteral("CONTADOR"));
+    EXPECT_EQ(c.DescripcionDocumento(QStringLiteral("6")), QStringLiteral("RUC"));
+    // A quote in a code read back from an imported file stays a value.
+    EXPECT_EQ(c.DescParametro(QStringLiteral("976"), QStringLiteral("x' OR '1'='1")), QString());
+
+    auto norma = [&](const char* casilla, const char* num, const char* monto) {
+        Ejecuta(QStringLiteral("INSERT INTO F0731NORMAS (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_nor, num_nor, anno_nor, "
+                               "art_nor, mto_retenido) VALUES (6, ?, '2012', '0744', ?, 1, ?, '2012', '1', ?)"),
+                {kRuc, casilla, num, monto});
+    };
+    EXPECT_EQ(c.SumaTablaCasilla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), QStringLiteral("386")), QStringLiteral("0"));
+    norma("386", "1", "0.1");
+    norma("386", "2", "0.2");
+    norma("540", "3", "-5");
+    EXPECT_EQ(c.SumaTablaCasilla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), QStringLiteral("386")), QStringLiteral("0.3"));
+    EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), 540), QStringLiteral("0"));
+    EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido")), QStringLiteral("0"));
+    EXPECT_THROW(c.SumaTabla(QStringLiteral("F0731NORMAS; DROP TABLE CAB"), QStringLiteral("x")), ErrorSpool);
+}
+
+TEST_F(ImpRepTest, SentDeclarationReadsItsOwnVersionOnly)
+{
+    entorno.listaEnviadas = true;
+    declaracion.correl = QStringLiteral("001");
+    declaracion.nroOrden = QStringLiteral("123");
+    declaracion.nroControl = QStringLiteral("87654321");
+    Casilla(100, QStringLiteral("555"), QStringLiteral("HDET"));
+    Casilla(100, QStringLiteral("777"));  // the working declaration
+    Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, nrocheque, rectifica, estado) "
+                           "VALUES (6, ?, '2012', '0744', '001', 0, NULL, NULL, 1)"),
+            {kRuc});
+    for (const char* correl : {"001", "002"})
+        Ejecuta(QStringLiteral("INSERT INTO HF0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, Correl, casilla, per_tri, num_for, "
+                               "num_ord, mto_gravado) VALUES (6, ?, '2012', '0744', ?, '133', '201201', '1662', '1', '10')"),
+                {kRuc, QString::fromLatin1(correl)});
+    ConsultasImpresion c(entorno, declaracion);
+    const CasillasImpresion casillas = c.CargarCasillas();
+    EXPECT_EQ(casillas.Casilla(100), QStringLiteral("555"));
+    EXPECT_EQ(casillas.sNroCheque, QString());
+    EXPECT_EQ(c.SumaTablaCasilla(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_gravado"), QStringLiteral("133")), QStringLiteral("10"));
+    const QStringList l = Lineas(Spool(Opciones(OpcionImpresion::Declaracion)));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9950|1720|     123|True|8|0|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|11790||False|8|1|")));
+}
+
+TEST_F(ImpRepTest, BoxesOutsideTheArraysAndTheSkippedBoxesNeverLoad)
+{
+    for (int n : {721, 722, 790, 750, 700, 800, 871, 999})
+        Casilla(n, QString::number(n));
+    ConsultasImpresion c(entorno, declaracion);
+    const CasillasImpresion casillas = c.CargarCasillas();
+    EXPECT_EQ(casillas.Casilla(700), QStringLiteral("700"));
+    EXPECT_EQ(casillas.Casilla(800), QStringLiteral("800"));
+    EXPECT_EQ(casillas.Casilla(871), QStringLiteral("871"));
+    EXPECT_EQ(casillas.Casilla(999), QStringLiteral("999"));
+    EXPECT_EQ(casillas.Casilla(790), QString());
+    EXPECT_EQ(casillas.Casilla(750), QString());
+}
+
+// ---- the chooser's list and one job ----
+
+TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
+{
+    Ejecuta(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) VALUES "
+                           "(6, ?, 'QUISPE', 2, 'ANA'), (6, '10456789124', 'GARCIA', 2, 'OTRO')"),
+            {kRuc});
+    for (const char* correl : {"001", "002", "003"})
+        Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado, norden) "
+                               "VALUES (6, ?, '2012', '0744', ?, 0, ?, '123')"),
+                {kRuc, QString::fromLatin1(correl), QString::fromLatin1(correl) == QLatin1String("002") ? 0 : 1});
+    Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado) "
+                           "VALUES (6, '10456789124', '2012', '0744', '001', 0, 1)"));
+    auto filas = [&] {
+        const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno);
+        auto rs = base->openRecordset(c.sql, c.valores);
+        EXPECT_TRUE(rs);
+        QStringList r;
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            r << rs->Fields(QStringLiteral("DOC_ID_D")).toString() + QLatin1Char('/') + rs->Fields(QStringLiteral("correl")).toString();
+        return r;
+    };
+    entorno.listaEnviadas = true;
+    EXPECT_EQ(filas(), QStringList({kRuc + "/001", kRuc + "/003"}));
+    tipoUsuario = QStringLiteral("0");
+    EXPECT_EQ(filas().size(), 3);
+    entorno.usuario = QStringLiteral("x' OR '1'='1");  // a value, never SQL
+    tipoUsuario = QStringLiteral("1");
+    EXPECT_TRUE(filas().isEmpty());
+}
+
+TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
+{
+    entorno.asignaArchivoSpool = [](const QString&, int, const QString&, db::DbError* e) {
+        *e = db::DbError::make(db::jet::CouldNotUpdateLocked, QStringLiteral("SPOOL"));
+        return QString();
+    };
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3260) ")));
+    EXPECT_TRUE(QDir(entorno.rutaRpt).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
+{
+    Casilla(100, QStringLiteral("1500"));
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.archivo, QStringLiteral("00000001.PRN"));
+    EXPECT_EQ(r.nroHojas, 3);
+    EXPECT_FALSE(base->inTransaction());
+    const LecturaSpool l = LeeArchivoSpool(r.ruta);
+    ASSERT_TRUE(l.ok);
+    EXPECT_TRUE(std::any_of(l.comandos.begin(), l.comandos.end(),
+                            [](const ComandoSpool& c) { return c.texto == QLatin1String("          1,500"); }));
+}
+
+TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
+{
+    entorno.asignaArchivoSpool = nullptr;
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    ASSERT_TRUE(r.ok);
+    auto rs = base->openRecordset(QStringLiteral("SELECT CodRep, Archivo, Usuario, DOC_ID_D FROM SPOOL"));
+    ASSERT_TRUE(rs && !rs->Eof());
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("RP0026"));
+    EXPECT_EQ(rs->Fields(1).toString(), r.archivo);
+    EXPECT_EQ(rs->Fields(2).toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(rs->Fields(3).toString(), kRuc);
+    EXPECT_TRUE(QFileInfo::exists(r.ruta));
+}

@@ -1,0 +1,119 @@
+#include "support/Host.h"
+
+#include "support/Messages.h"
+
+#include "hoststub/HostFolder.h"
+#include "hoststub/HostTables.h"
+#include "installer/DefinicionTabla.h"
+#include "installer/Instalador.h"
+#include "installer/TablasModulo.h"
+#include "platform/ini/Profile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kvtest {
+
+::testing::AssertionResult CreateTables(db::Database& db, Tables tables)
+{
+    db::Transaction t(db);
+    for (const db::TableDef& def : hoststub::HostTables()) {
+        const db::DbError e = db.tableDefs().createTable(def);
+        if (!e.ok())
+            return ::testing::AssertionFailure() << def.name.toStdString() << ": " << e.description.toStdString();
+    }
+    if (tables == Tables::HostAndModule) {
+        for (const TablaModulo& m : TablasModulo()) {
+            const db::DbError e = db.tableDefs().createTable(DefinicionTabla(m, true));
+            if (!e.ok())
+                return ::testing::AssertionFailure() << m.nombre << ": " << e.description.toStdString();
+        }
+    }
+    const db::DbError e = t.commit();
+    if (!e.ok())
+        return ::testing::AssertionFailure() << "COMMIT: " << e.description.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+TableDatabase::TableDatabase(Tables tables)
+{
+    if (*this) {
+        EXPECT_TRUE(CreateTables(db(), tables));
+    }
+}
+
+HostFolder::HostFolder(bool install)
+{
+    EXPECT_TRUE(root.isValid());
+    windir = root.filePath(QStringLiteral("windows"));
+    dir = root.filePath(QStringLiteral("host"));
+    QDir().mkpath(windir);
+    iniPath = windir + QStringLiteral("/KV000.INI");
+    windirEnv_.emplace("WINDIR", windir.toUtf8());
+    logonUser_.emplace("KV744_LOGON_USER", QByteArray());
+    logonPassword_.emplace("KV744_LOGON_PASSWORD", QByteArray());
+
+    ScriptedMessages quiet;
+    const hoststub::HostResult r = hoststub::InitHostFolder(dir);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    if (!r.ok)
+        return;
+    sysPath = hoststub::HostPath(dir);
+    dbPath = sysPath + ini::ReadProfileString(iniPath, QStringLiteral("Options"), QStringLiteral("DBName"));
+    workgroupPath = sysPath + QStringLiteral("KV000.MDW");
+    if (install) {
+        Instalador installer(iniPath);
+        installer.setAvisos([](const QString&) {});
+        const int status = installer.InicioInstalador();
+        EXPECT_EQ(status, Instalador::Correcto) << quiet.texts().join(QLatin1Char('\n')).toStdString();
+        if (status != Instalador::Correcto)
+            return;
+    }
+    ok = true;
+}
+
+std::unique_ptr<db::Database> HostFolder::open(db::DbError* err) const
+{
+    const db::Logon logon = db::LoadLogon(windir);
+    db::DbError e;
+    auto opened = db::Database::open(dbPath, workgroupPath, logon.user, logon.password, &e);
+    if (err)
+        *err = e;
+    else
+        EXPECT_TRUE(opened) << e.number << " " << e.description.toStdString();
+    return opened;
+}
+
+void HostFolder::writeLoadFile(const QByteArray& contents) const
+{
+    QFile f(sysPath + QStringLiteral("tmp/env744.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contents);
+}
+
+void HostFolder::setOption(const QString& key, const QString& value) const
+{
+    ini::WriteProfileString(iniPath, QStringLiteral("Options"), key, value);
+}
+
+void HostFolder::keep()
+{
+    kept_ = root.filePath(QStringLiteral("kept.db"));
+    QFile::remove(kept_);
+    // The WAL is folded into the file first, so that the copy holds every row.
+    if (auto db = open()) {
+        EXPECT_TRUE(Exec(*db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    }
+    EXPECT_TRUE(QFile::copy(dbPath, kept_));
+}
+
+void HostFolder::restore() const
+{
+    ASSERT_FALSE(kept_.isEmpty()) << "keep() first";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(dbPath + QLatin1String(suffix));
+    ASSERT_TRUE(QFile::copy(kept_, dbPath));
+    QFile(dbPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace kvtest

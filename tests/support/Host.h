@@ -1,0 +1,73 @@
+#pragma once
+
+// Host folders and databases built the way the host and the installer build them: the host stand-in's
+// folder (as `velquora init` lays it out) and the installer's own table definitions, never
+// hand-written CREATE TABLEs.
+
+#include "support/Database.h"
+#include "support/Environment.h"
+
+#include "platform/db/Database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+namespace kvtest {
+
+// Which tables CreateTables makes.
+enum class Tables {
+    Host,           // the eleven host tables the module shares
+    HostAndModule,  // those and the module's 57 tables with their keys, "" allowed where the installer allows it
+};
+
+// Creates the tables in one transaction, from hoststub::HostTables() and the installer's TablasModulo().
+::testing::AssertionResult CreateTables(db::Database& db, Tables tables);
+
+// A scratch database (ScratchDatabase) holding the tables.
+class TableDatabase : public ScratchDatabase {
+public:
+    explicit TableDatabase(Tables tables = Tables::HostAndModule);
+};
+
+// A host folder laid out by the host stand-in in a temporary folder: <root>/windows holds KV000.INI
+// and KV000.LOGON (WINDIR points there while the object lives; the logon variables are unset),
+// <root>/host holds RPT/, TMP/, tmp/env744.txt, the database with the host tables and their demo
+// rows, and the workgroup file. With `install` the installer has run on it as TAB744 does, so the
+// module's tables are there too. Messages shown while building it are dropped.
+class HostFolder {
+public:
+    explicit HostFolder(bool install = true);
+
+    // Opens the database with the logon the stand-in wrote, as a program does.
+    std::unique_ptr<db::Database> open(db::DbError* err = nullptr) const;
+    // Replaces tmp/env744.txt, the catalogue load file the installer reads.
+    void writeLoadFile(const QByteArray& contents) const;
+    // Writes one key of KV000.INI's [Options].
+    void setOption(const QString& key, const QString& value) const;
+
+    // Keeps a copy of the database as it is now; restore() puts it back (and drops the WAL files),
+    // so that tests sharing one folder each start from the same database.
+    void keep();
+    void restore() const;
+
+    QTemporaryDir root;
+    QString windir;         // folder of KV000.INI
+    QString iniPath;        // windir/KV000.INI
+    QString dir;            // the host folder, without trailing "/"
+    QString sysPath;        // the host folder as the INI holds it (trailing "/")
+    QString dbPath;
+    QString workgroupPath;
+    bool ok = false;        // built (and installed when asked)
+
+private:
+    std::optional<ScopedEnv> windirEnv_;
+    std::optional<ScopedEnv> logonUser_;
+    std::optional<ScopedEnv> logonPassword_;
+    QString kept_;
+};
+
+} // namespace kvtest
