@@ -1,0 +1,89 @@
+#include "management/EliminaDeclaracion.h"
+
+namespace {
+
+constexpr const char* kImporta = "F0731IMPORTA";
+
+bool esCabeceraODetalle(const QString& tabla)
+{
+    const QString t = tabla.toUpper();
+    return t == QLatin1String("CAB") || t == QLatin1String("DET") || t == QLatin1String("HCAB")
+        || t == QLatin1String("HDET");
+}
+
+} // namespace
+
+const QStringList& TablasDeclaracion()
+{
+    static const QStringList tablas = {
+        QStringLiteral("DET"),          QStringLiteral("CAB"),          QStringLiteral("F0724DIVIDEND"),
+        QStringLiteral("F0724EXTRANJ"), QStringLiteral("F0724FIDEICOM"), QStringLiteral("F0728ITF"),
+        QStringLiteral("F0728RET"),     QStringLiteral("F0731DETRTA"),   QStringLiteral("F0731FEXT"),
+        QStringLiteral("F0731NORMAS"),  QStringLiteral("F0731PAGOS"),    QStringLiteral("F0735RETCAB"),
+        QStringLiteral("F0731RETDET"),  QStringLiteral("F0731PAGCTA"),   QStringLiteral("F0731CONDOMI"),
+        QStringLiteral("F0731FIDEI"),   QString::fromLatin1(kImporta),   QStringLiteral("F0735CORREL"),
+        QStringLiteral("F0735DIFCAS"),  QStringLiteral("F0741RETCAB"),   QStringLiteral("F0741DETRTA"),
+    };
+    return tablas;
+}
+
+QStringList TablasEliminacion(bool bHisto)
+{
+    if (!bHisto)
+        return TablasDeclaracion();
+    QStringList h;
+    for (const QString& t : TablasDeclaracion())
+        if (t != QLatin1String(kImporta))
+            h << QLatin1Char('H') + t;
+    return h;
+}
+
+bool EsTablaConHistoria(const QString& tabla, QString* nombre)
+{
+    for (const QString& t : TablasDeclaracion()) {
+        if (t != QLatin1String(kImporta) && t.compare(tabla.trimmed(), Qt::CaseInsensitive) == 0) {
+            if (nombre)
+                *nombre = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+db::DbError Borra(db::Database& base, const QString& sTabla, bool bHisto, const ClaveDeclaracion& clave)
+{
+    // The name is one of the fixed list's, never text from outside.
+    QString tabla;
+    for (const QString& t : TablasEliminacion(bHisto))
+        if (t.compare(sTabla, Qt::CaseInsensitive) == 0)
+            tabla = t;
+    if (tabla.isEmpty())
+        return db::DbError::make(db::jet::TableNotFound, sTabla);
+
+    QString sql = QStringLiteral("DELETE FROM ") + tabla
+        + QStringLiteral(" WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?");
+    QVariantList valores = {clave.ruc, clave.periodo, clave.formulario};
+    if (esCabeceraODetalle(tabla)) {
+        sql += QStringLiteral(" AND SEMANA = ?");
+        valores << clave.semana;
+    }
+    sql += QStringLiteral(" AND TIP_DOC_D = 6");
+    if (bHisto) {
+        sql += QStringLiteral(" AND CORREL = ?");
+        valores << clave.correl;
+    }
+    return base.execute(sql, valores);
+}
+
+db::DbError EliminaDeclaracion(db::Database& base, const ClaveDeclaracion& clave, bool bHisto)
+{
+    db::Transaction tx(base);
+    if (!tx.beginError().ok())
+        return tx.beginError();
+    for (const QString& tabla : TablasEliminacion(bHisto)) {
+        const db::DbError e = Borra(base, tabla, bHisto, clave);
+        if (!e.ok())
+            return e; // the transaction rolls back
+    }
+    return tx.commit();
+}

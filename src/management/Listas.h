@@ -1,0 +1,14 @@
+#pragma once
+
+// What the management windows share: the grid columns of a list, the main window's status bar.
+
+#include "management/ListasDeclaracion.h"
+
+#include "platform/ui/Grid.h"
+
+// The grid's columns from the list's designed columns.
+QList<ui::GridColumn> ColumnasGrid(const QList<ColumnaLista>& columnas);
+// Fills the grid with the list's rows; an empty list disables the grid.
+void MuestraLista(ui::Grid& grid, const FilasLista& lista);
+// The main window's status bar shows a declarant (empty texts clear it).
+void BarraEstado(const QString& numdoc, const QString& razonsocial, const QString& periodo, const QString& formulario);

@@ -1,0 +1,168 @@
+#include "management/ModRecuperar.h"
+
+#include "management/EliminaDeclaracion.h"
+
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/MessageService.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool esIdentificador(const QString& nombre)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(nombre).hasMatch();
+}
+
+QString comillas(const QString& nombre)
+{
+    return QLatin1Char('"') + nombre + QLatin1Char('"');
+}
+
+// The catalogue's tables of the form, CONTROL aside, as the module spells them; a name that is not
+// one of the module's tables with a history twin is refused.
+db::DbError tablasCatalogo(db::Database& base, const QString& sFormulario, QStringList* tablas)
+{
+    db::DbError e;
+    std::unique_ptr<db::Recordset> rs = base.openRecordset(
+        QStringLiteral("SELECT tabla_o FROM envio_t WHERE formulario = ? AND ucase(tabla_o) <> 'CONTROL'"
+                       " ORDER BY indice, tabla_o"),
+        {sFormulario}, db::RecordsetType::Snapshot, &e);
+    if (!rs)
+        return e;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString listada = rs->Fields(0).toString();
+        QString tabla;
+        if (!EsTablaConHistoria(listada, &tabla))
+            return db::DbError::make(db::jet::TableNotFound,
+                                     QStringLiteral("envio_t: \"%1\" no es una tabla del módulo").arg(listada.trimmed()));
+        if (!tablas->contains(tabla))
+            *tablas << tabla;
+    }
+    return {};
+}
+
+// Replaces the working rows of the key in `tabla` by the rows of its history twin under sCorrel,
+// field by field by name: Correl skipped, and in CAB the control number skipped and estado 9.
+db::DbError restauraTabla(db::Database& base, const QString& tabla, const QString& sFormulario, const QString& sDocId,
+                          const QString& sPeriodo, const QString& sCorrel)
+{
+    db::TableDefs& defs = base.tableDefs();
+    const QString historia = QLatin1Char('H') + tabla;
+    if (defs.storedName(tabla).isEmpty())
+        return db::DbError::make(db::jet::TableNotFound, tabla);
+    if (defs.storedName(historia).isEmpty())
+        return db::DbError::make(db::jet::TableNotFound, historia);
+
+    db::DbError e = base.execute(
+        QStringLiteral("DELETE FROM ") + tabla
+            + QStringLiteral(" WHERE doc_id_d = ? AND tip_doc_d = 6 AND periodo = ? AND formulario = ?"),
+        {sDocId, sPeriodo, sFormulario});
+    if (!e.ok())
+        return e;
+
+    QStringList destino;
+    for (const db::FieldDef& f : defs.fields(tabla))
+        destino << f.name;
+    const bool cabecera = tabla == QLatin1String("CAB");
+    QStringList columnas, expresiones;
+    QVariantList valores;
+    for (const db::FieldDef& f : defs.fields(historia)) {
+        const QString nombre = f.name.toUpper();
+        if (nombre == QLatin1String("CORREL") || (cabecera && nombre == QLatin1String("CONTROL")))
+            continue;
+        // A field the working table lacks is not copied.
+        QString campo;
+        for (const QString& d : destino)
+            if (d.compare(f.name, Qt::CaseInsensitive) == 0)
+                campo = d;
+        if (campo.isEmpty() || !esIdentificador(campo) || !esIdentificador(f.name))
+            continue;
+        columnas << comillas(campo);
+        if (cabecera && nombre == QLatin1String("ESTADO")) {
+            expresiones << QStringLiteral("?");
+            valores << 9;
+        } else {
+            expresiones << comillas(f.name);
+        }
+    }
+    valores << sDocId << sPeriodo << sFormulario << sCorrel;
+    return base.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4"
+                                       " WHERE doc_id_d = ? AND tip_doc_d = 6 AND periodo = ? AND formulario = ?"
+                                       " AND Correl = ?")
+                            .arg(tabla, columnas.join(u','), expresiones.join(u','), historia),
+                        valores);
+}
+
+} // namespace
+
+db::DbError RecuperaImportado(db::Database& base, const QString& sFormulario, const QString& sDocId,
+                              const QString& sPeriodo, const QString& sCorrel)
+{
+    db::DbError e = base.execute(
+        QStringLiteral("DELETE FROM F0731IMPORTA WHERE doc_id_d = ? AND tip_doc_d = 6 AND periodo = ? AND formulario = ?"),
+        {sDocId, sPeriodo, sFormulario});
+    if (!e.ok())
+        return e;
+    const QVariant valor = base.scalar(
+        QStringLiteral("SELECT I_VALOR FROM HDET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?"
+                       " AND CASILLA = '554' AND CORREL = ?"),
+        {sDocId.trimmed(), sPeriodo, sFormulario, sCorrel}, &e);
+    if (!e.ok())
+        return e;
+    if (valor.isNull() || valor.toString() != QLatin1String("1"))
+        return {};
+    return base.execute(QStringLiteral("INSERT INTO F0731IMPORTA VALUES (6, ?, ?, ?)"), {sDocId, sPeriodo, sFormulario});
+}
+
+ResultadoRecuperacion RecuperaDeclaracion(EstadoAplicacion& estado, const QString& sFormulario, const QString& sDocId,
+                                          const QString& sPeriodo, const QString& sCorrel)
+{
+    ResultadoRecuperacion r;
+    if (!estado.dbBase) {
+        r.error = db::DbError::make(db::jet::ObjectInvalid);
+        return r;
+    }
+    db::Database& base = *estado.dbBase;
+    const QString ruc = sDocId.trimmed();
+
+    const QVariant activa = base.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?"),
+        {ruc, sPeriodo, sFormulario}, &r.error);
+    if (!r.error.ok())
+        return r;
+    if (activa.toInt() > 0
+        && rt::MsgBox(QStringLiteral("Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?"),
+                      rt::MsgButtons::YesNo, rt::MsgIcon::Question, QStringLiteral("Recuperar"))
+               != rt::MsgAnswer::Yes) {
+        r.rechazada = true;
+        return r;
+    }
+
+    db::Transaction tx(base);
+    if (!tx.beginError().ok()) {
+        r.error = tx.beginError();
+        return r;
+    }
+    QStringList tablas;
+    r.error = tablasCatalogo(base, sFormulario, &tablas);
+    for (int i = 0; r.error.ok() && i < tablas.size(); ++i)
+        r.error = restauraTabla(base, tablas.at(i), sFormulario, ruc, sPeriodo, sCorrel);
+    if (r.error.ok())
+        r.error = RecuperaImportado(base, sFormulario, ruc, sPeriodo, sCorrel);
+    if (r.error.ok())
+        r.error = tx.commit();
+    r.recuperada = r.error.ok();
+    return r;
+}
+
+void MuestraResultadoRecuperacion(const ResultadoRecuperacion& r, const QString& sTitulo)
+{
+    QString texto = QString::fromUtf8(r.recuperada ? kRecuperado : kNoRecuperado);
+    if (!r.recuperada && !r.error.ok())
+        texto += QLatin1Char('\n') + TextoErrorDatos(r.error.number, r.error.description);
+    rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, sTitulo);
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+// A host folder made by the host stand-in, with the module's tables installed by the installer, opened
+// as the database of the test's application state; declarations written straight into the tables and
+// sent with the stand-in's send step.
+
+#include "hoststub/HostFolder.h"
+#include "installer/Instalador.h"
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/FailureHook.h"
+#include "platform/runtime/MessageService.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class HostGestion : public ::testing::Test {
+protected:
+    const QString kRuc = QStringLiteral("10123456781");
+    const QString kOtroRuc = QStringLiteral("10456789124");
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(windir.isValid() && raiz.isValid());
+        windirGuardado = qgetenv("WINDIR");
+        qputenv("WINDIR", windir.path().toLocal8Bit());
+        qputenv("KV744_PASSWORD_COST", "minimum");
+        qunsetenv("KV744_LOGON_USER");
+        qunsetenv("KV744_LOGON_PASSWORD");
+        rt::setMessageService(&mensajes);
+        host = raiz.filePath(QStringLiteral("host"));
+        const hoststub::HostResult r = hoststub::InitHostFolder(host);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        Instalador instalador(windir.filePath(QStringLiteral("KV000.INI")));
+        ASSERT_EQ(instalador.InicioInstalador(), Instalador::Correcto);
+        mensajes.shown.clear();
+
+        estado.Reinicia();
+        LeeConfiguracion(estado);
+        ASSERT_TRUE(AbreBaseDatos(estado));
+        estado.sSysUser = QStringLiteral("ADMIN");
+    }
+
+    void TearDown() override
+    {
+        db::failure::reset();
+        estado.Reinicia();
+        rt::setMessageService(nullptr);
+        if (windirGuardado.isNull())
+            qunsetenv("WINDIR");
+        else
+            qputenv("WINDIR", windirGuardado);
+    }
+
+    db::Database& base() { return *estado.dbBase; }
+
+    void ejecuta(const QString& sql, const QVariantList& valores = {})
+    {
+        const db::DbError e = base().execute(sql, valores);
+        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
+    }
+
+    // One row in `tabla` for the key, every other field filled by its type; `marca` goes into the
+    // first free text field (and the box number of DET/HDET rows when given in `casilla`).
+    void fila(const QString& tabla, const QString& ruc, const QString& periodo, int semana, const QString& marca,
+              const QVariantMap& valores = {})
+    {
+        QStringList columnas, marcas;
+        QVariantList datos;
+        bool marcada = false;
+        for (const db::FieldDef& f : base().tableDefs().fields(tabla)) {
+            const QString n = f.name.toLower();
+            QVariant v;
+            bool dado = false;
+            for (auto it = valores.begin(); it != valores.end(); ++it)
+                if (it.key().compare(f.name, Qt::CaseInsensitive) == 0) {
+                    v = it.value();
+                    dado = true;
+                }
+            if (dado) {
+            } else if (n == QLatin1String("tip_doc_d")) v = 6;
+            else if (n == QLatin1String("doc_id_d")) v = ruc;
+            else if (n == QLatin1String("periodo")) v = periodo;
+            else if (n == QLatin1String("formulario")) v = QStringLiteral("0744");
+            else if (n == QLatin1String("semana")) v = semana;
+            else if (f.type == db::FieldType::Date) v = QStringLiteral("2012-03-01");
+            else if (f.type == db::FieldType::Text || f.type == db::FieldType::Memo) {
+                if (!marcada) {
+                    v = marca.left(f.size > 0 ? f.size : 255);
+                    marcada = true;
+                } else {
+                    v = QStringLiteral("1");
+                }
+            } else v = 1;
+            columnas << QLatin1Char('"') + f.name + QLatin1Char('"');
+            marcas << QStringLiteral("?");
+            datos << v;
+        }
+        ejecuta(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(u','), marcas.join(u',')), datos);
+    }
+
+    // A working declaration with one row in each of its 21 tables (box 554 as given).
+    void declaracion(const QString& ruc, const QString& periodo = QStringLiteral("2012"), int semana = 0,
+                     const QString& marca = QStringLiteral("A"), const QString& casilla554 = QStringLiteral("1"));
+
+    // The stand-in's sending; returns the Correl given.
+    QString envia(const QString& ruc, const QString& periodo = QStringLiteral("2012"))
+    {
+        const hoststub::HostResult r = hoststub::SendDeclaration(host, ruc, periodo);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return r.notes.value(0);
+    }
+
+    int cuenta(const QString& tabla, const QString& condicion = {}, const QVariantList& valores = {})
+    {
+        return base().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla
+                                 + (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion),
+                             valores).toInt();
+    }
+
+    // Every row of every table, in storage order.
+    QString volcado()
+    {
+        QString out;
+        for (const QString& tabla : base().tableDefs().tableNames()) {
+            auto rs = base().openRecordset(QStringLiteral("SELECT * FROM \"") + tabla + QStringLiteral("\" ORDER BY rowid"));
+            out += QStringLiteral("## ") + tabla + QLatin1Char('\n');
+            for (; rs && !rs->Eof(); rs->MoveNext()) {
+                for (int i = 0; i < rs->FieldCount(); ++i) {
+                    const QVariant v = rs->Fields(i);
+                    out += (v.isNull() ? QStringLiteral("<null>") : v.toString()) + QLatin1Char('|');
+                }
+                out += QLatin1Char('\n');
+            }
+        }
+        return out;
+    }
+
+    QStringList filas(const QString& sql, const QVariantList& valores = {})
+    {
+        QStringList r;
+        auto rs = base().openRecordset(sql, valores);
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const QVariant v = rs->Fields(i);
+                campos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            r << campos.join(u'|');
+        }
+        return r;
+    }
+
+    QString integridad() { return base().scalar(QStringLiteral("PRAGMA integrity_check")).toString(); }
+
+    QTemporaryDir windir, raiz;
+    QByteArray windirGuardado;
+    QString host;
+    rt::ScriptedMessageService mensajes;
+    EstadoAplicacion estado;
+};
