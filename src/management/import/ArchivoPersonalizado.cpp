@@ -1,7 +1,9 @@
 #include "management/import/ArchivoPersonalizado.h"
+#include "management/import/ValidaImporta.h"
 
 #include "shell/ComponenteUtilitario.h"
 
+#include "platform/runtime/Codec.h"
 #include "platform/runtime/Strings.h"
 
 #include <QFileInfo>
@@ -189,3 +191,33 @@ MiembrosPersonalizado LeeArchivoPersonalizado(const QByteArray& contenido, const
     ziparc::ZipReader zip(contenido, limites);
     return leeDe(zip, nombreZip);
 }
+
+QStringList LineasMiembro(const QByteArray& bytes)
+{
+    // Lines as the shape test reads them: ended by LF, a CR before it dropped.
+    QStringList lineas = rt::DecodeWindows1252(bytes).split(QLatin1Char('\n'));
+    if (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    for (QString& l : lineas)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return lineas;
+}
+
+bool DivideRegistro(const QString& linea, CamposImporta& campos)
+{
+    const QString resto = rt::RTrim(linea);
+    int i = 1;
+    qsizetype desde = 0;
+    while (desde < resto.size()) {
+        const qsizetype pipe = resto.indexOf(QLatin1Char('|'), desde);
+        if (pipe < 0)
+            return false;  // no closing "|": the shape test lets no such line through
+        if (i > 40)
+            return false;
+        campos[i++] = rt::Trim(rt::UCase(resto.mid(desde, pipe - desde)));
+        desde = pipe + 1;
+    }
+    return true;
+}
+

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QStringList>
+
 #include <array>
 
 class ComponenteUtilitario;
@@ -68,3 +70,10 @@ MiembrosPersonalizado LeeArchivoPersonalizado(const QByteArray& zip, const QStri
 // The tests after the unpacking, over members already in memory (presence: a null QByteArray is a
 // missing member).
 MiembrosPersonalizado PruebaMiembros(std::array<QByteArray, kMiembros> datos);
+
+// The lines of a member in the Windows code page, split as the shape test splits them (LF, with a CR
+// before it dropped).
+QStringList LineasMiembro(const QByteArray& miembro);
+// Splits a record into campos[1..]: each field upper-cased and trimmed of blanks. Blanks after the last
+// "|" are dropped first. False when the line holds more than 40 fields or its end has no "|".
+bool DivideRegistro(const QString& linea, std::array<QString, 41>& campos);

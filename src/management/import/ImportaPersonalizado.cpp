@@ -111,37 +111,17 @@ Clase claseDe(const db::DbError& e)
     }
 }
 
-QStringList lineasDe(const QByteArray& bytes)
-{
-    QString texto = rt::DecodeWindows1252(bytes);
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lineas = texto.split(QLatin1Char('\n'));
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    return lineas;
-}
-
-// Splits a record into aCampos(1..): fields upper-cased and trimmed. Blanks after the last "|" are
-// dropped first. False when the line has more than 40 fields.
-bool divide(const QString& linea, CamposImporta& campos)
-{
-    const QString resto = rt::RTrim(linea);
-    int i = 1;
-    qsizetype desde = 0;
-    while (desde < resto.size()) {
-        const qsizetype pipe = resto.indexOf(QLatin1Char('|'), desde);
-        if (pipe < 0)
-            return false;  // no closing "|": the shape test lets no such line through
-        if (i > 40)
-            return false;
-        campos[i++] = rt::Trim(rt::UCase(resto.mid(desde, pipe - desde)));
-        desde = pipe + 1;
-    }
-    return true;
-}
-
 } // namespace
+
+QString CasillaMiembro(int m)
+{
+    return m >= 1 && m <= kMiembros ? QLatin1String(kMiembro[m].casilla) : QString();
+}
+
+int GrupoMiembro(int m)
+{
+    return m >= 1 && m <= kMiembros ? kMiembro[m].grupo : 0;
+}
 
 QString MascaraTipos(bool primera, bool trabajo, bool segunda)
 {
@@ -435,12 +415,12 @@ struct ImportaPersonalizado::Carga {
             w.aTotales[k][1] = QLatin1String(kMiembro[k].casilla);
         if (m == 7)
             return true;
-        for (const QString& linea : lineasDe(datos)) {
+        for (const QString& linea : LineasMiembro(datos)) {
             if (w.entreRegistros)
                 w.entreRegistros();
             if (rt::Trim(linea).isEmpty())
                 break;
-            if (!divide(linea, w.aCampos))
+            if (!DivideRegistro(linea, w.aCampos))
                 break;
             if (!registro(m, iCargo, sTipo))
                 break;

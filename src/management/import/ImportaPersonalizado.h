@@ -51,6 +51,10 @@ public:
     virtual void HabilitaCondominios() {}
 };
 
+// Box and validation group of member m (1..14); group 0 for the members never validated.
+QString CasillaMiembro(int m);
+int GrupoMiembro(int m);
+
 // The income-type mask: position k "1" when chkConcepto(k) is ticked.
 QString MascaraTipos(bool primera, bool trabajo, bool segunda);
 
