@@ -9,6 +9,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -235,7 +236,7 @@ struct ImportaPersonalizado::Carga {
     }
 
     // Agent row of boxes 107, 108, 111, 130, 131 and 359 (InsertaPadron).
-    Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
+    Paso escribePadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
                        const QString& apPaterno, const QString& apMaterno, const QString& nombres, const QString& sTotal)
     {
         if (db::DbError e = buscaRetcab->bind({numCasilla, iTipDoc, sNumDoc}); !e.ok())
@@ -257,7 +258,7 @@ struct ImportaPersonalizado::Carga {
     }
 
     // Agent row of box 350, told apart by source code (InsertaPadron350).
-    Paso InsertaPadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
+    Paso escribePadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
                           const QString& razon, const QString& sTotal)
     {
         if (db::DbError e = buscaRetcab741->bind({numCasilla, iTipDoc, sNumDoc, sFuente}); !e.ok())
@@ -272,6 +273,59 @@ struct ImportaPersonalizado::Carga {
             return clasifica(buscaRetcab741->error());
         return clasifica(insertaRetcab741->run({numCasilla, sFuente, iTipDoc, sNumDoc, razon, campoMonto(sTotal),
                                                 QStringLiteral("1")}));
+    }
+
+    // Agent rows of the member in hand, added up in memory and written once per agent when the member
+    // ends: the same rows as one read and one write per record, without the repeated statements.
+    struct Agente {
+        QString casilla, fuente, numDoc, razon;
+        int tipDoc = 0;
+        rt::Decimal total;
+    };
+    QList<Agente> agentes;
+    QHash<QString, qsizetype> indiceAgentes;
+
+    void acumula(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
+                 const QString& razon, const QString& sTotal)
+    {
+        const QString clave = numCasilla + QChar(1) + sFuente + QChar(1) + QString::number(iTipDoc) + QChar(1) + sNumDoc.toUpper();
+        const auto it = indiceAgentes.constFind(clave);
+        if (it != indiceAgentes.constEnd()) {
+            agentes[*it].total += montoDe(sTotal);
+            return;
+        }
+        indiceAgentes.insert(clave, agentes.size());
+        agentes.append({numCasilla, sFuente, sNumDoc, razon, iTipDoc, montoDe(sTotal)});
+    }
+    Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
+                       const QString&, const QString&, const QString&, const QString& sTotal)
+    {
+        acumula(numCasilla, QString(), iTipDoc, sNumDoc, razon, sTotal);
+        return Paso::Bien;
+    }
+    Paso InsertaPadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
+                          const QString& razon, const QString& sTotal)
+    {
+        acumula(numCasilla, sFuente, iTipDoc, sNumDoc, razon, sTotal);
+        return Paso::Bien;
+    }
+    // Writes the agent rows of the member; false when the import must end.
+    bool escribeAgentes()
+    {
+        bool sigue = true;
+        for (const Agente& a : agentes) {
+            const QString total = a.total.toString();
+            const Paso p = a.casilla == QLatin1String("350")
+                ? escribePadron350(a.casilla, a.fuente, a.tipDoc, a.numDoc, a.razon, total)
+                : escribePadron(a.casilla, a.tipDoc, a.numDoc, a.razon, {}, {}, {}, total);
+            if (p == Paso::Importa) {
+                sigue = false;
+                break;
+            }
+        }
+        agentes.clear();
+        indiceAgentes.clear();
+        return sigue;
     }
 
     void suma(int fila, const rt::Decimal& monto)
@@ -425,6 +479,8 @@ struct ImportaPersonalizado::Carga {
             if (!registro(m, iCargo, sTipo))
                 break;
         }
+        if (fallo.ok())
+            escribeAgentes();
         return fallo.ok();
     }
 };
