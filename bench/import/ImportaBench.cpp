@@ -1,0 +1,186 @@
+// A personalised file of 100,000 records imported into the work tables, against SQLite inserting the
+// same rows (detail and agent rows) with one prepared statement per table in one transaction, measured
+// in the same run on the same database file. The ratio is printed at the end.
+
+#include "management/import/ImportaPersonalizado.h"
+
+#include "hoststub/HostTables.h"
+#include "installer/DefinicionTabla.h"
+#include "installer/TablasModulo.h"
+#include "shell/AppState.h"
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QStringList kTablas = {"TMP_F0731PAGOS", "TMP_F0731DETRTA", "TMP_F0731RETDET", "TMP_F0735RETCAB", "TMP_F0731IMPORTA"};
+
+struct Entorno {
+    QTemporaryDir dir;
+    EstadoAplicacion estado;
+    MiembrosPersonalizado miembros;
+    long registros = 0;
+    // The rows the import leaves, per table, as stored.
+    std::vector<std::pair<QString, std::vector<std::vector<QByteArray>>>> filas;
+    std::vector<std::vector<bool>> nulos;
+
+    Entorno()
+    {
+        estado.dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        db::Database& b = *estado.dbBase;
+        {
+            db::Transaction t(b);
+            for (const db::TableDef& def : hoststub::HostTables())
+                b.tableDefs().createTable(def);
+            for (const TablaModulo& tm : TablasModulo())
+                b.tableDefs().createTable(DefinicionTabla(tm, true));
+            t.commit();
+        }
+        estado.sRucDeclarante = QStringLiteral("10123456789");
+        estado.sEjercicio = QStringLiteral("2012");
+        std::vector<QByteArray> rucs;
+        for (int i = 0; i < 1000; ++i)
+            rucs.push_back(DigitoVerificador(QStringLiteral("20%1").arg(10000000 + i)).toLatin1());
+        std::array<QByteArray, kMiembros> datos;
+        for (QByteArray& d : datos)
+            d = "";
+        datos[6] = "a|b|c|d|e|f|\r\n";
+        datos[12] = "1|\r\n";
+        // 12,000 withholdings in each of five members: 1,000 agents by 12 months.
+        for (int m : {4, 5, 9, 10, 11})
+            for (int mes = 1; mes <= 12; ++mes)
+                for (const QByteArray& ruc : rucs) {
+                    datos[m - 1] += "6|" + ruc + "|AGENTE " + ruc.right(4) + "|2012" + QByteArray::number(mes).rightJustified(2, '0')
+                        + "|" + QByteArray::number(mes * 10 + 0.25) + "|\r\n";
+                    ++registros;
+                }
+        // 20,000 payments and 20,000 vouchers.
+        for (int i = 1; i <= 20000; ++i) {
+            const QByteArray mes = QByteArray::number(i % 12 + 1).rightJustified(2, '0');
+            datos[0] += "2012" + mes + "|5703|" + QByteArray::number(i) + "|2012" + mes + "15|" + QByteArray::number(i % 500 + 1)
+                + ".50|0|0|\r\n";
+            datos[2] += "6|" + rucs[i % 1000] + "|AGENTE|2012" + mes + "|02|0001|" + QByteArray::number(i) + "|2012" + mes
+                + "10|" + QByteArray::number(i % 90 + 1) + "|\r\n";
+            registros += 2;
+        }
+        miembros = PruebaMiembros(datos);
+    }
+
+    void vacia()
+    {
+        for (const QString& t : kTablas)
+            estado.dbBase->execute(QStringLiteral("DELETE FROM ") + t);
+    }
+
+    void guardaFilas()
+    {
+        filas.clear();
+        for (const QString& t : kTablas) {
+            std::vector<std::vector<QByteArray>> rows;
+            db::Statement st(*estado.dbBase, QStringLiteral("SELECT * FROM ") + t);
+            while (st.next()) {
+                std::vector<QByteArray> r;
+                for (int c = 0; c < st.columnCount(); ++c)
+                    r.push_back(st.kind(c) == db::ValueKind::Null ? QByteArray() : st.stored(c).toString().toUtf8());
+                rows.push_back(std::move(r));
+            }
+            filas.emplace_back(t, std::move(rows));
+        }
+    }
+};
+
+Entorno& entorno()
+{
+    static Entorno e;
+    return e;
+}
+
+double gImporta = 1e300, gSqlite = 1e300;
+
+void BM_ImportaPersonalizado(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    for (auto _ : state) {
+        e.vacia();
+        ImportaPersonalizado imp(EntornoDesdeEstado(e.estado));
+        const auto t0 = std::chrono::steady_clock::now();
+        const ResultadoImporta r = imp.Transferencia(e.miembros, QStringLiteral("111"));
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!r.importado || imp.cuentas.grabados != e.registros)
+            state.SkipWithError("import failed");
+        state.SetIterationTime(s);
+        gImporta = std::min(gImporta, s);
+    }
+    e.guardaFilas();
+    state.counters["records"] = double(e.registros);
+}
+
+void BM_SqlitePrepared(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    if (e.filas.empty())
+        e.guardaFilas();
+    sqlite3* db = nullptr;
+    sqlite3_open(e.estado.dbBase->path().toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 3000);
+    for (auto _ : state) {
+        e.vacia();
+        const auto t0 = std::chrono::steady_clock::now();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const auto& [tabla, rows] : e.filas) {
+            if (rows.empty())
+                continue;
+            QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" VALUES (?");
+            for (size_t c = 1; c < rows[0].size(); ++c)
+                sql += QStringLiteral(", ?");
+            sql += QLatin1Char(')');
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+            for (const auto& r : rows) {
+                for (size_t c = 0; c < r.size(); ++c) {
+                    if (r[c].isNull())
+                        sqlite3_bind_null(st, int(c + 1));
+                    else
+                        sqlite3_bind_text(st, int(c + 1), r[c].constData(), int(r[c].size()), SQLITE_STATIC);
+                }
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        gSqlite = std::min(gSqlite, s);
+    }
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_ImportaPersonalizado)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqlitePrepared)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gImporta < 1e300 && gSqlite < 1e300)
+        std::printf("import of %ld records: %.1f ms; SQLite prepared inserts of the same rows: %.1f ms; ratio %.2f\n",
+                    entorno().registros, gImporta * 1000, gSqlite * 1000, gImporta / gSqlite);
+    return 0;
+}

@@ -1,0 +1,693 @@
+#include "management/import/ImportaPersonalizado.h"
+
+#include "installer/TablasModulo.h"
+#include "shell/AppState.h"
+#include "shell/ComponenteUtilitario.h"
+
+#include "platform/db/Statement.h"
+#include "platform/runtime/Codec.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+const QString kMascaraMonto = QStringLiteral("#########0.#0");
+
+// The members: box, validation group, work table (nullptr for none).
+struct Miembro {
+    const char* casilla;
+    int grupo;
+    int tipo; // income type that selects it for writing (0: never written)
+};
+constexpr Miembro kMiembro[kMiembros + 1] = {
+    {"", 0, 0},
+    {"133", 1, 1}, {"350", 8, 3}, {"107", 3, 2}, {"108", 2, 2}, {"111", 2, 2}, {"522", 2, 2}, {"358", 0, 3},
+    {"127", 4, 2}, {"359", 2, 3}, {"130", 2, 2}, {"131", 2, 2}, {"128", 1, 2}, {"152", 0, 0}, {"367", 7, 0},
+};
+
+// A column list of a module table, each name checked against the table's fields.
+bool tablaDelModulo(const QString& tabla, const QStringList& columnas)
+{
+    const TablaModulo* t = BuscaTablaModulo(tabla);
+    if (!t)
+        return false;
+    for (const QString& c : columnas) {
+        bool esta = false;
+        for (const Campo& campo : t->campos)
+            esta = esta || c.compare(QLatin1String(campo.nombre), Qt::CaseInsensitive) == 0;
+        if (!esta)
+            return false;
+    }
+    return true;
+}
+
+QString insercion(const QString& tabla, const QStringList& columnas)
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+        marcas << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(QStringLiteral(", ")),
+                                                                  marcas.join(QStringLiteral(", ")));
+}
+
+rt::Decimal montoDe(const QString& texto)
+{
+    QString t = texto;
+    t.remove(QLatin1Char(','));
+    rt::Decimal v;
+    if (rt::ParseNumber(t, &v))
+        return v;
+    return rt::Val(t);
+}
+
+QString conMascara(const rt::Decimal& v)
+{
+    return rt::Format(v, kMascaraMonto);
+}
+
+// An amount field through the mask; an empty field stays empty.
+QString campoMonto(const QString& texto)
+{
+    return rt::Trim(texto).isEmpty() ? QString() : conMascara(montoDe(texto));
+}
+
+// yyyymmdd as a date.
+QVariant fechaDe(const QString& t)
+{
+    const QDate d(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+    return d.isValid() ? QVariant(d) : QVariant(t);
+}
+
+// A field as an integer for an integer column; a text that is no number goes as it is (the column
+// then refuses it).
+QVariant enteroDe(const QString& t)
+{
+    bool ok = false;
+    const int v = rt::Trim(t).toInt(&ok);
+    return ok ? QVariant(v) : QVariant(t);
+}
+
+enum class Clase { Registro, Miembro, Importa };
+
+// What a write failure does: a key refusal drops the record, a value the table cannot take ends the
+// member, anything else ends the import.
+Clase claseDe(const db::DbError& e)
+{
+    switch (e.number) {
+    case db::jet::DuplicateKey:
+    case db::jet::NullInKey:
+    case db::jet::ZeroLengthRefused:
+        return Clase::Registro;
+    case db::jet::TextTooLong:
+    case db::jet::NumericOverflow:
+    case db::jet::TypeConversion:
+    case db::jet::RequiredNull:
+    case db::jet::ValidationRule:
+        return Clase::Miembro;
+    default:
+        return Clase::Importa;
+    }
+}
+
+} // namespace
+
+QString CasillaMiembro(int m)
+{
+    return m >= 1 && m <= kMiembros ? QLatin1String(kMiembro[m].casilla) : QString();
+}
+
+int GrupoMiembro(int m)
+{
+    return m >= 1 && m <= kMiembros ? kMiembro[m].grupo : 0;
+}
+
+QString MascaraTipos(bool primera, bool trabajo, bool segunda)
+{
+    QString s = QStringLiteral("000");
+    if (primera)
+        s = QStringLiteral("100");
+    if (trabajo)
+        s = s.left(1) + QStringLiteral("10");
+    if (segunda)
+        s = s.left(2) + QStringLiteral("1");
+    return s;
+}
+
+EntornoImporta EntornoDesdeEstado(EstadoAplicacion& estado)
+{
+    EntornoImporta e;
+    e.base = estado.dbBase.get();
+    e.sRucDeclarante = estado.sRucDeclarante;
+    e.sEjercicio = estado.sEjercicio;
+    e.util = estado.objUtilitario.get();
+    return e;
+}
+
+// One load: the statements prepared once and run per record inside the import's transaction.
+struct ImportaPersonalizado::Carga {
+    ImportaPersonalizado& w;
+    db::Database& base;
+    ReglasImporta reglas;
+    db::DbError fallo;  // a failure that ends the import
+
+    std::unique_ptr<db::Statement> pagos, pagcta, detrta, detrta741, retdet, retcab522;
+    std::unique_ptr<db::Statement> buscaRetcab, insertaRetcab, actualizaRetcab;
+    std::unique_ptr<db::Statement> buscaRetcab741, insertaRetcab741, actualizaRetcab741;
+
+    Carga(ImportaPersonalizado& dueno, db::Database& b) : w(dueno), base(b) {}
+
+    bool prepara(std::unique_ptr<db::Statement>& st, const QString& tabla, const QStringList& columnas,
+                 const QString& sql)
+    {
+        if (!tablaDelModulo(tabla, columnas)) {
+            fallo = db::DbError::make(db::jet::TableNotFound, tabla);
+            return false;
+        }
+        st = std::make_unique<db::Statement>(base, sql);
+        if (!st->ok()) {
+            fallo = st->error();
+            return false;
+        }
+        return true;
+    }
+
+    bool preparaInsercion(std::unique_ptr<db::Statement>& st, const QString& tabla, const QStringList& columnas)
+    {
+        return prepara(st, tabla, columnas, insercion(tabla, columnas));
+    }
+
+    bool preparaTodo()
+    {
+        const QString t731pagos = QStringLiteral("TMP_F0731PAGOS"), t731pagcta = QStringLiteral("TMP_F0731PAGCTA"),
+                      t731detrta = QStringLiteral("TMP_F0731DETRTA"), t741detrta = QStringLiteral("TMPF0741DETRTA"),
+                      t731retdet = QStringLiteral("TMP_F0731RETDET"), t735retcab = QStringLiteral("TMP_F0735RETCAB"),
+                      t741retcab = QStringLiteral("TMPF0741RETCAB");
+        const QStringList retcab = {"casilla", "tip_doc_ret", "num_doc_ret", "fec_donacion", "des_razon", "des_ape_pat",
+                                    "des_ape_mat", "des_nombres", "mto_total", "ind_importa"};
+        const QStringList retcab741 = {"casilla", "fuente", "tip_doc_ret", "num_doc_ret", "des_razon", "mto_total",
+                                       "ind_importa"};
+        return preparaInsercion(pagos, t731pagos,
+                                {"casilla", "per_tri", "num_for", "num_ord", "fec_pago", "mto_trib", "mto_int",
+                                 "mto_tot_pag", "mto_gravado", "ind_importa"})
+            && preparaInsercion(pagcta, t731pagcta,
+                                {"casilla", "per_tri", "num_for", "num_ord", "fec_pago", "mto_sal", "mto_com", "mto_otr",
+                                 "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag", "ind_importa"})
+            && preparaInsercion(detrta, t731detrta,
+                                {"casilla", "tip_doc_ret", "num_RUC", "per_tri", "mto_retenido", "ind_importa"})
+            && preparaInsercion(detrta741, t741detrta,
+                                {"casilla", "fuente", "tip_doc_ret", "num_RUC", "per_tri", "mto_retenido", "ind_importa"})
+            && preparaInsercion(retdet, t731retdet,
+                                {"casilla", "tip_doc_ret", "num_doc_ret", "per_tri", "tip_cp", "num_serie_cp", "num_cp",
+                                 "fec_emision_cp", "mto_imp_cp", "ind_importa"})
+            && preparaInsercion(retcab522, t735retcab, retcab)
+            && preparaInsercion(insertaRetcab, t735retcab, retcab)
+            && prepara(buscaRetcab, t735retcab, {"casilla", "tip_doc_ret", "num_doc_ret", "mto_total"},
+                       QStringLiteral("SELECT rowid, mto_total FROM TMP_F0735RETCAB WHERE casilla = ? AND tip_doc_ret = ? "
+                                      "AND num_doc_ret = ? ORDER BY rowid LIMIT 1"))
+            && prepara(actualizaRetcab, t735retcab, {"mto_total"},
+                       QStringLiteral("UPDATE TMP_F0735RETCAB SET mto_total = ? WHERE rowid = ?"))
+            && preparaInsercion(insertaRetcab741, t741retcab, retcab741)
+            && prepara(buscaRetcab741, t741retcab, {"casilla", "fuente", "tip_doc_ret", "num_doc_ret", "mto_total"},
+                       QStringLiteral("SELECT rowid, mto_total FROM TMPF0741RETCAB WHERE casilla = ? AND tip_doc_ret = ? "
+                                      "AND num_doc_ret = ? AND fuente = ? ORDER BY rowid LIMIT 1"))
+            && prepara(actualizaRetcab741, t741retcab, {"mto_total"},
+                       QStringLiteral("UPDATE TMPF0741RETCAB SET mto_total = ? WHERE rowid = ?"));
+    }
+
+    // Result of one write: ok, or the failure's class.
+    enum class Paso { Bien, Registro, Miembro, Importa };
+    Paso clasifica(const db::DbError& e)
+    {
+        if (e.ok())
+            return Paso::Bien;
+        switch (claseDe(e)) {
+        case Clase::Registro:
+            return Paso::Registro;
+        case Clase::Miembro:
+            return Paso::Miembro;
+        case Clase::Importa:
+            break;
+        }
+        fallo = e;
+        return Paso::Importa;
+    }
+
+    // Agent row of boxes 107, 108, 111, 130, 131 and 359 (InsertaPadron).
+    Paso escribePadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
+                       const QString& apPaterno, const QString& apMaterno, const QString& nombres, const QString& sTotal)
+    {
+        if (db::DbError e = buscaRetcab->bind({numCasilla, iTipDoc, sNumDoc}); !e.ok())
+            return clasifica(e);
+        if (buscaRetcab->next()) {
+            const qint64 fila = buscaRetcab->integer(0);
+            const rt::Decimal total = montoDe(sTotal) + montoDe(buscaRetcab->value(1).toString());
+            buscaRetcab->reset();
+            return clasifica(actualizaRetcab->run({conMascara(total), fila}));
+        }
+        if (!buscaRetcab->error().ok())
+            return clasifica(buscaRetcab->error());
+        QString nombre = razon;
+        if ((numCasilla == QLatin1String("108") || numCasilla == QLatin1String("107")) && (iTipDoc == 0 || iTipDoc == 80)
+            && rt::UCase(rt::Trim(nombre)) == QLatin1String("NULL"))
+            nombre = QStringLiteral("SIN RUC");
+        return clasifica(insertaRetcab->run({numCasilla, iTipDoc, sNumDoc, QDate(1899, 1, 1), nombre, apPaterno, apMaterno,
+                                             nombres, campoMonto(sTotal), QStringLiteral("1")}));
+    }
+
+    // Agent row of box 350, told apart by source code (InsertaPadron350).
+    Paso escribePadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
+                          const QString& razon, const QString& sTotal)
+    {
+        if (db::DbError e = buscaRetcab741->bind({numCasilla, iTipDoc, sNumDoc, sFuente}); !e.ok())
+            return clasifica(e);
+        if (buscaRetcab741->next()) {
+            const qint64 fila = buscaRetcab741->integer(0);
+            const rt::Decimal total = montoDe(sTotal) + montoDe(buscaRetcab741->value(1).toString());
+            buscaRetcab741->reset();
+            return clasifica(actualizaRetcab741->run({conMascara(total), fila}));
+        }
+        if (!buscaRetcab741->error().ok())
+            return clasifica(buscaRetcab741->error());
+        return clasifica(insertaRetcab741->run({numCasilla, sFuente, iTipDoc, sNumDoc, razon, campoMonto(sTotal),
+                                                QStringLiteral("1")}));
+    }
+
+    // Agent rows of the member in hand, added up in memory and written once per agent when the member
+    // ends: the same rows as one read and one write per record, without the repeated statements.
+    struct Agente {
+        QString casilla, fuente, numDoc, razon;
+        int tipDoc = 0;
+        rt::Decimal total;
+    };
+    QList<Agente> agentes;
+    QHash<QString, qsizetype> indiceAgentes;
+
+    void acumula(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
+                 const QString& razon, const QString& sTotal)
+    {
+        const QString clave = numCasilla + QChar(1) + sFuente + QChar(1) + QString::number(iTipDoc) + QChar(1) + sNumDoc.toUpper();
+        const auto it = indiceAgentes.constFind(clave);
+        if (it != indiceAgentes.constEnd()) {
+            agentes[*it].total += montoDe(sTotal);
+            return;
+        }
+        indiceAgentes.insert(clave, agentes.size());
+        agentes.append({numCasilla, sFuente, sNumDoc, razon, iTipDoc, montoDe(sTotal)});
+    }
+    Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
+                       const QString&, const QString&, const QString&, const QString& sTotal)
+    {
+        acumula(numCasilla, QString(), iTipDoc, sNumDoc, razon, sTotal);
+        return Paso::Bien;
+    }
+    Paso InsertaPadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
+                          const QString& razon, const QString& sTotal)
+    {
+        acumula(numCasilla, sFuente, iTipDoc, sNumDoc, razon, sTotal);
+        return Paso::Bien;
+    }
+    // Writes the agent rows of the member; false when the import must end.
+    bool escribeAgentes()
+    {
+        bool sigue = true;
+        for (const Agente& a : agentes) {
+            const QString total = a.total.toString();
+            const Paso p = a.casilla == QLatin1String("350")
+                ? escribePadron350(a.casilla, a.fuente, a.tipDoc, a.numDoc, a.razon, total)
+                : escribePadron(a.casilla, a.tipDoc, a.numDoc, a.razon, {}, {}, {}, total);
+            if (p == Paso::Importa) {
+                sigue = false;
+                break;
+            }
+        }
+        agentes.clear();
+        indiceAgentes.clear();
+        return sigue;
+    }
+
+    void suma(int fila, const rt::Decimal& monto)
+    {
+        QString& t = w.aTotales[fila][2];
+        t = (montoDe(t) + monto).toString();
+    }
+
+    // One record of member m; false when the member ends here.
+    bool registro(int m, int iCargo, const QString& sTipo)
+    {
+        CamposImporta& c = w.aCampos;
+        const QString cas = QLatin1String(kMiembro[m].casilla);
+        ++w.cuentas.leidos;
+        if (!ValImporta(kMiembro[m].grupo, cas, c, reglas)) {
+            ++w.cuentas.rechazados;
+            return true;
+        }
+        const QString uno = QStringLiteral("1");
+        auto escribe = [&](db::Statement& st, const QVariantList& valores) -> Paso {
+            if (iCargo != 1)
+                return Paso::Bien;
+            const Paso p = clasifica(st.run(valores));
+            if (p == Paso::Bien)
+                ++w.cuentas.grabados;
+            else if (p == Paso::Registro)
+                ++w.cuentas.rechazados;
+            return p;
+        };
+        // After an agent row: a key refusal leaves the record counted.
+        auto agente = [&](Paso p) { return p == Paso::Bien || p == Paso::Registro; };
+        Paso p = Paso::Bien;
+        switch (m) {
+        case 1:
+        case 12: {
+            const rt::Decimal trib = montoDe(c[5]);
+            const QString totPag = conMascara(trib + montoDe(c[6]));
+            QVariant gravado;
+            if (m == 1) {
+                const QString forma = c[2];
+                c[8] = (forma == QLatin1String("5712") || forma == QLatin1String("5751"))
+                    ? rt::Format(c[7], kMascaraMonto)
+                    : conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")));
+                gravado = c[8];
+            }
+            p = escribe(*pagos, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), campoMonto(c[5]),
+                                 campoMonto(c[6]), totPag, gravado, uno});
+            if (p != Paso::Bien)
+                break;
+            if (m == 1) {
+                suma(1, montoDe(c[8]));
+                suma(15, trib);
+            } else {
+                suma(12, trib);
+            }
+            break;
+        }
+        case 2:
+            p = escribe(*detrta741, {cas, c[1], enteroDe(c[2]), c[3], c[5], campoMonto(c[6]), uno});
+            if (p != Paso::Bien)
+                break;
+            suma(2, montoDe(c[6]));
+            if (iCargo == 1 && !agente(p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], c[6])))
+                break;
+            p = Paso::Bien;
+            break;
+        case 3: {
+            if (rt::Val(c[5]) == rt::Decimal(7))
+                c[9] = (-montoDe(c[9])).toString();
+            p = escribe(*retdet, {cas, enteroDe(c[1]), c[2], c[4], enteroDe(c[5]), c[6].rightJustified(4, QLatin1Char('0')),
+                                  c[7].rightJustified(8, QLatin1Char('0')), fechaDe(c[8]), campoMonto(c[9]), uno});
+            if (p != Paso::Bien)
+                break;
+            suma(3, montoDe(c[9]));
+            if (iCargo == 1
+                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, c[9])))
+                break;
+            p = Paso::Bien;
+            break;
+        }
+        case 4:
+        case 5:
+        case 9:
+        case 10:
+        case 11:
+            p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], campoMonto(c[5]), uno});
+            if (p != Paso::Bien)
+                break;
+            suma(m, montoDe(c[5]));
+            if (iCargo == 1
+                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, c[5])))
+                break;
+            p = Paso::Bien;
+            break;
+        case 6:
+            p = escribe(*retcab522, {cas, enteroDe(c[1]), c[2], QDate(1899, 1, 1), c[3], QString(), QString(), QString(),
+                                     campoMonto(c[5]), uno});
+            if (p != Paso::Bien)
+                break;
+            suma(6, montoDe(c[5]));
+            break;
+        case 8: {
+            const rt::Decimal aplicado = montoDe(c[5]) + montoDe(c[6]) + montoDe(c[7]) + montoDe(c[8]);
+            c[10] = conMascara(aplicado);
+            p = escribe(*pagcta, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), campoMonto(c[5]),
+                                  campoMonto(c[6]), campoMonto(c[7]), campoMonto(c[8]), c[10], conMascara(rt::Decimal(0)),
+                                  c[10], uno});
+            if (p != Paso::Bien)
+                break;
+            suma(8, aplicado);
+            break;
+        }
+        case 14: {
+            const QString codigo = rt::Trim(c[2]);
+            const rt::Decimal monto = montoDe(c[1]);
+            if (codigo == QLatin1String("3072")) {
+                w.dImporte3072 = monto;
+                if (sTipo.left(1) == QLatin1String("0"))
+                    w.bCargar367 = false;
+                w.aTotales[14][2] = monto.toString();
+            } else if (codigo == QLatin1String("3073")) {
+                w.dImporte3073 = monto;
+                if (sTipo.mid(1, 1) == QLatin1String("0"))
+                    w.bCargar167 = false;
+                w.aTotales[14][2] = monto.toString();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return p != Paso::Miembro && p != Paso::Importa;
+    }
+
+    // One member (TraDatos). False when the import must end.
+    bool TraDatos(int m, const QByteArray& datos, int iCargo, const QString& sTipo)
+    {
+        for (int k = 1; k <= 15; ++k)
+            w.aCampos[k].clear();
+        for (int k = 1; k <= kMiembros; ++k)
+            w.aTotales[k][1] = QLatin1String(kMiembro[k].casilla);
+        if (m == 7)
+            return true;
+        for (const QString& linea : LineasMiembro(datos)) {
+            if (w.entreRegistros)
+                w.entreRegistros();
+            if (rt::Trim(linea).isEmpty())
+                break;
+            if (!DivideRegistro(linea, w.aCampos))
+                break;
+            if (!registro(m, iCargo, sTipo))
+                break;
+        }
+        if (fallo.ok())
+            escribeAgentes();
+        return fallo.ok();
+    }
+};
+
+ImportaPersonalizado::ImportaPersonalizado(const EntornoImporta& entorno) : e_(entorno) {}
+ImportaPersonalizado::~ImportaPersonalizado() = default;
+
+ResultadoImporta ImportaPersonalizado::Importa(const QString& rutaZip, const QString& sTipo)
+{
+    return Transferencia(LeeArchivoPersonalizado(rutaZip), sTipo);
+}
+
+ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo)
+{
+    ResultadoImporta r;
+    // Members written into their work tables, by income type.
+    aCargar.fill(0);
+    for (int m = 1; m <= kMiembros; ++m) {
+        const int t = kMiembro[m].tipo;
+        if ((t >= 1 && sTipo.mid(t - 1, 1) == QLatin1String("1")) || (m == 14 && (sTipo.mid(0, 1) == QLatin1String("1")
+                                                                                  || sTipo.mid(1, 1) == QLatin1String("1"))))
+            aCargar[m] = 1;
+    }
+    if (!miembros.correcto()) {
+        r.mensaje = miembros.mensaje();
+        r.tituloVentana = miembros.resultado != MiembrosPersonalizado::Resultado::Danado;
+        return r;
+    }
+    if (!e_.base || !e_.util) {
+        r.error = db::DbError::make(db::jet::ObjectInvalid);
+        r.mensaje = r.error.description;
+        return r;
+    }
+    for (int m = 1; m <= kMiembros; ++m)
+        aTotales[m][2].clear();
+    cuentas = Cuentas();
+
+    Carga carga(*this, *e_.base);
+    carga.reglas.util = e_.util;
+    carga.reglas.sRucDeclarante = e_.sRucDeclarante;
+    carga.reglas.hoy = e_.hoy;
+
+    auto falla = [&](const db::DbError& e) {
+        // Nothing of this import stays: no total is posted, no marker is written.
+        for (int m = 1; m <= 15; ++m)
+            aTotales[m][2].clear();
+        dImporte3072 = dImporte3073 = rt::Decimal();
+        r.importado = false;
+        r.error = e;
+        r.tituloVentana = true;
+        r.mensaje = QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.number).arg(e.description);
+        return r;
+    };
+
+    db::Transaction t(*e_.base);
+    if (!t.beginError().ok())
+        return falla(t.beginError());
+    // The source codes of second-category income (parameter list 680), read once.
+    QStringList fuentes;
+    {
+        db::Statement st(*e_.base, QStringLiteral("SELECT Argumento FROM PARAM WHERE Numero = ?"));
+        if (!st.ok())
+            return falla(st.error());
+        if (db::DbError e = st.bind({QStringLiteral("680")}); !e.ok())
+            return falla(e);
+        while (st.next())
+            fuentes << rt::Trim(st.value(0).toString());
+        if (!st.error().ok())
+            return falla(st.error());
+    }
+    carga.reglas.existeFuente = [fuentes](const QString& codigo) { return fuentes.contains(rt::Trim(codigo)); };
+    if (!carga.preparaTodo())
+        return falla(carga.fallo);
+
+    for (int m = 1; m <= kMiembros; ++m) {
+        if (progreso)
+            progreso(2 * m);
+        if (m == 13)
+            continue;
+        if (!carga.TraDatos(m, miembros.datos[m - 1], aCargar[m], sTipo))
+            return falla(carga.fallo);
+    }
+    // The marker of a declaration filled from the personalised file; one already there stays.
+    if (!tablaDelModulo(QStringLiteral("TMP_F0731IMPORTA"), {"tip_doc_d", "doc_id_d", "periodo", "formulario"}))
+        return falla(db::DbError::make(db::jet::TableNotFound, QStringLiteral("TMP_F0731IMPORTA")));
+    const db::DbError marca = e_.base->execute(
+        QStringLiteral("INSERT INTO TMP_F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) VALUES (6, ?, ?, ?)"),
+        {e_.sRucDeclarante, e_.sEjercicio, QStringLiteral("0744")});
+    if (!marca.ok() && marca.number != db::jet::DuplicateKey)
+        return falla(marca);
+    if (db::DbError e = t.commit(); !e.ok())
+        return falla(e);
+    r.importado = true;
+    r.mensaje = QStringLiteral(
+        "Su Archivo Personalizado contiene información declarada por usted y por su agente de retención. En caso no "
+        "esté conforme con la información declarada por su agente de retención deberá coordinar con él para que "
+        "presente la declaración rectificatoria respectiva.");
+    return r;
+}
+
+bool ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QString& sMontoImporta, db::DbError* error)
+{
+    if (sCasilla == QLatin1String("358") || !e_.base)
+        return false;
+    const QString monto = rt::Format(montoDe(sMontoImporta), QStringLiteral("#########0"));
+    const bool fijo = sCasilla == QLatin1String("367") || sCasilla == QLatin1String("167");
+    db::Statement actualiza(*e_.base, fijo ? QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ?, Ind_diferen = '0' "
+                                                            "WHERE casilla = ?")
+                                           : QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ? WHERE casilla = ?"));
+    int cambios = 0;
+    db::DbError e = actualiza.ok() ? actualiza.run({monto, sCasilla}, &cambios) : actualiza.error();
+    if (e.ok() && cambios == 0)
+        e = e_.base->execute(QStringLiteral("INSERT INTO TMP_F0735DIFCAS (casilla, Mto_importa, Ind_diferen) VALUES (?, ?, ?)"),
+                             {sCasilla, monto, fijo ? QVariant(QStringLiteral("0")) : QVariant()});
+    if (error)
+        *error = e;
+    return e.ok();
+}
+
+QString ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla,
+                                         db::DbError* error)
+{
+    if (!e_.base || !tablaDelModulo(sTabla, {sCampoSuma, QStringLiteral("casilla")})) {
+        if (error)
+            *error = db::DbError::make(db::jet::TableNotFound, sTabla);
+        return QString();
+    }
+    const bool porCasilla = !rt::Trim(nCasilla).isEmpty();
+    db::Statement st(*e_.base, QStringLiteral("SELECT %1 FROM %2%3")
+                                   .arg(sCampoSuma, sTabla, porCasilla ? QStringLiteral(" WHERE casilla = ?") : QString()));
+    if (st.ok() && porCasilla)
+        st.bind({nCasilla});
+    bool filas = false;
+    rt::Decimal suma;
+    while (st.ok() && st.next()) {
+        filas = true;
+        suma += montoDe(st.value(0).toString());
+    }
+    if (error)
+        *error = st.error();
+    if (!st.error().ok() || !filas)
+        return QString();
+    if (suma.isNegative())
+        return QStringLiteral("0");
+    return rt::Format(suma, QStringLiteral("###,###,###,##0"));
+}
+
+bool ImportaPersonalizado::Salir(CasillasImporta& v, db::DbError* error)
+{
+    struct Monto {
+        QString casilla, monto;
+    };
+    QList<Monto> montos;
+    const QString miles = QStringLiteral("###,###,###,##0");
+    const QString parentesis = QStringLiteral("(###,###,###,##0)");
+    for (int m = 1; m <= kMiembros; ++m) {
+        if (m == 13)
+            continue;
+        const QString b = aTotales[m][1];
+        const QString t = aTotales[m][2];
+        rt::Decimal total;
+        if (rt::Trim(t).isEmpty() || !rt::ParseNumber(t, &total))
+            continue;
+        if (m == 14) {
+            if (dImporte3072 > rt::Decimal(0)) {
+                if (bCargar367)
+                    v.PonTexto(367, rt::Format(dImporte3072, QStringLiteral("##,####,###,##0")));
+                montos.append({QStringLiteral("367"), dImporte3072.toString()});
+            }
+            if (dImporte3073 > rt::Decimal(0)) {
+                if (bCargar167)
+                    v.PonTexto(167, rt::Format(dImporte3073, QStringLiteral("##,####,###,##0")));
+                montos.append({QStringLiteral("167"), dImporte3073.toString()});
+            }
+            continue;
+        }
+        const int n = b.toInt();
+        static const QList<int> enParentesis = {358, 522, 127, 359, 130, 131, 128};
+        if (aCargar[m] == 1) {
+            if (enParentesis.contains(n))
+                v.PonTexto(n, rt::Format(total + v.Vale(n), parentesis));
+            else if (m == 1)
+                v.PonTexto(100, rt::Format(total + v.Vale(100), miles));
+            else
+                v.PonTexto(n, rt::Format(total + v.Vale(n), miles));
+            if (m == 1) {
+                v.PonTexto(133, rt::Format(montoDe(aTotales[15][2]) + v.Vale(133), parentesis));
+                v.HabilitaCondominios();
+            }
+        }
+        if (m == 1)
+            montos.append({QStringLiteral("133"), aTotales[15][2]});
+        montos.append({b == QLatin1String("133") ? QStringLiteral("100") : b, t});
+    }
+    if (aCargar[3] == 1)
+        v.PonTexto(107, Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")));
+
+    if (montos.isEmpty() || !e_.base)
+        return true;
+    db::Transaction t(*e_.base);
+    db::DbError e = t.beginError();
+    for (const Monto& mo : montos)
+        if (e.ok())
+            GrabarMontos(mo.casilla, mo.monto, &e);
+    if (e.ok())
+        e = t.commit();
+    if (error)
+        *error = e;
+    return e.ok();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+// Loading of the personalised file into the work tables of the declaration being edited, and the
+// posting of its totals into the declaration's boxes when the import window closes. Window-free:
+// the window frmSombra holds one instance from its opening to Salir.
+//
+// The load is all or nothing: every work-table write of one import (detail rows, agent rows, the
+// marker row) runs in one transaction. A record refused by the validation or by the table's key
+// (3022, 3058, 3315) is skipped; a value the table cannot take (too wide, out of range, wrong type)
+// ends the loading of its member there; any other database failure rolls the whole import back.
+// Every value is bound; table and column names are constants checked against the module's tables.
+
+#include "management/import/ArchivoPersonalizado.h"
+#include "management/import/ValidaImporta.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class ComponenteUtilitario;
+class EstadoAplicacion;
+
+// What the import needs of the application: the database, the declaration in hand and the utility
+// component. EntornoDesdeEstado builds it from the application state.
+struct EntornoImporta {
+    db::Database* base = nullptr;
+    QString sRucDeclarante;
+    QString sEjercicio = QStringLiteral("2012");
+    const ComponenteUtilitario* util = nullptr;
+    QDate hoy = QDate::currentDate();
+};
+EntornoImporta EntornoDesdeEstado(EstadoAplicacion& estado);
+
+// The boxes of the declaration window the posting reads and writes (TxtValor, Vale) and the controls
+// it enables. The declaration window implements it.
+class CasillasImporta {
+public:
+    virtual ~CasillasImporta() = default;
+    virtual QString Texto(int casilla) const = 0;
+    // Writes the box's text; the window's recalculations run as for a typed value.
+    virtual void PonTexto(int casilla, const QString& texto) = 0;
+    // The box's value in whole units, absolute for the boxes shown in parentheses; 0 when blank.
+    virtual rt::Decimal Vale(int casilla) const = 0;
+    // fraCondominios and both optCondomino enabled.
+    virtual void HabilitaCondominios() {}
+};
+
+// Box and validation group of member m (1..14); group 0 for the members never validated.
+QString CasillaMiembro(int m);
+int GrupoMiembro(int m);
+
+// The income-type mask: position k "1" when chkConcepto(k) is ticked.
+QString MascaraTipos(bool primera, bool trabajo, bool segunda);
+
+struct ResultadoImporta {
+    bool importado = false;
+    QString mensaje;       // "" when nothing is to be shown
+    bool tituloVentana = true; // the message carries the window's caption (else the program's title)
+    db::DbError error;     // a database failure that rolled the import back
+};
+
+class ImportaPersonalizado {
+public:
+    explicit ImportaPersonalizado(const EntornoImporta& entorno);
+    ~ImportaPersonalizado();
+
+    // Reads the archive, tests its members and loads them (Transferencia). sTipo is the income-type
+    // mask. On success the marker row of the declaration is written with the rest.
+    ResultadoImporta Importa(const QString& rutaZip, const QString& sTipo);
+    // The same over members already read.
+    ResultadoImporta Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo);
+
+    // Salir: posts the totals into the boxes and records the imported amount of each box in
+    // TMP_F0735DIFCAS (one transaction). False when the recording failed (error in *error); the boxes
+    // are posted in any case.
+    bool Salir(CasillasImporta& casillas, db::DbError* error = nullptr);
+
+    // Records one box's imported amount (whole units) in TMP_F0735DIFCAS. Nothing for box 358.
+    bool GrabarMontos(const QString& sCasilla, const QString& sMontoImporta, db::DbError* error = nullptr);
+    // Sum of one amount column of a work table (of one box when nCasilla is not blank), formatted
+    // "###,###,###,##0"; "0" when negative; "" without rows. Names not of the module give "".
+    QString Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla,
+                       db::DbError* error = nullptr);
+
+    // Progress (pbar1 value, 0 to 28) and a call between records (the window's event loop).
+    std::function<void(int)> progreso;
+    std::function<void()> entreRegistros;
+
+    // State kept from the import to Salir.
+    std::array<std::array<QString, 3>, 16> aTotales;  // [m][1] box, [m][2] total text; [15][2] tax of .001
+    std::array<int, 16> aCargar{};
+    rt::Decimal dImporte3072, dImporte3073;
+    bool bCargar367 = true, bCargar167 = true;
+    CamposImporta aCampos;
+
+    // Records read, written and refused by the last load (for the log and the tests).
+    struct Cuentas {
+        long leidos = 0, grabados = 0, rechazados = 0;
+    } cuentas;
+
+private:
+    struct Carga;
+    EntornoImporta e_;
+};

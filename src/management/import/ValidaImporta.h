@@ -1,0 +1,41 @@
+#pragma once
+
+// Record validation of the personalised file: the tests of each validation group over the fields of
+// the record in hand, which normalise some fields in place (document type, agent name, amounts).
+// A record refused here is skipped by the loader without a message.
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class ComponenteUtilitario;
+
+// aCampos: the fields of the record in hand, field k at index k (1..40).
+using CamposImporta = std::array<QString, 41>;
+
+// What the tests read besides the record.
+struct ReglasImporta {
+    const ComponenteUtilitario* util = nullptr;
+    QString sRucDeclarante;
+    QDate hoy = QDate::currentDate();
+    // ExisteParametro("680", code): the source codes of second-category income.
+    std::function<bool(const QString&)> existeFuente;
+};
+
+// The tests of group `grupo` (1, 2, 3, 4, 7 or 8) for the member of box `cas`. True when every rule
+// holds; the fields are left normalised.
+bool ValImporta(int grupo, const QString& cas, CamposImporta& aCampos, const ReglasImporta& reglas);
+
+// Amount test of field z: blank passes only with vacio, zero only with esCero; the field's commas are
+// removed in place; at most 10 integer and 2 decimal digits.
+bool NumValor(CamposImporta& aCampos, int z, bool vacio, bool esCero);
+
+// Digit counts of a number text: at most nEntero characters before the first "." and nDecimal after
+// it (0 means 2); an empty text becomes "0.00" and passes. Signs count as characters.
+bool Valida_Decimal_S(QString& sValor, int nEntero, int nDecimal);
+
+// The text with every character outside the admitted set (Windows code page) made a blank; "|", "\",
+// "/" and the double quote too. With bConsiderarEnne ñ and Ñ stay. The text keeps its length.
+QString Cadena_Todos_rem742(QString& sCadena, bool bConsiderarEnne);

@@ -1,0 +1,163 @@
+#pragma once
+
+// A host database with the module's tables, the application state around it, valid agent RUCs and
+// a good personalised file whose members the tests change one at a time.
+
+#include "management/import/ImportaPersonalizado.h"
+
+#include "ZipPrueba.h"
+
+#include "hoststub/HostTables.h"
+#include "installer/DefinicionTabla.h"
+#include "installer/TablasModulo.h"
+#include "shell/AppState.h"
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/MessageService.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A valid RUC from its first ten digits.
+inline QString Ruc(const QString& diez)
+{
+    return DigitoVerificador(diez);
+}
+
+class BaseImporta : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db::DbError e;
+        estado.dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
+        ASSERT_TRUE(estado.dbBase) << e.description.toStdString();
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
+        db::Transaction t(*estado.dbBase);
+        for (const db::TableDef& d : hoststub::HostTables())
+            ASSERT_TRUE(estado.dbBase->tableDefs().createTable(d).ok());
+        for (const TablaModulo& d : TablasModulo())
+            ASSERT_TRUE(estado.dbBase->tableDefs().createTable(DefinicionTabla(d, true)).ok()) << d.nombre;
+        for (const char* fuente : {"01", "02", "03"})
+            ejecuta(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES ('680', ?, 'x', '000')"),
+                    {QString::fromLatin1(fuente)});
+        ASSERT_TRUE(t.commit().ok());
+        estado.sRucDeclarante = Ruc(QStringLiteral("1012345678"));
+        estado.sEjercicio = QStringLiteral("2012");
+        estado.sRutaTmp = dir.path() + QStringLiteral("/TMP");
+        rt::setMessageService(&mensajes);
+        miembros = MiembrosBuenos();
+    }
+    void TearDown() override { rt::setMessageService(nullptr); }
+
+    const QString rucA = Ruc(QStringLiteral("2010000001"));
+    const QString rucB = Ruc(QStringLiteral("2020000002"));
+
+    // One or two good records per member.
+    std::map<int, QByteArray> MiembrosBuenos() const
+    {
+        const QByteArray a = rucA.toLatin1(), b = rucB.toLatin1();
+        return {
+            {1, "201203|5703|000045|20120415|100.00|5.00|0|\r\n201204|5751|46|20120515|50|0|1000|\r\n"},
+            {2, "01|6|" + a + "|agente dos|201205|30.50|\r\n"},
+            {3, "6|" + a + "|Agente Tres|201206|02|0001|123|20120610|75.00|\r\n6|" + a
+                    + "|Agente Tres|201206|07|0001|124|20120611|-15|\r\n"},
+            {4, "6|" + a + "|AGENTE CUATRO|201207|200|\r\n6|" + b + "|AGENTE B|201207|10|\r\n"},
+            {5, "6|" + a + "|AGENTE CINCO|201207|111|\r\n"},
+            {6, "6|" + b + "|DONATARIO|X|500|\r\n"},
+            {7, "a|b|c|d|e|f|\r\n"},
+            {8, "201208|0746|77|20120820|10|||20||\r\n"},
+            {9, "6|" + a + "|AGENTE NUEVE|201209|9|\r\n"},
+            {10, "6|" + a + "|AGENTE DIEZ|201210|13|\r\n"},
+            {11, "6|" + a + "|AGENTE ONCE|201211|14|\r\n"},
+            {12, "201209|5703|88|20120920|40|0|\r\n"},
+            {13, "123|\r\n"},
+            {14, "500|3072|\r\n300|3073|\r\n"},
+        };
+    }
+
+    QString nombreZip() const { return NombreArchivoEsperado(*estado.objUtilitario, estado.sRucDeclarante); }
+
+    QList<EntradaZip> entradas(const std::map<int, QByteArray>& m) const
+    {
+        QList<EntradaZip> r;
+        for (const auto& [k, datos] : m)
+            r.append({NombreMiembro(nombreZip(), k), datos});
+        return r;
+    }
+    QByteArray zip() const { return ConstruyeZip(entradas(miembros)); }
+    QString escribeZip(const QByteArray& datos)
+    {
+        const QString ruta = dir.path() + QLatin1Char('/') + nombreZip();
+        EXPECT_TRUE(EscribeArchivo(ruta, datos));
+        return ruta;
+    }
+
+    EntornoImporta entorno()
+    {
+        EntornoImporta e = EntornoDesdeEstado(estado);
+        e.hoy = QDate(2013, 3, 1);
+        return e;
+    }
+    ResultadoImporta importa(ImportaPersonalizado& imp, const QByteArray& datos, const QString& tipos = QStringLiteral("111"))
+    {
+        return imp.Transferencia(LeeArchivoPersonalizado(datos, nombreZip()), tipos);
+    }
+
+    void ejecuta(const QString& sql, const QVariantList& valores = {})
+    {
+        const db::DbError e = estado.dbBase->execute(sql, valores);
+        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
+    }
+    QStringList filas(const QString& sql, const QVariantList& valores = {})
+    {
+        QStringList r;
+        auto rs = estado.dbBase->openRecordset(sql, valores);
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const QVariant v = rs->Fields(i);
+                campos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            r << campos.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    // Every work table written by the import, in storage order.
+    QString volcado()
+    {
+        QString out;
+        for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731DETRTA", "TMPF0741DETRTA", "TMP_F0731RETDET",
+                              "TMP_F0735RETCAB", "TMPF0741RETCAB", "TMP_F0731IMPORTA", "TMP_F0735DIFCAS"})
+            out += QLatin1String(t) + QLatin1Char('\n')
+                + filas(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(QLatin1String(t))).join(QLatin1Char('\n'))
+                + QLatin1Char('\n');
+        return out;
+    }
+    // A row typed in a register before the import, so that "unchanged" is not "empty".
+    void filaPrevia()
+    {
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, des_ape_pat, "
+                               "des_ape_mat, des_nombres, mto_total, fec_donacion, ind_importa) "
+                               "VALUES ('108', 6, ?, 'PREVIO', '', '', '', '5.00', '1899-12-30', '0')"),
+                {rucA});
+    }
+
+    QTemporaryDir dir;
+    EstadoAplicacion estado;
+    rt::ScriptedMessageService mensajes;
+    std::map<int, QByteArray> miembros;
+};

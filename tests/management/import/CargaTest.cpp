@@ -1,0 +1,234 @@
+// Loading the members into the work tables, the agent rows, the totals, all or nothing, and Salir.
+
+#include "BaseImporta.h"
+
+#include "platform/db/FailureHook.h"
+#include "platform/runtime/Strings.h"
+
+namespace {
+
+class Carga : public BaseImporta {};
+
+// The boxes of the declaration window as the posting sees them.
+class CasillasPrueba : public CasillasImporta {
+public:
+    std::map<int, QString> texto;
+    bool condominios = false;
+    QString Texto(int n) const override { return texto.count(n) ? texto.at(n) : QString(); }
+    void PonTexto(int n, const QString& t) override { texto[n] = t; }
+    rt::Decimal Vale(int n) const override
+    {
+        QString t = Texto(n);
+        t.remove(QLatin1Char(',')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        return rt::Val(t).abs();
+    }
+    void HabilitaCondominios() override { condominios = true; }
+};
+
+TEST_F(Carga, EveryIncomeTypeWritesItsMembersWithTheirValueConventions)
+{
+    ImportaPersonalizado imp(entorno());
+    const ResultadoImporta r = importa(imp, zip(), QStringLiteral("111"));
+    ASSERT_TRUE(r.importado) << r.mensaje.toStdString();
+    EXPECT_TRUE(r.mensaje.startsWith(QStringLiteral("Su Archivo Personalizado contiene información declarada")));
+    const QString a = rucA, b = rucB;
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0731PAGOS ORDER BY rowid")),
+              QStringList({"133|201203|5703|45|2012-04-15|100.00|5.00|105.00|2000.00|1",
+                           "133|201204|5751|46|2012-05-15|50.00|0.00|50.00|1000.00|1",
+                           "128|201209|5703|88|2012-09-20|40.00|0.00|40.00|<null>|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0731PAGCTA")),
+              QStringList({"127|201208|0746|77|2012-08-20|10.00|||20.00|30.00|0.00|30.00|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMPF0741DETRTA")), QStringList({"350|01|6|" + a + "|201205|30.50|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0731RETDET ORDER BY rowid")),
+              QStringList({"107|6|" + a + "|201206|2|0001|00000123|2012-06-10|75.00|1",
+                           "107|6|" + a + "|201206|7|0001|00000124|2012-06-11|-15.00|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido FROM TMP_F0731DETRTA ORDER BY rowid")),
+              QStringList({"108|6|" + a + "|201207|200.00", "108|6|" + b + "|201207|10.00", "111|6|" + a + "|201207|111.00",
+                           "359|6|" + a + "|201209|9.00", "130|6|" + a + "|201210|13.00", "131|6|" + a + "|201211|14.00"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0735RETCAB ORDER BY rowid")),
+              QStringList({"107|6|" + a + "|AGENTE TRES||||60.00|1899-01-01|1",
+                           "108|6|" + a + "|AGENTE CUATRO||||200.00|1899-01-01|1",
+                           "108|6|" + b + "|AGENTE B||||10.00|1899-01-01|1",
+                           "111|6|" + a + "|AGENTE CINCO||||111.00|1899-01-01|1",
+                           "522|6|" + b + "|DONATARIO||||500.00|1899-01-01|1",
+                           "359|6|" + a + "|AGENTE NUEVE||||9.00|1899-01-01|1",
+                           "130|6|" + a + "|AGENTE DIEZ||||13.00|1899-01-01|1",
+                           "131|6|" + a + "|AGENTE ONCE||||14.00|1899-01-01|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMPF0741RETCAB")), QStringList({"350|01|6|" + a + "|AGENTE DOS|30.50|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0731IMPORTA")), QStringList({"6|" + estado.sRucDeclarante + "|2012|0744"}));
+
+    const std::map<int, QString> totales = {{1, "3000"}, {2, "30.5"}, {3, "60"}, {4, "210"}, {5, "111"}, {6, "500"},
+                                            {7, ""},     {8, "30"},   {9, "9"},  {10, "13"}, {11, "14"}, {12, "40"},
+                                            {13, ""},    {14, "300"}, {15, "150"}};
+    for (const auto& [m, t] : totales)
+        EXPECT_EQ(imp.aTotales[m][2], t) << m;
+    EXPECT_EQ(imp.aTotales[13][1], QStringLiteral("152"));
+    EXPECT_EQ(imp.dImporte3072, rt::Decimal(500));
+    EXPECT_EQ(imp.dImporte3073, rt::Decimal(300));
+    EXPECT_TRUE(imp.bCargar367 && imp.bCargar167);
+}
+
+TEST_F(Carga, UntickedMembersAreCountedButNotWrittenAndGiveNoAgentRows)
+{
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip(), QStringLiteral("001")).importado);
+    EXPECT_EQ(filas(QStringLiteral("SELECT casilla FROM TMP_F0731DETRTA")), QStringList({"359"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT casilla FROM TMPF0741DETRTA")), QStringList({"350"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT casilla, mto_total FROM TMP_F0735RETCAB")), QStringList({"359|9.00"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT casilla FROM TMPF0741RETCAB")), QStringList({"350"}));
+    for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731RETDET"})
+        EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t))).isEmpty()) << t;
+    EXPECT_EQ(imp.aTotales[3][2], QStringLiteral("60"));
+    EXPECT_EQ(imp.aTotales[1][2], QStringLiteral("3000"));
+    EXPECT_FALSE(imp.bCargar367);
+    EXPECT_FALSE(imp.bCargar167);
+    EXPECT_EQ(imp.aCargar[14], 0);
+}
+
+TEST_F(Carga, TrailingBlanksAfterTheLastSeparatorLoadAndABlankLineEndsTheMember)
+{
+    miembros[4] = "6|" + rucA.toLatin1() + "|UNO|201207|1|   \r\n6|" + rucB.toLatin1() + "|DOS|201207|2|  \r\n  \r\n6|"
+        + rucB.toLatin1() + "|TRES|201208|4|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip()).importado);
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido FROM TMP_F0731DETRTA WHERE casilla = '108' ORDER BY rowid")),
+              QStringList({"1.00", "2.00"}));
+    EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("3"));
+}
+
+TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)
+{
+    filaPrevia();  // box 108, agent rucA, 5.00, typed by hand
+    const QByteArray a = rucA.toLatin1();
+    miembros[4] = "6|" + a + "|X|201207|200|\r\n6|" + a + "|X|201207|50|\r\n0|" + "12345678" + "|null|201207|7|\r\n";
+    miembros[3] = "6|" + a + "|T|201206|02|0001|1|20120610|10|\r\n6|" + a + "|T|201206|02|0001|2|20120610|20|\r\n6|" + a
+        + "|T|201206|7|0001|3|20120610|-5|\r\n";
+    miembros[2] = "01|6|" + a + "|D|201205|1|\r\n02|6|" + a + "|D|201205|1|\r\n03|06|" + a + "|D|201206|2|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip()).importado);
+    // The duplicate of the same agent and period is neither stored nor counted.
+    EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("207"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, num_doc_ret, des_razon, mto_total, ind_importa FROM TMP_F0735RETCAB "
+                                   "WHERE casilla = '108' ORDER BY rowid")),
+              QStringList({"6|" + rucA + "|PREVIO|205.00|0", "80|12345678|SIN RUC|7.00|1"}));
+    // Three vouchers of one agent: one row, the credit note subtracting.
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '107'")), QStringList({"25.00"}));
+    EXPECT_EQ(imp.aTotales[3][2], QStringLiteral("25"));
+    // Sources "02" and "03" are refused; one agent under one source.
+    EXPECT_EQ(filas(QStringLiteral("SELECT fuente, mto_total FROM TMPF0741RETCAB")), QStringList({"01|1.00"}));
+}
+
+TEST_F(Carga, AValueTheTableCannotTakeEndsItsMemberOnly)
+{
+    // A 20-character document number passes the checks of box 108 but not the 15-character column.
+    miembros[4] = "6|" + rucA.toLatin1() + "|UNO|201207|1|\r\n0|12345678901234567890|DOS|201207|2|\r\n6|" + rucB.toLatin1()
+        + "|TRES|201207|4|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip()).importado);
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"1.00"}));
+    EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("1"));
+    EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111"));  // the next member loads
+}
+
+TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)
+{
+    filaPrevia();
+    const QString antes = volcado();
+    const MiembrosPersonalizado m = LeeArchivoPersonalizado(zip(), nombreZip());
+    ASSERT_TRUE(m.correcto());
+    for (db::failure::Phase fase : {db::failure::Phase::Step, db::failure::Phase::Prepare, db::failure::Phase::Commit}) {
+        db::failure::reset();
+        {
+            ImportaPersonalizado limpio(entorno());
+            ASSERT_TRUE(limpio.Transferencia(m, QStringLiteral("111")).importado);
+        }
+        const long long total = db::failure::counts().of(fase);
+        ASSERT_GT(total, 0);
+        const QString despues = volcado();
+        // Back to the state before, through a rollback of our own.
+        {
+            db::failure::reset();
+            ejecuta(QStringLiteral("DELETE FROM TMP_F0731PAGOS; DELETE FROM TMP_F0731PAGCTA; DELETE FROM TMP_F0731DETRTA; "
+                                   "DELETE FROM TMPF0741DETRTA; DELETE FROM TMP_F0731RETDET; DELETE FROM TMPF0741RETCAB; "
+                                   "DELETE FROM TMP_F0731IMPORTA; DELETE FROM TMP_F0735RETCAB WHERE ind_importa = '1'; "
+                                   "UPDATE TMP_F0735RETCAB SET mto_total = '5.00'"));
+        }
+        for (long long n = 1; n <= total; ++n) {
+            db::failure::failAt(n, fase);
+            ImportaPersonalizado imp(entorno());
+            const ResultadoImporta r = imp.Transferencia(m, QStringLiteral("111"));
+            ASSERT_TRUE(db::failure::fired()) << n;
+            EXPECT_FALSE(r.importado) << n;
+            EXPECT_EQ(r.error.number, db::jet::DiskError) << n;
+            EXPECT_TRUE(r.mensaje.startsWith(QStringLiteral("Error tecnico: 3043"))) << n;
+            EXPECT_TRUE(imp.aTotales[1][2].isEmpty() && imp.aTotales[15][2].isEmpty()) << n;
+            db::failure::reset();
+            ASSERT_EQ(volcado(), antes) << "statement " << n;
+        }
+        EXPECT_NE(despues, antes);
+    }
+}
+
+TEST_F(Carga, SalirPostsTheTotalsAndRecordsTheImportedAmounts)
+{
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip(), QStringLiteral("111")).importado);
+    CasillasPrueba c;
+    c.texto[108] = QStringLiteral("1,000");
+    c.texto[128] = QStringLiteral("(5)");
+    c.texto[367] = QStringLiteral("99");
+    ASSERT_TRUE(imp.Salir(c));
+    const std::map<int, QString> esperado = {
+        {100, "3,000"}, {133, "(150)"}, {350, "31"},   {107, "60"},  {108, "1,210"}, {111, "111"}, {522, "(500)"},
+        {127, "(30)"},  {359, "(9)"},   {130, "(13)"}, {131, "(14)"}, {128, "(45)"},  {367, "500"}, {167, "300"}};
+    EXPECT_EQ(c.texto, esperado);
+    EXPECT_TRUE(c.condominios);
+    EXPECT_EQ(filas(QStringLiteral("SELECT casilla, Mto_importa, Mto_declar, Ind_diferen FROM TMP_F0735DIFCAS ORDER BY casilla")),
+              QStringList({"100|3000|<null>|<null>", "107|60|<null>|<null>", "108|210|<null>|<null>", "111|111|<null>|<null>",
+                           "127|30|<null>|<null>", "128|40|<null>|<null>", "130|13|<null>|<null>", "131|14|<null>|<null>",
+                           "133|150|<null>|<null>", "167|300|<null>|0", "350|31|<null>|<null>", "359|9|<null>|<null>",
+                           "367|500|<null>|0", "522|500|<null>|<null>"}));
+}
+
+TEST_F(Carga, SalirOfUntickedMembersRecordsWithoutPosting)
+{
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip(), QStringLiteral("001")).importado);
+    CasillasPrueba c;
+    ASSERT_TRUE(imp.Salir(c));
+    const std::map<int, QString> esperado = {{350, "31"}, {359, "(9)"}};
+    EXPECT_EQ(c.texto, esperado);
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0735DIFCAS")), QStringList({"14"}));
+}
+
+TEST_F(Carga, SalirAfterARefusedImportPostsNothingButBox107)
+{
+    auto sin = miembros;
+    sin.erase(13);
+    ImportaPersonalizado imp(entorno());
+    EXPECT_FALSE(importa(imp, ConstruyeZip(entradas(sin)), QStringLiteral("010")).importado);
+    CasillasPrueba c;
+    ASSERT_TRUE(imp.Salir(c));
+    EXPECT_EQ(c.texto, (std::map<int, QString>{{107, ""}}));
+    EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM TMP_F0735DIFCAS")).isEmpty());
+    // Salir without any import changes nothing.
+    ImportaPersonalizado nada(entorno());
+    CasillasPrueba c2;
+    ASSERT_TRUE(nada.Salir(c2));
+    EXPECT_TRUE(c2.texto.empty());
+}
+
+TEST_F(Carga, SumOfAColumnChecksItsNames)
+{
+    ImportaPersonalizado imp(entorno());
+    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")), QString());
+    filaPrevia();
+    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QString()), QStringLiteral("5"));
+    db::DbError e;
+    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("CAB; DROP TABLE CAB"), QStringLiteral("mto_total"), QString(), &e), QString());
+    EXPECT_EQ(e.number, db::jet::TableNotFound);
+    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("1) FROM CAB --"), QString(), &e), QString());
+    EXPECT_FALSE(imp.GrabarMontos(QStringLiteral("358"), QStringLiteral("10")));
+}
+
+} // namespace

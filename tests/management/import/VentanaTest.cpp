@@ -1,0 +1,115 @@
+// The import window offscreen: the expected name in the chosen folder, Aceptar and Salir.
+
+#include "BaseImporta.h"
+
+#include "management/import/ui/frmSombra.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+class DeclaracionPrueba : public DeclaracionImporta {
+public:
+    std::map<int, QString> texto;
+    QString tipos = QStringLiteral("111");
+    bool noRectifica = true;
+    int bloqueos = 0;
+    bool renta = false;
+    QString Texto(int n) const override { return texto.count(n) ? texto.at(n) : QString(); }
+    void PonTexto(int n, const QString& t) override { texto[n] = t; }
+    rt::Decimal Vale(int) const override { return rt::Decimal(); }
+    bool Concepto(int i) const override { return tipos.mid(i - 1, 1) == QLatin1String("1"); }
+    bool NoRectifica() const override { return noRectifica; }
+    void BloqueaPersonalizado(bool tambienRenta) override
+    {
+        ++bloqueos;
+        renta = tambienRenta;
+    }
+};
+
+class Ventana : public BaseImporta {
+protected:
+    DeclaracionPrueba decl;
+};
+
+TEST_F(Ventana, ListsOnlyTheExpectedNameAndWarnsWithoutIt)
+{
+    frmSombra w(entorno(), decl);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Importar archivo personalizado"));
+    ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+    EscribeArchivo(dir.filePath(QStringLiteral("otro.zip")), "x");
+    w.CambiaCarpeta(dir.path());
+    EXPECT_TRUE(w.archivos().isEmpty());
+    w.CmdGrabar_Click();
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("No se ha encontrado el archivo de información"));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Exclamation);
+    EXPECT_TRUE(w.CmdGrabar->isEnabled());
+    EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
+}
+
+TEST_F(Ventana, AceptarImportsOnceAndSalirPostsTheBoxes)
+{
+    escribeZip(zip());
+    frmSombra w(entorno(), decl);
+    ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+    EXPECT_EQ(w.archivos(), QStringList({nombreZip()}));
+    w.CmdGrabar_Click();
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Importar archivo personalizado"));
+    EXPECT_FALSE(w.CmdGrabar->isEnabled());
+    EXPECT_EQ(w.pbar1->value(), 0);
+    EXPECT_EQ(decl.bloqueos, 1);
+    EXPECT_TRUE(decl.renta);
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA")), QStringList({"1"}));
+    w.CmdCancelar_Click();
+    EXPECT_EQ(decl.texto[100], QStringLiteral("3,000"));
+    EXPECT_EQ(decl.texto[107], QStringLiteral("60"));
+    EXPECT_EQ(decl.texto[367], QStringLiteral("500"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0735DIFCAS")), QStringList({"14"}));
+}
+
+TEST_F(Ventana, ARefusedArchiveLeavesAceptarUsableAndNothingLocked)
+{
+    auto mal = miembros;
+    mal[6] += "a|\r\n";
+    escribeZip(ConstruyeZip(entradas(mal)));
+    frmSombra w(entorno(), decl);
+    ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+    w.CmdGrabar_Click();
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("El Archivo esta dañado"));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
+    EXPECT_TRUE(w.CmdGrabar->isEnabled());
+    EXPECT_EQ(decl.bloqueos, 0);
+    // An archive that cannot be unpacked keeps Aceptar disabled.
+    escribeZip("no es un zip");
+    w.CmdGrabar_Click();
+    EXPECT_EQ(mensajes.shown.last().text, QStringLiteral("¡Ha ocurrido un error al descomprimir. Reintente la operación!."));
+    EXPECT_FALSE(w.CmdGrabar->isEnabled());
+    w.CmdCancelar_Click();
+    EXPECT_EQ(decl.texto, (std::map<int, QString>{{107, ""}}));
+}
+
+TEST(MensajesUnidad, KeepTheirTexts)
+{
+    EXPECT_EQ(MensajeUnidad(71, "/media/x"), QStringLiteral("El disquete no esta listo. Verifique."));
+    EXPECT_EQ(MensajeUnidad(68, "/media/x"),
+              QStringLiteral("Driver /media/x seleccionado no esta disponible.\nEsta seleccionando un driver que no existe.\n"
+                             "Intente nuevamente por favor."));
+    EXPECT_EQ(MensajeUnidad(9, "", "x"), QStringLiteral("Error tecnico:  9\nx\nIntente nuevamente por favor."));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
