@@ -30,7 +30,7 @@ void LanzaSiFalla(const db::DbError& error)
         throw ErrorSpool(error.number, error.description);
 }
 
-rt::Decimal ValorMonto(const QString& texto) { return rt::Val(texto); }
+rt::Decimal ValorMontoGuardado(const QString& texto) { return rt::Val(texto); }
 
 // ---- one read for the whole job ----
 
@@ -188,7 +188,7 @@ QString ConsultasImpresion::Suma(const QString& sTabla, const QString& sCampo, c
         const QVariant v = rs->Fields(0);
         if (v.isNull())
             continue;
-        total += ValorMonto(v.toString());
+        total += ValorMontoGuardado(v.toString());
         hay = true;
     }
     if (!hay || total.isNegative())

@@ -83,4 +83,4 @@ private:
 };
 
 // Whole amount of a text read as the database's "field * 1" does: the leading number (Val).
-rt::Decimal ValorMonto(const QString& texto);
+rt::Decimal ValorMontoGuardado(const QString& texto);
