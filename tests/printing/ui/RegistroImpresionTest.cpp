@@ -15,11 +15,14 @@
 #include "platform/ui/Grid.h"
 #include "shell/ui/BarradeEstadoXDV.h"
 #include "shell/ui/MDIFrm.h"
+#include "shell/ui/Ventanas.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -57,15 +60,20 @@ protected:
 struct Lista {
     int filas = -1;
     QString primerRuc;
+    QString nombre;
     bool impreso = false;
     int hojas = 0;
 };
 
 TEST_F(RegistroImpresion, MainWindowPrintCommandsOpenTheChooserOnTheirList)
 {
-    for (const QString& ruc : {kRucTrabajo, kRucEnviada})
-        Ejecuta(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) VALUES (6, ?, ?, 2, ?)"),
-                {ruc, QStringLiteral("DECLARANTE ") + ruc, estado.sSysUser});
+    // Declarants of the program's user (the host may have them already).
+    for (const QString& ruc : {kRucTrabajo, kRucEnviada}) {
+        Ejecuta(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) SELECT 6, ?, ?, 2, ? "
+                               "WHERE NOT EXISTS (SELECT 1 FROM CONT WHERE Tip_doc_d = 6 AND Doc_id_d = ?)"),
+                {ruc, QStringLiteral("DECLARANTE ") + ruc, estado.sSysUser, ruc});
+        Ejecuta(QStringLiteral("UPDATE CONT SET Usuario = ? WHERE Tip_doc_d = 6 AND Doc_id_d = ?"), {estado.sSysUser, ruc});
+    }
     Ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) "
                            "VALUES (6, ?, '2012', '0744', 0, 0)"),
             {kRucTrabajo});
@@ -90,6 +98,7 @@ TEST_F(RegistroImpresion, MainWindowPrintCommandsOpenTheChooserOnTheirList)
             vista.filas = w->grdContrib->rowCount();
             w->grdContrib->setCurrentRow(0);
             vista.primerRuc = w->grdContrib->currentField(QStringLiteral("DOC_ID_D")).toString().trimmed();
+            vista.nombre = w->grdContrib->currentField(QStringLiteral("NOMBRE")).toString().trimmed();
             vista.impreso = w->Imprimir();
             vista.hojas = w->ultimo.nroHojas;
             w->reject();
@@ -107,7 +116,8 @@ TEST_F(RegistroImpresion, MainWindowPrintCommandsOpenTheChooserOnTheirList)
         // The row in hand is the declarant of the program and of its status bar.
         EXPECT_EQ(estado.sRucDeclarante, kRucTrabajo);
         EXPECT_EQ(barra->numdoc(), kRucTrabajo);
-        EXPECT_EQ(barra->razonsocial(), QStringLiteral("DECLARANTE ") + kRucTrabajo);
+        EXPECT_FALSE(vista.nombre.isEmpty());
+        EXPECT_EQ(barra->razonsocial(), vista.nombre);
     }
     // The spool files were registered for the program's user in its report folder.
     EXPECT_FALSE(QDir(estado.sRutaRpt).entryList({QStringLiteral("*.PRN")}, QDir::Files).isEmpty());
