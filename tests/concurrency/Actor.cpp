@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstdio>
 
@@ -51,10 +52,14 @@ int OcupadoEn(const QStringList& textos)
 
 QString Monto(int ronda) { return QString::number(1000 + ronda); }
 
-// True when the next round is to run.
+// True when the next round is to run. Rounds after the first come at a user's pace, a few milliseconds
+// apart: SQLite's busy wait polls with growing sleeps, and a writer that takes the lock again the moment it
+// lets it go starves every other program past its busy timeout (some 250 commits a second did).
 bool Sigue(int ronda, int rondas)
 {
     static const QString parada = qEnvironmentVariable("KV744_ACTOR_STOP");
+    if (ronda > 1)
+        QThread::msleep(10);
     return ronda <= rondas && (parada.isEmpty() || !QFile::exists(parada));
 }
 

@@ -2,9 +2,6 @@
 // run at once, for some rounds, on one host database: no row is lost, the verifier finds nothing
 // in declarations that are consistent at every commit, and no program fails but with the
 // documented busy errors (3260 while writing, 3186 at commit).
-//
-// Expected to fail until the verifier and the report tool read each run from one snapshot and the
-// opening of the database retries a schema change within the busy timeout.
 
 #include "support/Database.h"
 #include "support/Host.h"
@@ -34,7 +31,7 @@ int NumeroDeRondas()
 {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("KV744_CONCURRENCY_ROUNDS", &ok);
-    return ok && n > 0 ? n : 12;
+    return ok && n > 0 ? n : 40;
 }
 
 // The command line the host gives the verifier and the report tool for a working declaration.
