@@ -81,13 +81,13 @@ void EntradaDividendo::TxtMontoDistribuido_Change()
         setTexto(kRetencion, QString());
         return;
     }
-    setTexto(kRetencion, rt::Format(ValorMonto(dividendo) * contexto().dTasaDividendo, QStringLiteral("###,###,###,##0")));
+    setTexto(kRetencion, rt::Format(ValorMontoTecleado(dividendo) * contexto().dTasaDividendo, QStringLiteral("###,###,###,##0")));
 }
 
 void EntradaDividendo::Monto_GotFocus(const QString& campo)
 {
     if (!Trim(texto(campo)).isEmpty())
-        setTexto(campo, rt::Format(rt::Val(FormatoMonto(rt::Format(ValorMonto(texto(campo)), QStringLiteral("###########0")))),
+        setTexto(campo, rt::Format(rt::Val(FormatoMonto(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")))),
                                    QStringLiteral("###########0")));
     setMaxLength(campo, 12);
 }
@@ -96,7 +96,7 @@ void EntradaDividendo::Monto_LostFocus(const QString& campo)
 {
     setMaxLength(campo, 15);
     if (!Trim(texto(campo)).isEmpty())
-        setTexto(campo, rt::Format(ValorMonto(texto(campo)), QStringLiteral("###,###,###,##0")));
+        setTexto(campo, rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###,###,###,##0")));
 }
 
 int EntradaDividendo::Numero_KeyPress(int tecla, bool* siguiente)
@@ -167,7 +167,7 @@ bool EntradaDividendo::Valida_Datos()
         return falla(QStringLiteral("Debe registrar la razón social"), kEntidad);
     }
     const QString dividendo = Trim(texto(kDividendo));
-    if (dividendo.isEmpty() || ValorMonto(dividendo).isZero())
+    if (dividendo.isEmpty() || ValorMontoTecleado(dividendo).isZero())
         return falla(QStringLiteral("Debe registrar el Dividendo Percibido"), kDividendo);
     if (Trim(texto(kRetencion)).isEmpty())
         return falla(QStringLiteral("Debe registrar la retención"), kRetencion);
@@ -182,8 +182,8 @@ bool EntradaDividendo::Graba_Datos()
     fila.tabla = QStringLiteral("TMP_F0724DIVID");
     fila.clave = {{QStringLiteral("num_RUC"), texto(kRuc)}, {QStringLiteral("fec_retenida"), fecha}};
     fila.datos = {{QStringLiteral("des_entpagadora"), Trim(texto(kEntidad))},
-                  {QStringLiteral("mto_distribuido"), rt::Format(ValorMonto(texto(kDividendo)), QStringLiteral("###########0"))},
-                  {QStringLiteral("mto_retenido"), rt::Format(ValorMonto(texto(kRetencion)), QStringLiteral("###########0"))}};
+                  {QStringLiteral("mto_distribuido"), rt::Format(ValorMontoTecleado(texto(kDividendo)), QStringLiteral("###########0"))},
+                  {QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kRetencion)), QStringLiteral("###########0"))}};
     const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDatosYa);
     if (r == ResultadoGrabacion::Duplicado)
         pideFoco(kRuc);

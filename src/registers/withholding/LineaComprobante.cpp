@@ -157,7 +157,7 @@ void LineaComprobante::CmbRetencion_Click()
     pideFoco(kSerie);
     if (tipoComprobante() == QLatin1String("07")) {
         setMaxLength(kImporte, 14);
-        if (rt::Format(ValorMonto(texto(kImporte)), QStringLiteral("###########0.#0")).size() >= 15)
+        if (rt::Format(ValorMontoTecleado(texto(kImporte)), QStringLiteral("###########0.#0")).size() >= 15)
             setTexto(kImporte, QString());
     } else {
         setMaxLength(kImporte, 15);
@@ -310,7 +310,7 @@ bool LineaComprobante::GrabarDet(bool Nuevo)
                   {QStringLiteral("per_tri"), Nuevo ? periodoAlmacenado() : cab_.valorLinea(QStringLiteral("per_tri"))},
                   {QStringLiteral("tip_cp"), tipoCp}, {QStringLiteral("num_serie_cp"), serie},
                   {QStringLiteral("num_cp"), numero}, {QStringLiteral("fec_emision_cp"), fecha}};
-    const rt::Decimal valor = ValorMonto(texto(kImporte));
+    const rt::Decimal valor = ValorMontoTecleado(texto(kImporte));
     const QString monto = tipoCp == 7 ? rt::Format(-valor, QStringLiteral("###########.#0"))
                                       : rt::Format(valor, QStringLiteral("############.#0"));
     fila.datos = {{QStringLiteral("mto_imp_cp"), monto}, {QStringLiteral("ind_importa"), QStringLiteral("0")}};
@@ -457,5 +457,5 @@ void LineaComprobante::txtImporte_LostFocus()
     setMaxLength(kImporte, 18);
     const QString t = Trim(texto(kImporte));
     if (!t.isEmpty())
-        setTexto(kImporte, rt::Format(ValorMonto(t), QStringLiteral("###,###,##0.#0")));
+        setTexto(kImporte, rt::Format(ValorMontoTecleado(t), QStringLiteral("###,###,##0.#0")));
 }

@@ -325,7 +325,7 @@ bool LineaOtras::Valida_Datos()
             return false;
     }
     const QString monto = Trim(texto(kMonto));
-    if (monto.isEmpty() || ValorMonto(monto).isZero())
+    if (monto.isEmpty() || ValorMontoTecleado(monto).isZero())
         return falla(QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label1(2)")), kMonto);
     QString plano = FormatoMonto(texto(kMonto));
     int decimales = 2;

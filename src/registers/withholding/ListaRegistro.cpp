@@ -116,7 +116,7 @@ QVariant ListaRegistro::valorActual(const QString& campo) const
 
 rt::Decimal ListaRegistro::total() const
 {
-    return ValorMonto(texto(desc_.etiquetaTotal));
+    return ValorMontoTecleado(texto(desc_.etiquetaTotal));
 }
 
 void ListaRegistro::escribeCasillaTotal()

@@ -125,10 +125,10 @@ ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fi
 
 QString MontoAlmacenado(const QString& texto, const QString& patron)
 {
-    return rt::Format(ValorMonto(texto), patron);
+    return rt::Format(ValorMontoTecleado(texto), patron);
 }
 
-rt::Decimal ValorMonto(const QString& texto)
+rt::Decimal ValorMontoTecleado(const QString& texto)
 {
     return rt::Val(QuitaComas(rt::Trim(texto)));
 }

@@ -73,7 +73,7 @@ inline const QString kConfirmaSalir = QStringLiteral("Confirma Salir");
 // A plain amount text as stored: the value with two decimals, "." and no separators.
 QString MontoAlmacenado(const QString& texto, const QString& patron = QStringLiteral("#########0.00"));
 // The whole-unit value of an amount text written with separators ("1,234" -> 1234).
-rt::Decimal ValorMonto(const QString& texto);
+rt::Decimal ValorMontoTecleado(const QString& texto);
 // "mm/yyyy" -> "yyyymm"; "mmyyyy" -> "yyyymm".
 QString PeriodoAlmacenado(const QString& periodo);
 // "yyyymm" -> "mmyyyy".
