@@ -226,7 +226,7 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
                         e = lectura;
                     return Trim(d).isEmpty() ? QVariant() : QVariant(d);
                 };
-                const QVariantList valores = {nombre(QStringLiteral("976"), rs->Fields(1), 60),
+                const QVariantList descripciones = {nombre(QStringLiteral("976"), rs->Fields(1), 60),
                                               nombre(QStringLiteral("913"), rs->Fields(2), 30),
                                               nombre(QStringLiteral("919"), rs->Fields(3), 50),
                                               rs->Fields(0), rs->Fields(1), rs->Fields(2), rs->Fields(3)};
@@ -235,7 +235,7 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
                 e = base_.execute(
                     QStringLiteral("UPDATE TMP_F0724EXTRA SET des_pais=?, des_cargo=?, des_operacion=? "
                                    "WHERE des_emp_ext=? AND ind_pais=? AND ind_cargo=? AND ind_operacion=?"),
-                    valores);
+                    descripciones);
                 rs->MoveNext();
             }
         }

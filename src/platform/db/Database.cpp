@@ -84,7 +84,7 @@ void FnVal(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_double(ctx, d.toDouble());
 }
 
-void FnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnFormat(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
