@@ -226,14 +226,14 @@ void Frm0728Modelo::DesTodo()
     };
     auto deshabilita = [this](const QString& nombre) { setControlHabilitado(nombre, false); };
 
-    // 1. Stored boxes, except those whose registers and dialogs stay open for looking.
+    // Stored boxes, except those whose registers and dialogs stay open for looking.
     for (int n : aListaCasillas()) {
         if (casillas::ConservaEnVistaEnviada(n))
             continue;
         setHabilitado(n, false);
         setColorFondo(n, colores::kGris);
     }
-    // 2. Names, combos and the birth date.
+    // Names, combos and the birth date.
     deshabilita(QStringLiteral("cboProfesion"));
     for (int n = 811; n <= 825; ++n) {
         setHabilitado(n, false);
@@ -244,29 +244,29 @@ void Frm0728Modelo::DesTodo()
     for (int k : {204, 205, 206, 224, 225, 226, 227, 235, 301})
         gris(combo(k));
     gris(QStringLiteral("MkeFecNac"));
-    // 3. Rent and rectification options.
+    // Rent and rectification options.
     for (const QString& o : {indice("optInmueble", 1), indice("optInmueble", 2), indice("OptRectifica", 0),
                              indice("OptRectifica", 1)})
         deshabilita(o);
-    // 4. Order number.
+    // Order number.
     setControlVisible(QStringLiteral("frmOrden"), true);
     setControlVisible(QStringLiteral("txtOrden"), true);
-    // 5.
+    // Identification boxes shown grey; exemption, non-taxable and co-owner choices frozen.
     for (const char* c : {"TxtNumRUC", "txtProfesion", "cboProfesion"})
         setControlColor(QString::fromLatin1(c), colores::kGris);
-    // 6. Validate and personalised-file buttons, payment control.
+    // Validate and personalised-file buttons, payment control.
     deshabilita(indice("Cmdgeneral", 0));
     deshabilita(indice("Cmdgeneral", 3));
     if (pago_.habilitado) {
         pago_.habilitado = false;
         avisarControl(QStringLiteral("FormaDePagoXDV1"));
     }
-    // 7. List buttons.
+    // List buttons.
     for (int i = 0; i <= 2; ++i)
         deshabilita(indice("CmdDividendos", i));
     for (int i = 3; i <= 5; ++i)
         deshabilita(indice("cmdFideicomisos", i));
-    // 8. Options, frames and co-owner buttons.
+    // Options, frames and co-owner buttons.
     for (const QString& o :
          {indice("optCondomino", 0), indice("optCondomino", 1), indice("OptElabora", 1), indice("OptElabora", 2),
           indice("optPor", 1), indice("optPor", 2), indice("optSom", 0), indice("optSom", 1)})
@@ -277,10 +277,10 @@ void Frm0728Modelo::DesTodo()
          {indice("optExonera", 0), indice("optExonera", 1), indice("optInafecta", 0), indice("optInafecta", 1),
           indice("cmdCondominio", 0), indice("cmdCondominio", 1)})
         deshabilita(o);
-    // 9.
+    // Work income keeps its assisted box.
     if (opcion(QStringLiteral("optTipoRenta")) == 2)
         HabcasillaAsis(115);
-    // 10. Recovering a sent declaration: nothing can be stored.
+    // Recovering a sent declaration: nothing can be stored.
     if (estado_.bRecuperar) {
         setControlVisible(QStringLiteral("CmbRuc"), false);
         deshabilita(indice("Cmdgeneral", 1));

@@ -351,15 +351,15 @@ bool ReglasConsistencia::reglas(const QString& tipo)
             HALLAZGO(QStringLiteral("Si ha ingresado crédito por fuente extranjera debe ingresar un valor en la "
                                     "casilla 116 (casilla ubicada en el rubro Rentas de Trabajo y/o Fuente "
                                     "extranjera) "));
-        bool regla22 = false;
+        bool creditoSinRentaExtranjera = false;
         if (!v_.Texto(116).isEmpty() && v_.Vale(116) == cero && v_.Vale(122) > cero) {
-            regla22 = true;
+            creditoSinRentaExtranjera = true;
             HALLAZGO(QStringLiteral("El valor de la casilla 122 no puede ser mayor a  cero  (casilla ubicada en el "
                                     "rubro Determinación de la deuda)"));
             HALLAZGO(QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro "
                                     "Rentas de Trabajo y/o Fuente extranjera)"));
         }
-        if (lleno(116) && v_.Vale(116) == cero && !regla22)
+        if (lleno(116) && v_.Vale(116) == cero && !creditoSinRentaExtranjera)
             HALLAZGO(QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro "
                                     "Rentas de Trabajo y/o Fuente Extranjera) "));
         if (lleno(141) && !lleno(140) && v_.Vale(141) > cero)

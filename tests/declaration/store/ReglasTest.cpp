@@ -118,7 +118,7 @@ TEST_F(ReglasTest, CleanDeclarationLeavesEmptyListAndSaysSo)
         QStringLiteral("La información de la declaración no presenta inconsistencias.")));
 }
 
-TEST_F(ReglasTest, Rule22GivesTwoFindingsAndSuppresses23)
+TEST_F(ReglasTest, ForeignCreditWithZeroBox116GivesTwoFindingsAndNoSeparateZeroFinding)
 {
     v.identificacionCompleta();
     v.conceptos[2] = true;
@@ -136,7 +136,7 @@ TEST_F(ReglasTest, Rule22GivesTwoFindingsAndSuppresses23)
     EXPECT_EQ(mens(), esperado);
 }
 
-TEST_F(ReglasTest, Rule23AloneWhen122IsEmpty)
+TEST_F(ReglasTest, ZeroBox116AloneIsOneFindingWhenThereIsNoForeignCredit)
 {
     v.identificacionCompleta();
     v.conceptos[2] = true;
@@ -147,7 +147,7 @@ TEST_F(ReglasTest, Rule23AloneWhen122IsEmpty)
                                                  "el rubro Rentas de Trabajo y/o Fuente Extranjera) ")});
 }
 
-TEST_F(ReglasTest, Rule20WritesZeroLimitWhenItCannotBeComputed)
+TEST_F(ReglasTest, ForeignCreditLimitIsZeroWhenItCannotBeComputed)
 {
     v.identificacionCompleta();
     v.conceptos[2] = true;
@@ -158,7 +158,7 @@ TEST_F(ReglasTest, Rule20WritesZeroLimitWhenItCannotBeComputed)
     EXPECT_EQ(mens(), QStringList{QStringLiteral("El valor de la casilla 122 no puede ser mayor a S/. 0") + kA});
 }
 
-TEST_F(ReglasTest, Rule25CapsDonationsAtTenPercent)
+TEST_F(ReglasTest, DonationsAreCappedAtTenPercent)
 {
     v.identificacionCompleta();
     v.conceptos[2] = true;
@@ -258,7 +258,7 @@ TEST_F(ReglasTest, RentalLinesAndLandlordDocuments)
                       }));
 }
 
-TEST_F(ReglasTest, SpouseBirthDateWarningAndRule52)
+TEST_F(ReglasTest, SpouseBirthDateWarningAndSpouseDocumentFinding)
 {
     const QString l = QStringLiteral(
         " (casilla ubicada en el rubro Información Complementaria  - Datos del Representante legal / Cónyuge)");
