@@ -28,15 +28,6 @@ const QString kImporte = QStringLiteral("txtImporte");
 const QString kAceptar = QStringLiteral("cmddetalle(0)");
 const QString kFechaVacia = QStringLiteral("__/__/____");
 
-QString fechaTexto(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return rt::Format(v.toDate(), QStringLiteral("dd/mm/yyyy"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return rt::Format(v.toDateTime().date(), QStringLiteral("dd/mm/yyyy"));
-    return v.toString();
-}
-
 } // namespace
 
 LineaComprobante::LineaComprobante(CabeceraPagador& cabecera, bool nuevoDet) : cab_(cabecera), bNuevoDet_(nuevoDet)
@@ -123,7 +114,7 @@ void LineaComprobante::Form_Load()
         setHabilitado(kTipo, false);
         setTexto(kSerie, cab_.valorLinea(QStringLiteral("num_serie_cp")).toString());
         setTexto(kNumero, cab_.valorLinea(QStringLiteral("num_cp")).toString());
-        setTexto(kFecha, fechaTexto(cab_.valorLinea(QStringLiteral("fec_emision_cp"))));
+        setTexto(kFecha, FechaMostrada(cab_.valorLinea(QStringLiteral("fec_emision_cp"))));
         setTexto(kImporte, rt::Format(rt::Val(cab_.valorLinea(QStringLiteral("mto_imp_cp")).toString()).abs(),
                                       QStringLiteral("#########0.#0")));
         for (const QString& n : {kSerie, kNumero, kFecha})

@@ -26,15 +26,6 @@ const QString kFecha = QStringLiteral("MskFec_donacion");
 const QString kMonto = QStringLiteral("TxtMtoRetenido");
 const QString kAceptar = QStringLiteral("CmdITF(0)");
 
-QString fechaTexto(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return rt::Format(v.toDate(), QStringLiteral("dd/mm/yyyy"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return rt::Format(v.toDateTime().date(), QStringLiteral("dd/mm/yyyy"));
-    return v.toString();
-}
-
 QString montoMostrado(const QVariant& v)
 {
     const QString t = Trim(v.toString());
@@ -92,7 +83,7 @@ QString LineaOtras::numeroDoc() const
 
 QString LineaOtras::fechaDeLista() const
 {
-    return fechaTexto(lista_.valorActual(QStringLiteral("fec_donacion")));
+    return FechaMostrada(lista_.valorActual(QStringLiteral("fec_donacion")));
 }
 
 void LineaOtras::Form_Load()

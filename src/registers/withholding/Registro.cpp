@@ -145,3 +145,12 @@ QString PeriodoMostrado(const QString& perTri)
 {
     return rt::Mid(perTri, 5, 2) + rt::Mid(perTri, 1, 4);
 }
+
+QString FechaMostrada(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return rt::Format(v.toDate(), QStringLiteral("dd/mm/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return rt::Format(v.toDateTime().date(), QStringLiteral("dd/mm/yyyy"));
+    return v.toString();
+}

@@ -74,6 +74,8 @@ inline const QString kConfirmaSalir = QStringLiteral("Confirma Salir");
 QString MontoAlmacenado(const QString& texto, const QString& patron = QStringLiteral("#########0.00"));
 // The whole-unit value of an amount text written with separators ("1,234" -> 1234).
 rt::Decimal ValorMontoTecleado(const QString& texto);
+// A stored date as a line shows it: dates and date-times as dd/mm/yyyy, any other value as its text.
+QString FechaMostrada(const QVariant& v);
 // "mm/yyyy" -> "yyyymm"; "mmyyyy" -> "yyyymm".
 QString PeriodoAlmacenado(const QString& periodo);
 // "yyyymm" -> "mmyyyy".
