@@ -31,7 +31,6 @@ namespace {
 constexpr int kFilas = 10000;
 const QString kRuc = QStringLiteral("10123456789");
 
-
 struct Entorno {
     QTemporaryDir dir;
     rt::StderrMessageService silencio; // replaced below by a quiet service
@@ -98,7 +97,11 @@ struct Entorno {
                   {kRuc});
         t.commit();
     }
-    ~Entorno() { e_.Reinicia(); rt::setMessageService(nullptr); }
+    ~Entorno()
+    {
+        e_.Reinicia();
+        rt::setMessageService(nullptr);
+    }
 };
 
 Entorno& entorno()
@@ -158,7 +161,11 @@ void BM_Base_CopiaPreparada(benchmark::State& state)
     Entorno& e = entorno();
     (void)e;
     sqlite3* h = entorno().e_.dbBase->handle();
-    struct Par { const char* lee; const char* escribe; int columnas; };
+    struct Par {
+        const char* lee;
+        const char* escribe;
+        int columnas;
+    };
     const Par pares[] = {
         {"SELECT casilla, per_tri, num_for, num_ord, fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa "
          "FROM F0731PAGOS WHERE tip_doc_d=6 AND doc_id_d=? AND periodo='2012' AND formulario='0744'",
@@ -214,7 +221,12 @@ void BM_Base_CopiaPreparadaVuelta(benchmark::State& state)
     Entorno& e = entorno();
     (void)e;
     sqlite3* h = entorno().e_.dbBase->handle();
-    struct Par { const char* tabla; const char* lee; const char* escribe; int columnas; };
+    struct Par {
+        const char* tabla;
+        const char* lee;
+        const char* escribe;
+        int columnas;
+    };
     const Par pares[] = {
         {"F0731PAGOS", "SELECT * FROM TMP_F0731PAGOS", "INSERT INTO F0731PAGOS VALUES (6,?,'2012','0744',?,?,?,?,?,?,?,?,?,?,'000000')", 10},
         {"F0735RETCAB", "SELECT * FROM TMP_F0735RETCAB", "INSERT INTO F0735RETCAB VALUES (6,?,'2012','0744',?,?,?,?,?,?,?,?,?,?,'000000')", 10},
@@ -229,7 +241,9 @@ void BM_Base_CopiaPreparadaVuelta(benchmark::State& state)
         for (const Par& p : pares) {
             sqlite3_stmt* borra = nullptr;
             sqlite3_prepare_v2(h, (QByteArray("DELETE FROM ") + p.tabla + " WHERE tip_doc_d=6 AND doc_id_d=? AND "
-                                   "periodo='2012' AND formulario='0744'").constData(), -1, &borra, nullptr);
+                                                                          "periodo='2012' AND formulario='0744'")
+                                      .constData(),
+                               -1, &borra, nullptr);
             sqlite3_bind_text(borra, 1, ruc.constData(), int(ruc.size()), SQLITE_STATIC);
             sqlite3_step(borra);
             sqlite3_finalize(borra);
@@ -266,9 +280,13 @@ void BM_CopiasDeGrabacion(benchmark::State& state)
     Frm0728Modelo m(entorno().e_);
     VentanaModelo v(m);
     AlmacenDeclaracion almacen(entorno().e_, v);
-    struct Par { const char* tabla; const char* temporal; int campos; int indice; };
-    const Par pares[] = {{"F0731PAGOS", "TMP_F0731PAGOS", 10, 8}, {"F0735RETCAB", "TMP_F0735RETCAB", 10, 8},
-                         {"F0731RETDET", "TMP_F0731RETDET", 10, 10}, {"F0731DETRTA", "TMP_F0731DETRTA", 6, 8}};
+    struct Par {
+        const char* tabla;
+        const char* temporal;
+        int campos;
+        int indice;
+    };
+    const Par pares[] = {{"F0731PAGOS", "TMP_F0731PAGOS", 10, 8}, {"F0735RETCAB", "TMP_F0735RETCAB", 10, 8}, {"F0731RETDET", "TMP_F0731RETDET", 10, 10}, {"F0731DETRTA", "TMP_F0731DETRTA", 6, 8}};
     for (auto _ : state) {
         db::Transaction t(*entorno().e_.dbBase);
         for (const Par& p : pares)

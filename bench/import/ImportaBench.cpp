@@ -64,16 +64,16 @@ struct Entorno {
             for (int mes = 1; mes <= 12; ++mes)
                 for (const QByteArray& ruc : rucs) {
                     datos[m - 1] += "6|" + ruc + "|AGENTE " + ruc.right(4) + "|2012" + QByteArray::number(mes).rightJustified(2, '0')
-                        + "|" + QByteArray::number(mes * 10 + 0.25) + "|\r\n";
+                                    + "|" + QByteArray::number(mes * 10 + 0.25) + "|\r\n";
                     ++registros;
                 }
         // 20,000 payments and 20,000 vouchers.
         for (int i = 1; i <= 20000; ++i) {
             const QByteArray mes = QByteArray::number(i % 12 + 1).rightJustified(2, '0');
             datos[0] += "2012" + mes + "|5703|" + QByteArray::number(i) + "|2012" + mes + "15|" + QByteArray::number(i % 500 + 1)
-                + ".50|0|0|\r\n";
+                        + ".50|0|0|\r\n";
             datos[2] += "6|" + rucs[i % 1000] + "|AGENTE|2012" + mes + "|02|0001|" + QByteArray::number(i) + "|2012" + mes
-                + "10|" + QByteArray::number(i % 90 + 1) + "|\r\n";
+                        + "10|" + QByteArray::number(i % 90 + 1) + "|\r\n";
             registros += 2;
         }
         miembros = PruebaMiembros(datos);

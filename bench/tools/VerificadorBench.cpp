@@ -32,34 +32,53 @@ struct Par {
 
 // The box-to-detail pairs the checks compare, in their order.
 const Par kPares[] = {
-    {107, "F0735RETCAB", "mto_total"},    {350, "F0741RETCAB", "mto_total"},    {108, "F0735RETCAB", "mto_total"},
-    {359, "F0735RETCAB", "mto_total"},    {130, "F0735RETCAB", "mto_total"},    {131, "F0735RETCAB", "mto_total"},
-    {111, "F0735RETCAB", "mto_total"},    {522, "F0735RETCAB", "mto_total"},    {519, "F0735RETCAB", "mto_total"},
-    {122, "F0731FEXT", "mto_retenido"},   {386, "F0731NORMAS", "mto_retenido"}, {540, "F0731NORMAS", "mto_retenido"},
-    {133, "F0731PAGOS", "mto_trib"},      {358, "F0731PAGOS", "mto_trib"},      {128, "F0731PAGOS", "mto_trib"},
-    {127, "F0731PAGCTA", "mto_trib"},     {355, "F0741RETCAB", "mto_total"},    {350, "F0741DETRTA", "mto_retenido"},
-    {355, "F0741DETRTA", "mto_retenido"}, {107, "F0731RETDET", "mto_imp_cp"},   {108, "F0731DETRTA", "mto_retenido"},
-    {111, "F0731DETRTA", "mto_retenido"}, {359, "F0731DETRTA", "mto_retenido"}, {130, "F0731DETRTA", "mto_retenido"},
+    {107, "F0735RETCAB", "mto_total"},
+    {350, "F0741RETCAB", "mto_total"},
+    {108, "F0735RETCAB", "mto_total"},
+    {359, "F0735RETCAB", "mto_total"},
+    {130, "F0735RETCAB", "mto_total"},
+    {131, "F0735RETCAB", "mto_total"},
+    {111, "F0735RETCAB", "mto_total"},
+    {522, "F0735RETCAB", "mto_total"},
+    {519, "F0735RETCAB", "mto_total"},
+    {122, "F0731FEXT", "mto_retenido"},
+    {386, "F0731NORMAS", "mto_retenido"},
+    {540, "F0731NORMAS", "mto_retenido"},
+    {133, "F0731PAGOS", "mto_trib"},
+    {358, "F0731PAGOS", "mto_trib"},
+    {128, "F0731PAGOS", "mto_trib"},
+    {127, "F0731PAGCTA", "mto_trib"},
+    {355, "F0741RETCAB", "mto_total"},
+    {350, "F0741DETRTA", "mto_retenido"},
+    {355, "F0741DETRTA", "mto_retenido"},
+    {107, "F0731RETDET", "mto_imp_cp"},
+    {108, "F0731DETRTA", "mto_retenido"},
+    {111, "F0731DETRTA", "mto_retenido"},
+    {359, "F0731DETRTA", "mto_retenido"},
+    {130, "F0731DETRTA", "mto_retenido"},
     {131, "F0731DETRTA", "mto_retenido"},
 };
 constexpr int kPares_n = int(sizeof(kPares) / sizeof(kPares[0]));
-constexpr int kFilasPorPar = kFilas / kPares_n;  // 400 rows of 12.50: every box holds 5000
+constexpr int kFilasPorPar = kFilas / kPares_n; // 400 rows of 12.50: every box holds 5000
 const char* kImporte = "12.50";
 const char* kValorCasilla = "5000";
 
-const char* kTablas[] = {"F0735RETCAB", "F0741RETCAB", "F0731FEXT",   "F0731NORMAS", "F0731PAGOS",
+const char* kTablas[] = {"F0735RETCAB", "F0741RETCAB", "F0731FEXT", "F0731NORMAS", "F0731PAGOS",
                          "F0731PAGCTA", "F0741DETRTA", "F0731RETDET", "F0731DETRTA"};
-
 
 // A value for key field `c` of row `i` that keeps the rows of one box apart.
 QVariant ValorClave(const Campo& c, int i)
 {
     switch (c.tipo) {
-    case Tipo::Byte: return 1;
+    case Tipo::Byte:
+        return 1;
     case Tipo::Integer:
-    case Tipo::Long: return 6;
-    case Tipo::Date: return QDate(2012, 3, 1);
-    case Tipo::Text: break;
+    case Tipo::Long:
+        return 6;
+    case Tipo::Date:
+        return QDate(2012, 3, 1);
+    case Tipo::Text:
+        break;
     }
     const int ancho = qMin(c.ancho > 0 ? c.ancho : 8, 8);
     int modulo = 1;

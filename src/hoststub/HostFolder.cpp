@@ -180,10 +180,10 @@ int ansiCode(QChar c)
     const ushort u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return u;
-    static const ushort high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    static const ushort high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+                                    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
     for (int i = 0; i < 32; ++i)
         if (high[i] && high[i] == u)
             return 0x80 + i;
@@ -467,8 +467,7 @@ HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString
             QList<QVariant> values;
             for (int i = 0; i < rs->FieldCount(); ++i)
                 values << rs->Fields(i);
-            e = base->execute(QStringLiteral("UPDATE HCAB SET cNumero = ?") + cabWhere +
-                                  QStringLiteral(" AND Correl = ? AND Semana = ?"),
+            e = base->execute(QStringLiteral("UPDATE HCAB SET cNumero = ?") + cabWhere + QStringLiteral(" AND Correl = ? AND Semana = ?"),
                               {RecordControlCode(values, 6), rucKey, periodoKey, formKey, correl,
                                rs->Fields(QStringLiteral("Semana"))});
             if (!e.ok())

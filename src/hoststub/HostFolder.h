@@ -16,8 +16,8 @@ struct HostDefaults {
 
 struct HostResult {
     bool ok = false;
-    QString error;       // why it failed (never holds a password)
-    QStringList notes;   // what was created or kept
+    QString error;     // why it failed (never holds a password)
+    QStringList notes; // what was created or kept
 };
 
 // Creates (or completes) the host folder `dir`: RPT/, TMP/, tmp/env744.txt, the database with the

@@ -30,8 +30,8 @@ TableDef table(const char* name, QList<FieldDef> fields, QStringList key)
 QList<TableDef> buildTables()
 {
     const QList<FieldDef> headerData = {text("fec_pro", 10), text("bcolibrad", 2), text("nrocheque", 15),
-                                        text("cheque", 15),   text("efectivo", 15),  text("rectifica", 1),
-                                        byte("estado"),       text("control", 8)};
+                                        text("cheque", 15), text("efectivo", 15), text("rectifica", 1),
+                                        byte("estado"), text("control", 8)};
     QList<FieldDef> cab = {byte("tip_doc_d"), text("DOC_ID_D", 15), text("periodo", 6), text("Formulario", 4),
                            integer("Semana")};
     cab += headerData;
@@ -127,8 +127,7 @@ bool IsValidRuc(const QString& ruc)
 QList<DemoRow> DemoRows(const QString& sysUser)
 {
     auto taxpayer = [&](const char* ruc, const char* p, const char* m, const char* n1, const char* n2) {
-        const QString name = QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(p), QString::fromUtf8(m),
-                                                                QString::fromUtf8(n1), QString::fromUtf8(n2));
+        const QString name = QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(p), QString::fromUtf8(m), QString::fromUtf8(n1), QString::fromUtf8(n2));
         return DemoRow{QStringLiteral("CONT"),
                        {6, QString::fromLatin1(ruc), name, 2, QString::fromUtf8(p), QString::fromUtf8(m),
                         QString::fromUtf8(n1), QString::fromUtf8(n2), sysUser}};

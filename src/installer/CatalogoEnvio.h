@@ -6,13 +6,13 @@
 // Rows of the submission catalogue envio_t that the installer loads for form 0744 from env744.txt.
 
 struct FilaEnvio {
-    QString tablaO;    // field 1, trimmed
-    QString tablaD;    // field 2 as is; one blank when empty
-    QString tablaExt;  // field 3, trimmed
-    int indice = 0;    // fields 4 to 6: 0 to 255
+    QString tablaO;   // field 1, trimmed
+    QString tablaD;   // field 2 as is; one blank when empty
+    QString tablaExt; // field 3, trimmed
+    int indice = 0;   // fields 4 to 6: 0 to 255
     int obliga = 0;
     int cTipDocD = 0;
-    double cDocIdD = 0;  // fields 7 to 12
+    double cDocIdD = 0; // fields 7 to 12
     double cFormulario = 0;
     double cPeriodo = 0;
     double cEstado = 0;

@@ -7,11 +7,16 @@ namespace {
 db::FieldType tipoCampo(Tipo t)
 {
     switch (t) {
-    case Tipo::Byte: return db::FieldType::Byte;
-    case Tipo::Integer: return db::FieldType::Integer;
-    case Tipo::Long: return db::FieldType::Long;
-    case Tipo::Date: return db::FieldType::Date;
-    case Tipo::Text: break;
+    case Tipo::Byte:
+        return db::FieldType::Byte;
+    case Tipo::Integer:
+        return db::FieldType::Integer;
+    case Tipo::Long:
+        return db::FieldType::Long;
+    case Tipo::Date:
+        return db::FieldType::Date;
+    case Tipo::Text:
+        break;
     }
     return db::FieldType::Text;
 }

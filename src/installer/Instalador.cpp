@@ -26,8 +26,7 @@ bool esSeparador(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\
 } // namespace
 
 Instalador::Instalador(QString iniPath)
-    : iniPath_(std::move(iniPath))
-    , avisos_([](const QString& texto) { std::fprintf(stderr, "%s\n", qUtf8Printable(texto)); })
+    : iniPath_(std::move(iniPath)), avisos_([](const QString& texto) { std::fprintf(stderr, "%s\n", qUtf8Printable(texto)); })
 {
 }
 
@@ -172,7 +171,7 @@ void Instalador::CreaTablas()
     for (const TablaModulo& t : TablasModulo()) {
         const QString nombre = QLatin1String(t.nombre);
         if (renovadas_.contains(nombre))
-            continue;  // made anew with its rules a moment ago
+            continue; // made anew with its rules a moment ago
         if (ExisteTabla(nombre)) {
             // Kept as found; only the field rules are made sure of (a text field refuses "" unless
             // granted, a grant made earlier stays).
@@ -268,7 +267,7 @@ bool Instalador::ExisteEnvio(const QString& tablaO)
     auto rs = dbDatos_->openRecordset(QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?"),
                                       {kFormulario, tablaO}, db::RecordsetType::Snapshot, &e);
     if (!rs || !e.ok())
-        ErrorNoControlado(e.ok() ? dbDatos_->lastError() : e);  // an open transaction rolls back
+        ErrorNoControlado(e.ok() ? dbDatos_->lastError() : e); // an open transaction rolls back
     return !rs->Eof();
 }
 

@@ -16,9 +16,9 @@ class Instalador {
 public:
     // Exit status of the program.
     enum Salida {
-        Correcto = 0,          // everything done
-        Terminado = 1,         // ended on an error before the work was complete
-        ConErrores = 2,        // the run went through, but at least one statement was refused
+        Correcto = 0,   // everything done
+        Terminado = 1,  // ended on an error before the work was complete
+        ConErrores = 2, // the run went through, but at least one statement was refused
     };
 
     // iniPath: the host's KV000.INI (empty: located the usual way).
@@ -72,5 +72,5 @@ private:
     std::unique_ptr<db::Database> dbDatos_;
     std::function<void(const QString&)> avisos_;
     int fallidas_ = 0;
-    QStringList renovadas_;  // work tables made anew by BorraTemporales in this run
+    QStringList renovadas_; // work tables made anew by BorraTemporales in this run
 };

@@ -8,14 +8,14 @@
 struct FilaParametro {
     const char* numero;
     const char* argumento;
-    const char* funcion;      // UTF-8; trailing blanks are data
+    const char* funcion; // UTF-8; trailing blanks are data
     const char* correlParam;
-    bool soloActualiza;       // written only when the host already holds the row
+    bool soloActualiza; // written only when the host already holds the row
 };
 
 struct CodigoReporte {
     const char* codrep;
-    const char* descripcion;  // UTF-8
+    const char* descripcion; // UTF-8
     int tipo;
 };
 

@@ -6,7 +6,11 @@
 
 // The module's own tables: field layouts and primary keys, in the order the installer creates them.
 
-enum class Tipo { Byte, Integer, Long, Text, Date };
+enum class Tipo { Byte,
+                  Integer,
+                  Long,
+                  Text,
+                  Date };
 
 struct Campo {
     const char* nombre;

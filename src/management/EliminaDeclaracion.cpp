@@ -8,7 +8,7 @@ bool esCabeceraODetalle(const QString& tabla)
 {
     const QString t = tabla.toUpper();
     return t == QLatin1String("CAB") || t == QLatin1String("DET") || t == QLatin1String("HCAB")
-        || t == QLatin1String("HDET");
+           || t == QLatin1String("HDET");
 }
 
 } // namespace
@@ -16,13 +16,27 @@ bool esCabeceraODetalle(const QString& tabla)
 const QStringList& TablasDeclaracion()
 {
     static const QStringList tablas = {
-        QStringLiteral("DET"),          QStringLiteral("CAB"),          QStringLiteral("F0724DIVIDEND"),
-        QStringLiteral("F0724EXTRANJ"), QStringLiteral("F0724FIDEICOM"), QStringLiteral("F0728ITF"),
-        QStringLiteral("F0728RET"),     QStringLiteral("F0731DETRTA"),   QStringLiteral("F0731FEXT"),
-        QStringLiteral("F0731NORMAS"),  QStringLiteral("F0731PAGOS"),    QStringLiteral("F0735RETCAB"),
-        QStringLiteral("F0731RETDET"),  QStringLiteral("F0731PAGCTA"),   QStringLiteral("F0731CONDOMI"),
-        QStringLiteral("F0731FIDEI"),   QString::fromLatin1(kImporta),   QStringLiteral("F0735CORREL"),
-        QStringLiteral("F0735DIFCAS"),  QStringLiteral("F0741RETCAB"),   QStringLiteral("F0741DETRTA"),
+        QStringLiteral("DET"),
+        QStringLiteral("CAB"),
+        QStringLiteral("F0724DIVIDEND"),
+        QStringLiteral("F0724EXTRANJ"),
+        QStringLiteral("F0724FIDEICOM"),
+        QStringLiteral("F0728ITF"),
+        QStringLiteral("F0728RET"),
+        QStringLiteral("F0731DETRTA"),
+        QStringLiteral("F0731FEXT"),
+        QStringLiteral("F0731NORMAS"),
+        QStringLiteral("F0731PAGOS"),
+        QStringLiteral("F0735RETCAB"),
+        QStringLiteral("F0731RETDET"),
+        QStringLiteral("F0731PAGCTA"),
+        QStringLiteral("F0731CONDOMI"),
+        QStringLiteral("F0731FIDEI"),
+        QString::fromLatin1(kImporta),
+        QStringLiteral("F0735CORREL"),
+        QStringLiteral("F0735DIFCAS"),
+        QStringLiteral("F0741RETCAB"),
+        QStringLiteral("F0741DETRTA"),
     };
     return tablas;
 }
@@ -61,7 +75,7 @@ db::DbError Borra(db::Database& base, const QString& sTabla, bool bHisto, const 
         return db::DbError::make(db::jet::TableNotFound, sTabla);
 
     QString sql = QStringLiteral("DELETE FROM ") + tabla
-        + QStringLiteral(" WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?");
+                  + QStringLiteral(" WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?");
     QVariantList valores = {clave.ruc, clave.periodo, clave.formulario};
     if (esCabeceraODetalle(tabla)) {
         sql += QStringLiteral(" AND SEMANA = ?");

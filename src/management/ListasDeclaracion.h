@@ -19,7 +19,7 @@ class EstadoAplicacion;
 
 // One designed column of a list grid.
 struct ColumnaLista {
-    QString campo;                 // field of the rows, matched without regard to case
+    QString campo; // field of the rows, matched without regard to case
     QString titulo;
     int anchoTwips = 1200;
     bool visible = true;

@@ -15,9 +15,9 @@ inline constexpr const char* kRecuperado = "Se termino de recuperar la informaci
 inline constexpr const char* kNoRecuperado = "No se recupero la información.";
 
 struct ResultadoRecuperacion {
-    bool recuperada = false;  // committed
-    bool rechazada = false;   // the user declined to overwrite the working declaration
-    db::DbError error;        // why it failed (nothing changed)
+    bool recuperada = false; // committed
+    bool rechazada = false;  // the user declined to overwrite the working declaration
+    db::DbError error;       // why it failed (nothing changed)
 };
 
 // Asks "Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?" when a working

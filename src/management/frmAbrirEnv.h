@@ -7,7 +7,9 @@
 class EstadoAplicacion;
 class QLabel;
 class QPushButton;
-namespace ui { class Grid; }
+namespace ui {
+class Grid;
+}
 
 // The list of every sent version of the form: Registrar opens the declaration window on the chosen
 // version (its order number), or, with bRecuperar, Recuperar opens the restore and Visualizar

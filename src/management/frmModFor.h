@@ -8,7 +8,9 @@ class EstadoAplicacion;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-namespace ui { class Grid; }
+namespace ui {
+class Grid;
+}
 
 // The list of stored declarations to modify (iOperacion 2) or to delete (3), working or, with
 // bListaEnviadas, sent versions in state 1. Its data and deletion are window-free

@@ -161,9 +161,9 @@ QString ConsultasImpresion::NombreRetenedor(const QString& sCasilla, int iTipDoc
     QVariantList valores;
     const QString donde = DondeDeclaracion(ganancias ? QStringLiteral("F0741RETCAB") : QStringLiteral("F0735RETCAB"), &valores);
     const QString nombre = ganancias
-        ? QStringLiteral("SELECT des_razon AS describe")
-        : QStringLiteral("SELECT ifnull(des_razon, '') || ifnull(des_ape_pat, '') || ' ' || ifnull(des_ape_mat, '') || ' ' "
-                         "|| ifnull(des_nombres, '') AS describe");
+                               ? QStringLiteral("SELECT des_razon AS describe")
+                               : QStringLiteral("SELECT ifnull(des_razon, '') || ifnull(des_ape_pat, '') || ' ' || ifnull(des_ape_mat, '') || ' ' "
+                                                "|| ifnull(des_nombres, '') AS describe");
     valores << sCasilla << iTipDocRet << sNumDocRet;
     auto rs = Consulta(nombre + donde + QStringLiteral(" AND casilla = ? AND tip_doc_ret = ? AND num_doc_ret = ?"), valores);
     const QString r = rs->Eof() ? QString() : rt::Trim(Texto(rs->Fields(0)));

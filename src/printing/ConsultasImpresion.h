@@ -79,7 +79,7 @@ private:
 
     const EntornoImpresion& entorno_;
     DeclaracionImpresa declaracion_;
-    QHash<QString, QString> cache_;  // look-ups, valid for the job's single read
+    QHash<QString, QString> cache_; // look-ups, valid for the job's single read
 };
 
 // Whole amount of a text read as the database's "field * 1" does: the leading number (Val).

@@ -17,10 +17,10 @@ class Database;
 
 struct EntornoImpresion {
     db::Database* base = nullptr;
-    bool listaEnviadas = false;                       // sent declarations: history tables under Correl
-    QString ejercicio = QStringLiteral("2012");       // fiscal period
-    QString rutaRpt;                                  // spool folder (no trailing separator)
-    QString usuario;                                  // the INI user (list filter)
+    bool listaEnviadas = false;                 // sent declarations: history tables under Correl
+    QString ejercicio = QStringLiteral("2012"); // fiscal period
+    QString rutaRpt;                            // spool folder (no trailing separator)
+    QString usuario;                            // the INI user (list filter)
 
     // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
     std::function<QString()> tipoUsuario;
@@ -36,20 +36,22 @@ struct EntornoImpresion {
 
 // The declaration in hand, taken from the chosen row of the chooser's list.
 struct DeclaracionImpresa {
-    QString ruc;           // trimmed
-    QString razonSocial;   // trimmed
+    QString ruc;         // trimmed
+    QString razonSocial; // trimmed
     int semana = 0;
-    QString correl;        // sent declarations only
-    QString nroOrden;      // sent declarations only; blank prints no order line
+    QString correl;   // sent declarations only
+    QString nroOrden; // sent declarations only; blank prints no order line
     QString nroControl;
 };
 
 // The chooser's option buttons and annex boxes.
-enum class OpcionImpresion { Declaracion = 5, Anexo = 4, DeclaracionYAnexo = 3 };
+enum class OpcionImpresion { Declaracion = 5,
+                             Anexo = 4,
+                             DeclaracionYAnexo = 3 };
 
 struct OpcionesImpresion {
     OpcionImpresion opcion = OpcionImpresion::Declaracion;
-    std::array<bool, 10> anexos{};  // elements 1..9: chkanexos731(1) to (9)
+    std::array<bool, 10> anexos{}; // elements 1..9: chkanexos731(1) to (9)
 
     bool ImprimeDeclaracion() const { return opcion != OpcionImpresion::Anexo; }
     bool PideAnexos() const { return opcion != OpcionImpresion::Declaracion; }
@@ -58,8 +60,8 @@ struct OpcionesImpresion {
 
 // Box values and payment data of the declaration being printed.
 struct CasillasImpresion {
-    std::array<QString, 701> aValorCasilla;     // boxes 1..700 (element 0 unused)
-    std::array<QString, 200> aValorCasilla800;  // boxes 800..999 at index - 800
+    std::array<QString, 701> aValorCasilla;    // boxes 1..700 (element 0 unused)
+    std::array<QString, 200> aValorCasilla800; // boxes 800..999 at index - 800
     QString sBcoLibrad;
     QString sNroCheque;
     QString sRectifica;

@@ -101,7 +101,7 @@ void ImpLinea::EscribeCabecera(int& hoja, int desplazamiento, const QString& tab
     if (hoja != 0) {
         EscribePos(0, 0, kNuevaHoja, false, 0, 0);
         QString orientacion = tabla == QLatin1String("F0724EXTRANJ") ? EtiquetaSpool::OrientacionHorizontal
-                                                                      : EtiquetaSpool::OrientacionVertical;
+                                                                     : EtiquetaSpool::OrientacionVertical;
         EscribeLinea(orientacion);
     }
     const int d = desplazamiento;

@@ -43,9 +43,9 @@ inline QString NumeroHojas(int n) { return QStringLiteral("<!nHojas!>%1<!/nHojas
 struct DatosCabecera {
     QString rucDeclarante;
     QString razonSocial;
-    QString nroOrden;     // blank for a working declaration
+    QString nroOrden; // blank for a working declaration
     QString nroControl;
-    QString casilla028;   // stored value of box 28, "" when the declaration has none
+    QString casilla028; // stored value of box 28, "" when the declaration has none
 };
 
 // `text` preceded by blanks up to `ancho` characters (at most 80 added); unchanged when not shorter.
@@ -64,11 +64,11 @@ public:
 
     // Print state. The job sets iNroHojas 1 and iLineaHoja 0 before its first page, and
     // iPaginaReporte -1 before the job.
-    int iNroHojas = 1;        // sheet counter of the plain-line writer; tags only while <= 1
-    int iLineaHoja = 0;       // lines written on the current sheet by EscribeLinea
-    int iAnchoLinea = 104;    // line width of plain reports (sheet length 83, 85 below 83)
-    int iPosLinea = 0;        // y of the last plain line (16-bit; overflow is error 6)
-    int iPaginaReporte = -1;  // sheet begun last by EscribeCabecera
+    int iNroHojas = 1;       // sheet counter of the plain-line writer; tags only while <= 1
+    int iLineaHoja = 0;      // lines written on the current sheet by EscribeLinea
+    int iAnchoLinea = 104;   // line width of plain reports (sheet length 83, 85 below 83)
+    int iPosLinea = 0;       // y of the last plain line (16-bit; overflow is error 6)
+    int iPaginaReporte = -1; // sheet begun last by EscribeCabecera
     // Lines per sheet of EscribeLinea; 0 takes the rule of iAnchoLinea (83, or 85 below 83 columns).
     // The report tool's summary uses 80.
     int lineasPorHojaFijas = 0;

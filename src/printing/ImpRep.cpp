@@ -9,7 +9,7 @@
 namespace {
 
 const QString kMascaraCasilla = QStringLiteral("###,###,###,##0;(###,###,###,##0)");
-const int kAnio = 2012;  // the fiscal year the printed labels name
+const int kAnio = 2012; // the fiscal year the printed labels name
 
 // Layout of pages 1 and 3.
 constexpr int kIzquierda = 150;
@@ -25,9 +25,9 @@ int TopeFila(int k) { return 2820 + kAlto * k; }
 
 // Page 2: the three box cells and the three amount columns.
 struct Columna {
-    int celda;    // left edge of the box cell
-    int numero;   // x of the box number
-    int importe;  // x of the amount
+    int celda;   // left edge of the box cell
+    int numero;  // x of the box number
+    int importe; // x of the amount
 };
 constexpr Columna kColumnas[4] = {{0, 0, 0}, {4345, 4375, 4825}, {6550, 6600, 7050}, {8775, 8825, 9275}};
 
@@ -38,10 +38,14 @@ QString Marca(bool si) { return si ? QStringLiteral(" X") : QString(); }
 QString TextoErrorImpresion(int numero, const QString& descripcion)
 {
     switch (numero) {
-    case 20545: return QStringLiteral("La Impresión ha sido Cancelada.");
-    case 482: return QStringLiteral("No existe una impresora seleccionada.Verifique.");
-    case 380: return QStringLiteral("No Existe Información a Imprimir.Verifique.");
-    default: return QStringLiteral("Error Técnico : (") + rt::Str(numero) + QStringLiteral(") ") + descripcion;
+    case 20545:
+        return QStringLiteral("La Impresión ha sido Cancelada.");
+    case 482:
+        return QStringLiteral("No existe una impresora seleccionada.Verifique.");
+    case 380:
+        return QStringLiteral("No Existe Información a Imprimir.Verifique.");
+    default:
+        return QStringLiteral("Error Técnico : (") + rt::Str(numero) + QStringLiteral(") ") + descripcion;
     }
 }
 
@@ -180,13 +184,13 @@ void ImpRep::CasillaEnColumna(int columna, int y, int casilla, int hoja)
 namespace {
 
 struct FilaHoja {
-    int fila;          // row k of the grid
-    int lineas;        // 1, or 2 for a two-line row
-    bool marco;        // framed
-    bool soloMarco;    // framed without the box-number cell
+    int fila;       // row k of the grid
+    int lineas;     // 1, or 2 for a two-line row
+    bool marco;     // framed
+    bool soloMarco; // framed without the box-number cell
     const char* linea1;
     const char* linea2;
-    int casilla;       // 0: no box number or amount
+    int casilla; // 0: no box number or amount
     int x;
     bool negrita;
 };
@@ -215,7 +219,7 @@ const FilaHoja kHoja1[] = {
     {22, 1, false, false, "RENTA DE TRABAJO Y FUENTE / EXTRANJERA", nullptr, 0, 3000, true},
     {23, 1, true, true, "CUARTA CATEGORIA ", nullptr, 0, 250, true},
     {24, 2, true, false, "Renta bruta obtenida por el ejercicio individual ", "(Profesión, arte, ciencia u oficio)", 107, 250, false},
-    {26, 1, true, false, nullptr, nullptr, 507, 250, false},  // label composed from the tax unit
+    {26, 1, true, false, nullptr, nullptr, 507, 250, false}, // label composed from the tax unit
     {27, 2, true, false, "Renta neta obtenida por ejercic. individual ", "(Profesión,arte,ciencia u oficio) Cas.107 - Cas.507", 508, 250, false},
     {29, 1, true, false, "Otras rentas de cuarta categoría", nullptr, 108, 250, false},
     {30, 1, true, false, "TOTAL RENTAS DE CUARTA CATEGORÍA                    (Cas. 508 + Cas. 108)", nullptr, 509, 250, false},
@@ -536,8 +540,7 @@ void ImpRep::ImprimeHoja3()
         imp_.EscribeCuadro(kCeldaX1, tope, kCeldaX2, tope + kAlto, hoja);
     }
     t(3500, 10710, QStringLiteral("INFORMACION COMPLEMENTARIA"), true);
-    t(250, 10980, QStringLiteral("A.Detalle de gastos por alq.de bienes muebles e inmuebles corres.al año ") + QString::number(kAnio)
-                      + QStringLiteral(" pagados o no en dicho año"),
+    t(250, 10980, QStringLiteral("A.Detalle de gastos por alq.de bienes muebles e inmuebles corres.al año ") + QString::number(kAnio) + QStringLiteral(" pagados o no en dicho año"),
       true);
     t(250, 11520, QStringLiteral("Apellidos y nombres, denominación o razón social de la"));
     t(250, 11790, QStringLiteral("persona que le alquila o sub-alquila el bien mueble "));

@@ -18,7 +18,7 @@ struct LineaAnexo {
     const char* texto;
     bool negrita;
     int tamano;
-    int casilla;  // 0: no amount on this line
+    int casilla; // 0: no amount on this line
 };
 
 const LineaAnexo kAnexo200[] = {
@@ -52,8 +52,7 @@ const LineaAnexo kAnexo200[] = {
     {11520, "Total rentas inafectas", true, 8, 201},
 };
 
-const int kMarcosAnexo200[][2] = {{2820, 3900}, {3900, 4440}, {4440, 6060}, {6060, 6600}, {7410, 7950}, {7950, 8490},
-                                  {8490, 9030}, {9030, 9570}, {9570, 10110}, {10110, 10650}, {10650, 11190}};
+const int kMarcosAnexo200[][2] = {{2820, 3900}, {3900, 4440}, {4440, 6060}, {6060, 6600}, {7410, 7950}, {7950, 8490}, {8490, 9030}, {9030, 9570}, {9570, 10110}, {10110, 10650}, {10650, 11190}};
 
 // ---- column heads ----
 
@@ -72,8 +71,7 @@ QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
         return false;
     };
     if (es({"107"}))
-        return {{300, "Tipo   "}, {1300, "Num. Docum."}, {2600, "Apelli.,Nom./Raz. Soc."}, {5000, "Período"}, {5900, "Tipo"},
-                {7000, "Serie"}, {7700, "Número"}, {8700, "Fecha"}, {9700, "Ing. Atribuido"}};
+        return {{300, "Tipo   "}, {1300, "Num. Docum."}, {2600, "Apelli.,Nom./Raz. Soc."}, {5000, "Período"}, {5900, "Tipo"}, {7000, "Serie"}, {7700, "Número"}, {8700, "Fecha"}, {9700, "Ing. Atribuido"}};
     if (es({"108"}))
         return {{300, "Tipo"}, {1300, "Num. Docum."}, {2800, "Apellidos,Nombres/Razón Social"}, {6750, "Período"}, {7900, "Ingreso atribuido"}};
     if (es({"111"}))
@@ -83,20 +81,15 @@ QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
     if (es({"122"}))
         return {{300, "País"}, {7900, "Monto del Impuesto"}};
     if (es({"127"}))
-        return {{300, "Período"}, {1100, "Form."}, {1700, "N. Ord."}, {2700, "Fec.Pago"}, {3700, "Saldo"}, {4700, "Exp."},
-                {5400, "Otr.Créd."}, {6400, "P.Sin Int"}, {8000, "Total"}, {9000, "Int."}, {10000, "Pag.Tot."}};
+        return {{300, "Período"}, {1100, "Form."}, {1700, "N. Ord."}, {2700, "Fec.Pago"}, {3700, "Saldo"}, {4700, "Exp."}, {5400, "Otr.Créd."}, {6400, "P.Sin Int"}, {8000, "Total"}, {9000, "Int."}, {10000, "Pag.Tot."}};
     if (es({"128", "358"}))
-        return {{300, "Período"}, {1100, "Form."}, {1700, "N.Ord.Ope."}, {3000, "Fec.Pago"}, {4400, "Pago Sin Interés"},
-                {7800, "Interés"}, {9600, "Pago Total"}};
+        return {{300, "Período"}, {1100, "Form."}, {1700, "N.Ord.Ope."}, {3000, "Fec.Pago"}, {4400, "Pago Sin Interés"}, {7800, "Interés"}, {9600, "Pago Total"}};
     if (es({"133"}))
-        return {{300, "Período"}, {1100, "Form."}, {1700, "Nro Ord Ope"}, {2900, "Fecha de pago"}, {5000, "Pag.sin Int."},
-                {6600, "Intereses"}, {8000, "Pago Total"}, {9400, "Ing. Grav. Decl."}};
+        return {{300, "Período"}, {1100, "Form."}, {1700, "Nro Ord Ope"}, {2900, "Fecha de pago"}, {5000, "Pag.sin Int."}, {6600, "Intereses"}, {8000, "Pago Total"}, {9400, "Ing. Grav. Decl."}};
     if (es({"350"}))
-        return {{300, "Fte. de Renta"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4300, "Apellidos,Nombres/Razón Social"},
-                {8650, "Período"}, {10200, "Ganancia"}};
+        return {{300, "Fte. de Renta"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4300, "Apellidos,Nombres/Razón Social"}, {8650, "Período"}, {10200, "Ganancia"}};
     if (es({"355"}))
-        return {{300, "Fte. Pérdidas"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4300, "Apellidos,Nombres/Razón Social"},
-                {8650, "Período"}, {10200, "Pérdida"}};
+        return {{300, "Fte. Pérdidas"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4300, "Apellidos,Nombres/Razón Social"}, {8650, "Período"}, {10200, "Pérdida"}};
     if (es({"386", "540"}))
         return {{300, "Tipo"}, {3300, "Número"}, {7600, "Monto"}};
     if (es({"519"}))
@@ -106,8 +99,7 @@ QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
     if (c.isEmpty() && tabla == QLatin1String("F0731CONDOMI"))
         return {{300, "Tipo Documento"}, {2630, "Número de Documento"}};
     if (c.isEmpty() && tabla == QLatin1String("F0731FIDEI"))
-        return {{300, "Fiduciario"}, {2430, "Fideicomitente"}, {4700, "Tipo de Patrimonio"}, {7170, "Tipo de Fideicomiso"},
-                {9490, "Saldo 31/12/2012"}};
+        return {{300, "Fiduciario"}, {2430, "Fideicomitente"}, {4700, "Tipo de Patrimonio"}, {7170, "Tipo de Fideicomiso"}, {9490, "Saldo 31/12/2012"}};
     return {};
 }
 
@@ -121,7 +113,7 @@ struct Total {
     const char* campo;
     const char* mascara;
     int xValor;
-    bool porTabla;  // SumaTabla without box filter
+    bool porTabla; // SumaTabla without box filter
 };
 
 const Total kTotales[] = {
@@ -212,8 +204,7 @@ void ImpRep::TitulosTabla(int iHoja, int iY, const QString& sTabla)
 {
     if (sTabla != QLatin1String("F0724DIVIDEND"))
         return;
-    const Cabeza cabezas[] = {{300, "R.U.C."}, {1250, "Razón Social"}, {5550, "Fecha de Pago Dividendo"},
-                              {7550, "Dividendo Percibido"}, {9800, "Retención"}};
+    const Cabeza cabezas[] = {{300, "R.U.C."}, {1250, "Razón Social"}, {5550, "Fecha de Pago Dividendo"}, {7550, "Dividendo Percibido"}, {9800, "Retención"}};
     for (const Cabeza& c : cabezas)
         Texto(c.x, iY, U(c.texto), true, iHoja, iTamanoLetra_);
 }
@@ -292,7 +283,7 @@ void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const
 
 void ImpRep::ImprimeDividendos(const QString& sTabla, const QString& sTitulo, int iCasilla)
 {
-    Q_UNUSED(iCasilla);  // the listing shows every row of the declaration
+    Q_UNUSED(iCasilla); // the listing shows every row of the declaration
     iTamanoLetra_ = 7;
     const int derecha = 11000;
     int hoja = imp_.iPaginaReporte;

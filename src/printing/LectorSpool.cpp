@@ -137,7 +137,7 @@ LecturaSpool LeeSpool(const QByteArray& contenido)
     const QString texto = rt::DecodeExternal(contenido);
     QStringList lineas = texto.split(QLatin1Char('\n'));
     if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();  // the line end of the last line
+        lineas.removeLast(); // the line end of the last line
     for (int i = 0; i < lineas.size(); ++i) {
         QString linea = lineas[i];
         if (linea.endsWith(QLatin1Char('\r')))

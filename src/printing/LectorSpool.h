@@ -8,15 +8,15 @@
 
 struct ComandoSpool {
     enum class Tipo {
-        Texto,          // pPos: x, y, texto, negrita, tamano, hoja
-        Cuadro,         // pCuadro: x, y (first corner), x2, y2 (opposite corner), hoja
-        TextoVertical,  // pPosVerti: as Texto
-        NuevaHoja,      // pNuevaHoja
-        Fuente,         // <!font!>: valor
-        NumeroHojas,    // <!nHojas!>: valor
-        Orientacion,    // <!Orientacion!>: valor ("V" or "H")
-        Color,          // <!Color!>: valor as written ("&H80000005&")
-        Otro            // any other token: skipped by the renderers; token holds it
+        Texto,         // pPos: x, y, texto, negrita, tamano, hoja
+        Cuadro,        // pCuadro: x, y (first corner), x2, y2 (opposite corner), hoja
+        TextoVertical, // pPosVerti: as Texto
+        NuevaHoja,     // pNuevaHoja
+        Fuente,        // <!font!>: valor
+        NumeroHojas,   // <!nHojas!>: valor
+        Orientacion,   // <!Orientacion!>: valor ("V" or "H")
+        Color,         // <!Color!>: valor as written ("&H80000005&")
+        Otro           // any other token: skipped by the renderers; token holds it
     };
 
     Tipo tipo = Tipo::Otro;
@@ -25,7 +25,7 @@ struct ComandoSpool {
     int y = 0;
     int x2 = 0;
     int y2 = 0;
-    QString texto;   // text of a Texto/TextoVertical, value of a tag
+    QString texto; // text of a Texto/TextoVertical, value of a tag
     bool negrita = false;
     int tamano = 0;
     int hoja = 0;
@@ -35,9 +35,9 @@ struct ComandoSpool {
 
 struct LecturaSpool {
     bool ok = true;
-    int lineaError = 0;    // 1-based line of the failure
+    int lineaError = 0; // 1-based line of the failure
     QString error;
-    QList<ComandoSpool> comandos;  // the commands read before any failure
+    QList<ComandoSpool> comandos; // the commands read before any failure
 };
 
 // One line without its line end. False (with a reason) for a malformed line: no token ending

@@ -16,7 +16,7 @@ bool LeeListaInconsistencias(const QString& ruta, QStringList* lineas, QString* 
     const QString texto = rt::DecodeExternal(archivo.readAll());
     QStringList l = texto.split(QLatin1Char('\n'));
     if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();  // the line end of the last line
+        l.removeLast(); // the line end of the last line
     for (QString& s : l)
         if (s.endsWith(QLatin1Char('\r')))
             s.chop(1);
@@ -47,8 +47,8 @@ QList<ComandoSpool> ComandosInconsistencias(const QStringList& lineas, const QDa
     texto(400, 570, momento.time().toString(QStringLiteral("HH:mm:ss")), true);
     texto(3000, 570, QStringLiteral("0744 XDV Renta 2012 - Personas Naturales - v 1.0"), true);
 
-    qint64 n = 0;  // message number, running over the sheets
-    int k = 0;     // printed lines on the sheet
+    qint64 n = 0; // message number, running over the sheets
+    int k = 0;    // printed lines on the sheet
     for (const QString& linea : lineas) {
         ++n;
         ++k;

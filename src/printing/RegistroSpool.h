@@ -13,8 +13,8 @@ class Database;
 
 // What the new spool file is for.
 struct PedidoSpool {
-    QString carpeta;      // report folder (RPT); it must exist
-    QString codRep;       // report code, e.g. "RP0026"
+    QString carpeta; // report folder (RPT); it must exist
+    QString codRep;  // report code, e.g. "RP0026"
     int tipDoc = 6;
     QString docId;
     QString usuario;      // the INI user
@@ -23,15 +23,15 @@ struct PedidoSpool {
 };
 
 struct ResultadoSpool {
-    QString archivo;  // "00000042.PRN"; empty on failure
-    int numero = 0;   // 0, or the error: 76 folder missing, 75 file not created, 6 numbering exhausted,
-                      // 3421 a highest number that is no whole number, else the database's number
-    QString texto;    // the error's description
+    QString archivo; // "00000042.PRN"; empty on failure
+    int numero = 0;  // 0, or the error: 76 folder missing, 75 file not created, 6 numbering exhausted,
+                     // 3421 a highest number that is no whole number, else the database's number
+    QString texto;   // the error's description
     bool ok() const { return numero == 0; }
 };
 
-inline constexpr int kArchivoSpoolMaximo = 99999999;  // eight digits
-inline constexpr int kSecuenciaSpoolMaxima = 999999;  // six digits
+inline constexpr int kArchivoSpoolMaximo = 99999999; // eight digits
+inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 
 // In one immediate transaction: reads the highest Secuencia of the code and the highest number
 // formed by the first eight characters of Archivo over all rows (no row or Null: 0), creates the

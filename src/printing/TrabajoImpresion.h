@@ -31,10 +31,10 @@ DeclaracionImpresa DeclaracionDeFila(const db::Recordset& rs);
 bool ValidaOpcionesImpresion(const OpcionesImpresion& opciones);
 
 struct ResultadoImpresion {
-    bool ok = false;          // the spool file is complete; only then is it printed or previewed
-    QString archivo;          // name without folder ("00000042.PRN"), also after a failed job
-    QString ruta;             // folder and name
-    int nroHojas = 0;         // sheets in the file
+    bool ok = false;  // the spool file is complete; only then is it printed or previewed
+    QString archivo;  // name without folder ("00000042.PRN"), also after a failed job
+    QString ruta;     // folder and name
+    int nroHojas = 0; // sheets in the file
 };
 
 // One job: registers a spool file of report code "RP0026", then, inside one read of the database,

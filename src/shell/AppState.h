@@ -92,7 +92,7 @@ public:
     bool bGrabando = false;   // a detail row is being written or deleted
 
     // Values of the year.
-    QString sUit;              // tax unit of the exercise year as text (kUitPorDefecto until the parameters are read)
+    QString sUit;               // tax unit of the exercise year as text (kUitPorDefecto until the parameters are read)
     rt::Decimal dTasaDividendo; // dividend withholding rate (0.041)
 
     // Module version (parameter 856), used by the version check.

@@ -151,11 +151,21 @@ void ComponenteUtilitario::MuestraMensaje(const QString& sMensaje, const QString
     rt::MsgIcon icono = rt::MsgIcon::None;
     rt::MsgButtons botones = rt::MsgButtons::Ok;
     switch (iTipo) {
-    case 1: icono = rt::MsgIcon::Critical; break;
-    case 2: icono = rt::MsgIcon::Question; botones = rt::MsgButtons::YesNo; break;
-    case 3: icono = rt::MsgIcon::Exclamation; break;
-    case 4: icono = rt::MsgIcon::Information; break;
-    default: break;
+    case 1:
+        icono = rt::MsgIcon::Critical;
+        break;
+    case 2:
+        icono = rt::MsgIcon::Question;
+        botones = rt::MsgButtons::YesNo;
+        break;
+    case 3:
+        icono = rt::MsgIcon::Exclamation;
+        break;
+    case 4:
+        icono = rt::MsgIcon::Information;
+        break;
+    default:
+        break;
     }
     const rt::MsgAnswer respuesta = rt::MsgBox(sMensaje, botones, icono, sTitulo);
     if (piRespuesta)

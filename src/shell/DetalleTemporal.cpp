@@ -74,7 +74,7 @@ bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle
         return falla(nombreInvalido(sTablaTemporal));
 
     estado.sSql = QStringLiteral("SELECT * FROM ") + origen
-           + QStringLiteral(" WHERE tip_doc_d=6 and doc_id_d = ? and periodo = ? and formulario = ?");
+                  + QStringLiteral(" WHERE tip_doc_d=6 and doc_id_d = ? and periodo = ? and formulario = ?");
     QVariantList valores{estado.sRucDeclarante, estado.sEjercicio, QString::fromLatin1(kFormulario)};
     if (estado.bEnviada) {
         estado.sSql += QStringLiteral(" and Correl = ? ");
@@ -88,7 +88,7 @@ bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle
         return true;
 
     auto copia = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + sTablaTemporal + QStringLiteral(" WHERE 1 = 0"),
-                                       {}, db::RecordsetType::Dynaset, &e);
+                                              {}, db::RecordsetType::Dynaset, &e);
     if (!copia)
         return falla(e);
     const bool conDescripciones = sTablaTemporal.compare(QLatin1String("TMP_F0724EXTRA"), Qt::CaseInsensitive) == 0;
@@ -102,7 +102,12 @@ bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle
             }
         }
         if (conDescripciones) {
-            const struct { const char* campo; const char* codigo; const char* lista; int largo; } kDescripciones[] = {
+            const struct {
+                const char* campo;
+                const char* codigo;
+                const char* lista;
+                int largo;
+            } kDescripciones[] = {
                 {"Des_pais", "ind_pais", "976", 60},
                 {"Des_cargo", "ind_cargo", "913", 30},
                 {"Des_operacion", "ind_operacion", "919", 50},
@@ -167,9 +172,9 @@ void CargaListasCasillas(EstadoAplicacion& estado)
             lista.append(QString());
     };
     llena(estado.aCasillasPrimera, {100, 102, 501, 502, 503, 151, 515, 153, 150, 156, 133, 159, 160,
-                             161, 162, 163, 164, 166, 557, 558, 148, 149, 367, 368, 369, 370});
+                                    161, 162, 163, 164, 166, 557, 558, 148, 149, 367, 368, 369, 370});
     llena(estado.aCasillasTrabajo, {107, 507, 508, 108, 509, 111, 510, 511, 512, 522, 519, 513, 115,
-                             116, 517, 120, 122, 158, 125, 127, 128, 130, 131, 132, 141, 140,
-                             142, 144, 145, 146, 168, 527, 555, 562, 563, 564, 565, 167});
+                                    116, 517, 120, 122, 158, 125, 127, 128, 130, 131, 132, 141, 140,
+                                    142, 144, 145, 146, 168, 527, 555, 562, 563, 564, 565, 167});
     llena(estado.aCasillasSegunda, {350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366});
 }

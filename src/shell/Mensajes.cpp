@@ -19,13 +19,20 @@ void MensajeInformacion(const QString& sMensaje, const QString& sTitulo)
 QString TextoErrorDatos(int iNumero, const QString& sDescripcion)
 {
     switch (iNumero) {
-    case 3020: return QStringLiteral("Registro ha sido eliminado por otro usuario");
-    case 3022: return QStringLiteral("Registro ya existe lo ingresaron en ese momento");
-    case 3167: return QStringLiteral("Registro ha sido modificado o eliminado por otro usuario");
-    case 3186: return QStringLiteral("No puede grabarlo. Actualmente bloqueado");
-    case 3197: return QStringLiteral("La data ha cambiado");
-    case 3260: return QStringLiteral("Registro bloqueado. Intente luego");
-    default: break;
+    case 3020:
+        return QStringLiteral("Registro ha sido eliminado por otro usuario");
+    case 3022:
+        return QStringLiteral("Registro ya existe lo ingresaron en ese momento");
+    case 3167:
+        return QStringLiteral("Registro ha sido modificado o eliminado por otro usuario");
+    case 3186:
+        return QStringLiteral("No puede grabarlo. Actualmente bloqueado");
+    case 3197:
+        return QStringLiteral("La data ha cambiado");
+    case 3260:
+        return QStringLiteral("Registro bloqueado. Intente luego");
+    default:
+        break;
     }
     const QString texto = sDescripcion.isEmpty() ? db::ErrorText(iNumero) : sDescripcion;
     return QStringLiteral("Error tecnico: ") + rt::Str(iNumero) + QLatin1Char('\n') + texto + QLatin1Char('\n')

@@ -21,7 +21,9 @@
 
 #include <optional>
 
-namespace db { class Recordset; }
+namespace db {
+class Recordset;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Configuration file and database connection

@@ -158,7 +158,7 @@ bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDo
         valido = false;
     }
     const bool caracteres = leeNumero(rt::Mid(*funcion, 128, 1)) == 0 ? estado.objUtilitario->EsAlfanumerico(sNumDoc, 0, 0)
-                                                                       : estado.objUtilitario->EsNumerico(sNumDoc, false, 0, 0);
+                                                                      : estado.objUtilitario->EsNumerico(sNumDoc, false, 0, 0);
     return valido && caracteres;
 }
 

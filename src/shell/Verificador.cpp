@@ -13,7 +13,8 @@ int DigitoModulo11(const QList<int>& valores)
         peso = peso == 7 ? 2 : peso + 1;
     }
     const int d = 11 - int(suma % 11);
-    return d == 11 ? 1 : d == 10 ? 0 : d;
+    return d == 11 ? 1 : d == 10 ? 0
+                                 : d;
 }
 
 QString DigitoVerificador(QString& sNumero)

@@ -20,13 +20,20 @@ namespace herramientas {
 QString TextoError(int numero)
 {
     switch (numero) {
-    case 6: return QStringLiteral("Desbordamiento");
-    case kTiposNoCoinciden: return QStringLiteral("No coinciden los tipos");
-    case kArchivoNoEncontrado: return QStringLiteral("No se encontró el archivo");
-    case kErrorAccesoArchivo: return QStringLiteral("Error de acceso a la ruta o el archivo");
-    case kRutaNoEncontrada: return QStringLiteral("No se encontró la ruta de acceso");
-    case kUsoNoValidoNull: return QStringLiteral("Uso no válido de Null");
-    default: return QStringLiteral("Error definido por la aplicación o por el objeto");
+    case 6:
+        return QStringLiteral("Desbordamiento");
+    case kTiposNoCoinciden:
+        return QStringLiteral("No coinciden los tipos");
+    case kArchivoNoEncontrado:
+        return QStringLiteral("No se encontró el archivo");
+    case kErrorAccesoArchivo:
+        return QStringLiteral("Error de acceso a la ruta o el archivo");
+    case kRutaNoEncontrada:
+        return QStringLiteral("No se encontró la ruta de acceso");
+    case kUsoNoValidoNull:
+        return QStringLiteral("Uso no válido de Null");
+    default:
+        return QStringLiteral("Error definido por la aplicación o por el objeto");
     }
 }
 
@@ -87,7 +94,8 @@ BloqueoEjecucion::Estado BloqueoEjecucion::Toma(const QString& ruta, QString* mo
                 return Ocupado;
             return falla(error);
         }
-        struct stat abierto {}, nombrado {};
+        struct stat abierto {
+        }, nombrado{};
         if (::fstat(fd, &abierto) != 0 || ::lstat(nombre.constData(), &nombrado) != 0
             || abierto.st_ino != nombrado.st_ino || abierto.st_dev != nombrado.st_dev) {
             ::close(fd);
@@ -140,7 +148,7 @@ void Instantanea::Termina()
         return;
     propia_ = false;
     if (base_.inTransaction())
-        base_.execute(QStringLiteral("ROLLBACK"));  // nothing was written under it
+        base_.execute(QStringLiteral("ROLLBACK")); // nothing was written under it
 }
 
 ArchivoTrabajo::~ArchivoTrabajo() { Elimina(); }

@@ -65,7 +65,9 @@ private:
 // opened is an error of its own, never "another copy".
 class BloqueoEjecucion {
 public:
-    enum Estado { Tomado, Ocupado, Fallido };
+    enum Estado { Tomado,
+                  Ocupado,
+                  Fallido };
 
     BloqueoEjecucion() = default;
     ~BloqueoEjecucion();

@@ -6,14 +6,14 @@
 //   1-2 document type, 3-17 document number padded with blanks, 18-21 form, 22-27 period
 //   (22-25 the year), 28 week, 29-36 the NC number. Characters after column 36 are ignored.
 struct LineaComandoDeclaracion {
-    QString texto;        // the line as received
-    QString tipDoc;       // 1-2
-    QString docId;        // 3-17, blanks kept
-    QString formulario;   // 18-21
-    QString periodo;      // 22-27
-    QString anio;         // 22-25
-    QString semana;       // 28
-    QString numeroNC;     // 29-36
+    QString texto;      // the line as received
+    QString tipDoc;     // 1-2
+    QString docId;      // 3-17, blanks kept
+    QString formulario; // 18-21
+    QString periodo;    // 22-27
+    QString anio;       // 22-25
+    QString semana;     // 28
+    QString numeroNC;   // 29-36
 
     // Cuts the fields; a short line gives short or empty fields.
     static LineaComandoDeclaracion Corta(const QString& linea);

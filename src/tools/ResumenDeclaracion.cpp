@@ -149,7 +149,7 @@ FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& l
         if (n == 721 || n == 722 || n == 790)
             continue;
         if (!((n >= 1 && n <= 700) || (n >= 800 && n <= 999)))
-            continue;  // no place in the summary: skipped
+            continue; // no place in the summary: skipped
         const QString valor = TextoNoNulo(det->Fields(1), QStringLiteral("DET.I_VALOR"));
         if (n >= 800)
             f.aValor800[int(n) - 800] = valor;

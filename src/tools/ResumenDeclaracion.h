@@ -17,16 +17,16 @@ class Database;
 
 // Header and box figures of the declaration, loaded once for both reports.
 struct FigurasResumen {
-    QVector<QString> aValor = QVector<QString>(701);      // boxes 1..700
-    QVector<QString> aValor800 = QVector<QString>(200);   // boxes 800..999 at index - 800
-    bool bPagoEfectivo = false;   // false also when the header is missing
+    QVector<QString> aValor = QVector<QString>(701);    // boxes 1..700
+    QVector<QString> aValor800 = QVector<QString>(200); // boxes 800..999 at index - 800
+    bool bPagoEfectivo = false;                         // false also when the header is missing
     QString sNumCheque;
     QString sNombreBanco;
 
-    QString Casilla(int n) const;          // "" outside the stored ranges
-    bool Rectificatoria() const;           // box 871 not "0" and not blank
-    QString TextoPago() const;             // "EFECTIVO" or "CHEQUE"
-    rt::Decimal TotalDeuda() const;        // boxes 164, 146, 365 by the flags of box 171
+    QString Casilla(int n) const;   // "" outside the stored ranges
+    bool Rectificatoria() const;    // box 871 not "0" and not blank
+    QString TextoPago() const;      // "EFECTIVO" or "CHEQUE"
+    rt::Decimal TotalDeuda() const; // boxes 164, 146, 365 by the flags of box 171
 };
 
 // The absolute whole amount of a box text; 0 for blank text.

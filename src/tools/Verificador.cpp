@@ -26,18 +26,30 @@ struct Comparacion {
 
 // Box against the sum of an amount field of its detail table, in run order.
 const Comparacion kComparaciones[] = {
-    {107, "F0735RETCAB", "Mto_total"},    {350, "F0741RETCAB", "Mto_total"},
-    {108, "F0735RETCAB", "Mto_total"},    {359, "F0735RETCAB", "Mto_total"},
-    {130, "F0735RETCAB", "Mto_total"},    {131, "F0735RETCAB", "Mto_total"},
-    {111, "F0735RETCAB", "Mto_total"},    {522, "F0735RETCAB", "Mto_total"},
-    {519, "F0735RETCAB", "Mto_total"},    {122, "F0731FEXT", "Mto_Retenido"},
-    {386, "F0731NORMAS", "Mto_Retenido"}, {540, "F0731NORMAS", "Mto_Retenido"},
-    {133, "F0731PAGOS", "Mto_Trib"},      {358, "F0731PAGOS", "Mto_Trib"},
-    {128, "F0731PAGOS", "Mto_Trib"},      {127, "F0731PAGCTA", "Mto_Trib"},
-    {355, "F0741RETCAB", "Mto_total"},    {350, "F0741DETRTA", "Mto_retenido"},
-    {355, "F0741DETRTA", "Mto_retenido"}, {107, "F0731RETDET", "mto_imp_cp"},
-    {108, "F0731DETRTA", "Mto_retenido"}, {111, "F0731DETRTA", "Mto_retenido"},
-    {359, "F0731DETRTA", "Mto_retenido"}, {130, "F0731DETRTA", "Mto_retenido"},
+    {107, "F0735RETCAB", "Mto_total"},
+    {350, "F0741RETCAB", "Mto_total"},
+    {108, "F0735RETCAB", "Mto_total"},
+    {359, "F0735RETCAB", "Mto_total"},
+    {130, "F0735RETCAB", "Mto_total"},
+    {131, "F0735RETCAB", "Mto_total"},
+    {111, "F0735RETCAB", "Mto_total"},
+    {522, "F0735RETCAB", "Mto_total"},
+    {519, "F0735RETCAB", "Mto_total"},
+    {122, "F0731FEXT", "Mto_Retenido"},
+    {386, "F0731NORMAS", "Mto_Retenido"},
+    {540, "F0731NORMAS", "Mto_Retenido"},
+    {133, "F0731PAGOS", "Mto_Trib"},
+    {358, "F0731PAGOS", "Mto_Trib"},
+    {128, "F0731PAGOS", "Mto_Trib"},
+    {127, "F0731PAGCTA", "Mto_Trib"},
+    {355, "F0741RETCAB", "Mto_total"},
+    {350, "F0741DETRTA", "Mto_retenido"},
+    {355, "F0741DETRTA", "Mto_retenido"},
+    {107, "F0731RETDET", "mto_imp_cp"},
+    {108, "F0731DETRTA", "Mto_retenido"},
+    {111, "F0731DETRTA", "Mto_retenido"},
+    {359, "F0731DETRTA", "Mto_retenido"},
+    {130, "F0731DETRTA", "Mto_retenido"},
     {131, "F0731DETRTA", "Mto_retenido"},
 };
 
@@ -57,20 +69,34 @@ const Grupo kGrupos[] = {
 int CasillaImportada(int casilla)
 {
     switch (casilla) {
-    case 100: return 371;
-    case 133: return 372;
-    case 350: return 374;
-    case 358: return 375;
-    case 359: return 376;
-    case 107: return 377;
-    case 108: return 378;
-    case 111: return 379;
-    case 522: return 380;
-    case 127: return 381;
-    case 130: return 382;
-    case 131: return 383;
-    case 128: return 384;
-    default: return 0;
+    case 100:
+        return 371;
+    case 133:
+        return 372;
+    case 350:
+        return 374;
+    case 358:
+        return 375;
+    case 359:
+        return 376;
+    case 107:
+        return 377;
+    case 108:
+        return 378;
+    case 111:
+        return 379;
+    case 522:
+        return 380;
+    case 127:
+        return 381;
+    case 130:
+        return 382;
+    case 131:
+        return 383;
+    case 128:
+        return 384;
+    default:
+        return 0;
     }
 }
 
@@ -159,12 +185,10 @@ void InformeInconsistencias::Abre(const QString& ruta, const QDateTime& momento)
         const bool carpeta = QFileInfo(ruta).absoluteDir().exists();
         Lanza(carpeta ? herramientas::kErrorAccesoArchivo : herramientas::kRutaNoEncontrada, ruta);
     }
-    GrabaLinea(momento.toString(QStringLiteral("dd/MM/yyyy")) + QString(70, QLatin1Char(' ')) +
-               momento.toString(QStringLiteral("HH:mm:ss")));
+    GrabaLinea(momento.toString(QStringLiteral("dd/MM/yyyy")) + QString(70, QLatin1Char(' ')) + momento.toString(QStringLiteral("HH:mm:ss")));
     GrabaLinea(QStringLiteral(" "));
     GrabaLinea(QStringLiteral(" "));
-    GrabaLinea(QString(11, QLatin1Char(' ')) +
-               QStringLiteral("Resumen de Inconsistencias en Información a Enviar - Formulario ") + kFormulario);
+    GrabaLinea(QString(11, QLatin1Char(' ')) + QStringLiteral("Resumen de Inconsistencias en Información a Enviar - Formulario ") + kFormulario);
 }
 
 void InformeInconsistencias::GrabaLinea(const QString& texto)

@@ -80,7 +80,7 @@ private:
     db::Database& base_;
     ClaveVerificacion clave_;
     bool cargadas_ = false;
-    QHash<int, QVariant> casillas_;  // first DET row of each box
+    QHash<int, QVariant> casillas_; // first DET row of each box
 };
 
 // One verification: whether the declaration exists and, when it does, every check, all read from

@@ -85,10 +85,10 @@ int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::Scripte
         db::DbError e = base.execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
         if (e.ok())
             e = base.execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
-                                               "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
-                                               "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
-                                               "'0', '0')"),
-                                {monto, monto});
+                                            "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
+                                            "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
+                                            "'0', '0')"),
+                             {monto, monto});
         if (!e.ok()) {
             if (EsOcupado(e.number))
                 out << "busy " << monto << ' ' << e.number << Qt::endl;
@@ -98,8 +98,7 @@ int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::Scripte
         }
         v.cajas[133] = monto;
         estado.sRucDeclarante = ruc;
-        estado.iOperacion = ronda == 1 && base.scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ?"), {ruc})
-                                                  .toInt() == 0
+        estado.iOperacion = ronda == 1 && base.scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ?"), {ruc}).toInt() == 0
                                 ? Operacion::Nueva
                                 : Operacion::Modifica;
         AlmacenDeclaracion almacen(estado, v);
@@ -127,15 +126,15 @@ int Escribe(db::Database& base, int rondas, const QString& ruc)
             e = t.beginError();
             if (e.ok())
                 e = base.execute(QStringLiteral("UPDATE DET SET I_VALOR = ? WHERE DOC_ID_D = ? AND CASILLA = '133'"),
-                                    {monto, ruc});
+                                 {monto, ruc});
             if (e.ok())
                 e = base.execute(QStringLiteral("UPDATE F0731PAGOS SET mto_trib = ? WHERE doc_id_d = ? AND "
-                                                   "casilla = '133'"),
-                                    {monto, ruc});
+                                                "casilla = '133'"),
+                                 {monto, ruc});
             if (e.ok())
                 e = base.execute(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, "
-                                                   "Usuario) VALUES (6, ?, 'ESCRITOR CONCURRENTE', 2, 'ADMIN')"),
-                                    {QStringLiteral("209%1").arg(ronda, 8, 10, QLatin1Char('0'))});
+                                                "Usuario) VALUES (6, ?, 'ESCRITOR CONCURRENTE', 2, 'ADMIN')"),
+                                 {QStringLiteral("209%1").arg(ronda, 8, 10, QLatin1Char('0'))});
             if (e.ok())
                 e = t.commit();
         }
@@ -170,7 +169,7 @@ int main(int argc, char** argv)
     }
     const int rondas = args[2].toInt();
     const int status = args[1] == QLatin1String("save") ? Guarda(estado, rondas, args[3], mensajes)
-                                                          : Escribe(*estado.dbBase, rondas, args[3]);
+                                                        : Escribe(*estado.dbBase, rondas, args[3]);
     CierraBaseDatos(estado);
     rt::setMessageService(nullptr);
     return status;

@@ -47,9 +47,7 @@ struct Corrida {
     QString error;
     QString descripcion() const
     {
-        return QStringLiteral("%1 %2 -> %3\n%4%5").arg(QFileInfo(programa).fileName(), argumentos.join(QLatin1Char(' ')))
-            .arg(salida)
-            .arg(salidaEstandar, error);
+        return QStringLiteral("%1 %2 -> %3\n%4%5").arg(QFileInfo(programa).fileName(), argumentos.join(QLatin1Char(' '))).arg(salida).arg(salidaEstandar, error);
     }
 };
 
@@ -212,7 +210,8 @@ TEST_F(ProgramasConcurrentes, SaveVerifierReportInstallerAndWriterKeepEveryRowAn
         if (r->errores.size() > 5)
             fallas << QStringLiteral("... %1 failed rounds in all").arg(r->errores.size());
     }
-    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " failed runs:\n" << fallas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " failed runs:\n"
+                                  << fallas.join(QLatin1Char('\n')).toStdString();
     std::printf("concurrency: %d rounds; saves %d stored, %d busy; writes %d stored, %d busy; "
                 "verifier %zu runs, report %zu runs, installer %zu runs, %d busy\n",
                 rondas, a.ok, a.ocupadas, b.ok, b.ocupadas, verificador.hechas.size(), reporte.hechas.size(),

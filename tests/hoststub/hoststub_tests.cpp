@@ -134,26 +134,18 @@ TEST_F(HostFolderTest, TablesHaveTheHostColumnOrderTypesAndKeys)
         QStringList columns;
     } expected[] = {
         {"CAB", QStringList{"tip_doc_d BYTE #1", "DOC_ID_D TEXT(15) #2", "periodo TEXT(6) #3", "Formulario TEXT(4) #4",
-                            "Semana INT #5"} + headerData + QStringList{"cNumero TEXT(6)"}},
+                            "Semana INT #5"}
+                    + headerData + QStringList{"cNumero TEXT(6)"}},
         {"HCAB", QStringList{"tip_doc_d BYTE #1", "DOC_ID_D TEXT(15) #2", "periodo TEXT(6) #3",
-                             "Formulario TEXT(4) #4", "Correl TEXT(3) #5", "Semana INT #6"} +
-                     headerData + QStringList{"norden TEXT(10)", "fec_env DATE", "cNumero TEXT(6)"}},
-        {"DET", {"tip_doc_d BYTE #2", "DOC_ID_D TEXT(15) #1", "periodo TEXT(6) #3", "Formulario TEXT(4) #4",
-                 "Semana INT #5", "CASILLA TEXT(3) #6", "I_VALOR TEXT(100)", "idcasilla TEXT(2)", "estado BYTE",
-                 "cNumero TEXT(6)"}},
-        {"HDET", {"tip_doc_d BYTE #2", "DOC_ID_D TEXT(15) #1", "periodo TEXT(6) #3", "Formulario TEXT(4) #4",
-                  "Correl TEXT(3) #5", "Semana INT #6", "CASILLA TEXT(3) #7", "I_VALOR TEXT(100)",
-                  "idcasilla TEXT(2)", "estado BYTE", "cNumero TEXT(6)"}},
-        {"CONT", {"Tip_doc_d BYTE #1", "Doc_id_d TEXT(15) #2", "Nombre TEXT(100)", "Tipo_Ingreso BYTE",
-                  "Apellido_p TEXT(30)", "Apellido_m TEXT(30)", "Nombre_1 TEXT(30)", "nombre_2 TEXT(30)",
-                  "Usuario TEXT(20)"}},
+                             "Formulario TEXT(4) #4", "Correl TEXT(3) #5", "Semana INT #6"}
+                     + headerData + QStringList{"norden TEXT(10)", "fec_env DATE", "cNumero TEXT(6)"}},
+        {"DET", {"tip_doc_d BYTE #2", "DOC_ID_D TEXT(15) #1", "periodo TEXT(6) #3", "Formulario TEXT(4) #4", "Semana INT #5", "CASILLA TEXT(3) #6", "I_VALOR TEXT(100)", "idcasilla TEXT(2)", "estado BYTE", "cNumero TEXT(6)"}},
+        {"HDET", {"tip_doc_d BYTE #2", "DOC_ID_D TEXT(15) #1", "periodo TEXT(6) #3", "Formulario TEXT(4) #4", "Correl TEXT(3) #5", "Semana INT #6", "CASILLA TEXT(3) #7", "I_VALOR TEXT(100)", "idcasilla TEXT(2)", "estado BYTE", "cNumero TEXT(6)"}},
+        {"CONT", {"Tip_doc_d BYTE #1", "Doc_id_d TEXT(15) #2", "Nombre TEXT(100)", "Tipo_Ingreso BYTE", "Apellido_p TEXT(30)", "Apellido_m TEXT(30)", "Nombre_1 TEXT(30)", "nombre_2 TEXT(30)", "Usuario TEXT(20)"}},
         {"PARAM", {"Numero TEXT(3) #1", "Argumento TEXT(15) #2", "Funcion TEXT(255)", "Correl_Param TEXT(3)"}},
-        {"SPOOL", {"CodRep TEXT(6)", "Secuencia TEXT(6)", "Archivo TEXT(12) #1", "Fecha DATE", "Usuario TEXT(20)",
-                   "tip_doc_d INT", "DOC_ID_D TEXT(15)"}},
+        {"SPOOL", {"CodRep TEXT(6)", "Secuencia TEXT(6)", "Archivo TEXT(12) #1", "Fecha DATE", "Usuario TEXT(20)", "tip_doc_d INT", "DOC_ID_D TEXT(15)"}},
         {"reportes", {"codrep TEXT(6) #1", "descripcion TEXT(60)", "tipo BYTE"}},
-        {"envio_t", {"formulario TEXT(4) #1", "tabla_o TEXT(30) #2", "tabla_d TEXT(30)", "tabla_ext TEXT(30)",
-                     "indice BYTE", "obliga BYTE", "c_tip_doc_d BYTE", "c_doc_id_d DOUBLE", "c_Formulario DOUBLE",
-                     "c_periodo DOUBLE", "c_estado DOUBLE", "c_envio DOUBLE", "c_semana DOUBLE"}},
+        {"envio_t", {"formulario TEXT(4) #1", "tabla_o TEXT(30) #2", "tabla_d TEXT(30)", "tabla_ext TEXT(30)", "indice BYTE", "obliga BYTE", "c_tip_doc_d BYTE", "c_doc_id_d DOUBLE", "c_Formulario DOUBLE", "c_periodo DOUBLE", "c_estado DOUBLE", "c_envio DOUBLE", "c_semana DOUBLE"}},
         {"CLAVES", {"Usuario TEXT(20) #1", "Tipo TEXT(1)"}},
         {"ERROR", {"CodError TEXT(4) #1", "DescError TEXT(255)"}},
     };
@@ -198,8 +190,7 @@ TEST_F(HostFolderTest, FolderIniLogonAndWorkgroup)
 
     // The logon beside the INI: eight characters each, private to the user, accepted by the workgroup.
     const QString logonFile = windir_.filePath(QStringLiteral("KV000.LOGON"));
-    EXPECT_EQ(QFileInfo(logonFile).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                                     QFile::WriteOther),
+    EXPECT_EQ(QFileInfo(logonFile).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
     const db::Logon logon = db::LoadLogon(windir_.path());
     EXPECT_EQ(logon.user.size(), 8);
@@ -253,7 +244,8 @@ TEST_F(HostFolderTest, SecondRunKeepsEverythingAndAddsWhatIsMissing)
         auto base = openAsModule();
         ASSERT_TRUE(base);
         ASSERT_TRUE(base->execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) "
-                                                 "VALUES (6, '10123456781', '2012', '0744', 0, 9)")).ok());
+                                                 "VALUES (6, '10123456781', '2012', '0744', 0, 9)"))
+                        .ok());
         ASSERT_TRUE(base->execute(QStringLiteral("UPDATE CLAVES SET Tipo = '1'")).ok());
         ASSERT_TRUE(base->execute(QStringLiteral("DELETE FROM ERROR WHERE CodError = '0009'")).ok());
     }
@@ -334,12 +326,15 @@ protected:
         ASSERT_TRUE(base->tableDefs().createTable(hpagos).ok());
         for (const char* t : {"CAB", "DET", "F0731PAGOS", "control"})
             ASSERT_TRUE(base->execute(QStringLiteral("INSERT INTO envio_t VALUES ('0744', ?, ?, '', 1, 1, 0, 1, 2, 3, 4, 5, 6)"),
-                                      {QString::fromLatin1(t), QString::fromLatin1(t)}).ok());
+                                      {QString::fromLatin1(t), QString::fromLatin1(t)})
+                            .ok());
         ASSERT_TRUE(base->execute(QStringLiteral(
-            "INSERT INTO CAB VALUES (6, '10123456781', '2012', '0744', 0, '14/03/2013', ' ', ' ', ' ', '500', '0', 0, NULL, '412037')")).ok());
+                                      "INSERT INTO CAB VALUES (6, '10123456781', '2012', '0744', 0, '14/03/2013', ' ', ' ', ' ', '500', '0', 0, NULL, '412037')"))
+                        .ok());
         for (const char* box : {"100", "171"})
             ASSERT_TRUE(base->execute(QStringLiteral("INSERT INTO DET VALUES (6, '10123456781', '2012', '0744', 0, ?, '1500', '01', 0, '763685')"),
-                                      {QString::fromLatin1(box)}).ok());
+                                      {QString::fromLatin1(box)})
+                            .ok());
         ASSERT_TRUE(base->execute(QStringLiteral("INSERT INTO F0731PAGOS VALUES (6, '10123456781', '2012', '0744', '77', '000001')")).ok());
         // Another declarant's rows stay where they are.
         ASSERT_TRUE(base->execute(QStringLiteral("INSERT INTO DET VALUES (6, '10456789124', '2012', '0744', 0, '100', '9', '01', 0, '000000')")).ok());
@@ -408,8 +403,12 @@ TEST(RucCheckDigit, WeightsFromTheRightWithElevenAndTenFolded)
         const char* first10;
         int digit;
     } cases[] = {
-        {"1012345678", 1} /* 11 gives 1 */, {"1000000009", 0} /* 10 gives 0 */, {"1045678912", 4},
-        {"2010000000", 9}, {"101234567", -1}, {"10123456a8", -1},
+        {"1012345678", 1} /* 11 gives 1 */,
+        {"1000000009", 0} /* 10 gives 0 */,
+        {"1045678912", 4},
+        {"2010000000", 9},
+        {"101234567", -1},
+        {"10123456a8", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hoststub::RucCheckDigit(QString::fromLatin1(c.first10)), c.digit) << c.first10;
@@ -451,7 +450,7 @@ TEST(HostWindow, TitleAndButtonsStartProgramsBesideIt)
     EXPECT_TRUE(w.isWindow());
     w.mainProgramButton()->click();
     EXPECT_EQ(started, QStringList{bin.filePath(QStringLiteral("KV744"))});
-    w.installerButton()->click();  // not built: said, not started
+    w.installerButton()->click(); // not built: said, not started
     EXPECT_EQ(started.size(), 1);
     EXPECT_TRUE(w.statusText().contains(u"TAB744"));
 }

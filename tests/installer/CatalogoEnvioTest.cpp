@@ -23,7 +23,7 @@ TEST(CatalogoEnvio, FieldsAreTrimmedAndConvertedInColumnOrder)
                              a.cPeriodo, a.cEstado, a.cEnvio, a.cSemana}),
               (QList<double>{1, 1, 0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(r.filas[1].tablaO, "f0731fext");
-    EXPECT_EQ(r.filas[1].tablaD, " ");   // empty field 2 is written as one blank
+    EXPECT_EQ(r.filas[1].tablaD, " "); // empty field 2 is written as one blank
     EXPECT_EQ(r.filas[1].indice, 255);
     EXPECT_EQ(r.filas[2].tablaD, "   "); // blanks are kept as they are
     EXPECT_EQ(r.filas[2].cDocIdD, 1.5);

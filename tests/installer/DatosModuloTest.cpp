@@ -45,15 +45,24 @@ TEST(TablasModulo, FiftySevenTablesWhoseKeysNameTheirOwnFields)
 TEST(TablasModulo, TwinsAndWorkCopiesLineUpByPosition)
 {
     const char* familias[][3] = {
-        {"F0724DIVIDEND", "HF0724DIVIDEND", "TMP_F0724DIVID"}, {"F0724EXTRANJ", "HF0724EXTRANJ", "TMP_F0724EXTRA"},
-        {"F0724FIDEICOM", "HF0724FIDEICOM", "TMP_F0724FIDEI"}, {"F0728ITF", "HF0728ITF", "TMP_F0728ITF"},
-        {"F0728RET", "HF0728RET", "TMP_F0728RET"},             {"F0731FIDEI", "HF0731FIDEI", "TMP_F0731FIDEI"},
-        {"F0731DETRTA", "HF0731DETRTA", "TMP_F0731DETRTA"},    {"F0731CONDOMI", "HF0731CONDOMI", "TMP_F0731CONDOMI"},
-        {"F0731FEXT", "HF0731FEXT", "TMP_F0731FEXT"},          {"F0731NORMAS", "HF0731NORMAS", "TMP_F0731NORMAS"},
-        {"F0731PAGCTA", "HF0731PAGCTA", "TMP_F0731PAGCTA"},    {"F0731PAGOS", "HF0731PAGOS", "TMP_F0731PAGOS"},
-        {"F0735RETCAB", "HF0735RETCAB", "TMP_F0735RETCAB"},    {"F0731RETDET", "HF0731RETDET", "TMP_F0731RETDET"},
-        {"F0741RETCAB", "HF0741RETCAB", "TMPF0741RETCAB"},     {"F0741DETRTA", "HF0741DETRTA", "TMPF0741DETRTA"},
-        {"F0735CORREL", "HF0735CORREL", "TMP_F0735CORREL"},    {"F0735DIFCAS", "HF0735DIFCAS", "TMP_F0735DIFCAS"},
+        {"F0724DIVIDEND", "HF0724DIVIDEND", "TMP_F0724DIVID"},
+        {"F0724EXTRANJ", "HF0724EXTRANJ", "TMP_F0724EXTRA"},
+        {"F0724FIDEICOM", "HF0724FIDEICOM", "TMP_F0724FIDEI"},
+        {"F0728ITF", "HF0728ITF", "TMP_F0728ITF"},
+        {"F0728RET", "HF0728RET", "TMP_F0728RET"},
+        {"F0731FIDEI", "HF0731FIDEI", "TMP_F0731FIDEI"},
+        {"F0731DETRTA", "HF0731DETRTA", "TMP_F0731DETRTA"},
+        {"F0731CONDOMI", "HF0731CONDOMI", "TMP_F0731CONDOMI"},
+        {"F0731FEXT", "HF0731FEXT", "TMP_F0731FEXT"},
+        {"F0731NORMAS", "HF0731NORMAS", "TMP_F0731NORMAS"},
+        {"F0731PAGCTA", "HF0731PAGCTA", "TMP_F0731PAGCTA"},
+        {"F0731PAGOS", "HF0731PAGOS", "TMP_F0731PAGOS"},
+        {"F0735RETCAB", "HF0735RETCAB", "TMP_F0735RETCAB"},
+        {"F0731RETDET", "HF0731RETDET", "TMP_F0731RETDET"},
+        {"F0741RETCAB", "HF0741RETCAB", "TMPF0741RETCAB"},
+        {"F0741DETRTA", "HF0741DETRTA", "TMPF0741DETRTA"},
+        {"F0735CORREL", "HF0735CORREL", "TMP_F0735CORREL"},
+        {"F0735DIFCAS", "HF0735DIFCAS", "TMP_F0735DIFCAS"},
     };
     for (const auto& f : familias) {
         const TablaModulo& w = tabla(f[0]);
@@ -85,18 +94,11 @@ TEST(TablasModulo, KeysThatDepartFromThePattern)
         QStringList campos;
     };
     const Caso casos[] = {
-        {"HF0731FIDEI", "PK_F0731FIDEI",
-         {"tip_doc_d", "doc_id_d", "periodo", "Correl", "tip_doc_fiduciario", "num_doc_fiduciario",
-          "tip_doc_fideicomitente", "num_doc_fideicomitente", "tip_patrimonio", "tip_fideicomiso"}},
-        {"F0731RETDET", "PK_F0731RETCAB",
-         {"tip_doc_d", "doc_id_d", "casilla", "tip_doc_ret", "num_doc_ret", "per_tri", "tip_cp", "num_serie_cp",
-          "num_cp", "fec_emision_cp"}},
+        {"HF0731FIDEI", "PK_F0731FIDEI", {"tip_doc_d", "doc_id_d", "periodo", "Correl", "tip_doc_fiduciario", "num_doc_fiduciario", "tip_doc_fideicomitente", "num_doc_fideicomitente", "tip_patrimonio", "tip_fideicomiso"}},
+        {"F0731RETDET", "PK_F0731RETCAB", {"tip_doc_d", "doc_id_d", "casilla", "tip_doc_ret", "num_doc_ret", "per_tri", "tip_cp", "num_serie_cp", "num_cp", "fec_emision_cp"}},
         {"TMP_F0731IMPORTA", "PK_F0731IMPORTA", {"tip_doc_d", "doc_id_d", "periodo", "formulario"}},
-        {"F0741RETCAB", "PK_F0741RETCAB",
-         {"tip_doc_d", "fuente", "doc_id_d", "periodo", "formulario", "casilla", "tip_doc_ret", "num_doc_ret"}},
-        {"HF0724FIDEICOM", "PK_HF0724FIDEICOM",
-         {"doc_id_d", "periodo", "Correl", "tip_doc_fde", "num_doc_fde", "tip_empre_fdu", "des_empre_fdu",
-          "tip_doc_ben", "num_doc_ben", "tip_patri_fdei"}},
+        {"F0741RETCAB", "PK_F0741RETCAB", {"tip_doc_d", "fuente", "doc_id_d", "periodo", "formulario", "casilla", "tip_doc_ret", "num_doc_ret"}},
+        {"HF0724FIDEICOM", "PK_HF0724FIDEICOM", {"doc_id_d", "periodo", "Correl", "tip_doc_fde", "num_doc_fde", "tip_empre_fdu", "des_empre_fdu", "tip_doc_ben", "num_doc_ben", "tip_patri_fdei"}},
         {"TMP_F0735CORREL", "PK_TMP_F0735CORREL", {"casilla"}},
     };
     for (const Caso& c : casos) {
@@ -161,7 +163,7 @@ TEST(Parametros, ExactTextsOfRowsOthersRead)
                                    "111111111111111111111111110111110111111111011                      1 5 1");
     EXPECT_EQ(por["004/53"].first, "HSBC BANK PERU S.A.                  HSBC        15 1 2 3 110");
     EXPECT_EQ(por["044/10"].first.mid(31, 12), "AUTOGENERADO");
-    EXPECT_EQ(por["044/97"].first.mid(100, 3), "0  ");   // 43 context flags, then blanks
+    EXPECT_EQ(por["044/97"].first.mid(100, 3), "0  "); // 43 context flags, then blanks
     EXPECT_EQ(por["044/6 "].first.mid(45, 2), "11");
     EXPECT_EQ(por["044/6 "].first.mid(127, 1), "5");
     EXPECT_EQ(por["404/20120101"].first, "00003650.00");

@@ -96,7 +96,7 @@ protected:
             EXPECT_EQ(Corre(h), Instalador::Correcto) << donde.toStdString();
             CompruebaCompleta(h, donde);
             if (HasFailure())
-                break;  // one broken round tells enough
+                break; // one broken round tells enough
         }
         std::printf("[ cifras   ] instalador, %s: %lld sentencias, %lld probadas\n", nombre, total,
                     static_cast<long long>(elegidas.size()));
@@ -116,7 +116,7 @@ void LlenaTemporales(db::Database& db)
         QVariantList valores;
         for (const Campo& c : t->campos) {
             marcas << "?";
-            valores << (c.tipo == Tipo::Text ? QVariant(QStringLiteral("1"))
+            valores << (c.tipo == Tipo::Text   ? QVariant(QStringLiteral("1"))
                         : c.tipo == Tipo::Date ? QVariant(QStringLiteral("2012-01-01"))
                                                : QVariant(1));
         }
@@ -139,7 +139,7 @@ TEST_F(FallosInstalador, FailedRenewalOfAWorkTableKeepsTheTableAndItsRows)
         inst.usaBaseDatos(h.open(), h.sysPath);
         LlenaTemporales(*inst.dbDatos());
         mensajes.shown.clear();
-        failure::failAt(n);  // n = 0: a clean renewal, counted
+        failure::failAt(n); // n = 0: a clean renewal, counted
         inst.BorraTemporales();
         const bool provocado = failure::fired();
         if (n == 0)

@@ -16,7 +16,7 @@ struct HostFixture {
     QTemporaryDir windir;
     QTemporaryDir host;
     QString iniPath;
-    QString sysPath;   // host folder with one trailing "/"
+    QString sysPath; // host folder with one trailing "/"
     QString dbPath;
 
     std::unique_ptr<db::Database> open() const;

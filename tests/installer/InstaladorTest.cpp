@@ -20,11 +20,16 @@ namespace {
 db::FieldType tipoBase(Tipo t)
 {
     switch (t) {
-    case Tipo::Byte: return db::FieldType::Byte;
-    case Tipo::Integer: return db::FieldType::Integer;
-    case Tipo::Long: return db::FieldType::Long;
-    case Tipo::Date: return db::FieldType::Date;
-    case Tipo::Text: break;
+    case Tipo::Byte:
+        return db::FieldType::Byte;
+    case Tipo::Integer:
+        return db::FieldType::Integer;
+    case Tipo::Long:
+        return db::FieldType::Long;
+    case Tipo::Date:
+        return db::FieldType::Date;
+    case Tipo::Text:
+        break;
     }
     return db::FieldType::Text;
 }
@@ -73,7 +78,8 @@ TEST_F(InstaladorTest, FirstRunBuildsTablesKeysGrantsRowsAndCatalogue)
         ASSERT_TRUE(db->execute("INSERT INTO PARAM VALUES ('044', '1', 'sin blanco', '')").ok());
         ASSERT_TRUE(db->execute("INSERT INTO reportes VALUES ('RP0026', 'otra', 3)").ok());
         ASSERT_TRUE(db->execute("INSERT INTO envio_t (formulario, tabla_o, tabla_d, tabla_ext) "
-                                "VALUES ('0744', 'VIEJA', 'VIEJA', ''), ('0621', 'CAB', 'CAB', '')").ok());
+                                "VALUES ('0744', 'VIEJA', 'VIEJA', ''), ('0621', 'CAB', 'CAB', '')")
+                        .ok());
     }
     ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
     EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join("\n").toStdString();
@@ -203,7 +209,8 @@ TEST_F(InstaladorTest, TableWithEarlierLayoutIsKeptAndGetsTheGrantsItCanTake)
         auto db = host.open();
         ASSERT_TRUE(db->execute("CREATE TABLE f0731pagos (tip_doc_d BYTE, doc_id_d TEXT(15), periodo TEXT(6), "
                                 "formulario TEXT(4), casilla TEXT(3), mto_trib TEXT(15), mto_int TEXT(15), "
-                                "des_otro TEXT(10), cnumero TEXT(6))").ok());
+                                "des_otro TEXT(10), cnumero TEXT(6))")
+                        .ok());
     }
     ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
     auto db = host.open();
@@ -235,11 +242,12 @@ TEST_F(InstaladorTest, TablesMadeByAnotherClientRefuseTheEmptyStringOutsideTheGr
     }
     ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
     auto db = host.open();
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM F0735DIFCAS WHERE Mto_declar = ''"), 1);  // kept as stored
+    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM F0735DIFCAS WHERE Mto_declar = ''"), 1); // kept as stored
     EXPECT_EQ(db->tableDefs().fields("F0735DIFCAS").size(), 9);
     EXPECT_EQ(db->execute("UPDATE F0735DIFCAS SET Ind_diferen = ''").number, db::jet::ZeroLengthRefused);
     EXPECT_EQ(db->execute("INSERT INTO F0735DIFCAS VALUES (6, '10000000001', '2012', '0744', '101', '', '1', '0', "
-                          "'000001')").number,
+                          "'000001')")
+                  .number,
               db::jet::ZeroLengthRefused);
     EXPECT_TRUE(db->execute("INSERT INTO f0731fidei VALUES (6, '10000000001', '2012', '0744', 1, '1', '', '1')").ok());
     EXPECT_EQ(db->execute("INSERT INTO f0731fidei VALUES (6, '10000000001', '2012', '0744', 1, '', 'X', '1')").number,
@@ -260,7 +268,7 @@ TEST_F(InstaladorTest, GrantStepFindsItsTableInAnyCaseAndIgnoresTheRest)
     for (const char* campo : {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"})
         EXPECT_TRUE(defs.allowZeroLength("TMP_F0731PAGOS", campo)) << campo;
     EXPECT_FALSE(defs.allowZeroLength("TMP_F0731PAGOS", "ind_importa"));
-    EXPECT_FALSE(defs.allowZeroLength("F0731PAGOS", "mto_trib"));  // only the table named
+    EXPECT_FALSE(defs.allowZeroLength("F0731PAGOS", "mto_trib")); // only the table named
 }
 
 TEST_F(InstaladorTest, StatementErrorsAreHandledByNumber)
@@ -269,20 +277,20 @@ TEST_F(InstaladorTest, StatementErrorsAreHandledByNumber)
     inst.setAvisos([this](const QString& t) { avisos << t; });
     inst.usaBaseDatos(host.open(), host.sysPath);
     inst.EjecutaSentencia("CREATE TABLE X1 (a TEXT(3), CONSTRAINT PK_X1 PRIMARY KEY (a))");
-    inst.EjecutaSentencia("ALTER TABLE X1 ADD CONSTRAINT PK_X1 PRIMARY KEY (a)");  // 3283: silent
+    inst.EjecutaSentencia("ALTER TABLE X1 ADD CONSTRAINT PK_X1 PRIMARY KEY (a)"); // 3283: silent
     EXPECT_TRUE(mensajes.shown.isEmpty());
-    inst.EjecutaSentencia("INSERT INTO X1 VALUES (?)", {"abcd"});                 // too wide: shown
+    inst.EjecutaSentencia("INSERT INTO X1 VALUES (?)", {"abcd"}); // too wide: shown
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, "Error al Ejecutar Sentencia SQL");
     EXPECT_TRUE(mensajes.shown[0].text.startsWith("Error Número : 3163\n")) << mensajes.shown[0].text.toStdString();
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
-    inst.EjecutaSentencia("CREATE TABLE X1 (a TEXT(3))");                         // 3010: noted, nothing asked
+    inst.EjecutaSentencia("CREATE TABLE X1 (a TEXT(3))"); // 3010: noted, nothing asked
     EXPECT_EQ(mensajes.shown.size(), 1);
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains("X1")) << avisos[0].toStdString();
     EXPECT_EQ(inst.sentenciasFallidas(), 1);
     EXPECT_TRUE(inst.ExisteTabla("X1"));
-    EXPECT_FALSE(inst.ExisteTabla("x1"));  // callers pass capitals
+    EXPECT_FALSE(inst.ExisteTabla("x1")); // callers pass capitals
 }
 
 TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChange)

@@ -77,9 +77,11 @@ void compruebaInstalacion(db::Database& db, int lineas)
     }
     EXPECT_EQ(permitidos, 93);
     EXPECT_TRUE(db.execute("INSERT INTO F0731PAGOS VALUES (6, '10000000001', '2012', '0744', '141', '201201', "
-                           "'1662', '1', '2012-02-01', '', '', '', '', '0', '000001')").ok());
+                           "'1662', '1', '2012-02-01', '', '', '', '', '0', '000001')")
+                    .ok());
     EXPECT_EQ(db.execute("INSERT INTO F0731PAGOS VALUES (6, '10000000001', '2012', '0744', '141', '201202', "
-                         "'1662', '1', '2012-02-01', '', '', '', '', '', '000001')").number,
+                         "'1662', '1', '2012-02-01', '', '', '', '', '', '000001')")
+                  .number,
               db::jet::ZeroLengthRefused);
     EXPECT_EQ(db.execute("DELETE FROM F0731PAGOS").number, 0);
 
@@ -110,7 +112,8 @@ void compruebaSegundaCorrida(const QString& windir)
         ASSERT_TRUE(db->execute("INSERT INTO tmp_f0728itf VALUES ('20100000001')").ok());
         ASSERT_TRUE(db->execute("INSERT INTO TMP_F0735DIFCAS VALUES ('100', '1', '1', '0')").ok());
         ASSERT_TRUE(db->execute("INSERT INTO F0735DIFCAS VALUES (6, '10000000001', '2012', '0744', '100', '1', '1', "
-                                "'0', '000001')").ok());
+                                "'0', '000001')")
+                        .ok());
         ASSERT_TRUE(db->execute("INSERT INTO TMP_F0731FEXT VALUES ('108', '9249', '10')").ok());
     }
     const Salida s = tab744(windir);
@@ -142,7 +145,7 @@ TEST(Programa, InstallsOnAFixtureHostFolderAndAgain)
 TEST(Programa, MessagesGoToStandardErrorAndTheStatusTellsTheRunEnded)
 {
     QTemporaryDir windir;
-    Salida s = tab744(windir.path());  // no INI at all
+    Salida s = tab744(windir.path()); // no INI at all
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.error.trimmed().count('\n'), 0) << s.error.toStdString();
     EXPECT_TRUE(s.error.contains("Debe instalar primero el XDV")) << s.error.toStdString();

@@ -25,7 +25,7 @@ struct Layer {
 };
 
 struct Drawing {
-    QMap<QString, Layer> layers;   // folder relative to src/
+    QMap<QString, Layer> layers; // folder relative to src/
     QString error;
 };
 
@@ -306,10 +306,18 @@ TEST(LayeringCheck, RecognisesLibraryHeaders)
         const char* header;
         const char* library;
     } cases[] = {
-        {"sqlite3.h", "SQLite"},     {"zip.h", "libzip"},         {"X11/Xlib.h", "Xlib"},
-        {"QWidget", "Qt Widgets"},   {"QDialog", "Qt Widgets"},   {"QtWidgets/QLabel", "Qt Widgets"},
-        {"QColor", "Qt Gui"},        {"QKeyEvent", "Qt Gui"},     {"QString", ""},
-        {"QFile", ""},               {"vector", ""},              {"unistd.h", ""},
+        {"sqlite3.h", "SQLite"},
+        {"zip.h", "libzip"},
+        {"X11/Xlib.h", "Xlib"},
+        {"QWidget", "Qt Widgets"},
+        {"QDialog", "Qt Widgets"},
+        {"QtWidgets/QLabel", "Qt Widgets"},
+        {"QColor", "Qt Gui"},
+        {"QKeyEvent", "Qt Gui"},
+        {"QString", ""},
+        {"QFile", ""},
+        {"vector", ""},
+        {"unistd.h", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LibraryOf(QLatin1String(c.header)), QLatin1String(c.library)) << c.header;

@@ -81,12 +81,18 @@ protected:
                     dado = true;
                 }
             if (dado) {
-            } else if (n == QLatin1String("tip_doc_d")) v = 6;
-            else if (n == QLatin1String("doc_id_d")) v = ruc;
-            else if (n == QLatin1String("periodo")) v = periodo;
-            else if (n == QLatin1String("formulario")) v = QStringLiteral("0744");
-            else if (n == QLatin1String("semana")) v = semana;
-            else if (f.type == db::FieldType::Date) v = QStringLiteral("2012-03-01");
+            } else if (n == QLatin1String("tip_doc_d"))
+                v = 6;
+            else if (n == QLatin1String("doc_id_d"))
+                v = ruc;
+            else if (n == QLatin1String("periodo"))
+                v = periodo;
+            else if (n == QLatin1String("formulario"))
+                v = QStringLiteral("0744");
+            else if (n == QLatin1String("semana"))
+                v = semana;
+            else if (f.type == db::FieldType::Date)
+                v = QStringLiteral("2012-03-01");
             else if (f.type == db::FieldType::Text || f.type == db::FieldType::Memo) {
                 if (!marcada) {
                     v = marca.left(f.size > 0 ? f.size : 255);
@@ -94,7 +100,8 @@ protected:
                 } else {
                     v = QStringLiteral("1");
                 }
-            } else v = 1;
+            } else
+                v = 1;
             columnas << QLatin1Char('"') + f.name + QLatin1Char('"');
             marcas << QStringLiteral("?");
             datos << v;
@@ -118,7 +125,8 @@ protected:
     {
         return base().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla
                                  + (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion),
-                             valores).toInt();
+                             valores)
+            .toInt();
     }
 
     // Every row of every table, in storage order.

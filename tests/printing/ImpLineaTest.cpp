@@ -84,7 +84,7 @@ TEST(EscribeCabecera, HojasSiguientesEmpiezanConSaltoYOrientacionMientrasHayaUna
     EXPECT_EQ(l[1], "<!Orientacion!>H<!/Orientacion!>");
     EXPECT_EQ(l[2], "pPos|450|350|TAVRO|True|16|1|");
     EXPECT_TRUE(l.contains("pPos|9150|400|Pag. 2|False|8|1|"));
-    EXPECT_EQ(e.imp.iLineaHoja, 1);  // the tag counts as a plain line
+    EXPECT_EQ(e.imp.iLineaHoja, 1); // the tag counts as a plain line
 
     // Once the line writer is past its first sheet the tag is dropped.
     e.buffer.buffer().clear();
@@ -103,7 +103,7 @@ TEST(EscribeCabecera, NumerosDeOrdenYControlSoloConOrden)
     DatosCabecera d = Declarante();
     int hoja = 0;
     e.imp.EscribeCabecera(hoja, 0, QString(), d);
-    EXPECT_EQ(e.lineas().size(), 25);  // control number alone prints nothing
+    EXPECT_EQ(e.lineas().size(), 25); // control number alone prints nothing
 
     Escritor f;
     d.nroOrden = QStringLiteral("8765432");
@@ -130,7 +130,7 @@ TEST(EscribeLinea, LineasPlanasYSaltoDeHojaA83)
         QString t = QStringLiteral("linea %1").arg(i);
         e.imp.EscribeLinea(t);
         if (i == 0) {
-            EXPECT_EQ(t, "pPos|10|175|linea 0|False|8|0|");  // composed line left in the argument
+            EXPECT_EQ(t, "pPos|10|175|linea 0|False|8|0|"); // composed line left in the argument
         }
     }
     QStringList l = e.lineas();
@@ -154,7 +154,11 @@ TEST(EscribeLinea, LineasPlanasYSaltoDeHojaA83)
 
 TEST(EscribeLinea, LargoDeHojaSegunAnchoOFijo)
 {
-    struct Caso { int ancho; int fijas; int esperado; };
+    struct Caso {
+        int ancho;
+        int fijas;
+        int esperado;
+    };
     for (const Caso c : {Caso{104, 0, 83}, Caso{83, 0, 83}, Caso{82, 0, 85}, Caso{104, 80, 80}}) {
         Escritor e;
         e.imp.iAnchoLinea = c.ancho;

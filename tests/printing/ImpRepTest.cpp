@@ -83,7 +83,7 @@ TEST_F(ImpRepTest, FullDeclarationWritesThreePagesAsTheGoldenFile)
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|3960|1-DNI|False|8|2|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|250|12600|VEGA RAMOS LUIS|False|8|2|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|9030|1440|12345678|False|8|0|")));
-    EXPECT_FALSE(datos.contains("|9|False"));  // box 790 never printed
+    EXPECT_FALSE(datos.contains("|9|False")); // box 790 never printed
     // The box-507 label carries 24 tax units.
     EXPECT_TRUE(datos.contains("Máximo S/. 87,600)"));
 }
@@ -95,9 +95,9 @@ TEST_F(ImpRepTest, DeclarationWithoutBoxesPrintsFramesLabelsAndBlankAmounts)
     EXPECT_EQ(hojas, 3);
     const QString blancos(15, QLatin1Char(' '));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|2880|%1|False|8|0|").arg(blancos)));
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|3960|-|False|8|2|")));  // document type: a lone "-"
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|10000|9630|NO|False|8|2|")));  // box 559
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|10000|9900||False|8|2|")));    // box 027
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|3960|-|False|8|2|")));   // document type: a lone "-"
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|10000|9630|NO|False|8|2|"))); // box 559
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|10000|9900||False|8|2|")));   // box 027
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|7000|13950||False|8|1|")));
     EXPECT_EQ(Cuenta(l, QStringLiteral("pNuevaHoja")), 2);
     EXPECT_EQ(l.first(), EtiquetaSpool::Fuente);
@@ -110,9 +110,14 @@ TEST_F(ImpRepTest, AmountCellFollowsTheSignOfItsOwnBox)
         const char* guardado;
         const char* impreso;
     } casos[] = {
-        {"1234", "          1,234"},  {"-1234", "         (1,234)"}, {"0", "              0"},
-        {"", "               "},      {"-1500", "         (1,500)"}, {"123456789012345", "123,456,789,012,345"},
-        {"abc", "            abc"},   {"02", "              2"},
+        {"1234", "          1,234"},
+        {"-1234", "         (1,234)"},
+        {"0", "              0"},
+        {"", "               "},
+        {"-1500", "         (1,500)"},
+        {"123456789012345", "123,456,789,012,345"},
+        {"abc", "            abc"},
+        {"02", "              2"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(ImporteCasilla(QString::fromUtf8(c.guardado)), QString::fromUtf8(c.impreso)) << c.guardado;
@@ -131,7 +136,7 @@ TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndClosesTheFile)
     EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 13) ")));
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
     QFile f(ruta);
-    EXPECT_TRUE(f.open(QIODevice::Append));  // closed: it can be opened again
+    EXPECT_TRUE(f.open(QIODevice::Append)); // closed: it can be opened again
 }
 
 TEST_F(ImpRepTest, AnnexesFollowTheBoxOrderNotTheOrderOfTicking)
@@ -158,7 +163,7 @@ TEST_F(ImpRepTest, AnnexPageOfBoxes200And201AsTheGoldenFile)
     Casilla(200, QStringLiteral("1234567"));
     int hojas = 0;
     const QByteArray datos = Spool(Opciones(OpcionImpresion::Anexo, {5}), &hojas);
-    EXPECT_EQ(hojas, 3);  // the page, then the two empty listings of F0731NORMAS
+    EXPECT_EQ(hojas, 3); // the page, then the two empty listings of F0731NORMAS
     ComparaGolden(datos, QStringLiteral("anexo200.PRN"));
     const QStringList l = Lineas(datos);
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|9275|9630|            999|False|8|0|")));
@@ -171,7 +176,7 @@ TEST_F(ImpRepTest, LongListingBreaksPagesRepeatsHeadsAndTotalsAtTheEndAsTheGolde
 {
     for (int n = 1; n <= 45; ++n)
         Pago(QStringLiteral("133"), n);
-    Pago(QStringLiteral("128"), 99);  // another box: not listed
+    Pago(QStringLiteral("128"), 99); // another box: not listed
     int hojas = 0;
     const QByteArray datos = Spool(Opciones(OpcionImpresion::Anexo, {2}), &hojas);
     EXPECT_EQ(hojas, 2);
@@ -180,8 +185,8 @@ TEST_F(ImpRepTest, LongListingBreaksPagesRepeatsHeadsAndTotalsAtTheEndAsTheGolde
     EXPECT_EQ(Cuenta(l, QStringLiteral("pPos|300|2600|Período|True|8|")), 2);
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|1800|2260|Determinación de la deuda - Casilla 133|True|14|0|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|3000|2260|Determinación de la deuda - Casilla 133|True|14|1|")));
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|13940|07/2012|False|8|0|")));  // 42nd row ends page 1
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2830|08/2012|False|8|1|")));   // 43rd row opens page 2
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|13940|07/2012|False|8|0|"))); // 42nd row ends page 1
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2830|08/2012|False|8|1|")));  // 43rd row opens page 2
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|3640|Cantidad total de registros : 45|False|8|1|")));
     // Sum of mto_gravado 100 + 200 + ... + 4500 = 103500, exact.
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|9000|3640|     103,500.00|False|8|1|")));
@@ -217,7 +222,7 @@ TEST_F(ImpRepTest, DividendsListingUsesSize7AndTheWideTotalsWhenAskedFor)
     EXPECT_EQ(hojas, 2);
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2530|R.U.C.|True|7|0|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|7550|2870|          1,234|False|7|0|")));
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9770|2870|               |False|7|0|")));  // Null amount: blanks
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9770|2870|               |False|7|0|"))); // Null amount: blanks
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|6100|2260|DIVIDENDOS PERCIBIDOS|True|13|1|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|7550|3640|         37,020|False|7|1|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|9770|3640|              0|False|7|1|")));
@@ -311,7 +316,7 @@ TEST_F(ImpRepTest, SentDeclarationReadsItsOwnVersionOnly)
     declaracion.nroOrden = QStringLiteral("123");
     declaracion.nroControl = QStringLiteral("87654321");
     Casilla(100, QStringLiteral("555"), QStringLiteral("HDET"));
-    Casilla(100, QStringLiteral("777"));  // the working declaration
+    Casilla(100, QStringLiteral("777")); // the working declaration
     Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, nrocheque, rectifica, estado) "
                            "VALUES (6, ?, '2012', '0744', '001', 0, NULL, NULL, 1)"),
             {kRuc});
@@ -369,7 +374,7 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
     EXPECT_EQ(filas(), QStringList({kRuc + "/001", kRuc + "/003"}));
     tipoUsuario = QStringLiteral("0");
     EXPECT_EQ(filas().size(), 3);
-    entorno.usuario = QStringLiteral("x' OR '1'='1");  // a value, never SQL
+    entorno.usuario = QStringLiteral("x' OR '1'='1"); // a value, never SQL
     tipoUsuario = QStringLiteral("1");
     EXPECT_TRUE(filas().isEmpty());
 }

@@ -38,10 +38,18 @@ TEST(LectorSpool, EscribirYLeerDevuelveLosMismosComandos)
     ImpLinea otra(&copia);
     for (const ComandoSpool& c : lectura.comandos) {
         switch (c.tipo) {
-        case Tipo::Texto: otra.EscribePos(c.x, c.y, c.texto, c.negrita, c.tamano, c.hoja); break;
-        case Tipo::Cuadro: otra.EscribeCuadro(c.x, c.y, c.x2, c.y2, c.hoja); break;
-        case Tipo::NuevaHoja: otra.EscribePos(0, 0, "pNuevaHoja", false, 0, 0); break;
-        default: otra.EscribeRenglon(c.token + c.texto + "<!/" + c.token.mid(2)); break;
+        case Tipo::Texto:
+            otra.EscribePos(c.x, c.y, c.texto, c.negrita, c.tamano, c.hoja);
+            break;
+        case Tipo::Cuadro:
+            otra.EscribeCuadro(c.x, c.y, c.x2, c.y2, c.hoja);
+            break;
+        case Tipo::NuevaHoja:
+            otra.EscribePos(0, 0, "pNuevaHoja", false, 0, 0);
+            break;
+        default:
+            otra.EscribeRenglon(c.token + c.texto + "<!/" + c.token.mid(2));
+            break;
         }
     }
     EXPECT_EQ(copia.data(), buffer.data());
@@ -61,7 +69,13 @@ TEST(LectorSpool, EscribirYLeerDevuelveLosMismosComandos)
 
 TEST(LectorSpool, CamposDeCadaComando)
 {
-    struct Caso { QString linea; Tipo tipo; int x, y, x2, y2, tamano, hoja; QString texto; bool negrita; };
+    struct Caso {
+        QString linea;
+        Tipo tipo;
+        int x, y, x2, y2, tamano, hoja;
+        QString texto;
+        bool negrita;
+    };
     const Caso casos[] = {
         {"pPos|10|175|texto|False|8|0|", Tipo::Texto, 10, 175, 0, 0, 8, 0, "texto", false},
         {"pPosVerti|5|6|ABC| True |9|2|", Tipo::TextoVertical, 5, 6, 0, 0, 9, 2, "ABC", true},
@@ -91,7 +105,7 @@ TEST(LectorSpool, CamposDeCadaComando)
 TEST(LectorSpool, LineasMalFormadasDetienenLaLectura)
 {
     for (const QString& linea : {QString(""), QString("texto suelto"), QString("pPos|1|2|t|Quizas|8|0|"),
-                                QString("pPos|1|2|t|False|8|"), QString("pCuadro|1|2|3|40000|0|")}) {
+                                 QString("pPos|1|2|t|False|8|"), QString("pCuadro|1|2|3|40000|0|")}) {
         ComandoSpool cmd;
         EXPECT_FALSE(InterpretaLineaSpool(linea, &cmd)) << linea.toStdString();
     }

@@ -23,7 +23,7 @@ TEST_F(Anfitrion, LeeConfiguracion)
     EXPECT_EQ(estado.sRutaBD, QStringLiteral("/datos/KV000.db"));
     EXPECT_EQ(estado.sRutaRpt, host.path() + QStringLiteral("/RPT"));
     EXPECT_EQ(estado.sRutaTmp, host.path() + QStringLiteral("/TMP"));
-    EXPECT_EQ(estado.sSysUser, QString());  // missing key reads empty
+    EXPECT_EQ(estado.sSysUser, QString()); // missing key reads empty
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(host.path()).canonicalPath());
 }
 
@@ -104,6 +104,6 @@ TEST_F(Sentencias, VersionAndItsAddress)
     EXPECT_EQ(estado.sVersion, QStringLiteral("2.1"));
     qputenv("KV744_VERSION_HOST", "https://descargas.prueba/");
     EXPECT_EQ(DireccionVerificaVersion(estado), QStringLiteral("https://descargas.prueba/xdv/xdvdown/independientes/"
-                                                         "independientes.htm?p=0744&v=2.1&f=30112012#p744"));
+                                                               "independientes.htm?p=0744&v=2.1&f=30112012#p744"));
     qunsetenv("KV744_VERSION_HOST");
 }

@@ -22,7 +22,7 @@ TEST(NumeroControlRegistro, WorkedExampleAndValueKinds)
               QStringLiteral("007000"));
     // Reals: 12.5 reads "12.5" (sum 13 after rounding); a date reads yyyymmdd.
     EXPECT_EQ(NumeroControlRegistro(QVariantList{12.5, QDate(2012, 1, 2), QString()}, 1), QStringLiteral("013")
-                  + QStringLiteral("%1").arg((1 * '2' + 2 * '0' + 3 * '1' + 4 * '2' + 5 * '0' + 6 * '1' + 7 * '0' + 8 * '2') % 1000, 3, 10, QLatin1Char('0')));
+                                                                                              + QStringLiteral("%1").arg((1 * '2' + 2 * '0' + 3 * '1' + 4 * '2' + 5 * '0' + 6 * '1' + 7 * '0' + 8 * '2') % 1000, 3, 10, QLatin1Char('0')));
     // A number below one reads ".041": position 1 is the point.
     EXPECT_EQ(NumeroControlRegistro(QVariantList{0, 0.041, QString()}, 1).right(3),
               QStringLiteral("%1").arg(1 * '.' + 2 * '0' + 3 * '4' + 4 * '1', 3, 10, QLatin1Char('0')));
@@ -69,12 +69,12 @@ TEST_F(ControlRegistro, OverARecordsetRow)
 
 TEST_F(ControlRegistro, TipoUsuario)
 {
-    EXPECT_EQ(TipoUsuario(estado), QStringLiteral("1"));  // no row
+    EXPECT_EQ(TipoUsuario(estado), QStringLiteral("1")); // no row
     sql(QStringLiteral("INSERT INTO CLAVES VALUES ('ADMIN', '0')"));
     EXPECT_EQ(TipoUsuario(estado), QStringLiteral("0"));
     estado.sSysUser = QStringLiteral("O'BRIEN");
     sql(QStringLiteral("INSERT INTO CLAVES VALUES (?, '')"), {estado.sSysUser});
-    EXPECT_EQ(TipoUsuario(estado), QStringLiteral("1"));  // empty Tipo restricts; a quote in the name is data
+    EXPECT_EQ(TipoUsuario(estado), QStringLiteral("1")); // empty Tipo restricts; a quote in the name is data
 }
 
 TEST_F(ControlRegistro, DescripcionError)

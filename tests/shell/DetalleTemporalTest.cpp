@@ -26,10 +26,11 @@ TEST_F(DetalleTemporal, CopiesTheDeclarationsRowsByPosition)
     pago("10123456781", "130", "100.50");
     pago("10123456781", "131", "20");
     pago("20999999991", "130", "999");
-    sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('107', '1', '1')"));  // rows already there stay
+    sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('107', '1', '1')")); // rows already there stay
     db::DbError e;
     ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
-                                     QStringLiteral("TMP_F0731PAGOS"), 4, 6, &e)) << e.description.toStdString();
+                                     QStringLiteral("TMP_F0731PAGOS"), 4, 6, &e))
+        << e.description.toStdString();
     EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 3);
     EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("130")),
               QStringLiteral("100.5"));
@@ -91,7 +92,7 @@ TEST_F(DetalleTemporal, ForeignInvestmentsGetTheirDescriptions)
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("GERENTE"));
     EXPECT_EQ(rs->Fields(2).toString(), QStringLiteral("COMPRA"));
     rs->MoveNext();
-    EXPECT_TRUE(rs->Fields(0).toString().isEmpty());  // country missing from list 976
+    EXPECT_TRUE(rs->Fields(0).toString().isEmpty()); // country missing from list 976
 }
 
 TEST_F(DetalleTemporal, SumsAreExactAndNeverNegative)

@@ -15,7 +15,11 @@ protected:
 
 TEST_F(Mensajes, FormatoMontoTable)
 {
-    struct Caso { const char* entrada; const char* resultado; const char* argumento; };
+    struct Caso {
+        const char* entrada;
+        const char* resultado;
+        const char* argumento;
+    };
     const Caso casos[] = {
         {"", "0.00", ""},
         {"   ", "0.00", "   "},
@@ -44,15 +48,18 @@ TEST_F(Mensajes, QuitaComasUpperCasesThePartBeforeEachComma)
 
 TEST_F(Mensajes, ValidaDigitosLimits)
 {
-    struct Caso { const char* monto; bool valido; };
+    struct Caso {
+        const char* monto;
+        bool valido;
+    };
     const Caso casos[] = {
-        {"12345678901", false},     // eleven digits without a point
+        {"12345678901", false}, // eleven digits without a point
         {"1234567890.12", true},
         {"1234567890.123", false},
-        {"12345678901.1", false},   // fails on the integer part
-        {"1.2.3", false},           // decimals "2.3"
+        {"12345678901.1", false}, // fails on the integer part
+        {"1.2.3", false},         // decimals "2.3"
         {"1.2.", true},
-        {"-123.45", true},          // the sign counts as a character
+        {"-123.45", true}, // the sign counts as a character
     };
     for (const Caso& c : casos) {
         QString monto = QString::fromLatin1(c.monto);
@@ -114,7 +121,10 @@ TEST_F(Mensajes, IncrementaStaysIn16Bits)
 
 TEST_F(Mensajes, ManejaErrorDatosTexts)
 {
-    struct Caso { int numero; const char* texto; };
+    struct Caso {
+        int numero;
+        const char* texto;
+    };
     const Caso casos[] = {
         {3020, "Registro ha sido eliminado por otro usuario"},
         {3022, "Registro ya existe lo ingresaron en ese momento"},

@@ -19,8 +19,7 @@ protected:
 TEST_F(Parametros, TaxUnitOfTheYear)
 {
     EXPECT_EQ(UitDelEjercicio(estado), QString());
-    const char* filas[][2] = {{"20040101", "00003200.00"}, {"20110101", "00003600.00"}, {"20120101", "00003650.00"},
-                              {"20130101", "00003700.00"}};
+    const char* filas[][2] = {{"20040101", "00003200.00"}, {"20110101", "00003600.00"}, {"20120101", "00003650.00"}, {"20130101", "00003700.00"}};
     for (auto& f : filas)
         param(QStringLiteral("404"), QString::fromLatin1(f[0]), QString::fromLatin1(f[1]));
     EXPECT_EQ(UitDelEjercicio(estado), QStringLiteral("3650"));
@@ -32,7 +31,10 @@ TEST_F(Parametros, TaxUnitOfTheYear)
 
 TEST_F(Parametros, DividendRateWalk)
 {
-    struct Caso { QList<QPair<const char*, const char*>> filas; const char* tasa; };
+    struct Caso {
+        QList<QPair<const char*, const char*>> filas;
+        const char* tasa;
+    };
     const QList<Caso> casos = {
         {{}, "0"},
         {{{"20030101", "000.04100"}}, "0.041"},
@@ -66,19 +68,23 @@ TEST_F(Parametros, DocumentTypesAreFoundWithTheirTrailingBlank)
 TEST_F(Parametros, ValidaNumeroDocumento)
 {
     tiposDocumento();
-    struct Caso { const char* tipo; const char* numero; bool valido; };
+    struct Caso {
+        const char* tipo;
+        const char* numero;
+        bool valido;
+    };
     const Caso casos[] = {
         {"6", "10123456781", true},
         {"06", "10123456781", true},
-        {"6", "1012345678", false},     // length kind 1: exactly 11
+        {"6", "1012345678", false}, // length kind 1: exactly 11
         {"6", "101234567812", false},
-        {"6", "1012345678A", false},    // numeric kind
-        {"7", "AB12", true},            // length kind 0: at most 12, alphanumeric
+        {"6", "1012345678A", false}, // numeric kind
+        {"7", "AB12", true},         // length kind 0: at most 12, alphanumeric
         {"7", "ABCDEFGHIJKLM", false},
         {"7", "AB-12", false},
         {"6", "   ", false},
         {" ", "10123456781", false},
-        {"9", "123", false},            // no row
+        {"9", "123", false}, // no row
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ValidaNumeroDocumento(estado, QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero)), c.valido)
@@ -142,7 +148,7 @@ TEST_F(Parametros, CodeComboItems)
     const QStringList p = ItemsComboParametro(estado, QStringLiteral("979"), QStringLiteral("*"), 60, 1);
     ASSERT_EQ(p.size(), 5);
     EXPECT_EQ(p[0], QString());
-    EXPECT_EQ(p[1], QStringLiteral("03     "));  // blank description sorts first and shows nothing
+    EXPECT_EQ(p[1], QStringLiteral("03     ")); // blank description sorts first and shows nothing
     EXPECT_EQ(p[2], QStringLiteral("01     ABOGADO"));
     EXPECT_EQ(p[4], QStringLiteral("99     OTROS"));
 

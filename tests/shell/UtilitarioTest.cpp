@@ -13,8 +13,8 @@ TEST(ComponenteUtilitario, RucAcceptsElevenDigitsWithTheirCheckDigit)
     ComponenteUtilitario u;
     EXPECT_TRUE(u.ValidaRuc(QStringLiteral("10123456781")));
     EXPECT_TRUE(u.ValidaRuc(DigitoVerificador(QStringLiteral("2010000001"))));
-    EXPECT_FALSE(u.ValidaRuc(QStringLiteral("10123456782")));  // wrong check digit
-    EXPECT_FALSE(u.ValidaRuc(QStringLiteral("1012345678")));   // ten digits
+    EXPECT_FALSE(u.ValidaRuc(QStringLiteral("10123456782"))); // wrong check digit
+    EXPECT_FALSE(u.ValidaRuc(QStringLiteral("1012345678")));  // ten digits
     EXPECT_FALSE(u.ValidaRuc(QStringLiteral("1012345678A")));
     EXPECT_FALSE(u.ValidaRuc(QString()));
 }
@@ -22,7 +22,12 @@ TEST(ComponenteUtilitario, RucAcceptsElevenDigitsWithTheirCheckDigit)
 TEST(ComponenteUtilitario, TextChecks)
 {
     ComponenteUtilitario u;
-    struct Caso { const char* texto; bool alfa; bool numero; bool decimal; };
+    struct Caso {
+        const char* texto;
+        bool alfa;
+        bool numero;
+        bool decimal;
+    };
     const Caso casos[] = {
         {"12345678", true, true, true},
         {"AB1234", true, false, false},
@@ -62,7 +67,7 @@ TEST(ComponenteUtilitario, KeyFiltersAdmitBackspaceAndRefuseEnter)
     EXPECT_EQ(u.FiltraTeclaNumero('-', true), 0);
 
     EXPECT_EQ(u.FiltraTeclaAlfanumerico('x'), 'x');
-    EXPECT_EQ(u.FiltraTeclaAlfanumerico(0xD1), 0xD1);  // Ñ
+    EXPECT_EQ(u.FiltraTeclaAlfanumerico(0xD1), 0xD1); // Ñ
     EXPECT_EQ(u.FiltraTeclaAlfanumerico(' '), 0);
     EXPECT_EQ(u.FiltraTeclaAlfanumerico('-'), 0);
 
@@ -73,7 +78,7 @@ TEST(ComponenteUtilitario, KeyFiltersAdmitBackspaceAndRefuseEnter)
     EXPECT_EQ(u.FiltraTeclaNombre('*'), 0);
 
     EXPECT_EQ(u.TeclaMayuscula('a'), 'A');
-    EXPECT_EQ(u.TeclaMayuscula(0xF1), 0xD1);  // ñ -> Ñ
+    EXPECT_EQ(u.TeclaMayuscula(0xF1), 0xD1); // ñ -> Ñ
     EXPECT_EQ(u.TeclaMayuscula('5'), '5');
     EXPECT_EQ(u.TeclaMayuscula(8), 8);
 }
@@ -121,7 +126,7 @@ TEST(ComponenteUtilitario, CheckCharacterAndFiles)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_TRUE(u.ExisteArchivo(ruta));
-    EXPECT_FALSE(u.ExisteArchivo(dir.path()));  // a folder is no file
+    EXPECT_FALSE(u.ExisteArchivo(dir.path())); // a folder is no file
 }
 
 TEST(ComponenteUtilitario, MessageKindsGiveIcons)

@@ -4,13 +4,16 @@
 
 TEST(DigitoVerificador, Table)
 {
-    struct Caso { const char* numero; const char* resultado; };
+    struct Caso {
+        const char* numero;
+        const char* resultado;
+    };
     const Caso casos[] = {
         {"123", "1236"},
-        {"1012345678", "10123456781"},  // s = 143, a multiple of 11: digit 1
-        {"0", "01"},                     // s = 0: d = 11 -> 1
-        {"5", "51"},                     // s = 10: d = 1
-        {"1A3", "1A31"},                 // letters count 0 but stay
+        {"1012345678", "10123456781"}, // s = 143, a multiple of 11: digit 1
+        {"0", "01"},                   // s = 0: d = 11 -> 1
+        {"5", "51"},                   // s = 10: d = 1
+        {"1A3", "1A31"},               // letters count 0 but stay
         {"  123  ", "1236"},
         {"", ""},
         {"   ", ""},

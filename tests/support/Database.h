@@ -35,8 +35,8 @@ public:
     void reopen() { db_ = openAnother(); }
 
     QTemporaryDir dir;
-    QString path;           // the database file
-    QString workgroupPath;  // KV000.MDW beside it
+    QString path;          // the database file
+    QString workgroupPath; // KV000.MDW beside it
 
 private:
     std::unique_ptr<db::Database> db_;

@@ -20,8 +20,8 @@ namespace kvtest {
 
 // Which tables CreateTables makes.
 enum class Tables {
-    Host,           // the eleven host tables the module shares
-    HostAndModule,  // those and the module's 57 tables with their keys, "" allowed where the installer allows it
+    Host,          // the eleven host tables the module shares
+    HostAndModule, // those and the module's 57 tables with their keys, "" allowed where the installer allows it
 };
 
 // Creates the tables in one transaction, from hoststub::HostTables() and the installer's TablasModulo().
@@ -55,13 +55,13 @@ public:
     void restore() const;
 
     QTemporaryDir root;
-    QString windir;         // folder of KV000.INI
-    QString iniPath;        // windir/KV000.INI
-    QString dir;            // the host folder, without trailing "/"
-    QString sysPath;        // the host folder as the INI holds it (trailing "/")
+    QString windir;  // folder of KV000.INI
+    QString iniPath; // windir/KV000.INI
+    QString dir;     // the host folder, without trailing "/"
+    QString sysPath; // the host folder as the INI holds it (trailing "/")
     QString dbPath;
     QString workgroupPath;
-    bool ok = false;        // built (and installed when asked)
+    bool ok = false; // built (and installed when asked)
 
 private:
     std::optional<ScopedEnv> windirEnv_;

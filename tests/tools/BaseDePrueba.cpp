@@ -22,9 +22,15 @@ const char* kTablas[] = {
 };
 
 const char* kDetalles[][2] = {
-    {"F0735RETCAB", "mto_total"},     {"F0741RETCAB", "mto_total"}, {"F0731FEXT", "mto_retenido"},
-    {"F0731NORMAS", "mto_retenido"},  {"F0731PAGOS", "mto_trib"},   {"F0731PAGCTA", "mto_trib"},
-    {"F0741DETRTA", "mto_retenido"},  {"F0731RETDET", "mto_imp_cp"}, {"F0731DETRTA", "mto_retenido"},
+    {"F0735RETCAB", "mto_total"},
+    {"F0741RETCAB", "mto_total"},
+    {"F0731FEXT", "mto_retenido"},
+    {"F0731NORMAS", "mto_retenido"},
+    {"F0731PAGOS", "mto_trib"},
+    {"F0731PAGCTA", "mto_trib"},
+    {"F0741DETRTA", "mto_retenido"},
+    {"F0731RETDET", "mto_imp_cp"},
+    {"F0731DETRTA", "mto_retenido"},
 };
 
 } // namespace

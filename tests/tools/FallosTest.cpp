@@ -40,8 +40,7 @@ protected:
         QDir().mkpath(carpeta_ + "RPT");
         QDir().mkpath(carpeta_ + "TMP");
         const QString ini = windir_.filePath("KV000.INI");
-        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", carpeta_}, {"DBPath", carpeta_},
-                                   {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}, {"SystemDB", carpeta_ + "KV000.MDW"}})
+        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", carpeta_}, {"DBPath", carpeta_}, {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}, {"SystemDB", carpeta_ + "KV000.MDW"}})
             ASSERT_TRUE(ini::WriteProfileString(ini, "Options", k, v));
         ASSERT_TRUE(db::Database::createWorkgroup(carpeta_ + "KV000.MDW", "kv744usr", "pw4tests").ok());
         ASSERT_TRUE(db::WriteLogonFile(windir_.path(), "kv744usr", "pw4tests"));
@@ -123,11 +122,12 @@ TEST_F(FallosHerramientas, ReporteConUnaSentenciaFallidaNoDejaNada)
     // A successful run leaves a spool row and two files: the baseline is taken after one.
     ASSERT_EQ(EjecutaReporte(kLinea), 0);
     for (failure::Phase fase : {failure::Phase::Step, failure::Phase::Prepare, failure::Phase::Commit}) {
-        const char* nombre = fase == failure::Phase::Step      ? "reporte, ejecuciones"
-                             : fase == failure::Phase::Commit  ? "reporte, confirmaciones"
-                                                               : "reporte, preparaciones";
+        const char* nombre = fase == failure::Phase::Step     ? "reporte, ejecuciones"
+                             : fase == failure::Phase::Commit ? "reporte, confirmaciones"
+                                                              : "reporte, preparaciones";
         // Each counting run adds a report; the failed ones after it must add nothing.
-        Recorre(nombre, fase, 0, 1, [] { return EjecutaReporte(kLinea); }, [](const QString&) {});
+        Recorre(
+            nombre, fase, 0, 1, [] { return EjecutaReporte(kLinea); }, [](const QString&) {});
     }
 }
 
@@ -137,16 +137,17 @@ TEST_F(FallosHerramientas, VerificadorConUnaSentenciaFallidaEsVerificacionFallid
     const QString marca = carpeta_ + "TMP/" + clave + ".TXT";
     const QString informe = carpeta_ + "TMP/" + clave + ".ERR";
     for (failure::Phase fase : {failure::Phase::Step, failure::Phase::Prepare}) {
-        Recorre(fase == failure::Phase::Step ? "verificador, ejecuciones" : "verificador, preparaciones", fase, 0, 2,
-                [] { return EjecutaVerificador(kLinea); },
-                [&](const QString& donde) {
-                    QFile m(marca);
-                    EXPECT_TRUE(m.open(QIODevice::ReadOnly) && m.readAll() == "0744 ERROR\r\n") << donde.toStdString();
-                    QFile i(informe);
-                    EXPECT_TRUE(i.open(QIODevice::ReadOnly) && i.readAll().contains("001) Error")) << donde.toStdString();
-                    QFile::remove(marca);
-                    QFile::remove(informe);
-                });
+        Recorre(
+            fase == failure::Phase::Step ? "verificador, ejecuciones" : "verificador, preparaciones", fase, 0, 2,
+            [] { return EjecutaVerificador(kLinea); },
+            [&](const QString& donde) {
+                QFile m(marca);
+                EXPECT_TRUE(m.open(QIODevice::ReadOnly) && m.readAll() == "0744 ERROR\r\n") << donde.toStdString();
+                QFile i(informe);
+                EXPECT_TRUE(i.open(QIODevice::ReadOnly) && i.readAll().contains("001) Error")) << donde.toStdString();
+                QFile::remove(marca);
+                QFile::remove(informe);
+            });
     }
 }
 

@@ -39,19 +39,19 @@ TEST(LineaComando, LineasMalFormadasYHostilesSonRechazadas)
         return l;
     };
     const QString casos[] = {
-        QString(),                                // empty
-        kLinea.left(35),                          // short
-        QString(36, QLatin1Char(' ')),            // blank
-        con(1, "  "),                             // type blank
-        con(1, "6x"),                             // type not digits
-        con(3, "2012345678X"),                    // letter in the number
-        con(3, "         "),                      // number blank
-        con(3, "20123 56789"),                    // blank inside the number
-        con(3, "'; DROP T"),                      // quote in the number
-        con(18, "07A4"),                          // form
-        con(22, "2012ab"),                        // period
-        con(28, " "),                             // week blank
-        con(29, "../../x"),                       // path in the NC number
+        QString(),                     // empty
+        kLinea.left(35),               // short
+        QString(36, QLatin1Char(' ')), // blank
+        con(1, "  "),                  // type blank
+        con(1, "6x"),                  // type not digits
+        con(3, "2012345678X"),         // letter in the number
+        con(3, "         "),           // number blank
+        con(3, "20123 56789"),         // blank inside the number
+        con(3, "'; DROP T"),           // quote in the number
+        con(18, "07A4"),               // form
+        con(22, "2012ab"),             // period
+        con(28, " "),                  // week blank
+        con(29, "../../x"),            // path in the NC number
         con(29, "a|b\\c"),
     };
     for (const QString& c : casos) {

@@ -49,7 +49,7 @@ class Host {
 public:
     QTemporaryDir tmp;
     QString windir;
-    QString carpeta;   // SysPath and DBPath, with its trailing "/"
+    QString carpeta; // SysPath and DBPath, with its trailing "/"
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<db::Database> base;
 
@@ -76,8 +76,7 @@ public:
 #endif
         const db::Logon logon = db::LoadLogon(windir);
         db::DbError error;
-        base = db::Database::open(ini::ReadProfileString(ini, "Options", "DBPath") +
-                                      ini::ReadProfileString(ini, "Options", "DBName"),
+        base = db::Database::open(ini::ReadProfileString(ini, "Options", "DBPath") + ini::ReadProfileString(ini, "Options", "DBName"),
                                   carpeta + "KV000.MDW", logon.user, logon.password, &error);
         EXPECT_TRUE(base) << error.description.toStdString();
         CreaTablasMinimas(*base);
@@ -94,8 +93,7 @@ public:
         QDir().mkpath(c + "RPT");
         QDir().mkpath(c + "TMP");
         const QString ini = windir + "/KV000.INI";
-        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", c}, {"DBPath", c}, {"DBName", "KV000.db"},
-                                   {"SysUser", "ADMIN"}})
+        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", c}, {"DBPath", c}, {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}})
             ini::WriteProfileString(ini, "Options", k, v);
         ASSERT_TRUE(db::Database::createWorkgroup(c + "KV000.MDW", "kv744usr", "pw4tests").ok());
         ASSERT_TRUE(db::WriteLogonFile(windir, "kv744usr", "pw4tests"));
@@ -175,12 +173,10 @@ TEST(Verificador0744, DiferenciaEnCasilla108DejaInformeYMarca)
     const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
     EXPECT_EQ(r.salida, 1) << r.error.toStdString();
     EXPECT_EQ(SinFechas(Lee(h.Tmp(kClave + ".ERR"))),
-              "dd/mm/aaaa" + QString(70, ' ') + "hh:mm:ss\r\n \r\n \r\n" + QString(11, ' ') +
-                  "Resumen de Inconsistencias en Información a Enviar - Formulario 0744\r\n"
-                  "001) El valor de la casilla 108 no coincide con el detalle del asistente. (TABLA F0731DETRTA)\r\n");
+              "dd/mm/aaaa" + QString(70, ' ') + "hh:mm:ss\r\n \r\n \r\n" + QString(11, ' ') + "Resumen de Inconsistencias en Información a Enviar - Formulario 0744\r\n"
+                                                                                              "001) El valor de la casilla 108 no coincide con el detalle del asistente. (TABLA F0731DETRTA)\r\n");
     EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
-    EXPECT_TRUE(r.error.contains("Existen datos inconsistentes en la información a enviar. Revisar el archivo " +
-                                 h.Tmp(kClave + ".ERR")))
+    EXPECT_TRUE(r.error.contains("Existen datos inconsistentes en la información a enviar. Revisar el archivo " + h.Tmp(kClave + ".ERR")))
         << r.error.toStdString();
 }
 
@@ -202,7 +198,7 @@ TEST(Verificador0744, DeclaracionLimpiaNoDejaArchivos)
     EXPECT_EQ(r.salida, 0) << r.error.toStdString();
     EXPECT_EQ(r.error, "");
     EXPECT_FALSE(QFile::exists(h.Tmp(kClave + ".ERR")));
-    EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "de otra corrida\r\n");  // left as it was
+    EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "de otra corrida\r\n"); // left as it was
 }
 
 TEST(Verificador0744, ErroresSonVerificacionFallida)
@@ -286,9 +282,7 @@ TEST(Reporte0744, ResumenEnSpoolYTextoComoLosModelos)
 {
     Host h;
     h.Cabecera();
-    for (const auto& [n, v] : {std::pair<int, QString>{171, "111"}, {164, "-1200"}, {166, "0"}, {365, "300"},
-                               {366, "300"}, {146, "15000"}, {168, "15000"}, {598, "15300"}, {871, "0"},
-                               {790, "07/01/2013"}})
+    for (const auto& [n, v] : {std::pair<int, QString>{171, "111"}, {164, "-1200"}, {166, "0"}, {365, "300"}, {366, "300"}, {146, "15000"}, {168, "15000"}, {598, "15300"}, {871, "0"}, {790, "07/01/2013"}})
         h.Casilla(n, v);
 
     const Resultado r = h.Corre(REP_EXE, {kLinea});
@@ -296,7 +290,7 @@ TEST(Reporte0744, ResumenEnSpoolYTextoComoLosModelos)
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(h.FilasSpool(), 1);
     EXPECT_EQ(h.Archivos("RPT"), QStringList({"00000001.PRN", "0744201200000001234.PRN"}));
-    EXPECT_EQ(h.Archivos("TMP").filter(QRegularExpression("^\\d{8}$")), QStringList());  // temporary file gone
+    EXPECT_EQ(h.Archivos("TMP").filter(QRegularExpression("^\\d{8}$")), QStringList()); // temporary file gone
     const QByteArray spool = Lee(h.Rpt("00000001.PRN"));
     EXPECT_EQ(Lee(h.Rpt("0744201200000001234.PRN")), spool);
     EXPECT_EQ(SinFechas(spool), SinFechas(Lee(GOLDEN_DIR "/resumen_efectivo.PRN")));
@@ -342,7 +336,7 @@ TEST(Verificador0744, SegundaCopiaNoTocaNada)
 {
     Host h;
     h.Cabecera();
-    h.Casilla(107, "10");  // would be a finding
+    h.Casilla(107, "10"); // would be a finding
     QLockFile enEjecucion(h.carpeta + "0744CNSINF.lck");
     ASSERT_TRUE(enEjecucion.tryLock(0));
     const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
@@ -369,11 +363,13 @@ TEST(Verificador0744, BloqueoQueNoSePuedeCrearEsErrorYUnoAbandonadoSeRetoma)
 {
     Host h;
     h.Cabecera();
-    h.Casilla(107, "10");  // one finding: exit 1 when the verification runs
+    h.Casilla(107, "10"); // one finding: exit 1 when the verification runs
     const QString bloqueo = h.carpeta + "0744CNSINF.lck";
 
     // Lock files no live process holds: empty, damaged, left by a killed copy.
-    for (const QByteArray& contenido : {QByteArray(), QByteArray("\x01\x02" "basura"), QByteArray("999999\nx\ny\n")}) {
+    for (const QByteArray& contenido : {QByteArray(), QByteArray("\x01\x02"
+                                                                 "basura"),
+                                        QByteArray("999999\nx\ny\n")}) {
         QFile f(bloqueo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(contenido);
@@ -382,7 +378,7 @@ TEST(Verificador0744, BloqueoQueNoSePuedeCrearEsErrorYUnoAbandonadoSeRetoma)
         EXPECT_EQ(r.salida, 1) << contenido.constData() << r.error.toStdString();
         EXPECT_FALSE(r.error.contains("ya se encuentra en Ejecución")) << r.error.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(bloqueo));  // let go at the end
+    EXPECT_FALSE(QFile::exists(bloqueo)); // let go at the end
 
     // A lock file that cannot be created is an error, not another copy: something else at its
     // name, a link, a folder that refuses new files.
@@ -397,7 +393,7 @@ TEST(Verificador0744, BloqueoQueNoSePuedeCrearEsErrorYUnoAbandonadoSeRetoma)
     EXPECT_FALSE(QFile::exists(h.carpeta + "otro"));
     ASSERT_TRUE(QFile::remove(bloqueo));
     QFile::setPermissions(h.carpeta, QFile::ReadOwner | QFile::ExeOwner);
-    if (!QFile(h.carpeta + "prueba").open(QIODevice::WriteOnly)) {  // not for a user who passes over permissions
+    if (!QFile(h.carpeta + "prueba").open(QIODevice::WriteOnly)) { // not for a user who passes over permissions
         r = h.Corre(CNSINF_EXE, {kLinea});
         EXPECT_EQ(r.salida, 2);
         EXPECT_TRUE(r.error.contains("No se pudo crear el archivo de bloqueo")) << r.error.toStdString();
@@ -448,10 +444,10 @@ TEST(Reporte0744, TemporalesDeCorridasInterrumpidasSeEliminan)
         f.flush();
         f.setFileTime(QDateTime::currentDateTime().addSecs(-edadSeg), QFileDevice::FileModificationTime);
     };
-    crea("12345678", 3600);     // left by a killed run
-    crea("23456789", 3600);     // held by a run still going on (below)
-    crea("34567890", 0);        // just made by a run that starts now
-    crea("1234567", 3600);      // not a name of the tool's
+    crea("12345678", 3600); // left by a killed run
+    crea("23456789", 3600); // held by a run still going on (below)
+    crea("34567890", 0);    // just made by a run that starts now
+    crea("1234567", 3600);  // not a name of the tool's
     crea("45678901.txt", 3600);
     crea("../ajeno", 3600);
     ASSERT_TRUE(QFile::link(h.carpeta + "ajeno", h.Tmp("56789012")));
@@ -469,7 +465,7 @@ TEST(Programas0744, ArchivosSeEscribenSinSeguirEnlaces)
 {
     Host h;
     h.Cabecera();
-    h.Casilla(107, "10");  // a finding: the report and the marker are written
+    h.Casilla(107, "10"); // a finding: the report and the marker are written
     const QString victima = h.tmp.filePath("victima");
     {
         QFile v(victima);

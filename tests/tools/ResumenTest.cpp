@@ -47,7 +47,10 @@ DatosResumen Datos(const FigurasResumen& f, const QString& nombre = QStringLiter
 
 TEST(FigurasResumen, TotalDeudaSegunTiposDeRenta)
 {
-    struct Caso { const char* flags; int total; };
+    struct Caso {
+        const char* flags;
+        int total;
+    };
     for (const Caso c : {Caso{"101", 1500}, Caso{"010", 500}, Caso{"", 0}, Caso{"111", 2000}, Caso{"1", 1500}}) {
         const FigurasResumen f = Figuras({{171, c.flags}, {164, "-1200"}, {146, "500"}, {365, "300"}});
         EXPECT_EQ(f.TotalDeuda(), rt::Decimal(c.total)) << c.flags;
@@ -61,7 +64,10 @@ TEST(FigurasResumen, RectificatoriaYMontos)
     EXPECT_FALSE(Figuras({}).Rectificatoria());
     EXPECT_TRUE(Figuras({{871, " 0"}}).Rectificatoria());
 
-    struct Caso { const char* texto; int monto; };
+    struct Caso {
+        const char* texto;
+        int monto;
+    };
     for (const Caso c : {Caso{"", 0}, Caso{"   ", 0}, Caso{"-1200", 1200}, Caso{"1234.5", 1235}, Caso{"abc", 0},
                          Caso{"1,234", 1234}}) {
         EXPECT_EQ(MontoCasilla(QString::fromUtf8(c.texto)), rt::Decimal(c.monto)) << c.texto;
@@ -72,16 +78,16 @@ TEST(FigurasResumen, RectificatoriaYMontos)
     EXPECT_EQ(linea, "x       -1,200");
     linea = "x";
     AgregaImporte(linea, rt::Decimal(123456789012LL), "###,###,###,##0", 12);
-    EXPECT_EQ(linea, "x 123,456,789,012");  // wider than the column: written whole
+    EXPECT_EQ(linea, "x 123,456,789,012"); // wider than the column: written whole
 }
 
 TEST(ResumenTexto, MascarasYAnchos)
 {
     const FigurasResumen f = Figuras({{171, "111"},
-                                      {164, "123456789"},   // 9 characters: grouped
-                                      {166, "1234567890"},  // 10 characters: no grouping
+                                      {164, "123456789"},  // 9 characters: grouped
+                                      {166, "1234567890"}, // 10 characters: no grouping
                                       {146, "-5"},
-                                      {168, "abc"},         // not numeric: no cell
+                                      {168, "abc"}, // not numeric: no cell
                                       {598, "1234567890"}});
     DatosResumen d = Datos(f, "NOMBRE MUY LARGO QUE SE CORTA A VEINTE");
     d.figuras.bPagoEfectivo = true;
@@ -122,7 +128,7 @@ TEST(CargaFiguras, CabeceraBancoYCasillas)
     BaseDePrueba b;
     const auto linea = LineaComandoDeclaracion::Corta(kLinea);
     FigurasResumen vacia = CargaFiguras(*b.base, linea);
-    EXPECT_FALSE(vacia.bPagoEfectivo);  // no header: a cheque payment without number or bank
+    EXPECT_FALSE(vacia.bPagoEfectivo); // no header: a cheque payment without number or bank
     EXPECT_EQ(vacia.sNumCheque, "");
 
     b.Ejecuta("INSERT INTO PARAM VALUES ('004', '02', ?, '000')",
@@ -133,9 +139,9 @@ TEST(CargaFiguras, CabeceraBancoYCasillas)
     b.Casilla(871, "0");
     b.Casilla(721, "1.0");
     b.Ejecuta("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
-              "VALUES (6, '20123456789', '2012', '0744', 0, '1500', 'x')");  // no place: skipped
+              "VALUES (6, '20123456789', '2012', '0744', 0, '1500', 'x')"); // no place: skipped
     b.Ejecuta("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
-              "VALUES (6, '20123456789', '2012', '0744', 1, '166', '99')");  // other week
+              "VALUES (6, '20123456789', '2012', '0744', 1, '166', '99')"); // other week
     const FigurasResumen f = CargaFiguras(*b.base, linea);
     EXPECT_FALSE(f.bPagoEfectivo);
     EXPECT_EQ(f.sNumCheque, "00458812");

@@ -43,16 +43,20 @@ TEST(Verificacion, DeclaracionCuadradaNoTieneHallazgos)
     b.Detalle("F0735RETCAB", "mto_total", 108, "1000.40");
     b.Detalle("F0735RETCAB", "mto_total", 108, "500");
     b.Detalle("F0731DETRTA", "mto_retenido", 108, "1499.5");
-    b.Casilla(350, "-200");  // compared as its absolute value
+    b.Casilla(350, "-200"); // compared as its absolute value
     b.Detalle("F0741RETCAB", "mto_total", 350, "200");
     b.Detalle("F0741DETRTA", "mto_retenido", 350, "200");
-    b.Detalle("F0741DETRTA", "mto_retenido", 350, "20", "20999999999");  // another declarant
+    b.Detalle("F0741DETRTA", "mto_retenido", 350, "20", "20999999999"); // another declarant
     EXPECT_EQ(Hallazgos(b), QStringList());
 }
 
 TEST(Verificacion, RedondeoDeLaSumaAUnidades)
 {
-    struct Caso { const char* detalle; const char* casilla; bool hallazgo; };
+    struct Caso {
+        const char* detalle;
+        const char* casilla;
+        bool hallazgo;
+    };
     for (const Caso c : {Caso{"1234.5", "1235", false}, Caso{"1234.49", "1234", false},
                          Caso{"1234.5", "1234", true}, Caso{"1234.5", "-1235", false}, Caso{"-1234.5", "-1235", true},
                          // 16 significant digits: the total is read with 15 (…234.5) before it is rounded
@@ -73,8 +77,8 @@ TEST(Verificacion, Casilla107NegativaYCasillasVacias)
 {
     BaseDePrueba b;
     b.Casilla(107, "0");
-    b.Detalle("F0735RETCAB", "mto_total", 107, "-300");  // a negative total counts as 0
-    b.Detalle("F0731PAGOS", "mto_trib", 133, "10");      // box 133 has no row: finding
+    b.Detalle("F0735RETCAB", "mto_total", 107, "-300"); // a negative total counts as 0
+    b.Detalle("F0731PAGOS", "mto_trib", 133, "10");     // box 133 has no row: finding
     b.Detalle("F0731NORMAS", "mto_retenido", 386, "5");
     b.Detalle("F0731NORMAS", "mto_retenido", 540, "5");
     EXPECT_EQ(Hallazgos(b),
@@ -98,7 +102,10 @@ TEST(Verificacion, LaMismaCasillaContraCabecerasYLineas)
 
 TEST(Verificacion, GruposDeCasillas)
 {
-    struct Caso { QList<std::pair<int, const char*>> casillas; QStringList esperado; };
+    struct Caso {
+        QList<std::pair<int, const char*>> casillas;
+        QStringList esperado;
+    };
     const QString noCoincide156 = ") El valor de la casilla 156 no coincide con el detalle.";
     const Caso casos[] = {
         {{{156, "500"}, {368, "1000"}, {369, "200"}, {370, "300"}}, {}},
@@ -108,7 +115,7 @@ TEST(Verificacion, GruposDeCasillas)
         {{{102, "10"}}, {") El valor de la casilla 102 no coincide con el detalle."}},
         {{{557, "4"}, {558, "6"}, {102, "10"}}, {}},
         {{{563, "4"}}, {") La casilla 125 esta vacia y tiene detalle."}},
-        {{{125, "0.5"}, {563, "1"}, {564, "0.5"}}, {}},  // compared exactly, no rounding
+        {{{125, "0.5"}, {563, "1"}, {564, "0.5"}}, {}}, // compared exactly, no rounding
     };
     for (const Caso& c : casos) {
         BaseDePrueba b;
@@ -120,12 +127,17 @@ TEST(Verificacion, GruposDeCasillas)
 
 TEST(Verificacion, ImportesImportadosContraSusCasillas)
 {
-    struct Caso { const char* casilla; const char* importe; const char* valor377; bool hallazgo; };
+    struct Caso {
+        const char* casilla;
+        const char* importe;
+        const char* valor377;
+        bool hallazgo;
+    };
     const Caso casos[] = {
         {"107", "1500", "1500", false},
         {"107", "1500", "1500.00", true},
         {"107", "1500", nullptr, true},
-        {"122", "1500", nullptr, false},  // not an imported box
+        {"122", "1500", nullptr, false}, // not an imported box
     };
     for (const Caso& c : casos) {
         BaseDePrueba b;
@@ -145,8 +157,8 @@ TEST(Verificacion, ImportesImportadosContraSusCasillas)
 TEST(Verificacion, ErrorDetieneLasPruebasYConservaLoHallado)
 {
     BaseDePrueba b;
-    b.Casilla(107, "5");              // finding of row 1
-    b.Casilla(108, "no es numero");   // error at row 3
+    b.Casilla(107, "5");            // finding of row 1
+    b.Casilla(108, "no es numero"); // error at row 3
     QStringList h;
     VerificacionCasillas v(*b.base, Clave());
     EXPECT_THROW(v.Ejecuta([&](const QString& t) { h << t; }), ErrorTecnico);

@@ -19,7 +19,13 @@ constexpr int kNumListaCasillas = 142;
 const std::array<int, kNumListaCasillas>& ListaCasillas();
 
 // Design state of a box as the window is created.
-enum class Diseno { Calculada, Asistida, Digitada, Oculta, OcultaAsistida, OcultaCalculada, Texto };
+enum class Diseno { Calculada,
+                    Asistida,
+                    Digitada,
+                    Oculta,
+                    OcultaAsistida,
+                    OcultaCalculada,
+                    Texto };
 Diseno DisenoInicial(int casilla);
 
 // Boxes read as absolute values by Vale (deductions and credits).

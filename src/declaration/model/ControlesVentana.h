@@ -20,15 +20,15 @@ inline QString Elemento(Nombre grupo, int i)
 
 // ---- the window and its containers
 inline constexpr Nombre kVentana{"Frm0728"};
-inline constexpr Nombre kPestanas{"tab0743"};            // the six main tabs
-inline constexpr Nombre kPestanasComplementaria{"SSTab3"}; // the five tabs of the last one
+inline constexpr Nombre kPestanas{"tab0743"};                // the six main tabs
+inline constexpr Nombre kPestanasComplementaria{"SSTab3"};   // the five tabs of the last one
 inline constexpr Nombre kCasillasOcultas{"casillasOcultas"}; // boxes that only carry a value
 inline constexpr Nombre kVistaDeuda{"vistaDeuda"};
 
 // ---- identification tab
-inline constexpr Nombre kCmbRuc{"CmbRuc"};        // declarant of a new declaration
-inline constexpr Nombre kTxtNumRuc{"TxtNumRUC"};  // declarant of an existing one
-inline constexpr Nombre kFraRenta{"fraRenta"};    // income types to declare
+inline constexpr Nombre kCmbRuc{"CmbRuc"};       // declarant of a new declaration
+inline constexpr Nombre kTxtNumRuc{"TxtNumRUC"}; // declarant of an existing one
+inline constexpr Nombre kFraRenta{"fraRenta"};   // income types to declare
 inline constexpr Nombre kFraRectifica{"fraRectifica"};
 inline constexpr Nombre kFraPersonalizado{"Frame5"};
 inline constexpr Nombre kCboProfesion{"cboProfesion"};
@@ -40,8 +40,8 @@ inline constexpr Nombre kTxtVerifica{"txtVerifica"};
 inline constexpr Nombre kFraTipoRenta{"fraTipoRenta"};
 
 // ---- debt tab
-inline constexpr Nombre kHsDeuda{"hsDeuda"};      // pages the rows
-inline constexpr Nombre kHScroll1{"HScroll1"};    // pages the columns
+inline constexpr Nombre kHsDeuda{"hsDeuda"};   // pages the rows
+inline constexpr Nombre kHScroll1{"HScroll1"}; // pages the columns
 inline constexpr Nombre kFraDetalle{"fraDetalle"};
 inline constexpr Nombre kFraEtiquetas{"fraEtiquetas"};
 
@@ -61,7 +61,7 @@ inline constexpr Nombre kFraClientes{"fraClientes"};
 inline constexpr Nombre kGridCondominos{"dbGridCon"};
 inline constexpr Nombre kGridFideicomisos{"TDBGrid1"};
 inline constexpr Nombre kGridDividendos{"Grid_Dividendos"};
-inline constexpr Nombre kLblNumSum{"lblNumSum"};                 // co-owner count
+inline constexpr Nombre kLblNumSum{"lblNumSum"}; // co-owner count
 inline constexpr Nombre kLblCantidadFideicomisos{"label18"};
 inline constexpr Nombre kLblCtdFideicomiso{"LblCtd_Fideicomiso"};
 inline constexpr Nombre kLblTituloTotalFid{"Label17"};
@@ -83,15 +83,15 @@ inline constexpr Nombre kLblNum132{"lblNum(39)"};
 inline constexpr Nombre kLblDeduccion107{"lblVentas(4)"};
 
 // ---- control arrays
-inline constexpr Nombre kTxtValor{"TxtValor"};           // the numbered boxes, by box number
-inline constexpr Nombre kLblDesc{"lblDesc"};             // row captions of the income tabs
-inline constexpr Nombre kChkConcepto{"chkConcepto"};     // 1 first, 2 work, 3 second category
-inline constexpr Nombre kCmbTipDoc{"cmbtipdoc"};         // document types, by their number box's combo
+inline constexpr Nombre kTxtValor{"TxtValor"};       // the numbered boxes, by box number
+inline constexpr Nombre kLblDesc{"lblDesc"};         // row captions of the income tabs
+inline constexpr Nombre kChkConcepto{"chkConcepto"}; // 1 first, 2 work, 3 second category
+inline constexpr Nombre kCmbTipDoc{"cmbtipdoc"};     // document types, by their number box's combo
 inline constexpr Nombre kCmdGeneral{"Cmdgeneral"};
 inline constexpr Nombre kCmdCondominio{"cmdCondominio"};
 inline constexpr Nombre kCmdDividendos{"CmdDividendos"};
 inline constexpr Nombre kCmdFideicomisos{"cmdFideicomisos"};
-inline constexpr Nombre kLabel3{"Label3"};               // debt column headings 0 and 1
+inline constexpr Nombre kLabel3{"Label3"}; // debt column headings 0 and 1
 
 // Option groups (VentanaDeclaracion's Opcion names the same groups).
 inline constexpr Nombre kOptRectifica{"OptRectifica"};
@@ -106,25 +106,46 @@ inline constexpr Nombre kOptTipoRenta{"optTipoRenta"};
 
 // ---- indices of the control arrays
 // Yes / no options (OptRectifica, optSom, optExonera, optInafecta, optCondomino).
-enum OpcionSiNo { kNo = 0, kSi = 1 };
+enum OpcionSiNo { kNo = 0,
+                  kSi = 1 };
 // optInmueble.
-enum OpcionInmueble { kInmuebleSi = 1, kInmuebleNo = 2 };
+enum OpcionInmueble { kInmuebleSi = 1,
+                      kInmuebleNo = 2 };
 // OptElabora.
-enum OpcionElabora { kElaboraContribuyente = 1, kElaboraRepresentante = 2 };
+enum OpcionElabora { kElaboraContribuyente = 1,
+                     kElaboraRepresentante = 2 };
 // optPor.
-enum OpcionPor { kPorPersonal = 1, kPorSociedadConyugal = 2 };
+enum OpcionPor { kPorPersonal = 1,
+                 kPorSociedadConyugal = 2 };
 // chkConcepto.
-enum Concepto { kConceptoPrimera = 1, kConceptoTrabajo = 2, kConceptoSegunda = 3 };
+enum Concepto { kConceptoPrimera = 1,
+                kConceptoTrabajo = 2,
+                kConceptoSegunda = 3 };
 // Cmdgeneral.
-enum BotonGeneral { kValidar = 0, kGrabar = 1, kSalir = 2, kImportar = 3 };
+enum BotonGeneral { kValidar = 0,
+                    kGrabar = 1,
+                    kSalir = 2,
+                    kImportar = 3 };
 // CmdDividendos and cmdFideicomisos (the latter numbered from 3).
-enum BotonLista { kNuevo = 0, kModificar = 1, kEliminar = 2 };
+enum BotonLista { kNuevo = 0,
+                  kModificar = 1,
+                  kEliminar = 2 };
 inline constexpr int kPrimerBotonFideicomisos = 3;
 // cmdCondominio.
-enum BotonCondominio { kCondominioNuevo = 0, kCondominioEliminar = 1 };
+enum BotonCondominio { kCondominioNuevo = 0,
+                       kCondominioEliminar = 1 };
 
 // Tabs of tab0743 and of SSTab3.
-enum Pestana { kIdentificacion = 0, kPrimera = 1, kSegunda = 2, kTrabajo = 3, kDeuda = 4, kComplementaria = 5 };
-enum PestanaComplementaria { kDatos = 0, kOtrosIngresos = 1, kAlquileres = 2, kFideicomiso = 3, kDividendos = 4 };
+enum Pestana { kIdentificacion = 0,
+               kPrimera = 1,
+               kSegunda = 2,
+               kTrabajo = 3,
+               kDeuda = 4,
+               kComplementaria = 5 };
+enum PestanaComplementaria { kDatos = 0,
+                             kOtrosIngresos = 1,
+                             kAlquileres = 2,
+                             kFideicomiso = 3,
+                             kDividendos = 4 };
 
 } // namespace ctl

@@ -20,10 +20,10 @@ int FiltraTeclaNombre(int tecla);
 int TeclaMayuscula(int tecla);
 
 struct ResultadoTecla {
-    int tecla = 0;            // key kept (0: dropped)
-    bool activar = false;     // an assisted box opens its register or dialog
-    bool siguiente = false;   // the focus moves to the next control (EnterComoTab)
-    bool modificado = false;  // the declaration counts as modified
+    int tecla = 0;           // key kept (0: dropped)
+    bool activar = false;    // an assisted box opens its register or dialog
+    bool siguiente = false;  // the focus moves to the next control (EnterComoTab)
+    bool modificado = false; // the declaration counts as modified
 };
 
 // Key press in box 'casilla'. 'bloqueada': the box is locked. 'datoCombo': for a document-number

@@ -110,10 +110,17 @@ void Frm0728Modelo::DesDeuda(int iTipo)
 {
     QVector<int> cajas;
     switch (iTipo) {
-    case 1: cajas = {153, 156, 133, 159, 160, 161, 162, 163, 164, 166}; break;
-    case 2: cajas = {120, 122, 125, 158, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146, 168}; break;
-    case 3: cajas = {388, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366}; break;
-    default: return;
+    case 1:
+        cajas = {153, 156, 133, 159, 160, 161, 162, 163, 164, 166};
+        break;
+    case 2:
+        cajas = {120, 122, 125, 158, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146, 168};
+        break;
+    case 3:
+        cajas = {388, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366};
+        break;
+    default:
+        return;
     }
     for (int n : cajas) {
         if (estado_.bCargando && esInteres(n))
@@ -127,10 +134,20 @@ void Frm0728Modelo::DesDeudaRec(int iTipo)
     QVector<int> cajas;
     int aPagar = 0;
     switch (iTipo) {
-    case 1: cajas = {153, 156, 133, 159, 160, 161, 162, 163, 164}; aPagar = 166; break;
-    case 2: cajas = {120, 122, 158, 125, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146}; aPagar = 168; break;
-    case 3: cajas = {357, 388, 358, 359, 360, 361, 362, 363, 364, 365}; aPagar = 366; break;
-    default: return;
+    case 1:
+        cajas = {153, 156, 133, 159, 160, 161, 162, 163, 164};
+        aPagar = 166;
+        break;
+    case 2:
+        cajas = {120, 122, 158, 125, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146};
+        aPagar = 168;
+        break;
+    case 3:
+        cajas = {357, 388, 358, 359, 360, 361, 362, 363, 364, 365};
+        aPagar = 366;
+        break;
+    default:
+        return;
     }
     for (int n : cajas) {
         if (estado_.bCargando && esInteres(n))

@@ -97,19 +97,22 @@ void Frm0728Modelo::avisarControl(const QString& nombre)
         f(nombre);
 }
 
-#define KV_SET_CASILLA(campo, valor)          \
-    Casilla* c = mut(n);                      \
-    if (!c || c->campo == (valor))            \
-        return;                               \
-    c->campo = (valor);                       \
+#define KV_SET_CASILLA(campo, valor) \
+    Casilla* c = mut(n);             \
+    if (!c || c->campo == (valor))   \
+        return;                      \
+    c->campo = (valor);              \
     avisarEstado(n);
 
-void Frm0728Modelo::setHabilitado(int n, bool v) { KV_SET_CASILLA(habilitado, v) }
+void Frm0728Modelo::setHabilitado(int n, bool v)
+{
+    KV_SET_CASILLA(habilitado, v)
+}
 void Frm0728Modelo::setBloqueado(int n, bool v) { KV_SET_CASILLA(bloqueado, v) }
 void Frm0728Modelo::setColorFondo(int n, qint64 v) { KV_SET_CASILLA(colorFondo, v) }
 void Frm0728Modelo::setVisible(int n, bool v) { KV_SET_CASILLA(visible, v) }
 void Frm0728Modelo::setMaxLength(int n, int v) { KV_SET_CASILLA(maxLength, v) }
-void Frm0728Modelo::setTop(int n, int v) { KV_SET_CASILLA(top, v) }
+void Frm0728Modelo::setTop(int n, int v){KV_SET_CASILLA(top, v)}
 
 #undef KV_SET_CASILLA
 
@@ -165,14 +168,17 @@ Frm0728Modelo::Control& Frm0728Modelo::ctl(const QString& nombre)
     return controles_[nombre];
 }
 
-#define KV_SET_CONTROL(campo, valor)          \
-    Control& c = ctl(nombre);                 \
-    if (c.campo == (valor))                   \
-        return;                               \
-    c.campo = (valor);                        \
+#define KV_SET_CONTROL(campo, valor) \
+    Control& c = ctl(nombre);        \
+    if (c.campo == (valor))          \
+        return;                      \
+    c.campo = (valor);               \
     avisarControl(nombre);
 
-void Frm0728Modelo::setControlHabilitado(const QString& nombre, bool v) { KV_SET_CONTROL(habilitado, v) }
+void Frm0728Modelo::setControlHabilitado(const QString& nombre, bool v)
+{
+    KV_SET_CONTROL(habilitado, v)
+}
 void Frm0728Modelo::setControlVisible(const QString& nombre, bool v) { KV_SET_CONTROL(visible, v) }
 void Frm0728Modelo::setControlColor(const QString& nombre, qint64 v) { KV_SET_CONTROL(colorFondo, v) }
 void Frm0728Modelo::setControlTexto(const QString& nombre, const QString& v) { KV_SET_CONTROL(texto, v) }

@@ -27,7 +27,7 @@
 namespace colores {
 constexpr qint64 kBlanco = 0xFFFFFF;
 constexpr qint64 kCian = 0xFFFF00;
-constexpr qint64 kBotonSistema = 0x8000000F;  // system button face
+constexpr qint64 kBotonSistema = 0x8000000F;   // system button face
 constexpr qint64 kVentanaSistema = 0x80000005; // system window background
 constexpr qint64 kGris = 0xC0C0C0;
 } // namespace colores
@@ -144,8 +144,8 @@ public:
     void setImporte(const QString& importe);
 
     // ---- flags of the window (besides the state's bCargando, bEnviada and bRecuperar) ----
-    bool bCambios = false;     // changed since opened or saved (bDeclaracionModificada)
-    bool bFormCargado = false; // the window finished opening (bVentanaCargada)
+    bool bCambios = false;        // changed since opened or saved (bDeclaracionModificada)
+    bool bFormCargado = false;    // the window finished opening (bVentanaCargada)
     bool bCerrarAlGrabar = false; // the window closes when the save about to run completes
     int iCambios200 = 0;
     int iCambios201 = 0;
@@ -227,10 +227,10 @@ public:
     void optInmueble_Click(int indice);
 
     // ---- hooks ----
-    int alCambiarCasilla(Oyente f);       // after the text of a box changed, before its triggers
-    int alCambiarEstado(Oyente f);        // enabled / locked / colour / visibility / limit
+    int alCambiarCasilla(Oyente f);        // after the text of a box changed, before its triggers
+    int alCambiarEstado(Oyente f);         // enabled / locked / colour / visibility / limit
     int alCambiarControl(OyenteControl f); // any other control changed
-    int alPulsarOpcion(OyenteOpcion f);   // an option button was selected (its click)
+    int alPulsarOpcion(OyenteOpcion f);    // an option button was selected (its click)
     void quitarOyente(int id);
     // Opens the register or dialog of an assisted box (set by the window).
     std::function<void(int casilla)> alActivarCasilla;

@@ -133,9 +133,12 @@ bool HayConcepto(const Frm0728Modelo& m)
 int PestanaDeConcepto(int i)
 {
     switch (i) {
-    case ctl::kConceptoPrimera: return ctl::kPrimera;
-    case ctl::kConceptoTrabajo: return ctl::kTrabajo;
-    default: return ctl::kSegunda;
+    case ctl::kConceptoPrimera:
+        return ctl::kPrimera;
+    case ctl::kConceptoTrabajo:
+        return ctl::kTrabajo;
+    default:
+        return ctl::kSegunda;
     }
 }
 
@@ -203,16 +206,26 @@ int EligeEnCombo(Frm0728Modelo& m, const QString& combo, const QString& valor, i
 int CajaDeCombo(int combo)
 {
     switch (combo) {
-    case 204: return 208;
-    case 205: return 209;
-    case 206: return 211;
-    case 224: return 215;
-    case 225: return 217;
-    case 226: return 218;
-    case 227: return 219;
-    case 235: return 236;
-    case 301: return 302;
-    default: return 0;
+    case 204:
+        return 208;
+    case 205:
+        return 209;
+    case 206:
+        return 211;
+    case 224:
+        return 215;
+    case 225:
+        return 217;
+    case 226:
+        return 218;
+    case 227:
+        return 219;
+    case 235:
+        return 236;
+    case 301:
+        return 302;
+    default:
+        return 0;
     }
 }
 

@@ -47,8 +47,26 @@ QString numeroCasilla(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1
 bool comoTexto(int n)
 {
     switch (n) {
-    case 5: case 12: case 15: case 25: case 171: case 208: case 209: case 211: case 215: case 217:
-    case 218: case 219: case 229: case 230: case 234: case 236: case 302: case 721: case 790: case 871:
+    case 5:
+    case 12:
+    case 15:
+    case 25:
+    case 171:
+    case 208:
+    case 209:
+    case 211:
+    case 215:
+    case 217:
+    case 218:
+    case 219:
+    case 229:
+    case 230:
+    case 234:
+    case 236:
+    case 302:
+    case 721:
+    case 790:
+    case 871:
         return true;
     default:
         return (n >= 815 && n <= 835) || (n >= 400 && n <= 499);
@@ -101,7 +119,6 @@ AlmacenDeclaracion::AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclarac
     : estado_(estado), base_(*estado.dbBase), v_(ventana)
 {
 }
-
 
 AlmacenDeclaracion::~AlmacenDeclaracion() = default;
 
@@ -177,7 +194,8 @@ bool AlmacenDeclaracion::CargaTemporal()
         return true;
     const db::DbError e = base_.execute(
         QStringLiteral("INSERT INTO TMP_F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) "
-                       "SELECT 6, ?, ?, %1 FROM F0731IMPORTA").arg(kFormularioSql)
+                       "SELECT 6, ?, ?, %1 FROM F0731IMPORTA")
+                .arg(kFormularioSql)
             + kCondicionClave,
         {estado_.sRucDeclarante, estado_.sEjercicio, estado_.sRucDeclarante, estado_.sEjercicio});
     if (!e.ok()) {
@@ -227,9 +245,9 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
                     return Trim(d).isEmpty() ? QVariant() : QVariant(d);
                 };
                 const QVariantList descripciones = {nombre(QStringLiteral("976"), rs->Fields(1), 60),
-                                              nombre(QStringLiteral("913"), rs->Fields(2), 30),
-                                              nombre(QStringLiteral("919"), rs->Fields(3), 50),
-                                              rs->Fields(0), rs->Fields(1), rs->Fields(2), rs->Fields(3)};
+                                                    nombre(QStringLiteral("913"), rs->Fields(2), 30),
+                                                    nombre(QStringLiteral("919"), rs->Fields(3), 50),
+                                                    rs->Fields(0), rs->Fields(1), rs->Fields(2), rs->Fields(3)};
                 if (!e.ok())
                     break;
                 e = base_.execute(
@@ -398,7 +416,7 @@ void borraLineasSinCabecera(EstadoAplicacion& estado, db::Database& base, const 
     QList<QPair<QVariant, QVariant>> lineas;
     {
         db::Statement lee(base, QStringLiteral("SELECT tip_doc_ret, ") + campoNumero + QStringLiteral(" FROM ") + tabla
-                                + QStringLiteral(" WHERE casilla=?"));
+                                    + QStringLiteral(" WHERE casilla=?"));
         if (!lee.bind({sCasilla}).ok())
             return;
         while (lee.next())
@@ -408,7 +426,7 @@ void borraLineasSinCabecera(EstadoAplicacion& estado, db::Database& base, const 
     }
     db::Transaction t(base);
     db::Statement cuenta(base, QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? "
-                                          "AND num_doc_ret=?"));
+                                              "AND num_doc_ret=?"));
     for (const auto& [tipo, numero] : lineas) {
         if (!cuenta.bind({sCasilla, tipo, numero}).ok())
             break;
@@ -417,8 +435,7 @@ void borraLineasSinCabecera(EstadoAplicacion& estado, db::Database& base, const 
             break;
         if (hay && cuenta.stored(0).toLongLong() != 0)
             continue;
-        EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ")
-                       + campoNumero + QStringLiteral("=?"),
+        EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ") + campoNumero + QStringLiteral("=?"),
                    {sCasilla, tipo, numero});
     }
     t.commit();
@@ -478,13 +495,15 @@ ServiciosReglas AlmacenDeclaracion::Servicios()
     s.NumSuministros = [this] { return NumSuministros(); };
     s.ExisteCabecera = [this](const QString& ruc, const QString& periodo) {
         return cuenta(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "
-                                     "FORMULARIO=%1 AND TIP_DOC_D=6").arg(kFormularioSql),
+                                     "FORMULARIO=%1 AND TIP_DOC_D=6")
+                          .arg(kFormularioSql),
                       {ruc, periodo})
                > 0;
     };
     s.Importado = [this](const QString& ruc, const QString& periodo) {
         return cuenta(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d=? AND periodo=? "
-                                     "AND formulario=%1").arg(kFormularioSql),
+                                     "AND formulario=%1")
+                          .arg(kFormularioSql),
                       {ruc, periodo})
                > 0;
     };
@@ -524,7 +543,8 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     if (!actualizaDet_) {
         actualizaDet_ = std::make_unique<db::Statement>(
             base_, QStringLiteral("UPDATE DET SET I_VALOR=?, idcasilla=?, estado=0, cNumero=? WHERE DOC_ID_D=? AND "
-                                  "tip_doc_d=6 AND periodo=? AND Formulario=%1 AND Semana=? AND CASILLA=?").arg(kFormularioSql));
+                                  "tip_doc_d=6 AND periodo=? AND Formulario=%1 AND Semana=? AND CASILLA=?")
+                       .arg(kFormularioSql));
         insertaDet_ = std::make_unique<db::Statement>(
             base_, QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, "
                                   "idcasilla, estado, cNumero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -565,11 +585,11 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
         marcas << QStringLiteral("?");
 
     db::Statement lee(base_, QStringLiteral("SELECT ") + columnasTemporal.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                             + cita(sTemporal));
+                                 + cita(sTemporal));
     exige(lee.error());
     db::Statement inserta(base_, QStringLiteral("INSERT INTO ") + cita(sTabla) + QStringLiteral(" (")
-                                 + columnasDestino.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                                 + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                                     + columnasDestino.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                     + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
     exige(inserta.error());
     exige(lee.bind({}));
 
@@ -668,9 +688,7 @@ void AlmacenDeclaracion::Grabo_cas_condomino()
 
 bool AlmacenDeclaracion::GrabarCasillasImportadas()
 {
-    static const QMap<int, int> sombra = {{100, 371}, {133, 372}, {350, 374}, {358, 375}, {359, 376},
-                                          {107, 377}, {108, 378}, {111, 379}, {522, 380}, {127, 381},
-                                          {130, 382}, {131, 383}, {128, 384}};
+    static const QMap<int, int> sombra = {{100, 371}, {133, 372}, {350, 374}, {358, 375}, {359, 376}, {107, 377}, {108, 378}, {111, 379}, {522, 380}, {127, 381}, {130, 382}, {131, 383}, {128, 384}};
     QList<QPair<QString, QString>> filas;
     {
         db::Statement lee(base_, QStringLiteral("SELECT casilla, Mto_importa FROM TMP_F0735DIFCAS"));
@@ -690,7 +708,8 @@ bool AlmacenDeclaracion::GrabarCasillasImportadas()
 void AlmacenDeclaracion::BorrarCas_Rectificatoria(const QStringList& aCasilla)
 {
     db::Statement borra(base_, QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND "
-                                          "SEMANA=? AND TIP_DOC_D=6 AND CASILLA=?").arg(kFormularioSql));
+                                              "SEMANA=? AND TIP_DOC_D=6 AND CASILLA=?")
+                                   .arg(kFormularioSql));
     exige(borra.error());
     for (const QString& casilla : aCasilla) {
         if (Trim(casilla).isEmpty())
@@ -882,7 +901,8 @@ bool AlmacenDeclaracion::GrabarForm()
 
         paso(QStringLiteral("casillas"));
         ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=? AND "
-                               "TIP_DOC_D=6").arg(kFormularioSql),
+                               "TIP_DOC_D=6")
+                    .arg(kFormularioSql),
                 {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
         static const int lista[] = {
             100, 102, 501, 502, 503, 107, 507, 508, 108, 509, 111, 510, 511, 512, 115, 513, 519, 116, 117, 118,
@@ -902,9 +922,11 @@ bool AlmacenDeclaracion::GrabarForm()
         paso(QStringLiteral("comparacion"));
         const int som = v_.OpcionElegida(Opcion::Som);
         if (som == 1) {
-            struct { int casilla; int concepto; } comparadas[] = {
-                {100, 1}, {133, 1}, {350, 3}, {107, 2}, {108, 2}, {111, 2}, {522, 2}, {358, 3},
-                {127, 2}, {359, 3}, {130, 2}, {131, 2}, {128, 2}, {167, 2}, {367, 1}};
+            struct {
+                int casilla;
+                int concepto;
+            } comparadas[] = {
+                {100, 1}, {133, 1}, {350, 3}, {107, 2}, {108, 2}, {111, 2}, {522, 2}, {358, 3}, {127, 2}, {359, 3}, {130, 2}, {131, 2}, {128, 2}, {167, 2}, {367, 1}};
             bool diferencias = false;
             for (const auto& c : comparadas)
                 if (v_.Concepto(c.concepto) && ComparaMontos(numeroCasilla(c.casilla), v_.Texto(c.casilla)))
@@ -935,7 +957,8 @@ bool AlmacenDeclaracion::GrabarForm()
                 // Box 518 as recomputed once the work boxes are cleared; no row when it is empty.
                 if (!GrabarCasilla(QStringLiteral("518"), Trim(v_.Texto(518)), estado_.sRucDeclarante, estado_.sEjercicio))
                     ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND "
-                                           "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='518'").arg(kFormularioSql),
+                                           "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='518'")
+                                .arg(kFormularioSql),
                             {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
             }
         }
@@ -953,7 +976,8 @@ bool AlmacenDeclaracion::GrabarForm()
             if (cuenta(QStringLiteral("SELECT count(*) FROM F0735DIFCAS") + kCondicionClave, clave()) == 0) {
                 GrabarCasilla(QStringLiteral("554"), QStringLiteral("0"), estado_.sRucDeclarante, estado_.sEjercicio);
                 ejecuta(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND "
-                                       "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='170'").arg(kFormularioSql),
+                                       "SEMANA=? AND TIP_DOC_D=6 AND CASILLA='170'")
+                            .arg(kFormularioSql),
                         {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
                 sinImportados = true;
             }
@@ -1045,7 +1069,8 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
         return rechaza(QStringLiteral("     El dígito Verificador es incorrecto"));
 
     const QString condicion = QStringLiteral(
-        " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=%1 AND CORREL=? AND SEMANA=?").arg(kFormularioSql);
+                                  " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=%1 AND CORREL=? AND SEMANA=?")
+                                  .arg(kFormularioSql);
     const QVariantList donde = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.sCorrel, estado_.iSemana};
     db::Transaction t(base_);
     bool grabado = false;

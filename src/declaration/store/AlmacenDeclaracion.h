@@ -12,7 +12,9 @@
 #include <memory>
 
 class EstadoAplicacion;
-namespace db { class Statement; }
+namespace db {
+class Statement;
+}
 
 // Opening and saving of the declaration in hand: the work copies of its detail tables, the
 // stored box rows placed into the window, the header, box rows, detail rows and consistency

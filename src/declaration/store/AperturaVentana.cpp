@@ -86,8 +86,8 @@ db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const 
 {
     estado.bGrabando = true;
     const db::DbError e = estado.dbBase->execute(QStringLiteral("DELETE FROM ") + tabla(kDividendos)
-                                              + QStringLiteral(" WHERE num_RUC=? AND fec_retenida=?"),
-                                          {ruc, fecha});
+                                                     + QStringLiteral(" WHERE num_RUC=? AND fec_retenida=?"),
+                                                 {ruc, fecha});
     estado.bGrabando = false;
     return e;
 }

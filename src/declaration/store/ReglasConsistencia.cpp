@@ -163,7 +163,12 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
     const bool segunda = v_.Concepto(3);
 
     if (tipo == QLatin1String("0")) {
-        struct { bool marcado; int saldo; int pago; const char* frase; } avisos[] = {
+        struct {
+            bool marcado;
+            int saldo;
+            int pago;
+            const char* frase;
+        } avisos[] = {
             {primera, 164, 166, "por Rentas de Capital (Primera Categoría)"},
             {segunda, 365, 366, "por Rentas de Capital (Segunda Categoría)"},
             {trabajo, 146, 168, "por rentas de trabajo y/o fuente extranjera"},
@@ -259,10 +264,10 @@ bool ReglasConsistencia::reglas(const QString& tipo)
         mensaje_ = texto;
         return DatoMal(tipo);
     };
-#define HALLAZGO(texto)                                                                            \
-    do {                                                                                           \
-        if (hallazgo(texto))                                                                       \
-            return false;                                                                          \
+#define HALLAZGO(texto)      \
+    do {                     \
+        if (hallazgo(texto)) \
+            return false;    \
     } while (0)
 
     const QString declarante = ruc();
@@ -482,7 +487,9 @@ bool ReglasConsistencia::reglas(const QString& tipo)
     }
 
     // Rental lines: type combo, document box, annual rent, name.
-    struct Linea { int combo, doc, monto, nombre; };
+    struct Linea {
+        int combo, doc, monto, nombre;
+    };
     const Linea lineas[3] = {{204, 208, 212, 819}, {205, 209, 213, 820}, {206, 211, 214, 821}};
     auto iniciada = [&](const Linea& l) {
         return !Trim(v_.TextoCombo(l.combo)).isEmpty() || lleno(l.doc) || lleno(l.monto) || lleno(l.nombre);

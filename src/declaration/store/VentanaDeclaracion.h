@@ -13,7 +13,14 @@
 // OptRectifica 0 No / 1 Si; optSom 0 No / 1 Si; optCondomino 0 No / 1 Si; optPor 1 Personal /
 // 2 Sociedad Conyugal; OptElabora 1 Contribuyente / 2 Representante Legal; optExonera 0 No / 1 Si;
 // optInafecta 0 No / 1 Si; optInmueble 1 Si / 2 No.
-enum class Opcion { Rectifica, Som, Condomino, Por, Elabora, Exonera, Inafecta, Inmueble };
+enum class Opcion { Rectifica,
+                    Som,
+                    Condomino,
+                    Por,
+                    Elabora,
+                    Exonera,
+                    Inafecta,
+                    Inmueble };
 
 // Combos that are read or set besides the document-type combos cmbtipdoc(n) (n = 204..206,
 // 224..227, 235, 301).
@@ -81,23 +88,23 @@ public:
     virtual void PonOrden(const QString&) {}
 
     // ---- window flags
-    virtual void PonCambios(bool) {}             // bCambios
+    virtual void PonCambios(bool) {}                      // bCambios
     virtual bool CerrarAlGrabar() const { return false; } // bCerrarAlGrabar
-    virtual void PonCargando(bool) {}            // bCargando: box writes run no computation
+    virtual void PonCargando(bool) {}                     // bCargando: box writes run no computation
     virtual bool Cargando() const { return false; }
 
     // ---- window actions (no-ops by default)
-    virtual QString Titulo() const;              // the window's caption
-    virtual void MuestraPrimeraPestana() {}      // tab0743 back on its first tab
+    virtual QString Titulo() const;                 // the window's caption
+    virtual void MuestraPrimeraPestana() {}         // tab0743 back on its first tab
     virtual void PonPeriodoBarra(const QString&) {} // status bar periodo_ejercicio
     virtual void FocoCmbRuc() {}
     virtual void FocoVerifica() {}
-    virtual void MuestraConsistencia() {}        // FrmConsist, modal
+    virtual void MuestraConsistencia() {} // FrmConsist, modal
     virtual void CargaIdent() {}
-    virtual void HabilitaFraRenta(bool) {}       // fraRenta and chkConcepto(1..3)
+    virtual void HabilitaFraRenta(bool) {} // fraRenta and chkConcepto(1..3)
     virtual void CursorEspera(bool) {}
     virtual void CierraVentana() {}
-    virtual void CargaParametros() {}            // the year's parameters (tax unit)
+    virtual void CargaParametros() {} // the year's parameters (tax unit)
 };
 
 // The caption the declaration window carries.

@@ -5,14 +5,22 @@
 QString VentanaModelo::Grupo(Opcion grupo)
 {
     switch (grupo) {
-    case Opcion::Rectifica: return QStringLiteral("OptRectifica");
-    case Opcion::Som: return QStringLiteral("optSom");
-    case Opcion::Condomino: return QStringLiteral("optCondomino");
-    case Opcion::Por: return QStringLiteral("optPor");
-    case Opcion::Elabora: return QStringLiteral("OptElabora");
-    case Opcion::Exonera: return QStringLiteral("optExonera");
-    case Opcion::Inafecta: return QStringLiteral("optInafecta");
-    case Opcion::Inmueble: return QStringLiteral("optInmueble");
+    case Opcion::Rectifica:
+        return QStringLiteral("OptRectifica");
+    case Opcion::Som:
+        return QStringLiteral("optSom");
+    case Opcion::Condomino:
+        return QStringLiteral("optCondomino");
+    case Opcion::Por:
+        return QStringLiteral("optPor");
+    case Opcion::Elabora:
+        return QStringLiteral("OptElabora");
+    case Opcion::Exonera:
+        return QStringLiteral("optExonera");
+    case Opcion::Inafecta:
+        return QStringLiteral("optInafecta");
+    case Opcion::Inmueble:
+        return QStringLiteral("optInmueble");
     }
     return {};
 }

@@ -3,7 +3,9 @@
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/store/VentanaDeclaracion.h"
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // The declaration window as the store sees it, over the box model: boxes, options, check boxes,
 // combos, the birth-date box, the order-number boxes and the payment control are the model's.

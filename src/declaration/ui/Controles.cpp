@@ -50,9 +50,15 @@ void PonColorFondo(QWidget* w, qint64 color)
         const QPalette sistema = QApplication::palette();
         QColor c;
         switch (color & 0xFF) {
-        case colores::kVentanaSistema & 0xFF: c = sistema.color(QPalette::Active, QPalette::Base); break;
-        case colores::kBotonSistema & 0xFF: c = sistema.color(QPalette::Active, QPalette::Button); break;
-        default: c = sistema.color(QPalette::Active, QPalette::Window); break;
+        case colores::kVentanaSistema & 0xFF:
+            c = sistema.color(QPalette::Active, QPalette::Base);
+            break;
+        case colores::kBotonSistema & 0xFF:
+            c = sistema.color(QPalette::Active, QPalette::Button);
+            break;
+        default:
+            c = sistema.color(QPalette::Active, QPalette::Window);
+            break;
         }
         ui::setBackColor(w, ui::vbFromColor(c));
         w->setProperty("vbBackColor", QVariant::fromValue<quint32>(quint32(color)));

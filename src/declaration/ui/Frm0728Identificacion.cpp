@@ -36,7 +36,7 @@ void Frm0728::AjustaListaCmbRuc()
     int texto = 0;
     for (int i = 0; i < cmbRuc_->count(); ++i)
         texto = std::max(texto, medidas.horizontalAdvance(rt::RTrim(rt::Left(cmbRuc_->itemText(i),
-                                                                                  cmbRuc_->itemText(i).size() - 6))));
+                                                                             cmbRuc_->itemText(i).size() - 6))));
     const int margen = 2 * vista->frameWidth() + vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
                        + 4 * medidas.averageCharWidth();
     vista->setMinimumWidth(std::max(vista->minimumWidth(), texto + margen));
@@ -239,8 +239,8 @@ void Frm0728::CmbRuc_Click()
     // A declarant who already has a declaration of the year stops on the identification.
     if (estado_.iOperacion == Operacion::Nueva && estado_.dbBase) {
         const QVariant n = estado_.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
-                                                         "AND FORMULARIO=? AND SEMANA=?"),
-                                          {contribuyente.ruc, estado_.sEjercicio, QString::fromLatin1(kFormulario), estado_.iSemana});
+                                                                 "AND FORMULARIO=? AND SEMANA=?"),
+                                                  {contribuyente.ruc, estado_.sEjercicio, QString::fromLatin1(kFormulario), estado_.iSemana});
         if (n.toInt() > 0) {
             MuestraPrimeraPestana();
             ValIdent(QStringLiteral("1"));

@@ -71,5 +71,4 @@ QLabel* numero(int n, QWidget* padre);
 
 } // namespace frm0728
 
-
 using rt::Trim;

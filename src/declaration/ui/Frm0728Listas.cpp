@@ -216,8 +216,8 @@ void Frm0728::Eliminar_Fideicomiso()
     estado_.bModificado = true;
     auto campo = [this](const char* nombre) { return gridFideicomisos_->currentField(QString::fromLatin1(nombre)); };
     const db::DbError e = listas::BorraFideicomiso(estado_, {campo("tip_doc_fiduciario"), campo("num_doc_fiduciario"),
-                                                    campo("tip_doc_fideicomitente"), campo("num_doc_fideicomitente"),
-                                                    campo("tip_patrimonio"), campo("tip_fideicomiso")});
+                                                             campo("tip_doc_fideicomitente"), campo("num_doc_fideicomitente"),
+                                                             campo("tip_patrimonio"), campo("tip_fideicomiso")});
     if (!e.ok())
         muestraErrorBorrado(e);
     Get_Fideicomiso();

@@ -60,7 +60,7 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
             if (modelo_.Vacio(200)) {
                 modelo_.Descasilla(200);
             } else if (pregunta(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 200. Si cambia se "
-                                                "borrará esta información. ¿Esta seguro?"))) {
+                                               "borrará esta información. ¿Esta seguro?"))) {
                 listas::BorraAsistente(estado_, QStringLiteral("386"));
                 ventana::BorraExoneradas(modelo_);
             } else {
@@ -75,7 +75,7 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
             if (modelo_.Vacio(201)) {
                 modelo_.Descasilla(201);
             } else if (pregunta(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 201. Si cambia se "
-                                                "borrará esta información. ¿Esta seguro?"))) {
+                                               "borrará esta información. ¿Esta seguro?"))) {
                 listas::BorraAsistente(estado_, QStringLiteral("540"));
                 ventana::BorraInafectas(modelo_);
             } else {

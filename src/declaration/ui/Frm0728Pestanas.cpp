@@ -6,7 +6,7 @@
 void Frm0728::ayudaPestana()
 {
     static const int ayudasPestana[] = {ayudas::kIdentificacion, ayudas::kPrimera, ayudas::kSegunda,
-                                        ayudas::kTrabajo,        ayudas::kDeuda,   ayudas::kComplementaria};
+                                        ayudas::kTrabajo, ayudas::kDeuda, ayudas::kComplementaria};
     static const int ayudasComplementaria[] = {ayudas::kDatos, ayudas::kOtrosIngresos, ayudas::kAlquileres,
                                                ayudas::kFideicomiso, ayudas::kDividendos};
     const int t = tab0743_->currentIndex();

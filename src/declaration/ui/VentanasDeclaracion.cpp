@@ -42,19 +42,32 @@ DestinoCasilla DestinoDeCasilla(int casilla)
     switch (casilla) {
     case 102:
         return {QString::fromLatin1(ventanas::kFicta), {}};
-    case 107: case 108: case 111: case 130: case 131: case 350: case 355: case 359: case 519: case 522:
+    case 107:
+    case 108:
+    case 111:
+    case 130:
+    case 131:
+    case 350:
+    case 355:
+    case 359:
+    case 519:
+    case 522:
         return {QString::fromLatin1(ventanas::kRet), caja};
     case 117:
         return {QString::fromLatin1(ventanas::kAmazonia), {}};
     case 122:
         return {QString::fromLatin1(ventanas::kFext), {}};
-    case 125: case 156:
+    case 125:
+    case 156:
         return {QString::fromLatin1(ventanas::kEjercicioAnt), caja};
     case 127:
         return {QString::fromLatin1(ventanas::kPagCta), {}};
-    case 128: case 133: case 358:
+    case 128:
+    case 133:
+    case 358:
         return {QString::fromLatin1(ventanas::kPagos), caja};
-    case 132: case 157:
+    case 132:
+    case 157:
         return {QString::fromLatin1(ventanas::kNorma), caja};
     case 200:
         return {QString::fromLatin1(ventanas::kExoneradas), {}};

@@ -50,7 +50,7 @@ QString NombreArchivoEsperado(const ComponenteUtilitario& util, const QString& x
 QString NombreMiembro(const QString& nombreZip, int miembro)
 {
     return nombreZip.left(nombreZip.size() - 4) + QStringLiteral(".0")
-        + QStringLiteral("%1").arg(miembro, 2, 10, QLatin1Char('0'));
+           + QStringLiteral("%1").arg(miembro, 2, 10, QLatin1Char('0'));
 }
 
 bool CuentaPye(const QByteArray& miembro, int nPipes)
@@ -72,7 +72,7 @@ bool CuentaPye(const QByteArray& miembro, int nPipes)
         while (b > a && miembro[b - 1] == ' ')
             --b;
         if (a == b)
-            return resultado;  // a blank line ends the member
+            return resultado; // a blank line ends the member
         if (miembro[b - 1] != '|')
             return false;
         int pipes = 0;
@@ -149,7 +149,7 @@ MiembrosPersonalizado leeDe(ziparc::ZipReader& zip, const QString& nombreZip)
         const QString nombre = NombreMiembro(nombreZip, m);
         const qsizetype veces = nombres.count(nombre);
         if (veces == 0)
-            continue;  // the presence test says so, after the unpacking
+            continue; // the presence test says so, after the unpacking
         if (veces > 1) {
             doble = true;
             continue;
@@ -212,7 +212,7 @@ bool DivideRegistro(const QString& linea, CamposImporta& campos)
     while (desde < resto.size()) {
         const qsizetype pipe = resto.indexOf(QLatin1Char('|'), desde);
         if (pipe < 0)
-            return false;  // no closing "|": the shape test lets no such line through
+            return false; // no closing "|": the shape test lets no such line through
         if (i > 40)
             return false;
         campos[i++] = rt::Trim(rt::UCase(resto.mid(desde, pipe - desde)));
@@ -220,4 +220,3 @@ bool DivideRegistro(const QString& linea, CamposImporta& campos)
     }
     return true;
 }
-

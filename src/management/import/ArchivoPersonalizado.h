@@ -23,10 +23,10 @@ inline constexpr int kMiembros = 14;
 // Caption of the import window, also the title of its messages.
 QString TituloImporta();
 // The texts the import shows.
-QString MsgNoEncontrados();  // a member is missing
-QString MsgDanado();         // a member fails the shape test
-QString MsgDescomprimir();   // the archive cannot be read
-QString MsgSinArchivo();     // no archive of the expected name in the folder
+QString MsgNoEncontrados(); // a member is missing
+QString MsgDanado();        // a member fails the shape test
+QString MsgDescomprimir();  // the archive cannot be read
+QString MsgSinArchivo();    // no archive of the expected name in the folder
 
 // Count of "|" on every line of member m (1..14) (aNumPipes).
 int NumPipes(int miembro);
@@ -53,10 +53,13 @@ ziparc::ZipLimits LimitesPersonalizado();
 // archive opens; each member present reads whole within the caps), presence of all fourteen (a name
 // found twice counts as damage), then the shape of each in member order.
 struct MiembrosPersonalizado {
-    enum class Resultado { Correcto, ErrorDescompresion, NoEncontrados, Danado };
+    enum class Resultado { Correcto,
+                           ErrorDescompresion,
+                           NoEncontrados,
+                           Danado };
     Resultado resultado = Resultado::ErrorDescompresion;
-    QString detalle;                          // why, for the log (not shown)
-    std::array<QByteArray, kMiembros> datos;  // datos[m - 1] = member m
+    QString detalle;                         // why, for the log (not shown)
+    std::array<QByteArray, kMiembros> datos; // datos[m - 1] = member m
     bool correcto() const { return resultado == Resultado::Correcto; }
     // The message the import shows for the result ("" when correct).
     QString mensaje() const;

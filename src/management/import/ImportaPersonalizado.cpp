@@ -24,8 +24,20 @@ struct Miembro {
 };
 constexpr Miembro kMiembro[kMiembros + 1] = {
     {"", 0, 0},
-    {"133", 1, 1}, {"350", 8, 3}, {"107", 3, 2}, {"108", 2, 2}, {"111", 2, 2}, {"522", 2, 2}, {"358", 0, 3},
-    {"127", 4, 2}, {"359", 2, 3}, {"130", 2, 2}, {"131", 2, 2}, {"128", 1, 2}, {"152", 0, 0}, {"367", 7, 0},
+    {"133", 1, 1},
+    {"350", 8, 3},
+    {"107", 3, 2},
+    {"108", 2, 2},
+    {"111", 2, 2},
+    {"522", 2, 2},
+    {"358", 0, 3},
+    {"127", 4, 2},
+    {"359", 2, 3},
+    {"130", 2, 2},
+    {"131", 2, 2},
+    {"128", 1, 2},
+    {"152", 0, 0},
+    {"367", 7, 0},
 };
 
 // A column list of a module table, each name checked against the table's fields.
@@ -49,8 +61,7 @@ QString insercion(const QString& tabla, const QStringList& columnas)
     QStringList marcas;
     for (qsizetype i = 0; i < columnas.size(); ++i)
         marcas << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(QStringLiteral(", ")),
-                                                                  marcas.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
 
 rt::Decimal montoDe(const QString& texto)
@@ -90,7 +101,9 @@ QVariant enteroDe(const QString& t)
     return ok ? QVariant(v) : QVariant(t);
 }
 
-enum class Clase { Registro, Miembro, Importa };
+enum class Clase { Registro,
+                   Miembro,
+                   Importa };
 
 // What a write failure does: a key refusal drops the record, a value the table cannot take ends the
 // member, anything else ends the import.
@@ -151,7 +164,7 @@ struct ImportaPersonalizado::Carga {
     ImportaPersonalizado& w;
     db::Database& base;
     ReglasImporta reglas;
-    db::DbError fallo;  // a failure that ends the import
+    db::DbError fallo; // a failure that ends the import
 
     std::unique_ptr<db::Statement> pagos, pagcta, detrta, detrta741, retdet, retcab522;
     std::unique_ptr<db::Statement> buscaRetcab, insertaRetcab, actualizaRetcab;
@@ -192,33 +205,36 @@ struct ImportaPersonalizado::Carga {
         return preparaInsercion(pagos, t731pagos,
                                 {"casilla", "per_tri", "num_for", "num_ord", "fec_pago", "mto_trib", "mto_int",
                                  "mto_tot_pag", "mto_gravado", "ind_importa"})
-            && preparaInsercion(pagcta, t731pagcta,
-                                {"casilla", "per_tri", "num_for", "num_ord", "fec_pago", "mto_sal", "mto_com", "mto_otr",
-                                 "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag", "ind_importa"})
-            && preparaInsercion(detrta, t731detrta,
-                                {"casilla", "tip_doc_ret", "num_RUC", "per_tri", "mto_retenido", "ind_importa"})
-            && preparaInsercion(detrta741, t741detrta,
-                                {"casilla", "fuente", "tip_doc_ret", "num_RUC", "per_tri", "mto_retenido", "ind_importa"})
-            && preparaInsercion(retdet, t731retdet,
-                                {"casilla", "tip_doc_ret", "num_doc_ret", "per_tri", "tip_cp", "num_serie_cp", "num_cp",
-                                 "fec_emision_cp", "mto_imp_cp", "ind_importa"})
-            && preparaInsercion(retcab522, t735retcab, retcab)
-            && preparaInsercion(insertaRetcab, t735retcab, retcab)
-            && prepara(buscaRetcab, t735retcab, {"casilla", "tip_doc_ret", "num_doc_ret", "mto_total"},
-                       QStringLiteral("SELECT rowid, mto_total FROM TMP_F0735RETCAB WHERE casilla = ? AND tip_doc_ret = ? "
-                                      "AND num_doc_ret = ? ORDER BY rowid LIMIT 1"))
-            && prepara(actualizaRetcab, t735retcab, {"mto_total"},
-                       QStringLiteral("UPDATE TMP_F0735RETCAB SET mto_total = ? WHERE rowid = ?"))
-            && preparaInsercion(insertaRetcab741, t741retcab, retcab741)
-            && prepara(buscaRetcab741, t741retcab, {"casilla", "fuente", "tip_doc_ret", "num_doc_ret", "mto_total"},
-                       QStringLiteral("SELECT rowid, mto_total FROM TMPF0741RETCAB WHERE casilla = ? AND tip_doc_ret = ? "
-                                      "AND num_doc_ret = ? AND fuente = ? ORDER BY rowid LIMIT 1"))
-            && prepara(actualizaRetcab741, t741retcab, {"mto_total"},
-                       QStringLiteral("UPDATE TMPF0741RETCAB SET mto_total = ? WHERE rowid = ?"));
+               && preparaInsercion(pagcta, t731pagcta,
+                                   {"casilla", "per_tri", "num_for", "num_ord", "fec_pago", "mto_sal", "mto_com", "mto_otr",
+                                    "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag", "ind_importa"})
+               && preparaInsercion(detrta, t731detrta,
+                                   {"casilla", "tip_doc_ret", "num_RUC", "per_tri", "mto_retenido", "ind_importa"})
+               && preparaInsercion(detrta741, t741detrta,
+                                   {"casilla", "fuente", "tip_doc_ret", "num_RUC", "per_tri", "mto_retenido", "ind_importa"})
+               && preparaInsercion(retdet, t731retdet,
+                                   {"casilla", "tip_doc_ret", "num_doc_ret", "per_tri", "tip_cp", "num_serie_cp", "num_cp",
+                                    "fec_emision_cp", "mto_imp_cp", "ind_importa"})
+               && preparaInsercion(retcab522, t735retcab, retcab)
+               && preparaInsercion(insertaRetcab, t735retcab, retcab)
+               && prepara(buscaRetcab, t735retcab, {"casilla", "tip_doc_ret", "num_doc_ret", "mto_total"},
+                          QStringLiteral("SELECT rowid, mto_total FROM TMP_F0735RETCAB WHERE casilla = ? AND tip_doc_ret = ? "
+                                         "AND num_doc_ret = ? ORDER BY rowid LIMIT 1"))
+               && prepara(actualizaRetcab, t735retcab, {"mto_total"},
+                          QStringLiteral("UPDATE TMP_F0735RETCAB SET mto_total = ? WHERE rowid = ?"))
+               && preparaInsercion(insertaRetcab741, t741retcab, retcab741)
+               && prepara(buscaRetcab741, t741retcab, {"casilla", "fuente", "tip_doc_ret", "num_doc_ret", "mto_total"},
+                          QStringLiteral("SELECT rowid, mto_total FROM TMPF0741RETCAB WHERE casilla = ? AND tip_doc_ret = ? "
+                                         "AND num_doc_ret = ? AND fuente = ? ORDER BY rowid LIMIT 1"))
+               && prepara(actualizaRetcab741, t741retcab, {"mto_total"},
+                          QStringLiteral("UPDATE TMPF0741RETCAB SET mto_total = ? WHERE rowid = ?"));
     }
 
     // Result of one write: ok, or the failure's class.
-    enum class Paso { Bien, Registro, Miembro, Importa };
+    enum class Paso { Bien,
+                      Registro,
+                      Miembro,
+                      Importa };
     Paso clasifica(const db::DbError& e)
     {
         if (e.ok())
@@ -316,8 +332,8 @@ struct ImportaPersonalizado::Carga {
         for (const Agente& a : agentes) {
             const QString total = a.total.toString();
             const Paso p = a.casilla == QLatin1String("350")
-                ? escribePadron350(a.casilla, a.fuente, a.tipDoc, a.numDoc, a.razon, total)
-                : escribePadron(a.casilla, a.tipDoc, a.numDoc, a.razon, {}, {}, {}, total);
+                               ? escribePadron350(a.casilla, a.fuente, a.tipDoc, a.numDoc, a.razon, total)
+                               : escribePadron(a.casilla, a.tipDoc, a.numDoc, a.razon, {}, {}, {}, total);
             if (p == Paso::Importa) {
                 sigue = false;
                 break;
@@ -367,8 +383,8 @@ struct ImportaPersonalizado::Carga {
             if (m == 1) {
                 const QString forma = c[2];
                 c[8] = (forma == QLatin1String("5712") || forma == QLatin1String("5751"))
-                    ? rt::Format(c[7], kMascaraMonto)
-                    : conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")));
+                           ? rt::Format(c[7], kMascaraMonto)
+                           : conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")));
                 gravado = c[8];
             }
             p = escribe(*pagos, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), campoMonto(c[5]),
@@ -500,8 +516,7 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
     aCargar.fill(0);
     for (int m = 1; m <= kMiembros; ++m) {
         const int t = kMiembro[m].tipo;
-        if ((t >= 1 && sTipo.mid(t - 1, 1) == QLatin1String("1")) || (m == 14 && (sTipo.mid(0, 1) == QLatin1String("1")
-                                                                                  || sTipo.mid(1, 1) == QLatin1String("1"))))
+        if ((t >= 1 && sTipo.mid(t - 1, 1) == QLatin1String("1")) || (m == 14 && (sTipo.mid(0, 1) == QLatin1String("1") || sTipo.mid(1, 1) == QLatin1String("1"))))
             aCargar[m] = 1;
     }
     if (!miembros.correcto()) {

@@ -60,9 +60,9 @@ QString MascaraTipos(bool primera, bool trabajo, bool segunda);
 
 struct ResultadoImporta {
     bool importado = false;
-    QString mensaje;       // "" when nothing is to be shown
+    QString mensaje;           // "" when nothing is to be shown
     bool tituloVentana = true; // the message carries the window's caption (else the program's title)
-    db::DbError error;     // a database failure that rolled the import back
+    db::DbError error;         // a database failure that rolled the import back
 };
 
 class ImportaPersonalizado {
@@ -93,7 +93,7 @@ public:
     std::function<void()> entreRegistros;
 
     // State kept from the import to Salir.
-    std::array<std::array<QString, 3>, 16> aTotales;  // [m][1] box, [m][2] total text; [15][2] tax of .001
+    std::array<std::array<QString, 3>, 16> aTotales; // [m][1] box, [m][2] total text; [15][2] tax of .001
     std::array<int, 16> aCargar{};
     rt::Decimal dImporte3072, dImporte3073;
     bool bCargar367 = true, bCargar167 = true;

@@ -100,7 +100,7 @@ private:
 bool grupo1(Pruebas& p, const QString& cas)
 {
     return p.periodo(1) && p.forma(2, cas) && p.orden(3) && p.fecha(4) && p.monto(5, false, false)
-        && p.monto(6, true, true);
+           && p.monto(6, true, true);
 }
 
 bool grupo2(Pruebas& p, CamposImporta& c, const QString& cas)
@@ -169,7 +169,7 @@ bool grupo4(Pruebas& p, CamposImporta& c, const QString& cas)
         if (rt::Trim(c[8]).isEmpty())
             c[8] = kCero;
         return p.monto(5, true, true) && p.monto(6, true, true) && p.monto(7, true, true) && p.monto(8, false, true)
-            && p.monto(9, true, true);
+               && p.monto(9, true, true);
     }
     c[5].clear();
     c[6].clear();

@@ -98,7 +98,7 @@ void FnFormat(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv)
         value = QVariant(sqlite3_value_double(argv[0]));
         break;
     default:
-        value = QVariant(TextArg(argv[0]));  // a DATE column's ISO text is read as a date
+        value = QVariant(TextArg(argv[0])); // a DATE column's ISO text is read as a date
         break;
     }
     ResultText(ctx, rt::FormatValue(value, pattern));
@@ -126,7 +126,10 @@ void RegisterFunctions(sqlite3* db)
 
 // What a file is before SQLite may touch it: SQLite itself would take an empty file (or any file of fewer
 // than 100 bytes) for a new database and write a header into it.
-enum class FileKind { Missing, Database, Other, Unreadable };
+enum class FileKind { Missing,
+                      Database,
+                      Other,
+                      Unreadable };
 
 FileKind KindOf(const QString& path)
 {
@@ -481,7 +484,7 @@ std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
     sqlite3* h = nullptr;
     const int rc = OpenConnection(path, &h);
     if (rc != SQLITE_OK && made)
-        QFile::remove(path);  // the empty file made above would be refused from now on
+        QFile::remove(path); // the empty file made above would be refused from now on
     if (rc != SQLITE_OK)
         return failed((rc & 0xff) == SQLITE_CANTOPEN ? DbError::make(jet::FileNotFound, path) : OpenError(rc, path));
     if (err)
@@ -606,7 +609,7 @@ DbError Database::run(const QString& sql, const QVariantList& params)
         }
         p = tail ? tail : end;
         if (!raw)
-            continue;  // blanks or a comment
+            continue; // blanks or a comment
         ++statements;
         if (sqlite3_bind_parameter_count(raw) > 0) {
             sqlite3_finalize(raw);
@@ -733,8 +736,7 @@ std::unique_ptr<Recordset> Database::openTable(const QString& name, DbError* err
             *err = e;
         return nullptr;
     }
-    std::unique_ptr<Recordset> rs(new Recordset(*this, QStringLiteral("SELECT *, _rowid_ FROM %1 ORDER BY _rowid_")
-                                                           .arg(Quote(stored)),
+    std::unique_ptr<Recordset> rs(new Recordset(*this, QStringLiteral("SELECT *, _rowid_ FROM %1 ORDER BY _rowid_").arg(Quote(stored)),
                                                 {}, RecordsetType::Dynaset));
     rs->hiddenRowid_ = true;
     const DbError e = rs->load();

@@ -104,7 +104,11 @@ private:
     friend class Transaction;
     friend class TableDefs;
     Database(sqlite3* handle, const QString& path);
-    DbError fail(const DbError& e) { lastError_ = e; return e; }
+    DbError fail(const DbError& e)
+    {
+        lastError_ = e;
+        return e;
+    }
     DbError run(const QString& sql, const QVariantList& params);
     DbError executeOne(const QString& sql, const QVariantList& params);
 
@@ -141,7 +145,7 @@ public:
 
 private:
     Database& db_;
-    QString savepoint_;  // empty for the outermost transaction
+    QString savepoint_; // empty for the outermost transaction
     bool active_ = false;
     DbError beginError_;
 };

@@ -26,9 +26,12 @@ QString g_countFile;
 const char* PhaseName(Phase p)
 {
     switch (p) {
-    case Phase::Prepare: return "prepare";
-    case Phase::Commit: return "commit";
-    case Phase::Step: break;
+    case Phase::Prepare:
+        return "prepare";
+    case Phase::Commit:
+        return "commit";
+    case Phase::Step:
+        break;
     }
     return "step";
 }
@@ -41,7 +44,7 @@ bool Hit(Phase phase, std::atomic<long long>& counter)
         return false;
     long long expected = n;
     if (!g_failAt.compare_exchange_strong(expected, 0))
-        return false;  // another thread took it
+        return false; // another thread took it
     g_fired = true;
     QMutexLocker lock(&g_textMutex);
     g_lastText = QStringLiteral("fallo provocado en la sentencia %1 (%2)").arg(n).arg(QLatin1String(PhaseName(phase)));
@@ -88,7 +91,8 @@ bool parseSetting(const QString& text, long long* n, Phase* phase)
     bool ok = false;
     *n = m.captured(1).toLongLong(&ok);
     const QString p = m.captured(2).toLower();
-    *phase = p == QLatin1String("prepare") ? Phase::Prepare : p == QLatin1String("commit") ? Phase::Commit : Phase::Step;
+    *phase = p == QLatin1String("prepare") ? Phase::Prepare : p == QLatin1String("commit") ? Phase::Commit
+                                                                                           : Phase::Step;
     return ok;
 }
 

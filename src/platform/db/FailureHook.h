@@ -25,13 +25,16 @@
 // "<prepares> <steps> <commits>\n" to it when they exit, so end-to-end tests can loop over a whole program run.
 namespace db::failure {
 
-enum class Phase { Prepare, Step, Commit };
+enum class Phase { Prepare,
+                   Step,
+                   Commit };
 
 struct Counts {
     long long prepares = 0;
     long long steps = 0;
     long long commits = 0;
-    long long of(Phase p) const { return p == Phase::Prepare ? prepares : p == Phase::Step ? steps : commits; }
+    long long of(Phase p) const { return p == Phase::Prepare ? prepares : p == Phase::Step ? steps
+                                                                                           : commits; }
 };
 
 // Zeroes the counts and disarms the hook.
@@ -52,7 +55,7 @@ bool parseSetting(const QString& text, long long* n, Phase* phase);
 namespace db::detail {
 
 // SQLite-style result of an injected failure: an I/O error with an extended code of our own.
-constexpr int kInjectedFailure = 10 | (200 << 8);  // SQLITE_IOERR | 200 << 8
+constexpr int kInjectedFailure = 10 | (200 << 8); // SQLITE_IOERR | 200 << 8
 
 // The layer's calls: 0 to go on, kInjectedFailure when this statement must fail.
 int CountPrepare();

@@ -15,8 +15,11 @@ namespace db {
 
 class Database;
 
-enum class RecordsetType { Snapshot, Dynaset };
-enum class EditMode { None, Edit, AddNew };
+enum class RecordsetType { Snapshot,
+                           Dynaset };
+enum class EditMode { None,
+                      Edit,
+                      AddNew };
 
 // Rows of a query held in memory with a cursor. Reading and moving keep working after the
 // Database is gone; anything that needs it then gives 3420. A dynaset also writes back to its table,
@@ -60,7 +63,7 @@ public:
 
     int FieldCount() const;
     QString FieldName(int index) const;
-    int FieldIndex(const QString& name) const;  // case-insensitive; -1 when unknown
+    int FieldIndex(const QString& name) const; // case-insensitive; -1 when unknown
     // Value of the current row (or of the row being edited/added). Null QVariant and a
     // 3265/3021 in lastError() when the field or the row is missing.
     QVariant Fields(int index) const;
@@ -96,7 +99,7 @@ public:
 private:
     friend class Database;
     struct Row {
-        QVariantList values;  // as stored
+        QVariantList values; // as stored
         qint64 rowid = 0;
         bool hasRowid = false;
     };
@@ -118,15 +121,15 @@ private:
     bool dbGone() const;
 
     Database& db_;
-    std::weak_ptr<int> alive_;  // expires with the database
+    std::weak_ptr<int> alive_; // expires with the database
     QString sql_;
     QVariantList params_;
     RecordsetType type_;
-    bool hiddenRowid_ = false;  // the query's last column is the rowid
+    bool hiddenRowid_ = false; // the query's last column is the rowid
     QStringList names_;
     QList<bool> isDate_;
     QList<Row> rows_;
-    int pos_ = -1;  // -1 = BOF; rows_.size() = EOF
+    int pos_ = -1; // -1 = BOF; rows_.size() = EOF
     bool currentDeleted_ = false;
     bool noMatch_ = false;
     EditMode editMode_ = EditMode::None;
@@ -137,8 +140,8 @@ private:
     mutable DbError lastError_;
     // Write-back target: the one table every column comes from.
     QString table_;
-    QStringList tableColumn_;  // result column -> table column ("" for expressions)
-    QStringList key_;          // table key fields, all present in the result; empty: match all columns
+    QStringList tableColumn_; // result column -> table column ("" for expressions)
+    QStringList key_;         // table key fields, all present in the result; empty: match all columns
 };
 
 } // namespace db

@@ -33,7 +33,8 @@ QVariant ToStored(const QVariant& v)
         return {};
     const int id = v.metaType().id();
     switch (id) {
-    case QMetaType::Bool: return QVariant(qlonglong(v.toBool() ? 1 : 0));
+    case QMetaType::Bool:
+        return QVariant(qlonglong(v.toBool() ? 1 : 0));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -54,12 +55,16 @@ QVariant ToStored(const QVariant& v)
     case QMetaType::Double:
     case QMetaType::Float:
         return QVariant(v.toDouble());
-    case QMetaType::QDate: return QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QDate:
+        return QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
     case QMetaType::QDateTime:
         return QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    case QMetaType::QTime: return QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss")));
-    case QMetaType::QByteArray: return v;
-    case QMetaType::QString: return v;
+    case QMetaType::QTime:
+        return QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QByteArray:
+        return v;
+    case QMetaType::QString:
+        return v;
     default:
         break;
     }
@@ -121,9 +126,12 @@ DbError BindAll(sqlite3_stmt* stmt, const QVariantList& params)
 QVariant ColumnValue(sqlite3_stmt* stmt, int col)
 {
     switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, col));
     case SQLITE_BLOB: {
         const void* p = sqlite3_column_blob(stmt, col);
         const int n = sqlite3_column_bytes(stmt, col);
@@ -191,7 +199,7 @@ int PrepareOne(sqlite3* db, const QByteArray& u, sqlite3_stmt** out, bool* more)
         return rc;
     }
     if (!stmt)
-        return SQLITE_MISUSE;  // empty statement
+        return SQLITE_MISUSE; // empty statement
     if (tail && tail < u.constData() + u.size()) {
         // Anything but blanks and comments after the statement is a second statement.
         sqlite3_stmt* next = nullptr;

@@ -42,7 +42,8 @@ bool IsDateDeclared(const char* declType);
 
 // Whether a statement takes part in the failure hook's counts (see FailureHook.h): the layer's reads of its
 // own catalogue and its rollbacks do not.
-enum class Counting { Counted, Uncounted };
+enum class Counting { Counted,
+                      Uncounted };
 
 // Owns a one-shot prepared statement of the layer itself.
 class Prepared {

@@ -168,11 +168,16 @@ QVariant Statement::value(int column) const
 ValueKind Statement::kind(int column) const
 {
     switch (stmt_ ? sqlite3_column_type(stmt_, column) : SQLITE_NULL) {
-    case SQLITE_NULL: return ValueKind::Null;
-    case SQLITE_INTEGER: return ValueKind::Integer;
-    case SQLITE_FLOAT: return ValueKind::Real;
-    case SQLITE_BLOB: return ValueKind::Blob;
-    default: return ValueKind::Text;
+    case SQLITE_NULL:
+        return ValueKind::Null;
+    case SQLITE_INTEGER:
+        return ValueKind::Integer;
+    case SQLITE_FLOAT:
+        return ValueKind::Real;
+    case SQLITE_BLOB:
+        return ValueKind::Blob;
+    default:
+        return ValueKind::Text;
     }
 }
 

@@ -15,7 +15,11 @@ namespace db {
 class Database;
 
 // Kind of a column of the current row, as stored.
-enum class ValueKind { Null, Integer, Real, Text, Blob };
+enum class ValueKind { Null,
+                       Integer,
+                       Real,
+                       Text,
+                       Blob };
 
 // One statement prepared on an open database and run many times with new values: the bulk writes of a save
 // run one INSERT thousands of times. Prepared statements are kept per connection, by SQL text: a Statement made

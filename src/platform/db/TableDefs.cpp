@@ -137,13 +137,20 @@ int AddRaise(QString* body, const QString& condition, int number, const QString&
 QString DeclaredType(const FieldDef& f)
 {
     switch (f.type) {
-    case FieldType::Byte: return QStringLiteral("BYTE");
-    case FieldType::Integer: return QStringLiteral("INT");
-    case FieldType::Long: return QStringLiteral("LONG");
-    case FieldType::Double: return QStringLiteral("DOUBLE");
-    case FieldType::Text: return QStringLiteral("TEXT(%1)").arg(f.size > 0 ? f.size : 255);
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::Memo: return QStringLiteral("LONGTEXT");
+    case FieldType::Byte:
+        return QStringLiteral("BYTE");
+    case FieldType::Integer:
+        return QStringLiteral("INT");
+    case FieldType::Long:
+        return QStringLiteral("LONG");
+    case FieldType::Double:
+        return QStringLiteral("DOUBLE");
+    case FieldType::Text:
+        return QStringLiteral("TEXT(%1)").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Memo:
+        return QStringLiteral("LONGTEXT");
     }
     return {};
 }

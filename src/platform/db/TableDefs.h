@@ -15,12 +15,18 @@ class Database;
 // Long "LONG" (32-bit), Double "DOUBLE", Text "TEXT(n)", Date "DATE" (ISO text), Memo "LONGTEXT".
 // Integer is declared "INT" so that a one-field integer key never turns into SQLite's rowid;
 // Memo "LONGTEXT" so that SQLite keeps its values as text.
-enum class FieldType { Byte, Integer, Long, Double, Text, Date, Memo };
+enum class FieldType { Byte,
+                       Integer,
+                       Long,
+                       Double,
+                       Text,
+                       Date,
+                       Memo };
 
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;  // text width; 0 means 255 for Text
+    int size = 0; // text width; 0 means 255 for Text
     bool allowZeroLength = false;
     bool required = false;
 };
@@ -28,8 +34,8 @@ struct FieldDef {
 struct TableDef {
     QString name;
     QList<FieldDef> fields;
-    QString primaryKeyName;   // empty: no key
-    QStringList primaryKey;   // field names of the key, in key order
+    QString primaryKeyName; // empty: no key
+    QStringList primaryKey; // field names of the key, in key order
 };
 
 // Table definitions of one database. Names are matched without regard to case.
@@ -43,11 +49,11 @@ public:
     explicit TableDefs(Database& db) : db_(db) {}
 
     bool tableExists(const QString& name) const;
-    QStringList tableNames() const;            // user tables, as stored, in creation order
-    QString storedName(const QString& name) const;  // the table's own spelling, "" when missing
+    QStringList tableNames() const;                // user tables, as stored, in creation order
+    QString storedName(const QString& name) const; // the table's own spelling, "" when missing
 
-    DbError createTable(const TableDef& def);  // 3010 when present
-    DbError dropTable(const QString& name);    // 3376 when missing
+    DbError createTable(const TableDef& def); // 3010 when present
+    DbError dropTable(const QString& name);   // 3376 when missing
 
     // Installs (again) the rules of a table made with raw SQL; zero-length text is refused in
     // every text field unless `allowZeroLength`. Keeps the zero-length settings already made.
@@ -56,8 +62,8 @@ public:
     DbError setAllowZeroLength(const QString& table, const QString& field, bool allow);
     bool allowZeroLength(const QString& table, const QString& field) const;
 
-    QList<FieldDef> fields(const QString& table) const;  // empty when the table is missing
-    QStringList primaryKey(const QString& table) const;  // key fields in key order
+    QList<FieldDef> fields(const QString& table) const; // empty when the table is missing
+    QStringList primaryKey(const QString& table) const; // key fields in key order
     QString primaryKeyName(const QString& table) const;
 
     // 3283 when the table already has a key; otherwise the table is rebuilt with the key
@@ -81,8 +87,8 @@ private:
         QString name;
         QString declared;
         bool notNull = false;
-        QVariant defaultSql;  // the DEFAULT expression as written, null when none
-        int pk = 0;           // 1-based position in the key, 0 outside it
+        QVariant defaultSql; // the DEFAULT expression as written, null when none
+        int pk = 0;          // 1-based position in the key, 0 outside it
     };
     // False (with the reason) for tables a rebuild would change: checks, references, generated
     // columns, AUTOINCREMENT, WITHOUT ROWID, an INTEGER PRIMARY KEY rowid.

@@ -48,7 +48,10 @@ public:
     QString lastTitle() const { return lastTitle_; }
 
 private:
-    struct Window { QString title; bool visible; };
+    struct Window {
+        QString title;
+        bool visible;
+    };
     QList<Window> windows_;
     int calls_ = 0;
     QString lastTitle_;

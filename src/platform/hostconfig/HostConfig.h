@@ -17,9 +17,9 @@ namespace hostcfg {
 inline constexpr QLatin1String kIniFile{"KV000.INI"};
 inline constexpr QLatin1String kWorkgroupFile{"KV000.MDW"};
 inline constexpr QLatin1String kLogonFile{"KV000.LOGON"};
-inline constexpr QLatin1String kReportFolder{"RPT"};  // spool files
-inline constexpr QLatin1String kWorkFolder{"TMP"};    // work files of the programs
-inline constexpr QLatin1String kLoadFolder{"tmp"};    // load files the host's setup places
+inline constexpr QLatin1String kReportFolder{"RPT"}; // spool files
+inline constexpr QLatin1String kWorkFolder{"TMP"};   // work files of the programs
+inline constexpr QLatin1String kLoadFolder{"tmp"};   // load files the host's setup places
 inline constexpr QLatin1String kSection{"Options"};
 
 namespace key {
@@ -63,10 +63,10 @@ QString JoinPath(const QString& folder, const QString& name);
 inline QString WorkgroupFile(const QString& folder) { return JoinPath(folder, kWorkgroupFile); }
 
 enum class IniWrite {
-    Unchanged,  // the key already held the value: the file was not touched
+    Unchanged, // the key already held the value: the file was not touched
     Written,
-    NoIni,      // there is no INI: none is created
-    Failed,     // the file could not be written
+    NoIni,  // there is no INI: none is created
+    Failed, // the file could not be written
 };
 
 // Writes an [Options] key only when its value changes, and never creates a missing INI.
@@ -80,7 +80,7 @@ inline IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroup
 // An opened database, or why it could not be opened.
 struct Connection {
     std::unique_ptr<db::Database> database;
-    db::DbError error;  // never ok when there is no database
+    db::DbError error; // never ok when there is no database
     explicit operator bool() const { return database != nullptr; }
 };
 
@@ -90,8 +90,8 @@ Connection Connect(const QString& iniPath, const QString& databaseFile, const QS
 
 // Which description a connection message shows.
 enum class Description {
-    Own,    // the error's own description (with its details)
-    Fixed,  // the fixed text of its number (db::ErrorText), the own one when there is none
+    Own,   // the error's own description (with its details)
+    Fixed, // the fixed text of its number (db::ErrorText), the own one when there is none
 };
 
 // The connection message as the host's programs word it: for a database held locked (3051) the

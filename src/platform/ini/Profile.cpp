@@ -74,7 +74,7 @@ public:
     ~SideLock()
     {
         if (fd_ >= 0)
-            ::close(fd_);  // releases the lock
+            ::close(fd_); // releases the lock
     }
     SideLock(const SideLock&) = delete;
     SideLock& operator=(const SideLock&) = delete;

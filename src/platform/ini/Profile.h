@@ -13,7 +13,8 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 QString ReadProfileString(const QString& file, const QString& section, const QString& key,
                           const QString& defaultValue);
 // What a write does when the file is not there.
-enum class IfMissing { Create, Refuse };
+enum class IfMissing { Create,
+                       Refuse };
 
 // Writes a key, adding the section when missing; keeps every other line (comments included). With
 // IfMissing::Create a missing file is created; with IfMissing::Refuse it stays missing and the write is false.

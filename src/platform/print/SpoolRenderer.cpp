@@ -231,7 +231,7 @@ int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, Pa
     int lastSheet = 0;
     int sheets = 0;
     QString reason;
-    QList<DrawCommand> sheet;  // drawn when the sheet is complete
+    QList<DrawCommand> sheet; // drawn when the sheet is complete
     auto flush = [&]() {
         PaintCommands(target.painter(), sheet, target.pixelsPerTwip());
         sheet.clear();

@@ -25,14 +25,14 @@ inline const QString kReportFont = QStringLiteral("Courier New");
 
 struct DrawCommand {
     enum class Kind {
-        Text,          // x, y, text, bold, size, sheet
-        Box,           // x, y, x2, y2, sheet
-        VerticalText,  // characters one below the other, 190 twips apart
-        PageBreak,     // ends the sheet on a printer
-        Orientation,   // landscape: the following sheets on a printer
-        Background,    // colour of the preview pages
-        SheetCount,    // the writer's announced sheet count (resets the preview placement)
-        Other          // skipped
+        Text,         // x, y, text, bold, size, sheet
+        Box,          // x, y, x2, y2, sheet
+        VerticalText, // characters one below the other, 190 twips apart
+        PageBreak,    // ends the sheet on a printer
+        Orientation,  // landscape: the following sheets on a printer
+        Background,   // colour of the preview pages
+        SheetCount,   // the writer's announced sheet count (resets the preview placement)
+        Other         // skipped
     };
     Kind kind = Kind::Other;
     int x = 0;
@@ -66,7 +66,7 @@ void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double
 // appear (page 0 always exists), and the background the file asks for.
 struct Preview {
     QList<QList<DrawCommand>> pages;
-    QColor background = QColor(0xC0, 0xFF, 0xFF);  // the designed background (&H00FFFFC0&)
+    QColor background = QColor(0xC0, 0xFF, 0xFF); // the designed background (&H00FFFFC0&)
 };
 Preview BuildPreview(const QList<DrawCommand>& commands, const PageRange& range);
 

@@ -73,7 +73,7 @@ bool PeriodInRange(const QString& period, const QString& from, const QString& to
 {
     int m = 0, y = 0, fm = 0, fy = 0, tm = 0, ty = 0;
     return ParsePeriod(period, &m, &y) && ParsePeriod(from, &fm, &fy) && ParsePeriod(to, &tm, &ty)
-        && PeriodInRange(m, y, fm, fy, tm, ty);
+           && PeriodInRange(m, y, fm, fy, tm, ty);
 }
 
 QString ToIsoDate(const QDate& date)

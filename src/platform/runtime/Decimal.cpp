@@ -149,7 +149,7 @@ Decimal Decimal::fromDouble(double v)
         return fromRaw(-kMaxRaw);
     // Fifteen significant digits, as the classic number-to-text conversion gives them, so that the
     // binary noise of a real never shows (123456789012.34 stays 123456789012.34).
-    const QString sci = QString::number(v, 'e', 14);  // "-1.23456789012340e+11"
+    const QString sci = QString::number(v, 'e', 14); // "-1.23456789012340e+11"
     const qsizetype e = sci.indexOf(u'e');
     const bool negative = sci.startsWith(u'-');
     QString digits = sci.left(e);

@@ -17,7 +17,8 @@ public:
 
     constexpr Decimal() = default;
     template <std::integral T>
-    constexpr Decimal(T v) : raw_(static_cast<__int128>(v) * kScale) {}
+    constexpr Decimal(T v) : raw_(static_cast<__int128>(v) * kScale)
+    {}
 
     // Strict text: optional sign, digits, optional "." and digits; nothing else (no blanks).
     // Extra decimals beyond six are rounded. Gives 0 and *ok=false when the text is not a number.
@@ -29,7 +30,12 @@ public:
     // For values that come as binary floating point from outside (never for money computations):
     // the real's fifteen significant digits, read exactly and rounded to six decimals.
     static Decimal fromDouble(double v);
-    static constexpr Decimal fromRaw(__int128 raw) { Decimal d; d.raw_ = raw; return d; }
+    static constexpr Decimal fromRaw(__int128 raw)
+    {
+        Decimal d;
+        d.raw_ = raw;
+        return d;
+    }
 
     constexpr __int128 raw() const { return raw_; }
 
@@ -39,8 +45,16 @@ public:
     Decimal operator*(const Decimal& o) const;
     // Rounds half away from zero at the sixth decimal. Throws std::domain_error on division by zero.
     Decimal operator/(const Decimal& o) const;
-    Decimal& operator+=(const Decimal& o) { raw_ += o.raw_; return *this; }
-    Decimal& operator-=(const Decimal& o) { raw_ -= o.raw_; return *this; }
+    Decimal& operator+=(const Decimal& o)
+    {
+        raw_ += o.raw_;
+        return *this;
+    }
+    Decimal& operator-=(const Decimal& o)
+    {
+        raw_ -= o.raw_;
+        return *this;
+    }
     Decimal& operator*=(const Decimal& o) { return *this = *this * o; }
     Decimal& operator/=(const Decimal& o) { return *this = *this / o; }
 

@@ -15,7 +15,10 @@ namespace {
 // ---- numeric patterns -------------------------------------------------------------------------
 
 struct Token {
-    enum Kind { Zero, Hash, Point, Literal } kind;
+    enum Kind { Zero,
+                Hash,
+                Point,
+                Literal } kind;
     QString text; // literal text
 };
 
@@ -67,7 +70,10 @@ Section parseSection(const QString& s)
 {
     Section sec;
     // First pass: raw tokens with commas kept aside as a marker literal.
-    struct Raw { Token tok; bool comma; };
+    struct Raw {
+        Token tok;
+        bool comma;
+    };
     QList<Raw> raw;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];

@@ -16,7 +16,10 @@ namespace rt {
 // '0' in its integer part prints no integer digits (Format(0, "####") == "").
 QString Format(const Decimal& value, const QString& pattern);
 template <std::integral T>
-QString Format(T value, const QString& pattern) { return Format(Decimal(value), pattern); }
+QString Format(T value, const QString& pattern)
+{
+    return Format(Decimal(value), pattern);
+}
 
 // Text: read exactly as a number when it is numeric (see IsNumeric) and formatted; a date text
 // ("dd/mm/yyyy" or ISO) with a date pattern is formatted as a date; anything else comes back unchanged.

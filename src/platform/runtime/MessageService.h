@@ -5,9 +5,21 @@
 
 namespace rt {
 
-enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+enum class MsgIcon { None,
+                     Critical,
+                     Question,
+                     Exclamation,
+                     Information };
+enum class MsgButtons { Ok,
+                        OkCancel,
+                        YesNo,
+                        YesNoCancel,
+                        RetryCancel };
+enum class MsgAnswer { Ok,
+                       Cancel,
+                       Yes,
+                       No,
+                       Retry };
 
 struct MessageRequest {
     QString text;

@@ -25,7 +25,7 @@ bool ParseNumber(const QString& text, Decimal* out)
     if (b == e)
         return false;
     bool negative = false;
-    if (text[b] == u'(' ) {
+    if (text[b] == u'(') {
         if (text[e - 1] != u')')
             return false;
         negative = true;

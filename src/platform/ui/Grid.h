@@ -11,12 +11,12 @@ namespace ui {
 
 // One column of a grid: which field of the rows it shows and how.
 struct GridColumn {
-    QString field;             // field name of the rows (case-insensitive); empty: use fieldIndex
+    QString field; // field name of the rows (case-insensitive); empty: use fieldIndex
     int fieldIndex = -1;
     QString caption;
     int widthTwips = 1200;
     bool visible = true;
-    QString numberFormat;      // Format pattern applied to the shown text; empty: shown as stored
+    QString numberFormat; // Format pattern applied to the shown text; empty: shown as stored
     // Stored code (trimmed) -> shown text; the raw value stays readable. A numeric code also matches
     // the same number written otherwise ("06" and 6 both find the item "6").
     QMap<QString, QString> valueItems;

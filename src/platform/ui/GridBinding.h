@@ -2,7 +2,9 @@
 
 #include "Grid.h"
 
-namespace db { class Recordset; }
+namespace db {
+class Recordset;
+}
 
 namespace ui {
 

@@ -11,11 +11,16 @@ namespace {
 QMessageBox::StandardButton toStandard(rt::MsgAnswer answer)
 {
     switch (answer) {
-    case rt::MsgAnswer::Ok: return QMessageBox::Ok;
-    case rt::MsgAnswer::Cancel: return QMessageBox::Cancel;
-    case rt::MsgAnswer::Yes: return QMessageBox::Yes;
-    case rt::MsgAnswer::No: return QMessageBox::No;
-    case rt::MsgAnswer::Retry: return QMessageBox::Retry;
+    case rt::MsgAnswer::Ok:
+        return QMessageBox::Ok;
+    case rt::MsgAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case rt::MsgAnswer::Yes:
+        return QMessageBox::Yes;
+    case rt::MsgAnswer::No:
+        return QMessageBox::No;
+    case rt::MsgAnswer::Retry:
+        return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
 }
@@ -24,11 +29,16 @@ QMessageBox::StandardButton toStandard(rt::MsgAnswer answer)
 QString buttonText(rt::MsgAnswer answer)
 {
     switch (answer) {
-    case rt::MsgAnswer::Ok: return QStringLiteral("Aceptar");
-    case rt::MsgAnswer::Cancel: return QStringLiteral("Cancelar");
-    case rt::MsgAnswer::Yes: return QStringLiteral("&Sí");
-    case rt::MsgAnswer::No: return QStringLiteral("&No");
-    case rt::MsgAnswer::Retry: return QStringLiteral("&Reintentar");
+    case rt::MsgAnswer::Ok:
+        return QStringLiteral("Aceptar");
+    case rt::MsgAnswer::Cancel:
+        return QStringLiteral("Cancelar");
+    case rt::MsgAnswer::Yes:
+        return QStringLiteral("&Sí");
+    case rt::MsgAnswer::No:
+        return QStringLiteral("&No");
+    case rt::MsgAnswer::Retry:
+        return QStringLiteral("&Reintentar");
     }
     return QString();
 }
@@ -36,11 +46,16 @@ QString buttonText(rt::MsgAnswer answer)
 QMessageBox::Icon toIcon(rt::MsgIcon icon)
 {
     switch (icon) {
-    case rt::MsgIcon::Critical: return QMessageBox::Critical;
-    case rt::MsgIcon::Question: return QMessageBox::Question;
-    case rt::MsgIcon::Exclamation: return QMessageBox::Warning;
-    case rt::MsgIcon::Information: return QMessageBox::Information;
-    case rt::MsgIcon::None: break;
+    case rt::MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case rt::MsgIcon::Question:
+        return QMessageBox::Question;
+    case rt::MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case rt::MsgIcon::Information:
+        return QMessageBox::Information;
+    case rt::MsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }

@@ -164,7 +164,7 @@ QString ZipReader::findMember(const QString& baseName, Qt::CaseSensitivity cs) c
     for (const QString& name : d->names) {
         const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
         if (cut == name.size() - 1)
-            continue;  // a folder
+            continue; // a folder
         if (QStringView(name).mid(cut + 1).compare(baseName, cs) == 0)
             return name;
     }
@@ -222,10 +222,10 @@ bool ZipReader::readMember(const QString& exactName, QByteArray* out, QString* e
             break;
         if (data.size() + n > limit) {
             readError = data.size() + n > memberCap
-                ? QStringLiteral("The member \"%1\" holds more than %2; at most that is allowed.")
-                      .arg(exactName, mib(memberCap))
-                : QStringLiteral("Reading \"%1\" would exceed %2 read from the ZIP archive in all.")
-                      .arg(exactName, mib(d->limits.maxTotalSize));
+                            ? QStringLiteral("The member \"%1\" holds more than %2; at most that is allowed.")
+                                  .arg(exactName, mib(memberCap))
+                            : QStringLiteral("Reading \"%1\" would exceed %2 read from the ZIP archive in all.")
+                                  .arg(exactName, mib(d->limits.maxTotalSize));
             break;
         }
         data.append(chunk, qsizetype(n));

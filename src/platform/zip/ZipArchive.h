@@ -12,8 +12,8 @@ namespace ziparc {
 
 struct ZipLimits {
     int maxEntries = 64;
-    qint64 maxMemberSize = 16 * 1024 * 1024;  // uncompressed bytes of one member
-    qint64 maxTotalSize = 64 * 1024 * 1024;   // uncompressed bytes of all members together
+    qint64 maxMemberSize = 16 * 1024 * 1024; // uncompressed bytes of one member
+    qint64 maxTotalSize = 64 * 1024 * 1024;  // uncompressed bytes of all members together
 };
 
 class ZipReader {

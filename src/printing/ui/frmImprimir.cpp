@@ -182,9 +182,9 @@ void frmImprimir::CargaLista()
 OpcionesImpresion frmImprimir::Opciones() const
 {
     OpcionesImpresion o;
-    o.opcion = optAnexo->isChecked()                ? OpcionImpresion::Anexo
+    o.opcion = optAnexo->isChecked()              ? OpcionImpresion::Anexo
                : optDeclaracionAnexo->isChecked() ? OpcionImpresion::DeclaracionYAnexo
-                                                    : OpcionImpresion::Declaracion;
+                                                  : OpcionImpresion::Declaracion;
     for (int i = 1; i <= 9; ++i)
         o.anexos[size_t(i)] = chkanexos731[size_t(i)]->isChecked();
     return o;
@@ -250,10 +250,12 @@ bool frmImprimir::Preliminar()
 
 void frmImprimir::RangoPorDefecto(const ResultadoImpresion& r)
 {
-    frmImpxPag dialogo(r.nroHojas, [this, r](const print::PageRange& elegido) {
-        rango = elegido;
-        MuestraReporte(entorno_.rutaRpt, r.archivo, QStringLiteral("Vprevia"), elegido, this);
-    }, this);
+    frmImpxPag dialogo(
+        r.nroHojas, [this, r](const print::PageRange& elegido) {
+            rango = elegido;
+            MuestraReporte(entorno_.rutaRpt, r.archivo, QStringLiteral("Vprevia"), elegido, this);
+        },
+        this);
     dialogo.exec();
 }
 

@@ -40,10 +40,10 @@ public:
     std::function<void(const ResultadoImpresion&)> abreRango;
 
     ui::Grid* grdContrib = nullptr;
-    QRadioButton* optDeclaracion = nullptr;       // OptImp(5)
-    QRadioButton* optAnexo = nullptr;             // OptImp(4)
-    QRadioButton* optDeclaracionAnexo = nullptr;  // OptImp(3)
-    std::array<QCheckBox*, 10> chkanexos731{};    // elements 1..9
+    QRadioButton* optDeclaracion = nullptr;      // OptImp(5)
+    QRadioButton* optAnexo = nullptr;            // OptImp(4)
+    QRadioButton* optDeclaracionAnexo = nullptr; // OptImp(3)
+    std::array<QCheckBox*, 10> chkanexos731{};   // elements 1..9
     QPushButton* cmdPreliminar = nullptr;
     QPushButton* cmdImprimir = nullptr;
     QPushButton* cmdSalir = nullptr;

@@ -54,7 +54,7 @@ QColor ColorDeFondo(const QString& valor)
     quint32 c = 0;
     if (!ColorDeEtiqueta(valor, &c))
         return {};
-    if (c & 0x80000000u)  // a system colour: the window background
+    if (c & 0x80000000u) // a system colour: the window background
         return QApplication::palette().color(QPalette::Base);
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
@@ -77,11 +77,21 @@ QList<print::DrawCommand> ComandosDeDibujo(const QList<ComandoSpool>& comandos)
         d.size = c.tamano;
         d.sheet = c.hoja;
         switch (c.tipo) {
-        case ComandoSpool::Tipo::Texto: d.kind = K::Text; break;
-        case ComandoSpool::Tipo::Cuadro: d.kind = K::Box; break;
-        case ComandoSpool::Tipo::TextoVertical: d.kind = K::VerticalText; break;
-        case ComandoSpool::Tipo::NuevaHoja: d.kind = K::PageBreak; break;
-        case ComandoSpool::Tipo::NumeroHojas: d.kind = K::SheetCount; break;
+        case ComandoSpool::Tipo::Texto:
+            d.kind = K::Text;
+            break;
+        case ComandoSpool::Tipo::Cuadro:
+            d.kind = K::Box;
+            break;
+        case ComandoSpool::Tipo::TextoVertical:
+            d.kind = K::VerticalText;
+            break;
+        case ComandoSpool::Tipo::NuevaHoja:
+            d.kind = K::PageBreak;
+            break;
+        case ComandoSpool::Tipo::NumeroHojas:
+            d.kind = K::SheetCount;
+            break;
         case ComandoSpool::Tipo::Orientacion:
             d.kind = K::Orientation;
             d.landscape = c.texto.trimmed() == QLatin1String("H");
@@ -90,7 +100,9 @@ QList<print::DrawCommand> ComandosDeDibujo(const QList<ComandoSpool>& comandos)
             d.kind = K::Background;
             d.color = ColorDeFondo(c.texto);
             break;
-        default: d.kind = K::Other; break;
+        default:
+            d.kind = K::Other;
+            break;
         }
         r.append(d);
     }

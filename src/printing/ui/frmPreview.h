@@ -24,7 +24,7 @@ QList<print::DrawCommand> ComandosDeDibujo(const QList<ComandoSpool>& comandos);
 // the PDF export put their own. Returns null with the error number and text when there is none
 // (482 when no printer is selected).
 using FabricaImpresora = std::function<std::unique_ptr<print::PageTarget>(int* numero, QString* error)>;
-void FijaFabricaImpresora(FabricaImpresora fabrica);  // nullptr restores the default
+void FijaFabricaImpresora(FabricaImpresora fabrica); // nullptr restores the default
 
 // Prints the commands of a range on the printer. False after the "Impresión" box on a failure.
 bool ImprimeComandos(const QList<print::DrawCommand>& comandos, const print::PageRange& rango);

@@ -388,8 +388,7 @@ bool CabeceraPagador::ValidaCab(bool NuevoDecla)
 
 bool CabeceraPagador::Repetido(bool Mensaje)
 {
-    const Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()},
-                            {QStringLiteral("num_doc_ret"), numero()}};
+    const Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
     if (CuentaFilasDonde(contexto(), tablaCab(), clave) == 0)
         return false;
     if (Mensaje)
@@ -415,8 +414,7 @@ void CabeceraPagador::recargaLineas(int iTipDoc, const QString& NumRuc)
 {
     const bool comprobantes = casilla() == 107;
     const QString numero = iTipDoc == 99 ? QStringLiteral("0") : NumRuc;
-    Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc},
-                      {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero}};
+    Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero}};
     if (ConFuente(casilla()))
         donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     const QString campos = comprobantes
@@ -498,8 +496,7 @@ void CabeceraPagador::fijaIdentidad()
 QString CabeceraPagador::SumaMontoDet()
 {
     bool hay = false;
-    const Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()},
-                            {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero()}};
+    const Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero()}};
     const rt::Decimal suma = SumaMontosDonde(contexto(), tablaLin(), QString::fromLatin1(lista_.datosCasilla().campoLinea), donde, &hay);
     return hay ? suma.toString() : QString();
 }
@@ -520,8 +517,7 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
 {
     db::Database& base = contexto().base();
     const QString codigo = codigoTipo();
-    Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()},
-                      {QStringLiteral("num_doc_ret"), numero()}};
+    Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
     if (ConFuente(casilla()))
         clave << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::Val(SumaMontoDet()), QStringLiteral("###########0.#0"))}};

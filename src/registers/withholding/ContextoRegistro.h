@@ -10,7 +10,9 @@
 #include <QDate>
 #include <QString>
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 class EstadoAplicacion;
 
 // The boxes TxtValor(n) of the open declaration window. Writing a box runs its recalculation, as a
@@ -28,9 +30,9 @@ struct ContextoRegistro {
     db::Database* db = nullptr;
     QString sEjercicio = QStringLiteral("2012");
     QString sRucDeclarante;
-    bool bEnviada = false;               // a sent declaration: read-only
-    rt::Decimal dTasaDividendo;          // dividend withholding rate of the year
-    QDate hoy = QDate::currentDate();    // "today" of the date checks
+    bool bEnviada = false;                   // a sent declaration: read-only
+    rt::Decimal dTasaDividendo;              // dividend withholding rate of the year
+    QDate hoy = QDate::currentDate();        // "today" of the date checks
     CasillasDeclaracion* casillas = nullptr; // null: no declaration window behind (tests)
 
     db::Database& base() const { return *db; }

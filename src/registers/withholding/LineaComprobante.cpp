@@ -296,11 +296,7 @@ bool LineaComprobante::GrabarDet(bool Nuevo)
         numero = cab_.valorLinea(QStringLiteral("num_cp"));
         fecha = cab_.valorLinea(QStringLiteral("fec_emision_cp"));
     }
-    fila.clave = {{QStringLiteral("casilla"), cab_.Casilla()}, {QStringLiteral("tip_doc_ret"), pagador},
-                  {QStringLiteral("num_doc_ret"), numeroPagador},
-                  {QStringLiteral("per_tri"), Nuevo ? periodoAlmacenado() : cab_.valorLinea(QStringLiteral("per_tri"))},
-                  {QStringLiteral("tip_cp"), tipoCp}, {QStringLiteral("num_serie_cp"), serie},
-                  {QStringLiteral("num_cp"), numero}, {QStringLiteral("fec_emision_cp"), fecha}};
+    fila.clave = {{QStringLiteral("casilla"), cab_.Casilla()}, {QStringLiteral("tip_doc_ret"), pagador}, {QStringLiteral("num_doc_ret"), numeroPagador}, {QStringLiteral("per_tri"), Nuevo ? periodoAlmacenado() : cab_.valorLinea(QStringLiteral("per_tri"))}, {QStringLiteral("tip_cp"), tipoCp}, {QStringLiteral("num_serie_cp"), serie}, {QStringLiteral("num_cp"), numero}, {QStringLiteral("fec_emision_cp"), fecha}};
     const rt::Decimal valor = ValorMontoTecleado(texto(kImporte));
     const QString monto = tipoCp == 7 ? rt::Format(-valor, QStringLiteral("###########.#0"))
                                       : rt::Format(valor, QStringLiteral("############.#0"));

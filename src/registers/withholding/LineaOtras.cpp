@@ -340,8 +340,7 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
         QDate fecha = FechaSinDonacion();
         if (caja == 519)
             rt::ParseDate(texto(kFecha), &fecha);
-        const Condiciones claveNueva{{QStringLiteral("casilla"), nCasilla}, {QStringLiteral("tip_doc_ret"), tipo},
-                                     {QStringLiteral("num_doc_ret"), num}, {QStringLiteral("fec_donacion"), fecha}};
+        const Condiciones claveNueva{{QStringLiteral("casilla"), nCasilla}, {QStringLiteral("tip_doc_ret"), tipo}, {QStringLiteral("num_doc_ret"), num}, {QStringLiteral("fec_donacion"), fecha}};
         fila.clave = claveNueva;
         if (!nuevo() && caja == 519) {
             // The donation is found by the date it had; its date may change.

@@ -86,7 +86,7 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
             != rt::MsgAnswer::Yes)
             return false;
         const bool hecho = yo.eliminar_RetPer(int(yo.valorActual(QStringLiteral("tip_doc_ret")).toLongLong()),
-                                             yo.valorActual(QStringLiteral("num_doc_ret")).toString());
+                                              yo.valorActual(QStringLiteral("num_doc_ret")).toString());
         yo.RefrescargridCab();
         yo.Cuenta_y_Suma_Ret();
         return hecho;
@@ -96,15 +96,15 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
     setTexto(QStringLiteral("lbIng"), captionTotal());
     setVisible(QStringLiteral("Label1"), casilla() == 522);
     setTexto(QStringLiteral("Label1"), QStringLiteral("Considerar los importes de la Constancia de Retención Bancaria"));
-    ayuda = (casilla() == 130 || casilla() == 131 || casilla() == 359) ? 1042 : conFuente() ? 1090 : 1065;
+    ayuda = (casilla() == 130 || casilla() == 131 || casilla() == 359) ? 1042 : conFuente() ? 1090
+                                                                                            : 1065;
 }
 
 bool ListaPagadores::eliminar_RetPer(int iTipDoc, const QString& sRuc)
 {
     const ContextoRegistro& ctx = contexto();
     const QString numero = iTipDoc == 99 ? QStringLiteral("0") : sRuc;
-    Condiciones cab{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc},
-                    {QStringLiteral("num_doc_ret"), numero}};
+    Condiciones cab{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc}, {QStringLiteral("num_doc_ret"), numero}};
     if (casilla() == 519)
         cab << qMakePair(QStringLiteral("fec_donacion"), valorActual(QStringLiteral("fec_donacion")));
     db::Transaction t(ctx.base());
@@ -115,8 +115,7 @@ bool ListaPagadores::eliminar_RetPer(int iTipDoc, const QString& sRuc)
         e = ctx.base().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(datos_->tablaCab) + donde, valores);
     }
     if (e.ok() && !sinLineas()) {
-        Condiciones lin{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc},
-                        {QString::fromLatin1(datos_->campoNumLin), numero}};
+        Condiciones lin{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc}, {QString::fromLatin1(datos_->campoNumLin), numero}};
         QVariantList valores;
         const QString donde = ClausulaWhere(lin, &valores);
         e = ctx.base().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(datos_->tablaLin) + donde, valores);
@@ -150,40 +149,65 @@ QMap<QString, QString> ListaPagadores::CargarDesFuente() const
 QString ListaPagadores::captionFrame6() const
 {
     switch (casilla()) {
-    case 107: return QStringLiteral("Detalle de Renta Bruta");
-    case 130: return QStringLiteral("Detalle del impuesto Retenido sobre rentas de cuarta categoría");
-    case 131: return QStringLiteral("Detalle del impuesto Retenido sobre rentas de quinta categoría");
-    case 359: return QStringLiteral("Detalle del impuesto Retenido sobre rentas de segunda categoría");
-    case 350: return QStringLiteral("Detalle de la Renta bruta total de Ganancia de Capital Enaj.Valores Mobiliarios");
-    case 355: return QStringLiteral("Detalle de Pérdidas de capital por Enajenación  Valores Mobiliarios");
-    case 519: return QStringLiteral("Detalle de Donaciones");
-    case 522: return QStringLiteral("Detalle del Impuesto a las Transacciones Financieras - Ley 28194");
-    default: return QStringLiteral("Agente de retención");
+    case 107:
+        return QStringLiteral("Detalle de Renta Bruta");
+    case 130:
+        return QStringLiteral("Detalle del impuesto Retenido sobre rentas de cuarta categoría");
+    case 131:
+        return QStringLiteral("Detalle del impuesto Retenido sobre rentas de quinta categoría");
+    case 359:
+        return QStringLiteral("Detalle del impuesto Retenido sobre rentas de segunda categoría");
+    case 350:
+        return QStringLiteral("Detalle de la Renta bruta total de Ganancia de Capital Enaj.Valores Mobiliarios");
+    case 355:
+        return QStringLiteral("Detalle de Pérdidas de capital por Enajenación  Valores Mobiliarios");
+    case 519:
+        return QStringLiteral("Detalle de Donaciones");
+    case 522:
+        return QStringLiteral("Detalle del Impuesto a las Transacciones Financieras - Ley 28194");
+    default:
+        return QStringLiteral("Agente de retención");
     }
 }
 
 QString ListaPagadores::captionColumnaMonto() const
 {
     switch (casilla()) {
-    case 107: case 108: return QStringLiteral("Ingreso atribuido");
-    case 111: return QStringLiteral("Remuneración mensual percibida");
-    case 350: return QStringLiteral("Monto de ganancia");
-    case 355: return QStringLiteral("Monto de pérdida");
-    case 519: return QStringLiteral("Monto de la donación");
-    case 522: return QStringLiteral("Monto Retenido al 31/12/") + contexto().sEjercicio;
-    default: return QStringLiteral("Monto Retenido");
+    case 107:
+    case 108:
+        return QStringLiteral("Ingreso atribuido");
+    case 111:
+        return QStringLiteral("Remuneración mensual percibida");
+    case 350:
+        return QStringLiteral("Monto de ganancia");
+    case 355:
+        return QStringLiteral("Monto de pérdida");
+    case 519:
+        return QStringLiteral("Monto de la donación");
+    case 522:
+        return QStringLiteral("Monto Retenido al 31/12/") + contexto().sEjercicio;
+    default:
+        return QStringLiteral("Monto Retenido");
     }
 }
 
 QString ListaPagadores::captionTotal() const
 {
     switch (casilla()) {
-    case 107: case 108: return QStringLiteral("Total ingreso atribuido");
-    case 111: return QStringLiteral("Total remuneración");
-    case 350: return QStringLiteral("Total monto de ganancia");
-    case 355: return QStringLiteral("Total monto de pérdida");
-    case 519: return QStringLiteral("Total monto invertido");
-    case 522: return QStringLiteral("Total Monto Retenido al 31/12/") + contexto().sEjercicio;
-    default: return QStringLiteral("Total monto retenido");
+    case 107:
+    case 108:
+        return QStringLiteral("Total ingreso atribuido");
+    case 111:
+        return QStringLiteral("Total remuneración");
+    case 350:
+        return QStringLiteral("Total monto de ganancia");
+    case 355:
+        return QStringLiteral("Total monto de pérdida");
+    case 519:
+        return QStringLiteral("Total monto invertido");
+    case 522:
+        return QStringLiteral("Total Monto Retenido al 31/12/") + contexto().sEjercicio;
+    default:
+        return QStringLiteral("Total monto retenido");
     }
 }

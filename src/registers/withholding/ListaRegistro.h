@@ -19,23 +19,23 @@
 class ListaRegistro;
 
 struct DescripcionLista {
-    QString titulo;                 // window caption (the title of its messages)
-    QString tabla;                  // work table of the rows shown
+    QString titulo;                          // window caption (the title of its messages)
+    QString tabla;                           // work table of the rows shown
     QString seleccion = QStringLiteral("*"); // the fields shown (an SQL select list over `tabla`)
-    bool porCasilla = true;         // only the rows of the box
-    QString tablaCuenta;            // count table; "" = tabla
-    QString tablaSuma;              // table and field of the total; "" = tabla
+    bool porCasilla = true;                  // only the rows of the box
+    QString tablaCuenta;                     // count table; "" = tabla
+    QString tablaSuma;                       // table and field of the total; "" = tabla
     QString campoSuma;
-    QString formatoCasilla = QStringLiteral("###,###,###,###"); // total written into the box by Salir
+    QString formatoCasilla = QStringLiteral("###,###,###,###");  // total written into the box by Salir
     QString formatoLongitud = QStringLiteral("###########0.#0"); // length test of the total
     // Payer list: the box is written after every button (also after a refusal), whole units.
     bool escribeTrasCadaBoton = false;
     QString formatoTrasBoton = QStringLiteral("###########0");
-    QStringList claveBorrado;       // fields of the current row that identify it for Eliminar
+    QStringList claveBorrado; // fields of the current row that identify it for Eliminar
     QString preguntaBorrado = textos::kPreguntaEliminar;
-    int limiteNuevo = 0;            // Nuevo refused at this many rows (0: no limit)
+    int limiteNuevo = 0; // Nuevo refused at this many rows (0: no limit)
     QString mensajeLimite;
-    bool detalleEnviada = false;    // a sent declaration keeps button 1 as "&Detalle"
+    bool detalleEnviada = false; // a sent declaration keeps button 1 as "&Detalle"
     // Names of the controls in the window.
     QString etiquetaCantidad = QStringLiteral("LblCtd_ITF");
     QString etiquetaTotal = QStringLiteral("lblTotal_ITF");

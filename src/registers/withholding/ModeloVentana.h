@@ -10,10 +10,10 @@
 #include <QStringList>
 
 // Colours as the windows paint them (&H00BBGGRR; system colours &H800000xx).
-inline constexpr qint64 kGrisClaro = 0xC0C0C0;          // disabled by the window's load
-inline constexpr qint64 kColorBoton = 0x8000000F;       // disabled by a choice of the user
-inline constexpr qint64 kColorVentana = 0x80000005;     // an enabled field
-inline constexpr qint64 kColorDiseno = -1;              // as designed
+inline constexpr qint64 kGrisClaro = 0xC0C0C0;      // disabled by the window's load
+inline constexpr qint64 kColorBoton = 0x8000000F;   // disabled by a choice of the user
+inline constexpr qint64 kColorVentana = 0x80000005; // an enabled field
+inline constexpr qint64 kColorDiseno = -1;          // as designed
 
 class ModeloVentana {
 public:
@@ -22,9 +22,9 @@ public:
         bool habilitado = true;
         bool visible = true;
         qint64 color = kColorDiseno;
-        int maxLength = -1;    // -1: as designed
-        QStringList items;     // combos
-        int indice = -1;       // combo selection
+        int maxLength = -1; // -1: as designed
+        QStringList items;  // combos
+        int indice = -1;    // combo selection
     };
 
     virtual ~ModeloVentana() = default;
@@ -61,9 +61,9 @@ public:
     void pideFoco(const QString& nombre);
     QString foco;
 
-    QString titulo;        // the window caption
-    int ayuda = 0;         // help topic
-    bool cerrada = false;  // the window unloads
+    QString titulo;       // the window caption
+    int ayuda = 0;        // help topic
+    bool cerrada = false; // the window unloads
 
 private:
     QMap<QString, Control> controles_;

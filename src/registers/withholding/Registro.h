@@ -41,7 +41,9 @@ struct FilaRegistro {
     Condiciones claveNueva;
 };
 
-enum class ResultadoGrabacion { Grabado, Duplicado, Fallo };
+enum class ResultadoGrabacion { Grabado,
+                                Duplicado,
+                                Fallo };
 
 // Writes a new row (nueva) or changes the row of the key. With pruebaDuplicado, a row whose key after
 // the write is already in the table is refused with the duplicate text (critical, the window's

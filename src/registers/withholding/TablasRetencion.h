@@ -9,11 +9,11 @@
 
 struct CasillaRetencion {
     int casilla;
-    const char* titulo;       // caption of the payer list (UTF-8)
-    const char* tablaCab;     // payer header table
-    const char* tablaLin;     // line table; "" for 519 and 522 (the header row is the whole record)
-    const char* campoLinea;   // amount of a line
-    const char* campoNumLin;  // payer number in the line table
+    const char* titulo;      // caption of the payer list (UTF-8)
+    const char* tablaCab;    // payer header table
+    const char* tablaLin;    // line table; "" for 519 and 522 (the header row is the whole record)
+    const char* campoLinea;  // amount of a line
+    const char* campoNumLin; // payer number in the line table
 };
 
 inline constexpr const char* kTablaCab = "TMP_F0735RETCAB";

@@ -46,7 +46,7 @@ private:
     QLineEdit* txtCheque_;
     QLineEdit* txtImporte_;
     QString banco_;
-    QString numcheque_;  // as written or typed; the box may show it cut to its typing limit
+    QString numcheque_; // as written or typed; the box may show it cut to its typing limit
     QString formapago_ = QStringLiteral("XX");
     QString habilitado_ = QStringLiteral("True");
 };

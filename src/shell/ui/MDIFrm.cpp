@@ -222,7 +222,10 @@ void MDIFrm::creaToolbar()
     toolbar_->setFixedHeight(std::max(ui::twipsToPixels(360), toolbar_->sizeHint().height()));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    struct Boton { const char* texto; QStyle::StandardPixmap icono; };
+    struct Boton {
+        const char* texto;
+        QStyle::StandardPixmap icono;
+    };
     const Boton botones[10] = {
         {"Nueva", QStyle::SP_FileIcon},
         {"Modifcar", QStyle::SP_FileDialogDetailedView},
@@ -242,7 +245,7 @@ void MDIFrm::creaToolbar()
         } else {
             a = toolbar_->addAction(QIcon(new IconoDelEstilo(style(), botones[i].icono)),
                                     QString::fromUtf8(botones[i].texto));
-            a->setToolTip(QString::fromUtf8(botones[i].texto));  // the help button has no text
+            a->setToolTip(QString::fromUtf8(botones[i].texto)); // the help button has no text
             const int indice = i + 1;
             connect(a, &QAction::triggered, this, [this, indice] { Toolbar1_ButtonClick(indice); });
         }
@@ -450,14 +453,29 @@ void MDIFrm::Verificar_Click()
 void MDIFrm::Toolbar1_ButtonClick(int indice)
 {
     switch (indice) {
-    case 1: mnuNueva_Click(); break;
-    case 2: mnuModificar_Click(); break;
-    case 3: mnuEliminar_Click(); break;
-    case 4: mnuImprimir_Click(); break;
-    case 5: mnuSalir_Click(); break;
-    case 7: mnuRegistrar_Click(); break;
-    case 10: mnuContenido_Click(); break;
-    default: break;
+    case 1:
+        mnuNueva_Click();
+        break;
+    case 2:
+        mnuModificar_Click();
+        break;
+    case 3:
+        mnuEliminar_Click();
+        break;
+    case 4:
+        mnuImprimir_Click();
+        break;
+    case 5:
+        mnuSalir_Click();
+        break;
+    case 7:
+        mnuRegistrar_Click();
+        break;
+    case 10:
+        mnuContenido_Click();
+        break;
+    default:
+        break;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace host {
 class HostWindowProbe;
 class SingleInstanceLock;
-}
+} // namespace host
 class MDIFrm;
 class EstadoAplicacion;
 

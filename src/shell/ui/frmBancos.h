@@ -4,7 +4,9 @@
 
 class EstadoAplicacion;
 class QPushButton;
-namespace ui { class Grid; }
+namespace ui {
+class Grid;
+}
 
 // The read-only parameter lists of the Consultas menu, by the state's nTipoConsulta: professions,
 // banks or tax units.

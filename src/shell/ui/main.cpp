@@ -23,7 +23,7 @@ int main(int argc, char** argv)
 
     const std::unique_ptr<host::HostWindowProbe> sonda = host::makeHostWindowProbe();
     host::SingleInstanceLock bloqueo;
-        // The program's state, handed to the main window and through it to every window it opens.
+    // The program's state, handed to the main window and through it to every window it opens.
     EstadoAplicacion estado;
     std::unique_ptr<MDIFrm> principal(Main(estado, *sonda, bloqueo));
     if (!principal)

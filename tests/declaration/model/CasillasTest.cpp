@@ -67,7 +67,11 @@ TEST(Lectores, FormaDeUnaCasillaCalculada)
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     const std::pair<const char*, const char*> casos[] = {
-        {"letras", ""}, {"1234.5", "1,235"}, {"-1234", "(1,234)"}, {"(1,234)", "(1,234)"}, {"0", "0"},
+        {"letras", ""},
+        {"1234.5", "1,235"},
+        {"-1234", "(1,234)"},
+        {"(1,234)", "(1,234)"},
+        {"0", "0"},
     };
     for (const auto& [entrada, salida] : casos) {
         m.setTexto(203, entrada);
@@ -154,8 +158,7 @@ TEST(Diseno, EstadosIniciales)
         {{102, 350, 355, 107, 111, 519, 522, 122, 125, 130, 133, 358, 359, 200, 201}, true, false, colores::kCian, true},
         {{117, 132, 157}, true, false, colores::kCian, false},
         {{528, 155}, false, true, colores::kBotonSistema, false},
-        {{151, 385, 115, 116, 156, 388, 140, 160, 361, 144, 166, 203, 811, 302, 817, 229, 819, 208}, true, false,
-         colores::kBlanco, true},
+        {{151, 385, 115, 116, 156, 388, 140, 160, 361, 144, 166, 203, 811, 302, 817, 229, 819, 208}, true, false, colores::kBlanco, true},
         {{557, 563, 368, 530, 386, 147, 555, 816, 827, 891, 822, 215, 220, 118}, true, false, colores::kBlanco, false},
     };
     for (const Estado& e : estados) {

@@ -23,11 +23,11 @@ TEST(Teclas, FiltroPorClaseDeCasilla)
         bool modificado;
     };
     const Caso casos[] = {
-        {132, '5', false, {}, 0, true, false, true},        // assisted: digit activates
+        {132, '5', false, {}, 0, true, false, true}, // assisted: digit activates
         {132, kEnter, false, {}, 0, true, false, true},
-        {132, 'A', false, {}, 0, false, false, true},       // letter dropped, still modified
+        {132, 'A', false, {}, 0, false, false, true}, // letter dropped, still modified
         {200, '7', false, {}, 0, true, false, true},
-        {120, '5', true, {}, '5', false, false, false},     // locked: nothing happens
+        {120, '5', true, {}, '5', false, false, false}, // locked: nothing happens
         {140, '1', false, {}, '1', false, false, true},
         {140, '3', false, {}, 0, false, false, true},
         {140, 'x', false, {}, 0, false, false, true},
@@ -42,8 +42,8 @@ TEST(Teclas, FiltroPorClaseDeCasilla)
         {302, 'a', false, QChar('0'), 'A', false, false, true}, // alphanumeric document type
         {302, 'a', false, QChar('1'), 0, false, false, true},   // numeric document type
         {302, '9', false, QChar('1'), '9', false, false, true},
-        {151, '1', false, {}, '1', false, false, true},         // bracketed, not assisted
-        {151, '.', false, {}, 0, false, false, true},           // never a decimal point
+        {151, '1', false, {}, '1', false, false, true}, // bracketed, not assisted
+        {151, '.', false, {}, 0, false, false, true},   // never a decimal point
         {151, kEnter, false, {}, 0, false, true, true},
         {203, 'z', false, {}, 0, false, false, true},
     };

@@ -86,7 +86,7 @@ protected:
         v.cajas[366] = QStringLiteral("0");
         v.cajas[350] = QStringLiteral("5,000");
         v.cajas[302] = QStringLiteral("00012345");
-        v.cajas[817] = QStringLiteral("BENEFICIARIO CON NOMBRE LARGO");  // 29 characters
+        v.cajas[817] = QStringLiteral("BENEFICIARIO CON NOMBRE LARGO");       // 29 characters
         v.cajas[818] = QStringLiteral("SEGUNDO BENEFICIARIO DE LA AMAZONIA"); // more than 30
         v.cajas[811] = QStringLiteral("PEREZ");
         v.combos[204] = QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES");
@@ -144,13 +144,7 @@ TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
 
     // Box rows: amounts in whole units, texts as typed, names split, pseudo-boxes.
     const QList<QPair<const char*, const char*>> esperadas = {
-        {"100", "12000"}, {"507", "-17520"}, {"120", "1234"}, {"302", "00012345"}, {"204", "6"}, {"025", "06"},
-        {"171", "111"}, {"871", "0"}, {"005", "0"}, {"002", "10123456789"}, {"007", "2012"}, {"721", "1.0"},
-        {"599", "E"}, {"234", "14/02/1970"}, {"790", "07/01/2013"}, {"552", "1"}, {"556", "1"}, {"559", "1"},
-        {"560", "0"}, {"561", "0"}, {"027", "2"}, {"554", "0"}, {"553", "101"}, {"817", "BENEFICIARIO CO"},
-        {"827", "N NOMBRE LARGO"}, {"818", "SEGUNDO BENEFIC"}, {"891", "IARIO DE LA AMA"}, {"400", "1"},
-        {"401", "12345678"}, {"404", "1"}, {"405", "87654321"}, {"406", "<sin fila>"}, {"170", "<sin fila>"},
-        {"102", "<sin fila>"}, {"012", "<sin fila>"}, {"515", "12346"}, {"203", "<sin fila>"}};
+        {"100", "12000"}, {"507", "-17520"}, {"120", "1234"}, {"302", "00012345"}, {"204", "6"}, {"025", "06"}, {"171", "111"}, {"871", "0"}, {"005", "0"}, {"002", "10123456789"}, {"007", "2012"}, {"721", "1.0"}, {"599", "E"}, {"234", "14/02/1970"}, {"790", "07/01/2013"}, {"552", "1"}, {"556", "1"}, {"559", "1"}, {"560", "0"}, {"561", "0"}, {"027", "2"}, {"554", "0"}, {"553", "101"}, {"817", "BENEFICIARIO CO"}, {"827", "N NOMBRE LARGO"}, {"818", "SEGUNDO BENEFIC"}, {"891", "IARIO DE LA AMA"}, {"400", "1"}, {"401", "12345678"}, {"404", "1"}, {"405", "87654321"}, {"406", "<sin fila>"}, {"170", "<sin fila>"}, {"102", "<sin fila>"}, {"012", "<sin fila>"}, {"515", "12346"}, {"203", "<sin fila>"}};
     for (const auto& [n, valor] : esperadas)
         EXPECT_EQ(casilla(QLatin1String(n)), QLatin1String(valor)) << n;
     EXPECT_EQ(filas(QStringLiteral("SELECT idcasilla FROM DET WHERE idcasilla<>'01' ORDER BY CASILLA")),
@@ -254,10 +248,10 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
     const QByteArray archivo = bytes();
     ASSERT_FALSE(archivo.isEmpty());
 
-    const QStringList pasos = {QStringLiteral("cabecera"),        QStringLiteral("casillas"),
-                               QStringLiteral("seudocasillas"),   QStringLiteral("comparacion"),
-                               QStringLiteral("copias"),          QStringLiteral("tipos de renta"),
-                               QStringLiteral("copias finales"),  QStringLiteral("condominos"),
+    const QStringList pasos = {QStringLiteral("cabecera"), QStringLiteral("casillas"),
+                               QStringLiteral("seudocasillas"), QStringLiteral("comparacion"),
+                               QStringLiteral("copias"), QStringLiteral("tipos de renta"),
+                               QStringLiteral("copias finales"), QStringLiteral("condominos"),
                                QStringLiteral("archivo personalizado"), QStringLiteral("estado"),
                                QStringLiteral("confirmacion")};
     for (const QString& falla : pasos) {
@@ -398,7 +392,13 @@ TEST_F(AlmacenTest, PersonalisedFileComparisonAndMarker)
     llenaVentana(v);
     v.opciones[Opcion::Som] = 1;
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
-    struct Caso { const char* casilla; const char* importado; const char* texto; const char* declarado; const char* dif; };
+    struct Caso {
+        const char* casilla;
+        const char* importado;
+        const char* texto;
+        const char* declarado;
+        const char* dif;
+    };
     const Caso casos[] = {
         {"108", "10000", "10,000", "10000", "0"},
         {"107", "500", "", "<null>", "1"},
@@ -594,7 +594,9 @@ TEST_F(AlmacenTest, SentDeclarationOpensFromItsVersionAndRegistersTheOrderNumber
     // The order number: refusals, then the registration with its verifier digits.
     const QString bueno = QStringLiteral("87654321");
     const QString verifica = CalculaVerificador(estado.sNroControl, bueno);
-    struct Caso { QString orden, verifica, mensaje; } rechazos[] = {
+    struct Caso {
+        QString orden, verifica, mensaje;
+    } rechazos[] = {
         {QStringLiteral("8765432"), verifica, QStringLiteral("     El número de orden no es válido")},
         {QStringLiteral("07654321"), verifica, QStringLiteral("El número de orden no puede empezar con cero")},
         {bueno, verifica + QLatin1Char(' '), QStringLiteral("     El dígito Verificador es incorrecto")},
@@ -701,7 +703,13 @@ TEST_F(AlmacenTest, SaveStoresThePaymentOfTheHeaderAndTheConsistencyState)
     const QString mal = QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
                                        "condiciones no podrá ser enviado a TAVRO.");
     // The amount to pay is box 168, the balance of the work column.
-    struct Caso { const char* forma; const char* importe; const char* cabecera; int estado; QString mensaje; } casos[] = {
+    struct Caso {
+        const char* forma;
+        const char* importe;
+        const char* cabecera;
+        int estado;
+        QString mensaje;
+    } casos[] = {
         {"E", "1,250", "6| | | |1250|0", 0, bien},
         {"XX", "0", "6| | | | |0", 9, mal},
     };

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-
 class BaseDePrueba : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,7 +34,7 @@ protected:
         for (const TablaModulo& t : TablasModulo())
             ASSERT_TRUE(estado.dbBase->tableDefs().createTable(DefinicionTabla(t, true)).ok()) << t.nombre;
         ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) "
-                                                   "VALUES ('856', '0744', '1.0 07/01/2013     790', '000')"))
+                                                          "VALUES ('856', '0744', '1.0 07/01/2013     790', '000')"))
                         .ok());
         ASSERT_TRUE(transaccion.commit().ok());
         estado.sSysPath = dir.path() + QLatin1Char('/');
@@ -69,7 +68,7 @@ protected:
         for (; !tablas->Eof(); tablas->MoveNext()) {
             const QString tabla = tablas->Fields(0).toString();
             auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT rowid, * FROM \"") + tabla
-                                            + QStringLiteral("\" ORDER BY rowid"));
+                                                   + QStringLiteral("\" ORDER BY rowid"));
             out += QStringLiteral("## ") + tabla + QLatin1Char('\n');
             for (; rs && !rs->Eof(); rs->MoveNext()) {
                 for (int i = 0; i < rs->FieldCount(); ++i) {

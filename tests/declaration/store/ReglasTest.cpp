@@ -310,7 +310,11 @@ TEST(SaldoaPagar, ComparesAmountToPayWithBalance)
     const QString exceso = QStringLiteral("El importe a pagar por Rentas de Capital (Primera Categoría) tiene un exceso\n");
     const QString orden = QStringLiteral("La TAVRO le podrá notificar una Orden de Pago por la diferencia de Rentas de "
                                          "Capital (Primera Categoría) en su buzón ZEL\n");
-    struct Caso { const char* deuda; const char* pago; QString esperado; } casos[] = {
+    struct Caso {
+        const char* deuda;
+        const char* pago;
+        QString esperado;
+    } casos[] = {
         {"1,500", "2,000", exceso},
         {"2,000", "1,500", orden},
         {"2,000", "2,000", QString()},
@@ -360,55 +364,37 @@ TEST_F(ReglasTest, EachRuleFindsItsOwnCase)
         w.cajas[366] = QStringLiteral("0");
     };
     const Caso casos[] = {
-        {"1", [&](VentanaPrueba& w, int&) { primera(w); w.cajas.remove(100); },
-         {QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas ubicadas en el "
-                         "rubro Rentas de Capital - Primera Categoría)")}},
-        {"3", [&](VentanaPrueba& w, int&) { primera(w); w.cajas[166] = QStringLiteral("64"); },
-         {QStringLiteral("El Importe a pagar en Rentas de Capital(Primera Categoría) (casilla 166) no puede ser mayor al "
-                         "saldo de la deuda tributaria(casilla 164) (casillas ubicadas en el rubro Determinación de la "
-                         "deuda).")}},
-        {"4", [&](VentanaPrueba& w, int&) { primera(w); w.cajas[159] = QStringLiteral("(10)"); },
-         {QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital casilla 160 (casilla "
-                         "ubicada en el rubro Determinación de la deuda - Rentas de Capital (Primera Categoría))")}},
-        {"5", [&](VentanaPrueba& w, int&) { primera(w); w.opciones.remove(Opcion::Condomino); },
-         {QStringLiteral("Debe indicar si las rentas declaradas de primera categoría, incluyen la obtenida en condominio") + kB}},
-        {"6", [&](VentanaPrueba& w, int&) { primera(w); w.opciones[Opcion::Condomino] = 1; },
-         {QStringLiteral("Debe indicar los condóminos") + kB}},
-        {"7", [&](VentanaPrueba& w, int& c) { primera(w); w.cajas.remove(100); w.cajas[102] = QStringLiteral(" "); c = 2; },
-         {QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas ubicadas en el "
-                         "rubro Rentas de Capital - Primera Categoría)"),
-          QStringLiteral("No debe indicar condóminos ya que no ha ingresado información de primera categoría") + kB}},
-        {"8", [&](VentanaPrueba& w, int&) { primera(w); w.opciones.remove(Opcion::Por); },
-         {QStringLiteral("Indique si la declaración es personal o sociedad conyugal ")}},
-        {"9 y 11", [&](VentanaPrueba& w, int&) { segunda(w); w.cajas.remove(350); w.cajas.remove(366); },
-         {QStringLiteral("Ingrese información por lo menos en una de estas casillas 350, 355 o 385 (casillas ubicadas en el "
-                         "rubro Rentas de Capital- Segunda Categoría)."),
-          QStringLiteral("Ingrese el importe a pagar de Rentas de Capital segunda categoría  - Casilla 366 (casilla "
-                         "ubicada en el rubro Determinación de la deuda) ")}},
-        {"10", [&](VentanaPrueba& w, int&) { segunda(w); w.cajas[385] = QStringLiteral("0.4"); },
-         {QStringLiteral("El valor de la casilla 385 no puede ser cero (casilla ubicada en el rubro Rentas de "
-                         "Capital-Segunda Categoría).")}},
+        {"1", [&](VentanaPrueba& w, int&) { primera(w); w.cajas.remove(100); }, {QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas ubicadas en el "
+                                                               "rubro Rentas de Capital - Primera Categoría)")}},
+        {"3", [&](VentanaPrueba& w, int&) { primera(w); w.cajas[166] = QStringLiteral("64"); }, {QStringLiteral("El Importe a pagar en Rentas de Capital(Primera Categoría) (casilla 166) no puede ser mayor al "
+                                                               "saldo de la deuda tributaria(casilla 164) (casillas ubicadas en el rubro Determinación de la "
+                                                               "deuda).")}},
+        {"4", [&](VentanaPrueba& w, int&) { primera(w); w.cajas[159] = QStringLiteral("(10)"); }, {QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital casilla 160 (casilla "
+                                                               "ubicada en el rubro Determinación de la deuda - Rentas de Capital (Primera Categoría))")}},
+        {"5", [&](VentanaPrueba& w, int&) { primera(w); w.opciones.remove(Opcion::Condomino); }, {QStringLiteral("Debe indicar si las rentas declaradas de primera categoría, incluyen la obtenida en condominio") + kB}},
+        {"6", [&](VentanaPrueba& w, int&) { primera(w); w.opciones[Opcion::Condomino] = 1; }, {QStringLiteral("Debe indicar los condóminos") + kB}},
+        {"7", [&](VentanaPrueba& w, int& c) { primera(w); w.cajas.remove(100); w.cajas[102] = QStringLiteral(" "); c = 2; }, {QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas ubicadas en el "
+                                                                 "rubro Rentas de Capital - Primera Categoría)"),
+                                                  QStringLiteral("No debe indicar condóminos ya que no ha ingresado información de primera categoría") + kB}},
+        {"8", [&](VentanaPrueba& w, int&) { primera(w); w.opciones.remove(Opcion::Por); }, {QStringLiteral("Indique si la declaración es personal o sociedad conyugal ")}},
+        {"9 y 11", [&](VentanaPrueba& w, int&) { segunda(w); w.cajas.remove(350); w.cajas.remove(366); }, {QStringLiteral("Ingrese información por lo menos en una de estas casillas 350, 355 o 385 (casillas ubicadas en el "
+                                                                    "rubro Rentas de Capital- Segunda Categoría)."),
+                                                     QStringLiteral("Ingrese el importe a pagar de Rentas de Capital segunda categoría  - Casilla 366 (casilla "
+                                                                    "ubicada en el rubro Determinación de la deuda) ")}},
+        {"10", [&](VentanaPrueba& w, int&) { segunda(w); w.cajas[385] = QStringLiteral("0.4"); }, {QStringLiteral("El valor de la casilla 385 no puede ser cero (casilla ubicada en el rubro Rentas de "
+                                                                "Capital-Segunda Categoría).")}},
         {"14", [&](VentanaPrueba& w, int&) { segunda(w); w.cajas.remove(350); w.cajas[385] = QStringLiteral("5");
-                                             w.cajas[359] = QStringLiteral("(1)"); },
-         {QStringLiteral("Ingrese información en la casilla 350 o en la casilla 355 (casilla ubicada en el rubro Rentas de "
-                         "Capital - Segunda Categoría)")}},
+                                             w.cajas[359] = QStringLiteral("(1)"); }, {QStringLiteral("Ingrese información en la casilla 350 o en la casilla 355 (casilla ubicada en el rubro Rentas de "
+                                                                "Capital - Segunda Categoría)")}},
         {"28", [&](VentanaPrueba&, int& c) { c = 1; }, {QStringLiteral("No debe indicar condóminos") + kB}},
-        {"30 a 36", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Elabora] = 2; },
-         {QStringLiteral("Ingrese el tipo de documento del Representante Legal") + kF,
-          QStringLiteral("Ingrese número de documento del Representante Legal") + kG,
-          QStringLiteral("Ingrese Apellido Paterno o Apellido Materno del Representante Legal") + kG,
-          QStringLiteral("Ingrese Nombres del Representante Legal") + kG}},
+        {"30 a 36", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Elabora] = 2; }, {QStringLiteral("Ingrese el tipo de documento del Representante Legal") + kF, QStringLiteral("Ingrese número de documento del Representante Legal") + kG, QStringLiteral("Ingrese Apellido Paterno o Apellido Materno del Representante Legal") + kG, QStringLiteral("Ingrese Nombres del Representante Legal") + kG}},
         {"33 y 34", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Elabora] = 2; w.combos[301] = QStringLiteral("06  -  RUC");
                                                   w.cajas[302] = QStringLiteral("20000000000"); w.cajas[811] = QStringLiteral("A");
-                                                  w.cajas[813] = QStringLiteral("B"); },
-         {QStringLiteral("El número de RUC del Representante Legal no es válido") + kF}},
+                                                  w.cajas[813] = QStringLiteral("B"); }, {QStringLiteral("El número de RUC del Representante Legal no es válido") + kF}},
         {"34", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Elabora] = 2; w.combos[301] = QStringLiteral("06  -  RUC");
                                              w.cajas[302] = QStringLiteral("10123456789"); w.cajas[812] = QStringLiteral("A");
-                                             w.cajas[813] = QStringLiteral("B"); },
-         {QStringLiteral("El número de documento del representante legal no puede ser igual al del declarante") + kF}},
-        {"39 y 40", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Exonera] = 1; w.opciones[Opcion::Inafecta] = 1; },
-         {QStringLiteral("Debe ingresar la casilla 200 (casilla ubicada en el rubro: Información complementaria - Otros ingresos) "),
-          QStringLiteral("Debe ingresar la casilla 201 (casilla ubicada en el rubro: Información complementaria - Otros ingresos) ")}},
+                                             w.cajas[813] = QStringLiteral("B"); }, {QStringLiteral("El número de documento del representante legal no puede ser igual al del declarante") + kF}},
+        {"39 y 40", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Exonera] = 1; w.opciones[Opcion::Inafecta] = 1; }, {QStringLiteral("Debe ingresar la casilla 200 (casilla ubicada en el rubro: Información complementaria - Otros ingresos) "), QStringLiteral("Debe ingresar la casilla 201 (casilla ubicada en el rubro: Información complementaria - Otros ingresos) ")}},
         {"42b", [&](VentanaPrueba& w, int&) {
              w.opciones[Opcion::Inmueble] = 1;
              for (int c : {204, 205, 206})
@@ -416,10 +402,8 @@ TEST_F(ReglasTest, EachRuleFindsItsOwnCase)
              w.cajas[208] = QStringLiteral("11111111"); w.cajas[209] = QStringLiteral("22222222");
              w.cajas[211] = QStringLiteral("11111111");
              for (int n : {212, 213, 214}) w.cajas[n] = QStringLiteral("100");
-             for (int n : {819, 820, 821}) w.cajas[n] = QStringLiteral("X"); },
-         {QStringLiteral("Los números de documento de la casilla 208 y la casilla 211 no pueden ser iguales") + kK}},
-        {"57", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Inmueble] = 1; },
-         {QStringLiteral("Ingrese detalle de Alquileres de Bienes Inmuebles ") + kK}},
+             for (int n : {819, 820, 821}) w.cajas[n] = QStringLiteral("X"); }, {QStringLiteral("Los números de documento de la casilla 208 y la casilla 211 no pueden ser iguales") + kK}},
+        {"57", [&](VentanaPrueba& w, int&) { w.opciones[Opcion::Inmueble] = 1; }, {QStringLiteral("Ingrese detalle de Alquileres de Bienes Inmuebles ") + kK}},
     };
     for (const Caso& c : casos) {
         VentanaPrueba w;
@@ -472,113 +456,75 @@ TEST_F(ReglasTest, MoreRulesFindTheirOwnCase)
     const Caso casos[] = {
         {"2", [](VentanaPrueba& w) {
              w.conceptos[1] = true; w.cajas[100] = QStringLiteral("1,000"); w.cajas[164] = QStringLiteral("63");
-             w.opciones[Opcion::Condomino] = 0; w.opciones[Opcion::Por] = 1; },
-         {QStringLiteral("Ingrese el importe a pagar de Rentas de Capital  - Casilla 166") + a}},
+             w.opciones[Opcion::Condomino] = 0; w.opciones[Opcion::Por] = 1; }, {QStringLiteral("Ingrese el importe a pagar de Rentas de Capital  - Casilla 166") + a}},
         {"12 y 13", [](VentanaPrueba& w) {
              w.conceptos[3] = true; w.cajas[350] = QStringLiteral("50,000"); w.cajas[365] = QStringLiteral("(100)");
-             w.cajas[366] = QStringLiteral("50"); w.cajas[360] = QStringLiteral("(200)"); },
-         {QStringLiteral("El Importe a pagar en Rentas de Capital(Segunda Categoría) (casilla 366) no puede ser mayor "
-                         "al saldo de la deuda tributaria(casilla 365) (casillas ubicadas en el rubro Determinación de "
-                         "la deuda)."),
-          QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital (Segunda Categoría) "
-                         "casilla 361 (casilla ubicada en el rubro Determinación de la deuda - Rentas de "
-                         "Capital(Segunda Categoría)")}},
-        {"15", [](VentanaPrueba& w) { w.combos.remove(kComboProfesion); },
-         {QStringLiteral("Ingrese la ocupación del declarante (dato ubicado en el rubro Identificación)")}},
+             w.cajas[366] = QStringLiteral("50"); w.cajas[360] = QStringLiteral("(200)"); }, {QStringLiteral("El Importe a pagar en Rentas de Capital(Segunda Categoría) (casilla 366) no puede ser mayor "
+                                                              "al saldo de la deuda tributaria(casilla 365) (casillas ubicadas en el rubro Determinación de "
+                                                              "la deuda)."),
+                                               QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital (Segunda Categoría) "
+                                                              "casilla 361 (casilla ubicada en el rubro Determinación de la deuda - Rentas de "
+                                                              "Capital(Segunda Categoría)")}},
+        {"15", [](VentanaPrueba& w) { w.combos.remove(kComboProfesion); }, {QStringLiteral("Ingrese la ocupación del declarante (dato ubicado en el rubro Identificación)")}},
         {"16 a 18", [](VentanaPrueba& w) {
-             w.cajas.remove(108); w.cajas.remove(168); w.cajas[127] = QStringLiteral("(5)"); },
-         {QStringLiteral("Ingrese información en las casillas 107 o 108 (casillas ubicadas en el rubro Rentas de "
-                         "Trabajo y/o Fuente Extranjera)"),
-          QStringLiteral("Ingrese información por lo menos en una de estas casillas 107, 108 o 116 (casillas ubicadas "
-                         "en el rubro Rentas de Trabajo y/o Fuente extranjera)"),
-          QStringLiteral("Ingrese el importe a pagar de Rentas de Trabajo y/o Fuente Extranjera - Casilla 168") + a}},
+             w.cajas.remove(108); w.cajas.remove(168); w.cajas[127] = QStringLiteral("(5)"); }, {QStringLiteral("Ingrese información en las casillas 107 o 108 (casillas ubicadas en el rubro Rentas de "
+                                                              "Trabajo y/o Fuente Extranjera)"),
+                                               QStringLiteral("Ingrese información por lo menos en una de estas casillas 107, 108 o 116 (casillas ubicadas "
+                                                              "en el rubro Rentas de Trabajo y/o Fuente extranjera)"),
+                                               QStringLiteral("Ingrese el importe a pagar de Rentas de Trabajo y/o Fuente Extranjera - Casilla 168") + a}},
         {"19, 21, 24, 26, 27", [](VentanaPrueba& w) {
              w.cajas[146] = QStringLiteral("100"); w.cajas[168] = QStringLiteral("200");
              w.cajas[122] = QStringLiteral("(50)"); w.limite122 = QStringLiteral("1000");
              w.cajas[141] = QStringLiteral("(10)"); w.cajas[128] = QStringLiteral("(3)");
-             w.cajas[522] = QStringLiteral("(20,000)"); },
-         {QStringLiteral("El Importe a pagar en Rentas de Trabajo y/o Fuente extranjera (casilla 168) no puede ser "
-                         "mayor al saldo de la deuda tributaria(casilla 146) (casillas ubicadas en el rubro "
-                         "Determinación de la deuda)."),
-          QStringLiteral("Si ha ingresado crédito por fuente extranjera debe ingresar un valor en la casilla 116 "
-                         "(casilla ubicada en el rubro Rentas de Trabajo y/o Fuente extranjera) "),
-          QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Trabajo y/o Fuente "
-                         "extranjera casilla 140 (casilla ubicada en el rubro Determinación de la deuda - Rentas de "
-                         "Trabajo y/o Fuente extranjera)"),
-          QStringLiteral("Ingrese información en la casilla 111(casilla ubicada en el rubro Rentas de Trabajo y/o "
-                         "Fuente extranjera)"),
-          QStringLiteral("El valor ingresado en la casilla 522(ITF) no puede ser mayor a la Renta Neta de Cuarta "
-                         "Categoría (casilla 509)  --> 10000 (casilla ubicada en el rubro Rentas de Trabajo y/o "
-                         "Fuente Extranjera) ")}},
+             w.cajas[522] = QStringLiteral("(20,000)"); }, {QStringLiteral("El Importe a pagar en Rentas de Trabajo y/o Fuente extranjera (casilla 168) no puede ser "
+                                                                         "mayor al saldo de la deuda tributaria(casilla 146) (casillas ubicadas en el rubro "
+                                                                         "Determinación de la deuda)."),
+                                                          QStringLiteral("Si ha ingresado crédito por fuente extranjera debe ingresar un valor en la casilla 116 "
+                                                                         "(casilla ubicada en el rubro Rentas de Trabajo y/o Fuente extranjera) "),
+                                                          QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Trabajo y/o Fuente "
+                                                                         "extranjera casilla 140 (casilla ubicada en el rubro Determinación de la deuda - Rentas de "
+                                                                         "Trabajo y/o Fuente extranjera)"),
+                                                          QStringLiteral("Ingrese información en la casilla 111(casilla ubicada en el rubro Rentas de Trabajo y/o "
+                                                                         "Fuente extranjera)"),
+                                                          QStringLiteral("El valor ingresado en la casilla 522(ITF) no puede ser mayor a la Renta Neta de Cuarta "
+                                                                         "Categoría (casilla 509)  --> 10000 (casilla ubicada en el rubro Rentas de Trabajo y/o "
+                                                                         "Fuente Extranjera) ")}},
         {"29, 37, 38, 41", [](VentanaPrueba& w) {
              for (Opcion o : {Opcion::Elabora, Opcion::Exonera, Opcion::Inafecta, Opcion::Inmueble})
-                 w.opciones.remove(o); },
-         {QStringLiteral("Indique datos del declarante") + kF,
-          QStringLiteral("Indique si tiene rentas exoneradas (dato ubicado en el rubro: Información complementaria - "
-                         "Otros ingresos) "),
-          QStringLiteral("Indique si tiene rentas Inafectas (dato ubicado en el rubro: Información complementaria - "
-                         "Otros ingresos) "),
-          QStringLiteral("Señale si ha pagado usted alquiler por algún bien mueble o inmueble durante el "
-                         "ejercicio(dato ubicado en el rubro de Información Complementaria)")}},
+                 w.opciones.remove(o); }, {QStringLiteral("Indique datos del declarante") + kF, QStringLiteral("Indique si tiene rentas exoneradas (dato ubicado en el rubro: Información complementaria - "
+                                                                                                                          "Otros ingresos) "),
+                                                      QStringLiteral("Indique si tiene rentas Inafectas (dato ubicado en el rubro: Información complementaria - "
+                                                                     "Otros ingresos) "),
+                                                      QStringLiteral("Señale si ha pagado usted alquiler por algún bien mueble o inmueble durante el "
+                                                                     "ejercicio(dato ubicado en el rubro de Información Complementaria)")}},
         {"32", [](VentanaPrueba& w) {
              w.opciones[Opcion::Elabora] = 2; w.combos[301] = QStringLiteral("01  -  DNI");
              w.cajas[302] = QStringLiteral("123456789012"); w.cajas[811] = QStringLiteral("A");
-             w.cajas[813] = QStringLiteral("B"); },
-         {QStringLiteral("El número de documento del Representante Legal no es válido") + kF}},
+             w.cajas[813] = QStringLiteral("B"); }, {QStringLiteral("El número de documento del Representante Legal no es válido") + kF}},
         {"42 y 46", [&](VentanaPrueba& w) {
              alquiler(w, 0, "06  -  RUC", "20111111111"); alquiler(w, 1, "06  -  RUC", "20111111111");
-             alquiler(w, 2, "06  -  RUC", "10123456789"); },
-         {QStringLiteral("Los números de documento de la casilla 208 y la casilla 209 no pueden ser iguales") + kK,
-          QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK}},
+             alquiler(w, 2, "06  -  RUC", "10123456789"); }, {QStringLiteral("Los números de documento de la casilla 208 y la casilla 209 no pueden ser iguales") + kK, QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK}},
         {"44 a 46", [&](VentanaPrueba& w) {
              alquiler(w, 0, "06  -  RUC", "20111111111"); alquiler(w, 1, "06  -  RUC", "10123456789");
-             alquiler(w, 2, "06  -  RUC", "10123456789"); },
-         {QStringLiteral("Los números de documento de la casilla 209 y la casilla 211 no pueden ser iguales") + kK,
-          QStringLiteral("El número de RUC de la casilla 209 no puede ser igual al del declarante") + kK,
-          QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK}},
-        {"47 a 52", [](VentanaPrueba& w) { w.opciones[Opcion::Por] = 2; },
-         {QStringLiteral("Ingrese Apellido Paterno o el Apellido Materno del Cónyuge") + kL,
-          QStringLiteral("Ingrese Nombres del cónyuge") + kL, QStringLiteral("Ingrese el tipo de documento del cónyuge") + kL,
-          QStringLiteral("Ingrese número de documento del cónyuge") + kL,
-          QStringLiteral("La fecha de nacimiento del Cónyuge no es valida") + kL}},
-        {"50", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "10123456789"); },
-         {QStringLiteral("El número de RUC del cónyuge no puede ser igual al del declarante") + kL}},
-        {"51b RUC", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "123456789012"); },
-         {QStringLiteral("El número de RUC del cónyuge no es válido") + kL}},
-        {"51b", [&](VentanaPrueba& w) { conyuge(w, "01  -  DNI", "123456789012"); },
-         {QStringLiteral("El número de documento del cónyuge no es válido") + kL}},
-        {"51c", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "20000000000"); },
-         {QStringLiteral("El número de RUC del Cónyuge no es válido") + kL}},
-        {"53 a 55", [](VentanaPrueba& w) { w.opciones[Opcion::Inmueble] = 1; w.cajas[212] = QStringLiteral("100"); },
-         {QStringLiteral("Ingrese el nombre o razón social en detalle de alquileres") + kK,
-          QStringLiteral("Ingrese el tipo de documento casilla 204") + kK,
-          QStringLiteral("Ingrese el número de documento casilla 208") + kK}},
-        {"55c", [&](VentanaPrueba& w) { alquiler(w, 0, "06  -  RUC", "20000000000"); },
-         {QStringLiteral("El número de RUC de la casilla 208  no es válido") + kK}},
-        {"55d", [&](VentanaPrueba& w) { alquiler(w, 0, "01  -  DNI", "00000000"); },
-         {QStringLiteral("El número de documento de la casilla 208  no es válido") + kK}},
+             alquiler(w, 2, "06  -  RUC", "10123456789"); }, {QStringLiteral("Los números de documento de la casilla 209 y la casilla 211 no pueden ser iguales") + kK, QStringLiteral("El número de RUC de la casilla 209 no puede ser igual al del declarante") + kK, QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK}},
+        {"47 a 52", [](VentanaPrueba& w) { w.opciones[Opcion::Por] = 2; }, {QStringLiteral("Ingrese Apellido Paterno o el Apellido Materno del Cónyuge") + kL, QStringLiteral("Ingrese Nombres del cónyuge") + kL, QStringLiteral("Ingrese el tipo de documento del cónyuge") + kL, QStringLiteral("Ingrese número de documento del cónyuge") + kL, QStringLiteral("La fecha de nacimiento del Cónyuge no es valida") + kL}},
+        {"50", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "10123456789"); }, {QStringLiteral("El número de RUC del cónyuge no puede ser igual al del declarante") + kL}},
+        {"51b RUC", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "123456789012"); }, {QStringLiteral("El número de RUC del cónyuge no es válido") + kL}},
+        {"51b", [&](VentanaPrueba& w) { conyuge(w, "01  -  DNI", "123456789012"); }, {QStringLiteral("El número de documento del cónyuge no es válido") + kL}},
+        {"51c", [&](VentanaPrueba& w) { conyuge(w, "06  -  RUC", "20000000000"); }, {QStringLiteral("El número de RUC del Cónyuge no es válido") + kL}},
+        {"53 a 55", [](VentanaPrueba& w) { w.opciones[Opcion::Inmueble] = 1; w.cajas[212] = QStringLiteral("100"); }, {QStringLiteral("Ingrese el nombre o razón social en detalle de alquileres") + kK, QStringLiteral("Ingrese el tipo de documento casilla 204") + kK, QStringLiteral("Ingrese el número de documento casilla 208") + kK}},
+        {"55c", [&](VentanaPrueba& w) { alquiler(w, 0, "06  -  RUC", "20000000000"); }, {QStringLiteral("El número de RUC de la casilla 208  no es válido") + kK}},
+        {"55d", [&](VentanaPrueba& w) { alquiler(w, 0, "01  -  DNI", "00000000"); }, {QStringLiteral("El número de documento de la casilla 208  no es válido") + kK}},
         {"59 a 65", [](VentanaPrueba& w) {
-             w.opciones[Opcion::Inmueble] = 1; w.cajas[820] = QStringLiteral("X"); w.cajas[821] = QStringLiteral("Y"); },
-         {QStringLiteral("Ingrese el tipo de documento casilla 205") + kK,
-          QStringLiteral("Ingrese el número de documento casilla 209") + kK,
-          QStringLiteral("Ingrese el monto anual del alquiler casilla 213") + kK,
-          QStringLiteral("Ingrese el tipo de documento casilla 206"),
-          QStringLiteral("Ingrese el número de documento casilla 211") + kK,
-          QStringLiteral("Ingrese el monto anual del alquiler casilla 214") + kK}},
+             w.opciones[Opcion::Inmueble] = 1; w.cajas[820] = QStringLiteral("X"); w.cajas[821] = QStringLiteral("Y"); }, {QStringLiteral("Ingrese el tipo de documento casilla 205") + kK, QStringLiteral("Ingrese el número de documento casilla 209") + kK, QStringLiteral("Ingrese el monto anual del alquiler casilla 213") + kK, QStringLiteral("Ingrese el tipo de documento casilla 206"), QStringLiteral("Ingrese el número de documento casilla 211") + kK, QStringLiteral("Ingrese el monto anual del alquiler casilla 214") + kK}},
         {"60c y 64c", [&](VentanaPrueba& w) {
-             alquiler(w, 1, "06  -  RUC", "20000000000"); alquiler(w, 2, "06  -  RUC", "2000000000"); },
-         {QStringLiteral("El número de RUC de la casilla 209 no es válido") + kK,
-          QStringLiteral("El número de RUC de la casilla 211  no es válido") + kK}},
+             alquiler(w, 1, "06  -  RUC", "20000000000"); alquiler(w, 2, "06  -  RUC", "2000000000"); }, {QStringLiteral("El número de RUC de la casilla 209 no es válido") + kK, QStringLiteral("El número de RUC de la casilla 211  no es válido") + kK}},
         {"60d, 61b, 64d", [&](VentanaPrueba& w) {
              alquiler(w, 1, "01  -  DNI", "0"); w.cajas[213] = QStringLiteral("0");
-             alquiler(w, 2, "01  -  DNI", "00000000"); },
-         {QStringLiteral("El número de documento de la casilla 209 no es válido") + kK,
-          QStringLiteral("El Monto anual del alquiler de la casilla 213 debe ser mayor a cero") + kK,
-          QStringLiteral("El número de documento de la casilla 211 no es válido") + kK}},
+             alquiler(w, 2, "01  -  DNI", "00000000"); }, {QStringLiteral("El número de documento de la casilla 209 no es válido") + kK, QStringLiteral("El Monto anual del alquiler de la casilla 213 debe ser mayor a cero") + kK, QStringLiteral("El número de documento de la casilla 211 no es válido") + kK}},
         {"67 y 68", [](VentanaPrueba& w) {
              w.forma = QStringLiteral("C"); w.banco = QStringLiteral(" XX "); w.cheque = QStringLiteral("  ");
-             w.importe = QStringLiteral("1,000"); },
-         {QStringLiteral("Ingrese el banco") + kM, QStringLiteral("Ingrese el Número del cheque") + kM}},
+             w.importe = QStringLiteral("1,000"); }, {QStringLiteral("Ingrese el banco") + kM, QStringLiteral("Ingrese el Número del cheque") + kM}},
     };
     for (const Caso& c : casos) {
         VentanaPrueba w;

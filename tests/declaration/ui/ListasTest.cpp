@@ -39,7 +39,7 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, ?)"),
-                                        {QStringLiteral("4%1").arg(i, 7, 10, QLatin1Char('0'))})
+                                               {QStringLiteral("4%1").arg(i, 7, 10, QLatin1Char('0'))})
                             .ok());
     }
 };
@@ -98,8 +98,8 @@ TEST_F(ListasTest, TrustDeleteFindsItsRowByTheSixKeyFields)
     auto w = existente();
     for (int tipo : {1, 2}) // same trust but for its type; the document number holds a quote
         ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, '20100047218', 1, "
-                                                   "'O''BRIEN', 1, 'X', ?, 'Y', '100.50')"),
-                                    {tipo})
+                                                          "'O''BRIEN', 1, 'X', ?, 'Y', '100.50')"),
+                                           {tipo})
                         .ok());
     w->Get_Fideicomiso();
     EXPECT_EQ(w->Caption(ctl::kLblCantidadFideicomisos), QStringLiteral("Cantidad de registros: 2"));

@@ -161,7 +161,7 @@ TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
 TEST_F(VentanaTest, DeclarantComboShowsTheWholeRucAndWholeNames)
 {
     ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("UPDATE CONT SET Apellido_m=?, Nombre_1=? WHERE Doc_id_d=?"),
-                                {QStringLiteral("VILLANUEVA DE LAS CASAS ALTAS"), QStringLiteral("MARIA DE LOS ANGELES"), kRuc})
+                                       {QStringLiteral("VILLANUEVA DE LAS CASAS ALTAS"), QStringLiteral("MARIA DE LOS ANGELES"), kRuc})
                     .ok());
     auto w = nuevaCon(kRuc);
     QComboBox* combo = w->CmbRuc();
@@ -316,8 +316,8 @@ TEST_P(DividendGridTest, OpensItsRowUnlessTheDeclarationWasSent)
     valores << QStringLiteral("20100047218") << QStringLiteral("BANCO") << QStringLiteral("2012-05-10")
             << QStringLiteral("1000") << QStringLiteral("41");
     ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas
-                                    + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?") + (enviada ? ",?)" : ")"),
-                                valores)
+                                           + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?") + (enviada ? ",?)" : ")"),
+                                       valores)
                     .ok());
     auto w = abre();
     ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 1);
@@ -338,8 +338,8 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
 {
     for (const char* fecha : {"2012-05-10", "2012-06-10"})
         ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
-                                    {QStringLiteral("2010'004721"), QStringLiteral("X"), QString::fromLatin1(fecha),
-                                     QStringLiteral("100"), QStringLiteral("4")})
+                                           {QStringLiteral("2010'004721"), QStringLiteral("X"), QString::fromLatin1(fecha),
+                                            QStringLiteral("100"), QStringLiteral("4")})
                         .ok());
     estado.iOperacion = Operacion::Modifica;
     estado.sRucDeclarante = kRuc;
@@ -348,8 +348,8 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
     ASSERT_TRUE(w->Form_Load());
     for (const char* fecha : {"2012-05-10", "2012-06-10"})
         ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
-                                    {QStringLiteral("2010'004721"), QStringLiteral("X"), QString::fromLatin1(fecha),
-                                     QStringLiteral("100"), QStringLiteral("4")})
+                                           {QStringLiteral("2010'004721"), QStringLiteral("X"), QString::fromLatin1(fecha),
+                                            QStringLiteral("100"), QStringLiteral("4")})
                         .ok());
     w->Get_Dividendos();
     ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 2);

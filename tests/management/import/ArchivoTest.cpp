@@ -11,7 +11,7 @@ TEST(NombreArchivo, KeyIsCheckCharacterFormAndSubstitutedDigits)
     ASSERT_EQ(key.size(), 15);
     EXPECT_EQ(key.mid(1, 3), QStringLiteral("744"));
     EXPECT_EQ(key.left(1), u.CaracterControl(key.mid(1)).right(1));
-    EXPECT_NE(key.mid(4), QStringLiteral("10123456789"));  // the digits are replaced
+    EXPECT_NE(key.mid(4), QStringLiteral("10123456789")); // the digits are replaced
     // A character that is no digit reads as 0.
     EXPECT_EQ(KeyNombreArchivo(u, QStringLiteral("1012345678X")).mid(4, 10), key.mid(4, 10));
     EXPECT_EQ(KeyNombreArchivo(u, QStringLiteral("1012345678")), QString());
@@ -29,13 +29,13 @@ TEST(FormaMiembro, CountsSeparatorsUpToTheFirstBlankLine)
     } casos[] = {
         {"", 2, true},
         {"a|b|\r\n", 2, true},
-        {"a|b|", 2, true},                          // last line without CR LF
-        {"a|b|c|\r\n", 2, false},                   // one too many
-        {"a|\r\n", 2, false},                       // one too few
-        {"a|b\r\n", 1, false},                      // last field without closing "|"
-        {"  a|b|   \r\n", 2, true},                 // blanks around do not matter
-        {"a|b|\r\n   \r\nx|y|z|w\r\n", 2, true},    // lines after a blank one are not tested
-        {"a|b|\r\nx|\r\na|b|\r\n", 2, false},       // a wrong line anywhere before it
+        {"a|b|", 2, true},                       // last line without CR LF
+        {"a|b|c|\r\n", 2, false},                // one too many
+        {"a|\r\n", 2, false},                    // one too few
+        {"a|b\r\n", 1, false},                   // last field without closing "|"
+        {"  a|b|   \r\n", 2, true},              // blanks around do not matter
+        {"a|b|\r\n   \r\nx|y|z|w\r\n", 2, true}, // lines after a blank one are not tested
+        {"a|b|\r\nx|\r\na|b|\r\n", 2, false},    // a wrong line anywhere before it
         {"\r\na|b|c|\r\n", 2, true},
         {"a|b|\tx\r\n", 2, false},
     };
@@ -93,7 +93,7 @@ TEST_F(Rechazos, NotAnArchiveOrDamagedMember)
     rechaza(QByteArray(), QStringLiteral("¡Ha ocurrido un error al descomprimir. Reintente la operación!."));
     // A member whose bytes were changed after it was written fails its checksum.
     auto grande = miembros;
-    grande[4] = QByteArray(20000, 'A');  // stored compressed; changing a byte breaks the stream or its CRC
+    grande[4] = QByteArray(20000, 'A'); // stored compressed; changing a byte breaks the stream or its CRC
     QByteArray z = ConstruyeZip(entradas(grande));
     const qsizetype i = z.indexOf(NombreMiembro(nombreZip(), 4).toLatin1());
     ASSERT_GT(i, 0);
@@ -140,7 +140,7 @@ TEST_F(Rechazos, OversizedMemberAndZipBomb)
     grande[5] = real;
     QByteArray z = ConstruyeZip(entradas(grande));
     const quint32 n = quint32(real.size());
-    const QByteArray declarado(reinterpret_cast<const char*>(&n), 4);  // little endian on this machine
+    const QByteArray declarado(reinterpret_cast<const char*>(&n), 4); // little endian on this machine
     const quint32 poco = 100;
     z = Parchea(z, declarado, QByteArray(reinterpret_cast<const char*>(&poco), 4));
     rechaza(z, QStringLiteral("¡Ha ocurrido un error al descomprimir. Reintente la operación!."), true, limites);

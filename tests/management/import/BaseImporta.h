@@ -143,8 +143,8 @@ protected:
         for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731DETRTA", "TMPF0741DETRTA", "TMP_F0731RETDET",
                               "TMP_F0735RETCAB", "TMPF0741RETCAB", "TMP_F0731IMPORTA", "TMP_F0735DIFCAS"})
             out += QLatin1String(t) + QLatin1Char('\n')
-                + filas(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(QLatin1String(t))).join(QLatin1Char('\n'))
-                + QLatin1Char('\n');
+                   + filas(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(QLatin1String(t))).join(QLatin1Char('\n'))
+                   + QLatin1Char('\n');
         return out;
     }
     // A row typed in a register before the import, so that "unchanged" is not "empty".

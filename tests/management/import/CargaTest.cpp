@@ -57,9 +57,7 @@ TEST_F(Carga, EveryIncomeTypeWritesItsMembersWithTheirValueConventions)
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMPF0741RETCAB")), QStringList({"350|01|6|" + a + "|AGENTE DOS|30.50|1"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0731IMPORTA")), QStringList({"6|" + estado.sRucDeclarante + "|2012|0744"}));
 
-    const std::map<int, QString> totales = {{1, "3000"}, {2, "30.5"}, {3, "60"}, {4, "210"}, {5, "111"}, {6, "500"},
-                                            {7, ""},     {8, "30"},   {9, "9"},  {10, "13"}, {11, "14"}, {12, "40"},
-                                            {13, ""},    {14, "300"}, {15, "150"}};
+    const std::map<int, QString> totales = {{1, "3000"}, {2, "30.5"}, {3, "60"}, {4, "210"}, {5, "111"}, {6, "500"}, {7, ""}, {8, "30"}, {9, "9"}, {10, "13"}, {11, "14"}, {12, "40"}, {13, ""}, {14, "300"}, {15, "150"}};
     for (const auto& [m, t] : totales)
         EXPECT_EQ(imp.aTotales[m][2], t) << m;
     EXPECT_EQ(imp.aTotales[13][1], QStringLiteral("152"));
@@ -88,7 +86,7 @@ TEST_F(Carga, UntickedMembersAreCountedButNotWrittenAndGiveNoAgentRows)
 TEST_F(Carga, TrailingBlanksAfterTheLastSeparatorLoadAndABlankLineEndsTheMember)
 {
     miembros[4] = "6|" + rucA.toLatin1() + "|UNO|201207|1|   \r\n6|" + rucB.toLatin1() + "|DOS|201207|2|  \r\n  \r\n6|"
-        + rucB.toLatin1() + "|TRES|201208|4|\r\n";
+                  + rucB.toLatin1() + "|TRES|201208|4|\r\n";
     ImportaPersonalizado imp(entorno());
     ASSERT_TRUE(importa(imp, zip()).importado);
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido FROM TMP_F0731DETRTA WHERE casilla = '108' ORDER BY rowid")),
@@ -98,11 +96,11 @@ TEST_F(Carga, TrailingBlanksAfterTheLastSeparatorLoadAndABlankLineEndsTheMember)
 
 TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)
 {
-    filaPrevia();  // box 108, agent rucA, 5.00, typed by hand
+    filaPrevia(); // box 108, agent rucA, 5.00, typed by hand
     const QByteArray a = rucA.toLatin1();
     miembros[4] = "6|" + a + "|X|201207|200|\r\n6|" + a + "|X|201207|50|\r\n0|" + "12345678" + "|null|201207|7|\r\n";
     miembros[3] = "6|" + a + "|T|201206|02|0001|1|20120610|10|\r\n6|" + a + "|T|201206|02|0001|2|20120610|20|\r\n6|" + a
-        + "|T|201206|7|0001|3|20120610|-5|\r\n";
+                  + "|T|201206|7|0001|3|20120610|-5|\r\n";
     miembros[2] = "01|6|" + a + "|D|201205|1|\r\n02|6|" + a + "|D|201205|1|\r\n03|06|" + a + "|D|201206|2|\r\n";
     ImportaPersonalizado imp(entorno());
     ASSERT_TRUE(importa(imp, zip()).importado);
@@ -122,12 +120,12 @@ TEST_F(Carga, AValueTheTableCannotTakeEndsItsMemberOnly)
 {
     // A 20-character document number passes the checks of box 108 but not the 15-character column.
     miembros[4] = "6|" + rucA.toLatin1() + "|UNO|201207|1|\r\n0|12345678901234567890|DOS|201207|2|\r\n6|" + rucB.toLatin1()
-        + "|TRES|201207|4|\r\n";
+                  + "|TRES|201207|4|\r\n";
     ImportaPersonalizado imp(entorno());
     ASSERT_TRUE(importa(imp, zip()).importado);
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"1.00"}));
     EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("1"));
-    EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111"));  // the next member loads
+    EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111")); // the next member loads
 }
 
 TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)
@@ -179,8 +177,7 @@ TEST_F(Carga, SalirPostsTheTotalsAndRecordsTheImportedAmounts)
     c.texto[367] = QStringLiteral("99");
     ASSERT_TRUE(imp.Salir(c));
     const std::map<int, QString> esperado = {
-        {100, "3,000"}, {133, "(150)"}, {350, "31"},   {107, "60"},  {108, "1,210"}, {111, "111"}, {522, "(500)"},
-        {127, "(30)"},  {359, "(9)"},   {130, "(13)"}, {131, "(14)"}, {128, "(45)"},  {367, "500"}, {167, "300"}};
+        {100, "3,000"}, {133, "(150)"}, {350, "31"}, {107, "60"}, {108, "1,210"}, {111, "111"}, {522, "(500)"}, {127, "(30)"}, {359, "(9)"}, {130, "(13)"}, {131, "(14)"}, {128, "(45)"}, {367, "500"}, {167, "300"}};
     EXPECT_EQ(c.texto, esperado);
     EXPECT_TRUE(c.condominios);
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla, Mto_importa, Mto_declar, Ind_diferen FROM TMP_F0735DIFCAS ORDER BY casilla")),

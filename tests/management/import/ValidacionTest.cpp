@@ -7,10 +7,10 @@
 namespace {
 
 struct Caso {
-    int campo;       // field changed (0: none)
+    int campo; // field changed (0: none)
     const char* valor;
     bool acepta;
-    int revisa = 0;  // field whose normalised value is checked (0: none)
+    int revisa = 0; // field whose normalised value is checked (0: none)
     const char* queda = "";
 };
 
@@ -48,13 +48,31 @@ TEST_F(Validacion, Payments)
     const QStringList base = {"201203", "5703", "000045", "20120415", "100.00", "5.00", "0"};
     prueba(1, "133", base,
            {{0, "", true},
-            {1, "201113", false}, {1, "201112", false}, {1, "20123", false}, {1, "201301", false},
-            {2, "5712", false}, {2, "0746", false},
-            {3, "0", false}, {3, "12345678901", false}, {3, "2147483648", false}, {3, "2147483647", true}, {3, "12.5", false}, {3, "", false},
-            {4, "20121301", false}, {4, "18991231", false}, {4, "20130302", false}, {4, "20130301", true},
-            {5, "", false}, {5, "0", false}, {5, "1,234.56", true, 5, "1234.56"}, {5, "12345678901", false}, {5, "1.234", false},
+            {1, "201113", false},
+            {1, "201112", false},
+            {1, "20123", false},
+            {1, "201301", false},
+            {2, "5712", false},
+            {2, "0746", false},
+            {3, "0", false},
+            {3, "12345678901", false},
+            {3, "2147483648", false},
+            {3, "2147483647", true},
+            {3, "12.5", false},
+            {3, "", false},
+            {4, "20121301", false},
+            {4, "18991231", false},
+            {4, "20130302", false},
+            {4, "20130301", true},
+            {5, "", false},
+            {5, "0", false},
+            {5, "1,234.56", true, 5, "1234.56"},
+            {5, "12345678901", false},
+            {5, "1.234", false},
             {5, "abc", false},
-            {6, "", true}, {6, "0", true}, {6, "x", false}});
+            {6, "", true},
+            {6, "0", true},
+            {6, "x", false}});
     prueba(1, "133", {"201203", "5751", "1", "20120415", "1", "", "5"}, {{0, "", true}});
     prueba(1, "128", {"201203", "5751", "1", "20120415", "1", ""}, {{0, "", false}});
 }
@@ -64,15 +82,20 @@ TEST_F(Validacion, WithholdingsByPeriod)
     const QStringList base = {"6", rucA, "agente", "201207", "200"};
     prueba(2, "111", base,
            {{0, "", true},
-            {1, "7", false}, {1, "06", true},
-            {2, "20100000010", false},                              // RUC check refused outside box 108
-            {2, Ruc("1012345678").toUtf8().constData(), false},      // the declarant himself
-            {3, "", false}, {3, "\"/|", false}, {3, "ÁLVAREZ Ñ", true, 3, "LVAREZ Ñ"},
+            {1, "7", false},
+            {1, "06", true},
+            {2, "20100000010", false},                          // RUC check refused outside box 108
+            {2, Ruc("1012345678").toUtf8().constData(), false}, // the declarant himself
+            {3, "", false},
+            {3, "\"/|", false},
+            {3, "ÁLVAREZ Ñ", true, 3, "LVAREZ Ñ"},
             {3, "A234567890123456789012345678901234567890", true},
             {3, "A2345678901234567890123456789012345678901", false},
-            {4, "201213", false}, {5, "0", false}, {5, "-3", true}});
+            {4, "201213", false},
+            {5, "0", false},
+            {5, "-3", true}});
     prueba(2, "108", base,
-           {{2, "20100000010", true, 1, "80"},                      // type 6 with a refused RUC becomes 80
+           {{2, "20100000010", true, 1, "80"}, // type 6 with a refused RUC becomes 80
             {1, "0", true, 1, "80"}});
     prueba(2, "108", {"0", "ABCDEFGH", "x", "201207", "1"}, {{0, "", true, 1, "0"}, {1, "00", true, 1, "00"}, {1, "06", false}});
     prueba(2, "522", {"6", rucA, "D", "cualquiera", "500"}, {{0, "", true}, {4, "", true}});
@@ -83,11 +106,16 @@ TEST_F(Validacion, Vouchers)
     const QStringList base = {"6", rucA, "A", "201206", "02", "0001", "123", "20120610", "75"};
     prueba(3, "107", base,
            {{0, "", true},
-            {1, "0", false},                                        // type 0 needs 8 characters
-            {5, "3", false}, {5, "07", true}, {5, "X", true},
-            {6, "001", false}, {6, "E001", true}, {6, "0E01", false},
-            {7, "123456789", false}, {7, "12A", false},
-            {8, "20120710", false},                                 // issued after its period
+            {1, "0", false}, // type 0 needs 8 characters
+            {5, "3", false},
+            {5, "07", true},
+            {5, "X", true},
+            {6, "001", false},
+            {6, "E001", true},
+            {6, "0E01", false},
+            {7, "123456789", false},
+            {7, "12A", false},
+            {8, "20120710", false}, // issued after its period
             {8, "20120631", false},
             {9, "0", false}});
     prueba(3, "107", {"0", "12345678", "A", "201206", "2", "0001", "1", "20120610", "1"}, {{0, "", true, 1, "80"}});
@@ -113,8 +141,7 @@ TEST_F(Validacion, SecondCategoryWithholdings)
 {
     const QStringList base = {"01", "6", rucA, "agente", "201205", "30.50"};
     prueba(8, "350", base,
-           {{0, "", true}, {1, "04", false}, {2, "0", false}, {1, "02", false}, {3, "20100000010", false},
-            {5, "201206", true}, {6, "", false}});
+           {{0, "", true}, {1, "04", false}, {2, "0", false}, {1, "02", false}, {3, "20100000010", false}, {5, "201206", true}, {6, "", false}});
     prueba(8, "350", {"02", "0", rucA, "agente", "201205", "1"}, {{0, "", false}});
 }
 
@@ -125,8 +152,7 @@ TEST(Digitos, DecimalCountsAndCleaner)
         int enteros;
         int decimales;
         bool bien;
-    } casos[] = {{"", 10, 2, true}, {"1234567890", 10, 2, true}, {"12345678901", 10, 2, false}, {"1.123", 10, 0, false},
-                 {"1.12", 10, 0, true}, {"-123456789.5", 10, 2, true}, {"-1234567890", 10, 2, false}};
+    } casos[] = {{"", 10, 2, true}, {"1234567890", 10, 2, true}, {"12345678901", 10, 2, false}, {"1.123", 10, 0, false}, {"1.12", 10, 0, true}, {"-123456789.5", 10, 2, true}, {"-1234567890", 10, 2, false}};
     for (const auto& c : casos) {
         QString v = QString::fromLatin1(c.valor);
         EXPECT_EQ(Valida_Decimal_S(v, c.enteros, c.decimales), c.bien) << c.valor;

@@ -27,7 +27,7 @@ inline QByteArray ConstruyeZip(const QList<EntradaZip>& entradas)
     zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z)
         return {};
-    QList<QByteArray> guardados;  // libzip reads the buffers at close
+    QList<QByteArray> guardados; // libzip reads the buffers at close
     for (const EntradaZip& e : entradas) {
         guardados.append(e.datos);
         zip_source_t* s = zip_source_buffer(z, guardados.last().constData(), zip_uint64_t(guardados.last().size()), 0);

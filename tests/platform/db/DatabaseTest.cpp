@@ -179,7 +179,7 @@ TEST_F(DatabaseTest, RecordsetOutlivingItsDatabase)
     auto rs = db->openTable(QStringLiteral("T"));
     ASSERT_TRUE(rs);
     db.reset();
-    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("a"));  // rows are in memory
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("a")); // rows are in memory
     EXPECT_EQ(rs->Edit().number, jet::ObjectInvalid);
     EXPECT_EQ(rs->Requery().number, jet::ObjectInvalid);
 }
@@ -220,7 +220,7 @@ TEST_F(DatabaseTest, NestedTransactionsUseSavepoints)
             db::Transaction inner(*db);
             ASSERT_TRUE(inner.beginError().ok());
             exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('b', 2)"));
-        }  // inner rolled back alone
+        } // inner rolled back alone
         EXPECT_EQ(count(), 1);
         {
             db::Transaction inner(*db);
@@ -299,14 +299,29 @@ TEST(JetLikeTest, Patterns)
         bool match;
     };
     const Case cases[] = {
-        {"anything", "*", true},       {"", "*", true},           {"6 ", "6*", true},
-        {"06", "6*", false},           {"abc", "A?C", true},      {"ac", "a?c", false},
-        {"a1c", "a#c", true},          {"abc", "a#c", false},     {"b", "[a-c]", true},
-        {"d", "[a-c]", false},         {"d", "[!a-c]", true},     {"*", "[*]", true},
-        {"x", "[*]", false},           {"50%", "50%", true},      {"500", "50%", false},
-        {"a_b", "a_b", true},          {"axb", "a_b", false},     {"a.b", "a.b", true},
-        {"axb", "a.b", false},         {"[x", "[x", true},        {"ñu", "Ñ*", true},
-        {"line\nbreak", "line*", true}, {"abc", "ab", false},
+        {"anything", "*", true},
+        {"", "*", true},
+        {"6 ", "6*", true},
+        {"06", "6*", false},
+        {"abc", "A?C", true},
+        {"ac", "a?c", false},
+        {"a1c", "a#c", true},
+        {"abc", "a#c", false},
+        {"b", "[a-c]", true},
+        {"d", "[a-c]", false},
+        {"d", "[!a-c]", true},
+        {"*", "[*]", true},
+        {"x", "[*]", false},
+        {"50%", "50%", true},
+        {"500", "50%", false},
+        {"a_b", "a_b", true},
+        {"axb", "a_b", false},
+        {"a.b", "a.b", true},
+        {"axb", "a.b", false},
+        {"[x", "[x", true},
+        {"ñu", "Ñ*", true},
+        {"line\nbreak", "line*", true},
+        {"abc", "ab", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::JetLike(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match)

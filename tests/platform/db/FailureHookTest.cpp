@@ -123,7 +123,7 @@ TEST_F(FailureHookTest, OpeningAndTheLogonAreCounted)
     failure::reset();
     ASSERT_TRUE(openDb());
     const long long total = failure::counts().steps;
-    EXPECT_GE(total, 3);  // the account, the schema read, the journal mode
+    EXPECT_GE(total, 3); // the account, the schema read, the journal mode
     for (long long n = 1; n <= total; ++n) {
         failure::failAt(n);
         DbError e;
@@ -193,5 +193,5 @@ TEST_F(FailureHookTest, ProgramsReadTheSettingAndReportTheirCounts)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> parts = f.readAll().trimmed().split(' ');
     ASSERT_EQ(parts.size(), 3);
-    EXPECT_EQ(parts[1].toInt(), 2);  // stopped at the second statement
+    EXPECT_EQ(parts[1].toInt(), 2); // stopped at the second statement
 }

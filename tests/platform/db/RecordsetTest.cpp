@@ -68,7 +68,7 @@ TEST_F(RecordsetTest, Navigation)
     rs->MovePrevious();
     EXPECT_TRUE(rs->Bof());
     EXPECT_EQ(rs->AbsolutePosition(), -1);
-    rs->MovePrevious();  // stays at BOF
+    rs->MovePrevious(); // stays at BOF
     rs->MoveNext();
     EXPECT_EQ(rs->Fields(QStringLiteral("casilla")).toString(), QStringLiteral("300"));
     rs->MoveLast();
@@ -110,11 +110,11 @@ TEST_F(RecordsetTest, FieldsNullsAndTypes)
     EXPECT_EQ(rs->Fields(QStringLiteral("FEC_PAGO")), QVariant(QDate(2012, 3, 1)));
     EXPECT_EQ(rs->Fields(QStringLiteral("num")), QVariant(3));
     rs->MoveNext();
-    EXPECT_FALSE(rs->Fields(QStringLiteral("monto")).isValid());  // Null stays Null
+    EXPECT_FALSE(rs->Fields(QStringLiteral("monto")).isValid()); // Null stays Null
     EXPECT_FALSE(rs->Fields(QStringLiteral("fec_pago")).isValid());
     rs->MoveNext();
     const QVariant empty = rs->Fields(QStringLiteral("monto"));
-    EXPECT_TRUE(empty.isValid());  // "" is not Null
+    EXPECT_TRUE(empty.isValid()); // "" is not Null
     EXPECT_EQ(empty.toString(), QString());
     EXPECT_EQ(rs->Fields(3), QVariant(QDateTime(QDate(2012, 2, 1), QTime(10, 30))));
     EXPECT_FALSE(rs->Fields(4).isValid());
@@ -134,14 +134,14 @@ TEST_F(RecordsetTest, FindFirstAndFriends)
     EXPECT_TRUE(rs->NoMatch());
     EXPECT_EQ(rs->AbsolutePosition(), 1);
 
-    EXPECT_TRUE(rs->FindFirst(QStringLiteral("monto"), QVariant()));  // Null matches Null only
+    EXPECT_TRUE(rs->FindFirst(QStringLiteral("monto"), QVariant())); // Null matches Null only
     EXPECT_EQ(rs->AbsolutePosition(), 1);
-    EXPECT_TRUE(rs->FindFirst(QStringLiteral("monto"), QString()));    // "" matches ""
+    EXPECT_TRUE(rs->FindFirst(QStringLiteral("monto"), QString())); // "" matches ""
     EXPECT_EQ(rs->AbsolutePosition(), 2);
     EXPECT_TRUE(rs->FindFirst(QStringLiteral("num"), 3));
     EXPECT_EQ(rs->AbsolutePosition(), 0);
     EXPECT_TRUE(rs->FindFirst(QStringLiteral("fec_pago"), QDate(2012, 3, 1)));
-    EXPECT_TRUE(rs->FindFirst(QStringLiteral("casilla"), 100));  // number against text
+    EXPECT_TRUE(rs->FindFirst(QStringLiteral("casilla"), 100)); // number against text
 
     auto over100 = [](const db::Recordset& r) { return r.Fields(QStringLiteral("casilla")).toString() > QStringLiteral("100"); };
     EXPECT_TRUE(rs->FindFirst(over100));
@@ -194,8 +194,8 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
     EXPECT_TRUE(rs->setField(QStringLiteral("num"), 7).ok());
     ASSERT_TRUE(rs->Update().ok());
     EXPECT_EQ(rs->RecordCount(), 4);
-    EXPECT_EQ(rs->AbsolutePosition(), 0);  // the current row stays
-    EXPECT_EQ(rs->LastModified(), 3);      // the new row went to the end
+    EXPECT_EQ(rs->AbsolutePosition(), 0); // the current row stays
+    EXPECT_EQ(rs->LastModified(), 3);     // the new row went to the end
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT fec_pago FROM Pagos WHERE casilla = '050'")), QVariant(QDate(2013, 1, 2)));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(nombre) FROM Pagos WHERE casilla = '050'")).toString(),
               QStringLiteral("null"));
@@ -205,7 +205,7 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
     ASSERT_TRUE(rs->Edit().ok());
     EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("ana"));
     rs->setField(QStringLiteral("nombre"), QStringLiteral("Ana María"));
-    EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("Ana María"));  // edit buffer
+    EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("Ana María")); // edit buffer
     ASSERT_TRUE(rs->Update().ok());
     EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("Ana María"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT nombre FROM Pagos WHERE casilla = '100'")).toString(), QStringLiteral("Ana María"));
@@ -233,7 +233,7 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
     EXPECT_EQ(rs->RecordCount(), 3);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Pagos WHERE casilla = '100'")).toInt(), 0);
 
-    EXPECT_EQ(rs->setField(0, QStringLiteral("x")).number, jet::InvalidOperation);  // not editing
+    EXPECT_EQ(rs->setField(0, QStringLiteral("x")).number, jet::InvalidOperation); // not editing
     EXPECT_EQ(rs->Update().number, jet::InvalidOperation);
 }
 
@@ -270,7 +270,7 @@ TEST_F(RecordsetTest, RequerySeesOtherUsers)
     auto other = openDb();
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO Pagos (casilla) VALUES ('400')")).ok());
-    EXPECT_EQ(rs->RecordCount(), 3);  // a snapshot
+    EXPECT_EQ(rs->RecordCount(), 3); // a snapshot
     ASSERT_TRUE(rs->Requery().ok());
     EXPECT_EQ(rs->RecordCount(), 4);
     EXPECT_EQ(rs->AbsolutePosition(), 0);

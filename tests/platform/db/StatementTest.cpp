@@ -20,16 +20,18 @@ rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin
 struct ValueCase {
     const char* label;
     QVariant bound;
-    const char* column;  // column of table V that keeps the value as bound
-    QVariant stored;     // as the layer stores it
-    QVariant shown;      // as Fields/scalar/value give it back
+    const char* column; // column of table V that keeps the value as bound
+    QVariant stored;    // as the layer stores it
+    QVariant shown;     // as Fields/scalar/value give it back
 };
 
 QList<ValueCase> Cases()
 {
     const qlonglong big = std::numeric_limits<qlonglong>::max();
     const qlonglong small = std::numeric_limits<qlonglong>::min();
-    const QByteArray bytes("\x00\x01\xff\xfe" "abc\x00", 8);
+    const QByteArray bytes("\x00\x01\xff\xfe"
+                           "abc\x00",
+                           8);
     return {
         {"null", QVariant(), "t", QVariant(), QVariant()},
         {"int", QVariant(7), "i", QVariant(qlonglong(7)), QVariant(7)},

@@ -114,7 +114,7 @@ TEST_F(TableDefsTest, ZeroLengthPermissionChangesOnATableWithRows)
 
     // Granted on the existing table: "" goes in, Null still too; the other field still refuses.
     ASSERT_TRUE(defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib"), true).ok());
-    ASSERT_TRUE(defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib"), true).ok());  // again: no change
+    ASSERT_TRUE(defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib"), true).ok()); // again: no change
     EXPECT_TRUE(defs().allowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib")));
     exec(QStringLiteral("INSERT INTO F0731PAGOS VALUES ('101', '', '6', 1)"));
     exec(QStringLiteral("INSERT INTO F0731PAGOS VALUES ('102', NULL, NULL, 1)"));
@@ -146,7 +146,7 @@ TEST_F(TableDefsTest, RawCreateThenAlterAddsTheKey)
 
     exec(QStringLiteral("INSERT INTO F0735CORREL (casilla, num_correl, nota) VALUES ('b', 1, '007')"));
     exec(QStringLiteral("INSERT INTO F0735CORREL (casilla, num_correl) VALUES ('a', 2)"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT nota FROM F0735CORREL")).toString(), QStringLiteral("007"));  // memo stays text
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT nota FROM F0735CORREL")).toString(), QStringLiteral("007")); // memo stays text
 
     exec(QStringLiteral("ALTER TABLE F0735CORREL ADD CONSTRAINT PK_F0735CORREL PRIMARY KEY ([casilla])"));
     EXPECT_EQ(defs().primaryKey(QStringLiteral("F0735CORREL")), QStringList{"casilla"});

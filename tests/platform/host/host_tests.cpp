@@ -216,9 +216,18 @@ TEST_F(X11ProbeTest, ExactTitlesOfViewableTopLevelWindows)
         const char16_t* title;
         bool expected;
     } cases[] = {
-        {u"Velquora", true},     {u"velquora", false}, {u"Velquora ", false}, {u"Velquor", false},
-        {u"Trailing ", true},    {u"Trailing", false}, {u"Hidden", false},    {u"Declaración", true},
-        {u"fallback", false},    {u"Framed", true},    {u"Inner", false},     {u"", false},
+        {u"Velquora", true},
+        {u"velquora", false},
+        {u"Velquora ", false},
+        {u"Velquor", false},
+        {u"Trailing ", true},
+        {u"Trailing", false},
+        {u"Hidden", false},
+        {u"Declaración", true},
+        {u"fallback", false},
+        {u"Framed", true},
+        {u"Inner", false},
+        {u"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(probe.visibleTopLevelWindowTitled(QString::fromUtf16(c.title)), c.expected)

@@ -30,8 +30,7 @@ struct Host {
         qunsetenv("KV744_LOGON_PASSWORD");
         ini = windir.filePath(QStringLiteral("KV000.INI"));
         sys = carpeta.path() + QLatin1Char('/');
-        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", "  " + sys + " "}, {"DBPath", sys},
-                                   {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}})
+        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", "  " + sys + " "}, {"DBPath", sys}, {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}})
             EXPECT_TRUE(ini::WriteProfileString(ini, "Options", k, v));
         EXPECT_TRUE(db::Database::createWorkgroup(sys + "KV000.MDW", "usuario1", "clave001").ok());
         EXPECT_TRUE(db::WriteLogonFile(windir.path(), "usuario1", "clave001"));
@@ -47,8 +46,12 @@ TEST(HostConfig, JoinPathPutsOneSeparator)
         const char* carpeta;
         const char* esperado;
     } casos[] = {
-        {"/host/", "/host/KV000.MDW"},  {"/host", "/host/KV000.MDW"}, {"/host//", "/host/KV000.MDW"},
-        {"C:\\XDV\\", "C:\\XDV\\KV000.MDW"}, {"", "KV000.MDW"},         {"/", "/KV000.MDW"},
+        {"/host/", "/host/KV000.MDW"},
+        {"/host", "/host/KV000.MDW"},
+        {"/host//", "/host/KV000.MDW"},
+        {"C:\\XDV\\", "C:\\XDV\\KV000.MDW"},
+        {"", "KV000.MDW"},
+        {"/", "/KV000.MDW"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(hostcfg::WorkgroupFile(QString::fromLatin1(c.carpeta)), QString::fromLatin1(c.esperado)) << c.carpeta;

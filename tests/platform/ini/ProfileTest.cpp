@@ -53,10 +53,20 @@ TEST_F(Profile, ReadsWithClassicSemantics)
                      "SysUser=second\r\n"
                      "[ other ]\r\n"
                      "SysUser=BETO\r\n");
-    struct { const char* section; const char* key; const char* value; } cases[] = {
-        {"Options", "SysPath", "/srv/host/"}, {"OPTIONS", "syspath", "/srv/host/"}, {"Options", "DBName", "KV000.DB"},
-        {"Options", "Empty", ""}, {"Options", "SysUser", "ANA"}, {"Other", "SysUser", "BETO"},
-        {"Options", "Missing", ""}, {"Missing", "SysPath", ""}, {"", "orphan", ""},
+    struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Options", "SysPath", "/srv/host/"},
+        {"OPTIONS", "syspath", "/srv/host/"},
+        {"Options", "DBName", "KV000.DB"},
+        {"Options", "Empty", ""},
+        {"Options", "SysUser", "ANA"},
+        {"Other", "SysUser", "BETO"},
+        {"Options", "Missing", ""},
+        {"Missing", "SysPath", ""},
+        {"", "orphan", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadProfileString(path(), c.section, c.key).toStdString(), c.value) << c.section << "/" << c.key;
@@ -69,9 +79,11 @@ TEST_F(Profile, ReadsWithClassicSemantics)
 
 TEST_F(Profile, ReadsWindows1252AndUtf8)
 {
-    writeAll(path(), "[Options]\nSysUser=Pe\xf1" "a\n");
+    writeAll(path(), "[Options]\nSysUser=Pe\xf1"
+                     "a\n");
     EXPECT_EQ(ReadProfileString(path(), "Options", "SysUser"), QStringLiteral("Peña"));
-    writeAll(path(), "\xef\xbb\xbf[Options]\nSysUser=Pe\xc3\xb1" "a\n");
+    writeAll(path(), "\xef\xbb\xbf[Options]\nSysUser=Pe\xc3\xb1"
+                     "a\n");
     EXPECT_EQ(ReadProfileString(path(), "Options", "SysUser"), QStringLiteral("Peña"));
 }
 

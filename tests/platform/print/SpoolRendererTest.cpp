@@ -101,13 +101,13 @@ TEST(SpoolRenderer, PreviewPlacesTheSheetsOfTheRangeOnPagesFromZero)
     EXPECT_EQ(print::BuildPreview(file, una).pages.size(), 1);
     print::PageRange pasada{true, 1, 99};
     EXPECT_EQ(print::BuildPreview(file, pasada).pages.size(), 3);
-    EXPECT_EQ(print::BuildPreview({}, all).pages.size(), 1);  // an empty file: one empty page
+    EXPECT_EQ(print::BuildPreview({}, all).pages.size(), 1); // an empty file: one empty page
 }
 
 TEST(SpoolRenderer, PrintingAddsNoTrailingBlankSheetAndHonoursTheRange)
 {
     QList<DrawCommand> file = Sheets(3);
-    file << Break();  // a break just before the end
+    file << Break(); // a break just before the end
     print::ImageTarget todas(48);
     EXPECT_EQ(print::PrintCommands(file, {}, todas), 3);
     EXPECT_EQ(todas.images().size(), 3);
@@ -124,7 +124,7 @@ TEST(SpoolRenderer, LandscapeTagTurnsTheNextSheetsAndPdfHasOnePagePerSheet)
     DrawCommand h;
     h.kind = K::Orientation;
     h.landscape = true;
-    file.insert(3, h);  // after the break of sheet 0
+    file.insert(3, h); // after the break of sheet 0
     print::ImageTarget images(48);
     ASSERT_EQ(print::PrintCommands(file, {}, images), 2);
     EXPECT_LT(images.images()[0].width(), images.images()[0].height());

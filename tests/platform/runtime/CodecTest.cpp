@@ -15,9 +15,15 @@ TEST(Codec, Windows1252HighRange)
 
 TEST(Codec, Utf8WhenValidElse1252)
 {
-    EXPECT_EQ(DecodeExternal(QByteArray("Pe\xc3\xb1" "a")), QStringLiteral("Peña"));
-    EXPECT_EQ(DecodeExternal(QByteArray("\xef\xbb\xbf" "A\xc3\xa9")), QStringLiteral("Aé"));
-    EXPECT_EQ(DecodeExternal(QByteArray("Pe\xf1" "a")), QStringLiteral("Peña"));
+    EXPECT_EQ(DecodeExternal(QByteArray("Pe\xc3\xb1"
+                                        "a")),
+              QStringLiteral("Peña"));
+    EXPECT_EQ(DecodeExternal(QByteArray("\xef\xbb\xbf"
+                                        "A\xc3\xa9")),
+              QStringLiteral("Aé"));
+    EXPECT_EQ(DecodeExternal(QByteArray("Pe\xf1"
+                                        "a")),
+              QStringLiteral("Peña"));
     // A lone lead byte, an overlong form and an encoded surrogate are not UTF-8.
     EXPECT_EQ(DecodeExternal(QByteArray("\xc3(")), QStringLiteral("Ã("));
     EXPECT_FALSE(IsValidUtf8(QByteArray("\xc0\xaf")));

@@ -6,11 +6,25 @@ using namespace rt;
 
 TEST(Dates, ParseDateAcceptsOnlyRealDatesInExactForm)
 {
-    struct { const char* in; bool ok; } cases[] = {
-        {"05/03/2012", true}, {"29/02/2012", true}, {"29/02/2011", false}, {"31/04/2012", false},
-        {"00/01/2012", false}, {"01/13/2012", false}, {"5/3/2012", false}, {"05-03-2012", false},
-        {"05/03/12", false}, {"__/__/____", false}, {"05/03/2012 ", false}, {"01/01/0000", false},
-        {"31/12/9999", true}, {"", false}, {"a5/03/2012", false},
+    struct {
+        const char* in;
+        bool ok;
+    } cases[] = {
+        {"05/03/2012", true},
+        {"29/02/2012", true},
+        {"29/02/2011", false},
+        {"31/04/2012", false},
+        {"00/01/2012", false},
+        {"01/13/2012", false},
+        {"5/3/2012", false},
+        {"05-03-2012", false},
+        {"05/03/12", false},
+        {"__/__/____", false},
+        {"05/03/2012 ", false},
+        {"01/01/0000", false},
+        {"31/12/9999", true},
+        {"", false},
+        {"a5/03/2012", false},
     };
     for (const auto& c : cases) {
         QDate d(1999, 1, 1);

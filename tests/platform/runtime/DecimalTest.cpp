@@ -22,12 +22,32 @@ std::string S(const Decimal& d) { return d.toString().toStdString(); }
 
 TEST(Decimal, StrictParsing)
 {
-    struct { const char* text; bool ok; const char* value; } cases[] = {
-        {"0", true, "0"}, {"-0", true, "0"}, {"+12", true, "12"}, {"1234.5", true, "1234.5"},
-        {"-0.5", true, "-0.5"}, {".5", true, "0.5"}, {"5.", true, "5"}, {"007.250", true, "7.25"},
-        {"0.0000005", true, "0.000001"}, {"-0.0000005", true, "-0.000001"}, {"0.0000004", true, "0"},
-        {"", false, "0"}, {" 1", false, "0"}, {"1 ", false, "0"}, {"1,000", false, "0"}, {"1.2.3", false, "0"},
-        {"-", false, "0"}, {".", false, "0"}, {"1e3", false, "0"}, {"--1", false, "0"}, {"abc", false, "0"},
+    struct {
+        const char* text;
+        bool ok;
+        const char* value;
+    } cases[] = {
+        {"0", true, "0"},
+        {"-0", true, "0"},
+        {"+12", true, "12"},
+        {"1234.5", true, "1234.5"},
+        {"-0.5", true, "-0.5"},
+        {".5", true, "0.5"},
+        {"5.", true, "5"},
+        {"007.250", true, "7.25"},
+        {"0.0000005", true, "0.000001"},
+        {"-0.0000005", true, "-0.000001"},
+        {"0.0000004", true, "0"},
+        {"", false, "0"},
+        {" 1", false, "0"},
+        {"1 ", false, "0"},
+        {"1,000", false, "0"},
+        {"1.2.3", false, "0"},
+        {"-", false, "0"},
+        {".", false, "0"},
+        {"1e3", false, "0"},
+        {"--1", false, "0"},
+        {"abc", false, "0"},
         {"12345678901234567890.123456", true, "12345678901234567890.123456"},
     };
     for (const auto& c : cases) {
@@ -70,9 +90,20 @@ TEST(Decimal, ProductAndQuotientRoundHalfAwayFromZero)
 
 TEST(Decimal, RoundingTruncationAndConversions)
 {
-    struct { const char* v; int places; const char* r; } cases[] = {
-        {"2.5", 0, "3"}, {"-2.5", 0, "-3"}, {"2.4999", 0, "2"}, {"1.005", 2, "1.01"}, {"-1.005", 2, "-1.01"},
-        {"1.0049", 2, "1"}, {"0.5", 0, "1"}, {"1234.5678", 6, "1234.5678"}, {"1250", -2, "1300"},
+    struct {
+        const char* v;
+        int places;
+        const char* r;
+    } cases[] = {
+        {"2.5", 0, "3"},
+        {"-2.5", 0, "-3"},
+        {"2.4999", 0, "2"},
+        {"1.005", 2, "1.01"},
+        {"-1.005", 2, "-1.01"},
+        {"1.0049", 2, "1"},
+        {"0.5", 0, "1"},
+        {"1234.5678", 6, "1234.5678"},
+        {"1250", -2, "1300"},
         {"-1249", -2, "-1200"},
     };
     for (const auto& c : cases)
@@ -91,8 +122,11 @@ TEST(Decimal, RoundingTruncationAndConversions)
 
 TEST(Decimal, RealsFromOutsideKeepFifteenSignificantDigits)
 {
-    struct { double in; const char* out; } cases[] = {
-        {123456789012.34, "123456789012.34"},  // six decimals of the binary value would give .339996
+    struct {
+        double in;
+        const char* out;
+    } cases[] = {
+        {123456789012.34, "123456789012.34"}, // six decimals of the binary value would give .339996
         {0.1 + 0.2, "0.3"},
         {-0.5, "-0.5"},
         {1e20, "100000000000000000000"},

@@ -148,9 +148,7 @@ TEST(Format, EveryPatternInUse)
 TEST(Format, HalvesRoundAwayFromZero)
 {
     const Case cases[] = {
-        {"2.5", "0", "3"}, {"-2.5", "0", "-3"}, {"3.5", "0", "4"}, {"0.5", "0", "1"},
-        {"2.4999", "0", "2"}, {"0.045", "0.00", "0.05"}, {"-0.045", "0.00", "-0.05"},
-        {"2.675", "0.00", "2.68"}, // binary floating point would give 2.67
+        {"2.5", "0", "3"}, {"-2.5", "0", "-3"}, {"3.5", "0", "4"}, {"0.5", "0", "1"}, {"2.4999", "0", "2"}, {"0.045", "0.00", "0.05"}, {"-0.045", "0.00", "-0.05"}, {"2.675", "0.00", "2.68"}, // binary floating point would give 2.67
     };
     for (const Case& c : cases)
         EXPECT_EQ(Format(D(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected) << c.value;
@@ -160,9 +158,9 @@ TEST(Format, SectionsLiteralsAndOtherSymbols)
 {
     const Case cases[] = {
         {"0", "#0;(#0);\"nil\"", "nil"},
-        {"-3", "#0;;\"nil\"", "-3"},          // empty negative section: first section with a sign
+        {"-3", "#0;;\"nil\"", "-3"}, // empty negative section: first section with a sign
         {"0.256", "0.0%", "25.6%"},
-        {"1234567", "#,##0,", "1,235"},        // trailing comma divides by a thousand
+        {"1234567", "#,##0,", "1,235"}, // trailing comma divides by a thousand
         {"5", "\"Bs. \"#0", "Bs. 5"},
         {"5", "\\##0", "#5"},
         {"5", "#.##", "5."},

@@ -117,7 +117,7 @@ TEST_F(SafeFile, FailureLeavesTargetAndNoTemporary)
         AtomicFile f(path);
         ASSERT_TRUE(f.open());
         f.write("half written");
-        EXPECT_EQ(Entries(out).size(), 3);  // busy, the temporary, spool.txt
+        EXPECT_EQ(Entries(out).size(), 3); // busy, the temporary, spool.txt
     }
     {
         AtomicFile f(path);

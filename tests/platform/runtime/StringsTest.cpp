@@ -6,15 +6,34 @@ using namespace rt;
 
 namespace {
 std::string S(const QString& s) { return s.toStdString(); }
-}
+} // namespace
 
 TEST(Strings, Val)
 {
-    struct { const char* in; const char* out; } cases[] = {
-        {"123", "123"}, {"  12 34.5x", "1234.5"}, {"-  5", "-5"}, {"+5", "5"}, {"1.2.3", "1.2"},
-        {"abc", "0"}, {"", "0"}, {"   ", "0"}, {".5", "0.5"}, {"-.5", "-0.5"}, {"1,234", "1"},
-        {"--5", "0"}, {"5-3", "5"}, {"1e3", "1"}, {"\t7\n", "7"}, {"0001", "1"}, {"12.", "12"},
-        {"-", "0"}, {"(5)", "0"}, {"1 000 000", "1000000"},
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"123", "123"},
+        {"  12 34.5x", "1234.5"},
+        {"-  5", "-5"},
+        {"+5", "5"},
+        {"1.2.3", "1.2"},
+        {"abc", "0"},
+        {"", "0"},
+        {"   ", "0"},
+        {".5", "0.5"},
+        {"-.5", "-0.5"},
+        {"1,234", "1"},
+        {"--5", "0"},
+        {"5-3", "5"},
+        {"1e3", "1"},
+        {"\t7\n", "7"},
+        {"0001", "1"},
+        {"12.", "12"},
+        {"-", "0"},
+        {"(5)", "0"},
+        {"1 000 000", "1000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(S(Val(QString::fromLatin1(c.in)).toString()), c.out) << '"' << c.in << '"';
@@ -22,12 +41,33 @@ TEST(Strings, Val)
 
 TEST(Strings, IsNumericAndParseNumber)
 {
-    struct { const char* in; bool numeric; const char* value; } cases[] = {
-        {"1,234", true, "1234"}, {"(5)", true, "-5"}, {" 5 ", true, "5"}, {"+1.5", true, "1.5"},
-        {"-1,234.50", true, "-1234.5"}, {".5", true, "0.5"}, {"5.", true, "5"}, {"( 12.5 )", true, "-12.5"},
-        {"1,2,3", true, "123"}, {"", false, ""}, {"  ", false, ""}, {"-", false, ""}, {".", false, ""},
-        {"1.2.3", false, ""}, {"abc", false, ""}, {"5a", false, ""}, {"(-5)", false, ""}, {"(5", false, ""},
-        {",5", false, ""}, {"1e3", false, ""}, {"1.000,5", false, ""}, {"- 5", true, "-5"},
+    struct {
+        const char* in;
+        bool numeric;
+        const char* value;
+    } cases[] = {
+        {"1,234", true, "1234"},
+        {"(5)", true, "-5"},
+        {" 5 ", true, "5"},
+        {"+1.5", true, "1.5"},
+        {"-1,234.50", true, "-1234.5"},
+        {".5", true, "0.5"},
+        {"5.", true, "5"},
+        {"( 12.5 )", true, "-12.5"},
+        {"1,2,3", true, "123"},
+        {"", false, ""},
+        {"  ", false, ""},
+        {"-", false, ""},
+        {".", false, ""},
+        {"1.2.3", false, ""},
+        {"abc", false, ""},
+        {"5a", false, ""},
+        {"(-5)", false, ""},
+        {"(5", false, ""},
+        {",5", false, ""},
+        {"1e3", false, ""},
+        {"1.000,5", false, ""},
+        {"- 5", true, "-5"},
     };
     for (const auto& c : cases) {
         const QString in = QString::fromLatin1(c.in);

@@ -170,7 +170,7 @@ TEST(MaskedBox, CodeTextAndTypingOverASelectionKeepTheMask)
     EXPECT_EQ(date.text(), "__/__/2012");
 
     ui::MaskedBox period("##/2012"); // digits of the mask other than its places are literals
-    period.setText("032012"); // a stored "mmyyyy" period shows its month
+    period.setText("032012");        // a stored "mmyyyy" period shows its month
     EXPECT_EQ(period.text(), "03/2012");
     EXPECT_EQ(period.clipText(), "03");
 }
@@ -235,8 +235,7 @@ TEST(Grid, BoundToARecordsetShowsItsRowsAndFollowsItsCurrentRowWithoutMovingIt)
 {
     kvtest::ScratchDatabase scratch;
     ASSERT_TRUE(kvtest::Exec(scratch.db(), "CREATE TABLE t (ruc TEXT, mto DOUBLE)"));
-    for (const auto& [ruc, mto] : {std::pair{"10123456781", QVariant(1.5)}, {"20100000001", QVariant()},
-                                   {"20500000002", QVariant(-2.0)}})
+    for (const auto& [ruc, mto] : {std::pair{"10123456781", QVariant(1.5)}, {"20100000001", QVariant()}, {"20500000002", QVariant(-2.0)}})
         ASSERT_TRUE(kvtest::Exec(scratch.db(), "INSERT INTO t VALUES (?, ?)", {QString::fromLatin1(ruc), mto}));
     auto rs = scratch->openRecordset("SELECT ruc, mto FROM t ORDER BY ruc");
     ASSERT_TRUE(rs);

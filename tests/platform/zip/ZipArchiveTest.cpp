@@ -67,7 +67,8 @@ protected:
 
 TEST_F(Zip, ListsAndReadsMembersByExactName)
 {
-    const QByteArray text("RIF;NOMBRE\nV123;Pe\xc3\xb1" "a\n");
+    const QByteArray text("RIF;NOMBRE\nV123;Pe\xc3\xb1"
+                          "a\n");
     ASSERT_TRUE(buildZip(path(), {{"data/decl.txt", text}, {"../../evil.txt", "x"}, {"Empty.txt", ""}}));
     for (bool fromMemory : {false, true}) {
         ZipReader zip = fromMemory ? ZipReader(readFile(path())) : ZipReader(path());
@@ -102,7 +103,7 @@ TEST_F(Zip, MembersFoundByTheirNameWithoutFolders)
     EXPECT_EQ(zip.findMember("P2012.002"), "win\\P2012.002");
     EXPECT_EQ(zip.findMember("p2012.001"), "");
     EXPECT_EQ(zip.findMember("p2012.001", Qt::CaseInsensitive), "20100000001/P2012.001");
-    EXPECT_EQ(zip.findMember("20100000001"), "");  // a folder is no member
+    EXPECT_EQ(zip.findMember("20100000001"), ""); // a folder is no member
     EXPECT_EQ(zip.findMember(""), "");
     QByteArray out;
     EXPECT_TRUE(zip.readMember(zip.findMember("P2012.002"), &out));

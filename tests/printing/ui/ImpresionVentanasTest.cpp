@@ -99,7 +99,7 @@ protected:
 TEST_F(VentanasImpresion, ImprimirWritesTheFileAndPrintsEverySheetWithoutTrailingBlankPage)
 {
     frmImprimir w(entorno);
-    ASSERT_EQ(w.grdContrib->rowCount(), 1);  // only the user's declarant
+    ASSERT_EQ(w.grdContrib->rowCount(), 1); // only the user's declarant
     ASSERT_TRUE(w.Imprimir());
     escritor.reset();
     EXPECT_EQ(w.ultimo.nroHojas, 3);
@@ -120,7 +120,7 @@ TEST_F(VentanasImpresion, AnnexOptionsNeedATickedAnnexAndDeclarationClearsThem)
 {
     tipoUsuario = QStringLiteral("0");
     frmImprimir w(entorno);
-    EXPECT_EQ(w.grdContrib->rowCount(), 2);  // type "0" sees every declarant
+    EXPECT_EQ(w.grdContrib->rowCount(), 2); // type "0" sees every declarant
     EXPECT_FALSE(w.chkanexos731[1]->isEnabled());
     w.optAnexo->setChecked(true);
     w.chkanexos731[2]->setChecked(true);
@@ -139,7 +139,7 @@ TEST_F(VentanasImpresion, AnnexOptionsNeedATickedAnnexAndDeclarationClearsThem)
 
 TEST_F(VentanasImpresion, FailedJobIsNeitherPrintedNorPreviewed)
 {
-    uit.clear();  // page 1 cannot be written
+    uit.clear(); // page 1 cannot be written
     frmImprimir w(entorno);
     bool rango = false;
     w.abreRango = [&](const ResultadoImpresion&) { rango = true; };
@@ -164,13 +164,13 @@ TEST_F(VentanasImpresion, PreliminarPreviewsTheRangeAndPrintsWhatThePreviewShows
         AlAbrirse<frmPreview>([&](frmPreview* p) {
             paginas = p->iNroPaginas();
             p->pMostrar(-1);
-            p->pMostrar(-1);  // no page after the last
+            p->pMostrar(-1); // no page after the last
             EXPECT_EQ(p->iNroHoja(), 1);
             p->pMostrar(0);
             vista = p->Pagina(0);
-            EXPECT_TRUE(p->Imprimir());  // PDF
+            EXPECT_TRUE(p->Imprimir()); // PDF
             imagenes = &impresas;
-            EXPECT_TRUE(p->Imprimir());  // images
+            EXPECT_TRUE(p->Imprimir()); // images
             imagenes = nullptr;
             EXPECT_EQ(p->iNroHoja(), 0);
             p->accept();
@@ -221,7 +221,7 @@ TEST_F(VentanasImpresion, PageRangeChecksInOrder)
     const struct {
         const char* desde;
         const char* hasta;
-        const char* mensaje;  // nullptr: accepted
+        const char* mensaje; // nullptr: accepted
         int de, a;
     } casos[] = {
         {" ", "1", "Ingrese página de inicio", 0, 0},
@@ -254,7 +254,7 @@ TEST_F(VentanasImpresion, PageRangeChecksInOrder)
     frmImpxPag d(3, {});
     d.txtPagDesde->setText(QString());
     d.txtPagDesde->insert(QStringLiteral("a1"));
-    EXPECT_EQ(d.txtPagDesde->text(), QString());  // letters cannot be typed
+    EXPECT_EQ(d.txtPagDesde->text(), QString()); // letters cannot be typed
 }
 
 TEST_F(VentanasImpresion, ConsistencyWindowShowsTheListAndPrintsItFramed)

@@ -55,10 +55,10 @@ protected:
                 if (p.soloActualiza)
                     continue;
                 estado.dbBase->execute(QStringLiteral("DELETE FROM PARAM WHERE Numero=? AND Argumento=?"),
-                                {QString::fromUtf8(p.numero), QString::fromUtf8(p.argumento)});
+                                       {QString::fromUtf8(p.numero), QString::fromUtf8(p.argumento)});
                 ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES (?,?,?,?)"),
-                                            {QString::fromUtf8(p.numero), QString::fromUtf8(p.argumento),
-                                             QString::fromUtf8(p.funcion), QString::fromUtf8(p.correlParam)})
+                                                   {QString::fromUtf8(p.numero), QString::fromUtf8(p.argumento),
+                                                    QString::fromUtf8(p.funcion), QString::fromUtf8(p.correlParam)})
                                 .ok());
             }
             ASSERT_TRUE(t.commit().ok());
@@ -94,9 +94,9 @@ protected:
             QStringList campos;
             for (int i = 0; i < rs->FieldCount(); ++i) {
                 const QVariant v = rs->Fields(i);
-                campos << (v.isNull() ? QStringLiteral("<null>")
-                                      : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                                       : v.toString());
+                campos << (v.isNull()                       ? QStringLiteral("<null>")
+                           : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                            : v.toString());
             }
             r << campos.join(QLatin1Char('|'));
         }

@@ -206,8 +206,8 @@ TEST_F(VentanasTest, Box519DonationsUpToFifty)
     auto w = declaracion();
     for (int i = 0; i < 49; ++i)
         ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
-                                                   "fec_donacion, ind_importa) VALUES ('519', 6, ?, 'ONG', '10.00', ?, '0')"),
-                                    {DigitoVerificador(QStringLiteral("2010000001")), QDate(2012, 1, 1).addDays(i)})
+                                                          "fec_donacion, ind_importa) VALUES ('519', 6, ?, 'ONG', '10.00', ?, '0')"),
+                                           {DigitoVerificador(QStringLiteral("2010000001")), QDate(2012, 1, 1).addDays(i)})
                         .ok());
     const QString donatario = DigitoVerificador(QStringLiteral("2010000002"));
     auto dona = [&](QDialog& d, const char* fecha) {
@@ -244,8 +244,8 @@ TEST_F(VentanasTest, ASentDeclarationOpensEveryListReadOnly)
 {
     const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
     ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
-                                               "fec_donacion, ind_importa) VALUES ('111', 6, ?, 'ACME', '10.00', '1899-01-01', '0')"),
-                                {ruc})
+                                                      "fec_donacion, ind_importa) VALUES ('111', 6, ?, 'ACME', '10.00', '1899-01-01', '0')"),
+                                       {ruc})
                     .ok());
     ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('111', 6, ?, '201201', '10.00', '0')"), {ruc}).ok());
     ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, nullptr);

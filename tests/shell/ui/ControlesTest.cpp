@@ -110,7 +110,7 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     param(QStringLiteral("679"), QStringLiteral("02"), QStringLiteral("FIDEICOMISO BANCARIO"));
     parametros.addItem(QStringLiteral("viejo"));
     LlenaComboParametro(estado, &parametros, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false);
-    ASSERT_EQ(parametros.count(), 2);  // cleared first, ordered by description
+    ASSERT_EQ(parametros.count(), 2); // cleared first, ordered by description
     EXPECT_TRUE(parametros.itemText(0).contains(QStringLiteral("BANCARIO")));
 
     QSignalSpy clics(&parametros, &QComboBox::activated);
@@ -129,7 +129,7 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     EXPECT_EQ(parametros.currentIndex(), 0);
     EXPECT_EQ(pasados(), QList<int>{0});
     SeleccionaEnCombo(&parametros, QStringLiteral("77"), 12);
-    EXPECT_EQ(parametros.currentIndex(), 1);  // no match: the last item stays selected
+    EXPECT_EQ(parametros.currentIndex(), 1); // no match: the last item stays selected
     EXPECT_EQ(pasados(), (QList<int>{0, 1}));
 
     QComboBox vacio;
@@ -139,7 +139,7 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     QComboBox agregado;
     agregado.addItem(QStringLiteral("primero"));
     CargaComboParametro(estado, &agregado, QStringLiteral("679"), QStringLiteral("*"), 50, 1);
-    EXPECT_EQ(agregado.count(), 1 + 1 + 2 + 1);  // not cleared; "", two rows, the "99" slot
+    EXPECT_EQ(agregado.count(), 1 + 1 + 2 + 1); // not cleared; "", two rows, the "99" slot
 }
 
 TEST_F(Ventanas, PaymentMethodOffersTheBanksOfList004)
@@ -209,7 +209,7 @@ TEST_F(Ventanas, ParameterLists)
         ASSERT_EQ(g->rowCount(), 3);
         EXPECT_EQ(g->shownText(0, 0), QStringLiteral("01/01/2012"));
         EXPECT_EQ(g->shownText(0, 1), QStringLiteral("3,650"));
-        EXPECT_EQ(g->gridModel()->rawValue(2, 1).toString(), QStringLiteral("0"));  // not a number reads 0
+        EXPECT_EQ(g->gridModel()->rawValue(2, 1).toString(), QStringLiteral("0")); // not a number reads 0
         EXPECT_EQ(g->gridModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fecha"));
         EXPECT_TRUE(g->isEnabled());
         EXPECT_FALSE(QApplication::overrideCursor());

@@ -146,7 +146,7 @@ TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
 {
     struct Fila {
         const char* control;
-        int boton;  // 0: no toolbar button
+        int boton; // 0: no toolbar button
         const char* ventana;
         std::optional<int> iOperacion;
         std::optional<bool> bEnviada, bListaEnviadas, bRecuperar, bOrdenModificado;

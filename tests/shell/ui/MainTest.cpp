@@ -24,7 +24,10 @@ protected:
 
 TEST_F(Arranque, RefusesToRunWithoutAVisibleHostWindow)
 {
-    struct Caso { const char* titulo; bool visible; };
+    struct Caso {
+        const char* titulo;
+        bool visible;
+    };
     const Caso casos[] = {{nullptr, false}, {"Velquora", false}, {"Velquora ", true}, {"velquora", true}};
     for (const Caso& c : casos) {
         sonda.clear();

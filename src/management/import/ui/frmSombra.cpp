@@ -203,7 +203,7 @@ void frmSombra::CmdGrabar_Click()
     if (miembros.resultado == MiembrosPersonalizado::Resultado::ErrorDescompresion) {
         QApplication::restoreOverrideCursor();
         mensaje(MsgDescomprimir(), windowTitle(), rt::MsgIcon::Critical);
-        return;  // Aceptar stays disabled: Salir and open the window again to retry
+        return; // Aceptar stays disabled: Salir and open the window again to retry
     }
     pbar1->setValue(2);
     lblbar1->setText(QStringLiteral("Verificando archivos descomprimidos"));

@@ -68,7 +68,8 @@ void abreDividendo(const PedidoVentana& p)
     }
     Frm0728* ventana = p.ventana;
     CasillasFrm0728 casillas(*ventana);
-    FrmRetenciones w(ContextoDeLaDeclaracion(estado, &casillas), estado.sModoDetalle, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
+    FrmRetenciones w(
+        ContextoDeLaDeclaracion(estado, &casillas), estado.sModoDetalle, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
     MuestraVentana(w);
 }
 

@@ -104,12 +104,11 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
 
     const int caja = lista_.casilla();
     QList<ui::GridColumn> cols;
-    cols << columna("num_doc_ret", caja == 519 ? QStringLiteral("RUC del donatario")
-                                   : caja == 522 ? QStringLiteral("Número de RUC")
-                                                 : QStringLiteral("Número de Documento"), 1500);
-    cols << columna("describe", caja == 519 ? QStringLiteral("Nombre o denominación del donatario")
-                                : (caja == 522 || ConFuente(caja)) ? QStringLiteral("Razón Social")
-                                                                   : QStringLiteral("Apellidos y Nombres / Razón social"),
+    cols << columna("num_doc_ret", caja == 519 ? QStringLiteral("RUC del donatario") : caja == 522 ? QStringLiteral("Número de RUC")
+                                                                                                   : QStringLiteral("Número de Documento"),
+                    1500);
+    cols << columna("describe", caja == 519 ? QStringLiteral("Nombre o denominación del donatario") : (caja == 522 || ConFuente(caja)) ? QStringLiteral("Razón Social")
+                                                                                                                                       : QStringLiteral("Apellidos y Nombres / Razón social"),
                     caja == 519 ? 3000 : 3500);
     ui::GridColumn monto = columna("mto_total", lista_.captionColumnaMonto(), 1800);
     monto.numberFormat = QStringLiteral("###,###,###,##0.#0");

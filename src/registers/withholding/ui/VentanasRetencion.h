@@ -12,7 +12,9 @@
 
 #include <memory>
 
-namespace ui { class Grid; }
+namespace ui {
+class Grid;
+}
 
 class QGridLayout;
 
