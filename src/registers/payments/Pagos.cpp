@@ -202,7 +202,9 @@ bool EntradaPagoBase::grabaEntrada()
         fila.clave = {{QStringLiteral("casilla"), Casilla},
                       {QStringLiteral("per_tri"), rt::Right(periodo, 4) + rt::Left(periodo, 2)},
                       {QStringLiteral("num_for"), formulario()},
-                      {QStringLiteral("num_ord"), Trim(texto(kOrden))}};
+                      // The order number as its value, as leaving the box writes it ("0011" is 11).
+                      {QStringLiteral("num_ord"), rt::IsNumeric(Trim(texto(kOrden))) ? rt::Val(Trim(texto(kOrden))).toString()
+                                                                                      : Trim(texto(kOrden))}};
     } else {
         // The row keeps the key it has, whatever the combo can show.
         fila.clave = {{QStringLiteral("casilla"), fila_.value(QStringLiteral("casilla"))},

@@ -1,0 +1,191 @@
+// Flows through the real windows, offscreen: the declaration window opens the payment and credit
+// registers of its boxes and the trust and co-owner entries of its grids; the windows are driven by
+// clicks and keys, and the totals come back into the boxes with their recalculation.
+
+#include "../../declaration/ui/Anfitrion.h"
+
+#include "registers/payments/ui/VentanasPagos.h"
+
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/ui/Grid.h"
+#include "platform/ui/MaskedBox.h"
+#include "platform/ui/TextBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456781");
+
+void Clic(QDialog& d, const QString& nombre)
+{
+    auto* b = d.findChild<QPushButton*>(nombre);
+    ASSERT_TRUE(b) << nombre.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << nombre.toStdString();
+    b->click();
+}
+
+void Escribe(QDialog& d, const QString& nombre, const QString& texto)
+{
+    auto* w = d.findChild<QLineEdit*>(nombre);
+    ASSERT_TRUE(w) << nombre.toStdString();
+    w->setFocus();
+    if (qobject_cast<ui::MaskedBox*>(w))
+        w->setCursorPosition(0);
+    Teclea(w, texto);
+}
+
+void Elige(QDialog& d, const QString& nombre, const QString& codigo)
+{
+    auto* c = d.findChild<QComboBox*>(nombre);
+    ASSERT_TRUE(c) << nombre.toStdString();
+    for (int i = 0; i < c->count(); ++i) {
+        if (c->itemText(i).startsWith(codigo)) {
+            c->setCurrentIndex(i);
+            emit c->activated(i);
+            return;
+        }
+    }
+    FAIL() << "no item " << codigo.toStdString();
+}
+
+QString Etiqueta(QDialog& d, const QString& nombre)
+{
+    auto* l = d.findChild<QLabel*>(nombre);
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+class VentanasPagosTest : public VentanaPrueba {
+protected:
+    std::unique_ptr<Frm0728> declaracion()
+    {
+        auto w = nuevaCon(kRuc);
+        for (int i : {1, 2, 3}) {
+            QWidget* chk = w->Control(QStringLiteral("chkConcepto(%1)").arg(i));
+            if (chk && chk->isEnabled())
+                QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(5, chk->height() / 2));
+        }
+        return w;
+    }
+};
+
+TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableIncomeToBox100)
+{
+    auto w = declaracion();
+    dialogos << [&](QDialog& lista) {
+        EXPECT_EQ(lista.objectName(), QStringLiteral("frmPagos"));
+        EXPECT_EQ(lista.windowTitle(), QStringLiteral("Casilla 133 - Pagos Directos de Impto a la Rta de 1era Categoría"));
+        Clic(lista, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("170"));
+        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_trib")), QStringLiteral("3,400"));
+        EXPECT_EQ(static_cast<VentanaLista&>(lista).Grid_ITF()->rowCount(), 2);
+        Clic(lista, QStringLiteral("CmdITF(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        EXPECT_EQ(det.objectName(), QStringLiteral("frmPagosDet"));
+        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("03"));
+        Elige(det, QStringLiteral("CboFormulario"), QStringLiteral("5703"));
+        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("0011"));
+        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+        Escribe(det, QStringLiteral("TxtMonto(0)"), QStringLiteral("50"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(3)"))->text(), QStringLiteral("1,000.00"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(2)"))->text(), QStringLiteral("50.00"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        // The next payment: form 5751 types the taxable income first.
+        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("04"));
+        Elige(det, QStringLiteral("CboFormulario"), QStringLiteral("5751"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)"))->text(), QStringLiteral("0.00"));
+        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("12"));
+        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+        Escribe(det, QStringLiteral("TxtMonto(3)"), QStringLiteral("2400"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)"))->text(), QStringLiteral("120.00"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        Clic(det, QStringLiteral("CmdITF(1)"));
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || mto_gravado, ' ') FROM TMP_F0731PAGOS")).toString(),
+              QStringLiteral("11:50.00:1000.00 12:120.00:2400.00"));
+    EXPECT_EQ(w->TxtValor(133)->text(), QStringLiteral("(170)"));
+    EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("3,400"));
+}
+
+TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
+{
+    auto w = declaracion();
+    dialogos << [&](QDialog& lista) {
+        EXPECT_EQ(lista.objectName(), QStringLiteral("frmFext"));
+        Clic(lista, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(static_cast<VentanaLista&>(lista).Grid_ITF()->rowCount(), 1);
+        EXPECT_EQ(static_cast<VentanaLista&>(lista).Grid_ITF()->shownText(0, 0).trimmed(), QStringLiteral("CHILE"));
+        Clic(lista, QStringLiteral("CmdITF(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        Elige(det, QStringLiteral("cboPais"), QStringLiteral("9211"));
+        EXPECT_EQ(Etiqueta(det, QStringLiteral("lblPais")), QStringLiteral("CHILE"));
+        Escribe(det, QStringLiteral("TxtMtoSaldo"), QStringLiteral("1234.5"));
+        Clic(det, QStringLiteral("CmdExtranjero(0)"));
+        Elige(det, QStringLiteral("cboPais"), QStringLiteral("9013"));
+        // Salir with a country chosen and not saved: Cancel stays, No closes.
+        mensajes.queue(rt::MsgAnswer::Cancel);
+        Clic(det, QStringLiteral("CmdExtranjero(1)"));
+        EXPECT_TRUE(det.isVisible() || det.result() == 0);
+        mensajes.queue(rt::MsgAnswer::No);
+        Clic(det, QStringLiteral("CmdExtranjero(1)"));
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(122), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(textos().filter(QStringLiteral("¿Desea guardar los cambios?")).size(), 2);
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT cod_pais || ':' || mto_retenido FROM TMP_F0731FEXT")).toString(), QStringLiteral("9211:1234.50"));
+    EXPECT_EQ(w->TxtValor(122)->text(), QStringLiteral("1,235"));
+}
+
+TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
+{
+    auto w = declaracion();
+    const QString fiduciario = DigitoVerificador(QStringLiteral("2010000001"));
+    dialogos << [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("FrmFide731"));
+        Elige(d, QStringLiteral("cboFiduciario"), QStringLiteral("06"));
+        Escribe(d, QStringLiteral("TxtNumDoc"), fiduciario);
+        Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
+        Escribe(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
+        Elige(d, QStringLiteral("CboPatrimonio"), QStringLiteral("2"));
+        Elige(d, QStringLiteral("cboFideicomiso"), QStringLiteral("1"));
+        Escribe(d, QStringLiteral("TxtMtoSaldo"), QStringLiteral("2500.75"));
+        Clic(d, QStringLiteral("CmdFideicomiso(0)"));
+        Clic(d, QStringLiteral("CmdFideicomiso(1)"));
+        return d.result();
+    };
+    w->cmdFideicomisos_Click(3);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(w->TDBGrid1()->rowCount(), 1);
+    EXPECT_EQ(w->TotalFideicomiso(), QStringLiteral("2,500.75"));
+
+    dialogos << [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmCondominio"));
+        Elige(d, QStringLiteral("CboTipo"), QStringLiteral("01"));
+        Escribe(d, QStringLiteral("TxtNumRUC"), QStringLiteral("87654321"));
+        Clic(d, QStringLiteral("cmddetalle(0)"));
+        Clic(d, QStringLiteral("cmddetalle(1)"));
+        return d.result();
+    };
+    w->cmdCondominio_Click(0);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(w->dbGridCon()->rowCount(), 1);
+    EXPECT_EQ(w->NumSuministros(), QStringLiteral("1"));
+}
+
+} // namespace
