@@ -188,4 +188,55 @@ TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
     EXPECT_EQ(w->NumSuministros(), QStringLiteral("1"));
 }
 
+TEST_F(VentanasPagosTest, SavedAndReopenedTheRegistersRowsComeBack)
+{
+    auto w = declaracion();
+    const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
+    const QStringList filas = {
+        QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('133','201203','5703','11','2012-06-15','50.00','','50.00','1000.00','0')"),
+        QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('128','201204','5709','12','2012-06-15','10.00','1.00','11.00','','0')"),
+        QStringLiteral("INSERT INTO TMP_F0731PAGCTA VALUES ('127','201202','0746','7','2011-06-15','100.00','50.00','0.00','200.00','350.00',"
+                       "'10.00','360.00','0')"),
+        QStringLiteral("INSERT INTO TMP_F0731FEXT VALUES ('122','9211','1234.50')"),
+        QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('132',3,'DS-1','0','0','40.00')"),
+        QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('540',9,'X','0','0','15.00')"),
+        QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('117',6,'%1','SELVA SA',NULL,NULL,NULL,'1234.40','1899-01-01','0')").arg(ruc),
+        QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6,'%1',1,'12345678',7,'JOYAS',1,'','5000.00')").arg(ruc),
+        QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1,'87654321')"),
+    };
+    for (const QString& f : filas)
+        ASSERT_TRUE(dbBase->execute(f).ok()) << f.toStdString();
+    auto volcado = [] {
+        QStringList r;
+        for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731FEXT", "TMP_F0731NORMAS", "TMP_F0735RETCAB", "TMP_F0731FIDEI",
+                              "TMP_F0731CONDOMI"}) {
+            auto rs = dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(t));
+            for (; rs && !rs->Eof(); rs->MoveNext()) {
+                QStringList c{QString::fromLatin1(t)};
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    c << rs->Fields(i).toString();
+                r << c.join(QLatin1Char('|'));
+            }
+        }
+        r.sort();
+        return r;
+    };
+    const QStringList antes = volcado();
+    ASSERT_EQ(antes.size(), filas.size());
+    w->Get_Fideicomiso();
+    Teclea(w->TxtValor(116), QStringLiteral("5000"));
+    QTest::mouseClick(w->Control(QStringLiteral("OptRectifica(0)")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w->Control(QStringLiteral("optSom(0)")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w->Control(QStringLiteral("OptElabora(1)")), Qt::LeftButton, {}, QPoint(5, 5));
+    w->Cmdgeneral_Click(1);
+    ASSERT_EQ(dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731PAGOS")).toInt(), 2) << textos().join('\n').toStdString();
+    w.reset();
+    iOperacion = 2;
+    sRucDeclarante = kRuc;
+    auto otra = abre();
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(otra->TDBGrid1()->rowCount(), 1);
+    EXPECT_EQ(otra->dbGridCon()->rowCount(), 1);
+}
+
 } // namespace
