@@ -7,6 +7,7 @@
 #include "registers/payments/ui/VentanasPagos.h"
 
 #include "declaration/ui/Controles.h"
+#include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
@@ -186,6 +187,33 @@ TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(w->dbGridCon()->rowCount(), 1);
     EXPECT_EQ(w->NumSuministros(), QStringLiteral("1"));
+}
+
+TEST_F(VentanasPagosTest, NonTaxableNormsFromTheBox201DialogWriteBox540AndTheDialog)
+{
+    auto w = declaracion();
+    dialogos << [&](QDialog& lista) {
+        EXPECT_EQ(lista.windowTitle(), QStringLiteral("Casilla - Otras rentas inafectas "));
+        Clic(lista, QStringLiteral("CmdITF(0)"));
+        Clic(lista, QStringLiteral("CmdITF(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        Elige(det, QStringLiteral("cboNorma"), QStringLiteral("9"));
+        Escribe(det, QStringLiteral("txtnumero"), QStringLiteral("x-1"));
+        Escribe(det, QStringLiteral("TxtMtoRetenido"), QStringLiteral("1500.40"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        Clic(det, QStringLiteral("CmdITF(1)"));
+        return det.result();
+    };
+    // A double click opens the register and copies nothing: the list itself writes the dialog's amount.
+    FrmInafectas dialogo(*w, w.get());
+    dialogo.TxtMonto_DblClick(5);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(dialogo.TxtMonto(5)->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT casilla || ':' || num_nor || ':' || mto_retenido FROM TMP_F0731NORMAS")).toString(),
+              QStringLiteral("540:X1:1500.40"));
+    EXPECT_EQ(w->TxtValor(540)->text(), QStringLiteral("1,500"));
 }
 
 TEST_F(VentanasPagosTest, SavedAndReopenedTheRegistersRowsComeBack)
