@@ -146,7 +146,8 @@ int EntradaPredio::Codigo_KeyPress(const QString& campo, int tecla, bool* siguie
     *siguiente = tecla == 13 || (tecla != 8 && largo >= 0 && texto(campo).size() >= largo);
     if (*siguiente)
         return 0;
-    return util().FiltraTeclaNombre(tecla, 0);
+    // Form and order numbers are digits: the name filter would refuse every one of them.
+    return util().FiltraTeclaAlfanumerico(tecla);
 }
 
 void EntradaPredio::Captura_Datos()

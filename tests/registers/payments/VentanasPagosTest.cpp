@@ -5,6 +5,7 @@
 #include "../../declaration/ui/Anfitrion.h"
 
 #include "registers/payments/ui/VentanasPagos.h"
+#include "registers/withholding/ui/ContextoDeclaracion.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Dialogos.h"
@@ -214,6 +215,41 @@ TEST_F(VentanasPagosTest, NonTaxableNormsFromTheBox201DialogWriteBox540AndTheDia
     EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT casilla || ':' || num_nor || ':' || mto_retenido FROM TMP_F0731NORMAS")).toString(),
               QStringLiteral("540:X1:1500.40"));
     EXPECT_EQ(w->TxtValor(540)->text(), QStringLiteral("1,500"));
+}
+
+TEST_F(VentanasPagosTest, RentedPropertyWindowsOpenedDirectly)
+{
+    auto w = declaracion();
+    ASSERT_TRUE(dbBase->tableDefs().createTable(DefinicionTablaPredios()).ok());
+    CasillasFrm0728 casillas(*w);
+    auto lista = frmPredios(ContextoDeLaDeclaracion(&casillas), w.get());
+    dialogos << [&](QDialog& l) {
+        Clic(l, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(Etiqueta(l, QStringLiteral("lblTotal_ITF")), QStringLiteral("1,000.00"));
+        Clic(l, QStringLiteral("CmdITF(3)"));
+        return l.result();
+    };
+    dialogos << [&](QDialog& det) {
+        EXPECT_EQ(det.objectName(), QStringLiteral("frmPrediosdet"));
+        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("03"));
+        Elige(det, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
+        Escribe(det, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
+        Escribe(det, QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
+        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("55"));
+        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15042012"));
+        Escribe(det, QStringLiteral("TxtMonto(0)"), QStringLiteral("120"));
+        Escribe(det, QStringLiteral("TxtMonto(1)"), QStringLiteral("10.40"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(2)"))->text(), QStringLiteral("130.40"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        EXPECT_TRUE(textos().last().endsWith(QStringLiteral("La información fue grabada satisfactoriamente. ")));
+        Clic(det, QStringLiteral("CmdITF(1)"));
+        return det.result();
+    };
+    MuestraVentana(*lista);
+    EXPECT_TRUE(dialogos.isEmpty()) << textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT mto_tot_pag || ':' || mto_trib FROM TMP_F0731PREDIO")).toString(),
+              QStringLiteral("130.40:1000.00"));
+    EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("1,000"));
 }
 
 TEST_F(VentanasPagosTest, SavedAndReopenedTheRegistersRowsComeBack)
