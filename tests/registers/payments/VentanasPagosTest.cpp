@@ -252,6 +252,45 @@ TEST_F(VentanasPagosTest, RentedPropertyWindowsOpenedDirectly)
     EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("1,000"));
 }
 
+TEST_F(VentanasPagosTest, AdvancePaymentChangedAndDeletedThroughTheList)
+{
+    auto w = declaracion();
+    for (const char* orden : {"1", "2"})
+        ASSERT_TRUE(dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731PAGCTA VALUES ('127','201202','5703',?,'2012-06-15','','','',"
+                                                   "'100.00','100.00','','100.00','1')"),
+                                    {QString::fromLatin1(orden)})
+                        .ok());
+    dialogos << [&](QDialog& lista) {
+        auto& l = static_cast<VentanaLista&>(lista);
+        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("200"));
+        l.Grid_ITF()->setCurrentRow(1);
+        Clic(lista, QStringLiteral("CmdITF(1)"));
+        EXPECT_EQ(l.lista().posicion(), 1);
+        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("400"));
+        mensajes.queue(rt::MsgAnswer::Yes);
+        Clic(lista, QStringLiteral("CmdITF(2)"));
+        EXPECT_EQ(l.Grid_ITF()->rowCount(), 1);
+        Clic(lista, QStringLiteral("CmdITF(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        EXPECT_EQ(det.objectName(), QStringLiteral("frmPagCtaDet"));
+        EXPECT_FALSE(det.findChild<QLineEdit*>(QStringLiteral("txtOrden"))->isEnabled());
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("txtOrden"))->text(), QStringLiteral("2"));
+        auto* pago = det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(3)"));
+        pago->setFocus();
+        pago->selectAll();
+        Teclea(pago, QStringLiteral("300"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(127), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || ind_importa) FROM TMP_F0731PAGCTA")).toString(),
+              QStringLiteral("1:100.00:1"));
+    EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("100"));
+}
+
 TEST_F(VentanasPagosTest, SavedAndReopenedTheRegistersRowsComeBack)
 {
     auto w = declaracion();
