@@ -110,7 +110,8 @@ void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*
     w->setKeyFilter([filtro = std::move(filtro)](int tecla) {
         bool siguiente = false;
         const int r = filtro(tecla, &siguiente);
-        if (siguiente)
+        // Enter kept by the handler moves on as well.
+        if (siguiente || r == 13)
             return 13;
         return tecla == 13 ? 0 : r;
     });

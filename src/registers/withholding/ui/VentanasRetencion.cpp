@@ -45,32 +45,62 @@ void filaBotones(QBoxLayout* l, std::initializer_list<QWidget*> botones)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// frmRet
+// The list window of the pattern
 
-frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre)
-    : VentanaRegistro(lista_, padre), lista_(ctx, sCasilla, [this](ListaPagadores& l) { abreEntrada(l); })
+VentanaLista::VentanaLista(ListaRegistro& lista, QWidget* padre) : VentanaRegistro(lista, padre), lista_(lista) {}
+
+void VentanaLista::armaVentana(const QString& nombreGrid, const QString& etiquetaTotal)
 {
-    setObjectName(QStringLiteral("frmRet"));
+    const DescripcionLista& d = lista_.descripcion();
     auto* raiz = new QVBoxLayout(this);
     QGroupBox* f = marco(QStringLiteral("Frame6"), this);
     raiz->addWidget(f);
-    auto* g = new QGridLayout(f);
-    g->addWidget(etiqueta(QStringLiteral("lblNum"), f), 0, 0);
-    g->addWidget(etiqueta(QStringLiteral("Label1"), f), 0, 1, 1, 3);
+    disposicion_ = new QGridLayout(f);
     grid_ = new ui::Grid(f);
-    grid_->setObjectName(QStringLiteral("Grid_Dividendos"));
-    g->addWidget(grid_, 1, 0, 1, 4);
-    g->addWidget(etiqueta(QStringLiteral("LblCtd_Retenciones"), f), 2, 0);
-    g->addWidget(etiqueta(QStringLiteral("lbIng"), f), 2, 2, Qt::AlignRight);
-    QLabel* total = etiqueta(QStringLiteral("LblTotal_Retencion"), f);
+    grid_->setObjectName(nombreGrid);
+    disposicion_->addWidget(grid_, 1, 0, 1, 4);
+    disposicion_->addWidget(etiqueta(d.etiquetaCantidad, f), 2, 0);
+    disposicion_->addWidget(etiqueta(etiquetaTotal, f), 2, 2, Qt::AlignRight);
+    QLabel* total = etiqueta(d.etiquetaTotal, f);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total->setFrameShape(QFrame::Box);
     total->setMinimumWidth(140);
-    g->addWidget(total, 2, 3);
-    QList<QWidget*> botones;
+    disposicion_->addWidget(total, 2, 3);
+    QList<QWidget*> b;
     for (int i = 0; i < 4; ++i)
-        botones << boton(QStringLiteral("CmdDividendos(%1)").arg(i), this, [this, i] { lista_.CmdDividendos_Click(i); });
-    filaBotones(raiz, {botones[0], botones[1], botones[2], botones[3]});
+        b << boton(d.boton + QStringLiteral("(%1)").arg(i), this, [this, i] { lista_.CmdITF_Click(i); });
+    filaBotones(raiz, {b[0], b[1], b[2], b[3]});
+    connect(grid_, &ui::Grid::currentRowChanged, this, [this](int fila) {
+        if (fila >= 0)
+            lista_.setPosicion(fila);
+    });
+    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this] { actua([this] { lista_.Grid_DblClick(); }); });
+}
+
+void VentanaLista::refleja()
+{
+    VentanaRegistro::refleja();
+    if (!grid_)
+        return;
+    if (version_ != lista_.version()) {
+        version_ = lista_.version();
+        grid_->setRows(lista_.campos(), lista_.filas());
+    }
+    if (grid_->currentRow() != lista_.posicion() && lista_.posicion() >= 0)
+        grid_->setCurrentRow(lista_.posicion());
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmRet
+
+frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre)
+    : VentanaLista(lista_, padre), lista_(ctx, sCasilla, [this](ListaPagadores& l) { abreEntrada(l); })
+{
+    setObjectName(QStringLiteral("frmRet"));
+    armaVentana(QStringLiteral("Grid_Dividendos"), QStringLiteral("lbIng"));
+    QGroupBox* f = static_cast<QGroupBox*>(control(QStringLiteral("Frame6")));
+    disposicion()->addWidget(etiqueta(QStringLiteral("lblNum"), f), 0, 0);
+    disposicion()->addWidget(etiqueta(QStringLiteral("Label1"), f), 0, 1, 1, 3);
 
     const int caja = lista_.casilla();
     QList<ui::GridColumn> cols;
@@ -100,27 +130,11 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
                                     ConFuente(caja));
     fuente.valueItems = lista_.CargarDesFuente();
     cols << fuente;
-    grid_->setColumns(cols);
-    connect(grid_, &ui::Grid::currentRowChanged, this, [this](int fila) {
-        if (fila >= 0)
-            lista_.setPosicion(fila);
-    });
-    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this] { actua([this] { lista_.Grid_Dividendos_DblClick(); }); });
+    grid()->setColumns(cols);
 
     lista_.Form_Load();
     refleja();
     resize(760, 420);
-}
-
-void frmRet::refleja()
-{
-    VentanaRegistro::refleja();
-    if (version_ != lista_.version()) {
-        version_ = lista_.version();
-        grid_->setRows(lista_.campos(), lista_.filas());
-    }
-    if (grid_->currentRow() != lista_.posicion() && lista_.posicion() >= 0)
-        grid_->setCurrentRow(lista_.posicion());
 }
 
 void frmRet::abreEntrada(ListaPagadores& l)

@@ -14,20 +14,42 @@
 
 namespace ui { class Grid; }
 
+class QGridLayout;
+
+// The list window of the register pattern over a ListaRegistro: the frame, the grid of the box's
+// rows, the count and total labels and the four buttons, named as the instance names them. An
+// instance builds it with armaVentana once its list exists and gives the grid its columns.
+class VentanaLista : public VentanaRegistro {
+    Q_OBJECT
+public:
+    VentanaLista(ListaRegistro& lista, QWidget* padre);
+    ui::Grid* grid() const { return grid_; }
+    void refleja() override;
+
+protected:
+    // Builds the controls; nombreGrid and etiquetaTotal are the instance's control names.
+    void armaVentana(const QString& nombreGrid, const QString& etiquetaTotal);
+    // The frame's layout (row 0 is free for the instance's own labels).
+    QGridLayout* disposicion() const { return disposicion_; }
+
+private:
+    ListaRegistro& lista_;
+    ui::Grid* grid_ = nullptr;
+    QGridLayout* disposicion_ = nullptr;
+    int version_ = -1;
+};
+
 // frmRet: the payers of one box.
-class frmRet : public VentanaRegistro {
+class frmRet : public VentanaLista {
     Q_OBJECT
 public:
     frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre = nullptr);
     ListaPagadores& lista() { return lista_; }
-    ui::Grid* Grid_Dividendos() const { return grid_; }
-    void refleja() override;
+    ui::Grid* Grid_Dividendos() const { return grid(); }
 
 private:
     void abreEntrada(ListaPagadores& lista);
     ListaPagadores lista_;
-    ui::Grid* grid_ = nullptr;
-    int version_ = -1;
 };
 
 // frmRetCab: one payer with its lines.
