@@ -88,7 +88,7 @@ TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableInco
         Clic(lista, QStringLiteral("CmdITF(0)"));
         EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("170"));
         EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_trib")), QStringLiteral("3,400"));
-        EXPECT_EQ(static_cast<VentanaLista&>(lista).Grid_ITF()->rowCount(), 2);
+        EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->rowCount(), 2);
         Clic(lista, QStringLiteral("CmdITF(3)"));
         return lista.result();
     };
@@ -128,8 +128,8 @@ TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
     dialogos << [&](QDialog& lista) {
         EXPECT_EQ(lista.objectName(), QStringLiteral("frmFext"));
         Clic(lista, QStringLiteral("CmdITF(0)"));
-        EXPECT_EQ(static_cast<VentanaLista&>(lista).Grid_ITF()->rowCount(), 1);
-        EXPECT_EQ(static_cast<VentanaLista&>(lista).Grid_ITF()->shownText(0, 0).trimmed(), QStringLiteral("CHILE"));
+        EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->rowCount(), 1);
+        EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->shownText(0, 0).trimmed(), QStringLiteral("CHILE"));
         Clic(lista, QStringLiteral("CmdITF(3)"));
         return lista.result();
     };
@@ -261,7 +261,7 @@ TEST_F(VentanasPagosTest, AdvancePaymentChangedAndDeletedThroughTheList)
                                     {QString::fromLatin1(orden)})
                         .ok());
     dialogos << [&](QDialog& lista) {
-        auto& l = static_cast<VentanaLista&>(lista);
+        auto& l = static_cast<VentanaListaPagos&>(lista);
         EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("200"));
         l.Grid_ITF()->setCurrentRow(1);
         Clic(lista, QStringLiteral("CmdITF(1)"));

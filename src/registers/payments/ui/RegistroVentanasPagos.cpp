@@ -17,7 +17,7 @@
 
 namespace {
 
-using Lista = std::function<std::unique_ptr<VentanaLista>(const ContextoRegistro&, const PedidoVentana&)>;
+using Lista = std::function<std::unique_ptr<VentanaListaPagos>(const ContextoRegistro&, const PedidoVentana&)>;
 
 AbridorVentana abridorLista(Lista crea)
 {

@@ -63,10 +63,10 @@ QString periodoMostrado(const QString& t)
 // ---------------------------------------------------------------------------------------------
 // The list window
 
-VentanaLista::VentanaLista(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
-                           const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, AbreEntrada abrir,
-                           QWidget* padre)
-    : VentanaRegistro(lista_, padre),
+VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
+                                     const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, AbreEntrada abrir,
+                                     QWidget* padre)
+    : VentanaLista(lista_, padre),
       lista_(ctx,
              [&d, this, abrir] {
                  d.abrirEntrada = [this, abrir](ListaRegistro& l, const QString& modo) {
@@ -79,73 +79,38 @@ VentanaLista::VentanaLista(const QString& nombre, const ContextoRegistro& ctx, D
              sCasilla)
 {
     setObjectName(nombre);
-    auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f = marco(QStringLiteral("Frame6"), this);
-    raiz->addWidget(f);
-    auto* g = new QGridLayout(f);
-    grid_ = new ui::Grid(f);
-    grid_->setObjectName(QStringLiteral("Grid_ITF"));
-    g->addWidget(grid_, 0, 0, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("LblCtd_ITF"), f), 1, 0);
-    g->addWidget(etiqueta(QStringLiteral("Label12"), f), 1, 1, Qt::AlignRight);
-    for (const char* n : {"lblTotal_ITF", "lblTotal_trib"}) {
-        QLabel* total = etiqueta(QString::fromLatin1(n), f);
-        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        total->setFrameShape(QFrame::Box);
-        total->setMinimumWidth(140);
-    }
-    g->addWidget(control(QStringLiteral("lblTotal_ITF")), 1, 2);
-    g->addWidget(etiqueta(QStringLiteral("Label100"), f), 2, 1, Qt::AlignRight);
-    g->addWidget(control(QStringLiteral("lblTotal_trib")), 2, 2);
-    QList<QWidget*> b;
-    for (int i = 0; i < 4; ++i)
-        b << boton(QStringLiteral("CmdITF(%1)").arg(i), this, [this, i] { lista_.CmdITF_Click(i); });
-    filaBotones(raiz, b);
+    armaVentana(QStringLiteral("Grid_ITF"), QStringLiteral("Label12"));
+    auto* f = static_cast<QGroupBox*>(control(QStringLiteral("Frame6")));
+    disposicion()->addWidget(etiqueta(QStringLiteral("Label100"), f), 3, 2, Qt::AlignRight);
+    QLabel* trib = etiqueta(QStringLiteral("lblTotal_trib"), f);
+    trib->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    trib->setFrameShape(QFrame::Box);
+    disposicion()->addWidget(trib, 3, 3);
     for (const char* n : {"Label100", "lblTotal_trib"})
         lista_.setVisible(QString::fromLatin1(n), false);
     for (auto it = textos.constBegin(); it != textos.constEnd(); ++it) {
-        if (it.key().startsWith(QLatin1Char('-')))
-            lista_.setVisible(it.key().mid(1), false);
-        else if (it.key().startsWith(QLatin1Char('+')))
+        if (it.key().startsWith(QLatin1Char('+')))
             lista_.setVisible(it.key().mid(1), true);
         else
             lista_.setTexto(it.key(), it.value());
     }
-    grid_->setColumns(columnas);
-    const int colPeriodo = [&columnas] {
-        for (int i = 0; i < columnas.size(); ++i)
-            if (columnas.at(i).field == QLatin1String("periodo"))
-                return i;
-        return -1;
-    }();
-    grid_->setCellFormatter([colPeriodo](int, int c, const QVariant&, const QString& texto) {
-        return c == colPeriodo ? periodoMostrado(texto) : texto;
+    grid()->setColumns(columnas);
+    int colPeriodo = -1;
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas.at(i).field == QLatin1String("periodo"))
+            colPeriodo = i;
+    grid()->setCellFormatter([colPeriodo](int, int col, const QVariant&, const QString& texto) {
+        return col == colPeriodo ? periodoMostrado(texto) : texto;
     });
-    connect(grid_, &ui::Grid::currentRowChanged, this, [this](int r) {
-        if (r >= 0)
-            lista_.setPosicion(r);
-    });
-    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this] { actua([this] { lista_.Grid_DblClick(); }); });
     lista_.ayuda = 1042;
     lista_.Form_Load();
     refleja();
     resize(760, 400);
 }
 
-void VentanaLista::refleja()
-{
-    VentanaRegistro::refleja();
-    if (version_ != lista_.version()) {
-        version_ = lista_.version();
-        grid_->setRows(lista_.campos(), lista_.filas());
-    }
-    if (lista_.posicion() >= 0 && grid_->currentRow() != lista_.posicion())
-        grid_->setCurrentRow(lista_.posicion());
-}
-
 namespace {
 template <class Ventana>
-VentanaLista::AbreEntrada entradaDe()
+VentanaListaPagos::AbreEntrada entradaDe()
 {
     return [](ListaRegistro& l, bool nuevo, QWidget* padre) {
         Ventana w(l, nuevo, padre);
@@ -154,7 +119,7 @@ VentanaLista::AbreEntrada entradaDe()
 }
 } // namespace
 
-std::unique_ptr<VentanaLista> frmPagos(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre)
+std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre)
 {
     const bool c133 = sCasilla == QLatin1String("133");
     const char* cat = c133 ? "1era" : sCasilla == QLatin1String("358") ? "2da" : "5ta";
@@ -172,11 +137,11 @@ std::unique_ptr<VentanaLista> frmPagos(const ContextoRegistro& ctx, const QStrin
         textos.insert(QStringLiteral("+Label100"), {});
         textos.insert(QStringLiteral("+lblTotal_trib"), {});
     }
-    return std::make_unique<VentanaLista>(QStringLiteral("frmPagos"), ctx, DescripcionPagos(sCasilla), sCasilla, cols, textos,
+    return std::make_unique<VentanaListaPagos>(QStringLiteral("frmPagos"), ctx, DescripcionPagos(sCasilla), sCasilla, cols, textos,
                                           entradaDe<frmPagosDet>(), padre);
 }
 
-std::unique_ptr<VentanaLista> frmPagCta(const ContextoRegistro& ctx, QWidget* padre)
+std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidget* padre)
 {
     const QList<ui::GridColumn> cols = {
         columna("periodo", u8("Período"), 900), columna("num_for", QStringLiteral("Formulario"), 1000),
@@ -184,32 +149,32 @@ std::unique_ptr<VentanaLista> frmPagCta(const ContextoRegistro& ctx, QWidget* pa
         monto("mto_sal", QStringLiteral("Saldo a Favor")), monto("mto_com", u8("Compensación")), monto("mto_otr", u8("Otros Créditos")),
         monto("mto_sin_int", QStringLiteral("Pagos sin intereses")), monto("mto_trib", QStringLiteral("Total")),
         monto("mto_int", QStringLiteral("Intereses")), monto("mto_tot_pag", QStringLiteral("Pago Total"))};
-    return std::make_unique<VentanaLista>(
+    return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmPagCta"), ctx, DescripcionPagCta(), QStringLiteral("127"), cols,
         QMap<QString, QString>{{QStringLiteral("Frame6"), u8("Detalle de Pagos Directos de Impto a la Rta de 4ta Categoría.")},
                                {QStringLiteral("Label12"), QStringLiteral("Total monto pagado")}},
         entradaDe<frmPagCtaDet>(), padre);
 }
 
-std::unique_ptr<VentanaLista> frmFext(const ContextoRegistro& ctx, QWidget* padre)
+std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget* padre)
 {
     ui::GridColumn pais = columna("cod_pais", u8("País"), 3000);
     pais.valueItems = DescripcionesParametro(QStringLiteral("976"));
     const QList<ui::GridColumn> cols = {pais, monto("mto_retenido", QStringLiteral("Monto del Impuesto"))};
-    return std::make_unique<VentanaLista>(
+    return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmFext"), ctx, DescripcionFext(), QStringLiteral("122"), cols,
         QMap<QString, QString>{{QStringLiteral("Frame6"), u8("Detalle del crédito")}, {QStringLiteral("Label12"), QStringLiteral("Total : ")}},
         entradaDe<frmFextdet>(), padre);
 }
 
-std::unique_ptr<VentanaLista> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
+std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
                                        std::function<void(const QString&)> escribeInafectas, QWidget* padre)
 {
     ui::GridColumn tipo = columna("tip_nor", QStringLiteral("Tipo de norma"), 2200);
     tipo.valueItems = DescripcionesParametro(QStringLiteral("833"));
     const QList<ui::GridColumn> cols = {tipo, columna("num_nor", u8("Número"), 1800), columna("anno_nor", u8("Año "), 700),
                                         columna("art_nor", u8("Artículo"), 800), monto("mto_retenido", QStringLiteral("Monto"))};
-    auto w = std::make_unique<VentanaLista>(
+    auto w = std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmNorma"), ctx, DescripcionNorma(sCasilla, std::move(escribeInafectas)), sCasilla, cols,
         QMap<QString, QString>{{QStringLiteral("Frame6"), TextosDeNorma(sCasilla).marco},
                                {QStringLiteral("Label12"), u8("Total  Crédito:")}},
@@ -218,18 +183,18 @@ std::unique_ptr<VentanaLista> frmNorma(const ContextoRegistro& ctx, const QStrin
     return w;
 }
 
-std::unique_ptr<VentanaLista> FrmAmazonia(const ContextoRegistro& ctx, QWidget* padre)
+std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWidget* padre)
 {
     QList<ui::GridColumn> cols = {columna("num_doc_ret", QStringLiteral("RUC del beneficiario"), 1500),
                                   columna("describe", u8("Apellidos y nombres, denominación o razón social del beneficiario"), 4000),
                                   monto("mto_total", QStringLiteral("   Monto Invertido"))};
     cols[2].numberFormat = QStringLiteral("#,###,###,##0.00");
-    return std::make_unique<VentanaLista>(QStringLiteral("FrmAmazonia"), ctx, DescripcionAmazonia(), QStringLiteral("117"), cols,
+    return std::make_unique<VentanaListaPagos>(QStringLiteral("FrmAmazonia"), ctx, DescripcionAmazonia(), QStringLiteral("117"), cols,
                                           QMap<QString, QString>{{QStringLiteral("Label12"), QStringLiteral("Total Monto Invertido")}},
                                           entradaDe<FrmDetAmazonia>(), padre);
 }
 
-std::unique_ptr<VentanaLista> frmPredios(const ContextoRegistro& ctx, QWidget* padre)
+std::unique_ptr<VentanaListaPagos> frmPredios(const ContextoRegistro& ctx, QWidget* padre)
 {
     ui::GridColumn tipo = columna("tip_doc", QStringLiteral("Tipo de Documento"), 1800);
     tipo.valueItems = DescripcionesParametro(QStringLiteral("044"));
@@ -239,7 +204,7 @@ std::unique_ptr<VentanaLista> frmPredios(const ContextoRegistro& ctx, QWidget* p
                                         columna("fec_pago", QStringLiteral("Fecha de pago"), 1200, QStringLiteral("dd/mm/yyyy")),
                                         monto("mto_sin_int", QStringLiteral("Monto pago sin intereses")), monto("mto_int", QStringLiteral("Intereses")),
                                         monto("mto_tot_pag", QStringLiteral("Pago Total")), monto("mto_trib", QStringLiteral("Monto Pagos  /0.12"))};
-    return std::make_unique<VentanaLista>(
+    return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmPredios"), ctx, DescripcionPredios(), QStringLiteral("100"), cols,
         QMap<QString, QString>{{QStringLiteral("Frame6"), QStringLiteral("Detalle Predios o bienes muebles arrendados, subarrendados o cedidos")},
                                {QStringLiteral("Label12"), QStringLiteral("Total :")}},

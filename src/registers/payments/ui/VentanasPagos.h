@@ -10,6 +10,7 @@
 #include "registers/payments/Predios.h"
 
 #include "registers/withholding/ui/VentanaRegistro.h"
+#include "registers/withholding/ui/VentanasRetencion.h"
 
 #include "platform/ui/Grid.h"
 
@@ -18,33 +19,31 @@
 class QGridLayout;
 class QGroupBox;
 
-// A register's list: Frame6 with the grid, count and total labels, and CmdITF 0 to 3.
-class VentanaLista : public VentanaRegistro {
+// A register's list over the pattern's list window: Frame6 with the grid, the count and total
+// labels (a second total for box 133), and CmdITF 0 to 3.
+class VentanaListaPagos : public VentanaLista {
     Q_OBJECT
 public:
     // abrir: shows the entry window for a new row (true) or the current one (false) over `padre`.
     using AbreEntrada = std::function<void(ListaRegistro&, bool nuevo, QWidget* padre)>;
-    VentanaLista(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
-                 const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, AbreEntrada abrir,
-                 QWidget* padre = nullptr);
+    VentanaListaPagos(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
+                      const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, AbreEntrada abrir,
+                      QWidget* padre = nullptr);
     ListaRegistro& lista() { return lista_; }
-    ui::Grid* Grid_ITF() const { return grid_; }
-    void refleja() override;
+    ui::Grid* Grid_ITF() const { return grid(); }
 
 private:
     ListaRegistro lista_;
-    ui::Grid* grid_ = nullptr;
-    int version_ = -1;
 };
 
 // The list windows of each register.
-std::unique_ptr<VentanaLista> frmPagos(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre);
-std::unique_ptr<VentanaLista> frmPagCta(const ContextoRegistro& ctx, QWidget* padre);
-std::unique_ptr<VentanaLista> frmFext(const ContextoRegistro& ctx, QWidget* padre);
-std::unique_ptr<VentanaLista> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
+std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre);
+std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidget* padre);
+std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget* padre);
+std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
                                        std::function<void(const QString&)> escribeInafectas, QWidget* padre);
-std::unique_ptr<VentanaLista> FrmAmazonia(const ContextoRegistro& ctx, QWidget* padre);
-std::unique_ptr<VentanaLista> frmPredios(const ContextoRegistro& ctx, QWidget* padre);
+std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWidget* padre);
+std::unique_ptr<VentanaListaPagos> frmPredios(const ContextoRegistro& ctx, QWidget* padre);
 
 // Shared building blocks of the entry dialogs.
 class VentanaEntrada : public VentanaRegistro {
