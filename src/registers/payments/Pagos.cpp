@@ -200,12 +200,17 @@ bool EntradaPagoBase::grabaEntrada()
     fila.tabla = tabla();
     if (nuevo()) {
         const QString periodo = texto(kPeriodo);
-        fila.clave = {{QStringLiteral("casilla"), Casilla},
-                      {QStringLiteral("per_tri"), rt::Right(periodo, 4) + rt::Left(periodo, 2)},
+        fila.clave = {{QStringLiteral("per_tri"), rt::Right(periodo, 4) + rt::Left(periodo, 2)},
                       {QStringLiteral("num_for"), formulario()},
                       // The order number as its value, as leaving the box writes it ("0011" is 11).
                       {QStringLiteral("num_ord"), rt::IsNumeric(Trim(texto(kOrden))) ? rt::Val(Trim(texto(kOrden))).toString()
                                                                                      : Trim(texto(kOrden))}};
+        // The box is part of the duplicate test where the table holds several boxes.
+        const QPair<QString, QVariant> caja{QStringLiteral("casilla"), Casilla};
+        if (duplicadoPorCasilla())
+            fila.clave.prepend(caja);
+        else
+            fila.soloNueva << caja;
     } else {
         // The row keeps the key it has, whatever the combo can show.
         fila.clave = {{QStringLiteral("casilla"), fila_.value(QStringLiteral("casilla"))},

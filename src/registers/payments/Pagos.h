@@ -58,6 +58,9 @@ protected:
     // The data fields of the row (amounts, date, ind_importa).
     virtual Condiciones datos() const = 0;
     virtual QString mensajePeriodo() const = 0;
+    // The duplicate test of a new row counts the rows of its box only (the advance payments count
+    // every row of their table).
+    virtual bool duplicadoPorCasilla() const { return true; }
     // The rules of the key ("NUEVO" only) and of the date.
     bool validaClave();
     bool validaFecha();
@@ -118,5 +121,6 @@ protected:
     QString tabla() const override { return QString::fromLatin1(kTablaPagCta); }
     Condiciones datos() const override;
     QString mensajePeriodo() const override;
+    bool duplicadoPorCasilla() const override { return false; }
     void habilitaCreditos(bool vaciar);
 };

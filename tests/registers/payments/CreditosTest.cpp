@@ -189,14 +189,16 @@ TEST_F(CreditosTest, AmazonLinesShareThePayerTableUnderTheirBox)
     EXPECT_EQ(l->cantidadFilas(), 0);
     l->CmdITF_Click(3);
     EXPECT_EQ(casillas.textos.value(117), QString());
+    QString foco;
     auto nueva = [&](const QString& numero, const char* nombre, const char* monto) {
         EntradaAmazonia e(*l, true);
         e.Form_Load();
         e.setTexto(QStringLiteral("TxtNumRUC"), numero);
-        e.setTexto(QStringLiteral("txtNombre(3)"), QString::fromLatin1(nombre));
+        e.setTexto(QStringLiteral("txtNombre(3)"), QString::fromUtf8(nombre));
         e.setTexto(QStringLiteral("TxtMtoRetenido"), QString::fromLatin1(monto));
         mensajes.shown.clear();
         e.CmdITF_Click(0);
+        foco = e.foco;
         return textos();
     };
     // A RUC the box-107 payer uses is no duplicate here.
@@ -205,14 +207,27 @@ TEST_F(CreditosTest, AmazonLinesShareThePayerTableUnderTheirBox)
     EXPECT_EQ(l->texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("1,334"));
     QString malo = Ruc(QStringLiteral("2010000003"));
     malo[10] = QChar(u'0' + (malo[10].digitValue() + 1) % 10);
-    EXPECT_EQ(nueva(ruc, "X", "1"), QStringList{QStringLiteral("Los datos que desea registrar ya fueron ingresados. ")});
-    EXPECT_EQ(nueva(ctx.sRucDeclarante, "X", "1"), QStringList{QStringLiteral("El RUC del beneficiario no debe ser igual al RUC del declarante ")});
-    EXPECT_EQ(nueva(QStringLiteral("2010000001"), "X", "1"),
-              QStringList{QStringLiteral("La longitud del RUC del beneficiario debe ser de once dígitos")});
-    // A wrong check digit and an empty name: two messages, nothing written.
-    EXPECT_EQ(nueva(malo, "", "1"),
-              (QStringList{QStringLiteral("El RUC del beneficiario no es válido"), QStringLiteral("Debe ingresar la razón social")}));
-    EXPECT_EQ(nueva(Ruc(QStringLiteral("2010000004")), "X", "0.00"), QStringList{QStringLiteral("Debe registrar el Monto Invertido :")});
+    struct Caso {
+        QString ruc;
+        const char* nombre;
+        const char* monto;
+        QStringList mensajes;
+        const char* foco;
+    };
+    const QList<Caso> casos = {
+        {QString(), "X", "1", {QStringLiteral("Registre el RUC del beneficiario")}, "TxtNumRUC"},
+        {ruc, "X", "1", {QStringLiteral("Los datos que desea registrar ya fueron ingresados. ")}, "TxtNumRUC"},
+        {ctx.sRucDeclarante, "X", "1", {QStringLiteral("El RUC del beneficiario no debe ser igual al RUC del declarante ")}, "TxtNumRUC"},
+        {QStringLiteral("2010000001"), "X", "1", {QStringLiteral("La longitud del RUC del beneficiario debe ser de once dígitos")}, "TxtNumRUC"},
+        // A wrong check digit and an empty name: two messages, nothing written.
+        {malo, "", "1", {QStringLiteral("El RUC del beneficiario no es válido"), QStringLiteral("Debe ingresar la razón social")}, "txtNombre(3)"},
+        {Ruc(QStringLiteral("2010000004")), "X", "0.00", {QStringLiteral("Debe registrar el Monto Invertido :")}, "TxtMtoRetenido"},
+        {Ruc(QStringLiteral("2010000004")), "X", "12345678901", {QStringLiteral("Registre como máximo 10 enteros y 2 decimales")}, "TxtMtoRetenido"},
+    };
+    for (const Caso& k : casos) {
+        EXPECT_EQ(nueva(k.ruc, k.nombre, k.monto), k.mensajes) << k.foco;
+        EXPECT_EQ(foco, QString::fromLatin1(k.foco)) << k.mensajes.value(0).toStdString();
+    }
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0735RETCAB")), 3);
     l->CmdITF_Click(3);
     EXPECT_EQ(casillas.textos.value(117), QStringLiteral("(1,334)"));
@@ -222,6 +237,48 @@ TEST_F(CreditosTest, AmazonLinesShareThePayerTableUnderTheirBox)
     elimina(*l);
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla FROM TMP_F0735RETCAB ORDER BY casilla")),
               (QStringList{QStringLiteral("107"), QStringLiteral("117")}));
+}
+
+TEST_F(CreditosTest, KeysReadFromStoredRowsAreBoundInEditsAndDeletes)
+{
+    // Rows read from elsewhere may carry any text in their key.
+    const QString raro = QStringLiteral("A' OR '1'='1");
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('157',1,?,'0','0','1.00')"), {raro});
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('157',1,'B','0','0','2.00')"));
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731FEXT VALUES ('122',?,'3.00')"), {QStringLiteral("9'1")});
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731FEXT VALUES ('122','9013','4.00')"));
+    auto normas = lista(DescripcionNorma(QStringLiteral("157")), QStringLiteral("157"));
+    ASSERT_EQ(normas->valorActual(QStringLiteral("num_nor")).toString(), raro);
+    {
+        EntradaNorma e(*normas, false);
+        e.Form_Load();
+        EXPECT_EQ(e.texto(QStringLiteral("txtnumero")), raro);
+        e.setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("9"));
+        e.CmdITF_Click(0);
+        EXPECT_TRUE(e.cerrada);
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_nor, mto_retenido FROM TMP_F0731NORMAS ORDER BY mto_retenido")),
+              (QStringList{QStringLiteral("B|2.00"), raro + QStringLiteral("|9.00")}));
+    normas->Get_RET();
+    normas->setPosicion(normas->valorActual(QStringLiteral("num_nor")).toString() == raro ? 0 : 1);
+    elimina(*normas);
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_nor FROM TMP_F0731NORMAS")), QStringList{QStringLiteral("B")});
+
+    auto fext = lista(DescripcionFext(), QStringLiteral("122"));
+    fext->setPosicion(fext->valorActual(QStringLiteral("cod_pais")).toString() == QStringLiteral("9'1") ? 0 : 1);
+    {
+        EntradaFext e(*fext, false);
+        e.Form_Load();
+        EXPECT_EQ(e.textoCombo(QStringLiteral("cboPais")), QStringLiteral("9'1"));
+        e.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("30"));
+        e.CmdExtranjero_Click(0);
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT cod_pais, mto_retenido FROM TMP_F0731FEXT ORDER BY mto_retenido")),
+              (QStringList{QStringLiteral("9'1|30.00"), QStringLiteral("9013|4.00")}));
+    fext->Get_RET();
+    fext->setPosicion(fext->valorActual(QStringLiteral("cod_pais")).toString() == QStringLiteral("9'1") ? 0 : 1);
+    elimina(*fext);
+    EXPECT_EQ(filas(QStringLiteral("SELECT cod_pais FROM TMP_F0731FEXT")), QStringList{QStringLiteral("9013")});
 }
 
 } // namespace

@@ -140,16 +140,30 @@ TEST_F(EntradasTest, CoOwnerChecksAndTheLimitOfFifty)
             e.CboTipo_Click();
         e.setTexto(QStringLiteral("TxtNumRUC"), numero);
         mensajes.shown.clear();
+        e.foco.clear();
         e.cmddetalle_Click(0);
         return ultimo();
     };
     QString malo = Ruc(QStringLiteral("2010000003"));
     malo[10] = QChar(u'0' + (malo[10].digitValue() + 1) % 10);
-    EXPECT_EQ(agrega("06", ctx.sRucDeclarante), QStringLiteral("El RUC es igual al del declarante"));
-    EXPECT_EQ(agrega("06", QStringLiteral("2010000001")), QStringLiteral("La longitud del RUC no es válida"));
-    EXPECT_EQ(agrega("06", malo), QStringLiteral("El número de RUC no es válido"));
-    EXPECT_EQ(agrega("01", QStringLiteral("1234567")), QStringLiteral("La longitud del documento  no es válida"));
-    EXPECT_EQ(agrega("", QStringLiteral("1")), QStringLiteral("Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal"));
+    struct Caso {
+        const char* tipo;
+        QString numero;
+        const char* mensaje;
+        const char* foco;
+    };
+    const QList<Caso> casos = {
+        {"06", ctx.sRucDeclarante, "El RUC es igual al del declarante", "TxtNumRUC"},
+        {"06", QStringLiteral("2010000001"), "La longitud del RUC no es válida", "TxtNumRUC"},
+        {"06", malo, "El número de RUC no es válido", "TxtNumRUC"},
+        {"01", QStringLiteral("1234567"), "La longitud del documento  no es válida", "TxtNumRUC"},
+        {"", QStringLiteral("1"), "Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal", "CboTipo"},
+    };
+    for (const Caso& k : casos) {
+        EXPECT_EQ(agrega(k.tipo, k.numero), QString::fromUtf8(k.mensaje));
+        EXPECT_EQ(e.foco, QString::fromLatin1(k.foco)) << k.mensaje;
+        EXPECT_EQ(e.texto(QStringLiteral("TxtNumRUC")), k.numero); // what was typed stays
+    }
     EXPECT_EQ(agrega("07", QStringLiteral("AB123")), QStringLiteral("La información fue grabada satisfactoriamente. "));
     EXPECT_EQ(etiqueta, QStringLiteral("1 Registro(s)"));
     EXPECT_EQ(agrega("07", QStringLiteral("AB123")), QStringLiteral("Ya se ingresó el condómino y/o Sociedad Conyugal"));
@@ -240,37 +254,92 @@ TEST_F(EntradasTest, RentedPropertyKeepsCentsAndWritesBox100)
 TEST_F(EntradasTest, RentedPropertyChecks)
 {
     auto l = lista(DescripcionPredios(), QStringLiteral("100"));
+    struct Predio {
+        QString tipo = QStringLiteral("01"), numero = QStringLiteral("12345678"), periodo = QStringLiteral("03/2012"),
+                fecha = QStringLiteral("15/04/2012"), formulario = QStringLiteral("1683"), orden = QStringLiteral("1"),
+                sinInt = QStringLiteral("10"), interes = QStringLiteral("0");
+    };
+    QString malo = Ruc(QStringLiteral("2010000003"));
+    malo[10] = QChar(u'0' + (malo[10].digitValue() + 1) % 10);
     struct Caso {
-        const char* periodo;
-        const char* fecha;
-        const char* orden;
-        const char* sinInt;
+        std::function<void(Predio&)> cambio;
         const char* mensaje;
         const char* foco;
     };
-    const Caso casos[] = {
-        {"13/2012", "15/04/2012", "1", "10", "¡El Período tributario no es Válido! ", "MkePeriodo"},
-        {"03/2012", "02/02/2013", "1", "10", "La fecha es mayor a la fecha del sistema", "MskFecPag"},
-        {"03/2012", "31/12/2011", "1", "10", "La fecha no es válida", "MskFecPag"},
-        {"03/2012", "15/04/2012", "", "10", "Debe registrar el número de orden del formulario", "txtOrden"},
-        {"03/2012", "15/04/2012", "1", "0", "El Pago sin Intereses: debe ser mayor a cero", "TxtMonto(0)"},
+    const QList<Caso> casos = {
+        {[](Predio& p) { p.periodo = QStringLiteral("13/2012"); }, "¡El Período tributario no es Válido! ", "MkePeriodo"},
+        {[](Predio& p) { p.periodo = QStringLiteral("__/2012"); }, "¡El Período tributario no es Válido! ", "MkePeriodo"},
+        {[&](Predio& p) { p.tipo = QStringLiteral("06"); p.numero = malo; }, "El número de RUC no es válido.", "TxtNumDoc1"},
+        {[](Predio& p) { p.numero.clear(); }, "El número de documento no es válido.", "TxtNumDoc1"},
+        {[](Predio& p) { p.numero = QStringLiteral("1234567"); }, "El número de documento no es válido.", "TxtNumDoc1"},
+        {[](Predio& p) { p.fecha = QStringLiteral("02/02/2013"); }, "La fecha es mayor a la fecha del sistema", "MskFecPag"},
+        {[](Predio& p) { p.fecha = QStringLiteral("31/12/2011"); }, "La fecha no es válida", "MskFecPag"},
+        {[](Predio& p) { p.formulario = QStringLiteral(" "); }, "Debe registrar el número de formulario", "TxtFormulario"},
+        {[](Predio& p) { p.orden.clear(); }, "Debe registrar el número de orden del formulario", "txtOrden"},
+        {[](Predio& p) { p.sinInt.clear(); }, "Debe registrar el Pago sin Intereses:", "TxtMonto(0)"},
+        {[](Predio& p) { p.interes.clear(); }, "Debe registrar el Intereses:", "TxtMonto(1)"},
+        {[](Predio& p) { p.sinInt = QStringLiteral("0"); }, "El Pago sin Intereses: debe ser mayor a cero", "TxtMonto(0)"},
+        {[](Predio& p) { p.sinInt = QStringLiteral("12345678901"); }, "Registre como máximo 10 enteros y 2 decimales", "TxtMonto(0)"},
+        {[](Predio& p) { p.interes = QStringLiteral("12345678901"); }, "Registre como máximo 10 enteros y 2 decimales", "TxtMonto(1)"},
+        {[](Predio&) {}, nullptr, ""},
     };
     estado.iOperacion = Operacion::Modifica; // the period is checked even for a declaration opened for modification
     for (const Caso& k : casos) {
+        Predio p;
+        k.cambio(p);
         EntradaPredio e(*l, true);
         e.Form_Load();
-        e.setTexto(QStringLiteral("MkePeriodo"), QString::fromLatin1(k.periodo));
-        e.seleccionaEnCombo(QStringLiteral("CboFideicomitente"), QStringLiteral("01"), 2);
-        e.setTexto(QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
-        e.setTexto(QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
-        e.setTexto(QStringLiteral("txtOrden"), QString::fromLatin1(k.orden));
-        e.setTexto(QStringLiteral("MskFecPag"), QString::fromLatin1(k.fecha));
-        e.setTexto(EntradaPredio::monto(0), QString::fromLatin1(k.sinInt));
-        e.setTexto(EntradaPredio::monto(1), QStringLiteral("0"));
-        EXPECT_FALSE(e.Valida_Datos()) << k.mensaje;
-        EXPECT_EQ(ultimo(), QString::fromUtf8(k.mensaje));
-        EXPECT_EQ(e.foco, QString::fromLatin1(k.foco));
+        e.setTexto(QStringLiteral("MkePeriodo"), p.periodo);
+        e.seleccionaEnCombo(QStringLiteral("CboFideicomitente"), p.tipo, 2);
+        e.CboFideicomitente_Click();
+        e.setTexto(QStringLiteral("TxtNumDoc1"), p.numero);
+        e.setTexto(QStringLiteral("TxtFormulario"), p.formulario);
+        e.setTexto(QStringLiteral("txtOrden"), p.orden);
+        e.setTexto(QStringLiteral("MskFecPag"), p.fecha);
+        e.setTexto(EntradaPredio::monto(0), p.sinInt);
+        e.setTexto(EntradaPredio::monto(1), p.interes);
+        mensajes.shown.clear();
+        EXPECT_EQ(e.Valida_Datos(), k.mensaje == nullptr) << k.mensaje;
+        EXPECT_EQ(ultimo(), QString::fromUtf8(k.mensaje ? k.mensaje : "")) << k.foco;
+        EXPECT_EQ(e.foco, QString::fromLatin1(k.foco)) << k.mensaje;
     }
+}
+
+TEST_F(EntradasTest, EditsOfRowsWhoseCodesAreNoLongerOfferedTouchNoOtherRow)
+{
+    // A trust whose patrimony type and a rented property whose document type the lists no longer hold.
+    const QString fiduciario = Ruc(QStringLiteral("2010000001"));
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6,?,1,'12345678',8,'',1,'','100.00')"), {fiduciario});
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6,?,1,'12345678',1,'',1,'','200.00')"), {fiduciario});
+    QVariantMap fila{{QStringLiteral("tip_doc_fiduciario"), 6}, {QStringLiteral("num_doc_fiduciario"), fiduciario}, {QStringLiteral("tip_doc_fideicomitente"), 1}, {QStringLiteral("num_doc_fideicomitente"), QStringLiteral("12345678")}, {QStringLiteral("tip_patrimonio"), 8}, {QStringLiteral("des_tip_patrimonio"), QString()}, {QStringLiteral("tip_fideicomiso"), 1}, {QStringLiteral("des_tip_fideicomiso"), QString()}, {QStringLiteral("mto_saldo"), QStringLiteral("100.00")}};
+    EntradaFideicomiso t(ctx, false, fila, {});
+    t.Form_Load();
+    EXPECT_EQ(t.textoCombo(EntradaFideicomiso::comboTipo(0)), QStringLiteral("8"));
+    EXPECT_FALSE(t.bModificado);
+    // Typing the balance is a change: leaving asks, and Yes saves it.
+    t.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("150"));
+    t.Cambio();
+    mensajes.queue(rt::MsgAnswer::Yes);
+    t.CmdFideicomiso_Click(1);
+    EXPECT_TRUE(t.cerrada);
+    EXPECT_TRUE(mostro(QStringLiteral("La información ha sido modificada. ¿Desea guardar los cambios?")));
+    EXPECT_EQ(filas(QStringLiteral("SELECT tip_patrimonio, mto_saldo FROM TMP_F0731FIDEI ORDER BY tip_patrimonio")),
+              (QStringList{QStringLiteral("1|200.00"), QStringLiteral("8|150.00")}));
+
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731PREDIO VALUES ('100',99,'X1','201203','1683','55','2012-04-15','10.00','0.00','10.00','83.33')"));
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731PREDIO VALUES ('100',1,'X1','201203','1683','55','2012-04-15','20.00','0.00','20.00','166.67')"));
+    auto l = lista(DescripcionPredios(), QStringLiteral("100"));
+    l->setPosicion(l->valorActual(QStringLiteral("tip_doc")).toInt() == 99 ? 0 : 1);
+    EntradaPredio p(*l, false);
+    p.Form_Load();
+    EXPECT_EQ(p.textoCombo(QStringLiteral("CboFideicomitente")), QStringLiteral("99"));
+    EXPECT_EQ(p.texto(QStringLiteral("MkePeriodo")), QStringLiteral("03/2012"));
+    p.setTexto(EntradaPredio::monto(0), QStringLiteral("12"));
+    p.TxtMonto_Change(0);
+    p.CmdITF_Click(0);
+    EXPECT_TRUE(p.cerrada);
+    EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc, mto_sin_int, mto_trib FROM TMP_F0731PREDIO ORDER BY tip_doc")),
+              (QStringList{QStringLiteral("1|20.00|166.67"), QStringLiteral("99|12.00|100.00")}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "BasePagos.h"
 
+#include "registers/payments/Creditos.h"
 #include "registers/payments/Pagos.h"
+#include "registers/payments/Predios.h"
 
 namespace {
 
@@ -254,6 +256,7 @@ TEST_F(PagosTest, AdvancePaymentAmountChecks)
 {
     auto l = lista(DescripcionPagCta(), QStringLiteral("127"));
     struct Caso {
+        const char* periodo;
         const char* forma;
         const char* pago;
         const char* interes;
@@ -261,21 +264,27 @@ TEST_F(PagosTest, AdvancePaymentAmountChecks)
         const char* foco;
     };
     const QList<Caso> casos = {
-        {"5703", "0", "", {QStringLiteral("Debe registrar el Pago sin Intereses")}, "TxtMonto(3)"},
-        {"0746", "", "", {QStringLiteral("Debe registrar el Pago sin Intereses")}, "TxtMonto(3)"},
-        {"0746", "0", "", {}, ""},
-        {"5703", "5", "12345678901", {QStringLiteral("Registre como máximo 10 enteros y 2 decimales"), QStringLiteral("El Intereses: no es válido")}, "TxtMonto(5)"},
+        // The advance payments' own period text has no blank at its end.
+        {"13/2012", "5703", "5", "", {QStringLiteral("¡El Período tributario no es Válido!")}, "MkePeriodo"},
+        {"02/2012", "5703", "0", "", {QStringLiteral("Debe registrar el Pago sin Intereses")}, "TxtMonto(3)"},
+        {"02/2012", "0746", "", "", {QStringLiteral("Debe registrar el Pago sin Intereses")}, "TxtMonto(3)"},
+        {"02/2012", "0746", "0", "", {}, ""},
+        {"02/2012", "5703", "5", "12345678901", {QStringLiteral("Registre como máximo 10 enteros y 2 decimales"), QStringLiteral("El Intereses: no es válido")}, "TxtMonto(5)"},
+        // A credit of form 0747 is held to the same limit.
+        {"02/2012", "0747", "5", "", {QStringLiteral("Registre como máximo 10 enteros y 2 decimales"), QStringLiteral("El Saldo a favor aplicado no es válido")}, "TxtMonto(0)"},
     };
     for (const Caso& k : casos) {
         EntradaPagoCuenta e(*l, true);
         e.Form_Load();
-        e.setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("02/2012"));
+        e.setTexto(QStringLiteral("MkePeriodo"), QString::fromLatin1(k.periodo));
         e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QString::fromLatin1(k.forma), 4);
         e.CboFormulario_Click();
         e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("1"));
         e.setTexto(QStringLiteral("MskFecPag"), QStringLiteral("15/06/2012"));
         e.setTexto(EntradaPagoCuenta::monto(3), QString::fromLatin1(k.pago));
         e.setTexto(EntradaPagoCuenta::monto(5), QString::fromLatin1(k.interes));
+        if (QLatin1String(k.forma) == QLatin1String("0747"))
+            e.setTexto(EntradaPagoCuenta::monto(0), QStringLiteral("12345678901"));
         mensajes.shown.clear();
         EXPECT_EQ(e.Valida_Datos(), k.mensajes.isEmpty()) << k.forma << k.pago;
         EXPECT_EQ(textos(), k.mensajes);
@@ -283,13 +292,48 @@ TEST_F(PagosTest, AdvancePaymentAmountChecks)
     }
 }
 
+TEST_F(PagosTest, AnAdvancePaymentsKeyIsADuplicateWhateverBoxItsRowCarries)
+{
+    // A row read from elsewhere under another box still holds its period, form and order number.
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731PAGCTA VALUES ('000','201202','5703','7','2012-06-15','','','','5.00','5.00','',"
+                           "'5.00','1')"));
+    auto l = lista(DescripcionPagCta(), QStringLiteral("127"));
+    EntradaPagoCuenta e(*l, true);
+    e.Form_Load();
+    e.setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("02/2012"));
+    e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QStringLiteral("5703"), 4);
+    e.CboFormulario_Click();
+    e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("7"));
+    e.setTexto(QStringLiteral("MskFecPag"), QStringLiteral("15/06/2012"));
+    e.setTexto(EntradaPagoCuenta::monto(3), QStringLiteral("10"));
+    e.TxtMonto_Change(3);
+    e.CmdITF_Click(0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
+    EXPECT_EQ(e.foco, QStringLiteral("MkePeriodo"));
+    EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731PAGCTA")), 1);
+    // Another order number is written under box 127.
+    e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("8"));
+    e.CmdITF_Click(0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT casilla, num_ord, ind_importa FROM TMP_F0731PAGCTA ORDER BY num_ord")),
+              (QStringList{QStringLiteral("000|7|1"), QStringLiteral("127|8|0")}));
+}
+
 TEST_F(PagosTest, ASentDeclarationOpensEveryListReadOnly)
 {
     ctx.bEnviada = true;
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('128','201203','5703','1','2012-05-01','10.00','','10.00','','0')"));
-    const QList<QPair<DescripcionLista, QString>> listas = {{DescripcionPagos(QStringLiteral("128")), QStringLiteral("128")},
-                                                            {DescripcionPagCta(), QStringLiteral("127")},
-                                                            {DescripcionPredios(), QStringLiteral("100")}};
+    const QList<QPair<DescripcionLista, QString>> listas = {
+        {DescripcionPagos(QStringLiteral("128")), QStringLiteral("128")},
+        {DescripcionPagos(QStringLiteral("133")), QStringLiteral("133")},
+        {DescripcionPagos(QStringLiteral("358")), QStringLiteral("358")},
+        {DescripcionPagCta(), QStringLiteral("127")},
+        {DescripcionFext(), QStringLiteral("122")},
+        {DescripcionNorma(QStringLiteral("132")), QStringLiteral("132")},
+        {DescripcionNorma(QStringLiteral("157")), QStringLiteral("157")},
+        {DescripcionNorma(QStringLiteral("386")), QStringLiteral("386")},
+        {DescripcionNorma(QStringLiteral("540")), QStringLiteral("540")},
+        {DescripcionAmazonia(), QStringLiteral("117")},
+        {DescripcionPredios(), QStringLiteral("100")}};
     for (const auto& [d, casilla] : listas) {
         auto l = lista(d, casilla);
         for (int i = 0; i < 3; ++i)
@@ -299,7 +343,7 @@ TEST_F(PagosTest, ASentDeclarationOpensEveryListReadOnly)
         EXPECT_TRUE(l->modoEntrada.isEmpty());
         // Salir still writes the total.
         l->CmdITF_Click(3);
-        EXPECT_TRUE(casillas.escrituras.contains(casilla.toInt()));
+        EXPECT_TRUE(casillas.escrituras.contains(casilla.toInt())) << casilla.toStdString();
     }
     EXPECT_EQ(casillas.textos.value(128), QStringLiteral("10"));
 }
