@@ -105,6 +105,32 @@ void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString&
     k.indice = int(k.items.size()) - 1;
 }
 
+void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir)
+{
+    e.foco.clear();
+    if (indice == 0)
+        e.Aceptar();
+    else if (indice == 1 && preguntaAlSalir)
+        CierraConPregunta(e);
+    else if (indice == 1)
+        e.cerrada = true;
+}
+
+bool Rechaza(ModeloVentana& v, const QString& mensaje, const QString& campo)
+{
+    MensajeError(mensaje, v.titulo);
+    if (!campo.isEmpty())
+        v.pideFoco(campo);
+    return false;
+}
+
+bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo)
+{
+    rt::MsgBox(DescripcionError(estado, codigo), rt::MsgButtons::Ok, rt::MsgIcon::Critical, v.titulo);
+    v.pideFoco(campo);
+    return false;
+}
+
 QString PeriodoVacio(const QString& anio)
 {
     return QStringLiteral("__/") + anio;

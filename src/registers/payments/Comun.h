@@ -14,6 +14,7 @@
 
 class ComponenteUtilitario;
 class EntradaRegistro;
+class EstadoAplicacion;
 
 const ComponenteUtilitario& util();
 
@@ -51,6 +52,16 @@ void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString&
 // información ha sido modificada. ¿Desea guardar los cambios?"; Yes saves (a row its checks refuse
 // keeps the window open with what was typed), No discards, Cancel stays. True when it closes.
 bool CierraConPregunta(EntradaRegistro& e);
+
+// The two buttons of an entry window: 0 Aceptar, 1 Salir (through the closing question in the
+// windows that ask one).
+void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir);
+
+// A refused check: the message (critical icon, the window's caption as title) and the focus on the
+// field, when one is named. Returns false, the check's result.
+bool Rechaza(ModeloVentana& v, const QString& mensaje, const QString& campo = {});
+// A refused document: the host's text of that error code in a critical box, the focus on the field.
+bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo);
 
 // The year of the checks and of the period masks.
 QString PeriodoVacio(const QString& anio);

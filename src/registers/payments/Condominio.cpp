@@ -88,21 +88,16 @@ bool EntradaCondominio::ValidaCondomino(bool& nuevo)
             return false;
         }
     }
-    auto falla = [this](const QString& m, const QString& campo) {
-        MensajeError(m, titulo);
-        pideFoco(campo);
-        return false;
-    };
     if (rt::Left(textoCombo(kTipo), 2) == QLatin1String("06") && numero == ctx_.sRucDeclarante)
-        return falla(QStringLiteral("El RUC es igual al del declarante"), kNumero);
+        return Rechaza(*this, QStringLiteral("El RUC es igual al del declarante"), kNumero);
     if (Trim(textoCombo(kTipo)).isEmpty())
-        return falla(u8("Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal"), kTipo);
+        return Rechaza(*this, u8("Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal"), kTipo);
     if (ValidaNumeroDocumento(ctx_.aplicacion(), QString::number(codigo()), Trim(numero))) {
         if (codigo() == 6 && !util().ValidaRuc(Trim(numero)))
-            return falla(u8("El número de RUC no es válido"), kNumero);
+            return Rechaza(*this, u8("El número de RUC no es válido"), kNumero);
         return true;
     }
-    return falla(codigo() == 6 ? u8("La longitud del RUC no es válida") : u8("La longitud del documento  no es válida"), kNumero);
+    return Rechaza(*this, codigo() == 6 ? u8("La longitud del RUC no es válida") : u8("La longitud del documento  no es válida"), kNumero);
 }
 
 bool EntradaCondominio::GrabarDet(bool& nuevo)

@@ -118,13 +118,6 @@ EntradaCredito::EntradaCredito(ListaRegistro& lista, bool nuevo) : EntradaRegist
             fila_.insert(campo.toLower(), lista.valorActual(campo));
 }
 
-bool EntradaCredito::falla(const QString& mensaje, const QString& campo)
-{
-    MensajeError(mensaje, titulo);
-    pideFoco(campo);
-    return false;
-}
-
 void EntradaCredito::Monto_GotFocus(const QString& campo)
 {
     caja_monto::Entra(*this, campo);
@@ -208,10 +201,10 @@ bool EntradaFext::Valida_Datos()
 {
     foco.clear();
     if (nuevo() && c(kPais).indice < 0)
-        return falla(u8("Debe selecionar el país o territorio"), kPais);
+        return Rechaza(*this, u8("Debe selecionar el país o territorio"), kPais);
     const QString t = Trim(texto(kSaldo));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
-        return falla(QStringLiteral("Debe registrar el monto del impuesto"), kSaldo);
+        return Rechaza(*this, QStringLiteral("Debe registrar el monto del impuesto"), kSaldo);
     if (!montos::DentroDeLimite(t)) {
         pideFoco(kSaldo);
         return false;
@@ -244,15 +237,6 @@ void EntradaFext::Limpia_variables()
     setTexto(QStringLiteral("lblPais"), QString());
     setTexto(kSaldo, QString());
     pideFoco(kPais);
-}
-
-void EntradaFext::CmdExtranjero_Click(int indice)
-{
-    foco.clear();
-    if (indice == 0)
-        Aceptar();
-    else if (indice == 1)
-        Form_Unload();
 }
 
 bool EntradaFext::Form_Unload()
@@ -325,15 +309,15 @@ bool EntradaNorma::Valida_Datos()
 {
     foco.clear();
     if (nuevo() && c(kNorma).indice < 0)
-        return falla(QStringLiteral("Debe selecionar la norma"), kNorma);
+        return Rechaza(*this, QStringLiteral("Debe selecionar la norma"), kNorma);
     if (nuevo() && Trim(texto(kNumero)).isEmpty())
-        return falla(u8("Debe ingresar el número  de la norma"), kNumero);
+        return Rechaza(*this, u8("Debe ingresar el número  de la norma"), kNumero);
     const QString t = Trim(texto(kMonto));
     const QString etiqueta = texto(QStringLiteral("Label1(2)"));
     if (t.isEmpty())
-        return falla(QStringLiteral("Debe registrar el ") + etiqueta, kMonto);
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, kMonto);
     if (ValorMontoTecleado(t).isZero())
-        return falla(QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a 0 "), kMonto);
+        return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a 0 "), kMonto);
     if (!montos::DentroDeLimite(t)) {
         pideFoco(kMonto);
         return false;
@@ -368,15 +352,6 @@ void EntradaNorma::Limpia_variables()
         setTexto(n, QString());
     c(kNorma).indice = -1;
     pideFoco(kNorma);
-}
-
-void EntradaNorma::CmdITF_Click(int indice)
-{
-    foco.clear();
-    if (indice == 0)
-        Aceptar();
-    else if (indice == 1)
-        cerrada = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -430,22 +405,22 @@ bool EntradaAmazonia::Valida_Datos()
     if (nuevo()) {
         const QString ruc = Trim(texto(kRuc));
         if (ruc.isEmpty())
-            return falla(QStringLiteral("Registre el ") + etiqueta, kRuc);
+            return Rechaza(*this, QStringLiteral("Registre el ") + etiqueta, kRuc);
         if (ruc.size() != 11)
-            return falla(QStringLiteral("La longitud del ") + etiqueta + u8(" debe ser de once dígitos"), kRuc);
+            return Rechaza(*this, QStringLiteral("La longitud del ") + etiqueta + u8(" debe ser de once dígitos"), kRuc);
         if (ruc == contexto().sRucDeclarante)
-            return falla(QStringLiteral("El ") + etiqueta + QStringLiteral(" no debe ser igual al RUC del declarante "), kRuc);
+            return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" no debe ser igual al RUC del declarante "), kRuc);
         // A RUC that fails its check digit is reported, and the other rules still run.
         if (!util().ValidaRuc(ruc)) {
-            falla(QStringLiteral("El ") + etiqueta + u8(" no es válido"), kRuc);
+            Rechaza(*this, QStringLiteral("El ") + etiqueta + u8(" no es válido"), kRuc);
             bien = false;
         }
     }
     if (Trim(texto(kNombre)).isEmpty())
-        return falla(u8("Debe ingresar la razón social"), kNombre);
+        return Rechaza(*this, u8("Debe ingresar la razón social"), kNombre);
     const QString t = Trim(texto(kMonto));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
-        return falla(QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label1(2)")), kMonto);
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label1(2)")), kMonto);
     if (!montos::DentroDeLimite(t)) {
         pideFoco(kMonto);
         return false;
@@ -479,13 +454,4 @@ void EntradaAmazonia::Limpia_variables()
         setTexto(QStringLiteral("txtNombre(%1)").arg(i), QString());
     setTexto(kMonto, QString());
     pideFoco(kRuc);
-}
-
-void EntradaAmazonia::CmdITF_Click(int indice)
-{
-    foco.clear();
-    if (indice == 0)
-        Aceptar();
-    else if (indice == 1)
-        cerrada = true;
 }

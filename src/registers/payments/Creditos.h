@@ -50,7 +50,6 @@ public:
 
 protected:
     void refrescaLista() override { lista_.Get_RET(); }
-    bool falla(const QString& mensaje, const QString& campo);
     QVariant celda(const char* campo) const { return fila_.value(QString::fromLatin1(campo).toLower()); }
 
     ListaRegistro& lista_;
@@ -69,7 +68,7 @@ public:
     bool grabaEntrada() override;
     void Limpia_variables() override;
     // Buttons (CmdExtranjero): 0 Aceptar, 1 Salir.
-    void CmdExtranjero_Click(int indice);
+    void CmdExtranjero_Click(int indice) { BotonEntrada(*this, indice, true); }
     // Closing asks when the data changed; true when the window closes.
     bool Form_Unload();
 };
@@ -85,7 +84,7 @@ public:
     bool Valida_Datos() override;
     bool grabaEntrada() override;
     void Limpia_variables() override;
-    void CmdITF_Click(int indice);
+    void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 };
 
 class EntradaAmazonia : public EntradaCredito {
@@ -98,5 +97,5 @@ public:
     bool Valida_Datos() override;
     bool grabaEntrada() override;
     void Limpia_variables() override;
-    void CmdITF_Click(int indice);
+    void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 };

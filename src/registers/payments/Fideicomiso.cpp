@@ -121,45 +121,30 @@ void EntradaFideicomiso::Captura_Datos()
     }
 }
 
-bool EntradaFideicomiso::falla(const QString& mensaje, const QString& campo)
-{
-    MensajeError(mensaje, titulo);
-    pideFoco(campo);
-    return false;
-}
-
-bool EntradaFideicomiso::fallaHost(int codigo, const QString& campo)
-{
-    rt::MsgBox(DescripcionError(contexto().aplicacion(), codigo), rt::MsgButtons::Ok, rt::MsgIcon::Critical, titulo);
-    pideFoco(campo);
-    return false;
-}
-
 bool EntradaFideicomiso::validaDocumento(int parte, bool* bien)
 {
     const QString item = textoCombo(comboDoc(parte));
     const QString nombre = QString::fromLatin1(kParte[parte]);
     if (c(comboDoc(parte)).indice < 0)
-        return falla(parte == 0 ? QStringLiteral("Debe selecionar el tipo documento del Fiduciario")
-                                : QStringLiteral("Debe selecionar el tipo de documento del Fideicomitente"),
-                     comboDoc(parte));
+        return Rechaza(*this, parte == 0 ? QStringLiteral("Debe selecionar el tipo documento del Fiduciario") : QStringLiteral("Debe selecionar el tipo de documento del Fideicomitente"),
+                       comboDoc(parte));
     const QString codigo = rt::Left(item, 2);
     const QString numero = Trim(texto(numeroDoc(parte)));
     const QString invalido = u8("El número de documento del ") + nombre + u8(" no es válido");
     if (codigo != QLatin1String("06")) {
         if (numero.isEmpty())
-            return falla(invalido, numeroDoc(parte));
+            return Rechaza(*this, invalido, numeroDoc(parte));
         if (Trim(codigo).isEmpty())
-            return fallaHost(9, comboDoc(parte));
+            return RechazaConTextoHost(*this, contexto().aplicacion(), 9, comboDoc(parte));
         if (!ValidaNumeroDocumento(contexto().aplicacion(), codigo, numero))
-            return falla(invalido, numeroDoc(parte));
+            return Rechaza(*this, invalido, numeroDoc(parte));
         return true;
     }
     if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), numero) || !util().ValidaRuc(numero))
-        return fallaHost(1, numeroDoc(parte));
+        return RechazaConTextoHost(*this, contexto().aplicacion(), 1, numeroDoc(parte));
     // The fiduciary cannot be the declarant; the other rules still run.
     if (parte == 0 && numero == contexto().sRucDeclarante) {
-        falla(u8("El número de documento del Fiduciario no puede ser igual al del declarante"), numeroDoc(0));
+        Rechaza(*this, u8("El número de documento del Fiduciario no puede ser igual al del declarante"), numeroDoc(0));
         *bien = false;
     }
     return true;
@@ -173,20 +158,20 @@ bool EntradaFideicomiso::Valida_Datos()
         if (!validaDocumento(0, &bien) || !validaDocumento(1, &bien))
             return false;
         if (c(comboTipo(0)).indice < 0)
-            return falla(QStringLiteral("Debe selecionar el tipo de Patrimonio"), comboTipo(0));
+            return Rechaza(*this, QStringLiteral("Debe selecionar el tipo de Patrimonio"), comboTipo(0));
         if (c(comboTipo(1)).indice < 0)
-            return falla(QStringLiteral("Debe selecionar el tipo de fideicomiso"), comboTipo(1));
+            return Rechaza(*this, QStringLiteral("Debe selecionar el tipo de fideicomiso"), comboTipo(1));
         if (rt::Left(textoCombo(comboDoc(0)), 2) == rt::Left(textoCombo(comboDoc(1)), 2)
             && Trim(texto(numeroDoc(0))) == Trim(texto(numeroDoc(1))))
-            return falla(u8("El tipo y número de documento del fiduciario y del fideicomitente no pueden ser iguales"), comboDoc(0));
+            return Rechaza(*this, u8("El tipo y número de documento del fiduciario y del fideicomitente no pueden ser iguales"), comboDoc(0));
     }
     if (rt::Left(textoCombo(comboTipo(0)), 1) == QLatin1String("7") && Trim(texto(descripcion(0))).isEmpty())
-        return falla(u8("Debe ingresar la descripción del tipo de Patrimonio"), descripcion(0));
+        return Rechaza(*this, u8("Debe ingresar la descripción del tipo de Patrimonio"), descripcion(0));
     if (rt::Left(textoCombo(comboTipo(1)), 1) == QLatin1String("7") && Trim(texto(descripcion(1))).isEmpty())
-        return falla(u8("Debe ingresar la descripción del tipo de fideicomiso"), descripcion(1));
+        return Rechaza(*this, u8("Debe ingresar la descripción del tipo de fideicomiso"), descripcion(1));
     const QString saldo = Trim(texto(kSaldo));
     if (saldo.isEmpty() || ValorMontoTecleado(saldo).isZero())
-        return falla(QStringLiteral("Debe registrar el saldo al 31/12/") + contexto().sEjercicio, kSaldo);
+        return Rechaza(*this, QStringLiteral("Debe registrar el saldo al 31/12/") + contexto().sEjercicio, kSaldo);
     if (!montos::DentroDeLimite(saldo)) {
         pideFoco(kSaldo);
         return false;
@@ -234,15 +219,6 @@ void EntradaFideicomiso::Limpia_variables()
     for (const char* n : {"txtDescDoc", "txtDescDoc1", "LblPatrimonio", "LblFideicomiso", "TxtMtoSaldo"})
         setTexto(QString::fromLatin1(n), QString());
     pideFoco(comboDoc(0));
-}
-
-void EntradaFideicomiso::CmdFideicomiso_Click(int indice)
-{
-    foco.clear();
-    if (indice == 0)
-        Aceptar();
-    else if (indice == 1)
-        Form_Unload();
 }
 
 bool EntradaFideicomiso::Form_Unload()

@@ -35,7 +35,7 @@ public:
     void Limpia_variables() override;
 
     // Buttons (CmdFideicomiso): 0 Aceptar, 1 Salir.
-    void CmdFideicomiso_Click(int indice);
+    void CmdFideicomiso_Click(int indice) { BotonEntrada(*this, indice, true); }
     bool Form_Unload();
 
     static QString comboDoc(int parte) { return parte == 0 ? QStringLiteral("cboFiduciario") : QStringLiteral("CboFideicomitente"); }
@@ -51,8 +51,6 @@ protected:
     }
 
 private:
-    bool falla(const QString& mensaje, const QString& campo);
-    bool fallaHost(int codigo, const QString& campo);
     // The document of one party: 1 accepted, 0 refused (message shown, validation ends).
     bool validaDocumento(int parte, bool* bien);
 

@@ -126,28 +126,20 @@ QString EntradaPagoBase::formulario() const
     return Trim(textoCombo(kCboFormulario));
 }
 
-bool EntradaPagoBase::falla(const QString& mensaje, const QString& campo)
-{
-    MensajeError(mensaje, titulo);
-    if (!campo.isEmpty())
-        pideFoco(campo);
-    return false;
-}
-
 bool EntradaPagoBase::validaClave()
 {
     const QString anio = QLatin1String(kAnioFormulario);
     if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
-        return falla(mensajePeriodo(), kPeriodo);
+        return Rechaza(*this, mensajePeriodo(), kPeriodo);
     if (c(kCboFormulario).indice < 0)
-        return falla(QStringLiteral("Debe seleccionar el número de formulario"), kCboFormulario);
+        return Rechaza(*this, QStringLiteral("Debe seleccionar el número de formulario"), kCboFormulario);
     const QString orden = Trim(texto(kOrden));
     if (orden.isEmpty())
-        return falla(textoCaja("Debe registrar el número de orden del formulario"), kOrden);
+        return Rechaza(*this, textoCaja("Debe registrar el número de orden del formulario"), kOrden);
     if (rt::Val(orden).isZero())
-        return falla(textoCaja("El número de orden no puede ser cero"), kOrden);
+        return Rechaza(*this, textoCaja("El número de orden no puede ser cero"), kOrden);
     if (orden.size() == 10 && rt::Val(orden) > rt::Decimal(2147483647LL))
-        return falla(textoCaja("El número de orden no puede superior a ") + QStringLiteral("2147483647"), kOrden);
+        return Rechaza(*this, textoCaja("El número de orden no puede superior a ") + QStringLiteral("2147483647"), kOrden);
     return true;
 }
 
@@ -225,15 +217,6 @@ bool EntradaPagoBase::grabaEntrada()
     if (r == ResultadoGrabacion::Fallo)
         cerrada = true;
     return r == ResultadoGrabacion::Grabado;
-}
-
-void EntradaPagoBase::CmdITF_Click(int indice)
-{
-    foco.clear();
-    if (indice == 0)
-        Aceptar();
-    else if (indice == 1)
-        cerrada = true;
 }
 
 int EntradaPagoBase::txtOrden_KeyPress(int tecla, bool* siguiente)
@@ -441,11 +424,11 @@ bool EntradaPago::Valida_Datos()
         const QString t = Trim(texto(monto(i)));
         const QString etiqueta = texto(QStringLiteral("Label1(%1)").arg(i));
         if (i == 0 && t.isEmpty())
-            return falla(QStringLiteral("Debe registrar el ") + etiqueta, QString());
+            return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, QString());
         if (i == 0 && ValorMontoTecleado(t).isZero())
-            return falla(QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a cero"), QString());
+            return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a cero"), QString());
         if (i == 3 && t.isEmpty())
-            return falla(QStringLiteral("Debe registrar los ") + etiqueta, QString());
+            return Rechaza(*this, QStringLiteral("Debe registrar los ") + etiqueta, QString());
         // The digit limit holds whatever the form.
         if (!montos::DentroDeLimite(t)) {
             pideFoco(monto(i));
@@ -573,10 +556,10 @@ bool EntradaPagoCuenta::Valida_Datos()
         return false;
     const QString pago = Trim(texto(monto(3)));
     if (pago.isEmpty() || (!conCreditos() && ValorMontoTecleado(pago).isZero()))
-        return falla(QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label6(3)")), monto(3));
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label6(3)")), monto(3));
     for (int i : {0, 1, 2, 3, 5}) {
         if (!montos::DentroDeLimite(texto(monto(i))))
-            return falla(QStringLiteral("El ") + texto(QStringLiteral("Label6(%1)").arg(i)) + textoCaja(" no es válido"), monto(i));
+            return Rechaza(*this, QStringLiteral("El ") + texto(QStringLiteral("Label6(%1)").arg(i)) + textoCaja(" no es válido"), monto(i));
     }
     return true;
 }

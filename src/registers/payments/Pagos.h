@@ -34,7 +34,7 @@ public:
     void Limpia_variables() override;
     bool grabaEntrada() override;
     // Buttons: 0 Aceptar, 1 Salir.
-    void CmdITF_Click(int indice);
+    void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 
     // Keys (character codes); *siguiente: Enter moves on.
     int txtOrden_KeyPress(int tecla, bool* siguiente);
@@ -67,7 +67,6 @@ protected:
     // The key, period, form, order and date of the selected row into the fields, locked.
     void capturaClave(qint64 color);
     void refrescaLista() override { lista_.Get_RET(); }
-    bool falla(const QString& mensaje, const QString& campo);
 
     ListaRegistro& lista_;
     int montos_;

@@ -143,20 +143,6 @@ void EntradaPredio::Captura_Datos()
         deshabilita(n, kColorBoton);
 }
 
-bool EntradaPredio::falla(const QString& mensaje, const QString& campo)
-{
-    MensajeError(mensaje, titulo);
-    pideFoco(campo);
-    return false;
-}
-
-bool EntradaPredio::fallaHost(int codigo, const QString& campo)
-{
-    rt::MsgBox(DescripcionError(contexto().aplicacion(), codigo), rt::MsgButtons::Ok, rt::MsgIcon::Critical, titulo);
-    pideFoco(campo);
-    return false;
-}
-
 bool EntradaPredio::Valida_Datos()
 {
     foco.clear();
@@ -164,19 +150,19 @@ bool EntradaPredio::Valida_Datos()
     if (nuevo()) {
         // The period is checked for every new row, whatever the declaration's operation.
         if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
-            return falla(u8("¡El Período tributario no es Válido! "), kPeriodo);
+            return Rechaza(*this, u8("¡El Período tributario no es Válido! "), kPeriodo);
         const QString item = Trim(textoCombo(kTipo));
         const QString numero = Trim(texto(kNumDoc));
         if (rt::Left(item, 2) == QLatin1String("06")) {
             if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), numero) || !util().ValidaRuc(numero))
-                return fallaHost(1, kNumDoc);
+                return RechazaConTextoHost(*this, contexto().aplicacion(), 1, kNumDoc);
         } else {
             if (numero.isEmpty())
-                return fallaHost(10, kNumDoc);
+                return RechazaConTextoHost(*this, contexto().aplicacion(), 10, kNumDoc);
             if (Trim(rt::Left(textoCombo(kTipo), 2)).isEmpty())
-                return fallaHost(9, kTipo);
+                return RechazaConTextoHost(*this, contexto().aplicacion(), 9, kTipo);
             if (!ValidaNumeroDocumento(contexto().aplicacion(), rt::Left(item, 2), numero))
-                return fallaHost(10, kNumDoc);
+                return RechazaConTextoHost(*this, contexto().aplicacion(), 10, kNumDoc);
         }
     }
     const QString fecha = texto(kFecha);
@@ -188,16 +174,16 @@ bool EntradaPredio::Valida_Datos()
         return false;
     }
     if (Trim(texto(kTxtFormulario)).isEmpty())
-        return falla(u8("Debe registrar el número de formulario"), kTxtFormulario);
+        return Rechaza(*this, u8("Debe registrar el número de formulario"), kTxtFormulario);
     if (Trim(texto(kOrden)).isEmpty())
-        return falla(u8("Debe registrar el número de orden del formulario"), kOrden);
+        return Rechaza(*this, u8("Debe registrar el número de orden del formulario"), kOrden);
     for (int i = 0; i < 4; ++i) {
         const QString t = Trim(texto(monto(i)));
         const QString etiqueta = texto(QStringLiteral("Label1(%1)").arg(i));
         if (i < 2 && t.isEmpty())
-            return falla(QStringLiteral("Debe registrar el ") + etiqueta, monto(i));
+            return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, monto(i));
         if (i == 0 && ValorMontoTecleado(t).isZero())
-            return falla(QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a cero"), monto(i));
+            return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a cero"), monto(i));
         if (!montos::DentroDeLimite(t)) {
             pideFoco(monto(i));
             return false;
@@ -248,13 +234,4 @@ void EntradaPredio::Limpia_variables()
     setTexto(kPeriodo, PeriodoVacio(QLatin1String(kAnioFormulario)));
     setTexto(kFecha, kFechaVacia);
     foco.clear();
-}
-
-void EntradaPredio::CmdITF_Click(int indice)
-{
-    foco.clear();
-    if (indice == 0)
-        Aceptar();
-    else if (indice == 1)
-        cerrada = true;
 }

@@ -28,7 +28,7 @@ public:
     int TxtNumDoc1_KeyPress(int tecla, bool* siguiente);
     // TxtFormulario and txtOrden: a full box or Enter moves on.
     int Codigo_KeyPress(const QString& campo, int tecla, bool* siguiente);
-    void CmdITF_Click(int indice);
+    void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 
     void Captura_Datos() override;
     bool Valida_Datos() override;
@@ -41,9 +41,6 @@ protected:
     void refrescaLista() override { lista_.Get_RET(); }
 
 private:
-    bool falla(const QString& mensaje, const QString& campo);
-    bool fallaHost(int codigo, const QString& campo);
-
     ListaRegistro& lista_;
     QVariantMap fila_;
 };

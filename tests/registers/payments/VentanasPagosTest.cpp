@@ -203,31 +203,48 @@ TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
     EXPECT_EQ(w->NumSuministros(), QStringLiteral("1"));
 }
 
-TEST_F(VentanasPagosTest, NonTaxableNormsFromTheBox201DialogWriteBox540AndTheDialog)
+TEST_F(VentanasPagosTest, NormsFromTheBreakdownDialogsWriteTheirBoxAndTheDialogsAmount)
 {
     auto w = declaracion();
-    dialogos << [&](QDialog& lista) {
-        EXPECT_EQ(lista.windowTitle(), QStringLiteral("Casilla - Otras rentas inafectas "));
-        Clic(lista, QStringLiteral("CmdITF(0)"));
-        Clic(lista, QStringLiteral("CmdITF(3)"));
-        return lista.result();
+    auto linea = [&](const QString& titulo) {
+        dialogos << [&, titulo](QDialog& lista) {
+            EXPECT_EQ(lista.windowTitle(), titulo);
+            Clic(lista, QStringLiteral("CmdITF(0)"));
+            Clic(lista, QStringLiteral("CmdITF(3)"));
+            return lista.result();
+        };
+        dialogos << [&](QDialog& det) {
+            Elige(det, QStringLiteral("cboNorma"), QStringLiteral("9"));
+            Escribe(det, QStringLiteral("txtnumero"), QStringLiteral("x-1"));
+            Escribe(det, QStringLiteral("TxtMtoRetenido"), QStringLiteral("1500.40"));
+            Clic(det, QStringLiteral("CmdITF(0)"));
+            Clic(det, QStringLiteral("CmdITF(1)"));
+            return det.result();
+        };
     };
-    dialogos << [&](QDialog& det) {
-        Elige(det, QStringLiteral("cboNorma"), QStringLiteral("9"));
-        Escribe(det, QStringLiteral("txtnumero"), QStringLiteral("x-1"));
-        Escribe(det, QStringLiteral("TxtMtoRetenido"), QStringLiteral("1500.40"));
-        Clic(det, QStringLiteral("CmdITF(0)"));
-        Clic(det, QStringLiteral("CmdITF(1)"));
-        return det.result();
-    };
-    // A double click opens the register and copies nothing: the list itself writes the dialog's amount.
-    FrmInafectas dialogo(*w, w.get());
-    dialogo.TxtMonto_DblClick(5);
-    EXPECT_TRUE(dialogos.isEmpty());
-    EXPECT_EQ(dialogo.TxtMonto(5)->text(), QStringLiteral("1,500"));
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT casilla || ':' || num_nor || ':' || mto_retenido FROM TMP_F0731NORMAS")).toString(),
-              QStringLiteral("540:X1:1500.40"));
+    // Box 201's dialog: a double click opens the register and copies nothing; the list itself
+    // writes the dialog's amount.
+    {
+        linea(QStringLiteral("Casilla - Otras rentas inafectas "));
+        FrmInafectas dialogo(*w, w.get());
+        dialogo.TxtMonto_DblClick(5);
+        EXPECT_TRUE(dialogos.isEmpty());
+        EXPECT_EQ(dialogo.TxtMonto(5)->text(), QStringLiteral("1,500"));
+    }
     EXPECT_EQ(w->TxtValor(540)->text(), QStringLiteral("1,500"));
+    // Box 200's dialog copies box 386 once the list has closed.
+    {
+        linea(QStringLiteral("Casilla - Otras rentas exoneradas "));
+        FrmExoneradas dialogo(*w, w.get());
+        dialogo.TxtMonto_DblClick(4);
+        EXPECT_TRUE(dialogos.isEmpty());
+        EXPECT_EQ(dialogo.TxtMonto(4)->text(), QStringLiteral("1,500"));
+    }
+    EXPECT_EQ(w->TxtValor(386)->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(casilla || ':' || num_nor || ':' || mto_retenido, ' ') "
+                                                   "FROM TMP_F0731NORMAS"))
+                  .toString(),
+              QStringLiteral("540:X1:1500.40 386:X1:1500.40"));
 }
 
 TEST_F(VentanasPagosTest, RentedPropertyWindowsOpenedDirectly)
