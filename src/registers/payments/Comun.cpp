@@ -2,6 +2,7 @@
 
 #include "registers/withholding/CampoMonto.h"
 #include "registers/withholding/EntradaRegistro.h"
+#include "registers/withholding/ListaRegistro.h"
 #include "registers/withholding/Registro.h"
 
 #include "shell/ComponenteUtilitario.h"
@@ -81,6 +82,14 @@ int Tecla(const ModeloVentana& v, const QString& campo, int tecla, const QString
 }
 
 } // namespace caja_monto
+
+QVariantMap FilaActual(const ListaRegistro& lista)
+{
+    QVariantMap fila;
+    for (const QString& campo : lista.campos())
+        fila.insert(campo.toLower(), lista.valorActual(campo));
+    return fila;
+}
 
 void MuestraCodigoNumerico(ModeloVentana& v, const QString& combo, qint64 codigo, int largo)
 {

@@ -11,10 +11,12 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class ComponenteUtilitario;
 class EntradaRegistro;
 class EstadoAplicacion;
+class ListaRegistro;
 
 const ComponenteUtilitario& util();
 
@@ -38,6 +40,9 @@ bool Cambia(ModeloVentana& v, const QString& campo);
 // Enter moves on when the digit limit holds and the value is not 0.
 int Tecla(const ModeloVentana& v, const QString& campo, int tecla, const QString& seleccion, bool* siguiente);
 } // namespace caja_monto
+
+// The current row of a list by lower-case field name (the row an entry opened for "MODIFICA" edits).
+QVariantMap FilaActual(const ListaRegistro& lista);
 
 // Selects the item whose number formed by its first `largo` characters equals the stored number,
 // or shows the stored code as in MuestraCodigoEnCombo.

@@ -114,8 +114,7 @@ QMap<QString, QString> DescripcionesParametro(db::Database& base, const QString&
 EntradaCredito::EntradaCredito(ListaRegistro& lista, bool nuevo) : EntradaRegistro(lista.contexto(), nuevo), lista_(lista)
 {
     if (!nuevo)
-        for (const QString& campo : lista.campos())
-            fila_.insert(campo.toLower(), lista.valorActual(campo));
+        fila_ = FilaActual(lista);
 }
 
 void EntradaCredito::Monto_GotFocus(const QString& campo)

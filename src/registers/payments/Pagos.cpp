@@ -29,14 +29,6 @@ QString seleccionPago(const QString& montos)
            + montos;
 }
 
-QString fechaTexto(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return rt::Format(v.toDate(), QStringLiteral("dd/mm/yyyy"));
-    const QDate iso = rt::FromIsoDate(v.toString());
-    return iso.isValid() ? rt::Format(iso, QStringLiteral("dd/mm/yyyy")) : v.toString();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -103,8 +95,7 @@ EntradaPagoBase::EntradaPagoBase(ListaRegistro& lista, bool nuevo, int montos)
     for (int i = 0; i < montos_; ++i)
         c(monto(i));
     if (!nuevo)
-        for (const QString& campo : lista.campos())
-            fila_.insert(campo.toLower(), lista.valorActual(campo));
+        fila_ = FilaActual(lista);
 }
 
 void EntradaPagoBase::Form_Load()
@@ -170,7 +161,7 @@ void EntradaPagoBase::capturaClave(qint64 color)
     }
     MuestraCodigoEnCombo(*this, kCboFormulario, forma, 4);
     setTexto(kOrden, fila_.value(QStringLiteral("num_ord")).toString());
-    setTexto(kFecha, fechaTexto(fila_.value(QStringLiteral("fec_pago"))));
+    setTexto(kFecha, FechaMostrada(fila_.value(QStringLiteral("fec_pago"))));
     for (const QString& n : {kPeriodo, kCboFormulario, kOrden})
         deshabilita(n, color);
 }

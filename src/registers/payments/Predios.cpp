@@ -41,8 +41,7 @@ DescripcionLista DescripcionPredios()
 EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro(lista.contexto(), nuevo), lista_(lista)
 {
     if (!nuevo)
-        for (const QString& campo : lista.campos())
-            fila_.insert(campo.toLower(), lista.valorActual(campo));
+        fila_ = FilaActual(lista);
     titulo = QStringLiteral("Detalle  - Casilla 100 Predios o bienes muebles arrendados, subarrendados o cedidos");
     setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle de predios"));
     setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Pago sin Intereses:"));
@@ -132,9 +131,7 @@ void EntradaPredio::Captura_Datos()
     setTexto(kPeriodo, rt::Left(periodo, 2) + QLatin1Char('/') + rt::Mid(periodo, 3, 4));
     setTexto(kTxtFormulario, t("num_for").toString());
     setTexto(kOrden, t("num_ord").toString());
-    const QVariant fecha = t("fec_pago");
-    setTexto(kFecha, fecha.typeId() == QMetaType::QDate ? rt::Format(fecha.toDate(), QStringLiteral("dd/mm/yyyy"))
-                                                        : rt::Format(rt::FromIsoDate(fecha.toString()), QStringLiteral("dd/mm/yyyy")));
+    setTexto(kFecha, FechaMostrada(t("fec_pago")));
     setTexto(kNumDoc, t("num_doc").toString());
     const char* campos[] = {"mto_sin_int", "mto_int", "mto_tot_pag", "mto_trib"};
     for (int i = 0; i < 4; ++i)
