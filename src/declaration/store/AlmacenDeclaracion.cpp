@@ -868,7 +868,7 @@ bool AlmacenDeclaracion::GrabarForm()
     Durante enCurso(grabando_);
     try {
         ReglasConsistencia identificacion(v_, Servicios());
-        if (!identificacion.ValIdent(QStringLiteral("1")))
+        if (!identificacion.ValIdent(kValidaMuestra))
             return false;
     } catch (const Fallo& f) {
         return FallaAlGrabar(f.error);
@@ -985,7 +985,7 @@ bool AlmacenDeclaracion::GrabarForm()
 
         paso(QStringLiteral("estado"));
         ReglasConsistencia reglas(v_, Servicios());
-        consistente = reglas.ValidaTodo(QStringLiteral("2"));
+        consistente = reglas.ValidaTodo(kValidaSilencio);
         {
             const QString condicion =
                 QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario=%1 AND Semana=? AND tip_doc_d=6").arg(kFormularioSql);

@@ -127,7 +127,7 @@ void ReglasConsistencia::escribeLinea(const QString& linea)
 bool ReglasConsistencia::DatoMal(const QString& sTipo)
 {
     anotaMensaje(mensaje_);
-    if (sTipo == QLatin1String("2"))
+    if (sTipo == kValidaSilencio)
         return true;
     escribeLinea(mensaje_);
     return false;
@@ -156,13 +156,13 @@ QString ReglasConsistencia::SaldoaPagar(const QString& deuda, const QString& pag
 
 bool ReglasConsistencia::ValidaTodo(const QString& tipo)
 {
-    const bool informe = tipo != QLatin1String("2");
+    const bool informe = tipo != kValidaSilencio;
     bool resultado = true;
     const bool primera = v_.Concepto(1);
     const bool trabajo = v_.Concepto(2);
     const bool segunda = v_.Concepto(3);
 
-    if (tipo == QLatin1String("0")) {
+    if (tipo == kValidaInforma) {
         struct {
             bool marcado;
             int saldo;
@@ -192,7 +192,7 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
                        rt::MsgIcon::Information, v_.Titulo());
     }
 
-    if (tipo == QLatin1String("0")) {
+    if (tipo == kValidaInforma) {
         hallazgos_.clear();
         errorArchivo_.clear();
         QString carpeta = s_.estado ? s_.estado->sSysPath : QString();
@@ -210,11 +210,11 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
                        rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
             return false;
         }
-        if (!ValIdent(QStringLiteral("0")))
+        if (!ValIdent(kValidaInforma))
             resultado = false;
     }
 
-    if (tipo == QLatin1String("2")) {
+    if (tipo == kValidaSilencio) {
         auto bajoCero = [this](int n) {
             return valMascara(v_.Texto(n), QStringLiteral("############0")) < Decimal(0);
         };
@@ -572,7 +572,7 @@ bool ReglasConsistencia::reglas(const QString& tipo)
 
 bool ReglasConsistencia::ValIdent(const QString& modo)
 {
-    const bool informe = modo == QLatin1String("0");
+    const bool informe = modo == kValidaInforma;
     bool resultado = true;
     const QString rucCombo = Trim(Left(v_.TextoCmbRuc(), 11));
 

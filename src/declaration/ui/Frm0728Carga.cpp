@@ -147,7 +147,7 @@ void Frm0728::Cmdgeneral_Click(int i)
 {
     switch (i) {
     case ctl::kValidar:
-        ValidaTodo(QStringLiteral("0"));
+        ValidaTodo(kValidaInforma);
         return;
     case ctl::kGrabar:
         GrabarForm();
@@ -189,7 +189,7 @@ void Frm0728::Cmdgeneral_Click(int i)
         return;
     }
     case ctl::kImportar: {
-        if (!ValIdent2(QStringLiteral("1")))
+        if (!ValIdent2(kValidaMuestra))
             return;
         if (modelo_.opcion(ctl::kOptRectifica) < 0)
             MensajeError(QStringLiteral("Debe indicar si es rectificatoria o no"), windowTitle());
