@@ -154,13 +154,14 @@ TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
     };
     const std::nullopt_t _ = std::nullopt;
     const Fila filas[] = {
-        {"mnuNueva", 1, "Frm0728", 1, _, _, _, _, _},
-        {"mnuModificar", 2, "frmModFor", 2, false, false, _, false, _},
-        {"mnuEliminar", 3, "frmModFor", 3, false, false, _, false, _},
+        // A command that opens a declaration, or a list that opens one, sets the whole mode.
+        {"mnuNueva", 1, "Frm0728", 1, false, false, false, false, _},
+        {"mnuModificar", 2, "frmModFor", 2, false, false, false, false, _},
+        {"mnuEliminar", 3, "frmModFor", 3, false, false, false, false, _},
         {"mnuImprimir", 4, "frmImprimir", _, false, false, _, _, _},
-        {"mnuRegistrar", 7, "frmAbrirEnv", 2, true, _, _, false, _},
-        {"mnuEliminarE", 0, "frmModFor", 3, false, true, _, _, _},
-        {"Recuperar", 0, "frmAbrirEnv", 2, true, _, true, _, _},
+        {"mnuRegistrar", 7, "frmAbrirEnv", 2, true, false, false, false, _},
+        {"mnuEliminarE", 0, "frmModFor", 3, false, true, false, false, _},
+        {"Recuperar", 0, "frmAbrirEnv", 2, true, false, true, false, _},
         {"mnuImprimirE", 0, "frmImprimir", _, false, true, _, _, _},
         {"mnuPro", 0, "frmBancos", _, _, _, _, _, 1},
         {"mnuBancos", 0, "frmBancos", _, _, _, _, _, 2},
@@ -223,6 +224,31 @@ TEST_F(MainWindow, OrderNumberThenModifyOpensAWorkingDeclaration)
     EXPECT_TRUE(estado.bEnviada);
     ventana->mnuModificar_Click();
     EXPECT_FALSE(enviadaAlAbrir);
+}
+
+TEST_F(MainWindow, NewAfterTheSentListsOpensAnEditableNewDeclaration)
+{
+    // The sent lists leave their mode behind when they are closed other than by Salir (the window
+    // manager's close, a declaration opened from them); Nueva starts afresh all the same.
+    RegistraVentana(QStringLiteral("frmAbrirEnv"), [](EstadoAplicacion& e) { e.bOrdenModificado = true; });
+    std::optional<Estado> visto;
+    RegistraVentana(QStringLiteral("Frm0728"), [&](EstadoAplicacion& e) { visto = estadoActual(e); });
+    for (const char* comando : {"mnuRegistrar", "Recuperar"}) {
+        for (int via = 0; via < 2; ++via) {
+            visto.reset();
+            ventana->Accion(QString::fromLatin1(comando))->trigger();
+            if (via == 0)
+                ventana->Accion(QStringLiteral("mnuNueva"))->trigger();
+            else
+                ventana->BotonToolbar(1)->trigger();
+            ASSERT_TRUE(visto.has_value()) << comando;
+            EXPECT_EQ(visto->iOperacion, int(Operacion::Nueva)) << comando;
+            EXPECT_FALSE(visto->bEnviada) << comando;
+            EXPECT_FALSE(visto->bListaEnviadas) << comando;
+            EXPECT_FALSE(visto->bRecuperar) << comando;
+            EXPECT_FALSE(visto->bOrdenModificado) << comando;
+        }
+    }
 }
 
 TEST_F(MainWindow, SalirClosesTheDatabaseAndEnds)
