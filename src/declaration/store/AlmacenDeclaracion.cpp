@@ -278,7 +278,7 @@ bool AlmacenDeclaracion::CargaDetalles()
     return true;
 }
 
-void AlmacenDeclaracion::CargarCab()
+bool AlmacenDeclaracion::CargarCab()
 {
     QString sqlImporte = QStringLiteral("SELECT I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
                          + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
@@ -291,12 +291,17 @@ void AlmacenDeclaracion::CargarCab()
         valores << estado_.sCorrel;
     }
     sqlImporte += QStringLiteral(" AND CASILLA='598'");
-    const QVariant importe = base_.scalar(sqlImporte, valores);
+    // A header that cannot be read stops the opening: a window without it would save over it.
+    db::DbError error;
+    const QVariant importe = base_.scalar(sqlImporte, valores, &error);
+    if (!error.ok())
+        return FallaAlGrabar(error);
+    auto rs = base_.openRecordset(sqlCabecera, valores, db::RecordsetType::Snapshot, &error);
+    if (!rs)
+        return FallaAlGrabar(error);
     v_.PonImporte(importe.isNull() ? QString() : importe.toString());
-
-    auto rs = base_.openRecordset(sqlCabecera, valores);
-    if (!rs || rs->Eof())
-        return;
+    if (rs->Eof())
+        return true;
     if (estado_.bEnviada) {
         const QVariant norden = rs->Fields(QStringLiteral("norden"));
         v_.PonOrden(norden.isNull() ? QStringLiteral("0") : norden.toString());
@@ -305,6 +310,7 @@ void AlmacenDeclaracion::CargarCab()
         v_.PonFormaPago(QStringLiteral("C"));
     v_.PonBanco(Trim(rs->Fields(QStringLiteral("bcolibrad")).toString()));
     v_.PonNumCheque(Trim(rs->Fields(QStringLiteral("nrocheque")).toString()));
+    return true;
 }
 
 void AlmacenDeclaracion::CargaNombre()
@@ -319,7 +325,7 @@ void AlmacenDeclaracion::CargaNombre()
     v_.PonTexto(803, rs->Fields(2).toString() + QLatin1Char(' ') + rs->Fields(3).toString());
 }
 
-void AlmacenDeclaracion::ColocaValores()
+bool AlmacenDeclaracion::ColocaValores()
 {
     QString sql = QStringLiteral("SELECT CASILLA, I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
                   + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
@@ -329,9 +335,11 @@ void AlmacenDeclaracion::ColocaValores()
         valores << estado_.sCorrel;
     }
     sql += QStringLiteral(" ORDER BY CASILLA");
-    auto rs = base_.openRecordset(sql, valores);
+    // Box rows that cannot be read stop the opening: an empty window would save over them.
+    db::DbError error;
+    auto rs = base_.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
     if (!rs)
-        return;
+        return FallaAlGrabar(error);
 
     // Writes a stored amount as its plain number and gives it its display form; a value that
     // is not a number, or a box the window does not have, is passed over.
@@ -395,6 +403,7 @@ void AlmacenDeclaracion::ColocaValores()
             comoMonto(n, valor);
         }
     }
+    return true;
 }
 
 long AlmacenDeclaracion::TotDet(const QString& sCasilla, int iTipo, const QString& numRuc)
@@ -460,9 +469,10 @@ bool AlmacenDeclaracion::AbrirDeclaracion()
     if (estado_.iOperacion != Operacion::Nueva) {
         const bool cargando = v_.Cargando();
         v_.PonCargando(true);
-        CargarCab();
-        ColocaValores();
+        const bool leida = CargarCab() && ColocaValores();
         v_.PonCargando(cargando);
+        if (!leida)
+            return false;
     }
     if (estado_.iOperacion == Operacion::Modifica) {
         BorroDetSinCab(QStringLiteral("107"));

@@ -63,8 +63,12 @@ bool Frm0728::Form_Load()
         PonCargando(false);
         return false;
     }
-    if (estado_.iOperacion != Operacion::Nueva)
-        almacen_->CargarCab();
+    // A stored declaration whose header or box rows cannot be read is not shown (the message
+    // has been): saving an empty window would replace what is stored.
+    if (estado_.iOperacion != Operacion::Nueva && !almacen_->CargarCab()) {
+        PonCargando(false);
+        return false;
+    }
     CargaParametros();
     CargarDesFid();
     Get_Dividendos();
@@ -88,7 +92,10 @@ bool Frm0728::Form_Load()
         barra.setRazonsocial(QString());
         barra.setPeriodo_ejercicio(QString());
     } else {
-        almacen_->ColocaValores();
+        if (!almacen_->ColocaValores()) {
+            PonCargando(false);
+            return false;
+        }
         barra.setNumdoc(estado_.sRucDeclarante);
         barra.setPeriodo_ejercicio(estado_.sEjercicio);
     }

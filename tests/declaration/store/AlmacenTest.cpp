@@ -807,6 +807,72 @@ TEST_F(AlmacenTest, SentDeclarationFillsEveryWorkCopyFromItsVersion)
     EXPECT_EQ(temporales(), trabajo);
 }
 
+// A stored declaration opened with each statement of the opening failing in turn: either the
+// opening stops with the database-error text shown (the window is then not shown), or it places
+// every stored value as a clean opening does. Never an empty or partial window that a save would
+// write over the stored rows.
+TEST_F(AlmacenTest, UnreadableHeaderOrBoxRowsStopTheOpening)
+{
+    {
+        llenaTemporales();
+        VentanaPrueba v;
+        llenaVentana(v);
+        v.forma = QStringLiteral("C");
+        v.banco = QStringLiteral("53");
+        v.cheque = QStringLiteral("00458812");
+        v.importe = QStringLiteral("1,250");
+        AlmacenDeclaracion almacen(estado, v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    auto foto = [](const VentanaPrueba& v) {
+        QStringList t;
+        for (auto it = v.cajas.cbegin(); it != v.cajas.cend(); ++it)
+            t << QString::number(it.key()) + QLatin1Char('=') + it.value();
+        for (auto it = v.combos.cbegin(); it != v.combos.cend(); ++it)
+            t << QStringLiteral("combo ") + QString::number(it.key()) + QLatin1Char('=') + it.value();
+        t << v.forma << v.banco << v.cheque << v.importe << v.botones.join(QLatin1Char(','));
+        return t.join(QLatin1Char('\n'));
+    };
+    QString limpia;
+    mensajes.shown.clear();
+    {
+        VentanaPrueba v;
+        AlmacenDeclaracion almacen(estado, v);
+        ASSERT_TRUE(almacen.AbrirDeclaracion());
+        limpia = foto(v);
+        ASSERT_TRUE(limpia.contains(QStringLiteral("107=100,000")));
+        ASSERT_TRUE(limpia.contains(QStringLiteral("00458812")));
+    }
+    ASSERT_TRUE(mensajes.shown.isEmpty());
+    long long n = 1;
+    int detenidas = 0;
+    for (;; ++n) {
+        mensajes.shown.clear();
+        VentanaPrueba v;
+        bool abierta = false;
+        {
+            AlmacenDeclaracion almacen(estado, v);
+            db::failure::failAt(n);
+            abierta = almacen.AbrirDeclaracion();
+        }
+        const bool fallo = db::failure::fired();
+        db::failure::reset();
+        if (!fallo)
+            break;
+        if (abierta) {
+            EXPECT_EQ(foto(v), limpia) << n;
+        } else {
+            ++detenidas;
+            EXPECT_FALSE(mensajes.shown.isEmpty()) << n;
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(detenidas, 3); // the work copies, the amount to pay, the header, the box rows
+}
+
 // A failure while the work copies are filled shows the error and leaves them as they were.
 TEST_F(AlmacenTest, OpeningFailureKeepsTheWorkCopies)
 {

@@ -7,6 +7,7 @@
 #include "shell/AppState.h"
 #include "shell/ui/Ventanas.h"
 
+#include "platform/db/FailureHook.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabControl.h"
@@ -43,6 +44,66 @@ protected:
                             .ok());
     }
 };
+
+// A stored declaration opened with each statement of its opening failing in turn: the window is
+// shown only with the stored values in it; otherwise the database-error text is shown and the
+// window stays closed, so that no save can write an empty declaration over the stored one.
+TEST_F(ListasTest, DeclarationWhoseRowsCannotBeReadIsNotShown)
+{
+    ASSERT_TRUE(estado.dbBase
+                    ->execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, "
+                                             "bcolibrad, nrocheque, cheque, efectivo, rectifica, estado, cNumero) "
+                                             "VALUES (6, ?, '2012', '0744', 0, '01/03/2013', '53', '00458812', '1250', '', '0', 9, '000000')"),
+                              {kRuc})
+                    .ok());
+    const QList<QPair<const char*, const char*>> casillas = {
+        {"171", "010"}, {"116", "5000"}, {"811", "PEREZ"}, {"599", "C"}, {"598", "1250"}};
+    for (const auto& [casilla, valor] : casillas)
+        ASSERT_TRUE(estado.dbBase
+                        ->execute(QStringLiteral("INSERT INTO DET VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')"),
+                                  {kRuc, QLatin1String(casilla), QLatin1String(valor)})
+                        .ok());
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+
+    QString mostrada; // what the shown window holds
+    FijaEjecutorDialogo([&](QDialog& d) {
+        if (d.objectName() == ctl::kVentana) {
+            auto& w = static_cast<Frm0728&>(d);
+            mostrada = QStringList{w.Texto(116), w.Texto(811), w.modelo().formaDePago().banco, w.modelo().formaDePago().importe}
+                           .join(QLatin1Char('|'));
+        }
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    const QString guardada = QStringLiteral("5,000|PEREZ|53|1250");
+    Frm0728::Abrir(estado, nullptr);
+    ASSERT_EQ(mostrada.toStdString(), guardada.toStdString()) << textos().join('\n').toStdString();
+
+    long long n = 1;
+    int cerradas = 0;
+    for (;; ++n) {
+        mensajes.shown.clear();
+        mostrada.clear();
+        estado.sRucDeclarante = kRuc;
+        estado.iOperacion = Operacion::Modifica;
+        db::failure::failAt(n);
+        Frm0728::Abrir(estado, nullptr);
+        const bool fallo = db::failure::fired();
+        db::failure::reset();
+        if (!fallo)
+            break;
+        if (mostrada.isEmpty()) {
+            ++cerradas;
+            EXPECT_FALSE(mensajes.shown.isEmpty()) << n;
+        } else {
+            EXPECT_EQ(mostrada.toStdString(), guardada.toStdString()) << n;
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(cerradas, 3) << n; // the work copies, the header, the box rows
+}
 
 TEST_F(ListasTest, CoOwnerNewStopsAtFiftyAndDeleteEmptiesTheQuestion)
 {
