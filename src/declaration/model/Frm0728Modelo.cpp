@@ -194,6 +194,7 @@ void Frm0728Modelo::setListIndex(const QString& nombre, int indice)
     Control& c = ctl(nombre);
     if (indice < -1 || indice >= c.items.size())
         indice = -1;
+    c.codigoSinItem.clear();
     if (c.listIndex == indice)
         return;
     c.listIndex = indice;
@@ -218,7 +219,17 @@ int Frm0728Modelo::seleccionaEnCombo(const QString& nombre, const QString& valor
         }
     }
     setListIndex(nombre, elegido);
+    if (elegido < 0)
+        ctl(nombre).codigoSinItem = buscado;
     return elegido;
+}
+
+QString Frm0728Modelo::codigoCombo(const QString& nombre, int largo) const
+{
+    const Control c = control(nombre);
+    if (c.listIndex >= 0 && c.listIndex < c.items.size())
+        return rt::Left(c.items.at(c.listIndex), largo);
+    return c.codigoSinItem;
 }
 
 namespace {

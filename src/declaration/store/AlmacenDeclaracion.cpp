@@ -844,8 +844,8 @@ void AlmacenDeclaracion::grabaSeudoCasillas()
         graba(n == 818 ? 891 : (n == 820 ? 892 : n + 10), rt::Mid(nombre, 16, 15));
     }
     for (int c : {204, 205, 206, 224, 225, 226, 227, 301, 235})
-        graba(c, rt::Left(v_.TextoCombo(c), 2));
-    graba(25, rt::Left(v_.TextoCombo(kComboProfesion), 2));
+        graba(c, v_.CodigoCombo(c));
+    graba(25, v_.CodigoCombo(kComboProfesion));
     graba(234, v_.FechaNacimiento());
     graba(598, v_.Importe());
     GrabaCasillaVersion(kFormularioDeclaracion);

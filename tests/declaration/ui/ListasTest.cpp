@@ -105,6 +105,48 @@ TEST_F(ListasTest, DeclarationWhoseRowsCannotBeReadIsNotShown)
     EXPECT_GE(cerradas, 3) << n; // the work copies, the header, the box rows
 }
 
+// A stored profession code that the parameter list no longer offers: the combo shows no item
+// (none stands for it) and the save writes the stored code back unchanged.
+TEST_F(ListasTest, StoredCodeMissingFromItsListIsSavedBackUnchanged)
+{
+    ASSERT_TRUE(estado.dbBase
+                    ->execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, "
+                                             "bcolibrad, nrocheque, cheque, efectivo, rectifica, estado, cNumero) "
+                                             "VALUES (6, ?, '2012', '0744', 0, '01/03/2013', ' ', ' ', ' ', ' ', '0', 9, '000000')"),
+                              {kRuc})
+                    .ok());
+    const QList<QPair<const char*, const char*>> casillas = {
+        {"171", "010"}, {"871", "0"}, {"554", "0"}, {"556", "1"}, {"025", "77"}, {"116", "5000"}};
+    for (const auto& [casilla, valor] : casillas)
+        ASSERT_TRUE(estado.dbBase
+                        ->execute(QStringLiteral("INSERT INTO DET VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')"),
+                                  {kRuc, QLatin1String(casilla), QLatin1String(valor)})
+                        .ok());
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero='979' AND Argumento LIKE '77%'"))
+                  .toInt(),
+              0);
+    auto w = existente();
+    auto* profesion = static_cast<QComboBox*>(w->Control(ctl::kCboProfesion));
+    ASSERT_GT(profesion->count(), 1);
+    EXPECT_EQ(profesion->currentIndex(), -1);
+    EXPECT_EQ(w->TextoCombo(kComboProfesion).toStdString(), "");
+    w->Cmdgeneral_Click(ctl::kGrabar);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='025'"), {kRuc})
+                  .toString()
+                  .toStdString(),
+              "77")
+        << textos().join('\n').toStdString();
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
+              QStringLiteral("5000"));
+
+    // A code chosen from the list replaces it.
+    profesion->setCurrentIndex(1);
+    emit profesion->activated(1);
+    w->Cmdgeneral_Click(ctl::kGrabar);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='025'"), {kRuc}).toString(),
+              rt::Left(profesion->itemText(1), 2));
+}
+
 TEST_F(ListasTest, CoOwnerNewStopsAtFiftyAndDeleteEmptiesTheQuestion)
 {
     int aperturas = 0;
