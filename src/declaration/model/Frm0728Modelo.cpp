@@ -186,6 +186,7 @@ void Frm0728Modelo::setControlTop(const QString& nombre, int v) { KV_SET_CONTROL
 void Frm0728Modelo::setControlLeft(const QString& nombre, int v) { KV_SET_CONTROL(left, v) }
 void Frm0728Modelo::setControlValor(const QString& nombre, int v) { KV_SET_CONTROL(valor, v) }
 void Frm0728Modelo::setItemsCombo(const QString& nombre, const QStringList& v) { KV_SET_CONTROL(items, v) }
+void Frm0728Modelo::setControlMaxLength(const QString& nombre, int v) { KV_SET_CONTROL(maxLength, v) }
 
 #undef KV_SET_CONTROL
 

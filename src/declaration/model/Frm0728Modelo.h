@@ -74,6 +74,7 @@ public:
         QStringList items;      // combo items
         int listIndex = -1;     // combo selection
         QString codigoSinItem;  // a stored code no item carries, kept while nothing is selected
+        int maxLength = 0;      // text box: characters that can be typed (0: as built)
         int top = -1;
         int left = -1;
     };
@@ -123,6 +124,7 @@ public:
     void setControlTop(const QString& nombre, int top);
     void setControlLeft(const QString& nombre, int left);
     void setControlValor(const QString& nombre, int valor); // scroll bars, option or check value
+    void setControlMaxLength(const QString& nombre, int largo);
     // Combos.
     void setItemsCombo(const QString& nombre, const QStringList& items);
     void setListIndex(const QString& nombre, int indice);

@@ -1,6 +1,7 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 
 #include "shell/CodigoControl.h"
+#include "declaration/model/Casillas.h"
 #include "declaration/store/TablasDeclaracion.h"
 
 #include "shell/AppState.h"
@@ -8,12 +9,15 @@
 #include "shell/ModGen.h"
 
 #include "platform/db/Statement.h"
+#include "platform/db/TableDefs.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
 #include <QDate>
+
+#include <algorithm>
 #include <QHash>
 #include <QMap>
 
@@ -486,6 +490,30 @@ int AlmacenDeclaracion::NumSuministros()
     return int(cuenta(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"), {}));
 }
 
+namespace {
+// Width of a text column (a text without a width holds 255 characters).
+int anchoCampo(db::Database& base, const QString& tabla, const QString& campo)
+{
+    for (const db::FieldDef& f : base.tableDefs().fields(tabla))
+        if (f.name.compare(campo, Qt::CaseInsensitive) == 0)
+            return f.size > 0 ? f.size : 255;
+    return 255;
+}
+} // namespace
+
+int AlmacenDeclaracion::AnchoValorCasilla() const { return anchoCampo(base_, QStringLiteral("DET"), QStringLiteral("I_VALOR")); }
+
+int AlmacenDeclaracion::AnchoNumeroOrden() const { return anchoCampo(base_, QStringLiteral("HCAB"), QStringLiteral("norden")); }
+
+int AlmacenDeclaracion::LargoMaximoNombre(int n) const
+{
+    if (casillas::NombreEnUnaFila(n))
+        return AnchoValorCasilla();
+    if (casillas::CasillaSegundaMitad(n) != 0)
+        return std::min(casillas::kLargoNombrePartido, AnchoValorCasilla());
+    return 0;
+}
+
 ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
 {
     ServiciosReglas s;
@@ -883,6 +911,16 @@ bool AlmacenDeclaracion::GrabarForm()
     } catch (const Fallo& f) {
         return FallaAlGrabar(f.error);
     }
+    // A name longer than its rows can hold is refused here, by its box, rather than cut or
+    // refused by the database in the middle of the save.
+    for (int n = 811; n <= 890; ++n) {
+        const int largo = LargoMaximoNombre(n);
+        if (largo > 0 && v_.Texto(n).size() > largo) {
+            rt::MsgBox(QStringLiteral("El nombre de la casilla %1 no puede tener más de %2 caracteres.").arg(n).arg(largo),
+                       rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+            return false;
+        }
+    }
     v_.CursorEspera(true);
     // The declarant of a new declaration comes from the combo, of an existing one from its RUC
     // box (the declaration in hand when the box is blank).
@@ -1071,7 +1109,7 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
         v_.FocoVerifica();
         return false;
     };
-    if (orden.size() < 8)
+    if (orden.size() < 8 || orden.size() > AnchoNumeroOrden())
         return rechaza(QStringLiteral("     El número de orden no es válido"));
     if (orden.startsWith(QLatin1Char('0')))
         return rechaza(QStringLiteral("El número de orden no puede empezar con cero"));

@@ -68,6 +68,14 @@ public:
     // Co-owner count of the work copy.
     int NumSuministros();
 
+    // ---- what typed texts can hold, from the database's table definitions
+    // Characters of a box row's value (DET.I_VALOR) and of an order number (HCAB.norden).
+    int AnchoValorCasilla() const;
+    int AnchoNumeroOrden() const;
+    // The longest name a name box can store: its row's width for the names kept whole (811 to
+    // 815, 890), 30 for the names split in two rows (817 to 825); 0 for other boxes.
+    int LargoMaximoNombre(int casilla) const;
+
     // ---- consistency rules bound to this declaration and the application state
     ServiciosReglas Servicios();
 
