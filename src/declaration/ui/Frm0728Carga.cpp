@@ -176,7 +176,10 @@ void Frm0728::Cmdgeneral_Click(int i)
                 MensajeError(QStringLiteral("Dígito verificador incorrecto"), windowTitle());
                 return;
             }
-            GrabarForm();
+            // A number the registration refuses (its message shown) stays in the window to be
+            // corrected, as does one the database did not take.
+            if (!almacen_ || !almacen_->GrabarForm())
+                return;
             cierra();
             return;
         }

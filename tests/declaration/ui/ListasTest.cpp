@@ -389,7 +389,35 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
 
     const QString orden = QStringLiteral("12345678");
     EXPECT_EQ(w->TextoOrden(), QStringLiteral("0")); // not registered yet
+
+    // A number the registration refuses, or the database does not take, stays in the window.
+    auto escribe = [&](const QString& numero) {
+        static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
+        static_cast<QLineEdit*>(w->Control(ctl::kTxtVerifica))->clear();
+        Teclea(w->Control(ctl::kTxtOrden), numero);
+        Teclea(w->Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, numero));
+    };
+    escribe(QStringLiteral("01234567"));
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->Cmdgeneral_Click(ctl::kSalir);
+    EXPECT_TRUE(mostro(QStringLiteral("El número de orden no puede empezar con cero")));
+    EXPECT_FALSE(w->Cerrada());
+    EXPECT_EQ(w->TextoOrden(), QStringLiteral("01234567"));
+    EXPECT_TRUE(estado.bOrdenModificado);
+    escribe(orden);
+    mensajes.shown.clear();
+    mensajes.queue(rt::MsgAnswer::Yes);
+    db::failure::failAt(1);
+    w->Cmdgeneral_Click(ctl::kSalir);
+    EXPECT_TRUE(db::failure::fired());
+    db::failure::reset();
+    EXPECT_FALSE(w->Cerrada());
+    EXPECT_EQ(w->TextoOrden(), orden);
+    EXPECT_GE(mensajes.shown.size(), 2) << textos().join('\n').toStdString(); // the question, the database error
+    EXPECT_TRUE(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).isNull());
+
     static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
+    static_cast<QLineEdit*>(w->Control(ctl::kTxtVerifica))->clear();
     Teclea(w->Control(ctl::kTxtOrden), orden);
     Teclea(w->Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
     mensajes.queue(rt::MsgAnswer::Yes);
