@@ -264,6 +264,8 @@ void Frm0728::MuestraConsistencia()
     PedidoVentana p;
     p.ventana = this;
     p.padre = this;
-    if (!AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), p))
+    if (VentanaDeclaracionRegistrada(QString::fromLatin1(ventanas::kConsist)))
+        AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), p);
+    else
         muestraLista(this, estado_.sArchivoReporte, windowTitle());
 }

@@ -328,8 +328,10 @@ QString MDIFrm::ArchivoAyuda() const
 
 void MDIFrm::abre(const QString& ventana, bool relojDeArena)
 {
-    if (!VentanaRegistrada(ventana))
+    if (!VentanaRegistrada(ventana)) {
+        AvisaVentanaNoDisponible();
         return;
+    }
     if (relojDeArena)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     AbreVentana(ventana, estado_);
@@ -417,8 +419,11 @@ bool MDIFrm::MuestraAyuda(int idContexto)
 {
     ultimoContexto_ = idContexto;
     const QString archivo = ArchivoAyuda();
-    if (!QFileInfo::exists(archivo))
+    if (!QFileInfo::exists(archivo)) {
+        rt::MsgBox(QString::fromUtf8(kMensajeAyudaNoInstalada).arg(archivo), rt::MsgButtons::Ok, rt::MsgIcon::Information,
+                   QStringLiteral("Ayuda"));
         return false;
+    }
     abridorExterno()(archivo);
     return true;
 }

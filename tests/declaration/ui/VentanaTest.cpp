@@ -4,6 +4,7 @@
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
+#include "shell/ui/Ventanas.h"
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
@@ -209,14 +210,18 @@ TEST_F(VentanaTest, DeclarantComboTakesNoKeysButTabMovesOn)
     w->hide();
 }
 
-TEST_F(VentanaTest, UnregisteredRegisterLeavesTheBoxAsItIs)
+// A register not part of this version says so and leaves its box as it is.
+TEST_F(VentanaTest, UnregisteredRegisterSaysSoAndLeavesTheBoxAsItIs)
 {
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kPagCta));
     auto w = nuevaCon(kRuc);
     Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->PonTexto(127, QStringLiteral("(500)"));
+    mensajes.shown.clear();
     QTest::keyClick(w->TxtValor(127), '1');
     EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("(500)"));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(kMensajeVentanaNoDisponible));
 }
 
 TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)

@@ -7,7 +7,9 @@
 #include "platform/ui/Units.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -201,17 +203,28 @@ TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
     EXPECT_EQ(terminado, 0);
 }
 
-TEST_F(MainWindow, CommandsWithoutTheirWindowOnlySetState)
+// A command whose window is not part of this version says so, and sets its state all the same.
+TEST_F(MainWindow, CommandsWithoutTheirWindowSayItIsNotAvailable)
 {
     for (const char* v : kVentanas)
         QuitaVentana(QString::fromLatin1(v));
     fijaEstado(estado, true);
-    ventana->Accion(QStringLiteral("mnuModificar"))->trigger();
+    const char* const comandos[] = {"mnuNueva", "mnuModificar", "mnuEliminar", "mnuImprimir", "mnuRegistrar",
+                                    "mnuEliminarE", "Recuperar", "mnuImprimirE", "mnuPro", "mnuBancos", "mnuUit", "mnuAcerca"};
+    for (const char* c : comandos) {
+        mensajes.shown.clear();
+        ventana->Accion(QString::fromLatin1(c))->trigger();
+        ASSERT_EQ(mensajes.shown.size(), 1) << c;
+        EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(kMensajeVentanaNoDisponible)) << c;
+        EXPECT_EQ(mensajes.shown[0].title, QString::fromUtf8(kTituloVentanaNoDisponible)) << c;
+        EXPECT_FALSE(QApplication::overrideCursor()) << c;
+    }
+    mensajes.shown.clear();
+    ventana->BotonToolbar(7)->trigger();
+    EXPECT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(estado.iOperacion, Operacion::Modifica);
-    EXPECT_FALSE(estado.bEnviada);
-    ventana->Accion(QStringLiteral("mnuNueva"))->trigger();
-    EXPECT_EQ(estado.iOperacion, Operacion::Nueva);
-    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(estado.bEnviada);
+    EXPECT_EQ(terminado, 0);
 }
 
 TEST_F(MainWindow, OrderNumberThenModifyOpensAWorkingDeclaration)
@@ -266,12 +279,39 @@ TEST_F(MainWindow, SalirClosesTheDatabaseAndEnds)
     EXPECT_EQ(terminado, 2);
 }
 
+// Without the help file, F1, the help button and Ayuda > Contenido say that the help is not installed.
+TEST_F(MainWindow, HelpWithoutItsFileSaysItIsNotInstalled)
+{
+    ASSERT_TRUE(ventana->Carga());
+    ASSERT_FALSE(QFileInfo::exists(ventana->ArchivoAyuda()));
+    const QString texto = QString::fromUtf8(kMensajeAyudaNoInstalada).arg(ventana->ArchivoAyuda());
+    EXPECT_TRUE(texto.contains(QStringLiteral("no está instalada")));
+    std::function<void()> pedidos[] = {
+        [&] { ventana->Toolbar1_ButtonClick(10); },
+        [&] { ventana->BotonToolbar(10)->trigger(); },
+        [&] { ventana->Accion(QStringLiteral("mnuContenido"))->trigger(); },
+        [&] {
+            ventana->setFocus();
+            QTest::keyClick(ventana.get(), Qt::Key_F1);
+        },
+    };
+    int i = 0;
+    for (const auto& pide : pedidos) {
+        mensajes.shown.clear();
+        pide();
+        ASSERT_EQ(mensajes.shown.size(), 1) << i;
+        EXPECT_EQ(mensajes.shown[0].text, texto) << i;
+        EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Ayuda")) << i;
+        ++i;
+    }
+    EXPECT_EQ(ventana->UltimoContextoAyuda(), 1039);
+    EXPECT_TRUE(abiertos.isEmpty());
+}
+
 TEST_F(MainWindow, HelpOpensTheModuleHelpFileWhenItExists)
 {
     ASSERT_TRUE(ventana->Carga());
     EXPECT_EQ(ventana->ArchivoAyuda(), estado.sSysPath + QStringLiteral("0744/KV744"));
-    ventana->Toolbar1_ButtonClick(10);
-    EXPECT_TRUE(abiertos.isEmpty());
     ASSERT_TRUE(QDir().mkpath(estado.sSysPath + QStringLiteral("0744")));
     QFile ayuda(ventana->ArchivoAyuda());
     ASSERT_TRUE(ayuda.open(QIODevice::WriteOnly));
@@ -290,6 +330,7 @@ TEST_F(MainWindow, HelpOpensTheModuleHelpFileWhenItExists)
         ventana->Toolbar1_ButtonClick(i);
     EXPECT_EQ(abiertos.size(), 1);
     EXPECT_EQ(terminado, 0);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
 TEST_F(MainWindow, PCuadraPutsTheWindowBack)
