@@ -62,6 +62,8 @@ QString VentanaDeclaracion::Titulo() const { return TituloVentanaDeclaracion(); 
 
 bool VentanaDeclaracion::Vacio(int n) const { return Trim(Texto(n)).isEmpty(); }
 
+QString VentanaDeclaracion::CodigoCombo(int combo) const { return rt::Left(TextoCombo(combo), 2); }
+
 rt::Decimal VentanaDeclaracion::Vale(int n) const
 {
     static const int absolutas[] = {110, 114, 115, 117, 122, 124, 125, 127, 128, 129, 130, 131, 132,

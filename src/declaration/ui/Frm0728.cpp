@@ -320,6 +320,9 @@ void Frm0728::reflejaControl(const QString& nombre)
             QSignalBlocker bloqueo(s);
             s->setValue(c.valor);
         }
+    } else if (auto* t = qobject_cast<ui::TextBox*>(w)) {
+        if (c.maxLength > 0)
+            t->setLimit(c.maxLength);
     } else if (w == fraDetalle_ || w == fraEtiquetas_) {
         const int x = (w == fraDetalle_ && c.left >= 0) ? Tw(c.left) : w->x();
         const int y = c.top != -1 ? Tw(c.top) : w->y();

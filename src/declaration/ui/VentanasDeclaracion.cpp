@@ -1,5 +1,7 @@
 #include "declaration/ui/VentanasDeclaracion.h"
 
+#include "shell/ui/Ventanas.h"
+
 #include <QHash>
 
 namespace {
@@ -29,8 +31,10 @@ bool VentanaDeclaracionRegistrada(const QString& nombre)
 bool AbreVentanaDeclaracion(const QString& nombre, const PedidoVentana& pedido)
 {
     auto it = registro().constFind(nombre);
-    if (it == registro().constEnd() || !*it)
+    if (it == registro().constEnd() || !*it) {
+        AvisaVentanaNoDisponible();
         return false;
+    }
     const AbridorVentana abrir = *it; // the opener may change the registry
     abrir(pedido);
     return true;

@@ -4,6 +4,7 @@
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
+#include "shell/ui/Ventanas.h"
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
@@ -209,14 +210,18 @@ TEST_F(VentanaTest, DeclarantComboTakesNoKeysButTabMovesOn)
     w->hide();
 }
 
-TEST_F(VentanaTest, UnregisteredRegisterLeavesTheBoxAsItIs)
+// A register not part of this version says so and leaves its box as it is.
+TEST_F(VentanaTest, UnregisteredRegisterSaysSoAndLeavesTheBoxAsItIs)
 {
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kPagCta));
     auto w = nuevaCon(kRuc);
     Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->PonTexto(127, QStringLiteral("(500)"));
+    mensajes.shown.clear();
     QTest::keyClick(w->TxtValor(127), '1');
     EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("(500)"));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(kMensajeVentanaNoDisponible));
 }
 
 TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
@@ -478,6 +483,26 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("El número de orden es incorrecto")));
     EXPECT_FALSE(w->Cerrada());
+    // No more digits than the stored order number holds (HCAB.norden).
+    static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
+    Teclea(w->Control(ctl::kTxtOrden), QStringLiteral("123456789012"));
+    EXPECT_EQ(w->TextoOrden(), QStringLiteral("1234567890"));
+}
+
+// Typing stops where the stored rows end: the names kept whole in one row at the row's width,
+// the names split in two rows at 30 characters.
+TEST_F(VentanaTest, NameBoxesTakeWhatTheirRowsHold)
+{
+    auto w = nuevaCon(kRuc);
+    for (int n : {811, 812, 813, 814, 815, 890})
+        EXPECT_EQ(w->TxtValor(n)->limit(), 100) << n;
+    for (int n = 817; n <= 825; ++n)
+        EXPECT_EQ(w->TxtValor(n)->limit(), 30) << n;
+    // The spouse's names are open in a new declaration.
+    ASSERT_TRUE(w->TxtValor(890)->isEnabled());
+    Teclea(w->TxtValor(890), QString(104, QLatin1Char('A')));
+    EXPECT_EQ(w->TxtValor(890)->text().size(), 100);
+    EXPECT_EQ(w->Texto(890).size(), 100);
 }
 
 } // namespace
