@@ -208,7 +208,9 @@ void frmSombra::CmdGrabar_Click()
     pbar1->setValue(2);
     lblbar1->setText(QStringLiteral("Verificando archivos descomprimidos"));
     const QString sTipo = MascaraTipos(declaracion_.Concepto(1), declaracion_.Concepto(2), declaracion_.Concepto(3));
+    importando_ = true;
     const ResultadoImporta r = importa_->Transferencia(miembros, sTipo);
+    importando_ = false;
     QApplication::restoreOverrideCursor();
     if (r.importado) {
         mensaje(r.mensaje, windowTitle(), rt::MsgIcon::Information);
@@ -221,6 +223,12 @@ void frmSombra::CmdGrabar_Click()
     }
     lblbar1->clear();
     Frame3->setTitle(QString());
+}
+
+void frmSombra::reject()
+{
+    if (!importando_)
+        CmdCancelar_Click();
 }
 
 void frmSombra::CmdCancelar_Click()
