@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStorageInfo>
+#include <QComboBox>
 
 namespace {
 
@@ -41,6 +43,7 @@ TEST_F(Ventana, ListsOnlyTheExpectedNameAndWarnsWithoutIt)
     frmSombra w(entorno(), decl);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Importar archivo personalizado"));
     ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+    EXPECT_EQ(w.DrvLst->currentText(), QStorageInfo(dir.path()).rootPath());
     EscribeArchivo(dir.filePath(QStringLiteral("otro.zip")), "x");
     w.CambiaCarpeta(dir.path());
     EXPECT_TRUE(w.archivos().isEmpty());

@@ -132,6 +132,10 @@ bool frmSombra::CambiaCarpeta(const QString& ruta)
     if (!fi.isReadable())
         return false;
     carpeta_ = QDir::cleanPath(fi.absoluteFilePath());
+    // The volume list shows the folder's volume.
+    const int volumen = DrvLst->findText(QStorageInfo(carpeta_).rootPath());
+    if (volumen >= 0)
+        DrvLst->setCurrentIndex(volumen);
     llenaListas();
     return true;
 }
