@@ -140,6 +140,18 @@ TEST_F(Carga, TrailingBlanksAfterTheLastSeparatorLoadAndABlankLineEndsTheMember)
     EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("3"));
 }
 
+TEST_F(Carga, ATaxableBaseThatIsNoNumberEndsItsMemberUnwritten)
+{
+    miembros[1] = "201203|5703|1|20120415|100.00|5.00|0|\r\n201204|5751|2|20120515|50|0|1X|\r\n"
+                  "201204|5751|3|20120515|50|0|1000|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip()).importado);
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_ord, mto_gravado FROM TMP_F0731PAGOS WHERE casilla = '133'")),
+              QStringList({"1|2000.00"}));
+    EXPECT_EQ(imp.aTotales[1][2], QStringLiteral("2000"));
+    EXPECT_EQ(imp.aTotales[15][2], QStringLiteral("100"));
+}
+
 TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)
 {
     filaPrevia(); // box 108, agent rucA, 5.00, typed by hand
