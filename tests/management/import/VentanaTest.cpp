@@ -4,6 +4,8 @@
 
 #include "management/import/ui/frmSombra.h"
 
+#include "platform/ui/Units.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -42,6 +44,7 @@ TEST_F(Ventana, ListsOnlyTheExpectedNameAndWarnsWithoutIt)
 {
     frmSombra w(entorno(), decl);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Importar archivo personalizado"));
+    EXPECT_EQ(ui::helpId(&w), 1049);
     ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
     EXPECT_EQ(w.DrvLst->currentText(), QStorageInfo(dir.path()).rootPath());
     EscribeArchivo(dir.filePath(QStringLiteral("otro.zip")), "x");
@@ -53,6 +56,10 @@ TEST_F(Ventana, ListsOnlyTheExpectedNameAndWarnsWithoutIt)
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Exclamation);
     EXPECT_TRUE(w.CmdGrabar->isEnabled());
     EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
+    // Escape leaves through Salir, which posts nothing here.
+    static_cast<QDialog&>(w).reject();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(decl.texto.empty());
 }
 
 TEST_F(Ventana, AceptarImportsOnceAndSalirPostsTheBoxes)

@@ -3,6 +3,7 @@
 #include "shell/ComponenteUtilitario.h"
 
 #include "platform/runtime/MessageService.h"
+#include "platform/ui/Units.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,6 +62,7 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
     setWindowTitle(TituloImporta());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
+    ui::setHelpId(this, 1049);
     nombreEsperado_ = entorno.util ? NombreArchivoEsperado(*entorno.util, entorno.sRucDeclarante) : QStringLiteral(".zip");
 
     auto* raiz = new QVBoxLayout(this);
