@@ -43,6 +43,7 @@ struct Escenario {
         base->execute(QStringLiteral("PRAGMA synchronous=OFF"));
         base->execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         base->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        db::Transaction tx(*base);
         for (const db::TableDef& d : hoststub::HostTables())
             if (!base->tableDefs().createTable(d).ok())
                 falla("host table");
@@ -52,6 +53,8 @@ struct Escenario {
         for (const char* fuente : {"01", "02", "03"})
             base->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES ('680', ?, 'x', '000')"),
                           {QString::fromLatin1(fuente)});
+        if (!tx.commit().ok())
+            falla("tables");
         entorno.base = base.get();
         entorno.util = &util;
         entorno.sRucDeclarante = QStringLiteral("10123456789");
@@ -118,13 +121,28 @@ const std::map<int, Destino> kDestinos = {
     {12, {"SELECT mto_trib FROM TMP_F0731PAGOS WHERE casilla = '128'", ""}},
 };
 
+// The scratch database, made once and kept for the whole run.
+Escenario* escenario()
+{
+    static Escenario* e = new Escenario;
+    return e;
+}
+
 } // namespace
+
+// libFuzzer calls it before the first input, so that making the database does not count against the
+// first input's time limit (the corpus replay of the normal build makes it on its first input).
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    escenario();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static Escenario* e = new Escenario; // kept for the whole run
+    Escenario* e = escenario();
     const int m = data[0] % kMiembros + 1;
     if (GrupoMiembro(m) == 0)
         return 0; // never loaded
