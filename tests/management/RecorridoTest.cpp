@@ -5,7 +5,6 @@
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 #include "hoststub/HostFolder.h"
-#include "installer/Instalador.h"
 #include "management/ModRecuperar.h"
 #include "management/FrmRecuperar.h"
 #include "management/frmAbrirEnv.h"
@@ -15,15 +14,16 @@
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Ventanas.h"
 
-#include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
+
+#include "support/Host.h"
+#include "support/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,16 +48,7 @@ class RecorridoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("WINDIR", raiz.path().toUtf8());
-        qputenv("KV744_PASSWORD_COST", "minimum");
-        rt::setMessageService(&mensajes);
-        carpeta = raiz.filePath(QStringLiteral("host"));
-        const hoststub::HostResult r = hoststub::InitHostFolder(carpeta);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        Instalador instalador(raiz.filePath(QStringLiteral("KV000.INI")));
-        instalador.setAvisos([](const QString&) {});
-        ASSERT_EQ(instalador.InicioInstalador(), Instalador::Correcto);
+        ASSERT_TRUE(anfitrion.ok);
         estado.Reinicia();
         LeeConfiguracion(estado);
         ASSERT_TRUE(AbreBaseDatos(estado));
@@ -78,15 +69,13 @@ protected:
     {
         FijaEjecutorDialogo({});
         CierraBaseDatos(estado);
-        rt::setMessageService(nullptr);
         estado.Reinicia();
     }
 
     int cuenta(const QString& sql) { return estado.dbBase->scalar(sql, {kRuc}).toInt(); }
 
-    QTemporaryDir raiz;
-    QString carpeta;
-    rt::ScriptedMessageService mensajes;
+    kvtest::HostFolder anfitrion;
+    kvtest::ScriptedMessages mensajes;
     std::function<void(Frm0728&)> paso;
     EstadoAplicacion estado;
 };
@@ -121,7 +110,7 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
     EXPECT_EQ(valor116, QStringLiteral("5000"));
 
     // The host sends it.
-    const hoststub::HostResult envio = hoststub::SendDeclaration(carpeta, kRuc);
+    const hoststub::HostResult envio = hoststub::SendDeclaration(anfitrion.dir, kRuc);
     ASSERT_TRUE(envio.ok) << envio.error.toStdString();
     const QString correl = envio.notes.value(0);
 
