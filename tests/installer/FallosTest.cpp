@@ -8,7 +8,8 @@
 #include "installer/Instalador.h"
 #include "installer/TablasModulo.h"
 #include "platform/db/FailureHook.h"
-#include "platform/runtime/MessageService.h"
+
+#include "support/Messages.h"
 
 #include <QDir>
 
@@ -23,17 +24,7 @@ namespace failure = db::failure;
 
 class FallosInstalador : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // Accounts made with the cheapest key derivation: every round opens the database.
-        qputenv("KV744_PASSWORD_COST", "minimum");
-        rt::setMessageService(&mensajes);
-    }
-    void TearDown() override
-    {
-        failure::reset();
-        rt::setMessageService(nullptr);
-    }
+    void TearDown() override { failure::reset(); }
 
     int Corre(const HostFixture& h)
     {
@@ -51,8 +42,8 @@ protected:
         EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
         for (const TablaModulo& t : TablasModulo())
             EXPECT_TRUE(db->tableDefs().tableExists(QLatin1String(t.nombre))) << t.nombre << " " << donde.toStdString();
-        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20) << donde.toStdString();
-        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM reportes WHERE codrep IN ('RP0026', 'RP0027')"), 2)
+        EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20) << donde.toStdString();
+        EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM reportes WHERE codrep IN ('RP0026', 'RP0027')"), 2)
             << donde.toStdString();
     }
 
@@ -103,7 +94,7 @@ protected:
         return total;
     }
 
-    rt::ScriptedMessageService mensajes;
+    kvtest::ScriptedMessages mensajes;
 };
 
 // A row in every work table, of values each field takes.
@@ -150,7 +141,7 @@ TEST_F(FallosInstalador, FailedRenewalOfAWorkTableKeepsTheTableAndItsRows)
         int conservadas = 0;
         for (const QString& tabla : TablasTemporalesBorradas()) {
             ASSERT_TRUE(inst.ExisteTabla(tabla)) << tabla.toStdString() << " " << donde.toStdString();
-            const int filas = Count(*inst.dbDatos(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla));
+            const int filas = kvtest::Count(*inst.dbDatos(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla));
             EXPECT_LE(filas, 1) << tabla.toStdString() << " " << donde.toStdString();
             conservadas += filas;
         }
