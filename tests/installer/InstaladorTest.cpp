@@ -198,6 +198,7 @@ TEST_F(InstaladorTest, AnotherConnectionFindsEveryWorkTableThroughoutARun)
 TEST_F(InstaladorTest, TableWithEarlierLayoutIsKeptAndGetsTheGrantsItCanTake)
 {
     {
+        // A layout the installer does not make (an earlier one), written by hand.
         auto db = host.open();
         ASSERT_TRUE(db->execute("CREATE TABLE f0731pagos (tip_doc_d BYTE, doc_id_d TEXT(15), periodo TEXT(6), "
                                 "formulario TEXT(4), casilla TEXT(3), mto_trib TEXT(15), mto_int TEXT(15), "

@@ -97,6 +97,7 @@ void compruebaSegundaCorrida(const QString& windir)
     {
         auto db = abre(windir);
         ASSERT_TRUE(db);
+        // A work table in small letters with an earlier layout, which the installer does not make.
         ASSERT_TRUE(db->tableDefs().dropTable("TMP_F0728ITF").ok());
         ASSERT_TRUE(db->execute("CREATE TABLE tmp_f0728itf (num_RUC TEXT(11))").ok());
         ASSERT_TRUE(db->execute("INSERT INTO tmp_f0728itf VALUES ('20100000001')").ok());
