@@ -2,6 +2,8 @@
 
 // Scratch databases and the queries tests make on them.
 
+#include "support/Printers.h"
+
 #include "platform/db/Database.h"
 
 #include <QString>
