@@ -18,6 +18,7 @@
 
 #include "support/Host.h"
 #include "support/Messages.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,17 +33,6 @@
 namespace {
 
 const QString kRuc = QStringLiteral("10123456781");
-
-void Marca(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
-}
-
-void Teclea(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto)
-        QTest::keyClick(w, c.toLatin1());
-}
 
 class RecorridoTest : public ::testing::Test {
 protected:
@@ -94,11 +84,11 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
                 combo->setCurrentIndex(i);
                 emit combo->activated(i);
             }
-        Marca(w.Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
-        Marca(w.Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
-        Marca(w.Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
-        Marca(w.Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
-        Teclea(w.TxtValor(116), QStringLiteral("5000"));
+        kvtest::ClickBox(w.Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+        kvtest::ClickBox(w.Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        kvtest::ClickBox(w.Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        kvtest::ClickBox(w.Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+        kvtest::TypeKeys(w.TxtValor(116), QStringLiteral("5000"));
         w.TxtValor_LostFocus(116);
         w.Cmdgeneral_Click(ctl::kGrabar);
         grabada = true;
@@ -126,8 +116,8 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
             // A version without order number shows "0" in the box.
             QTest::keyClick(w.Control(ctl::kTxtOrden), Qt::Key_End);
             QTest::keyClick(w.Control(ctl::kTxtOrden), Qt::Key_Backspace);
-            Teclea(w.Control(ctl::kTxtOrden), orden);
-            Teclea(w.Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
+            kvtest::TypeKeys(w.Control(ctl::kTxtOrden), orden);
+            kvtest::TypeKeys(w.Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
             mensajes.shown.clear();
             w.Cmdgeneral_Click(ctl::kGrabar);
             ASSERT_EQ(mensajes.shown.size(), 1);

@@ -9,7 +9,6 @@
 #include "support/Host.h"
 
 #include <QComboBox>
-#include <QTest>
 
 QString VentanaPrueba::carpeta_;
 
@@ -83,13 +82,3 @@ std::unique_ptr<Frm0728> VentanaPrueba::nuevaCon(const QString& ruc)
 QStringList VentanaPrueba::textos() const { return mensajes.texts(); }
 
 bool VentanaPrueba::mostro(const QString& texto) const { return mensajes.showed(texto); }
-
-void Teclea(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto) {
-        if (c == QLatin1Char('\r'))
-            QTest::keyClick(w, Qt::Key_Return);
-        else
-            QTest::keyClick(w, c.toLatin1());
-    }
-}

@@ -7,6 +7,7 @@
 #include "shell/AppState.h"
 
 #include "support/Messages.h"
+#include "support/Widgets.h"
 
 #include <QDialog>
 #include <QList>
@@ -44,5 +45,5 @@ protected:
     static QString carpeta_; // the host folder
 };
 
-// Types text into a widget key by key.
-void Teclea(QWidget* w, const QString& texto);
+// Types text into a widget key by key ("\r" is Return).
+inline void Teclea(QWidget* w, const QString& texto) { kvtest::TypeKeys(w, texto); }
