@@ -21,7 +21,7 @@ namespace kvtest {
 // Which tables CreateTables makes.
 enum class Tables {
     Host,          // the eleven host tables the module shares
-    HostAndModule, // those and the module's 57 tables with their keys, "" allowed where the installer allows it
+    HostAndModule, // those and the module's 58 tables with their keys, "" allowed where the installer allows it
 };
 
 // Creates the tables in one transaction, from hoststub::HostTables() and the installer's TablasModulo().
