@@ -5,12 +5,12 @@
 // folders on a memory file system where there is one (the rounds need no durability).
 #include "HostFixture.h"
 
-#include "support/Environment.h"
-
 #include "installer/Instalador.h"
 #include "installer/TablasModulo.h"
 #include "platform/db/FailureHook.h"
-#include "platform/runtime/MessageService.h"
+
+#include "support/Environment.h"
+#include "support/Messages.h"
 
 #include <QDir>
 
@@ -28,17 +28,10 @@ class FallosInstalador : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Accounts made with the cheapest key derivation: every round opens the database.
-        qputenv("KV744_PASSWORD_COST", "minimum");
         if (QDir(QStringLiteral("/dev/shm")).exists())
             tmpdir_.emplace("TMPDIR", "/dev/shm");
-        rt::setMessageService(&mensajes);
     }
-    void TearDown() override
-    {
-        failure::reset();
-        rt::setMessageService(nullptr);
-    }
+    void TearDown() override { failure::reset(); }
 
     int Corre(const HostFixture& h)
     {
@@ -56,8 +49,8 @@ protected:
         EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
         for (const TablaModulo& t : TablasModulo())
             EXPECT_TRUE(db->tableDefs().tableExists(QLatin1String(t.nombre))) << t.nombre << " " << donde.toStdString();
-        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20) << donde.toStdString();
-        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM reportes WHERE codrep IN ('RP0026', 'RP0027')"), 2)
+        EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20) << donde.toStdString();
+        EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM reportes WHERE codrep IN ('RP0026', 'RP0027')"), 2)
             << donde.toStdString();
     }
 
@@ -102,7 +95,7 @@ protected:
                     probadas, shard + 1, kShards);
     }
 
-    rt::ScriptedMessageService mensajes;
+    kvtest::ScriptedMessages mensajes;
     std::optional<kvtest::ScopedEnv> tmpdir_;
 
 public:
@@ -153,7 +146,7 @@ TEST_F(FallosInstalador, FailedRenewalOfAWorkTableKeepsTheTableAndItsRows)
         int conservadas = 0;
         for (const QString& tabla : TablasTemporalesBorradas()) {
             ASSERT_TRUE(inst.ExisteTabla(tabla)) << tabla.toStdString() << " " << donde.toStdString();
-            const int filas = Count(*inst.dbDatos(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla));
+            const int filas = kvtest::Count(*inst.dbDatos(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla));
             EXPECT_LE(filas, 1) << tabla.toStdString() << " " << donde.toStdString();
             conservadas += filas;
         }

@@ -5,7 +5,6 @@
 #include "VentanaPrueba.h"
 
 #include "platform/db/FailureHook.h"
-#include "platform/runtime/MessageService.h"
 
 #include <QDate>
 #include <QFile>
@@ -18,17 +17,6 @@ const QString kRuc = QStringLiteral("10123456789");
 
 class AlmacenTest : public BaseDePrueba {
 protected:
-    void SetUp() override
-    {
-        BaseDePrueba::SetUp();
-        rt::setMessageService(&mensajes);
-    }
-    void TearDown() override
-    {
-        rt::setMessageService(nullptr);
-        BaseDePrueba::TearDown();
-    }
-
     // A declaration with every register table filled, as the registers leave the work copies.
     void llenaTemporales()
     {
@@ -121,15 +109,7 @@ protected:
         out += filas(QStringLiteral("SELECT * FROM CAB")).join(QLatin1Char('\n'));
         return out;
     }
-    bool mostrado(const QString& texto) const
-    {
-        for (const auto& m : mensajes.shown)
-            if (m.text == texto)
-                return true;
-        return false;
-    }
-
-    rt::ScriptedMessageService mensajes;
+    bool mostrado(const QString& texto) const { return mensajes.showed(texto); }
 };
 
 TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)

@@ -47,11 +47,6 @@ struct RegistroFalso {
     ~RegistroFalso() { QuitaVentanaDeclaracion(nombre); }
 };
 
-void Marca(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
-}
-
 class VentanaTest : public VentanaPrueba {};
 
 // The register or dialog each assisted box opens, and the box it is told it serves.
@@ -113,7 +108,7 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
                                                               + QLatin1Char(' ')));
     EXPECT_EQ(estado.sRucDeclarante, kRuc);
 
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     EXPECT_TRUE(mostro(QStringLiteral("El Tipo de Renta seleccionado no podrá ser cambiado posteriormente en esta "
                                       "declaración, verifique")));
     EXPECT_TRUE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
@@ -138,7 +133,7 @@ TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
 {
     RegistroFalso norma(ventanas::kNorma);
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     CajaFoco* caja = w->TxtValor(132);
     ASSERT_TRUE(caja->isEnabled());
     QTest::keyClick(caja, 'a');
@@ -215,7 +210,7 @@ TEST_F(VentanaTest, UnregisteredRegisterSaysSoAndLeavesTheBoxAsItIs)
 {
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kPagCta));
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->PonTexto(127, QStringLiteral("(500)"));
     mensajes.shown.clear();
     QTest::keyClick(w->TxtValor(127), '1');
@@ -239,9 +234,9 @@ TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
 TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
-    Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
-    Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
     QTabBar* barra = w->tab0743()->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(ctl::kTrabajo).center());
     EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kTrabajo) << textos().join('\n').toStdString();
@@ -253,7 +248,7 @@ TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
 TEST_F(VentanaTest, PersonalisedFileYesWithoutDeclarantIsUndone)
 {
     auto w = abre();
-    Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)));
     EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)")));
     EXPECT_EQ(w->modelo().opcion(ctl::kOptSom), -1);
     EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)))->isChecked());
@@ -263,20 +258,20 @@ TEST_F(VentanaTest, PersonalisedFileYesWithoutDeclarantIsUndone)
 TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
     EXPECT_TRUE(w->TxtValor(200)->isEnabled());
     w->PonTexto(535, QStringLiteral("1,000"));
     EXPECT_EQ(w->TxtValor(200)->text(), QStringLiteral("1,000"));
 
     mensajes.queue(rt::MsgAnswer::No);
-    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
     EXPECT_TRUE(mostro(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 200. Si cambia se borrará "
                                       "esta información. ¿Esta seguro?")));
     EXPECT_EQ(w->modelo().opcion(ctl::kOptExonera), 1);
     EXPECT_EQ(w->TxtValor(535)->text(), QStringLiteral("1,000"));
 
     mensajes.queue(rt::MsgAnswer::Yes);
-    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
     EXPECT_EQ(w->modelo().opcion(ctl::kOptExonera), 0);
     EXPECT_TRUE(w->TxtValor(535)->text().isEmpty());
     EXPECT_TRUE(w->TxtValor(200)->text().isEmpty());
@@ -286,14 +281,14 @@ TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
 TEST_F(VentanaTest, ContribuyenteCopiesTheDeclarantIntoTheLegalRepresentative)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
     EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
     EXPECT_EQ(w->TxtValor(813)->text(), w->TxtValor(803)->text());
     EXPECT_TRUE(w->TxtValor(813)->text().startsWith(QStringLiteral("ROSA")));
     EXPECT_EQ(w->TxtValor(302)->text(), kRuc);
     EXPECT_TRUE(w->TextoCombo(301).startsWith(QStringLiteral("06")));
     EXPECT_FALSE(w->Control(ctl::kFraLegal)->isEnabled());
-    Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
     EXPECT_TRUE(w->TxtValor(811)->text().isEmpty());
     EXPECT_TRUE(w->TextoCombo(301).isEmpty());
 }
@@ -374,7 +369,7 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
 TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)));
     dialogos << [](QDialog& d) {
         auto& f = static_cast<frmFicta&>(d);
         Teclea(f.TxtMonto(0), QStringLiteral("1000"));
@@ -398,10 +393,10 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));
     {
         auto w = nuevaCon(kRuc);
-        Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
-        Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
-        Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
-        Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
         QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
         Teclea(w->TxtValor(116), QStringLiteral("5000"));
         w->TxtValor_LostFocus(116);
@@ -514,7 +509,7 @@ namespace {
 TEST_F(VentanaTest, FocusFormatsTheBoxesOfAShownWindow)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->tab0743()->forceTab(ctl::kTrabajo);
     w->show();
     w->activateWindow();

@@ -3,6 +3,8 @@
 #include "platform/host/SingleInstanceLock.h"
 #include "XvfbServer.h"
 
+#include "support/Environment.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -210,12 +212,9 @@ TEST(X11HostWindowProbe, NoDisplayMeansNoHostWindow)
     host::X11HostWindowProbe unreachable(QStringLiteral(":4987"));
     EXPECT_FALSE(unreachable.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
 
-    const QByteArray saved = qgetenv("DISPLAY");
-    qunsetenv("DISPLAY");
+    const kvtest::ScopedEnv noDisplay("DISPLAY", QByteArray());
     host::X11HostWindowProbe fromEnvironment;
     EXPECT_FALSE(fromEnvironment.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
-    if (!saved.isNull())
-        qputenv("DISPLAY", saved);
 }
 
 class X11ProbeTest : public ::testing::Test {

@@ -311,10 +311,3 @@ TEST(QtMessageService, ReturnsTheClickedAnswerAndHonoursDefault)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

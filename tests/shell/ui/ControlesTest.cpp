@@ -1,4 +1,4 @@
-#include "HostFixture.h"
+#include "../EntornoHost.h"
 
 #include "shell/ui/BarradeEstadoXDV.h"
 #include "shell/ui/FormaDePagoXDV.h"

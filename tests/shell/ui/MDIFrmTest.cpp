@@ -1,4 +1,4 @@
-#include "HostFixture.h"
+#include "../EntornoHost.h"
 
 #include "shell/ui/BarradeEstadoXDV.h"
 #include "shell/ui/MDIFrm.h"
@@ -345,7 +345,7 @@ TEST_F(MainWindow, PCuadraPutsTheWindowBack)
 
 TEST_F(MainWindow, DatabaseFailureEndsTheLoad)
 {
-    ASSERT_TRUE(QFile::remove(host.filePath(QStringLiteral("KV000.db"))));
+    ASSERT_TRUE(QFile::remove(host.dbPath));
     EXPECT_FALSE(ventana->Carga());
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));
