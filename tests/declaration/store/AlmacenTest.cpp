@@ -74,7 +74,7 @@ protected:
         v.cajas[366] = QStringLiteral("0");
         v.cajas[350] = QStringLiteral("5,000");
         v.cajas[302] = QStringLiteral("00012345");
-        v.cajas[817] = QStringLiteral("BENEFICIARIO CON NOMBRE LARGO");       // 29 characters
+        v.cajas[817] = QStringLiteral("BENEFICIARIO CON NOMBRE LARGO");  // 29 characters
         v.cajas[818] = QStringLiteral("SEGUNDO BENEFICIARIO DE LA AMA"); // the 30 characters it holds
         v.cajas[811] = QStringLiteral("PEREZ");
         v.combos[204] = QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES");

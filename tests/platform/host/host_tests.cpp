@@ -135,7 +135,7 @@ TEST(SingleInstanceLock, ScopedToTheSessionAndDisplay)
         bool libre;
     };
     const Caso casos[] = {
-        {":1", nullptr, "3", false},  // the same display and session
+        {":1", nullptr, "3", false},   // the same display and session
         {":1.0", nullptr, "3", false}, // the same display, its screen named
         {":2", nullptr, "3", true},    // another display
         {":1", nullptr, "4", true},    // another session
