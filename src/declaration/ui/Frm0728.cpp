@@ -290,8 +290,11 @@ void Frm0728::reflejaControl(const QString& nombre)
     const Frm0728Modelo::Control c = modelo_.control(nombre);
     const bool previo = reflejando_;
     reflejando_ = true;
+    // Each row of the debt grid has its own line: its label always shows, on one line (the model
+    // also keeps the captions and visibility that the overlapping labels of a packed grid need).
+    const bool filaDeuda = fraEtiquetas_ && w->parentWidget() == fraEtiquetas_;
     w->setEnabled(c.habilitado);
-    w->setVisible(c.visible);
+    w->setVisible(c.visible || filaDeuda);
     if (c.colorFondo >= 0)
         PonColorFondo(w, c.colorFondo);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -302,8 +305,9 @@ void Frm0728::reflejaControl(const QString& nombre)
             b->setText(c.texto);
         }
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (l->text() != c.texto)
-            l->setText(c.texto);
+        const QString texto = filaDeuda ? c.texto.simplified() : c.texto;
+        if (l->text() != texto)
+            l->setText(texto);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         QSignalBlocker bloqueo(combo);
         QStringList actuales;
@@ -320,10 +324,10 @@ void Frm0728::reflejaControl(const QString& nombre)
             QSignalBlocker bloqueo(s);
             s->setValue(c.valor);
         }
+        if (s == hScroll1_ || s == hsDeuda_)
+            colocaDeuda();
     } else if (w == fraDetalle_ || w == fraEtiquetas_) {
-        const int x = (w == fraDetalle_ && c.left >= 0) ? Tw(c.left) : w->x();
-        const int y = c.top != -1 ? Tw(c.top) : w->y();
-        w->move(x, y);
+        colocaDeuda();
     }
     reflejando_ = previo;
     // A check box raises its click whenever its value changes, by the user or by code.
