@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -276,6 +278,63 @@ TEST(TabControl, ReportsPreviousTabAndCanForceBack)
     EXPECT_EQ(previous, (QList<int>{0, 1}));
     EXPECT_EQ(tabs.currentIndex(), 1);
     EXPECT_EQ(tabs.previousTab(), 1);
+}
+
+TEST(TabControl, LongCaptionsWrapSoEveryTabShowsWithoutArrows)
+{
+    ui::TabControl tabs;
+    const QStringList captions = {"&Identificación", "Rentas de Capital - Primera Categoría",
+                                  "Rentas de Capital - Segunda Categoría", "Rentas de Trabajo y/o Fuente Extranjera",
+                                  "Determinación de la Deuda", "Información &complementaria"};
+    for (const QString& c : captions)
+        tabs.addTab(new QWidget, c);
+    const QFontMetrics fm = tabs.tabBar()->fontMetrics();
+    const int width = fm.averageCharWidth() * 24;
+    tabs.setCaptionWidth(width);
+    tabs.resize(tabs.sizeHint().width(), 300);
+    tabs.show();
+    QApplication::processEvents();
+    for (int i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(tabs.caption(i), captions[i]);
+        const QStringList lines = tabs.tabText(i).split('\n');
+        EXPECT_EQ(lines.join(' '), captions[i]);
+        for (const QString& line : lines)
+            EXPECT_LE(fm.size(Qt::TextShowMnemonic, line).width(), width) << line.toStdString();
+        // The tab is high enough for its lines and lies inside the strip.
+        EXPECT_GE(tabs.tabBar()->tabRect(i).height(), int(lines.size()) * fm.height());
+        EXPECT_TRUE(tabs.tabBar()->rect().contains(tabs.tabBar()->tabRect(i)));
+    }
+    EXPECT_EQ(tabs.tabText(0), "&Identificación"); // short enough: one line
+    EXPECT_EQ(tabs.tabText(1), "Rentas de Capital -\nPrimera Categoría");
+    EXPECT_LT(tabs.tabBar()->sizeHint().width(), QFontMetrics(tabs.font()).horizontalAdvance(captions.join("")));
+    // A caption without blanks stays whole; no width keeps every caption on one line.
+    EXPECT_EQ(ui::wrapCaption("Fideicometido", fm, 10), "Fideicometido");
+    tabs.setCaptionWidth(0);
+    EXPECT_EQ(tabs.tabText(3), captions[3]);
+}
+
+TEST(Grid, HeadingsWrapWholeAndTheGridAsksForItsColumns)
+{
+    ui::Grid grid;
+    ui::GridColumn narrow = Column("a", "Número de Doc. Fideicomitente");
+    narrow.widthTwips = 600; // 40 pixels: narrower than "Fideicomitente"
+    ui::GridColumn wide = Column("b", "Saldo al 31/12/2012");
+    wide.widthTwips = 3000;
+    grid.setColumns({narrow, wide});
+    grid.setRows({"a", "b"}, {{1, 2}});
+    grid.resize(grid.sizeHint().width(), 200);
+    grid.show();
+    QApplication::processEvents();
+    QFont bold = grid.horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    EXPECT_GE(grid.columnWidth(0), fm.horizontalAdvance("Fideicomitente"));
+    EXPECT_EQ(grid.columnWidth(1), ui::twipsToPixels(3000));
+    const QRect needed = fm.boundingRect(QRect(0, 0, grid.columnWidth(0) - 8, 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                         "Número de Doc. Fideicomitente");
+    EXPECT_GE(needed.height(), 2 * fm.height());
+    EXPECT_GE(grid.horizontalHeader()->height(), needed.height());
+    EXPECT_GE(grid.viewport()->width(), grid.columnWidth(0) + grid.columnWidth(1));
 }
 
 TEST(Units, TwipsAndColours)
