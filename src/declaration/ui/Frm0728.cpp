@@ -52,6 +52,15 @@ Frm0728::Frm0728(EstadoAplicacion& estado, QWidget* padre) : QDialog(padre), est
     conectaModelo();
 }
 
+void Frm0728::showEvent(QShowEvent* event)
+{
+    if (!mostrada_) {
+        mostrada_ = true;
+        ui::growToContent(this);
+    }
+    QDialog::showEvent(event);
+}
+
 Frm0728::~Frm0728()
 {
     if (gActual == this)
@@ -158,6 +167,8 @@ void Frm0728::construye()
     auto* principal = new QVBoxLayout(this);
     tab0743_ = new ui::TabControl(this);
     tab0743_->setObjectName(ctl::kPestanas);
+    // Six long captions: on two lines each, so that every tab shows without the scroll arrows.
+    tab0743_->setCaptionWidth(tab0743_->fontMetrics().averageCharWidth() * 24);
     principal->addWidget(tab0743_, 1);
 
     tab0743_->addTab(construyeIdentificacion(), QStringLiteral("&Identificación"));
@@ -194,7 +205,8 @@ void Frm0728::construye()
         });
     }
     connect(cmbRuc_, &QComboBox::activated, this, [this] { CmbRuc_Click(); });
-    resize(Tw(15000), Tw(9000));
+    // At least as large as what the tabs need whole.
+    resize(QSize(Tw(15000), Tw(9000)).expandedTo(sizeHint()));
 }
 
 void Frm0728::conectaModelo()

@@ -188,6 +188,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // On its first showing the window grows to what its loaded lists need.
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -254,4 +256,5 @@ private:
     bool cerrada_ = false;
     bool reflejando_ = false;
     bool cargado_ = false;
+    bool mostrada_ = false;
 };

@@ -25,6 +25,9 @@ public:
     {
     }
 
+    // The whole grid (its maximum size): the window opens large enough for it.
+    QSize sizeHint() const override { return maximumSize(); }
+
 protected:
     void resizeEvent(QResizeEvent* e) override
     {
