@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QTabBar>
 #include <QMessageBox>
@@ -367,6 +369,26 @@ TEST(QtMessageService, ReturnsTheClickedAnswerAndHonoursDefault)
     });
     rt::MessageRequest r{"¿Esta seguro?", "Eliminar Registro", rt::MsgIcon::Question, rt::MsgButtons::YesNo, 1};
     EXPECT_EQ(svc.show(r), rt::MsgAnswer::No);
+}
+
+TEST(QtMessageService, BoxIsCentredOnItsOwnerEvenWhenNoWindowIsActive)
+{
+    QDialog owner;
+    owner.setWindowModality(Qt::ApplicationModal);
+    owner.setGeometry(40, 60, 500, 300);
+    owner.show();
+    QApplication::setActiveWindow(nullptr);
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        centre = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ui::QtMessageService svc;
+    svc.show(rt::MessageRequest{"Debe ingresar el número de orden", "Error", rt::MsgIcon::Critical, rt::MsgButtons::Ok, 0});
+    const QPoint expected = owner.frameGeometry().center();
+    EXPECT_LE((centre - expected).manhattanLength(), 4) << centre.x() << "," << centre.y();
 }
 
 } // namespace
