@@ -1,18 +1,23 @@
 // The layout of the declaration window at its opening size and below it: the debt grid in the room
-// of its tab, its scroll bars and the wheel.
+// of its tab, its scroll bars and the wheel; the keys that press its buttons and turn its tabs.
 
 #include "Anfitrion.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TabControl.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -174,6 +179,43 @@ TEST_F(DisposicionTest, DebtRowLabelsStayWholeAtEveryRowPosition)
         }
         EXPECT_EQ(w->Caption(ctl::kLblCreditos), QStringLiteral("Créditos con derecho a devolución"));
     }
+}
+
+TEST_F(DisposicionTest, EnterPressesTheFocusedButtonAndCtrlTabTurnsTheTabsThroughTheIdentificationCheck)
+{
+    ui::installKeyboardConventions();
+    int validaciones = 0;
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), [&](const PedidoVentana&) { ++validaciones; });
+    estado.iOperacion = Operacion::Nueva;
+    auto w = abre();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    auto* validar = static_cast<QPushButton*>(w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kValidar)));
+    validar->setFocus();
+    QTest::keyClick(validar, Qt::Key_Return);
+    EXPECT_EQ(validaciones, 1);
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist));
+
+    // No declarant chosen: the identification check keeps the first tab in front.
+    mensajes.shown.clear();
+    QTest::keyClick(validar, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kIdentificacion);
+    EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante"))) << textos().join('\n').toStdString();
+
+    // Answered: Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous tab.
+    QComboBox* ruc = w->CmbRuc();
+    ruc->setCurrentIndex(ruc->findText(kRuc, Qt::MatchStartsWith));
+    w->CmbRuc_Click();
+    Frm0728Modelo& m = w->modelo();
+    for (int i = ctl::kConceptoPrimera; i <= ctl::kConceptoSegunda; ++i)
+        m.setChkConcepto(i, 1);
+    m.setOpcion(ctl::kOptRectifica, ctl::kNo);
+    m.setOpcion(ctl::kOptSom, ctl::kNo);
+    validar->setFocus();
+    QTest::keyClick(validar, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kPrimera) << textos().join('\n').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kIdentificacion);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/ui/Grid.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/GridBinding.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/QtMessageService.h"
@@ -369,6 +370,96 @@ TEST(QtMessageService, ReturnsTheClickedAnswerAndHonoursDefault)
     });
     rt::MessageRequest r{"¿Esta seguro?", "Eliminar Registro", rt::MsgIcon::Question, rt::MsgButtons::YesNo, 1};
     EXPECT_EQ(svc.show(r), rt::MsgAnswer::No);
+}
+
+// Enter presses a focused push button as Space does; in an entry field it stays the field's key.
+TEST(KeyboardConventions, EnterOrSpacePressTheFocusedButtonAndLeaveEntryFieldsAlone)
+{
+    ui::installKeyboardConventions();
+    QDialog dialog;
+    auto* field = new ui::TextBox(&dialog);
+    field->setEnterAsTab(true);
+    auto* next = new ui::TextBox(&dialog);
+    auto* button = new QPushButton("&Grabar", &dialog);
+    button->setAutoDefault(false);
+    auto* other = new QPushButton("&Salir", &dialog);
+    other->setDefault(true);
+    auto* l = new QVBoxLayout(&dialog);
+    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(next), static_cast<QWidget*>(button),
+                       static_cast<QWidget*>(other)})
+        l->addWidget(w);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    int pressed = 0, others = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++others; });
+
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed, 2);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(pressed, 3);
+    EXPECT_EQ(others, 0); // not the default button
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Enter as Tab in an entry field: the focus moves on and no button is pressed.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(pressed, 3);
+    EXPECT_EQ(others, 0);
+}
+
+TEST(KeyboardConventions, CtrlTabTurnsTheTabControlOfTheFocus)
+{
+    ui::installKeyboardConventions();
+    QWidget window;
+    auto* outer = new ui::TabControl(&window);
+    auto* page = new QWidget;
+    auto* field = new QLineEdit(page);
+    auto* inner = new ui::TabControl(page);
+    inner->addTab(new QWidget, "x");
+    auto* innerField = new QLineEdit;
+    inner->addTab(innerField, "y");
+    auto* pl = new QVBoxLayout(page);
+    pl->addWidget(field);
+    pl->addWidget(inner);
+    outer->addTab(page, "A");
+    outer->addTab(new QWidget, "B");
+    outer->addTab(new QLineEdit, "C");
+    outer->setTabEnabled(1, false);
+    auto* button = new QPushButton("&Validar", &window);
+    auto* l = new QVBoxLayout(&window);
+    l->addWidget(outer);
+    l->addWidget(button);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QList<int> previous;
+    QObject::connect(outer, &ui::TabControl::tabClicked, [&](int p) { previous << p; });
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier); // past the disabled tab
+    EXPECT_EQ(outer->currentIndex(), 2);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->isVisible());
+    QTest::keyClick(focus, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(outer->currentIndex(), 0);
+    EXPECT_EQ(previous, (QList<int>{0, 2}));
+    // From a button outside it, the window's tab control; round from the last tab to the first.
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 2);
+    QTest::keyClick(button, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 0);
+    // Inside the inner tab control, the inner one turns.
+    outer->setCurrentIndex(0);
+    inner->setCurrentIndex(1);
+    innerField->setFocus();
+    QTest::keyClick(innerField, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(inner->currentIndex(), 0);
+    EXPECT_EQ(outer->currentIndex(), 0);
 }
 
 TEST(QtMessageService, BoxIsCentredOnItsOwnerEvenWhenNoWindowIsActive)
