@@ -132,8 +132,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Headings wrap at their blanks: a run of blanks is one break, not a gap inside a line.
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < columns_.size())
-        return columns_[section].caption;
+        return columns_[section].caption.simplified();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -208,7 +209,7 @@ void Grid::fitHeader()
         if (isColumnHidden(i))
             continue;
         const QRect room(0, 0, std::max(1, columnWidth(i) - margin), 10000);
-        height = std::max(height, metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, cols[i].caption).height());
+        height = std::max(height, metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, cols[i].caption.simplified()).height());
     }
     header->setFixedHeight(height + margin + 2);
     updateGeometry();
