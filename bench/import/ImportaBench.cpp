@@ -1,6 +1,7 @@
-// A personalised file of 100,000 records imported into the work tables, against SQLite inserting the
-// same rows (detail and agent rows) with one prepared statement per table in one transaction, measured
-// in the same run on the same database file. The ratio is printed at the end.
+// A personalised file of 100,000 records imported into the work tables (the archive read from disk,
+// tested, validated and loaded), against SQLite inserting the same rows (detail and agent rows) with one
+// prepared statement per table in one transaction, measured in the same run on the same database file.
+// The ratio is printed at the end.
 
 #include "management/import/ImportaPersonalizado.h"
 
@@ -15,9 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +35,7 @@ const QStringList kTablas = {"TMP_F0731PAGOS", "TMP_F0731DETRTA", "TMP_F0731RETD
 struct Entorno {
     QTemporaryDir dir;
     EstadoAplicacion estado;
-    MiembrosPersonalizado miembros;
+    QString rutaZip; // the personalised file on disk
     long registros = 0;
     // The rows the import leaves, per table, as stored.
     std::vector<std::pair<QString, std::vector<std::vector<QByteArray>>>> filas;
@@ -76,7 +80,16 @@ struct Entorno {
                         + "10|" + QByteArray::number(i % 90 + 1) + "|\r\n";
             registros += 2;
         }
-        miembros = PruebaMiembros(datos);
+        // The archive, named as the import window expects it.
+        rutaZip = dir.path() + QLatin1Char('/') + NombreArchivoEsperado(*estado.objUtilitario, estado.sRucDeclarante);
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(rutaZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        for (int m = 1; m <= kMiembros; ++m) {
+            const QByteArray& d = datos[m - 1];
+            zip_source_t* src = zip_source_buffer(z, d.constData(), zip_uint64_t(d.size()), 0);
+            zip_file_add(z, NombreMiembro(QFileInfo(rutaZip).fileName(), m).toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        }
+        zip_close(z); // reads the buffers, which live until here
     }
 
     void vacia()
@@ -117,7 +130,7 @@ void BM_ImportaPersonalizado(benchmark::State& state)
         e.vacia();
         ImportaPersonalizado imp(EntornoDesdeEstado(e.estado));
         const auto t0 = std::chrono::steady_clock::now();
-        const ResultadoImporta r = imp.Transferencia(e.miembros, QStringLiteral("111"));
+        const ResultadoImporta r = imp.Importa(e.rutaZip, QStringLiteral("111"));
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!r.importado || imp.cuentas.grabados != e.registros)
             state.SkipWithError("import failed");

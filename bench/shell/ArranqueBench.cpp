@@ -6,11 +6,16 @@
 //  - as programs on a virtual X server (Xvfb): from the start of the process until its window is
 //    viewable, KV744 beside the host stand-in against the minimal program.
 // Each pair reports "ratio" (ours / baseline) on the line of our benchmark.
+// The host folder's account is written at the key derivation's minimum cost, so that the start-up
+// figures measure the program; the logon's own cost (a deliberate tenth of a second at the cost new
+// accounts get) is measured apart: the opening of the database with such an account against the
+// same opening with a minimum-cost one.
 #include "shell/ModGen.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Main.h"
 
 #include "hoststub/HostFolder.h"
+#include "platform/db/Database.h"
 #include "platform/host/HostWindowProbe.h"
 #include "platform/host/SingleInstanceLock.h"
 #include "platform/runtime/MessageService.h"
@@ -47,7 +52,9 @@ struct Anfitrion {
     Anfitrion()
     {
         qputenv("WINDIR", windir.path().toUtf8());
+        qputenv("KV744_PASSWORD_COST", "minimum");
         listo = hoststub::InitHostFolder(host.path()).ok;
+        qunsetenv("KV744_PASSWORD_COST");
     }
 };
 
@@ -228,6 +235,46 @@ void BM_KV744Programa(benchmark::State& state)
              QStringLiteral("0744 Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0"), nullptr);
 }
 BENCHMARK(BM_KV744Programa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Opening a database with an account of the given cost.
+double gBaseApertura = 0;
+
+void apertura(benchmark::State& state, bool minimo)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("KV000.db"));
+    const QString grupo = dir.filePath(QStringLiteral("KV000.MDW"));
+    if (minimo)
+        qputenv("KV744_PASSWORD_COST", "minimum");
+    const bool listo = db::Database::create(base) != nullptr
+                       && db::Database::createWorkgroup(grupo, QStringLiteral("kv744usr"), QStringLiteral("clave744")).ok();
+    qunsetenv("KV744_PASSWORD_COST");
+    if (!listo) {
+        state.SkipWithError("no database");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto abierta = db::Database::open(base, grupo, QStringLiteral("kv744usr"), QStringLiteral("clave744"));
+        total += double(t.nsecsElapsed());
+        if (!abierta) {
+            state.SkipWithError("the database did not open");
+            return;
+        }
+    }
+    if (minimo)
+        gBaseApertura = media(state, total);
+    else if (gBaseApertura > 0)
+        state.counters["ratio"] = media(state, total) / gBaseApertura;
+}
+
+void BM_AperturaCuentaCosteMinimo(benchmark::State& state) { apertura(state, true); }
+BENCHMARK(BM_AperturaCuentaCosteMinimo)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_AperturaCuentaCosteInteractivo(benchmark::State& state) { apertura(state, false); }
+BENCHMARK(BM_AperturaCuentaCosteInteractivo)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

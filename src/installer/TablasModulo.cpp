@@ -143,6 +143,11 @@ const QList<TablaModulo> kTablas = {
      {{"casilla", Tipo::Text, 3}, {"per_tri", Tipo::Text, 6}, {"num_for", Tipo::Text, 4}, {"num_ord", Tipo::Text, 10}, {"fec_pago", Tipo::Date, 0}, {"mto_trib", Tipo::Text, 15}, {"mto_int", Tipo::Text, 15}, {"mto_tot_pag", Tipo::Text, 15}, {"mto_gravado", Tipo::Text, 15}, {"ind_importa", Tipo::Text, 1}},
      "PK_TMP_F0731PAGOS",
      {"casilla", "per_tri", "num_for", "num_ord"}},
+    // Rented property (box 100): a work table only, with no working or history twin.
+    {"TMP_F0731PREDIO",
+     {{"Casilla", Tipo::Text, 3}, {"tip_doc", Tipo::Integer, 0}, {"num_doc", Tipo::Text, 15}, {"per_tri", Tipo::Text, 6}, {"num_for", Tipo::Text, 4}, {"num_ord", Tipo::Text, 8}, {"fec_pago", Tipo::Date, 0}, {"mto_sin_int", Tipo::Text, 15}, {"mto_int", Tipo::Text, 15}, {"mto_tot_pag", Tipo::Text, 15}, {"mto_trib", Tipo::Text, 15}},
+     "PK_TMP_F0731PREDIO",
+     {"tip_doc", "num_doc", "per_tri", "num_for", "num_ord"}},
     {"TMP_F0735RETCAB",
      {{"casilla", Tipo::Text, 3}, {"tip_doc_ret", Tipo::Integer, 0}, {"num_doc_ret", Tipo::Text, 15}, {"des_razon", Tipo::Text, 40}, {"des_ape_pat", Tipo::Text, 20}, {"des_ape_mat", Tipo::Text, 20}, {"des_nombres", Tipo::Text, 20}, {"mto_total", Tipo::Text, 15}, {"fec_donacion", Tipo::Date, 0}, {"ind_importa", Tipo::Text, 1}},
      "PK_TMP_F0735RETCAB",

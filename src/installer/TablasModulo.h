@@ -25,7 +25,7 @@ struct TablaModulo {
     QStringList camposClave;
 };
 
-// The 57 tables in order of creation.
+// The 58 tables in order of creation.
 const QList<TablaModulo>& TablasModulo();
 // The table of that name, compared without regard to case; nullptr when it is not a module table.
 const TablaModulo* BuscaTablaModulo(const QString& nombre);

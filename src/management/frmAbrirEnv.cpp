@@ -116,8 +116,11 @@ void frmAbrirEnv::CmdOpciones_Click(int indice)
         accept();
         return;
     case 2:
-        if (fila >= 0)
+        // The version shown read-only, as the recover list offers it.
+        if (fila >= 0) {
+            estado_.FijaModo(Operacion::Modifica, true, false, true);
             abreDeclaracion();
+        }
         break;
     default:
         if (fila < 0)
@@ -135,7 +138,8 @@ void frmAbrirEnv::CmdOpciones_Click(int indice)
             setEnabled(true);
             Relee();
         } else {
-            estado_.bEnviada = true;
+            // The version opened for its order number.
+            estado_.FijaModo(Operacion::Modifica, true, false, false);
             abreDeclaracion();
         }
         break;

@@ -119,7 +119,8 @@ void frmModFor::CmdOpciones_Click(int indice)
 void frmModFor::modifica()
 {
     const int posicion = grid_->currentRow();
-    estado_.iOperacion = Operacion::Modifica;
+    // A working declaration, whatever an earlier command left; the list keeps its own kind.
+    estado_.FijaModo(Operacion::Modifica, false, estado_.bListaEnviadas, false);
     setEnabled(false);
     AbreVentana(QString::fromLatin1(kVentanaDeclaracion), estado_);
     setEnabled(true);

@@ -14,6 +14,15 @@ EstadoAplicacion::~EstadoAplicacion()
     rsError.reset();
 }
 
+void EstadoAplicacion::FijaModo(Operacion operacion, bool enviada, bool listaEnviadas, bool recuperar)
+{
+    iOperacion = operacion;
+    bEnviada = enviada;
+    bListaEnviadas = listaEnviadas;
+    bRecuperar = recuperar;
+    bOrdenModificado = false;
+}
+
 void EstadoAplicacion::Reinicia()
 {
     rsContribuyentes.reset();

@@ -52,6 +52,11 @@ public:
     // Puts every field back to its start-up value (closes rsError, rsContribuyentes and dbBase).
     void Reinicia();
 
+    // The whole mode a command sets before it opens a declaration or a list that opens one: the
+    // operation, the sent-declaration mode, the sent lists and the recover flag, with no order
+    // number typed yet. No flag is left over from an earlier command.
+    void FijaModo(Operacion operacion, bool enviada, bool listaEnviadas, bool recuperar);
+
     // The database is declared before the recordsets, so that they are destroyed first.
     std::unique_ptr<db::Database> dbBase;            // open from start-up until Salir
     std::unique_ptr<db::Recordset> rsError;          // host table `error`, kept open; nothing reads it

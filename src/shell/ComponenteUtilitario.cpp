@@ -4,14 +4,12 @@
 #include "shell/Modulo11.h"
 
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/MessageService.h"
 
 #include <QFileInfo>
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
 
 bool esLetra(int c)
 {
@@ -81,7 +79,7 @@ bool ComponenteUtilitario::EsAlfanumerico(const QString& sTexto, int, int) const
 
 int ComponenteUtilitario::FiltraTeclaNumero(int iTecla, bool bDecimal, int, int) const
 {
-    if (iTecla == kBackspace)
+    if (iTecla == rt::key::Backspace)
         return iTecla;
     if (esDigito(iTecla))
         return iTecla;
@@ -92,7 +90,7 @@ int ComponenteUtilitario::FiltraTeclaNumero(int iTecla, bool bDecimal, int, int)
 
 int ComponenteUtilitario::FiltraTeclaAlfanumerico(int iTecla, int, int) const
 {
-    if (iTecla == kBackspace)
+    if (iTecla == rt::key::Backspace)
         return iTecla;
     if (esDigito(iTecla) || esLetra(iTecla))
         return iTecla;
@@ -192,7 +190,7 @@ bool ComponenteUtilitario::PeriodoEnRango(const QString& sPeriodo, const QString
 
 int ComponenteUtilitario::FiltraTeclaNombre(int iTecla, int) const
 {
-    if (iTecla == kBackspace)
+    if (iTecla == rt::key::Backspace)
         return iTecla;
     if (esLetra(iTecla))
         return iTecla;

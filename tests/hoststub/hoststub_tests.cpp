@@ -4,6 +4,8 @@
 #include "platform/db/Database.h"
 #include "platform/ini/Profile.h"
 
+#include "support/Environment.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -77,18 +79,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(windir_.isValid() && root_.isValid());
-        savedWindir_ = qgetenv("WINDIR");
-        qputenv("WINDIR", windir_.path().toLocal8Bit());
-        qunsetenv("KV744_LOGON_USER");
-        qunsetenv("KV744_LOGON_PASSWORD");
         host_ = root_.filePath(QStringLiteral("host"));
-    }
-    void TearDown() override
-    {
-        if (savedWindir_.isNull())
-            qunsetenv("WINDIR");
-        else
-            qputenv("WINDIR", savedWindir_);
     }
 
     QString ini() const { return windir_.filePath(QStringLiteral("KV000.INI")); }
@@ -113,7 +104,10 @@ protected:
     QTemporaryDir windir_;
     QTemporaryDir root_;
     QString host_;
-    QByteArray savedWindir_;
+    // KV000.INI beside the test's own windows folder; the logon comes from the file beside it.
+    const kvtest::ScopedEnv windirEnv_{"WINDIR", windir_.path().toLocal8Bit()};
+    const kvtest::ScopedEnv logonUser_{"KV744_LOGON_USER", QByteArray()};
+    const kvtest::ScopedEnv logonPassword_{"KV744_LOGON_PASSWORD", QByteArray()};
 };
 
 QByteArray readFile(const QString& path)
@@ -491,12 +485,3 @@ TEST(VelquoraProgram, InitThenSendThroughTheExecutable)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

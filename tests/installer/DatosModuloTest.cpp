@@ -23,10 +23,10 @@ QStringList nombres(const TablaModulo& t)
     return out;
 }
 
-TEST(TablasModulo, FiftySevenTablesWhoseKeysNameTheirOwnFields)
+TEST(TablasModulo, FiftyEightTablesWhoseKeysNameTheirOwnFields)
 {
     const QList<TablaModulo>& tablas = TablasModulo();
-    ASSERT_EQ(tablas.size(), 57);
+    ASSERT_EQ(tablas.size(), 58);
     EXPECT_STREQ(tablas.first().nombre, "F0724DIVIDEND");
     EXPECT_STREQ(tablas.last().nombre, "HF0741RETCAB");
     QSet<QString> vistos;

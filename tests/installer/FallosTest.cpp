@@ -1,20 +1,23 @@
 // The installer with a failure at a statement of its run, the commits included: the run says so,
-// the database stays sound and a new run completes the installation. A whole run is some four
-// thousand statements of a few seconds' work each time, so the rounds take the first statements,
-// every fourth one of the end (the catalogue's transaction and the second opening) and an even
-// spread of the rest.
+// the database stays sound and a new run completes the installation. Every statement of a whole run
+// fails once, and every commit; a failed preparation goes the same way as a failed execution, so
+// every seventh one is tried. The rounds are spread over shards that ctest runs side by side, in
+// folders on a memory file system where there is one (the rounds need no durability).
 #include "HostFixture.h"
 
 #include "installer/Instalador.h"
 #include "installer/TablasModulo.h"
 #include "platform/db/FailureHook.h"
-#include "platform/runtime/MessageService.h"
+
+#include "support/Environment.h"
+#include "support/Messages.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 
 namespace {
@@ -25,15 +28,10 @@ class FallosInstalador : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Accounts made with the cheapest key derivation: every round opens the database.
-        qputenv("KV744_PASSWORD_COST", "minimum");
-        rt::setMessageService(&mensajes);
+        if (QDir(QStringLiteral("/dev/shm")).exists())
+            tmpdir_.emplace("TMPDIR", "/dev/shm");
     }
-    void TearDown() override
-    {
-        failure::reset();
-        rt::setMessageService(nullptr);
-    }
+    void TearDown() override { failure::reset(); }
 
     int Corre(const HostFixture& h)
     {
@@ -51,13 +49,14 @@ protected:
         EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
         for (const TablaModulo& t : TablasModulo())
             EXPECT_TRUE(db->tableDefs().tableExists(QLatin1String(t.nombre))) << t.nombre << " " << donde.toStdString();
-        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20) << donde.toStdString();
-        EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM reportes WHERE codrep IN ('RP0026', 'RP0027')"), 2)
+        EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20) << donde.toStdString();
+        EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM reportes WHERE codrep IN ('RP0026', 'RP0027')"), 2)
             << donde.toStdString();
     }
 
-    // The statements of `fase` chosen as above, from the first to the last of a whole run.
-    long long Recorre(failure::Phase fase, const char* nombre)
+    // The statements of `fase` from the first to the last of a whole run, every `paso`-th one (the
+    // last always), those of this shard only.
+    void Recorre(failure::Phase fase, const char* nombre, int shard, int paso)
     {
         long long total = 0;
         {
@@ -66,18 +65,12 @@ protected:
             EXPECT_EQ(Corre(h), Instalador::Correcto);
             total = failure::counts().of(fase);
         }
-        EXPECT_GT(total, 0);
-        QList<long long> elegidas;
-        for (long long n = 1; n <= std::min<long long>(3, total); ++n)
-            elegidas << n;
-        for (int parte = 1; parte < 4; ++parte)
-            elegidas << total * parte / 4;
-        for (long long n = std::max<long long>(4, total - 40); n <= total; n += 4)
-            elegidas << n;
-        elegidas << total;
-        std::sort(elegidas.begin(), elegidas.end());
-        elegidas.erase(std::unique(elegidas.begin(), elegidas.end()), elegidas.end());
-        for (const long long n : elegidas) {
+        ASSERT_GT(total, 0);
+        long long probadas = 0;
+        for (long long n = 1 + shard; n <= total; n += kShards) {
+            if (n % paso != 0 && n != total && n != 1)
+                continue;
+            ++probadas;
             HostFixture h;
             failure::failAt(n, fase);
             const int salida = Corre(h);
@@ -98,12 +91,15 @@ protected:
             if (HasFailure())
                 break; // one broken round tells enough
         }
-        std::printf("[ cifras   ] instalador, %s: %lld sentencias, %lld probadas\n", nombre, total,
-                    static_cast<long long>(elegidas.size()));
-        return total;
+        std::printf("[ cifras   ] instalador, %s: %lld sentencias, %lld probadas en la parte %d de %d\n", nombre, total,
+                    probadas, shard + 1, kShards);
     }
 
-    rt::ScriptedMessageService mensajes;
+    kvtest::ScriptedMessages mensajes;
+    std::optional<kvtest::ScopedEnv> tmpdir_;
+
+public:
+    static constexpr int kShards = 8;
 };
 
 // A row in every work table, of values each field takes.
@@ -150,7 +146,7 @@ TEST_F(FallosInstalador, FailedRenewalOfAWorkTableKeepsTheTableAndItsRows)
         int conservadas = 0;
         for (const QString& tabla : TablasTemporalesBorradas()) {
             ASSERT_TRUE(inst.ExisteTabla(tabla)) << tabla.toStdString() << " " << donde.toStdString();
-            const int filas = Count(*inst.dbDatos(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla));
+            const int filas = kvtest::Count(*inst.dbDatos(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla));
             EXPECT_LE(filas, 1) << tabla.toStdString() << " " << donde.toStdString();
             conservadas += filas;
         }
@@ -166,19 +162,23 @@ TEST_F(FallosInstalador, FailedRenewalOfAWorkTableKeepsTheTableAndItsRows)
     std::printf("[ cifras   ] instalador, renovación de las tablas de trabajo: %lld sentencias probadas\n", total);
 }
 
-TEST_F(FallosInstalador, CadaEjecucionFallidaSeInformaYUnaNuevaCorridaCompleta)
+class FallosPorSentencia : public FallosInstalador, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FallosPorSentencia, CadaEjecucionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Step, "ejecuciones");
+    Recorre(failure::Phase::Step, "ejecuciones", GetParam(), 1);
 }
 
-TEST_F(FallosInstalador, CadaConfirmacionFallidaSeInformaYUnaNuevaCorridaCompleta)
+TEST_P(FallosPorSentencia, CadaConfirmacionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Commit, "confirmaciones");
+    Recorre(failure::Phase::Commit, "confirmaciones", GetParam(), 1);
 }
 
-TEST_F(FallosInstalador, CadaPreparacionFallidaSeInformaYUnaNuevaCorridaCompleta)
+TEST_P(FallosPorSentencia, CadaPreparacionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Prepare, "preparaciones");
+    Recorre(failure::Phase::Prepare, "preparaciones", GetParam(), 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(Partes, FallosPorSentencia, ::testing::Range(0, FallosInstalador::kShards));
 
 } // namespace

@@ -1,32 +1,15 @@
 #pragma once
 
-#include "platform/db/Database.h"
+// The host folder of the installer's tests: a host folder of the shared test support laid out by the
+// host stand-in (KV000.INI in its own folder, the workgroup file and logon, tmp/env744.txt), with the
+// host tables emptied of the stand-in's demo rows, so that every row is one the test or the installer
+// wrote.
 
-#include <QTemporaryDir>
-#include <QString>
+#include "support/Database.h"
+#include "support/Host.h"
 
-#include <memory>
-
-// A small host folder for the installer: KV000.INI in its own folder (the Windows folder),
-// the workgroup file and logon, and a database holding the three host tables the installer
-// writes (PARAM, reportes, envio_t).
-struct HostFixture {
+struct HostFixture : kvtest::HostFolder {
     HostFixture();
 
-    QTemporaryDir windir;
-    QTemporaryDir host;
-    QString iniPath;
-    QString sysPath; // host folder with one trailing "/"
-    QString dbPath;
-
-    std::unique_ptr<db::Database> open() const;
-    void writeLoadFile(const QByteArray& contents) const;
-    void setSysPath(const QString& value) const;
-
-    static const QString kUser;
-    static const QString kPassword;
+    void setSysPath(const QString& value) const { setOption(QStringLiteral("SysPath"), value); }
 };
-
-// Values of one query, first column of each row.
-QStringList Column(db::Database& db, const QString& sql, const QVariantList& params = {});
-int Count(db::Database& db, const QString& sql, const QVariantList& params = {});

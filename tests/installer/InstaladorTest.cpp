@@ -4,7 +4,8 @@
 #include "installer/Instalador.h"
 #include "installer/TablasModulo.h"
 #include "platform/ini/Profile.h"
-#include "platform/runtime/MessageService.h"
+
+#include "support/Messages.h"
 
 #include <QFile>
 
@@ -36,9 +37,6 @@ db::FieldType tipoBase(Tipo t)
 
 class InstaladorTest : public ::testing::Test {
 protected:
-    void SetUp() override { rt::setMessageService(&mensajes); }
-    void TearDown() override { rt::setMessageService(nullptr); }
-
     int corre()
     {
         mensajes.shown.clear();
@@ -48,25 +46,19 @@ protected:
         return inst.InicioInstalador();
     }
 
-    QStringList textos() const
-    {
-        QStringList out;
-        for (const rt::MessageRequest& m : mensajes.shown)
-            out << m.title + ": " + m.text;
-        return out;
-    }
+    QStringList textos() const { return mensajes.texts(); }
 
     // The catalogue and the parameter table as they stand, to show a failed run lost nothing.
     QStringList foto()
     {
         auto db = host.open();
-        QStringList out = Column(*db, "SELECT formulario || '|' || tabla_o || '|' || tabla_d FROM envio_t ORDER BY 1");
-        out += Column(*db, "SELECT Numero || '|' || Argumento || '|' || Funcion FROM PARAM ORDER BY 1");
+        QStringList out = kvtest::Column(*db, "SELECT formulario || '|' || tabla_o || '|' || tabla_d FROM envio_t ORDER BY 1");
+        out += kvtest::Column(*db, "SELECT Numero || '|' || Argumento || '|' || Funcion FROM PARAM ORDER BY 1");
         return out;
     }
 
     HostFixture host;
-    rt::ScriptedMessageService mensajes;
+    kvtest::ScriptedMessages mensajes;
     QStringList avisos;
 };
 
@@ -111,21 +103,21 @@ TEST_F(InstaladorTest, FirstRunBuildsTablesKeysGrantsRowsAndCatalogue)
     EXPECT_EQ(db->execute("INSERT INTO TMP_F0735DIFCAS VALUES ('100', '1', '', '0')").number, db::jet::ZeroLengthRefused);
 
     // The host's '97' was updated in place; its own '1' stays beside '1 '.
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM PARAM"), 165 + 2);
-    EXPECT_EQ(Column(*db, "SELECT Funcion || Correl_Param FROM PARAM WHERE Numero = '044' AND Argumento = '97'"),
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM PARAM"), 165 + 2);
+    EXPECT_EQ(kvtest::Column(*db, "SELECT Funcion || Correl_Param FROM PARAM WHERE Numero = '044' AND Argumento = '97'"),
               QStringList{"TRABAJADOR ESPECIAL ONP S.VAL. TRAB. ONP(S)2 08 111110 03 "
                           "1111111111111111111111101101100101111001110                        1 5 1000"});
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM PARAM WHERE Argumento = '98'"), 0);
-    EXPECT_EQ(Column(*db, "SELECT Funcion FROM PARAM WHERE Numero = '044' AND Argumento = '1'"),
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM PARAM WHERE Argumento = '98'"), 0);
+    EXPECT_EQ(kvtest::Column(*db, "SELECT Funcion FROM PARAM WHERE Numero = '044' AND Argumento = '1'"),
               QStringList{"sin blanco"});
-    EXPECT_EQ(Column(*db, "SELECT codrep || '|' || descripcion || '|' || tipo FROM reportes ORDER BY codrep"),
+    EXPECT_EQ(kvtest::Column(*db, "SELECT codrep || '|' || descripcion || '|' || tipo FROM reportes ORDER BY codrep"),
               (QStringList{"RP0026|Reporte del formulario 744|1",
                            QString::fromUtf8("RP0027|Resumen de declaración generada - 0744|1")}));
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE tabla_o = 'VIEJA'"), 0);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0621'"), 1);
-    EXPECT_EQ(Column(*db, "SELECT tabla_o || '|' || tabla_d || '|' || tabla_ext || '|' || indice || '|' || c_semana "
-                          "FROM envio_t WHERE formulario = '0744' AND tabla_o = 'CAB'"),
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t WHERE tabla_o = 'VIEJA'"), 0);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0621'"), 1);
+    EXPECT_EQ(kvtest::Column(*db, "SELECT tabla_o || '|' || tabla_d || '|' || tabla_ext || '|' || indice || '|' || c_semana "
+                                  "FROM envio_t WHERE formulario = '0744' AND tabla_o = 'CAB'"),
               QStringList{"CAB|CAB||1|5.0"});
 }
 
@@ -154,13 +146,13 @@ TEST_F(InstaladorTest, SecondRunRenewsTheSevenWorkTablesAndKeepsTheRest)
     const QStringList antes = foto();
     ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
     auto db = host.open();
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0728RET"), 0);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0735CORREL"), 0);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0731PAGOS"), 1);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM F0731CONDOMI"), 1);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM PARAM"), 166);
-    EXPECT_EQ(Column(*db, "SELECT Funcion FROM PARAM WHERE Numero = '856'"), QStringList{"1.0 07/01/2013     790"});
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t"), 20);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM TMP_F0728RET"), 0);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM TMP_F0735CORREL"), 0);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM TMP_F0731PAGOS"), 1);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM F0731CONDOMI"), 1);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM PARAM"), 166);
+    EXPECT_EQ(kvtest::Column(*db, "SELECT Funcion FROM PARAM WHERE Numero = '856'"), QStringList{"1.0 07/01/2013     790"});
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t"), 20);
     EXPECT_EQ(antes.size(), foto().size());
 }
 
@@ -206,6 +198,7 @@ TEST_F(InstaladorTest, AnotherConnectionFindsEveryWorkTableThroughoutARun)
 TEST_F(InstaladorTest, TableWithEarlierLayoutIsKeptAndGetsTheGrantsItCanTake)
 {
     {
+        // A layout the installer does not make (an earlier one), written by hand.
         auto db = host.open();
         ASSERT_TRUE(db->execute("CREATE TABLE f0731pagos (tip_doc_d BYTE, doc_id_d TEXT(15), periodo TEXT(6), "
                                 "formulario TEXT(4), casilla TEXT(3), mto_trib TEXT(15), mto_int TEXT(15), "
@@ -242,7 +235,7 @@ TEST_F(InstaladorTest, TablesMadeByAnotherClientRefuseTheEmptyStringOutsideTheGr
     }
     ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
     auto db = host.open();
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM F0735DIFCAS WHERE Mto_declar = ''"), 1); // kept as stored
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM F0735DIFCAS WHERE Mto_declar = ''"), 1); // kept as stored
     EXPECT_EQ(db->tableDefs().fields("F0735DIFCAS").size(), 9);
     EXPECT_EQ(db->execute("UPDATE F0735DIFCAS SET Ind_diferen = ''").number, db::jet::ZeroLengthRefused);
     EXPECT_EQ(db->execute("INSERT INTO F0735DIFCAS VALUES (6, '10000000001', '2012', '0744', '101', '', '1', '0', "
@@ -324,7 +317,8 @@ TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChang
         EXPECT_EQ(mensajes.shown[0].title, c.titulo) << c.nombre;
         EXPECT_TRUE(mensajes.shown[0].text.startsWith(c.inicio)) << c.nombre;
         EXPECT_TRUE(mensajes.shown[0].text.endsWith(c.fin)) << c.nombre;
-        auto db = db::Database::open(h.dbPath, h.sysPath + "KV000.MDW", HostFixture::kUser, HostFixture::kPassword);
+        db::DbError e;
+        auto db = h.open(&e);
         if (db) {
             EXPECT_FALSE(db->tableDefs().tableExists("F0731PAGOS")) << c.nombre;
         }
@@ -362,7 +356,7 @@ TEST_F(InstaladorTest, DoubleSeparatorAtTheEndOfSysPathLosesOne)
         EXPECT_EQ(inst.rutaSistema(), c.ruta) << c.valor.toStdString();
     }
     auto db = host.open();
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM envio_t"), 20);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t"), 20);
 }
 
 TEST_F(InstaladorTest, BadLoadFileLeavesTheCatalogueAsItWas)
@@ -397,7 +391,7 @@ TEST_F(InstaladorTest, LaterLineOfTheSameTableWinsAndAnEmptyFileLeavesTheForm)
     ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
     {
         auto db = host.open();
-        EXPECT_EQ(Column(*db, "SELECT tabla_d || tabla_ext || indice FROM envio_t WHERE formulario = '0744'"),
+        EXPECT_EQ(kvtest::Column(*db, "SELECT tabla_d || tabla_ext || indice FROM envio_t WHERE formulario = '0744'"),
                   QStringList{"BE9"});
     }
     // A file with no line of the catalogue is refused like a malformed one: the run ends with an
@@ -408,7 +402,7 @@ TEST_F(InstaladorTest, LaterLineOfTheSameTableWinsAndAnEmptyFileLeavesTheForm)
         ASSERT_EQ(mensajes.shown.size(), 1);
         EXPECT_TRUE(mensajes.shown[0].text.contains("queda como estaba")) << mensajes.shown[0].text.toStdString();
         auto db = host.open();
-        EXPECT_EQ(Column(*db, "SELECT tabla_d || tabla_ext || indice FROM envio_t WHERE formulario = '0744'"),
+        EXPECT_EQ(kvtest::Column(*db, "SELECT tabla_d || tabla_ext || indice FROM envio_t WHERE formulario = '0744'"),
                   QStringList{"BE9"});
     }
 }

@@ -39,17 +39,7 @@ Salida ejecuta(const QString& programa, const QStringList& argumentos, const QSt
 Salida tab744(const QString& windir) { return ejecuta(QStringLiteral(TAB744_PATH), {}, windir); }
 
 // Database of the host folder described by the INI in windir.
-std::unique_ptr<db::Database> abre(const QString& windir)
-{
-    const QString ini = windir + "/KV000.INI";
-    const QString sys = ini::ReadProfileString(ini, "Options", "SysPath");
-    const QString name = ini::ReadProfileString(ini, "Options", "DBName");
-    const db::Logon logon = db::LoadLogon(windir);
-    db::DbError e;
-    auto db = db::Database::open(sys + name, sys + "KV000.MDW", logon.user, logon.password, &e);
-    EXPECT_TRUE(db != nullptr) << e.description.toStdString();
-    return db;
-}
+std::unique_ptr<db::Database> abre(const QString& windir) { return kvtest::OpenHost(windir); }
 
 int lineasCarga(const QString& windir)
 {
@@ -85,21 +75,21 @@ void compruebaInstalacion(db::Database& db, int lineas)
               db::jet::ZeroLengthRefused);
     EXPECT_EQ(db.execute("DELETE FROM F0731PAGOS").number, 0);
 
-    const QStringList nuestras = Column(db, "SELECT Numero || '/' || Argumento FROM PARAM WHERE Numero IN "
-                                            "('044', '404', '916', '992', '996', '998', '913', '919', '678', '679', "
-                                            "'979', '833', '233', '680', '856') OR (Numero = '004' AND Argumento IN "
-                                            "('53', '09', '54', '50', '51', '56'))");
+    const QStringList nuestras = kvtest::Column(db, "SELECT Numero || '/' || Argumento FROM PARAM WHERE Numero IN "
+                                                    "('044', '404', '916', '992', '996', '998', '913', '919', '678', '679', "
+                                                    "'979', '833', '233', '680', '856') OR (Numero = '004' AND Argumento IN "
+                                                    "('53', '09', '54', '50', '51', '56'))");
     EXPECT_EQ(nuestras.size(), 165);
-    EXPECT_EQ(Column(db, "SELECT Funcion || '#' || Correl_Param FROM PARAM WHERE Numero = '044' AND Argumento = '1 '"),
+    EXPECT_EQ(kvtest::Column(db, "SELECT Funcion || '#' || Correl_Param FROM PARAM WHERE Numero = '044' AND Argumento = '1 '"),
               QStringList{"DOC. NACIONAL DE IDENTIDAD     DNI         2 08 111110 03 "
                           "111111111111111111111111110111110111111111011                      1 5 1#002"});
-    EXPECT_EQ(Column(db, "SELECT Funcion || '#' || Correl_Param FROM PARAM WHERE Numero = '004' AND Argumento = '53'"),
+    EXPECT_EQ(kvtest::Column(db, "SELECT Funcion || '#' || Correl_Param FROM PARAM WHERE Numero = '004' AND Argumento = '53'"),
               QStringList{"HSBC BANK PERU S.A.                  HSBC        15 1 2 3 110#"});
-    EXPECT_EQ(Column(db, "SELECT codrep || '|' || descripcion || '|' || tipo FROM reportes "
-                         "WHERE codrep IN ('RP0026', 'RP0027') ORDER BY codrep"),
+    EXPECT_EQ(kvtest::Column(db, "SELECT codrep || '|' || descripcion || '|' || tipo FROM reportes "
+                                 "WHERE codrep IN ('RP0026', 'RP0027') ORDER BY codrep"),
               (QStringList{"RP0026|Reporte del formulario 744|1",
                            QString::fromUtf8("RP0027|Resumen de declaración generada - 0744|1")}));
-    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), lineas);
+    EXPECT_EQ(kvtest::Count(db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), lineas);
 }
 
 void compruebaSegundaCorrida(const QString& windir)
@@ -107,6 +97,7 @@ void compruebaSegundaCorrida(const QString& windir)
     {
         auto db = abre(windir);
         ASSERT_TRUE(db);
+        // A work table in small letters with an earlier layout, which the installer does not make.
         ASSERT_TRUE(db->tableDefs().dropTable("TMP_F0728ITF").ok());
         ASSERT_TRUE(db->execute("CREATE TABLE tmp_f0728itf (num_RUC TEXT(11))").ok());
         ASSERT_TRUE(db->execute("INSERT INTO tmp_f0728itf VALUES ('20100000001')").ok());
@@ -123,23 +114,23 @@ void compruebaSegundaCorrida(const QString& windir)
     ASSERT_TRUE(db);
     EXPECT_EQ(db->tableDefs().storedName("TMP_F0728ITF"), "TMP_F0728ITF");
     EXPECT_EQ(db->tableDefs().fields("TMP_F0728ITF").size(), 3);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0728ITF"), 0);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0735DIFCAS"), 0);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM F0735DIFCAS"), 1);
-    EXPECT_EQ(Count(*db, "SELECT COUNT(*) FROM TMP_F0731FEXT"), 1);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM TMP_F0728ITF"), 0);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM TMP_F0735DIFCAS"), 0);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM F0735DIFCAS"), 1);
+    EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM TMP_F0731FEXT"), 1);
     compruebaInstalacion(*db, lineasCarga(windir));
 }
 
 TEST(Programa, InstallsOnAFixtureHostFolderAndAgain)
 {
     HostFixture host;
-    const Salida s = tab744(host.windir.path());
+    const Salida s = tab744(host.windir);
     ASSERT_EQ(s.codigo, 0) << s.error.toStdString();
     EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
     auto db = host.open();
     compruebaInstalacion(*db, 20);
     db.reset();
-    compruebaSegundaCorrida(host.windir.path());
+    compruebaSegundaCorrida(host.windir);
 }
 
 TEST(Programa, MessagesGoToStandardErrorAndTheStatusTellsTheRunEnded)
@@ -152,7 +143,7 @@ TEST(Programa, MessagesGoToStandardErrorAndTheStatusTellsTheRunEnded)
 
     HostFixture host;
     host.writeLoadFile("0744|CAB|CAB||300|1|1|2|4|3|12|0|5|\r\n");
-    s = tab744(host.windir.path());
+    s = tab744(host.windir);
     EXPECT_EQ(s.codigo, 1);
     EXPECT_TRUE(s.error.contains("campo 4")) << s.error.toStdString();
 }

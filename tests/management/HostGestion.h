@@ -1,19 +1,19 @@
 #pragma once
 
-// A host folder made by the host stand-in, with the module's tables installed by the installer, opened
-// as the database of the test's application state; declarations written straight into the tables and
-// sent with the stand-in's send step.
+// A host folder of the shared test support (made by the host stand-in, the module's tables installed by
+// the installer), opened as the database of the test's application state, with scripted messages;
+// declarations written straight into the tables and sent with the stand-in's send step.
 
 #include "hoststub/HostFolder.h"
-#include "installer/Instalador.h"
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/FailureHook.h"
-#include "platform/runtime/MessageService.h"
 
-#include <QTemporaryDir>
+#include "support/Database.h"
+#include "support/Host.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +24,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(windir.isValid() && raiz.isValid());
-        windirGuardado = qgetenv("WINDIR");
-        qputenv("WINDIR", windir.path().toLocal8Bit());
-        qputenv("KV744_PASSWORD_COST", "minimum");
-        qunsetenv("KV744_LOGON_USER");
-        qunsetenv("KV744_LOGON_PASSWORD");
-        rt::setMessageService(&mensajes);
-        host = raiz.filePath(QStringLiteral("host"));
-        const hoststub::HostResult r = hoststub::InitHostFolder(host);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        Instalador instalador(windir.filePath(QStringLiteral("KV000.INI")));
-        ASSERT_EQ(instalador.InicioInstalador(), Instalador::Correcto);
-        mensajes.shown.clear();
-
+        ASSERT_TRUE(anfitrion.ok);
         estado.Reinicia();
         LeeConfiguracion(estado);
         ASSERT_TRUE(AbreBaseDatos(estado));
@@ -48,20 +35,11 @@ protected:
     {
         db::failure::reset();
         estado.Reinicia();
-        rt::setMessageService(nullptr);
-        if (windirGuardado.isNull())
-            qunsetenv("WINDIR");
-        else
-            qputenv("WINDIR", windirGuardado);
     }
 
     db::Database& base() { return *estado.dbBase; }
 
-    void ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        const db::DbError e = base().execute(sql, valores);
-        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
-    }
+    void ejecuta(const QString& sql, const QVariantList& valores = {}) { ASSERT_TRUE(kvtest::Exec(base(), sql, valores)); }
 
     // One row in `tabla` for the key, every other field filled by its type; `marca` goes into the
     // first free text field (and the box number of DET/HDET rows when given in `casilla`).
@@ -130,43 +108,12 @@ protected:
     }
 
     // Every row of every table, in storage order.
-    QString volcado()
-    {
-        QString out;
-        for (const QString& tabla : base().tableDefs().tableNames()) {
-            auto rs = base().openRecordset(QStringLiteral("SELECT * FROM \"") + tabla + QStringLiteral("\" ORDER BY rowid"));
-            out += QStringLiteral("## ") + tabla + QLatin1Char('\n');
-            for (; rs && !rs->Eof(); rs->MoveNext()) {
-                for (int i = 0; i < rs->FieldCount(); ++i) {
-                    const QVariant v = rs->Fields(i);
-                    out += (v.isNull() ? QStringLiteral("<null>") : v.toString()) + QLatin1Char('|');
-                }
-                out += QLatin1Char('\n');
-            }
-        }
-        return out;
-    }
+    QString volcado() { return kvtest::Dump(base()); }
+    QStringList filas(const QString& sql, const QVariantList& valores = {}) { return kvtest::Rows(base(), sql, valores); }
+    QString integridad() { return kvtest::IntegrityCheck(base()); }
 
-    QStringList filas(const QString& sql, const QVariantList& valores = {})
-    {
-        QStringList r;
-        auto rs = base().openRecordset(sql, valores);
-        for (; rs && !rs->Eof(); rs->MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->FieldCount(); ++i) {
-                const QVariant v = rs->Fields(i);
-                campos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            }
-            r << campos.join(u'|');
-        }
-        return r;
-    }
-
-    QString integridad() { return base().scalar(QStringLiteral("PRAGMA integrity_check")).toString(); }
-
-    QTemporaryDir windir, raiz;
-    QByteArray windirGuardado;
-    QString host;
-    rt::ScriptedMessageService mensajes;
+    kvtest::HostFolder anfitrion;
+    const QString& host = anfitrion.dir;
+    kvtest::ScriptedMessages mensajes;
     EstadoAplicacion estado;
 };

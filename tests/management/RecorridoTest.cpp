@@ -5,7 +5,6 @@
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 #include "hoststub/HostFolder.h"
-#include "installer/Instalador.h"
 #include "management/ModRecuperar.h"
 #include "management/FrmRecuperar.h"
 #include "management/frmAbrirEnv.h"
@@ -15,15 +14,17 @@
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Ventanas.h"
 
-#include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
+
+#include "support/Host.h"
+#include "support/Messages.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -33,31 +34,11 @@ namespace {
 
 const QString kRuc = QStringLiteral("10123456781");
 
-void Marca(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
-}
-
-void Teclea(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto)
-        QTest::keyClick(w, c.toLatin1());
-}
-
 class RecorridoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("WINDIR", raiz.path().toUtf8());
-        qputenv("KV744_PASSWORD_COST", "minimum");
-        rt::setMessageService(&mensajes);
-        carpeta = raiz.filePath(QStringLiteral("host"));
-        const hoststub::HostResult r = hoststub::InitHostFolder(carpeta);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        Instalador instalador(raiz.filePath(QStringLiteral("KV000.INI")));
-        instalador.setAvisos([](const QString&) {});
-        ASSERT_EQ(instalador.InicioInstalador(), Instalador::Correcto);
+        ASSERT_TRUE(anfitrion.ok);
         estado.Reinicia();
         LeeConfiguracion(estado);
         ASSERT_TRUE(AbreBaseDatos(estado));
@@ -78,15 +59,13 @@ protected:
     {
         FijaEjecutorDialogo({});
         CierraBaseDatos(estado);
-        rt::setMessageService(nullptr);
         estado.Reinicia();
     }
 
     int cuenta(const QString& sql) { return estado.dbBase->scalar(sql, {kRuc}).toInt(); }
 
-    QTemporaryDir raiz;
-    QString carpeta;
-    rt::ScriptedMessageService mensajes;
+    kvtest::HostFolder anfitrion;
+    kvtest::ScriptedMessages mensajes;
     std::function<void(Frm0728&)> paso;
     EstadoAplicacion estado;
 };
@@ -105,11 +84,11 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
                 combo->setCurrentIndex(i);
                 emit combo->activated(i);
             }
-        Marca(w.Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
-        Marca(w.Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
-        Marca(w.Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
-        Marca(w.Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
-        Teclea(w.TxtValor(116), QStringLiteral("5000"));
+        kvtest::ClickBox(w.Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+        kvtest::ClickBox(w.Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        kvtest::ClickBox(w.Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        kvtest::ClickBox(w.Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+        kvtest::TypeKeys(w.TxtValor(116), QStringLiteral("5000"));
         w.TxtValor_LostFocus(116);
         w.Cmdgeneral_Click(ctl::kGrabar);
         grabada = true;
@@ -121,7 +100,7 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
     EXPECT_EQ(valor116, QStringLiteral("5000"));
 
     // The host sends it.
-    const hoststub::HostResult envio = hoststub::SendDeclaration(carpeta, kRuc);
+    const hoststub::HostResult envio = hoststub::SendDeclaration(anfitrion.dir, kRuc);
     ASSERT_TRUE(envio.ok) << envio.error.toStdString();
     const QString correl = envio.notes.value(0);
 
@@ -137,8 +116,8 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
             // A version without order number shows "0" in the box.
             QTest::keyClick(w.Control(ctl::kTxtOrden), Qt::Key_End);
             QTest::keyClick(w.Control(ctl::kTxtOrden), Qt::Key_Backspace);
-            Teclea(w.Control(ctl::kTxtOrden), orden);
-            Teclea(w.Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
+            kvtest::TypeKeys(w.Control(ctl::kTxtOrden), orden);
+            kvtest::TypeKeys(w.Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
             mensajes.shown.clear();
             w.Cmdgeneral_Click(ctl::kGrabar);
             ASSERT_EQ(mensajes.shown.size(), 1);

@@ -113,6 +113,9 @@ TEST_F(VentanasTest, ModifyOpensTheDeclarationWindowAndComesBackToTheRow)
     estado.iOperacion = Operacion::Modifica;
     estado.bListaEnviadas = false;
     frmModFor w(estado);
+    // Flags an earlier command left behind do not reach the declaration opened from the list.
+    estado.bEnviada = true;
+    estado.bRecuperar = true;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Modificar Formulario"));
     EXPECT_EQ(w.CmdOpciones(0)->text(), QStringLiteral("&Modificar"));
     // Columns of the working list: state shown, sent-only columns hidden, week 0 blank.
@@ -126,6 +129,7 @@ TEST_F(VentanasTest, ModifyOpensTheDeclarationWindowAndComesBackToTheRow)
     EXPECT_EQ(aperturas[0].operacion, Operacion::Modifica);
     EXPECT_EQ(aperturas[0].ruc, kOtroRuc);
     EXPECT_FALSE(aperturas[0].enviada);
+    EXPECT_FALSE(aperturas[0].recuperar);
     EXPECT_EQ(w.grdContrib()->currentRow(), 1);
     EXPECT_TRUE(w.isEnabled());
 }

@@ -1,24 +1,21 @@
 #pragma once
 
-// A scratch host database with the host tables and the module's tables, a few parameter rows,
-// a spool folder and the print environment over them.
+// A scratch host database with the host tables and the module's tables (tests/support), a few
+// parameter rows, a spool folder and the print environment over them; scripted message boxes.
 
-#include "hoststub/HostTables.h"
-#include "installer/DefinicionTabla.h"
-#include "installer/TablasModulo.h"
 #include "printing/ConsultasImpresion.h"
 #include "printing/EntornoImpresion.h"
 #include "printing/ImpRep.h"
 #include "printing/LectorSpool.h"
 #include "printing/TrabajoImpresion.h"
 
-#include "platform/db/Database.h"
-#include "platform/runtime/MessageService.h"
+#include "support/Database.h"
+#include "support/Host.h"
+#include "support/Messages.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,22 +34,10 @@ public:
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        db::DbError e;
-        base = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
-        ASSERT_TRUE(base) << e.description.toStdString();
-        ASSERT_TRUE(base->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
-        {
-            db::Transaction t(*base);
-            for (const db::TableDef& d : hoststub::HostTables())
-                ASSERT_TRUE(base->tableDefs().createTable(d).ok()) << d.name.toStdString();
-            for (const TablaModulo& m : TablasModulo())
-                ASSERT_TRUE(base->tableDefs().createTable(DefinicionTabla(m, true)).ok()) << m.nombre;
-            ASSERT_TRUE(t.commit().ok());
-        }
+        ASSERT_TRUE(base);
         Parametros();
         QDir(dir.path()).mkpath(QStringLiteral("RPT"));
-        entorno.base = base.get();
+        entorno.base = &base.db();
         entorno.rutaRpt = dir.path() + QStringLiteral("/RPT");
         entorno.usuario = QStringLiteral("ANA");
         entorno.tipoUsuario = [this] { return tipoUsuario; };
@@ -66,15 +51,9 @@ protected:
         };
         declaracion.ruc = kRuc;
         declaracion.razonSocial = QStringLiteral("QUISPE MAMANI ROSA ELENA");
-        rt::setMessageService(&mensajes);
     }
-    void TearDown() override { rt::setMessageService(nullptr); }
 
-    void Ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        const db::DbError e = base->execute(sql, valores);
-        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
-    }
+    void Ejecuta(const QString& sql, const QVariantList& valores = {}) { ASSERT_TRUE(kvtest::Exec(base.db(), sql, valores)); }
     void Param(const char* numero, const char* argumento, const QString& funcion)
     {
         Ejecuta(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES (?, ?, ?, '000')"),
@@ -179,12 +158,12 @@ protected:
             *hojas = rep.iNroHojas();
         return b.data();
     }
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> base;
+    kvtest::TableDatabase base;
+    QTemporaryDir& dir = base.dir; // the spool folder RPT/ and the tests' files
     EntornoImpresion entorno;
     DeclaracionImpresa declaracion;
     QString uit = QStringLiteral("3650");
     QString tipoUsuario = QStringLiteral("1");
     int archivos = 0;
-    rt::ScriptedMessageService mensajes;
+    kvtest::ScriptedMessages mensajes;
 };

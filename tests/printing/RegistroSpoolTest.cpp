@@ -1,13 +1,11 @@
 // The one spool allocation of the programs, on the host's own SPOOL table.
 #include "printing/RegistroSpool.h"
 
-#include "hoststub/HostTables.h"
-#include "platform/db/Database.h"
+#include "support/Host.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,21 +13,13 @@
 
 namespace {
 
+// The host tables and a spool folder beside them.
 struct Spool {
-    QTemporaryDir dir;
+    kvtest::TableDatabase base{kvtest::Tables::Host};
+    QTemporaryDir& dir = base.dir;
     QString rpt = dir.filePath("RPT");
-    std::unique_ptr<db::Database> base;
 
-    Spool()
-    {
-        QDir().mkpath(rpt);
-        base = db::Database::create(dir.filePath("KV000.db"));
-        for (const db::TableDef& t : hoststub::HostTables()) {
-            if (t.name == "SPOOL") {
-                EXPECT_TRUE(base->tableDefs().createTable(t).ok());
-            }
-        }
-    }
+    Spool() { QDir().mkpath(rpt); }
     PedidoSpool Pedido(const QByteArray& contenido = "informe") const
     {
         PedidoSpool p;
@@ -43,10 +33,10 @@ struct Spool {
     }
     void Fila(const QString& codRep, const QString& secuencia, const QString& archivo)
     {
-        ASSERT_TRUE(base->execute("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D) "
-                                  "VALUES (?, ?, ?, 'ADMIN', 6, 'x')",
-                                  {codRep, secuencia, archivo})
-                        .ok());
+        ASSERT_TRUE(kvtest::Exec(base.db(),
+                                 "INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D) "
+                                 "VALUES (?, ?, ?, 'ADMIN', 6, 'x')",
+                                 {codRep, secuencia, archivo}));
     }
     int Filas() { return base->scalar("SELECT COUNT(*) FROM SPOOL").toInt(); }
     QStringList Archivos() const { return QDir(rpt).entryList(QDir::Files | QDir::System, QDir::Name); }
@@ -72,7 +62,7 @@ TEST(RegistroSpool, HighestValuesThatAreNoNumberOrAtTheirLimitAreErrorsNotANewSt
         Spool s;
         s.Fila("RP0026", "000001", "00000005.PRN");
         s.Fila(c.codRep, c.secuencia, c.archivo);
-        const ResultadoSpool r = RegistraArchivoSpool(*s.base, s.Pedido());
+        const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
         EXPECT_EQ(r.numero, c.numero) << c.archivo;
         EXPECT_TRUE(r.archivo.isEmpty()) << r.archivo.toStdString();
         EXPECT_TRUE(r.texto.contains(QString::fromUtf8(c.enTexto))) << r.texto.toStdString();
@@ -82,7 +72,7 @@ TEST(RegistroSpool, HighestValuesThatAreNoNumberOrAtTheirLimitAreErrorsNotANewSt
     // The last number itself is still given.
     Spool s;
     s.Fila("RP0026", "999998", "99999998.PRN");
-    const ResultadoSpool r = RegistraArchivoSpool(*s.base, s.Pedido());
+    const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
     EXPECT_EQ(r.archivo, "99999999.PRN") << r.texto.toStdString();
     EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = '99999999.PRN'").toString(), "999999");
 }
@@ -98,7 +88,7 @@ TEST(RegistroSpool, ALinkAtTheNextNameIsPassedOverAndItsTargetKept)
     ASSERT_TRUE(QFile::link(ajeno, s.rpt + "/00000001.PRN"));
     ASSERT_TRUE(QFile::link(s.dir.filePath("no-existe"), s.rpt + "/00000002.PRN"));
 
-    const ResultadoSpool r = RegistraArchivoSpool(*s.base, s.Pedido("nuevo"));
+    const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido("nuevo"));
     ASSERT_TRUE(r.ok()) << r.texto.toStdString();
     EXPECT_EQ(r.archivo, "00000003.PRN");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -109,7 +99,7 @@ TEST(RegistroSpool, ALinkAtTheNextNameIsPassedOverAndItsTargetKept)
     EXPECT_EQ(nuevo.readAll(), "nuevo");
 
     // An empty request leaves an empty file for its caller.
-    const ResultadoSpool vacio = RegistraArchivoSpool(*s.base, s.Pedido(QByteArray()));
+    const ResultadoSpool vacio = RegistraArchivoSpool(s.base.db(), s.Pedido(QByteArray()));
     ASSERT_TRUE(vacio.ok());
     EXPECT_EQ(QFileInfo(s.rpt + "/" + vacio.archivo).size(), 0);
 }
@@ -117,13 +107,12 @@ TEST(RegistroSpool, ALinkAtTheNextNameIsPassedOverAndItsTargetKept)
 TEST(RegistroSpool, TwoProgramsAtOnceNeverShareANumber)
 {
     Spool s;
-    const QString ruta = s.base->path();
     constexpr int kPorPrograma = 25;
     QStringList nombres[2];
     std::thread programas[2];
     for (int i = 0; i < 2; ++i) {
         programas[i] = std::thread([&, i] {
-            auto base = db::Database::create(ruta);
+            auto base = s.base.openAnother();
             for (int n = 0; n < kPorPrograma; ++n) {
                 PedidoSpool p = s.Pedido();
                 p.codRep = i == 0 ? "RP0026" : "RP0027";

@@ -1,43 +1,33 @@
 #pragma once
 
-// Test fixture: a fresh host database with the host tables, opened as estado.dbBase, and a scripted
-// message service that records every message box.
+// Test fixture: a scratch database with the host tables (and, when asked, the module's tables) made
+// from their own definitions, opened as estado.dbBase, and scripted message boxes.
 
 #include "shell/ModGen.h"
 
-#include "hoststub/HostTables.h"
-#include "platform/db/Database.h"
-#include "platform/runtime/MessageService.h"
+#include "support/Database.h"
+#include "support/Host.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 class BaseShell : public ::testing::Test {
 protected:
+    explicit BaseShell(kvtest::Tables tablas = kvtest::Tables::Host) : base(tablas) {}
+
     void SetUp() override
     {
         estado.Reinicia();
-        rt::setMessageService(&mensajes);
-        ASSERT_TRUE(dir.isValid());
-        db::DbError e;
-        estado.dbBase = db::Database::create(dir.filePath(QStringLiteral("host.db")), &e);
-        ASSERT_TRUE(estado.dbBase) << e.description.toStdString();
-        for (const db::TableDef& def : hoststub::HostTables())
-            ASSERT_TRUE(estado.dbBase->tableDefs().createTable(def).ok());
+        ASSERT_TRUE(base);
+        estado.dbBase = base.take();
         estado.sSysUser = QStringLiteral("ADMIN");
     }
 
-    void TearDown() override
-    {
-        estado.Reinicia();
-        rt::setMessageService(nullptr);
-    }
+    void TearDown() override { estado.Reinicia(); }
 
     void sql(const QString& sentencia, const QVariantList& valores = {})
     {
-        const db::DbError e = estado.dbBase->execute(sentencia, valores);
-        ASSERT_TRUE(e.ok()) << sentencia.toStdString() << ": " << e.description.toStdString();
+        ASSERT_TRUE(kvtest::Exec(*estado.dbBase, sentencia, valores));
     }
 
     void param(const QString& numero, const QString& argumento, const QString& funcion)
@@ -62,7 +52,8 @@ protected:
         return f;
     }
 
-    QTemporaryDir dir;
-    rt::ScriptedMessageService mensajes;
+    // Its connection goes to estado.dbBase; its folder stays for the test's files.
+    kvtest::TableDatabase base;
+    kvtest::ScriptedMessages mensajes;
     EstadoAplicacion estado;
 };

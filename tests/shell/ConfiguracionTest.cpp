@@ -1,7 +1,6 @@
 #include "BaseShell.h"
 #include "EntornoHost.h"
 
-#include "hoststub/HostFolder.h"
 #include "platform/ini/Profile.h"
 
 #include <QDir>
@@ -15,16 +14,16 @@ class Anfitrion : public EntornoHost {};
 
 TEST_F(Anfitrion, LeeConfiguracion)
 {
-    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SysPath"), host.path() + QStringLiteral("/"));
-    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"), QStringLiteral("  /datos/  "));
-    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBName"), QStringLiteral("KV000.db"));
+    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("SysPath"), host.sysPath);
+    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"), QStringLiteral("  /datos/  "));
+    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBName"), QStringLiteral("KV000.db"));
     LeeConfiguracion(estado);
-    EXPECT_EQ(estado.sSysPath, host.path() + QStringLiteral("/"));
+    EXPECT_EQ(estado.sSysPath, host.sysPath);
     EXPECT_EQ(estado.sRutaBD, QStringLiteral("/datos/KV000.db"));
-    EXPECT_EQ(estado.sRutaRpt, host.path() + QStringLiteral("/RPT"));
-    EXPECT_EQ(estado.sRutaTmp, host.path() + QStringLiteral("/TMP"));
+    EXPECT_EQ(estado.sRutaRpt, host.dir + QStringLiteral("/RPT"));
+    EXPECT_EQ(estado.sRutaTmp, host.dir + QStringLiteral("/TMP"));
     EXPECT_EQ(estado.sSysUser, QString()); // missing key reads empty
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(host.path()).canonicalPath());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(host.dir).canonicalPath());
 }
 
 TEST_F(Anfitrion, AbreBaseDatosOpensTheHostDatabase)
@@ -34,19 +33,19 @@ TEST_F(Anfitrion, AbreBaseDatosOpensTheHostDatabase)
     ASSERT_TRUE(AbreBaseDatos(estado));
     ASSERT_TRUE(estado.dbBase);
     EXPECT_TRUE(mensajes.shown.isEmpty());
-    EXPECT_EQ(ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SystemDB")),
+    EXPECT_EQ(ini::ReadProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("SystemDB")),
               estado.sSysPath + QStringLiteral("KV000.MDW"));
     // A second start writes the same value.
     ASSERT_TRUE(AbreBaseDatos(estado));
-    EXPECT_EQ(ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("SystemDB")),
+    EXPECT_EQ(ini::ReadProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("SystemDB")),
               estado.sSysPath + QStringLiteral("KV000.MDW"));
 }
 
 TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
 {
     creaHost();
-    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"),
-                            ini::ReadProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath")).chopped(1));
+    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"),
+                            ini::ReadProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath")).chopped(1));
     LeeConfiguracion(estado);
     EXPECT_FALSE(AbreBaseDatos(estado));
     EXPECT_FALSE(estado.dbBase);
@@ -56,15 +55,13 @@ TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
     EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("\n 3024"))) << mensajes.shown[0].text.toStdString();
 
     // A refused logon: the password never appears in the message.
-    ini::WriteProfileString(ini(), QStringLiteral("Options"), QStringLiteral("DBPath"), estado.sSysPath);
+    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"), estado.sSysPath);
     LeeConfiguracion(estado);
-    qputenv("KV744_LOGON_USER", "intruso");
-    qputenv("KV744_LOGON_PASSWORD", "secreto9");
+    const kvtest::ScopedEnv usuario("KV744_LOGON_USER", "intruso");
+    const kvtest::ScopedEnv clave("KV744_LOGON_PASSWORD", "secreto9");
     EXPECT_FALSE(AbreBaseDatos(estado));
     EXPECT_EQ(mensajes.shown.size(), 2);
     EXPECT_FALSE(mensajes.shown.last().text.contains(QStringLiteral("secreto9")));
-    qunsetenv("KV744_LOGON_USER");
-    qunsetenv("KV744_LOGON_PASSWORD");
 }
 
 TEST(MensajeConexion, Texts)
@@ -92,7 +89,7 @@ TEST_F(Sentencias, EjecutaSQLBindsAndReports)
 
 TEST_F(Sentencias, VersionAndItsAddress)
 {
-    qunsetenv("KV744_VERSION_HOST");
+    const kvtest::ScopedEnv sinServidor("KV744_VERSION_HOST", QByteArray());
     IniciaVersion(estado);
     EXPECT_EQ(estado.sVersion, QStringLiteral("1.0"));
     EXPECT_EQ(estado.sFechaVersion, QStringLiteral("15/01/2010"));
@@ -102,8 +99,7 @@ TEST_F(Sentencias, VersionAndItsAddress)
     param(QStringLiteral("856"), QStringLiteral("0744"), QStringLiteral("2.1 30/11/2012     790"));
     IniciaVersion(estado);
     EXPECT_EQ(estado.sVersion, QStringLiteral("2.1"));
-    qputenv("KV744_VERSION_HOST", "https://descargas.prueba/");
+    const kvtest::ScopedEnv servidor("KV744_VERSION_HOST", "https://descargas.prueba/");
     EXPECT_EQ(DireccionVerificaVersion(estado), QStringLiteral("https://descargas.prueba/xdv/xdvdown/independientes/"
                                                                "independientes.htm?p=0744&v=2.1&f=30112012#p744"));
-    qunsetenv("KV744_VERSION_HOST");
 }

@@ -86,7 +86,7 @@ TEST_F(ControlRegistro, DescripcionError)
 
 TEST_F(ControlRegistro, SpoolAllocation)
 {
-    estado.sRutaRpt = dir.filePath(QStringLiteral("RPT"));
+    estado.sRutaRpt = base.dir.filePath(QStringLiteral("RPT"));
     ASSERT_TRUE(QDir().mkpath(estado.sRutaRpt));
 
     EXPECT_EQ(AsignaArchivoSpool(estado, QStringLiteral("RP0026"), 6, QStringLiteral("10123456781")), QStringLiteral("00000001.PRN"));
@@ -117,13 +117,13 @@ TEST_F(ControlRegistro, SpoolAllocation)
 
 TEST_F(ControlRegistro, SpoolAllocationFailuresLeaveNoRow)
 {
-    estado.sRutaRpt = dir.filePath(QStringLiteral("no-existe"));
+    estado.sRutaRpt = base.dir.filePath(QStringLiteral("no-existe"));
     db::DbError e;
     EXPECT_EQ(AsignaArchivoSpool(estado, QStringLiteral("RP0026"), 6, QStringLiteral("x"), &e), QString());
     EXPECT_FALSE(e.ok());
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 0);
 
-    estado.sRutaRpt = dir.path();
+    estado.sRutaRpt = base.dir.path();
     sql(QStringLiteral("INSERT INTO SPOOL VALUES ('RP0026', 'ABC', '00000001.PRN', NULL, 'ADMIN', 6, 'x')"));
     EXPECT_EQ(AsignaArchivoSpool(estado, QStringLiteral("RP0026"), 6, QStringLiteral("x"), &e), QString());
     EXPECT_EQ(e.number, db::jet::TypeConversion);

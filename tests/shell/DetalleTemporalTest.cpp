@@ -1,23 +1,31 @@
 #include "BaseShell.h"
 
+// The payments detail, its sent twin and its work copy (and those of the foreign investments) as the
+// installer makes them. A payment row copies from its box (position 4; 5 in the sent twin, after
+// Correl) to its import mark (13; 14) into the work copy's ten fields.
 class DetalleTemporal : public BaseShell {
 protected:
+    DetalleTemporal() : BaseShell(kvtest::Tables::HostAndModule) {}
+
     void SetUp() override
     {
         BaseShell::SetUp();
-        sql(QStringLiteral("CREATE TABLE F0731PAGOS (tip_doc_d INTEGER, doc_id_d TEXT(15), periodo TEXT(6), "
-                           "formulario TEXT(4), casilla TEXT(3), mto_pago TEXT(15), ind_importa TEXT(1), cnumero TEXT(6))"));
-        sql(QStringLiteral("CREATE TABLE HF0731PAGOS (tip_doc_d INTEGER, doc_id_d TEXT(15), periodo TEXT(6), "
-                           "formulario TEXT(4), Correl TEXT(3), casilla TEXT(3), mto_pago TEXT(15), ind_importa TEXT(1), "
-                           "cnumero TEXT(6))"));
-        sql(QStringLiteral("CREATE TABLE TMP_F0731PAGOS (casilla TEXT(3), mto_pago TEXT(15), ind_importa TEXT(1))"));
         estado.sRucDeclarante = QStringLiteral("10123456781");
     }
 
     void pago(const char* ruc, const char* casilla, const char* monto)
     {
-        sql(QStringLiteral("INSERT INTO F0731PAGOS VALUES (6, ?, '2012', '0744', ?, ?, '0', '000000')"),
+        sql(QStringLiteral("INSERT INTO F0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, casilla, per_tri, num_for, "
+                           "num_ord, mto_trib, ind_importa, cnumero) "
+                           "VALUES (6, ?, '2012', '0744', ?, '201201', '1662', '1', ?, '0', '000000')"),
             {QString::fromLatin1(ruc), QString::fromLatin1(casilla), QString::fromLatin1(monto)});
+    }
+    // A row of the work copy; `orden` tells rows of one box apart.
+    void temporal(const char* casilla, const char* monto, int orden = 1)
+    {
+        sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, mto_trib, ind_importa) "
+                           "VALUES (?, '201201', '1662', ?, ?, '0')"),
+            {QString::fromLatin1(casilla), QString::number(orden), QString::fromLatin1(monto)});
     }
 };
 
@@ -26,15 +34,15 @@ TEST_F(DetalleTemporal, CopiesTheDeclarationsRowsByPosition)
     pago("10123456781", "130", "100.50");
     pago("10123456781", "131", "20");
     pago("20999999991", "130", "999");
-    sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('107', '1', '1')")); // rows already there stay
+    temporal("107", "1"); // rows already there stay
     db::DbError e;
     ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
-                                     QStringLiteral("TMP_F0731PAGOS"), 4, 6, &e))
+                                     QStringLiteral("TMP_F0731PAGOS"), 4, 13, &e))
         << e.description.toStdString();
     EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 3);
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("130")),
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("130")),
               QStringLiteral("100.5"));
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral(" ")),
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral(" ")),
               QStringLiteral("121.5"));
     EXPECT_TRUE(estado.sSql.contains(QStringLiteral("TMP_F0731PAGOS")));
 }
@@ -43,21 +51,23 @@ TEST_F(DetalleTemporal, SentDeclarationReadsOnlyItsCorrel)
 {
     const char* filas[][3] = {{"001", "130", "5"}, {"002", "130", "7"}, {"002", "131", "8"}};
     for (auto& f : filas)
-        sql(QStringLiteral("INSERT INTO HF0731PAGOS VALUES (6, '10123456781', '2012', '0744', ?, ?, ?, '1', '000000')"),
+        sql(QStringLiteral("INSERT INTO HF0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, Correl, casilla, per_tri, "
+                           "num_for, num_ord, mto_trib, ind_importa, cnumero) "
+                           "VALUES (6, '10123456781', '2012', '0744', ?, ?, '201201', '1662', '1', ?, '1', '000000')"),
             {QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2])});
     pago("10123456781", "130", "1000");
     estado.bEnviada = true;
     estado.sCorrel = QStringLiteral("002");
     ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
-                                     QStringLiteral("TMP_F0731PAGOS"), 5, 7));
+                                     QStringLiteral("TMP_F0731PAGOS"), 5, 14));
     EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 2);
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QString()), QStringLiteral("15"));
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QString()), QStringLiteral("15"));
 }
 
 TEST_F(DetalleTemporal, NoRowsLeavesTheWorkCopyAsItWas)
 {
     ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
-                                     QStringLiteral("TMP_F0731PAGOS"), 4, 6));
+                                     QStringLiteral("TMP_F0731PAGOS"), 4, 13));
     EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 0);
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
@@ -66,7 +76,7 @@ TEST_F(DetalleTemporal, NamesThatAreNotIdentifiersAreRefused)
 {
     db::DbError e;
     EXPECT_FALSE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS; DROP TABLE CONT"), QStringLiteral("HF0731PAGOS"),
-                                      QStringLiteral("TMP_F0731PAGOS"), 4, 6, &e));
+                                      QStringLiteral("TMP_F0731PAGOS"), 4, 13, &e));
     EXPECT_FALSE(e.ok());
     EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("1) FROM CONT --"), QString()), QStringLiteral("0"));
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CONT'")).toInt(), 1);
@@ -74,11 +84,6 @@ TEST_F(DetalleTemporal, NamesThatAreNotIdentifiersAreRefused)
 
 TEST_F(DetalleTemporal, ForeignInvestmentsGetTheirDescriptions)
 {
-    sql(QStringLiteral("CREATE TABLE F0724EXTRANJ (tip_doc_d INTEGER, doc_id_d TEXT(15), periodo TEXT(6), formulario TEXT(4), "
-                       "des_emp_ext TEXT(40), ind_pais TEXT(4), ind_cargo TEXT(2), ind_operacion TEXT(2), mto_saldo TEXT(15), "
-                       "cnumero TEXT(6))"));
-    sql(QStringLiteral("CREATE TABLE TMP_F0724EXTRA (des_emp_ext TEXT(40), ind_pais TEXT(4), ind_cargo TEXT(2), "
-                       "ind_operacion TEXT(2), mto_saldo TEXT(15), Des_pais TEXT(60), Des_cargo TEXT(30), Des_operacion TEXT(50))"));
     param(QStringLiteral("976"), QStringLiteral("9249"), QStringLiteral("ESTADOS UNIDOS"));
     param(QStringLiteral("913"), QStringLiteral("01"), QStringLiteral("GERENTE"));
     param(QStringLiteral("919"), QStringLiteral("02"), QStringLiteral("COMPRA"));
@@ -97,17 +102,17 @@ TEST_F(DetalleTemporal, ForeignInvestmentsGetTheirDescriptions)
 
 TEST_F(DetalleTemporal, SumsAreExactAndNeverNegative)
 {
-    sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('130', '0.10', '0')"));
-    sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('130', '0.20', '0')"));
-    sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('107', '-5', '0')"));
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("130")), QStringLiteral("0.3"));
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("107")), QStringLiteral("0"));
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), QStringLiteral("999")), QStringLiteral("0"));
-    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 130), QStringLiteral("0.3"));
+    temporal("130", "0.10", 1);
+    temporal("130", "0.20", 2);
+    temporal("107", "-5", 1);
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("130")), QStringLiteral("0.3"));
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("107")), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("999")), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 130), QStringLiteral("0.3"));
     // Boxes other than 130 and 131 sum the whole table.
-    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 107), QStringLiteral("0"));
-    sql(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('107', '10', '0')"));
-    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_pago"), 107), QStringLiteral("5.3"));
+    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 107), QStringLiteral("0"));
+    temporal("107", "10", 2);
+    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 107), QStringLiteral("5.3"));
 }
 
 TEST_F(DetalleTemporal, CuentaFilasOfAMissingTableShowsTheError)

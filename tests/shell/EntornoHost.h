@@ -1,53 +1,42 @@
 #pragma once
 
-// Test environment of the shell's fixtures: KV000.INI in a temporary folder of its own (WINDIR),
-// an empty host folder, a scripted message service and the application state at its start-up
-// values (a state object of its own). WINDIR and the current directory are given back afterwards.
+// Test environment of the shell's fixtures: a host folder of the shared test support (KV000.INI in a
+// folder of its own that WINDIR names; empty until laid out), scripted message boxes and the
+// application state at its start-up values (a state object of its own). The current folder is given
+// back afterwards.
 
 #include "shell/ModGen.h"
 
-#include "hoststub/HostFolder.h"
-#include "platform/runtime/MessageService.h"
+#include "support/Environment.h"
+#include "support/Host.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 class EntornoHost : public ::testing::Test {
 protected:
+    using Layout = kvtest::HostFolder::Layout;
+
+    explicit EntornoHost(Layout layout = Layout::Empty) : host(layout) {}
+
     void SetUp() override
     {
+        ASSERT_TRUE(host.ok);
         estado.Reinicia();
-        rt::setMessageService(&mensajes);
-        anteriorWindir = qgetenv("WINDIR");
-        qputenv("WINDIR", windir.path().toUtf8());
-        qunsetenv("KV744_LOGON_USER");
-        qunsetenv("KV744_LOGON_PASSWORD");
-        anteriorDirectorio = QDir::currentPath();
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(anteriorDirectorio);
-        estado.Reinicia();
-        rt::setMessageService(nullptr);
-        if (anteriorWindir.isNull())
-            qunsetenv("WINDIR");
-        else
-            qputenv("WINDIR", anteriorWindir);
-    }
-    QString ini() const { return QDir(windir.path()).filePath(QStringLiteral("KV000.INI")); }
-    // Lays out the stand-in's host folder (tables, INI keys, logon) in `host`.
-    void creaHost()
-    {
-        const hoststub::HostResult r = hoststub::InitHostFolder(host.path());
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-    }
+    void TearDown() override { estado.Reinicia(); }
 
-    QTemporaryDir windir;
-    QTemporaryDir host;
-    QByteArray anteriorWindir;
-    QString anteriorDirectorio;
-    rt::ScriptedMessageService mensajes;
+    // Lays out the stand-in's host folder (tables, INI keys, logon).
+    void creaHost() { ASSERT_TRUE(host.build(Layout::Host)); }
+
+    kvtest::ScopedCurrentDir directorio;
+    kvtest::HostFolder host;
+    kvtest::ScriptedMessages mensajes;
     EstadoAplicacion estado;
+};
+
+// A host folder laid out by the stand-in.
+class HostFixture : public EntornoHost {
+protected:
+    HostFixture() : EntornoHost(Layout::Host) {}
 };

@@ -1,6 +1,6 @@
 #include "shell/ModGen.h"
 
-#include "platform/runtime/MessageService.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,7 @@
 
 class Mensajes : public ::testing::Test {
 protected:
-    void SetUp() override { rt::setMessageService(&mensajes); }
-    void TearDown() override { rt::setMessageService(nullptr); }
-    rt::ScriptedMessageService mensajes;
+    kvtest::ScriptedMessages mensajes;
 };
 
 TEST_F(Mensajes, FormatoMontoTable)

@@ -1,7 +1,7 @@
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
-#include "platform/runtime/MessageService.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -131,13 +131,11 @@ TEST(ComponenteUtilitario, CheckCharacterAndFiles)
 
 TEST(ComponenteUtilitario, MessageKindsGiveIcons)
 {
-    rt::ScriptedMessageService mensajes;
-    rt::setMessageService(&mensajes);
+    kvtest::ScriptedMessages mensajes;
     ComponenteUtilitario u;
     int respuesta = -1;
     u.MuestraMensaje(QStringLiteral("Falta"), QStringLiteral("Título"), 1, 1, 1, &respuesta);
     u.MuestraMensaje(QStringLiteral("Listo"), QStringLiteral("Título"), 4);
-    rt::setMessageService(nullptr);
     ASSERT_EQ(mensajes.shown.size(), 2);
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Título"));

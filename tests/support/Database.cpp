@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "Environment.h"
+
 namespace kvtest {
 
 namespace {
@@ -18,8 +20,11 @@ ScratchDatabase::ScratchDatabase(const QString& fileName, bool fast)
         auto created = db::Database::create(path, &e);
         EXPECT_TRUE(created) << e.description.toStdString();
     }
-    e = db::Database::createWorkgroup(workgroupPath, QLatin1String(kUser), QLatin1String(kPassword));
-    EXPECT_TRUE(e.ok()) << e.description.toStdString();
+    {
+        const ScopedEnv cheap("KV744_PASSWORD_COST", "minimum");
+        e = db::Database::createWorkgroup(workgroupPath, QLatin1String(kUser), QLatin1String(kPassword));
+        EXPECT_TRUE(e.ok()) << e.description.toStdString();
+    }
     db_ = openAnother();
     if (db_ && fast) {
         EXPECT_TRUE(Exec(*db_, QStringLiteral("PRAGMA synchronous=OFF")));

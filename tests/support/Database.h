@@ -2,6 +2,8 @@
 
 // Scratch databases and the queries tests make on them.
 
+#include "support/Printers.h"
+
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -21,6 +23,7 @@ inline constexpr const char* kPassword = "tstpass1";
 
 // A database file in a folder of its own, with a workgroup file holding kUser, opened as a program
 // opens it (db::Database::open). `fast` turns synchronous writes off: a test needs no durability.
+// The account is written at the cheapest key derivation, so that opening it again costs nothing.
 class ScratchDatabase {
 public:
     explicit ScratchDatabase(const QString& fileName = QStringLiteral("KV000.db"), bool fast = true);
@@ -33,6 +36,8 @@ public:
     std::unique_ptr<db::Database> openAnother(db::DbError* err = nullptr) const;
     void close() { db_.reset(); }
     void reopen() { db_ = openAnother(); }
+    // Hands the connection over (to an application state, which then owns it); db() is gone.
+    std::unique_ptr<db::Database> take() { return std::move(db_); }
 
     QTemporaryDir dir;
     QString path;          // the database file

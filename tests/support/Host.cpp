@@ -42,34 +42,63 @@ TableDatabase::TableDatabase(Tables tables)
     }
 }
 
-HostFolder::HostFolder(bool install)
+std::unique_ptr<db::Database> OpenHost(const QString& windir, db::DbError* err)
+{
+    const QString ini = windir + QStringLiteral("/KV000.INI");
+    const QString options = QStringLiteral("Options");
+    const QString sys = ini::ReadProfileString(ini, options, QStringLiteral("SysPath"));
+    const QString dbPath = ini::ReadProfileString(ini, options, QStringLiteral("DBPath"))
+                           + ini::ReadProfileString(ini, options, QStringLiteral("DBName"));
+    const db::Logon logon = db::LoadLogon(windir);
+    db::DbError e;
+    auto opened = db::Database::open(dbPath, sys + QStringLiteral("KV000.MDW"), logon.user, logon.password, &e);
+    if (err)
+        *err = e;
+    else
+        EXPECT_TRUE(opened) << e.number << " " << e.description.toStdString();
+    return opened;
+}
+
+HostFolder::HostFolder(Layout layout)
 {
     EXPECT_TRUE(root.isValid());
     windir = root.filePath(QStringLiteral("windows"));
     dir = root.filePath(QStringLiteral("host"));
     QDir().mkpath(windir);
+    QDir().mkpath(dir);
     iniPath = windir + QStringLiteral("/KV000.INI");
+    sysPath = hoststub::HostPath(dir);
+    workgroupPath = sysPath + QStringLiteral("KV000.MDW");
     windirEnv_.emplace("WINDIR", windir.toUtf8());
     logonUser_.emplace("KV744_LOGON_USER", QByteArray());
     logonPassword_.emplace("KV744_LOGON_PASSWORD", QByteArray());
+    passwordCost_.emplace("KV744_PASSWORD_COST", QByteArray("minimum"));
+    if (layout == Layout::Empty)
+        ok = true;
+    else
+        EXPECT_TRUE(build(layout));
+}
 
+::testing::AssertionResult HostFolder::build(Layout layout)
+{
+    ok = false;
     ScriptedMessages quiet;
-    const hoststub::HostResult r = hoststub::InitHostFolder(dir);
-    EXPECT_TRUE(r.ok) << r.error.toStdString();
-    if (!r.ok)
-        return;
-    sysPath = hoststub::HostPath(dir);
-    dbPath = sysPath + ini::ReadProfileString(iniPath, QStringLiteral("Options"), QStringLiteral("DBName"));
-    workgroupPath = sysPath + QStringLiteral("KV000.MDW");
-    if (install) {
+    if (dbPath.isEmpty() && layout != Layout::Empty) {
+        const hoststub::HostResult r = hoststub::InitHostFolder(dir);
+        if (!r.ok)
+            return ::testing::AssertionFailure() << "host stand-in: " << r.error.toStdString();
+        dbPath = sysPath + ini::ReadProfileString(iniPath, QStringLiteral("Options"), QStringLiteral("DBName"));
+    }
+    if (layout == Layout::Installed) {
         Instalador installer(iniPath);
         installer.setAvisos([](const QString&) {});
         const int status = installer.InicioInstalador();
-        EXPECT_EQ(status, Instalador::Correcto) << quiet.texts().join(QLatin1Char('\n')).toStdString();
         if (status != Instalador::Correcto)
-            return;
+            return ::testing::AssertionFailure() << "installer: " << status << " "
+                                                 << quiet.texts().join(QLatin1Char('\n')).toStdString();
     }
     ok = true;
+    return ::testing::AssertionSuccess();
 }
 
 std::unique_ptr<db::Database> HostFolder::open(db::DbError* err) const

@@ -21,7 +21,7 @@ namespace kvtest {
 // Which tables CreateTables makes.
 enum class Tables {
     Host,          // the eleven host tables the module shares
-    HostAndModule, // those and the module's 57 tables with their keys, "" allowed where the installer allows it
+    HostAndModule, // those and the module's 58 tables with their keys, "" allowed where the installer allows it
 };
 
 // Creates the tables in one transaction, from hoststub::HostTables() and the installer's TablasModulo().
@@ -33,15 +33,28 @@ public:
     explicit TableDatabase(Tables tables = Tables::HostAndModule);
 };
 
-// A host folder laid out by the host stand-in in a temporary folder: <root>/windows holds KV000.INI
-// and KV000.LOGON (WINDIR points there while the object lives; the logon variables are unset),
-// <root>/host holds RPT/, TMP/, tmp/env744.txt, the database with the host tables and their demo
-// rows, and the workgroup file. With `install` the installer has run on it as TAB744 does, so the
-// module's tables are there too. Messages shown while building it are dropped.
+// Opens the database of the host folder that KV000.INI in `windir` names ([Options] DBPath and
+// DBName, the workgroup file beside SysPath), with the logon beside the INI, as a program does.
+// Without `err` a failure fails the test.
+std::unique_ptr<db::Database> OpenHost(const QString& windir, db::DbError* err = nullptr);
+
+// A host folder in a temporary folder: <root>/windows holds KV000.INI and KV000.LOGON (WINDIR points
+// there while the object lives; the logon variables are unset, and workgroup accounts are written at
+// the cheapest key derivation), <root>/host is the host folder. Laid out by the host stand-in (as
+// `velquora init` lays it out) it holds RPT/, TMP/, tmp/env744.txt, the database with the host
+// tables and their demo rows, and the workgroup file; installed, the installer has run on it as
+// TAB744 does, so the module's tables are there too. Messages shown while building it are dropped.
 class HostFolder {
 public:
-    explicit HostFolder(bool install = true);
+    enum class Layout {
+        Empty,     // the windows folder and an empty host folder; build() lays it out later
+        Host,      // laid out by the host stand-in
+        Installed, // laid out, then installed
+    };
+    explicit HostFolder(Layout layout = Layout::Installed);
 
+    // Lays an empty folder out, or installs a laid-out one; sets `ok`.
+    ::testing::AssertionResult build(Layout layout);
     // Opens the database with the logon the stand-in wrote, as a program does.
     std::unique_ptr<db::Database> open(db::DbError* err = nullptr) const;
     // Replaces tmp/env744.txt, the catalogue load file the installer reads.
@@ -59,14 +72,15 @@ public:
     QString iniPath; // windir/KV000.INI
     QString dir;     // the host folder, without trailing "/"
     QString sysPath; // the host folder as the INI holds it (trailing "/")
-    QString dbPath;
+    QString dbPath;  // empty until laid out
     QString workgroupPath;
-    bool ok = false; // built (and installed when asked)
+    bool ok = false; // built as asked
 
 private:
     std::optional<ScopedEnv> windirEnv_;
     std::optional<ScopedEnv> logonUser_;
     std::optional<ScopedEnv> logonPassword_;
+    std::optional<ScopedEnv> passwordCost_;
     QString kept_;
 };
 

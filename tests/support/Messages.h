@@ -2,6 +2,8 @@
 
 // Scripted message boxes: every box a test's code shows is recorded, and answered from a queue.
 
+#include "support/Printers.h"
+
 #include "platform/runtime/MessageService.h"
 
 #include <QString>
@@ -9,13 +11,13 @@
 
 namespace kvtest {
 
-// Installs itself as the process-wide message service for its lifetime; the standard-error service
-// is back afterwards. Queue the answers of the boxes that ask something; a box with no queued
-// answer gets the service's default.
+// Installs itself as the process-wide message service for its lifetime; the service it replaced
+// (another script, or the standard-error default) is back afterwards, so scripts nest. Queue the
+// answers of the boxes that ask something; a box with no queued answer gets the service's default.
 class ScriptedMessages : public rt::ScriptedMessageService {
 public:
-    ScriptedMessages() { rt::setMessageService(this); }
-    ~ScriptedMessages() override { rt::setMessageService(nullptr); }
+    ScriptedMessages() : previous_(&rt::messages()) { rt::setMessageService(this); }
+    ~ScriptedMessages() override { rt::setMessageService(previous_); }
     ScriptedMessages(const ScriptedMessages&) = delete;
     ScriptedMessages& operator=(const ScriptedMessages&) = delete;
 
@@ -36,6 +38,9 @@ public:
         return false;
     }
     void clear() { shown.clear(); }
+
+private:
+    rt::MessageService* previous_;
 };
 
 } // namespace kvtest

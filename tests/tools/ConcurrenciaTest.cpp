@@ -19,9 +19,9 @@ constexpr int kCorridas = 150;
 // Another program on the same database: saves `v` in one transaction, v = 1, 2, ... until stopped.
 class Escritor {
 public:
-    Escritor(const QString& ruta, std::function<void(db::Database&, const QString&)> graba)
-        : hilo_([this, ruta, graba] {
-              auto base = db::Database::create(ruta);
+    Escritor(const kvtest::ScratchDatabase& origen, std::function<void(db::Database&, const QString&)> graba)
+        : hilo_([this, &origen, graba] {
+              auto base = origen.openAnother();
               for (int v = 1; !fin_; ++v) {
                   db::Transaction t(*base);
                   if (!t.beginError().ok())
@@ -66,14 +66,14 @@ TEST(Concurrencia, VerificadorNoVeUnaGrabacionAMedias)
     BaseDePrueba b;
     b.Casilla(133, "0");
     b.Detalle("F0731PAGOS", "mto_trib", 133, "0");
-    Escritor escritor(b.base->path(), [](db::Database& base, const QString& v) {
+    Escritor escritor(b, [](db::Database& base, const QString& v) {
         base.execute("UPDATE DET SET I_VALOR = ? WHERE CASILLA = '133'", {v});
         base.execute("UPDATE F0731PAGOS SET mto_trib = ? WHERE casilla = '133'", {v});
     });
     int falsos = 0, errores = 0;
     for (int i = 0; i < kCorridas; ++i) {
         try {
-            EXPECT_TRUE(VerificaDeclaracion(*b.base, Clave(), [&](const QString& h) {
+            EXPECT_TRUE(VerificaDeclaracion(b.db(), Clave(), [&](const QString& h) {
                 falsos += h.contains("casilla 133 no coincide") ? 1 : 0;
             }));
         } catch (const ErrorTecnico& e) {
@@ -84,7 +84,7 @@ TEST(Concurrencia, VerificadorNoVeUnaGrabacionAMedias)
     EXPECT_GT(escritor.Para(), 0);
     EXPECT_EQ(falsos, 0) << "de " << kCorridas << " corridas";
     EXPECT_EQ(errores, 0);
-    EXPECT_FALSE(b.base->inTransaction());
+    EXPECT_FALSE(b->inTransaction());
 }
 
 TEST(Concurrencia, ReporteLeeCabeceraYCasillasDeUnaMismaGrabacion)
@@ -94,7 +94,7 @@ TEST(Concurrencia, ReporteLeeCabeceraYCasillasDeUnaMismaGrabacion)
               "VALUES (6, '20123456789', '2012', '0744', 0, '77', '0')");
     b.Ejecuta("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre) VALUES (6, '20123456789', 'QUISPE MAMANI ROSA ELENA')");
     b.Casilla(164, "0");
-    Escritor escritor(b.base->path(), [](db::Database& base, const QString& v) {
+    Escritor escritor(b, [](db::Database& base, const QString& v) {
         base.execute("UPDATE CAB SET nrocheque = ?", {v});
         base.execute("UPDATE DET SET I_VALOR = ? WHERE CASILLA = '164'", {v});
     });
@@ -103,10 +103,10 @@ TEST(Concurrencia, ReporteLeeCabeceraYCasillasDeUnaMismaGrabacion)
     int mezclas = 0;
     for (int i = 0; i < kCorridas; ++i) {
         DatosResumen d;
-        ASSERT_TRUE(LeeDatosResumen(*b.base, linea, &d));
+        ASSERT_TRUE(LeeDatosResumen(b.db(), linea, &d));
         mezclas += d.figuras.sNumCheque == d.figuras.Casilla(164) ? 0 : 1;
     }
     EXPECT_GT(escritor.Para(), 0);
     EXPECT_EQ(mezclas, 0) << "de " << kCorridas << " corridas";
-    EXPECT_FALSE(b.base->inTransaction());
+    EXPECT_FALSE(b->inTransaction());
 }

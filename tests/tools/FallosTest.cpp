@@ -1,16 +1,16 @@
 // The two tools with a failure at every statement of their run in turn, the commits included:
 // the run ends with its error status and a message, and the database, the spool folder and the
 // work folder are as before.
-#include "BaseDePrueba.h"
-
-#include "platform/db/FailureHook.h"
-#include "platform/ini/Profile.h"
-#include "platform/runtime/MessageService.h"
 #include "tools/ResumenDeclaracion.h"
 #include "tools/Verificador.h"
 
+#include "platform/db/FailureHook.h"
+
+#include "support/Environment.h"
+#include "support/Host.h"
+#include "support/Messages.h"
+
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,47 +24,23 @@ namespace failure = db::failure;
 const QString kRuc = QStringLiteral("10123456781");
 const QString kLinea = QStringLiteral("06") + kRuc + "    " + "0744" + "201200" + "0" + "00001234";
 
-// A host folder made by hand: KV000.INI in WINDIR, workgroup, logon, the tables the tools read
-// and a declaration whose boxes agree with their detail.
+// A host folder of the shared test support (laid out by the host stand-in, installed) and a
+// declaration whose boxes agree with their detail; the stand-in's demo rows hold its declarant.
 class FallosHerramientas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KV744_PASSWORD_COST", "minimum");
-        anteriorWindir_ = qgetenv("WINDIR");
-        anteriorDirectorio_ = QDir::currentPath();
-        qputenv("WINDIR", windir_.path().toLocal8Bit());
-        qunsetenv("KV744_LOGON_USER");
-        rt::setMessageService(&mensajes_);
-        carpeta_ = host_.path() + "/";
-        QDir().mkpath(carpeta_ + "RPT");
-        QDir().mkpath(carpeta_ + "TMP");
-        const QString ini = windir_.filePath("KV000.INI");
-        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", carpeta_}, {"DBPath", carpeta_}, {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}, {"SystemDB", carpeta_ + "KV000.MDW"}})
-            ASSERT_TRUE(ini::WriteProfileString(ini, "Options", k, v));
-        ASSERT_TRUE(db::Database::createWorkgroup(carpeta_ + "KV000.MDW", "kv744usr", "pw4tests").ok());
-        ASSERT_TRUE(db::WriteLogonFile(windir_.path(), "kv744usr", "pw4tests"));
-        base_ = db::Database::create(carpeta_ + "KV000.db");
+        ASSERT_TRUE(anfitrion_.ok);
+        base_ = anfitrion_.open();
         ASSERT_TRUE(base_);
-        CreaTablasMinimas(*base_);
-        Ejecuta("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) VALUES (6, ?, 'QUISPE', 2, 'ADMIN')");
         Ejecuta("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, bcolibrad, nrocheque) "
                 "VALUES (6, ?, '2012', '0744', 0, ' ', ' ')");
         Ejecuta("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
                 "VALUES (6, ?, '2012', '0744', 0, '133', '150')");
-        Ejecuta("INSERT INTO F0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, casilla, mto_trib) "
-                "VALUES (6, ?, '2012', '0744', '133', '150')");
+        Ejecuta("INSERT INTO F0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, casilla, per_tri, num_for, num_ord, "
+                "mto_trib) VALUES (6, ?, '2012', '0744', '133', '201201', '1662', '1', '150')");
     }
-    void TearDown() override
-    {
-        failure::reset();
-        rt::setMessageService(nullptr);
-        QDir::setCurrent(anteriorDirectorio_);
-        if (anteriorWindir_.isNull())
-            qunsetenv("WINDIR");
-        else
-            qputenv("WINDIR", anteriorWindir_);
-    }
+    void TearDown() override { failure::reset(); }
     void Ejecuta(const char* sql) { ASSERT_TRUE(base_->execute(QString::fromLatin1(sql), {kRuc}).ok()) << sql; }
 
     // What a failed run must leave as it was.
@@ -108,13 +84,11 @@ protected:
         return total;
     }
 
-    QTemporaryDir windir_;
-    QTemporaryDir host_;
-    QString carpeta_;
+    kvtest::ScopedCurrentDir directorio_;
+    kvtest::HostFolder anfitrion_;
+    const QString& carpeta_ = anfitrion_.sysPath;
     std::unique_ptr<db::Database> base_;
-    rt::ScriptedMessageService mensajes_;
-    QByteArray anteriorWindir_;
-    QString anteriorDirectorio_;
+    kvtest::ScriptedMessages mensajes_;
 };
 
 TEST_F(FallosHerramientas, ReporteConUnaSentenciaFallidaNoDejaNada)

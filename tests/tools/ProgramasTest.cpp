@@ -1,10 +1,11 @@
 // The two programs run as the host runs them, on host folders made by the host stand-in and the
-// table installer (or, without them, by hand with the same tables).
-
-#include "BaseDePrueba.h"
+// table installer.
 
 #include "platform/db/Database.h"
 #include "platform/ini/Profile.h"
+
+#include "support/Database.h"
+#include "support/Host.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -45,59 +46,25 @@ QString SinFechas(const QByteArray& bytes)
     return t;
 }
 
+// A host folder of the shared test support (laid out by the host stand-in, installed by the table
+// installer) with the environment the programs run in, and its database open.
 class Host {
 public:
-    QTemporaryDir tmp;
-    QString windir;
-    QString carpeta; // SysPath and DBPath, with its trailing "/"
+    kvtest::HostFolder anfitrion;
+    const QString& windir = anfitrion.windir;
+    const QString& carpeta = anfitrion.sysPath; // SysPath and DBPath, with its trailing "/"
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<db::Database> base;
 
     Host()
     {
-        windir = tmp.filePath("win");
-        QDir().mkpath(windir);
+        EXPECT_TRUE(anfitrion.ok);
         env.insert("WINDIR", windir);
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        qputenv("WINDIR", windir.toLocal8Bit());
-        const QString dir = tmp.filePath("host");
-#ifdef VELQUORA_EXE
-        const Resultado r = Corre(VELQUORA_EXE, {"init", dir});
-        EXPECT_EQ(r.salida, 0) << r.error.toStdString();
-#else
-        CreaAMano(dir);
-#endif
-        const QString ini = windir + "/KV000.INI";
-        carpeta = ini::ReadProfileString(ini, "Options", "SysPath");
-        EXPECT_FALSE(carpeta.isEmpty());
-#ifdef TAB744_EXE
-        const Resultado t = Corre(TAB744_EXE, {});
-        EXPECT_EQ(t.salida, 0) << t.error.toStdString();
-#endif
-        const db::Logon logon = db::LoadLogon(windir);
-        db::DbError error;
-        base = db::Database::open(ini::ReadProfileString(ini, "Options", "DBPath") + ini::ReadProfileString(ini, "Options", "DBName"),
-                                  carpeta + "KV000.MDW", logon.user, logon.password, &error);
-        EXPECT_TRUE(base) << error.description.toStdString();
-        CreaTablasMinimas(*base);
-        if (base->scalar("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?", {kRuc}).toInt() == 0)
+        base = anfitrion.open();
+        if (base && base->scalar("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?", {kRuc}).toInt() == 0)
             Ejecuta("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) VALUES (6, ?, ?, 2, 'ADMIN')",
                     {kRuc, "QUISPE MAMANI ROSA ELENA"});
-    }
-
-    ~Host() { qunsetenv("WINDIR"); }
-
-    void CreaAMano(const QString& dir)
-    {
-        const QString c = dir + "/";
-        QDir().mkpath(c + "RPT");
-        QDir().mkpath(c + "TMP");
-        const QString ini = windir + "/KV000.INI";
-        for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", c}, {"DBPath", c}, {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}})
-            ini::WriteProfileString(ini, "Options", k, v);
-        ASSERT_TRUE(db::Database::createWorkgroup(c + "KV000.MDW", "kv744usr", "pw4tests").ok());
-        ASSERT_TRUE(db::WriteLogonFile(windir, "kv744usr", "pw4tests"));
-        ASSERT_TRUE(db::Database::create(c + "KV000.db"));
     }
 
     Resultado Corre(const QString& programa, const QStringList& argumentos)
@@ -109,11 +76,7 @@ public:
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
     }
 
-    void Ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        const db::DbError e = base->execute(sql, valores);
-        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
-    }
+    void Ejecuta(const QString& sql, const QVariantList& valores = {}) { ASSERT_TRUE(kvtest::Exec(*base, sql, valores)); }
 
     void Cabecera(const QVariant& banco = QStringLiteral(" "), const QVariant& cheque = QStringLiteral(" "))
     {
@@ -466,7 +429,7 @@ TEST(Programas0744, ArchivosSeEscribenSinSeguirEnlaces)
     Host h;
     h.Cabecera();
     h.Casilla(107, "10"); // a finding: the report and the marker are written
-    const QString victima = h.tmp.filePath("victima");
+    const QString victima = h.anfitrion.root.filePath("victima");
     {
         QFile v(victima);
         ASSERT_TRUE(v.open(QIODevice::WriteOnly));

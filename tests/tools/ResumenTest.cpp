@@ -127,7 +127,7 @@ TEST(CargaFiguras, CabeceraBancoYCasillas)
 {
     BaseDePrueba b;
     const auto linea = LineaComandoDeclaracion::Corta(kLinea);
-    FigurasResumen vacia = CargaFiguras(*b.base, linea);
+    FigurasResumen vacia = CargaFiguras(b.db(), linea);
     EXPECT_FALSE(vacia.bPagoEfectivo); // no header: a cheque payment without number or bank
     EXPECT_EQ(vacia.sNumCheque, "");
 
@@ -139,10 +139,10 @@ TEST(CargaFiguras, CabeceraBancoYCasillas)
     b.Casilla(871, "0");
     b.Casilla(721, "1.0");
     b.Ejecuta("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
-              "VALUES (6, '20123456789', '2012', '0744', 0, '1500', 'x')"); // no place: skipped
+              "VALUES (6, '20123456789', '2012', '0744', 0, '750', 'x')"); // no place: skipped
     b.Ejecuta("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
               "VALUES (6, '20123456789', '2012', '0744', 1, '166', '99')"); // other week
-    const FigurasResumen f = CargaFiguras(*b.base, linea);
+    const FigurasResumen f = CargaFiguras(b.db(), linea);
     EXPECT_FALSE(f.bPagoEfectivo);
     EXPECT_EQ(f.sNumCheque, "00458812");
     EXPECT_EQ(f.sNombreBanco, "BANCO ANDINO DEL SUR");
@@ -152,10 +152,10 @@ TEST(CargaFiguras, CabeceraBancoYCasillas)
     EXPECT_EQ(f.Casilla(721), "");
 
     b.Ejecuta("UPDATE CAB SET nrocheque = '   '");
-    EXPECT_TRUE(CargaFiguras(*b.base, linea).bPagoEfectivo);
+    EXPECT_TRUE(CargaFiguras(b.db(), linea).bPagoEfectivo);
 
     b.Ejecuta("UPDATE CAB SET nrocheque = '77', bcolibrad = NULL");
-    EXPECT_THROW(CargaFiguras(*b.base, linea), ErrorTecnico);
+    EXPECT_THROW(CargaFiguras(b.db(), linea), ErrorTecnico);
 }
 
 TEST(AsignaArchivoSpool, NumeracionFilaYArchivoExclusivo)
@@ -165,14 +165,14 @@ TEST(AsignaArchivoSpool, NumeracionFilaYArchivoExclusivo)
     ASSERT_TRUE(QDir().mkpath(rpt));
     const QDateTime m(QDate(2013, 3, 14), QTime(10, 22, 5));
 
-    EXPECT_EQ(AsignaArchivoSpool(*b.base, rpt, "RP0027", 6, "20123456789", "ADMIN", "uno", m), "00000001.PRN");
-    EXPECT_EQ(AsignaArchivoSpool(*b.base, rpt, "RP0026", 6, "20123456789", "ADMIN", "dos", m), "00000002.PRN");
+    EXPECT_EQ(AsignaArchivoSpool(b.db(), rpt, "RP0027", 6, "20123456789", "ADMIN", "uno", m), "00000001.PRN");
+    EXPECT_EQ(AsignaArchivoSpool(b.db(), rpt, "RP0026", 6, "20123456789", "ADMIN", "dos", m), "00000002.PRN");
     // A left-over file of the next number is not overwritten.
     QFile resto(rpt + "/00000003.PRN");
     ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
     resto.write("resto");
     resto.close();
-    EXPECT_EQ(AsignaArchivoSpool(*b.base, rpt, "RP0027", 6, "20123456789", "ADMIN", "tres", m), "00000004.PRN");
+    EXPECT_EQ(AsignaArchivoSpool(b.db(), rpt, "RP0027", 6, "20123456789", "ADMIN", "tres", m), "00000004.PRN");
 
     QFile f(rpt + "/00000004.PRN");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -181,8 +181,9 @@ TEST(AsignaArchivoSpool, NumeracionFilaYArchivoExclusivo)
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     EXPECT_EQ(r.readAll(), "resto");
 
-    auto rs = b.base->openRecordset("SELECT CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL "
-                                    "ORDER BY Archivo");
+    // The date as stored (the field is a date: the recordset would hand it over as one).
+    auto rs = b->openRecordset("SELECT CodRep, Secuencia, Archivo, CAST(Fecha AS TEXT), Usuario, tip_doc_d, DOC_ID_D "
+                               "FROM SPOOL ORDER BY Archivo");
     ASSERT_TRUE(rs);
     QStringList filas;
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -196,14 +197,14 @@ TEST(AsignaArchivoSpool, NumeracionFilaYArchivoExclusivo)
                                   "RP0027,000002,00000004.PRN,2013-03-14 10:22:05,ADMIN,6,20123456789"}));
 
     // No folder: nothing registered.
-    EXPECT_THROW(AsignaArchivoSpool(*b.base, b.dir.filePath("NADA"), "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
+    EXPECT_THROW(AsignaArchivoSpool(b.db(), b.dir.filePath("NADA"), "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
     // A folder that refuses the file: the row is rolled back.
     const QString soloLectura = b.dir.filePath("RO");
     ASSERT_TRUE(QDir().mkpath(soloLectura));
     QFile::setPermissions(soloLectura, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (!QFile(soloLectura + "/prueba").open(QIODevice::WriteOnly)) {
-        EXPECT_THROW(AsignaArchivoSpool(*b.base, soloLectura, "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
+        EXPECT_THROW(AsignaArchivoSpool(b.db(), soloLectura, "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
     }
-    EXPECT_EQ(b.base->scalar("SELECT COUNT(*) FROM SPOOL").toInt(), 3);
+    EXPECT_EQ(b->scalar("SELECT COUNT(*) FROM SPOOL").toInt(), 3);
     QFile::setPermissions(soloLectura, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -22,7 +22,7 @@ ClaveVerificacion Clave()
 QStringList Hallazgos(BaseDePrueba& b)
 {
     QStringList h;
-    VerificacionCasillas v(*b.base, Clave());
+    VerificacionCasillas v(b.db(), Clave());
     v.Ejecuta([&](const QString& t) { h << t; });
     return h;
 }
@@ -53,20 +53,23 @@ TEST(Verificacion, DeclaracionCuadradaNoTieneHallazgos)
 TEST(Verificacion, RedondeoDeLaSumaAUnidades)
 {
     struct Caso {
-        const char* detalle;
+        QStringList detalles;
         const char* casilla;
         bool hallazgo;
     };
-    for (const Caso c : {Caso{"1234.5", "1235", false}, Caso{"1234.49", "1234", false},
-                         Caso{"1234.5", "1234", true}, Caso{"1234.5", "-1235", false}, Caso{"-1234.5", "-1235", true},
-                         // 16 significant digits: the total is read with 15 (…234.5) before it is rounded
-                         Caso{"12345678901234.49", "12345678901235", false},
-                         Caso{"12345678901234.49", "12345678901234", true}}) {
+    for (const Caso& c : {Caso{{"1234.5"}, "1235", false}, Caso{{"1234.49"}, "1234", false},
+                          Caso{{"1234.5"}, "1234", true}, Caso{{"1234.5"}, "-1235", false}, Caso{{"-1234.5"}, "-1235", true},
+                          // A total of 16 significant digits (two rows: a field holds 15 characters) is read
+                          // with 15 (…234.5) before it is rounded.
+                          Caso{{"12345678901234", "0.49"}, "12345678901235", false},
+                          Caso{{"12345678901234", "0.49"}, "12345678901234", true}}) {
+        SCOPED_TRACE(c.detalles.join(QLatin1Char('+')).toStdString() + " " + c.casilla);
         BaseDePrueba b;
         b.Casilla(122, c.casilla);
-        b.Detalle("F0731FEXT", "mto_retenido", 122, c.detalle);
+        for (const QString& detalle : c.detalles)
+            b.Detalle("F0731FEXT", "mto_retenido", 122, detalle);
         const QStringList h = Hallazgos(b);
-        EXPECT_EQ(h.size(), c.hallazgo ? 1 : 0) << c.detalle << " " << c.casilla;
+        EXPECT_EQ(h.size(), c.hallazgo ? 1 : 0);
         if (c.hallazgo) {
             EXPECT_EQ(h[0], Comparacion(122, "F0731FEXT"));
         }
@@ -160,30 +163,30 @@ TEST(Verificacion, ErrorDetieneLasPruebasYConservaLoHallado)
     b.Casilla(107, "5");            // finding of row 1
     b.Casilla(108, "no es numero"); // error at row 3
     QStringList h;
-    VerificacionCasillas v(*b.base, Clave());
+    VerificacionCasillas v(b.db(), Clave());
     EXPECT_THROW(v.Ejecuta([&](const QString& t) { h << t; }), ErrorTecnico);
     EXPECT_EQ(h, QStringList({Comparacion(107, "F0735RETCAB")}));
 
     BaseDePrueba sinTabla;
     sinTabla.Ejecuta("DROP TABLE F0731FEXT");
-    VerificacionCasillas w(*sinTabla.base, Clave());
+    VerificacionCasillas w(sinTabla.db(), Clave());
     EXPECT_THROW(w.Ejecuta([](const QString&) {}), ErrorTecnico);
 
     BaseDePrueba importeMalo;
     importeMalo.Casilla(122, "5");
     importeMalo.Detalle("F0731FEXT", "mto_retenido", 122, "5x");
-    VerificacionCasillas x(*importeMalo.base, Clave());
+    VerificacionCasillas x(importeMalo.db(), Clave());
     EXPECT_THROW(x.Ejecuta([](const QString&) {}), ErrorTecnico);
 }
 
 TEST(Verificacion, ExisteDeclaracionPorCabeceraOCasillas)
 {
     BaseDePrueba b;
-    VerificacionCasillas v(*b.base, Clave());
+    VerificacionCasillas v(b.db(), Clave());
     EXPECT_FALSE(v.ExisteDeclaracion());
     b.Ejecuta("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana) VALUES (6, '20123456789', "
               "'2012', '0744', 0)");
-    VerificacionCasillas w(*b.base, Clave());
+    VerificacionCasillas w(b.db(), Clave());
     EXPECT_TRUE(w.ExisteDeclaracion());
 }
 

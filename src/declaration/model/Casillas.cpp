@@ -372,6 +372,11 @@ QString NumeroCasilla(int n)
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
 
+bool NombreEnUnaFila(int n)
+{
+    return (n >= 811 && n <= 815) || n == 890;
+}
+
 int CasillaSegundaMitad(int n)
 {
     if (n == 818)

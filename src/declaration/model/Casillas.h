@@ -72,6 +72,11 @@ QString IdCasilla(int casilla);
 // Three-digit box text: 2 -> "002".
 QString NumeroCasilla(int casilla);
 
+// Names typed whole into one box row: the taxpayer or legal representative (811 to 813), the
+// spouse (814, 815, 890).
+bool NombreEnUnaFila(int casilla);
+// Characters a long name of boxes 817 to 825 keeps: two stored halves of 15.
+inline constexpr int kLargoNombrePartido = 30;
 // Long names 817-825 are stored in 15-character halves; the second half goes under this box
 // (827..835, except 891 for 818 and 892 for 820). 0 for other boxes.
 int CasillaSegundaMitad(int casilla);

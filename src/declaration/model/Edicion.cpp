@@ -65,34 +65,34 @@ ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCo
     r.modificado = true;
     if (casillas::EsAsistida(casilla)) {
         r.tecla = 0;
-        r.activar = (tecla == kEnter || esDigito(tecla));
+        r.activar = (tecla == rt::key::Enter || esDigito(tecla));
         return r;
     }
     const int mayus = TeclaMayuscula(tecla);
     switch (casillas::ClaseDe(casilla)) {
     case Clase::Devolucion:
         if (FiltraTeclaNumero(mayus) == 0) {
-            r.siguiente = (tecla == kEnter);
+            r.siguiente = (tecla == rt::key::Enter);
             r.tecla = 0;
         } else {
-            r.tecla = (mayus == '1' || mayus == '2' || mayus == kRetroceso) ? mayus : 0;
+            r.tecla = (mayus == '1' || mayus == '2' || mayus == rt::key::Backspace) ? mayus : 0;
         }
         return r;
     case Clase::Ruc:
-        r.siguiente = (tecla == kEnter);
+        r.siguiente = (tecla == rt::key::Enter);
         r.tecla = FiltraTeclaNumero(mayus);
         return r;
     case Clase::Nombre:
-        r.siguiente = (tecla == kEnter);
+        r.siguiente = (tecla == rt::key::Enter);
         r.tecla = FiltraTeclaNombre(mayus);
         return r;
     case Clase::Documento:
-        r.siguiente = (tecla == kEnter);
+        r.siguiente = (tecla == rt::key::Enter);
         r.tecla = (datoCombo == QLatin1Char('0')) ? FiltraTeclaAlfanumerico(mayus) : FiltraTeclaNumero(mayus);
         return r;
     default:
         r.tecla = FiltraTeclaNumero(mayus);
-        if (r.tecla == 0 && tecla == kEnter)
+        if (r.tecla == 0 && tecla == rt::key::Enter)
             r.siguiente = true;
         return r;
     }
@@ -198,18 +198,18 @@ ResultadoTecla FiltrarTeclaOrden(int tecla)
 {
     ResultadoTecla r;
     r.modificado = true; // bOrdenModificado
-    if (tecla == kEnter) {
+    if (tecla == rt::key::Enter) {
         r.siguiente = true;
         return r;
     }
-    r.tecla = (esDigito(tecla) || tecla == kRetroceso) ? tecla : 0;
+    r.tecla = (esDigito(tecla) || tecla == rt::key::Backspace) ? tecla : 0;
     return r;
 }
 
 ResultadoTecla FiltrarTeclaVerifica(int tecla)
 {
     ResultadoTecla r;
-    r.tecla = (esDigito(tecla) || tecla == kRetroceso) ? tecla : 0;
+    r.tecla = (esDigito(tecla) || tecla == rt::key::Backspace) ? tecla : 0;
     return r;
 }
 

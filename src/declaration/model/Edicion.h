@@ -5,13 +5,12 @@
 
 #include "declaration/model/Casillas.h"
 
+#include "platform/runtime/KeyCodes.h"
+
 #include <QChar>
 #include <QString>
 
 namespace edicion {
-
-constexpr int kEnter = 13;
-constexpr int kRetroceso = 8;
 
 // The utility component's key filters: the key code to keep, or 0.
 int FiltraTeclaNumero(int tecla, bool admiteDecimal = false);

@@ -38,7 +38,7 @@ edicion::ResultadoTecla Frm0728Modelo::TxtValor_DblClick(int n)
                                            132, 133, 151, 156, 157, 350, 355, 358, 359, 519, 522};
     if (!comoEnter.contains(n) || !existe(n))
         return {};
-    return TxtValor_KeyPress(n, edicion::kEnter);
+    return TxtValor_KeyPress(n, rt::key::Enter);
 }
 
 bool Frm0728Modelo::TxtValor_GotFocus(int n)

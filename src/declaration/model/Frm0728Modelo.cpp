@@ -186,6 +186,7 @@ void Frm0728Modelo::setControlTop(const QString& nombre, int v) { KV_SET_CONTROL
 void Frm0728Modelo::setControlLeft(const QString& nombre, int v) { KV_SET_CONTROL(left, v) }
 void Frm0728Modelo::setControlValor(const QString& nombre, int v) { KV_SET_CONTROL(valor, v) }
 void Frm0728Modelo::setItemsCombo(const QString& nombre, const QStringList& v) { KV_SET_CONTROL(items, v) }
+void Frm0728Modelo::setControlMaxLength(const QString& nombre, int v) { KV_SET_CONTROL(maxLength, v) }
 
 #undef KV_SET_CONTROL
 
@@ -194,6 +195,7 @@ void Frm0728Modelo::setListIndex(const QString& nombre, int indice)
     Control& c = ctl(nombre);
     if (indice < -1 || indice >= c.items.size())
         indice = -1;
+    c.codigoSinItem.clear();
     if (c.listIndex == indice)
         return;
     c.listIndex = indice;
@@ -218,7 +220,17 @@ int Frm0728Modelo::seleccionaEnCombo(const QString& nombre, const QString& valor
         }
     }
     setListIndex(nombre, elegido);
+    if (elegido < 0)
+        ctl(nombre).codigoSinItem = buscado;
     return elegido;
+}
+
+QString Frm0728Modelo::codigoCombo(const QString& nombre, int largo) const
+{
+    const Control c = control(nombre);
+    if (c.listIndex >= 0 && c.listIndex < c.items.size())
+        return rt::Left(c.items.at(c.listIndex), largo);
+    return c.codigoSinItem;
 }
 
 namespace {

@@ -73,6 +73,8 @@ public:
         QString texto;          // text or caption
         QStringList items;      // combo items
         int listIndex = -1;     // combo selection
+        QString codigoSinItem;  // a stored code no item carries, kept while nothing is selected
+        int maxLength = 0;      // text box: characters that can be typed (0: as built)
         int top = -1;
         int left = -1;
     };
@@ -122,13 +124,19 @@ public:
     void setControlTop(const QString& nombre, int top);
     void setControlLeft(const QString& nombre, int left);
     void setControlValor(const QString& nombre, int valor); // scroll bars, option or check value
+    void setControlMaxLength(const QString& nombre, int largo);
     // Combos.
     void setItemsCombo(const QString& nombre, const QStringList& items);
     void setListIndex(const QString& nombre, int indice);
     QString textoCombo(const QString& nombre) const; // "" without a selection
-    // Selects the first item whose first 'largo' characters, trimmed, equal the trimmed value;
-    // no selection when none does. Returns the index chosen (-1 when none).
+    // Selects the first item whose first 'largo' characters, trimmed, equal the trimmed value.
+    // When none does, nothing is selected and the value is kept as the combo's code (a stored code
+    // missing from the list, imported or dropped from the parameters), until an item is chosen
+    // or the selection is cleared. Returns the index chosen (-1 when none).
     int seleccionaEnCombo(const QString& nombre, const QString& valor, int largo);
+    // The code the combo holds: the first 'largo' characters of the chosen item, else the kept
+    // code ("" when there is none).
+    QString codigoCombo(const QString& nombre, int largo) const;
     // Option groups ("optSom" with indices 0/1, "optInmueble" 1/2, ...): selecting one clears the
     // others of the group and raises the option's click: the model's own handler (optInmueble
     // switches the rented-goods group), then the alPulsarOpcion listeners.

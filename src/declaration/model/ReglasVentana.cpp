@@ -187,22 +187,6 @@ void PonContribuyente(Frm0728Modelo& m, const ItemContribuyente& c)
 // ---------------------------------------------------------------------------------------------
 // Combos and document types
 
-int EligeEnCombo(Frm0728Modelo& m, const QString& combo, const QString& valor, int largo)
-{
-    const QStringList items = m.control(combo).items;
-    if (items.isEmpty())
-        return -1;
-    int elegido = int(items.size()) - 1;
-    for (int i = 0; i < items.size(); ++i) {
-        if (Trim(rt::Left(items.at(i), largo)) == Trim(valor)) {
-            elegido = i;
-            break;
-        }
-    }
-    m.setListIndex(combo, elegido);
-    return elegido;
-}
-
 int CajaDeCombo(int combo)
 {
     switch (combo) {
@@ -271,7 +255,7 @@ void ElaboraContribuyente(Frm0728Modelo& m, const QString& ruc, const LongitudDo
     m.setControlHabilitado(ctl::kFraLegal, false);
     for (int k = 0; k < 3; ++k)
         m.setTexto(811 + k, m.texto(801 + k));
-    if (EligeEnCombo(m, ctl::Elemento(ctl::kCmbTipDoc, 301), QStringLiteral("06"), 2) >= 0)
+    if (m.seleccionaEnCombo(ctl::Elemento(ctl::kCmbTipDoc, 301), QStringLiteral("06"), 2) >= 0)
         CambiaTipoDocumento(m, 301, longitud);
     m.setTexto(302, ruc);
 }

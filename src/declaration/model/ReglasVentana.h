@@ -62,9 +62,6 @@ void PonContribuyente(Frm0728Modelo& m, const ItemContribuyente& c);
 // ---- combos and document types
 // Length of a document number by its type code (the parameter list of document types).
 using LongitudDoc = std::function<int(const QString& codigo)>;
-// Chooses the first item whose first `largo` characters, trimmed, equal the trimmed value, the
-// last item when none does. The index chosen; -1 (nothing changes) for a combo without items.
-int EligeEnCombo(Frm0728Modelo& m, const QString& combo, const QString& valor, int largo);
 // Number box governed by a document-type combo (0 for none).
 int CajaDeCombo(int combo);
 // The type chosen in a combo: its number box takes the type's length, and (outside an opening)

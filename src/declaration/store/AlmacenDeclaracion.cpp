@@ -1,6 +1,7 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 
 #include "shell/CodigoControl.h"
+#include "declaration/model/Casillas.h"
 #include "declaration/store/TablasDeclaracion.h"
 
 #include "shell/AppState.h"
@@ -8,12 +9,15 @@
 #include "shell/ModGen.h"
 
 #include "platform/db/Statement.h"
+#include "platform/db/TableDefs.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
 #include <QDate>
+
+#include <algorithm>
 #include <QHash>
 #include <QMap>
 
@@ -278,7 +282,7 @@ bool AlmacenDeclaracion::CargaDetalles()
     return true;
 }
 
-void AlmacenDeclaracion::CargarCab()
+bool AlmacenDeclaracion::CargarCab()
 {
     QString sqlImporte = QStringLiteral("SELECT I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
                          + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
@@ -291,12 +295,17 @@ void AlmacenDeclaracion::CargarCab()
         valores << estado_.sCorrel;
     }
     sqlImporte += QStringLiteral(" AND CASILLA='598'");
-    const QVariant importe = base_.scalar(sqlImporte, valores);
+    // A header that cannot be read stops the opening: a window without it would save over it.
+    db::DbError error;
+    const QVariant importe = base_.scalar(sqlImporte, valores, &error);
+    if (!error.ok())
+        return FallaAlGrabar(error);
+    auto rs = base_.openRecordset(sqlCabecera, valores, db::RecordsetType::Snapshot, &error);
+    if (!rs)
+        return FallaAlGrabar(error);
     v_.PonImporte(importe.isNull() ? QString() : importe.toString());
-
-    auto rs = base_.openRecordset(sqlCabecera, valores);
-    if (!rs || rs->Eof())
-        return;
+    if (rs->Eof())
+        return true;
     if (estado_.bEnviada) {
         const QVariant norden = rs->Fields(QStringLiteral("norden"));
         v_.PonOrden(norden.isNull() ? QStringLiteral("0") : norden.toString());
@@ -305,6 +314,7 @@ void AlmacenDeclaracion::CargarCab()
         v_.PonFormaPago(QStringLiteral("C"));
     v_.PonBanco(Trim(rs->Fields(QStringLiteral("bcolibrad")).toString()));
     v_.PonNumCheque(Trim(rs->Fields(QStringLiteral("nrocheque")).toString()));
+    return true;
 }
 
 void AlmacenDeclaracion::CargaNombre()
@@ -319,7 +329,7 @@ void AlmacenDeclaracion::CargaNombre()
     v_.PonTexto(803, rs->Fields(2).toString() + QLatin1Char(' ') + rs->Fields(3).toString());
 }
 
-void AlmacenDeclaracion::ColocaValores()
+bool AlmacenDeclaracion::ColocaValores()
 {
     QString sql = QStringLiteral("SELECT CASILLA, I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
                   + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
@@ -329,9 +339,11 @@ void AlmacenDeclaracion::ColocaValores()
         valores << estado_.sCorrel;
     }
     sql += QStringLiteral(" ORDER BY CASILLA");
-    auto rs = base_.openRecordset(sql, valores);
+    // Box rows that cannot be read stop the opening: an empty window would save over them.
+    db::DbError error;
+    auto rs = base_.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
     if (!rs)
-        return;
+        return FallaAlGrabar(error);
 
     // Writes a stored amount as its plain number and gives it its display form; a value that
     // is not a number, or a box the window does not have, is passed over.
@@ -395,6 +407,7 @@ void AlmacenDeclaracion::ColocaValores()
             comoMonto(n, valor);
         }
     }
+    return true;
 }
 
 long AlmacenDeclaracion::TotDet(const QString& sCasilla, int iTipo, const QString& numRuc)
@@ -460,9 +473,10 @@ bool AlmacenDeclaracion::AbrirDeclaracion()
     if (estado_.iOperacion != Operacion::Nueva) {
         const bool cargando = v_.Cargando();
         v_.PonCargando(true);
-        CargarCab();
-        ColocaValores();
+        const bool leida = CargarCab() && ColocaValores();
         v_.PonCargando(cargando);
+        if (!leida)
+            return false;
     }
     if (estado_.iOperacion == Operacion::Modifica) {
         BorroDetSinCab(QStringLiteral("107"));
@@ -474,6 +488,30 @@ bool AlmacenDeclaracion::AbrirDeclaracion()
 int AlmacenDeclaracion::NumSuministros()
 {
     return int(cuenta(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"), {}));
+}
+
+namespace {
+// Width of a text column (a text without a width holds 255 characters).
+int anchoCampo(db::Database& base, const QString& tabla, const QString& campo)
+{
+    for (const db::FieldDef& f : base.tableDefs().fields(tabla))
+        if (f.name.compare(campo, Qt::CaseInsensitive) == 0)
+            return f.size > 0 ? f.size : 255;
+    return 255;
+}
+} // namespace
+
+int AlmacenDeclaracion::AnchoValorCasilla() const { return anchoCampo(base_, QStringLiteral("DET"), QStringLiteral("I_VALOR")); }
+
+int AlmacenDeclaracion::AnchoNumeroOrden() const { return anchoCampo(base_, QStringLiteral("HCAB"), QStringLiteral("norden")); }
+
+int AlmacenDeclaracion::LargoMaximoNombre(int n) const
+{
+    if (casillas::NombreEnUnaFila(n))
+        return AnchoValorCasilla();
+    if (casillas::CasillaSegundaMitad(n) != 0)
+        return std::min(casillas::kLargoNombrePartido, AnchoValorCasilla());
+    return 0;
 }
 
 ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
@@ -834,8 +872,8 @@ void AlmacenDeclaracion::grabaSeudoCasillas()
         graba(n == 818 ? 891 : (n == 820 ? 892 : n + 10), rt::Mid(nombre, 16, 15));
     }
     for (int c : {204, 205, 206, 224, 225, 226, 227, 301, 235})
-        graba(c, rt::Left(v_.TextoCombo(c), 2));
-    graba(25, rt::Left(v_.TextoCombo(kComboProfesion), 2));
+        graba(c, v_.CodigoCombo(c));
+    graba(25, v_.CodigoCombo(kComboProfesion));
     graba(234, v_.FechaNacimiento());
     graba(598, v_.Importe());
     GrabaCasillaVersion(kFormularioDeclaracion);
@@ -868,10 +906,20 @@ bool AlmacenDeclaracion::GrabarForm()
     Durante enCurso(grabando_);
     try {
         ReglasConsistencia identificacion(v_, Servicios());
-        if (!identificacion.ValIdent(QStringLiteral("1")))
+        if (!identificacion.ValIdent(kValidaMuestra))
             return false;
     } catch (const Fallo& f) {
         return FallaAlGrabar(f.error);
+    }
+    // A name longer than its rows can hold is refused here, by its box, rather than cut or
+    // refused by the database in the middle of the save.
+    for (int n = 811; n <= 890; ++n) {
+        const int largo = LargoMaximoNombre(n);
+        if (largo > 0 && v_.Texto(n).size() > largo) {
+            rt::MsgBox(QStringLiteral("El nombre de la casilla %1 no puede tener más de %2 caracteres.").arg(n).arg(largo),
+                       rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+            return false;
+        }
     }
     v_.CursorEspera(true);
     // The declarant of a new declaration comes from the combo, of an existing one from its RUC
@@ -985,7 +1033,7 @@ bool AlmacenDeclaracion::GrabarForm()
 
         paso(QStringLiteral("estado"));
         ReglasConsistencia reglas(v_, Servicios());
-        consistente = reglas.ValidaTodo(QStringLiteral("2"));
+        consistente = reglas.ValidaTodo(kValidaSilencio);
         {
             const QString condicion =
                 QStringLiteral(" WHERE DOC_ID_D=? AND periodo=? AND Formulario=%1 AND Semana=? AND tip_doc_d=6").arg(kFormularioSql);
@@ -1061,7 +1109,7 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
         v_.FocoVerifica();
         return false;
     };
-    if (orden.size() < 8)
+    if (orden.size() < 8 || orden.size() > AnchoNumeroOrden())
         return rechaza(QStringLiteral("     El número de orden no es válido"));
     if (orden.startsWith(QLatin1Char('0')))
         return rechaza(QStringLiteral("El número de orden no puede empezar con cero"));

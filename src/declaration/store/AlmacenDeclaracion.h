@@ -50,20 +50,31 @@ public:
     // BorraTemporal, CargaTemporal and, for an existing declaration, the 17 copies, as one unit:
     // on a failure the work copies stay as they were and the database-error text is shown.
     bool CargaDetalles();
-    // Payment data of the header and box 598; the order number of a sent version.
-    void CargarCab();
+    // Payment data of the header and box 598; the order number of a sent version. False, with the
+    // database-error text shown, when the header or box 598 cannot be read.
+    bool CargarCab();
     // Boxes 801 to 803 from the taxpayer register.
     void CargaNombre();
     // Puts the stored box rows (DET, or HDET of sCorrel) back into the window, by box number.
-    void ColocaValores();
+    // False, with the database-error text shown, when the rows cannot be read.
+    bool ColocaValores();
     // Lines of a box whose payer header is gone from the work copies.
     void BorroDetSinCab(const QString& sCasilla);
     void BorroDetSinCab108(const QString& sCasilla);
     long TotDet(const QString& sCasilla, int iTipo, const QString& numRuc);
-    // The data steps of opening in order (work copies, header, stored values, orphan lines).
+    // The data steps of opening in order (work copies, header, stored values, orphan lines);
+    // false when one failed (its message shown): the declaration must not be shown.
     bool AbrirDeclaracion();
     // Co-owner count of the work copy.
     int NumSuministros();
+
+    // ---- what typed texts can hold, from the database's table definitions
+    // Characters of a box row's value (DET.I_VALOR) and of an order number (HCAB.norden).
+    int AnchoValorCasilla() const;
+    int AnchoNumeroOrden() const;
+    // The longest name a name box can store: its row's width for the names kept whole (811 to
+    // 815, 890), 30 for the names split in two rows (817 to 825); 0 for other boxes.
+    int LargoMaximoNombre(int casilla) const;
 
     // ---- consistency rules bound to this declaration and the application state
     ServiciosReglas Servicios();

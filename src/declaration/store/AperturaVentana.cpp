@@ -25,6 +25,11 @@ void PreparaEstado(EstadoAplicacion& estado)
 
 QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDeclaracion& almacen)
 {
+    // Typing stops where the stored rows end: the names and the order number.
+    for (int n = 811; n <= 890; ++n)
+        if (const int largo = almacen.LargoMaximoNombre(n); largo > 0 && m.existe(n))
+            m.setMaxLength(n, largo);
+    m.setControlMaxLength(ctl::kTxtOrden, almacen.AnchoNumeroOrden());
     ventana::AjustaGruposPorValores(m, almacen.NumSuministros());
     QString verificador;
     if (estado.bEnviada) {

@@ -22,7 +22,8 @@ inline constexpr int kLargoNumeroOrden = 8;
 // The application state an opening starts from: the year of the form, the first week, no
 // declarant yet for a new declaration, the dividend rate of the year.
 void PreparaEstado(EstadoAplicacion& estado);
-// After the stored values are placed (the store already holds the work copies): the box groups
+// After the stored values are placed (the store already holds the work copies): the typing
+// limits of the names and of the order number (what their rows hold); the box groups
 // the values call for; for a sent declaration the read-only view; for an existing one the
 // declarant's names, the answers that stay frozen and the declarant's name in sRazonSocial.
 // Returns the verifier digits of the stored order number of a sent declaration ("" when there is

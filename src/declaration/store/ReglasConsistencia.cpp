@@ -62,6 +62,8 @@ QString VentanaDeclaracion::Titulo() const { return TituloVentanaDeclaracion(); 
 
 bool VentanaDeclaracion::Vacio(int n) const { return Trim(Texto(n)).isEmpty(); }
 
+QString VentanaDeclaracion::CodigoCombo(int combo) const { return rt::Left(TextoCombo(combo), 2); }
+
 rt::Decimal VentanaDeclaracion::Vale(int n) const
 {
     static const int absolutas[] = {110, 114, 115, 117, 122, 124, 125, 127, 128, 129, 130, 131, 132,
@@ -127,7 +129,7 @@ void ReglasConsistencia::escribeLinea(const QString& linea)
 bool ReglasConsistencia::DatoMal(const QString& sTipo)
 {
     anotaMensaje(mensaje_);
-    if (sTipo == QLatin1String("2"))
+    if (sTipo == kValidaSilencio)
         return true;
     escribeLinea(mensaje_);
     return false;
@@ -156,13 +158,13 @@ QString ReglasConsistencia::SaldoaPagar(const QString& deuda, const QString& pag
 
 bool ReglasConsistencia::ValidaTodo(const QString& tipo)
 {
-    const bool informe = tipo != QLatin1String("2");
+    const bool informe = tipo != kValidaSilencio;
     bool resultado = true;
     const bool primera = v_.Concepto(1);
     const bool trabajo = v_.Concepto(2);
     const bool segunda = v_.Concepto(3);
 
-    if (tipo == QLatin1String("0")) {
+    if (tipo == kValidaInforma) {
         struct {
             bool marcado;
             int saldo;
@@ -192,7 +194,7 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
                        rt::MsgIcon::Information, v_.Titulo());
     }
 
-    if (tipo == QLatin1String("0")) {
+    if (tipo == kValidaInforma) {
         hallazgos_.clear();
         errorArchivo_.clear();
         QString carpeta = s_.estado ? s_.estado->sSysPath : QString();
@@ -210,11 +212,11 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
                        rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
             return false;
         }
-        if (!ValIdent(QStringLiteral("0")))
+        if (!ValIdent(kValidaInforma))
             resultado = false;
     }
 
-    if (tipo == QLatin1String("2")) {
+    if (tipo == kValidaSilencio) {
         auto bajoCero = [this](int n) {
             return valMascara(v_.Texto(n), QStringLiteral("############0")) < Decimal(0);
         };
@@ -572,7 +574,7 @@ bool ReglasConsistencia::reglas(const QString& tipo)
 
 bool ReglasConsistencia::ValIdent(const QString& modo)
 {
-    const bool informe = modo == QLatin1String("0");
+    const bool informe = modo == kValidaInforma;
     bool resultado = true;
     const QString rucCombo = Trim(Left(v_.TextoCmbRuc(), 11));
 

@@ -35,6 +35,11 @@ struct ServiciosReglas {
     std::function<bool(const QString& ruc, const QString& periodo)> Importado;
 };
 
+// Modes of ValidaTodo, ValIdent and DatoMal.
+inline const QString kValidaInforma = QStringLiteral("0");  // every finding listed and shown
+inline const QString kValidaMuestra = QStringLiteral("1");  // the first finding shown
+inline const QString kValidaSilencio = QStringLiteral("2"); // silent, stops at the first finding
+
 // The consistency rules of the declaration (ValidaTodo) and the identification checks (ValIdent).
 class ReglasConsistencia {
 public:

@@ -60,8 +60,12 @@ public:
     virtual void ActivaBotonesForm(const QString& numCas, const QString& valor) = 0;
     // Text of cmbtipdoc(n) or of cboProfesion (kComboProfesion); "" when nothing is chosen.
     virtual QString TextoCombo(int combo) const = 0;
-    // Selects the first item whose first `largo` characters, trimmed, equal the trimmed value.
+    // Selects the first item whose first `largo` characters, trimmed, equal the trimmed value;
+    // when none does, nothing is selected and the value is kept as the combo's code.
     virtual void SeleccionaEnCombo(int combo, const QString& valor, int largo) = 0;
+    // The two-character code the combo holds: of the chosen item, else the code kept by
+    // SeleccionaEnCombo; "" when there is neither. What the save stores.
+    virtual QString CodigoCombo(int combo) const;
     // MkeFecNac: "__/__/____" when empty.
     virtual QString FechaNacimiento() const = 0;
     virtual void PonFechaNacimiento(const QString& fecha) = 0;

@@ -33,6 +33,7 @@ public:
     bool Concepto(int i) const override { return m_.chkConcepto(i) != 0; }
     void ActivaBotonesForm(const QString& numCas, const QString& valor) override { m_.ActivaBotonesForm(numCas, valor); }
     QString TextoCombo(int combo) const override { return m_.textoCombo(Combo(combo)); }
+    QString CodigoCombo(int combo) const override { return m_.codigoCombo(Combo(combo), 2); }
     void SeleccionaEnCombo(int combo, const QString& valor, int largo) override
     {
         m_.seleccionaEnCombo(Combo(combo), valor, largo);

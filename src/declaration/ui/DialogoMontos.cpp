@@ -129,7 +129,7 @@ void DialogoMontos::keyPressEvent(QKeyEvent* event)
 
 void DialogoMontos::TxtMonto_KeyPress(int i, int& tecla)
 {
-    if (tecla == edicion::kEnter)
+    if (tecla == rt::key::Enter)
         montos_.value(i)->siguienteCampo();
     tecla = ventana_.estado().objUtilitario->FiltraTeclaNumero(tecla, false, 0, 0);
 }

@@ -120,7 +120,7 @@ bool TeclaAbreNorma(int& tecla)
 {
     const int original = tecla;
     tecla = 0;
-    return original == edicion::kEnter || (original >= '0' && original <= '9');
+    return original == rt::key::Enter || (original >= '0' && original <= '9');
 }
 } // namespace
 

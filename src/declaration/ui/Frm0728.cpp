@@ -338,6 +338,9 @@ void Frm0728::reflejaControl(const QString& nombre)
         }
         if (s == hScroll1_ || s == hsDeuda_)
             colocaDeuda();
+    } else if (auto* t = qobject_cast<ui::TextBox*>(w)) {
+        if (c.maxLength > 0)
+            t->setLimit(c.maxLength);
     } else if (w == fraDetalle_ || w == fraEtiquetas_) {
         colocaDeuda();
     }

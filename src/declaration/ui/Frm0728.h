@@ -154,6 +154,7 @@ public:
     void ActivaBotonesForm(const QString& numCas, const QString& valor) override;
     QString TextoCombo(int combo) const override;
     void SeleccionaEnCombo(int combo, const QString& valor, int largo) override;
+    QString CodigoCombo(int combo) const override;
     QString FechaNacimiento() const override;
     void PonFechaNacimiento(const QString& fecha) override;
     QString TextoCmbRuc() const override;

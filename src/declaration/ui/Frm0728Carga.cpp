@@ -63,8 +63,12 @@ bool Frm0728::Form_Load()
         PonCargando(false);
         return false;
     }
-    if (estado_.iOperacion != Operacion::Nueva)
-        almacen_->CargarCab();
+    // A stored declaration whose header or box rows cannot be read is not shown (the message
+    // has been): saving an empty window would replace what is stored.
+    if (estado_.iOperacion != Operacion::Nueva && !almacen_->CargarCab()) {
+        PonCargando(false);
+        return false;
+    }
     CargaParametros();
     CargarDesFid();
     Get_Dividendos();
@@ -88,7 +92,10 @@ bool Frm0728::Form_Load()
         barra.setRazonsocial(QString());
         barra.setPeriodo_ejercicio(QString());
     } else {
-        almacen_->ColocaValores();
+        if (!almacen_->ColocaValores()) {
+            PonCargando(false);
+            return false;
+        }
         barra.setNumdoc(estado_.sRucDeclarante);
         barra.setPeriodo_ejercicio(estado_.sEjercicio);
     }
@@ -147,7 +154,7 @@ void Frm0728::Cmdgeneral_Click(int i)
 {
     switch (i) {
     case ctl::kValidar:
-        ValidaTodo(QStringLiteral("0"));
+        ValidaTodo(kValidaInforma);
         return;
     case ctl::kGrabar:
         GrabarForm();
@@ -169,7 +176,10 @@ void Frm0728::Cmdgeneral_Click(int i)
                 MensajeError(QStringLiteral("Dígito verificador incorrecto"), windowTitle());
                 return;
             }
-            GrabarForm();
+            // A number the registration refuses (its message shown) stays in the window to be
+            // corrected, as does one the database did not take.
+            if (!almacen_ || !almacen_->GrabarForm())
+                return;
             cierra();
             return;
         }
@@ -189,7 +199,7 @@ void Frm0728::Cmdgeneral_Click(int i)
         return;
     }
     case ctl::kImportar: {
-        if (!ValIdent2(QStringLiteral("1")))
+        if (!ValIdent2(kValidaMuestra))
             return;
         if (modelo_.opcion(ctl::kOptRectifica) < 0)
             MensajeError(QStringLiteral("Debe indicar si es rectificatoria o no"), windowTitle());
@@ -254,6 +264,8 @@ void Frm0728::MuestraConsistencia()
     PedidoVentana p;
     p.ventana = this;
     p.padre = this;
-    if (!AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), p))
+    if (VentanaDeclaracionRegistrada(QString::fromLatin1(ventanas::kConsist)))
+        AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), p);
+    else
         muestraLista(this, estado_.sArchivoReporte, windowTitle());
 }

@@ -29,9 +29,12 @@ void Frm0728::ActivaBotonesForm(const QString& numCas, const QString& valor) { m
 
 QString Frm0728::TextoCombo(int combo) const { return modelo_.textoCombo(VentanaModelo::Combo(combo)); }
 
+QString Frm0728::CodigoCombo(int combo) const { return modelo_.codigoCombo(VentanaModelo::Combo(combo), 2); }
+
 void Frm0728::SeleccionaEnCombo(int combo, const QString& valor, int largo)
 {
-    if (ventana::EligeEnCombo(modelo_, VentanaModelo::Combo(combo), valor, largo) < 0)
+    // A code no item carries selects nothing and is kept for the save.
+    if (modelo_.seleccionaEnCombo(VentanaModelo::Combo(combo), valor, largo) < 0)
         return;
     if (combo == kComboProfesion)
         cboProfesion_Click();

@@ -1,5 +1,7 @@
 #include "declaration/ui/VentanasDeclaracion.h"
 
+#include "shell/ui/Ventanas.h"
+
 #include <QHash>
 
 namespace {
@@ -36,8 +38,10 @@ QStringList VentanasDeclaracionRegistradas()
 bool AbreVentanaDeclaracion(const QString& nombre, const PedidoVentana& pedido)
 {
     auto it = registro().constFind(nombre);
-    if (it == registro().constEnd() || !*it)
+    if (it == registro().constEnd() || !*it) {
+        AvisaVentanaNoDisponible();
         return false;
+    }
     const AbridorVentana abrir = *it; // the opener may change the registry
     abrir(pedido);
     return true;

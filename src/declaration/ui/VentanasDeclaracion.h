@@ -4,7 +4,7 @@
 // assisted boxes, the entry windows of its three lists, the consistency window and the
 // personalised-file import. Each folder registers an opener under the window's name; the
 // declaration window looks the name up when it needs the window and, when nothing is registered,
-// leaves its boxes as they are.
+// says that the option is not available yet and leaves its boxes as they are.
 //
 // An opener shows its window modally over pedido.padre and writes whatever it returns straight
 // into the boxes of pedido.ventana (Frm0728::PonTexto raises the box's recalculation).

@@ -382,9 +382,16 @@ struct ImportaPersonalizado::Carga {
             QVariant gravado;
             if (m == 1) {
                 const QString forma = c[2];
-                c[8] = (forma == QLatin1String("5712") || forma == QLatin1String("5751"))
-                           ? rt::Format(c[7], kMascaraMonto)
-                           : conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")));
+                if (forma == QLatin1String("5712") || forma == QLatin1String("5751")) {
+                    // The taxable base of the payment form is not validated: one that is no number
+                    // ends the member before its row is written (an empty one stays empty).
+                    rt::Decimal imponible;
+                    if (!rt::Trim(c[7]).isEmpty() && !rt::ParseNumber(c[7], &imponible))
+                        return false;
+                    c[8] = rt::Trim(c[7]).isEmpty() ? QString() : conMascara(imponible);
+                } else {
+                    c[8] = conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")));
+                }
                 gravado = c[8];
             }
             p = escribe(*pagos, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), campoMonto(c[5]),
@@ -631,6 +638,9 @@ QString ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& s
     bool filas = false;
     rt::Decimal suma;
     while (st.ok() && st.next()) {
+        // As the database's Sum: a Null adds nothing, and only Nulls give no sum.
+        if (st.value(0).isNull())
+            continue;
         filas = true;
         suma += montoDe(st.value(0).toString());
     }

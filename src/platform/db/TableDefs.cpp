@@ -18,8 +18,11 @@ using detail::Prepared;
 
 namespace {
 
-// Trigger names of the layer: "jetrule:<table>:ins|upd" (types, widths, ranges, Null) and
-// "jetzl:<table>:<field>:ins|upd" (zero-length text refused).
+// Trigger names of the layer: "jetrule:<table>:ins|upd" (types, widths, ranges, Null, and on insert
+// zero-length text refused) and "jetzl:<table>:<field>:upd" (zero-length text written into a field
+// that refuses it: a trigger of its own, so that it fires only when the field is written, as Jet
+// checks it). Files made by earlier versions also hold "jetzl:<table>:<field>:ins"; they are read,
+// and go when the table's rules are next installed.
 QString RuleTrigger(const QString& table, const char* op)
 {
     return QStringLiteral("jetrule:%1:%2").arg(table, QLatin1String(op));
@@ -124,6 +127,8 @@ QList<QPair<QString, int>> FieldChecks(const FieldDef& f, bool inKey, const QStr
     }
     return out;
 }
+
+QString ZeroLengthCondition(const QString& v) { return QStringLiteral("typeof(%1) = 'text' AND length(%1) = 0").arg(v); }
 
 int AddRaise(QString* body, const QString& condition, int number, const QString& where)
 {
@@ -293,17 +298,17 @@ bool TableDefs::hasRules(const QString& storedTable) const
 
 QStringList TableDefs::zeroLengthAllowed(const QString& storedTable) const
 {
-    QStringList out;
-    const QVariantList refused = detail::Column(
-        db_.handle(),
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND name LIKE ?"),
-        {storedTable, QStringLiteral("jetzl:%1:%:ins").arg(storedTable)});
+    // A field refuses "" when it has a zero-length trigger (":upd", or ":ins" of earlier files).
     QSet<QString> refusedFields;
     const int prefix = QStringLiteral("jetzl:%1:").arg(storedTable).size();
-    for (const QVariant& v : refused) {
+    for (const QVariant& v : detail::Column(
+             db_.handle(),
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND name LIKE ?"),
+             {storedTable, QStringLiteral("jetzl:%1:%").arg(storedTable)})) {
         const QString n = v.toString();
         refusedFields.insert(n.mid(prefix, n.size() - prefix - 4).toLower());
     }
+    QStringList out;
     for (const Column& c : columns(storedTable)) {
         const FieldDef f = FieldFromDeclared(c.name, c.declared);
         if (IsTextType(f.type) && !refusedFields.contains(c.name.toLower()))
@@ -343,6 +348,19 @@ DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLe
         if (!e.ok())
             return e;
     }
+    DbError e = writeRuleTriggers(T, allowZeroLength);
+    for (const Column& c : columns(T)) {
+        if (!e.ok())
+            break;
+        const FieldDef f = FieldFromDeclared(c.name, c.declared);
+        if (IsTextType(f.type) && !allowZeroLength.contains(c.name, Qt::CaseInsensitive))
+            e = writeZeroLengthTrigger(T, c.name);
+    }
+    return e;
+}
+
+DbError TableDefs::writeRuleTriggers(const QString& T, const QStringList& allowZeroLength)
+{
     const QList<Column> cols = columns(T);
     // SQLite fills a Null INTEGER PRIMARY KEY itself: no Null check for it.
     int keyFields = 0;
@@ -363,33 +381,39 @@ DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLe
             AddRaise(&ins, cond, number, where);
             AddRaise(&upd, QStringLiteral("%1 IS NOT %2 AND (%3)").arg(n, o, cond), number, where);
         }
+        if (IsTextType(f.type) && !allowZeroLength.contains(c.name, Qt::CaseInsensitive))
+            AddRaise(&ins, ZeroLengthCondition(n), jet::ZeroLengthRefused, where);
     }
     // The rules pair is always there, even with nothing to check: it marks a table whose
     // zero-length settings are made (see hasRules).
-    if (ins.isEmpty()) {
+    if (ins.isEmpty())
         ins = QStringLiteral("  SELECT 1 WHERE 0;\n");
-        upd = ins;
-    }
-    {
-        DbError e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN\n%3END")
-                                .arg(Quote(RuleTrigger(T, "ins")), Quote(T), ins),
-                            {});
-        if (e.ok())
-            e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 BEGIN\n%3END")
-                            .arg(Quote(RuleTrigger(T, "upd")), Quote(T), upd),
-                        {});
-        if (!e.ok())
-            return e;
-    }
-    for (const Column& c : cols) {
-        const FieldDef f = FieldFromDeclared(c.name, c.declared);
-        if (!IsTextType(f.type) || allowZeroLength.contains(c.name, Qt::CaseInsensitive))
-            continue;
-        const DbError e = setAllowZeroLength(T, c.name, false);
-        if (!e.ok())
-            return e;
-    }
-    return {};
+    if (upd.isEmpty())
+        upd = QStringLiteral("  SELECT 1 WHERE 0;\n");
+    DbError e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(RuleTrigger(T, "ins"))), {});
+    if (e.ok())
+        e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN\n%3END").arg(Quote(RuleTrigger(T, "ins")), Quote(T), ins),
+                    {});
+    if (e.ok() && !triggerExists(RuleTrigger(T, "upd")))
+        e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 BEGIN\n%3END").arg(Quote(RuleTrigger(T, "upd")), Quote(T), upd),
+                    {});
+    return e;
+}
+
+DbError TableDefs::writeZeroLengthTrigger(const QString& T, const QString& field)
+{
+    const QString n = QStringLiteral("NEW.") + Quote(field);
+    const QString raise = QStringLiteral("SELECT RAISE(ABORT, %1);")
+                              .arg(QuoteLiteral(QStringLiteral("JET%1:%2.%3").arg(jet::ZeroLengthRefused).arg(T, field)));
+    return db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END")
+                       .arg(Quote(ZeroLengthTrigger(T, field, "upd")), Quote(field), Quote(T), ZeroLengthCondition(n), raise),
+                   {});
+}
+
+bool TableDefs::triggerExists(const QString& name) const
+{
+    return !detail::Column(db_.handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {name})
+                .isEmpty();
 }
 
 DbError TableDefs::setAllowZeroLength(const QString& table, const QString& field, bool allow)
@@ -410,24 +434,33 @@ DbError TableDefs::setAllowZeroLength(const QString& table, const QString& field
     if (!IsTextType(f.type))
         return DbError::make(jet::InvalidOperation, T + QLatin1Char('.') + name);
 
+    const bool rules = triggerExists(RuleTrigger(T, "ins"));
+    QStringList allowed = zeroLengthAllowed(T);
+    const bool legacy = triggerExists(ZeroLengthTrigger(T, name, "ins"));
+    if (allowed.contains(name, Qt::CaseInsensitive) == allow && !legacy)
+        return {}; // nothing to change
+    allowed.removeAll(name);
+    if (allow)
+        allowed.append(name);
+
     Transaction tx(db_);
     if (!tx.beginError().ok())
         return tx.beginError();
     DbError e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(ZeroLengthTrigger(T, name, "ins"))), {});
     if (e.ok())
         e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(ZeroLengthTrigger(T, name, "upd"))), {});
-    if (e.ok() && !allow) {
+    if (e.ok() && !allow)
+        e = writeZeroLengthTrigger(T, name);
+    if (e.ok() && rules)
+        e = writeRuleTriggers(T, allowed); // the insert check is part of the table's rules
+    else if (e.ok() && !allow) {
+        // A table without the layer's rules gets the insert check alone.
         const QString n = QStringLiteral("NEW.") + Quote(name);
-        const QString cond = QStringLiteral("typeof(%1) = 'text' AND length(%1) = 0").arg(n);
         const QString raise = QStringLiteral("SELECT RAISE(ABORT, %1);")
                                   .arg(QuoteLiteral(QStringLiteral("JET%1:%2.%3").arg(jet::ZeroLengthRefused).arg(T, name)));
         e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 BEGIN %4 END")
-                        .arg(Quote(ZeroLengthTrigger(T, name, "ins")), Quote(T), cond, raise),
+                        .arg(Quote(ZeroLengthTrigger(T, name, "ins")), Quote(T), ZeroLengthCondition(n), raise),
                     {});
-        if (e.ok())
-            e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END")
-                            .arg(Quote(ZeroLengthTrigger(T, name, "upd")), Quote(name), Quote(T), cond, raise),
-                        {});
     }
     if (!e.ok())
         return e;

@@ -97,6 +97,10 @@ private:
     bool hasRules(const QString& storedTable) const;
     QStringList zeroLengthAllowed(const QString& storedTable) const;
     DbError installRules(const QString& storedTable, const QStringList& allowZeroLength);
+    // The rules pair written anew (the update one only when missing: it holds no zero-length check).
+    DbError writeRuleTriggers(const QString& storedTable, const QStringList& allowZeroLength);
+    DbError writeZeroLengthTrigger(const QString& storedTable, const QString& field);
+    bool triggerExists(const QString& name) const;
     // installRules in a transaction of its own.
     DbError installRulesAlone(const QString& storedTable, const QStringList& allowZeroLength);
     DbError rebuild(const QString& storedTable, const QString& keyName, const QStringList& key,

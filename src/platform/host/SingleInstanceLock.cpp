@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -31,16 +32,39 @@ QString safeFileStem(const QString& name)
     }
     if (out.isEmpty() || out.startsWith(u'.'))
         out.prepend(u'_');
+    // Within the length a file name may have, whatever the environment holds.
+    out.truncate(200);
     return out;
 }
 
 } // namespace
 
+QString SingleInstanceLock::sessionScope()
+{
+    QStringList parts;
+    QString x11 = qEnvironmentVariable("DISPLAY").trimmed();
+    // ":0" and ":0.0" are the same display: the screen number does not count.
+    const qsizetype colon = x11.lastIndexOf(u':');
+    const qsizetype dot = x11.lastIndexOf(u'.');
+    if (colon >= 0 && dot > colon)
+        x11.truncate(dot);
+    if (!x11.isEmpty())
+        parts << QStringLiteral("x") + x11;
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY").trimmed();
+    if (!wayland.isEmpty())
+        parts << QStringLiteral("w") + wayland;
+    const QString session = qEnvironmentVariable("XDG_SESSION_ID").trimmed();
+    if (!session.isEmpty())
+        parts << QStringLiteral("s") + session;
+    return parts.isEmpty() ? QStringLiteral("nodisplay") : parts.join(u'-');
+}
+
 QString SingleInstanceLock::lockFilePathFor(const QString& name, const QString& directory)
 {
     const QString dir = directory.isEmpty() ? defaultDirectory() : directory;
-    // Per user, since the temporary folder is shared.
-    return QDir(dir).filePath(safeFileStem(name) + u'-' + QString::number(getuid()) + QStringLiteral(".lock"));
+    // Per user, since the temporary folder is shared, and per session and display.
+    return QDir(dir).filePath(safeFileStem(name + u'-' + QString::number(getuid()) + u'-' + sessionScope())
+                              + QStringLiteral(".lock"));
 }
 
 SingleInstanceLock::~SingleInstanceLock() { release(); }

@@ -5,9 +5,12 @@
 namespace host {
 
 // The previous-instance test: a lock that the program holds for its whole life. It is an
-// advisory lock (flock) on a file named after the program in the user's runtime folder
-// ($XDG_RUNTIME_DIR, else the temporary folder). The operating system drops it when the
-// program ends, however it ends; the descriptor is not inherited by programs started from here.
+// advisory lock (flock) on a file in the user's runtime folder ($XDG_RUNTIME_DIR, else the
+// temporary folder) named after the program, the user and the session and display the program
+// runs on, so that the same user may run the program on another display or session. The
+// operating system drops the lock when the program ends, however it ends: a lock file left
+// behind by a program that died is taken over by the next start. The descriptor is not
+// inherited by programs started from here.
 class SingleInstanceLock {
 public:
     SingleInstanceLock() = default;
@@ -24,8 +27,13 @@ public:
     bool isLocked() const { return fd_ >= 0; }
     QString lockFilePath() const { return path_; }
 
-    // The file that would be locked for `name` in `directory` (empty: the default folder).
+    // The file that would be locked for `name` in `directory` (empty: the default folder), for
+    // the current user, session and display.
     static QString lockFilePathFor(const QString& name, const QString& directory = QString());
+    // The session and display the lock is scoped to, from the environment: the X display
+    // ($DISPLAY, without its screen number), the Wayland display ($WAYLAND_DISPLAY) and the login
+    // session ($XDG_SESSION_ID); "nodisplay" when none is set.
+    static QString sessionScope();
 
 private:
     QString directory_;

@@ -1,5 +1,7 @@
 #include "TextBox.h"
 
+#include "platform/runtime/KeyCodes.h"
+
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -45,9 +47,9 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     int ascii = 0;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        ascii = 13;
+        ascii = rt::key::Enter;
     else if (key == Qt::Key_Backspace)
-        ascii = 8;
+        ascii = rt::key::Backspace;
     else if (typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         ascii = typed[0].unicode();
 
@@ -62,14 +64,14 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (ascii == 13) {
+    if (ascii == rt::key::Enter) {
         emit returnPressed();
         if (enterAsTab_)
             focusNextPrevChild(true);
         event->accept();
         return;
     }
-    if (ascii == 8) {
+    if (ascii == rt::key::Backspace) {
         if (!isReadOnly())
             backspace();
         event->accept();
@@ -136,7 +138,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
         if (filter_)
             ascii = filter_(ascii);
         emit keyAccepted(ascii);
-        if (ascii != 0 && ascii != 8 && ascii != 13 && !isReadOnly() && roomFor(1))
+        if (ascii != 0 && ascii != rt::key::Backspace && ascii != rt::key::Enter && !isReadOnly() && roomFor(1))
             insert(QString(QChar(ascii)));
     }
     event->accept();

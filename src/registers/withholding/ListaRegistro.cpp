@@ -83,7 +83,7 @@ QString ListaRegistro::sumaTexto()
     const QString tabla = desc_.tablaSuma.isEmpty() ? desc_.tabla : desc_.tablaSuma;
     const rt::Decimal suma = SumaMontosDonde(ctx_, tabla, desc_.campoSuma, donde);
     // A negative or empty sum counts as 0.
-    return rt::Format(suma.isNegative() ? rt::Decimal() : suma, QStringLiteral("###,###,###,##0"));
+    return rt::Format(suma.isNegative() ? rt::Decimal() : suma, desc_.formatoSuma);
 }
 
 void ListaRegistro::Cuenta_y_Suma_Ret()
@@ -94,6 +94,8 @@ void ListaRegistro::Cuenta_y_Suma_Ret()
     setTexto(desc_.etiquetaCantidad, n == 0 ? QString() : textos::kCantidad + QString::number(n));
     if (filas_.isEmpty())
         setTexto(desc_.etiquetaTotal, QString());
+    if (desc_.trasCuenta)
+        desc_.trasCuenta(*this);
 }
 
 void ListaRegistro::setPosicion(int p)
@@ -129,12 +131,14 @@ bool ListaRegistro::salir()
 {
     const QString etiqueta = rt::Trim(texto(desc_.etiquetaTotal));
     const QString largo = etiqueta.isEmpty() ? QString() : rt::Format(total(), desc_.formatoLongitud);
-    if (largo.size() > 15) {
+    if (desc_.pruebaLongitud && largo.size() > 15) {
         MensajeError(textos::kTotalGrande, titulo);
         return false;
     }
     ctx_.longitudCasilla(casilla(), 18);
-    if (!desc_.escribeTrasCadaBoton)
+    if (desc_.escribeTotal)
+        desc_.escribeTotal(*this, etiqueta);
+    else if (!desc_.escribeTrasCadaBoton)
         ctx_.escribeCasilla(casilla(), etiqueta.isEmpty() ? QString() : rt::Format(total(), desc_.formatoCasilla));
     cerrada = true;
     return true;

@@ -28,6 +28,8 @@ struct DescripcionLista {
     QString campoSuma;
     QString formatoCasilla = QStringLiteral("###,###,###,###");  // total written into the box by Salir
     QString formatoLongitud = QStringLiteral("###########0.#0"); // length test of the total
+    bool pruebaLongitud = true;                                  // Salir refuses a total too long for the box
+    QString formatoSuma = QStringLiteral("###,###,###,##0");     // the total label
     // Payer list: the box is written after every button (also after a refusal), whole units.
     bool escribeTrasCadaBoton = false;
     QString formatoTrasBoton = QStringLiteral("###########0");
@@ -42,6 +44,11 @@ struct DescripcionLista {
     QString boton = QStringLiteral("CmdITF");
     // Deletes the current row in place of the key delete; true when it went through.
     std::function<bool(ListaRegistro&)> eliminar;
+    // After the count and total labels are filled (second totals of a list).
+    std::function<void(ListaRegistro&)> trasCuenta;
+    // Salir writes the boxes itself in place of the one box in formatoCasilla (the total label's
+    // trimmed text is handed over).
+    std::function<void(ListaRegistro&, const QString& etiqueta)> escribeTotal;
     // Opens the entry window for "NUEVO" or "MODIFICA" (modal: returns when it closed).
     std::function<void(ListaRegistro&, const QString& modo)> abrirEntrada;
 };

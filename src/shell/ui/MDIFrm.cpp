@@ -331,8 +331,10 @@ QString MDIFrm::ArchivoAyuda() const
 
 void MDIFrm::abre(const QString& ventana, bool relojDeArena)
 {
-    if (!VentanaRegistrada(ventana))
+    if (!VentanaRegistrada(ventana)) {
+        AvisaVentanaNoDisponible();
         return;
+    }
     if (relojDeArena)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     AbreVentana(ventana, estado_);
@@ -342,25 +344,19 @@ void MDIFrm::abre(const QString& ventana, bool relojDeArena)
 
 void MDIFrm::mnuNueva_Click()
 {
-    estado_.iOperacion = Operacion::Nueva;
+    estado_.FijaModo(Operacion::Nueva, false, false, false);
     abre(QString::fromLatin1(kVentanaDeclaracion), false);
 }
 
 void MDIFrm::mnuModificar_Click()
 {
-    estado_.bListaEnviadas = false;
-    estado_.bEnviada = false;
-    estado_.bOrdenModificado = false;
-    estado_.iOperacion = Operacion::Modifica;
+    estado_.FijaModo(Operacion::Modifica, false, false, false);
     abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
 }
 
 void MDIFrm::mnuEliminar_Click()
 {
-    estado_.bEnviada = false;
-    estado_.bOrdenModificado = false;
-    estado_.bListaEnviadas = false;
-    estado_.iOperacion = Operacion::Elimina;
+    estado_.FijaModo(Operacion::Elimina, false, false, false);
     abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
 }
 
@@ -380,25 +376,19 @@ void MDIFrm::mnuSalir_Click()
 
 void MDIFrm::mnuRegistrar_Click()
 {
-    estado_.bEnviada = true;
-    estado_.iOperacion = Operacion::Modifica;
-    estado_.bOrdenModificado = false;
+    estado_.FijaModo(Operacion::Modifica, true, false, false);
     abre(QString::fromLatin1(kVentanaListaEnviadas), true);
 }
 
 void MDIFrm::mnuEliminarE_Click()
 {
-    estado_.iOperacion = Operacion::Elimina;
-    estado_.bEnviada = false;
-    estado_.bListaEnviadas = true;
+    estado_.FijaModo(Operacion::Elimina, false, true, false);
     abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
 }
 
 void MDIFrm::Recuperar_Click()
 {
-    estado_.bEnviada = true;
-    estado_.bRecuperar = true;
-    estado_.iOperacion = Operacion::Modifica;
+    estado_.FijaModo(Operacion::Modifica, true, false, true);
     abre(QString::fromLatin1(kVentanaListaEnviadas), true);
     estado_.bRecuperar = false;
 }
@@ -432,8 +422,11 @@ bool MDIFrm::MuestraAyuda(int idContexto)
 {
     ultimoContexto_ = idContexto;
     const QString archivo = ArchivoAyuda();
-    if (!QFileInfo::exists(archivo))
+    if (!QFileInfo::exists(archivo)) {
+        rt::MsgBox(QString::fromUtf8(kMensajeAyudaNoInstalada).arg(archivo), rt::MsgButtons::Ok, rt::MsgIcon::Information,
+                   QStringLiteral("Ayuda"));
         return false;
+    }
     abridorExterno()(archivo);
     return true;
 }

@@ -13,6 +13,10 @@ class QToolBar;
 class BarradeEstadoXDV;
 class EstadoAplicacion;
 
+// What F1, the help button and Ayuda > Contenido say when the help file is missing (%1: its path).
+inline constexpr const char* kMensajeAyudaNoInstalada =
+    "La ayuda del módulo no está instalada: no se encontró el archivo %1.";
+
 class MDIFrm : public QMainWindow {
     Q_OBJECT
 public:
@@ -34,8 +38,9 @@ public:
 
     // Path of the help file: sSysPath & "0744/KV744".
     QString ArchivoAyuda() const;
-    // Opens the help file with the desktop's viewer when it exists; idContexto is the topic asked
-    // for (0: the contents). Returns whether the file was handed over.
+    // Opens the help file with the desktop's viewer when it exists, else says that the help is not
+    // installed; idContexto is the topic asked for (0: the contents). Returns whether the file was
+    // handed over.
     bool MuestraAyuda(int idContexto = 0);
     // Topic of the last help request (F1 or the help command).
     int UltimoContextoAyuda() const { return ultimoContexto_; }

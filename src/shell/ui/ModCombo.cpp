@@ -93,18 +93,20 @@ void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo)
     if (!cbo || cbo->count() == 0)
         return;
     const QString buscado = rt::Trim(sValor);
+    int elegido = -1;
+    for (int i = 0; i < cbo->count() && elegido < 0; ++i)
+        if (rt::Trim(rt::Left(cbo->itemText(i), iLargo)) == buscado)
+            elegido = i;
+    // A value no item carries selects nothing (another item would stand for it).
+    if (elegido < 0) {
+        cbo->setCurrentIndex(-1);
+        return;
+    }
     // Every item passed is selected and announced as a click (activated), as a choice of the user
     // would be, so the window's click handler runs for each of them.
-    auto selecciona = [cbo](int i) {
+    for (int i = 0; i <= elegido; ++i) {
         cbo->setCurrentIndex(i);
         emit cbo->activated(i);
-    };
-    selecciona(0);
-    for (int i = 0; i < cbo->count(); ++i) {
-        if (i > 0)
-            selecciona(i);
-        if (rt::Trim(rt::Left(cbo->itemText(i), iLargo)) == buscado)
-            return;
     }
 }
 

@@ -27,8 +27,9 @@ void LlenaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const Q
 // Clears; optional 75-blank item; the document types of list 044 offered at flag position pPosicion.
 void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosicion, bool pbElementoBlanco);
 // Selects the first item, then each item in turn until the trimmed first iLargo characters equal
-// the trimmed value; without a match the last item stays selected. Each item passed raises the
-// combo's activated signal (the click of the windows' handlers). An empty combo is left alone.
+// the trimmed value. Each item passed raises the combo's activated signal (the click of the
+// windows' handlers). Without a match nothing is selected and no click is raised. An empty combo
+// is left alone.
 void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo);
 
 // Average width in pixels of a character of the window's font (52 letters divided by 52).

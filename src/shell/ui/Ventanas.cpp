@@ -1,5 +1,7 @@
 #include "shell/ui/Ventanas.h"
 
+#include "platform/runtime/MessageService.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
@@ -60,6 +62,14 @@ bool AbreVentana(const QString& sNombre, EstadoAplicacion& estado)
     const std::function<void(EstadoAplicacion&)> abrir = it.value();
     abrir(estado);
     return true;
+}
+
+void AvisaVentanaNoDisponible()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    rt::MsgBox(QString::fromUtf8(kMensajeVentanaNoDisponible), rt::MsgButtons::Ok, rt::MsgIcon::Information,
+               QString::fromUtf8(kTituloVentanaNoDisponible));
 }
 
 QWidget* VentanaPrincipal()

@@ -43,6 +43,11 @@ bool VentanaRegistrada(const QString& sNombre);
 QStringList VentanasRegistradas();
 // Runs the factory of the window on the state; false (and nothing happens) when none is registered.
 bool AbreVentana(const QString& sNombre, EstadoAplicacion& estado);
+// Tells the user that the window a command opens is not part of this version yet (the commands
+// whose window is not registered say so rather than do nothing).
+void AvisaVentanaNoDisponible();
+inline constexpr const char* kMensajeVentanaNoDisponible = "Esta opción todavía no está disponible en esta versión del programa.";
+inline constexpr const char* kTituloVentanaNoDisponible = "Opción no disponible";
 
 // The main window, parent of every modal dialog (nullptr before it is shown).
 QWidget* VentanaPrincipal();

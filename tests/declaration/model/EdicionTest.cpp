@@ -7,8 +7,8 @@
 
 namespace {
 
-using edicion::kEnter;
-using edicion::kRetroceso;
+constexpr int kEnter = rt::key::Enter;
+constexpr int kRetroceso = rt::key::Backspace;
 
 TEST(Teclas, FiltroPorClaseDeCasilla)
 {

@@ -197,15 +197,25 @@ TEST(ReglasVentana, DocumentTypeSetsTheNumberLengthAndClearsTheNumber)
     EXPECT_EQ(ventana::CajaDeCombo(999), 0);
 }
 
-TEST(ReglasVentana, ComboChoiceFallsBackToTheLastItem)
+TEST(ReglasVentana, ComboWithoutTheCodeSelectsNothingAndKeepsTheCode)
 {
     EstadoAplicacion estado;
     Frm0728Modelo m(estado);
     preparaTipos(m, 301);
     const QString combo = Elemento(ctl::kCmbTipDoc, 301);
-    EXPECT_EQ(ventana::EligeEnCombo(m, combo, QStringLiteral("01"), 2), 1);
-    EXPECT_EQ(ventana::EligeEnCombo(m, combo, QStringLiteral("99"), 2), 2);
-    EXPECT_EQ(ventana::EligeEnCombo(m, Elemento(ctl::kCmbTipDoc, 235), QStringLiteral("01"), 2), -1);
+    EXPECT_EQ(m.seleccionaEnCombo(combo, QStringLiteral("01"), 2), 1);
+    EXPECT_EQ(m.codigoCombo(combo, 2), QStringLiteral("01"));
+    // A stored code the list lacks: no item stands for it, the code stays for the save.
+    EXPECT_EQ(m.seleccionaEnCombo(combo, QStringLiteral("99"), 2), -1);
+    EXPECT_EQ(m.textoCombo(combo), QString());
+    EXPECT_EQ(m.codigoCombo(combo, 2), QStringLiteral("99"));
+    // Choosing an item, or clearing the choice, drops it.
+    m.setListIndex(combo, 1);
+    EXPECT_EQ(m.codigoCombo(combo, 2), QStringLiteral("01"));
+    m.seleccionaEnCombo(combo, QStringLiteral("99"), 2);
+    m.setListIndex(combo, -1);
+    EXPECT_EQ(m.codigoCombo(combo, 2), QString());
+    EXPECT_EQ(m.seleccionaEnCombo(Elemento(ctl::kCmbTipDoc, 235), QStringLiteral("01"), 2), -1);
 }
 
 TEST(ReglasVentana, TaxpayerMadeDeclarationCopiesTheDeclarantAndARepresentantiveEmptiesIt)

@@ -5,7 +5,6 @@
 #include "VentanaPrueba.h"
 
 #include "platform/db/FailureHook.h"
-#include "platform/runtime/MessageService.h"
 
 #include <QDate>
 #include <QFile>
@@ -18,17 +17,6 @@ const QString kRuc = QStringLiteral("10123456789");
 
 class AlmacenTest : public BaseDePrueba {
 protected:
-    void SetUp() override
-    {
-        BaseDePrueba::SetUp();
-        rt::setMessageService(&mensajes);
-    }
-    void TearDown() override
-    {
-        rt::setMessageService(nullptr);
-        BaseDePrueba::TearDown();
-    }
-
     // A declaration with every register table filled, as the registers leave the work copies.
     void llenaTemporales()
     {
@@ -87,7 +75,7 @@ protected:
         v.cajas[350] = QStringLiteral("5,000");
         v.cajas[302] = QStringLiteral("00012345");
         v.cajas[817] = QStringLiteral("BENEFICIARIO CON NOMBRE LARGO");       // 29 characters
-        v.cajas[818] = QStringLiteral("SEGUNDO BENEFICIARIO DE LA AMAZONIA"); // more than 30
+        v.cajas[818] = QStringLiteral("SEGUNDO BENEFICIARIO DE LA AMA"); // the 30 characters it holds
         v.cajas[811] = QStringLiteral("PEREZ");
         v.combos[204] = QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES");
         v.combos[kComboProfesion] = QStringLiteral("06     PROFESOR");
@@ -121,15 +109,7 @@ protected:
         out += filas(QStringLiteral("SELECT * FROM CAB")).join(QLatin1Char('\n'));
         return out;
     }
-    bool mostrado(const QString& texto) const
-    {
-        for (const auto& m : mensajes.shown)
-            if (m.text == texto)
-                return true;
-        return false;
-    }
-
-    rt::ScriptedMessageService mensajes;
+    bool mostrado(const QString& texto) const { return mensajes.showed(texto); }
 };
 
 TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
@@ -357,6 +337,45 @@ TEST_F(AlmacenTest, FailureAtEachStatementOfTheSaveLeavesTheDatabaseAsItWas)
     db::failure::reset();
     EXPECT_TRUE(informado());
     EXPECT_EQ(volcado(), antes);
+}
+
+// Names are refused by their box when their rows cannot hold them, before anything is written:
+// never cut without a word, never a database error in the middle of the save.
+TEST_F(AlmacenTest, NamesLongerThanTheirRowsAreRefusedByTheirBox)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    AlmacenDeclaracion almacen(estado, v);
+    const int ancho = almacen.AnchoValorCasilla();
+    ASSERT_EQ(ancho, 100);
+    EXPECT_EQ(almacen.AnchoNumeroOrden(), 10);
+    struct Caso {
+        int casilla, largo, admite;
+    };
+    for (const Caso& c : {Caso{811, ancho + 1, ancho}, Caso{813, ancho + 1, ancho}, Caso{890, ancho + 1, ancho},
+                          Caso{817, 31, 30}, Caso{821, 31, 30}, Caso{825, 31, 30}}) {
+        EXPECT_EQ(almacen.LargoMaximoNombre(c.casilla), c.admite) << c.casilla;
+        mensajes.shown.clear();
+        VentanaPrueba larga;
+        llenaVentana(larga);
+        larga.cajas[c.casilla] = QString(c.largo, QLatin1Char('N'));
+        AlmacenDeclaracion otro(estado, larga);
+        EXPECT_FALSE(otro.GrabarForm()) << c.casilla;
+        ASSERT_EQ(mensajes.shown.size(), 1) << c.casilla;
+        EXPECT_EQ(mensajes.shown[0].text,
+                  QStringLiteral("El nombre de la casilla %1 no puede tener más de %2 caracteres.").arg(c.casilla).arg(c.admite));
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM CAB")).toInt(), 0);
+    }
+    EXPECT_EQ(almacen.LargoMaximoNombre(816), 0);
+    EXPECT_EQ(almacen.LargoMaximoNombre(302), 0);
+
+    // At their limits they are stored whole.
+    v.cajas[811] = QString(ancho, QLatin1Char('P'));
+    v.cajas[817] = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234");
+    ASSERT_TRUE(almacen.GrabarForm());
+    EXPECT_EQ(casilla(QStringLiteral("811")), QString(ancho, QLatin1Char('P')));
+    EXPECT_EQ(casilla(QStringLiteral("817")) + casilla(QStringLiteral("827")), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"));
 }
 
 TEST_F(AlmacenTest, UntickedIncomeTypeLosesBoxesAndRegisterRows)
@@ -600,6 +619,9 @@ TEST_F(AlmacenTest, SentDeclarationOpensFromItsVersionAndRegistersTheOrderNumber
         {QStringLiteral("8765432"), verifica, QStringLiteral("     El número de orden no es válido")},
         {QStringLiteral("07654321"), verifica, QStringLiteral("El número de orden no puede empezar con cero")},
         {bueno, verifica + QLatin1Char(' '), QStringLiteral("     El dígito Verificador es incorrecto")},
+        // Longer than HCAB.norden holds, with its own verifier digits: refused before the database is.
+        {QStringLiteral("87654321012"), CalculaVerificador(estado.sNroControl, QStringLiteral("87654321012")),
+         QStringLiteral("     El número de orden no es válido")},
     };
     estado.bOrdenModificado = true;
     for (const auto& c : rechazos) {
@@ -805,6 +827,72 @@ TEST_F(AlmacenTest, SentDeclarationFillsEveryWorkCopyFromItsVersion)
     ASSERT_TRUE(almacen.AbrirDeclaracion());
     // The import marker of a working declaration is not loaded for a sent one.
     EXPECT_EQ(temporales(), trabajo);
+}
+
+// A stored declaration opened with each statement of the opening failing in turn: either the
+// opening stops with the database-error text shown (the window is then not shown), or it places
+// every stored value as a clean opening does. Never an empty or partial window that a save would
+// write over the stored rows.
+TEST_F(AlmacenTest, UnreadableHeaderOrBoxRowsStopTheOpening)
+{
+    {
+        llenaTemporales();
+        VentanaPrueba v;
+        llenaVentana(v);
+        v.forma = QStringLiteral("C");
+        v.banco = QStringLiteral("53");
+        v.cheque = QStringLiteral("00458812");
+        v.importe = QStringLiteral("1,250");
+        AlmacenDeclaracion almacen(estado, v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    auto foto = [](const VentanaPrueba& v) {
+        QStringList t;
+        for (auto it = v.cajas.cbegin(); it != v.cajas.cend(); ++it)
+            t << QString::number(it.key()) + QLatin1Char('=') + it.value();
+        for (auto it = v.combos.cbegin(); it != v.combos.cend(); ++it)
+            t << QStringLiteral("combo ") + QString::number(it.key()) + QLatin1Char('=') + it.value();
+        t << v.forma << v.banco << v.cheque << v.importe << v.botones.join(QLatin1Char(','));
+        return t.join(QLatin1Char('\n'));
+    };
+    QString limpia;
+    mensajes.shown.clear();
+    {
+        VentanaPrueba v;
+        AlmacenDeclaracion almacen(estado, v);
+        ASSERT_TRUE(almacen.AbrirDeclaracion());
+        limpia = foto(v);
+        ASSERT_TRUE(limpia.contains(QStringLiteral("107=100,000")));
+        ASSERT_TRUE(limpia.contains(QStringLiteral("00458812")));
+    }
+    ASSERT_TRUE(mensajes.shown.isEmpty());
+    long long n = 1;
+    int detenidas = 0;
+    for (;; ++n) {
+        mensajes.shown.clear();
+        VentanaPrueba v;
+        bool abierta = false;
+        {
+            AlmacenDeclaracion almacen(estado, v);
+            db::failure::failAt(n);
+            abierta = almacen.AbrirDeclaracion();
+        }
+        const bool fallo = db::failure::fired();
+        db::failure::reset();
+        if (!fallo)
+            break;
+        if (abierta) {
+            EXPECT_EQ(foto(v), limpia) << n;
+        } else {
+            ++detenidas;
+            EXPECT_FALSE(mensajes.shown.isEmpty()) << n;
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(detenidas, 3); // the work copies, the amount to pay, the header, the box rows
 }
 
 // A failure while the work copies are filled shows the error and leaves them as they were.

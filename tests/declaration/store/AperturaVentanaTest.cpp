@@ -8,24 +8,9 @@
 
 #include "BaseDePrueba.h"
 
-#include "platform/runtime/MessageService.h"
-
 namespace {
 
-class AperturaVentanaTest : public BaseDePrueba {
-protected:
-    void SetUp() override
-    {
-        BaseDePrueba::SetUp();
-        rt::setMessageService(&mensajes);
-    }
-    void TearDown() override
-    {
-        rt::setMessageService(nullptr);
-        BaseDePrueba::TearDown();
-    }
-    rt::ScriptedMessageService mensajes;
-};
+using AperturaVentanaTest = BaseDePrueba;
 
 TEST_F(AperturaVentanaTest, NewDeclarationStartsWithoutDeclarantAndAnExistingOneKeepsIt)
 {

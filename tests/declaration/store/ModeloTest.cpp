@@ -3,7 +3,6 @@
 
 #include "BaseDePrueba.h"
 
-#include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
 namespace {
@@ -12,16 +11,6 @@ namespace {
 // and a reopened declaration shows the same boxes and options.
 class ModeloTest : public BaseDePrueba {
 protected:
-    void SetUp() override
-    {
-        BaseDePrueba::SetUp();
-        rt::setMessageService(&mensajes);
-    }
-    void TearDown() override
-    {
-        rt::setMessageService(nullptr);
-        BaseDePrueba::TearDown();
-    }
     static void preparaCombos(Frm0728Modelo& m)
     {
         const QStringList tipos = {QString(75, QLatin1Char(' ')), QStringLiteral("01  -  DOC. NACIONAL DE IDENTIDAD"),
@@ -31,7 +20,6 @@ protected:
         m.setItemsCombo(QStringLiteral("cboProfesion"),
                         {QString(), QStringLiteral("05     MEDICO"), QStringLiteral("06     PROFESOR")});
     }
-    rt::ScriptedMessageService mensajes;
 };
 
 TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)

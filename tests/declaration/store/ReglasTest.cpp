@@ -2,7 +2,7 @@
 #include "shell/AppState.h"
 #include "VentanaPrueba.h"
 
-#include "platform/runtime/MessageService.h"
+#include "support/Messages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,7 +19,6 @@ class ReglasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        rt::setMessageService(&mensajes);
         servicios.estado = &estado;
         estado.sSysPath = dir.path();
         ruc = QStringLiteral("10123456789");
@@ -34,7 +33,6 @@ protected:
         servicios.ExisteCabecera = [this](const QString&, const QString&) { return cabeceraExiste; };
         servicios.Importado = [this](const QString&, const QString&) { return importado; };
     }
-    void TearDown() override { rt::setMessageService(nullptr); }
 
     QStringList mens() const
     {
@@ -61,7 +59,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    rt::ScriptedMessageService mensajes;
+    kvtest::ScriptedMessages mensajes;
     ServiciosReglas servicios;
     VentanaPrueba v;
     EstadoAplicacion estado;

@@ -8,10 +8,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 // The declaration window in memory: boxes, options, combos and the payment control as plain
 // values; window actions are counted.
 class VentanaPrueba : public VentanaDeclaracion {

@@ -3,61 +3,40 @@
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 
-#include "hoststub/HostFolder.h"
-#include "installer/Instalador.h"
-#include "platform/ini/Profile.h"
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
+#include "support/Host.h"
+
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 
 QString VentanaPrueba::carpeta_;
 
 namespace {
-QTemporaryDir* raiz()
+// Built when the first test suite starts, kept until the program ends.
+kvtest::HostFolder& anfitrion()
 {
-    static QTemporaryDir d;
-    return &d;
+    static kvtest::HostFolder h;
+    return h;
 }
-QString baseOriginal() { return raiz()->path() + QStringLiteral("/KV000.orig"); }
 } // namespace
 
 void VentanaPrueba::SetUpTestSuite()
 {
     if (!carpeta_.isEmpty())
         return;
-    rt::ScriptedMessageService silencio;
-    rt::setMessageService(&silencio);
-    const QString windir = raiz()->path() + QStringLiteral("/windows");
-    QDir().mkpath(windir);
-    qputenv("WINDIR", windir.toUtf8());
-    carpeta_ = raiz()->path() + QStringLiteral("/host");
-    const hoststub::HostResult r = hoststub::InitHostFolder(carpeta_);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    Instalador instalador(windir + QStringLiteral("/KV000.INI"));
-    instalador.setAvisos([](const QString&) {});
-    ASSERT_EQ(instalador.InicioInstalador(), Instalador::Correcto);
-    rt::setMessageService(nullptr);
-    EstadoAplicacion estado;
-    LeeConfiguracion(estado);
-    QFile::remove(baseOriginal());
-    ASSERT_TRUE(QFile::copy(estado.sRutaBD, baseOriginal()));
+    kvtest::HostFolder& h = anfitrion();
+    ASSERT_TRUE(h.ok);
+    h.keep();
+    carpeta_ = h.dir;
 }
 
 void VentanaPrueba::SetUp()
 {
+    ASSERT_FALSE(carpeta_.isEmpty());
     estado.Reinicia();
-    rt::setMessageService(&mensajes);
+    ASSERT_NO_FATAL_FAILURE(anfitrion().restore());
     LeeConfiguracion(estado);
-    QFile::remove(estado.sRutaBD);
-    QFile::remove(estado.sRutaBD + QStringLiteral("-wal"));
-    QFile::remove(estado.sRutaBD + QStringLiteral("-shm"));
-    ASSERT_TRUE(QFile::copy(baseOriginal(), estado.sRutaBD));
-    QFile(estado.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(AbreBaseDatos(estado)) << textos().join('\n').toStdString();
     estado.sEjercicio = QStringLiteral("2012");
     estado.iOperacion = Operacion::Nueva;
@@ -75,7 +54,6 @@ void VentanaPrueba::TearDown()
 {
     FijaEjecutorDialogo({});
     CierraBaseDatos(estado);
-    rt::setMessageService(nullptr);
     estado.Reinicia();
 }
 
@@ -101,28 +79,6 @@ std::unique_ptr<Frm0728> VentanaPrueba::nuevaCon(const QString& ruc)
     return w;
 }
 
-QStringList VentanaPrueba::textos() const
-{
-    QStringList out;
-    for (const rt::MessageRequest& m : mensajes.shown)
-        out << m.title + QLatin1Char('|') + m.text;
-    return out;
-}
+QStringList VentanaPrueba::textos() const { return mensajes.texts(); }
 
-bool VentanaPrueba::mostro(const QString& texto) const
-{
-    for (const rt::MessageRequest& m : mensajes.shown)
-        if (m.text == texto)
-            return true;
-    return false;
-}
-
-void Teclea(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto) {
-        if (c == QLatin1Char('\r'))
-            QTest::keyClick(w, Qt::Key_Return);
-        else
-            QTest::keyClick(w, c.toLatin1());
-    }
-}
+bool VentanaPrueba::mostro(const QString& texto) const { return mensajes.showed(texto); }

@@ -1,12 +1,13 @@
 #pragma once
 
-// A host folder made once per test program (the host stand-in, then the table installer), whose
-// database every test starts from afresh; the application state opened on it as the main
-// program opens it, with scripted message boxes and dialogs that are run by the test.
+// A host folder of the shared test support made once per test program (the host stand-in, then the
+// table installer), whose database every test starts from afresh; the application state opened on it
+// as the main program opens it, with scripted message boxes and dialogs that are run by the test.
 
 #include "shell/AppState.h"
 
-#include "platform/runtime/MessageService.h"
+#include "support/Messages.h"
+#include "support/Widgets.h"
 
 #include <QDialog>
 #include <QList>
@@ -37,12 +38,12 @@ protected:
     // accepted as it loaded.
     QList<std::function<int(QDialog&)>> dialogos;
     QStringList titulosDialogos;
-    rt::ScriptedMessageService mensajes;
+    kvtest::ScriptedMessages mensajes;
     // The application state of the test, as the main program's.
     EstadoAplicacion estado;
 
-    static QString carpeta_;
+    static QString carpeta_; // the host folder
 };
 
-// Types text into a widget key by key.
-void Teclea(QWidget* w, const QString& texto);
+// Types text into a widget key by key ("\r" is Return).
+inline void Teclea(QWidget* w, const QString& texto) { kvtest::TypeKeys(w, texto); }

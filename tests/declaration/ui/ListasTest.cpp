@@ -7,6 +7,7 @@
 #include "shell/AppState.h"
 #include "shell/ui/Ventanas.h"
 
+#include "platform/db/FailureHook.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabControl.h"
@@ -42,6 +43,108 @@ protected:
                             .ok());
     }
 };
+
+// A stored declaration opened with each statement of its opening failing in turn: the window is
+// shown only with the stored values in it; otherwise the database-error text is shown and the
+// window stays closed, so that no save can write an empty declaration over the stored one.
+TEST_F(ListasTest, DeclarationWhoseRowsCannotBeReadIsNotShown)
+{
+    ASSERT_TRUE(estado.dbBase
+                    ->execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, "
+                                             "bcolibrad, nrocheque, cheque, efectivo, rectifica, estado, cNumero) "
+                                             "VALUES (6, ?, '2012', '0744', 0, '01/03/2013', '53', '00458812', '1250', '', '0', 9, '000000')"),
+                              {kRuc})
+                    .ok());
+    const QList<QPair<const char*, const char*>> casillas = {
+        {"171", "010"}, {"116", "5000"}, {"811", "PEREZ"}, {"599", "C"}, {"598", "1250"}};
+    for (const auto& [casilla, valor] : casillas)
+        ASSERT_TRUE(estado.dbBase
+                        ->execute(QStringLiteral("INSERT INTO DET VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')"),
+                                  {kRuc, QLatin1String(casilla), QLatin1String(valor)})
+                        .ok());
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+
+    QString mostrada; // what the shown window holds
+    FijaEjecutorDialogo([&](QDialog& d) {
+        if (d.objectName() == ctl::kVentana) {
+            auto& w = static_cast<Frm0728&>(d);
+            mostrada = QStringList{w.Texto(116), w.Texto(811), w.modelo().formaDePago().banco, w.modelo().formaDePago().importe}
+                           .join(QLatin1Char('|'));
+        }
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    const QString guardada = QStringLiteral("5,000|PEREZ|53|1250");
+    Frm0728::Abrir(estado, nullptr);
+    ASSERT_EQ(mostrada.toStdString(), guardada.toStdString()) << textos().join('\n').toStdString();
+
+    long long n = 1;
+    int cerradas = 0;
+    for (;; ++n) {
+        mensajes.shown.clear();
+        mostrada.clear();
+        estado.sRucDeclarante = kRuc;
+        estado.iOperacion = Operacion::Modifica;
+        db::failure::failAt(n);
+        Frm0728::Abrir(estado, nullptr);
+        const bool fallo = db::failure::fired();
+        db::failure::reset();
+        if (!fallo)
+            break;
+        if (mostrada.isEmpty()) {
+            ++cerradas;
+            EXPECT_FALSE(mensajes.shown.isEmpty()) << n;
+        } else {
+            EXPECT_EQ(mostrada.toStdString(), guardada.toStdString()) << n;
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(cerradas, 3) << n; // the work copies, the header, the box rows
+}
+
+// A stored profession code that the parameter list no longer offers: the combo shows no item
+// (none stands for it) and the save writes the stored code back unchanged.
+TEST_F(ListasTest, StoredCodeMissingFromItsListIsSavedBackUnchanged)
+{
+    ASSERT_TRUE(estado.dbBase
+                    ->execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, "
+                                             "bcolibrad, nrocheque, cheque, efectivo, rectifica, estado, cNumero) "
+                                             "VALUES (6, ?, '2012', '0744', 0, '01/03/2013', ' ', ' ', ' ', ' ', '0', 9, '000000')"),
+                              {kRuc})
+                    .ok());
+    const QList<QPair<const char*, const char*>> casillas = {
+        {"171", "010"}, {"871", "0"}, {"554", "0"}, {"556", "1"}, {"025", "77"}, {"116", "5000"}};
+    for (const auto& [casilla, valor] : casillas)
+        ASSERT_TRUE(estado.dbBase
+                        ->execute(QStringLiteral("INSERT INTO DET VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')"),
+                                  {kRuc, QLatin1String(casilla), QLatin1String(valor)})
+                        .ok());
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero='979' AND Argumento LIKE '77%'"))
+                  .toInt(),
+              0);
+    auto w = existente();
+    auto* profesion = static_cast<QComboBox*>(w->Control(ctl::kCboProfesion));
+    ASSERT_GT(profesion->count(), 1);
+    EXPECT_EQ(profesion->currentIndex(), -1);
+    EXPECT_EQ(w->TextoCombo(kComboProfesion).toStdString(), "");
+    w->Cmdgeneral_Click(ctl::kGrabar);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='025'"), {kRuc})
+                  .toString()
+                  .toStdString(),
+              "77")
+        << textos().join('\n').toStdString();
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
+              QStringLiteral("5000"));
+
+    // A code chosen from the list replaces it.
+    profesion->setCurrentIndex(1);
+    emit profesion->activated(1);
+    w->Cmdgeneral_Click(ctl::kGrabar);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='025'"), {kRuc}).toString(),
+              rt::Left(profesion->itemText(1), 2));
+}
 
 TEST_F(ListasTest, CoOwnerNewStopsAtFiftyAndDeleteEmptiesTheQuestion)
 {
@@ -267,7 +370,35 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
 
     const QString orden = QStringLiteral("12345678");
     EXPECT_EQ(w->TextoOrden(), QStringLiteral("0")); // not registered yet
+
+    // A number the registration refuses, or the database does not take, stays in the window.
+    auto escribe = [&](const QString& numero) {
+        static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
+        static_cast<QLineEdit*>(w->Control(ctl::kTxtVerifica))->clear();
+        Teclea(w->Control(ctl::kTxtOrden), numero);
+        Teclea(w->Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, numero));
+    };
+    escribe(QStringLiteral("01234567"));
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w->Cmdgeneral_Click(ctl::kSalir);
+    EXPECT_TRUE(mostro(QStringLiteral("El número de orden no puede empezar con cero")));
+    EXPECT_FALSE(w->Cerrada());
+    EXPECT_EQ(w->TextoOrden(), QStringLiteral("01234567"));
+    EXPECT_TRUE(estado.bOrdenModificado);
+    escribe(orden);
+    mensajes.shown.clear();
+    mensajes.queue(rt::MsgAnswer::Yes);
+    db::failure::failAt(1);
+    w->Cmdgeneral_Click(ctl::kSalir);
+    EXPECT_TRUE(db::failure::fired());
+    db::failure::reset();
+    EXPECT_FALSE(w->Cerrada());
+    EXPECT_EQ(w->TextoOrden(), orden);
+    EXPECT_GE(mensajes.shown.size(), 2) << textos().join('\n').toStdString(); // the question, the database error
+    EXPECT_TRUE(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).isNull());
+
     static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
+    static_cast<QLineEdit*>(w->Control(ctl::kTxtVerifica))->clear();
     Teclea(w->Control(ctl::kTxtOrden), orden);
     Teclea(w->Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
     mensajes.queue(rt::MsgAnswer::Yes);

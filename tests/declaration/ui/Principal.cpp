@@ -1,3 +1,5 @@
+// The main of the register windows' tests, which compile this file; the other test programs link
+// test_support_main, which is the same.
 #include <QApplication>
 
 #include <gtest/gtest.h>

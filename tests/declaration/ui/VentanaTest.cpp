@@ -4,6 +4,7 @@
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
+#include "shell/ui/Ventanas.h"
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
@@ -45,11 +46,6 @@ struct RegistroFalso {
     }
     ~RegistroFalso() { QuitaVentanaDeclaracion(nombre); }
 };
-
-void Marca(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
-}
 
 class VentanaTest : public VentanaPrueba {};
 
@@ -112,7 +108,7 @@ TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
                                                               + QLatin1Char(' ')));
     EXPECT_EQ(estado.sRucDeclarante, kRuc);
 
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     EXPECT_TRUE(mostro(QStringLiteral("El Tipo de Renta seleccionado no podrá ser cambiado posteriormente en esta "
                                       "declaración, verifique")));
     EXPECT_TRUE(w->tab0743()->isTabEnabled(ctl::kTrabajo));
@@ -137,7 +133,7 @@ TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
 {
     RegistroFalso norma(ventanas::kNorma);
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     CajaFoco* caja = w->TxtValor(132);
     ASSERT_TRUE(caja->isEnabled());
     QTest::keyClick(caja, 'a');
@@ -209,14 +205,18 @@ TEST_F(VentanaTest, DeclarantComboTakesNoKeysButTabMovesOn)
     w->hide();
 }
 
-TEST_F(VentanaTest, UnregisteredRegisterLeavesTheBoxAsItIs)
+// A register not part of this version says so and leaves its box as it is.
+TEST_F(VentanaTest, UnregisteredRegisterSaysSoAndLeavesTheBoxAsItIs)
 {
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kPagCta));
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->PonTexto(127, QStringLiteral("(500)"));
+    mensajes.shown.clear();
     QTest::keyClick(w->TxtValor(127), '1');
     EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("(500)"));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(kMensajeVentanaNoDisponible));
 }
 
 TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
@@ -234,9 +234,9 @@ TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
 TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
-    Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
-    Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
     QTabBar* barra = w->tab0743()->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(ctl::kTrabajo).center());
     EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kTrabajo) << textos().join('\n').toStdString();
@@ -248,7 +248,7 @@ TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
 TEST_F(VentanaTest, PersonalisedFileYesWithoutDeclarantIsUndone)
 {
     auto w = abre();
-    Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)));
     EXPECT_TRUE(mostro(QStringLiteral("Debe seleccionar un declarante (dato ubicado en el rubro Identificación)")));
     EXPECT_EQ(w->modelo().opcion(ctl::kOptSom), -1);
     EXPECT_FALSE(static_cast<QRadioButton*>(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kSi)))->isChecked());
@@ -258,20 +258,20 @@ TEST_F(VentanaTest, PersonalisedFileYesWithoutDeclarantIsUndone)
 TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
     EXPECT_TRUE(w->TxtValor(200)->isEnabled());
     w->PonTexto(535, QStringLiteral("1,000"));
     EXPECT_EQ(w->TxtValor(200)->text(), QStringLiteral("1,000"));
 
     mensajes.queue(rt::MsgAnswer::No);
-    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
     EXPECT_TRUE(mostro(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 200. Si cambia se borrará "
                                       "esta información. ¿Esta seguro?")));
     EXPECT_EQ(w->modelo().opcion(ctl::kOptExonera), 1);
     EXPECT_EQ(w->TxtValor(535)->text(), QStringLiteral("1,000"));
 
     mensajes.queue(rt::MsgAnswer::Yes);
-    Marca(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kNo)));
     EXPECT_EQ(w->modelo().opcion(ctl::kOptExonera), 0);
     EXPECT_TRUE(w->TxtValor(535)->text().isEmpty());
     EXPECT_TRUE(w->TxtValor(200)->text().isEmpty());
@@ -281,14 +281,14 @@ TEST_F(VentanaTest, ExemptIncomeNoAsksAndKeepsTheBreakdownOnNo)
 TEST_F(VentanaTest, ContribuyenteCopiesTheDeclarantIntoTheLegalRepresentative)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
     EXPECT_EQ(w->TxtValor(811)->text(), QStringLiteral("QUISPE"));
     EXPECT_EQ(w->TxtValor(813)->text(), w->TxtValor(803)->text());
     EXPECT_TRUE(w->TxtValor(813)->text().startsWith(QStringLiteral("ROSA")));
     EXPECT_EQ(w->TxtValor(302)->text(), kRuc);
     EXPECT_TRUE(w->TextoCombo(301).startsWith(QStringLiteral("06")));
     EXPECT_FALSE(w->Control(ctl::kFraLegal)->isEnabled());
-    Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
     EXPECT_TRUE(w->TxtValor(811)->text().isEmpty());
     EXPECT_TRUE(w->TextoCombo(301).isEmpty());
 }
@@ -369,7 +369,7 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
 TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)));
     dialogos << [](QDialog& d) {
         auto& f = static_cast<frmFicta&>(d);
         Teclea(f.TxtMonto(0), QStringLiteral("1000"));
@@ -393,10 +393,10 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));
     {
         auto w = nuevaCon(kRuc);
-        Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
-        Marca(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
-        Marca(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
-        Marca(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
         QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
         Teclea(w->TxtValor(116), QStringLiteral("5000"));
         w->TxtValor_LostFocus(116);
@@ -478,6 +478,26 @@ TEST_F(VentanaTest, SentDeclarationIsReadOnlyButForTheOrderNumber)
     w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("El número de orden es incorrecto")));
     EXPECT_FALSE(w->Cerrada());
+    // No more digits than the stored order number holds (HCAB.norden).
+    static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
+    Teclea(w->Control(ctl::kTxtOrden), QStringLiteral("123456789012"));
+    EXPECT_EQ(w->TextoOrden(), QStringLiteral("1234567890"));
+}
+
+// Typing stops where the stored rows end: the names kept whole in one row at the row's width,
+// the names split in two rows at 30 characters.
+TEST_F(VentanaTest, NameBoxesTakeWhatTheirRowsHold)
+{
+    auto w = nuevaCon(kRuc);
+    for (int n : {811, 812, 813, 814, 815, 890})
+        EXPECT_EQ(w->TxtValor(n)->limit(), 100) << n;
+    for (int n = 817; n <= 825; ++n)
+        EXPECT_EQ(w->TxtValor(n)->limit(), 30) << n;
+    // The spouse's names are open in a new declaration.
+    ASSERT_TRUE(w->TxtValor(890)->isEnabled());
+    Teclea(w->TxtValor(890), QString(104, QLatin1Char('A')));
+    EXPECT_EQ(w->TxtValor(890)->text().size(), 100);
+    EXPECT_EQ(w->Texto(890).size(), 100);
 }
 
 } // namespace
@@ -489,7 +509,7 @@ namespace {
 TEST_F(VentanaTest, FocusFormatsTheBoxesOfAShownWindow)
 {
     auto w = nuevaCon(kRuc);
-    Marca(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
     w->tab0743()->forceTab(ctl::kTrabajo);
     w->show();
     w->activateWindow();

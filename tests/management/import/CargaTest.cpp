@@ -83,6 +83,52 @@ TEST_F(Carga, UntickedMembersAreCountedButNotWrittenAndGiveNoAgentRows)
     EXPECT_EQ(imp.aCargar[14], 0);
 }
 
+TEST_F(Carga, EachIncomeTypeAloneWritesOnlyItsMembers)
+{
+    // Rows written, as "table:box", for the good file under one income type at a time.
+    const QString filasEscritas = QStringLiteral(
+        "SELECT 'PAGOS:' || casilla FROM TMP_F0731PAGOS UNION ALL SELECT 'PAGCTA:' || casilla FROM TMP_F0731PAGCTA "
+        "UNION ALL SELECT 'DETRTA:' || casilla FROM TMP_F0731DETRTA UNION ALL SELECT 'DETRTA741:' || casilla FROM TMPF0741DETRTA "
+        "UNION ALL SELECT 'RETDET:' || casilla FROM TMP_F0731RETDET UNION ALL SELECT 'RETCAB:' || casilla FROM TMP_F0735RETCAB "
+        "UNION ALL SELECT 'RETCAB741:' || casilla FROM TMPF0741RETCAB ORDER BY 1");
+    struct Caso {
+        const char* tipos;
+        QStringList filas;
+        bool cargar367, cargar167;
+    } casos[] = {
+        {"100", {"PAGOS:133", "PAGOS:133"}, true, false},
+        {"010",
+         {"DETRTA:108", "DETRTA:108", "DETRTA:111", "DETRTA:130", "DETRTA:131", "PAGCTA:127", "PAGOS:128", "RETCAB:107",
+          "RETCAB:108", "RETCAB:108", "RETCAB:111", "RETCAB:130", "RETCAB:131", "RETCAB:522", "RETDET:107", "RETDET:107"},
+         false, true},
+        {"001", {"DETRTA741:350", "DETRTA:359", "RETCAB741:350", "RETCAB:359"}, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipos);
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0731PAGOS; DELETE FROM TMP_F0731PAGCTA; DELETE FROM TMP_F0731DETRTA; "
+                               "DELETE FROM TMPF0741DETRTA; DELETE FROM TMP_F0731RETDET; DELETE FROM TMP_F0735RETCAB; "
+                               "DELETE FROM TMPF0741RETCAB; DELETE FROM TMP_F0731IMPORTA"));
+        ImportaPersonalizado imp(entorno());
+        ASSERT_TRUE(importa(imp, zip(), QString::fromLatin1(c.tipos)).importado);
+        EXPECT_EQ(filas(filasEscritas), c.filas);
+        // Every member is counted whatever is ticked.
+        EXPECT_EQ(imp.aTotales[3][2], QStringLiteral("60"));
+        EXPECT_EQ(imp.aTotales[2][2], QStringLiteral("30.5"));
+        EXPECT_EQ(imp.bCargar367, c.cargar367);
+        EXPECT_EQ(imp.bCargar167, c.cargar167);
+    }
+}
+
+TEST_F(Carga, TheLastAmountOfEachTaxCodeWins)
+{
+    miembros[14] = "500|3072|\r\n700|3072|\r\n9|3074|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip()).importado);
+    EXPECT_EQ(imp.dImporte3072, rt::Decimal(700));
+    EXPECT_EQ(imp.dImporte3073, rt::Decimal(0));
+    EXPECT_EQ(imp.aTotales[14][2], QStringLiteral("700"));
+}
+
 TEST_F(Carga, TrailingBlanksAfterTheLastSeparatorLoadAndABlankLineEndsTheMember)
 {
     miembros[4] = "6|" + rucA.toLatin1() + "|UNO|201207|1|   \r\n6|" + rucB.toLatin1() + "|DOS|201207|2|  \r\n  \r\n6|"
@@ -92,6 +138,18 @@ TEST_F(Carga, TrailingBlanksAfterTheLastSeparatorLoadAndABlankLineEndsTheMember)
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido FROM TMP_F0731DETRTA WHERE casilla = '108' ORDER BY rowid")),
               QStringList({"1.00", "2.00"}));
     EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("3"));
+}
+
+TEST_F(Carga, ATaxableBaseThatIsNoNumberEndsItsMemberUnwritten)
+{
+    miembros[1] = "201203|5703|1|20120415|100.00|5.00|0|\r\n201204|5751|2|20120515|50|0|1X|\r\n"
+                  "201204|5751|3|20120515|50|0|1000|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip()).importado);
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_ord, mto_gravado FROM TMP_F0731PAGOS WHERE casilla = '133'")),
+              QStringList({"1|2000.00"}));
+    EXPECT_EQ(imp.aTotales[1][2], QStringLiteral("2000"));
+    EXPECT_EQ(imp.aTotales[15][2], QStringLiteral("100"));
 }
 
 TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)

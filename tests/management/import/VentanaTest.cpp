@@ -4,11 +4,15 @@
 
 #include "management/import/ui/frmSombra.h"
 
+#include "platform/ui/Units.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStorageInfo>
+#include <QComboBox>
 
 namespace {
 
@@ -40,7 +44,9 @@ TEST_F(Ventana, ListsOnlyTheExpectedNameAndWarnsWithoutIt)
 {
     frmSombra w(entorno(), decl);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Importar archivo personalizado"));
+    EXPECT_EQ(ui::helpId(&w), 1049);
     ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+    EXPECT_EQ(w.DrvLst->currentText(), QStorageInfo(dir.path()).rootPath());
     EscribeArchivo(dir.filePath(QStringLiteral("otro.zip")), "x");
     w.CambiaCarpeta(dir.path());
     EXPECT_TRUE(w.archivos().isEmpty());
@@ -50,6 +56,10 @@ TEST_F(Ventana, ListsOnlyTheExpectedNameAndWarnsWithoutIt)
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Exclamation);
     EXPECT_TRUE(w.CmdGrabar->isEnabled());
     EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
+    // Escape leaves through Salir, which posts nothing here.
+    static_cast<QDialog&>(w).reject();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(decl.texto.empty());
 }
 
 TEST_F(Ventana, AceptarImportsOnceAndSalirPostsTheBoxes)

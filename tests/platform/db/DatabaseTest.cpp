@@ -73,8 +73,8 @@ TEST_F(DatabaseTest, OpenedDatabaseUsesWal)
 TEST(Logon, FileAndEnvironment)
 {
     QTemporaryDir dir;
-    qunsetenv("KV744_LOGON_USER");
-    qunsetenv("KV744_LOGON_PASSWORD");
+    const kvtest::ScopedEnv sinUsuario("KV744_LOGON_USER", QByteArray());
+    const kvtest::ScopedEnv sinClave("KV744_LOGON_PASSWORD", QByteArray());
     EXPECT_TRUE(db::LoadLogon(dir.path()).isEmpty());
 
     ASSERT_TRUE(db::WriteLogonFile(dir.path(), QStringLiteral("modulo01"), QStringLiteral("p=w;x#1")));
@@ -89,13 +89,11 @@ TEST(Logon, FileAndEnvironment)
     EXPECT_FALSE(db::WriteLogonFile(dir.path(), QStringLiteral("u"), QStringLiteral(" padded ")));
     EXPECT_FALSE(db::WriteLogonFile(dir.path(), QString(), QStringLiteral("x")));
 
-    qputenv("KV744_LOGON_USER", "envuser");
-    qputenv("KV744_LOGON_PASSWORD", "envpw");
+    const kvtest::ScopedEnv usuarioEntorno("KV744_LOGON_USER", "envuser");
+    const kvtest::ScopedEnv claveEntorno("KV744_LOGON_PASSWORD", "envpw");
     l = db::LoadLogon(dir.path());
     EXPECT_EQ(l.user, QStringLiteral("envuser"));
     EXPECT_EQ(l.password, QStringLiteral("envpw"));
-    qunsetenv("KV744_LOGON_USER");
-    qunsetenv("KV744_LOGON_PASSWORD");
 }
 
 TEST(Logon, FileWrittenOverALinkNeverThroughIt)

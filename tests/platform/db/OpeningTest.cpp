@@ -116,10 +116,11 @@ TEST_F(OpeningTest, PasswordsKeptWithASlowKeyDerivation)
     EXPECT_FALSE(hash.contains(QString::fromLatin1(kPassword)));
 
     // Without the test setting the library's interactive cost is used.
-    qunsetenv("KV744_PASSWORD_COST");
     const QString wg2 = dir.filePath(QStringLiteral("full.mdw"));
-    ASSERT_TRUE(db::Database::createWorkgroup(wg2, QStringLiteral("ana"), QStringLiteral("Clave 1")).ok());
-    qputenv("KV744_PASSWORD_COST", "minimum");
+    {
+        const kvtest::ScopedEnv interactive("KV744_PASSWORD_COST", QByteArray());
+        ASSERT_TRUE(db::Database::createWorkgroup(wg2, QStringLiteral("ana"), QStringLiteral("Clave 1")).ok());
+    }
     EXPECT_TRUE(ReadAll(wg2).contains("$argon2id$v=19$m=65536,t=2,p=1$"));
     DbError e;
     EXPECT_TRUE(db::Database::open(dbPath, wg2, QStringLiteral("ANA"), QStringLiteral("Clave 1"), &e));

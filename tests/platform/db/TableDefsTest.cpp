@@ -134,6 +134,36 @@ TEST_F(TableDefsTest, ZeroLengthPermissionChangesOnATableWithRows)
     EXPECT_NE(defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("num"), true).number, 0);
 }
 
+// A file made by an earlier version refuses "" with a trigger pair per field: the refusal is read
+// from them, kept when the rules are installed again, and the old triggers go.
+TEST_F(TableDefsTest, PerFieldZeroLengthTriggersOfEarlierFilesAreKeptAsOneRuleSet)
+{
+    db::TableDef t{QStringLiteral("F0724EXTRANJ"),
+                   {{QStringLiteral("ind_pais"), FieldType::Text, 4}, {QStringLiteral("des_emp"), FieldType::Text, 40}},
+                   {},
+                   {}};
+    ASSERT_TRUE(defs().createTable(t).ok());
+    ASSERT_TRUE(defs().setAllowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("ind_pais"), true).ok());
+    ASSERT_TRUE(defs().setAllowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("des_emp"), true).ok());
+    // The earlier form of a refusal of ind_pais.
+    exec(QStringLiteral("CREATE TRIGGER \"jetzl:F0724EXTRANJ:ind_pais:ins\" BEFORE INSERT ON F0724EXTRANJ "
+                        "WHEN typeof(NEW.ind_pais) = 'text' AND length(NEW.ind_pais) = 0 "
+                        "BEGIN SELECT RAISE(ABORT, 'JET3315:F0724EXTRANJ.ind_pais'); END"));
+    exec(QStringLiteral("CREATE TRIGGER \"jetzl:F0724EXTRANJ:ind_pais:upd\" BEFORE UPDATE OF ind_pais ON F0724EXTRANJ "
+                        "WHEN typeof(NEW.ind_pais) = 'text' AND length(NEW.ind_pais) = 0 "
+                        "BEGIN SELECT RAISE(ABORT, 'JET3315:F0724EXTRANJ.ind_pais'); END"));
+    EXPECT_FALSE(defs().allowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("ind_pais")));
+    EXPECT_TRUE(defs().allowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("des_emp")));
+
+    ASSERT_TRUE(defs().applyRules(QStringLiteral("F0724EXTRANJ")).ok());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'jetzl:%:ins'")).toInt(), 0);
+    EXPECT_FALSE(defs().allowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("ind_pais")));
+    EXPECT_TRUE(defs().allowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("des_emp")));
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES ('', 'x')")).number, jet::ZeroLengthRefused);
+    exec(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES ('9589', '')"));
+    EXPECT_EQ(db->execute(QStringLiteral("UPDATE F0724EXTRANJ SET ind_pais = ''")).number, jet::ZeroLengthRefused);
+}
+
 TEST_F(TableDefsTest, RawCreateThenAlterAddsTheKey)
 {
     // The installer's own statements: bracketed names, Jet types, then the key.

@@ -2,51 +2,46 @@
 
 #include "platform/db/Database.h"
 
+#include "support/Database.h"
+#include "support/Environment.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
-// Test helpers: a scratch folder with a database, its workgroup file and one account.
+// Test helpers: a scratch database of the shared test support (a folder of its own, the workgroup
+// file and one account) opened with a short busy timeout; the tables each test needs are its own,
+// since their shapes are what this layer is tested on.
 class DbFixture : public ::testing::Test {
 protected:
-    static constexpr const char* kUser = "tester01";
-    static constexpr const char* kPassword = "s3cr3t-pw";
+    static constexpr const char* kUser = kvtest::kUser;
+    static constexpr const char* kPassword = kvtest::kPassword;
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        dbPath = dir.filePath(QStringLiteral("host.db"));
-        wgPath = dir.filePath(QStringLiteral("KV000.MDW"));
+        ASSERT_TRUE(scratch);
+        // Opened again with the short timeout, which every connection opened from now on takes.
         db::Database::setDefaultBusyTimeout(200);
-        // Workgroup accounts made with the cheapest key derivation: the tests open the database many times.
-        qputenv("KV744_PASSWORD_COST", "minimum");
-        {
-            db::DbError e;
-            auto created = db::Database::create(dbPath, &e);
-            ASSERT_TRUE(created) << e.description.toStdString();
-        }
-        ASSERT_TRUE(db::Database::createWorkgroup(wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword)).ok());
+        scratch.close();
         db = openDb();
         ASSERT_TRUE(db);
     }
 
-    std::unique_ptr<db::Database> openDb(db::DbError* err = nullptr)
-    {
-        return db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword), err);
-    }
+    // Another connection to the database; without `err` a failure fails the test.
+    std::unique_ptr<db::Database> openDb(db::DbError* err = nullptr) { return scratch.openAnother(err); }
 
     // Runs a statement that must succeed.
-    void exec(const QString& sql, const QVariantList& params = {})
-    {
-        const db::DbError e = db->execute(sql, params);
-        ASSERT_TRUE(e.ok()) << sql.toStdString() << " -> " << e.number << " " << e.description.toStdString();
-    }
+    void exec(const QString& sql, const QVariantList& params = {}) { ASSERT_TRUE(kvtest::Exec(*db, sql, params)); }
 
-    QTemporaryDir dir;
-    QString dbPath;
-    QString wgPath;
+    // Workgroup accounts the tests make themselves take the cheapest key derivation too: the tests
+    // open the database many times.
+    kvtest::ScopedEnv cheapAccounts{"KV744_PASSWORD_COST", "minimum"};
+    kvtest::ScratchDatabase scratch{QStringLiteral("host.db"), false};
+    QTemporaryDir& dir = scratch.dir;
+    const QString& dbPath = scratch.path;
+    const QString& wgPath = scratch.workgroupPath;
     std::unique_ptr<db::Database> db;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/host/SingleInstanceLock.h"
 #include "XvfbServer.h"
 
+#include "support/Environment.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +96,90 @@ TEST(SingleInstanceLock, AnotherProcessIsRefusedWhileHeld)
     EXPECT_TRUE(lockInChildProcess(dir.path(), QStringLiteral("KV744")));
 }
 
+// Sets environment variables for as long as it lives (a null value unsets one).
+class Entorno {
+public:
+    explicit Entorno(std::initializer_list<std::pair<const char*, const char*>> valores)
+    {
+        for (const auto& [nombre, valor] : valores) {
+            guardados_.emplace_back(nombre, qgetenv(nombre), qEnvironmentVariableIsSet(nombre));
+            fija(nombre, valor);
+        }
+    }
+    ~Entorno()
+    {
+        for (const auto& [nombre, valor, habia] : guardados_)
+            fija(nombre, habia ? valor.constData() : nullptr);
+    }
+    static void fija(const char* nombre, const char* valor)
+    {
+        if (valor)
+            qputenv(nombre, valor);
+        else
+            qunsetenv(nombre);
+    }
+
+private:
+    std::vector<std::tuple<const char*, QByteArray, bool>> guardados_;
+};
+
+TEST(SingleInstanceLock, ScopedToTheSessionAndDisplay)
+{
+    QTemporaryDir dir;
+    const QString kv = QStringLiteral("KV744");
+    Entorno entorno{{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", nullptr}, {"XDG_SESSION_ID", "3"}};
+    host::SingleInstanceLock primero(dir.path());
+    ASSERT_TRUE(primero.tryLock(kv));
+    struct Caso {
+        const char *display, *wayland, *sesion;
+        bool libre;
+    };
+    const Caso casos[] = {
+        {":1", nullptr, "3", false},  // the same display and session
+        {":1.0", nullptr, "3", false}, // the same display, its screen named
+        {":2", nullptr, "3", true},    // another display
+        {":1", nullptr, "4", true},    // another session
+        {nullptr, "wayland-0", "3", true},
+        {nullptr, nullptr, nullptr, true},
+    };
+    for (const Caso& c : casos) {
+        Entorno otro{{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"XDG_SESSION_ID", c.sesion}};
+        host::SingleInstanceLock segundo(dir.path());
+        EXPECT_EQ(segundo.tryLock(kv), c.libre) << (c.display ? c.display : "-") << ' ' << (c.wayland ? c.wayland : "-")
+                                                << ' ' << (c.sesion ? c.sesion : "-");
+    }
+    EXPECT_TRUE(QFileInfo(primero.lockFilePath()).fileName().startsWith(QStringLiteral("KV744-%1-").arg(getuid())));
+}
+
+// A program killed while it holds the lock leaves its file behind: the next start takes it over.
+TEST(SingleInstanceLock, LockOfAKilledProgramIsTakenOver)
+{
+    QTemporaryDir dir;
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        host::SingleInstanceLock lock(dir.path());
+        const char listo = lock.tryLock(QStringLiteral("KV744")) ? '1' : '0';
+        [[maybe_unused]] const auto escrito = ::write(tubo[1], &listo, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(tubo[1]);
+    char listo = 0;
+    ASSERT_EQ(::read(tubo[0], &listo, 1), 1);
+    ::close(tubo[0]);
+    EXPECT_EQ(listo, '1');
+    host::SingleInstanceLock lock(dir.path());
+    EXPECT_FALSE(lock.tryLock(QStringLiteral("KV744"))) << "held by a live program";
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(QFileInfo::exists(host::SingleInstanceLock::lockFilePathFor(QStringLiteral("KV744"), dir.path())));
+    EXPECT_TRUE(lock.tryLock(QStringLiteral("KV744")));
+}
+
 TEST(SingleInstanceLock, NameNeverLeavesTheFolder)
 {
     QTemporaryDir dir;
@@ -125,12 +212,9 @@ TEST(X11HostWindowProbe, NoDisplayMeansNoHostWindow)
     host::X11HostWindowProbe unreachable(QStringLiteral(":4987"));
     EXPECT_FALSE(unreachable.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
 
-    const QByteArray saved = qgetenv("DISPLAY");
-    qunsetenv("DISPLAY");
+    const kvtest::ScopedEnv noDisplay("DISPLAY", QByteArray());
     host::X11HostWindowProbe fromEnvironment;
     EXPECT_FALSE(fromEnvironment.visibleTopLevelWindowTitled(QStringLiteral("Velquora")));
-    if (!saved.isNull())
-        qputenv("DISPLAY", saved);
 }
 
 class X11ProbeTest : public ::testing::Test {

@@ -2,6 +2,9 @@
 
 #include "platform/ini/Profile.h"
 
+#include "support/Database.h"
+#include "support/Environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,24 +20,24 @@ QByteArray Lee(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// KV000.INI in a folder of its own, a host folder with its workgroup file, logon and database.
+// KV000.INI in a folder of its own and the logon beside it; the host folder is a scratch database's
+// (KV000.db and its workgroup file KV000.MDW), closed for the code under test to open.
 struct Host {
+    kvtest::ScopedEnv sinUsuario{"KV744_LOGON_USER", QByteArray()};
+    kvtest::ScopedEnv sinClave{"KV744_LOGON_PASSWORD", QByteArray()};
+    kvtest::ScratchDatabase base;
     QTemporaryDir windir;
-    QTemporaryDir carpeta;
     QString ini;
     QString sys;
 
     Host()
     {
-        qunsetenv("KV744_LOGON_USER");
-        qunsetenv("KV744_LOGON_PASSWORD");
+        base.close();
         ini = windir.filePath(QStringLiteral("KV000.INI"));
-        sys = carpeta.path() + QLatin1Char('/');
+        sys = base.dir.path() + QLatin1Char('/');
         for (const auto& [k, v] : {std::pair<QString, QString>{"SysPath", "  " + sys + " "}, {"DBPath", sys}, {"DBName", "KV000.db"}, {"SysUser", "ADMIN"}})
             EXPECT_TRUE(ini::WriteProfileString(ini, "Options", k, v));
-        EXPECT_TRUE(db::Database::createWorkgroup(sys + "KV000.MDW", "usuario1", "clave001").ok());
-        EXPECT_TRUE(db::WriteLogonFile(windir.path(), "usuario1", "clave001"));
-        EXPECT_TRUE(db::Database::create(sys + "KV000.db"));
+        EXPECT_TRUE(db::WriteLogonFile(windir.path(), QLatin1String(kvtest::kUser), QLatin1String(kvtest::kPassword)));
     }
 };
 
@@ -67,10 +70,9 @@ TEST(HostConfig, OptionsAreReadTrimmed)
     EXPECT_EQ(o.sysMenu, "");
     EXPECT_EQ(QDir(o.IniFolder()), QDir(h.windir.path()));
 
-    qputenv("WINDIR", h.windir.path().toLocal8Bit());
+    const kvtest::ScopedEnv windir("WINDIR", h.windir.path().toLocal8Bit());
     EXPECT_EQ(hostcfg::IniPath(), h.ini);
     EXPECT_EQ(hostcfg::Options::Read().dbName, "KV000.db");
-    qunsetenv("WINDIR");
 }
 
 TEST(HostConfig, OptionIsWrittenOnlyWhenItChangesAndNoIniIsCreated)
@@ -121,7 +123,7 @@ TEST(HostConfig, ConnectOpensWithTheLogonBesideTheIni)
     }
     EXPECT_FALSE(QFileInfo::exists(h.sys + "falta.db"));
 
-    ASSERT_TRUE(db::WriteLogonFile(h.windir.path(), "usuario1", "otraclav"));
+    ASSERT_TRUE(db::WriteLogonFile(h.windir.path(), QLatin1String(kvtest::kUser), "otraclav"));
     c = hostcfg::Connect(h.ini, h.sys + "KV000.db", h.sys + "KV000.MDW");
     EXPECT_EQ(c.error.number, db::jet::BadLogon);
     EXPECT_FALSE(c.error.description.contains("otraclav"));

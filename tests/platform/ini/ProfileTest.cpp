@@ -1,5 +1,7 @@
 #include "platform/ini/Profile.h"
 
+#include "support/Environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,31 +120,20 @@ TEST_F(Profile, WriteRefusesTextThatWouldChangeTheFileStructure)
 
 TEST_F(Profile, LocateIniUsesWindirThenXdgConfigHome)
 {
-    const QByteArray savedWindir = qgetenv("WINDIR");
-    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray savedHome = qgetenv("HOME");
-
-    qputenv("WINDIR", dir.path().toUtf8());
-    EXPECT_EQ(LocateIni("KV000.INI"), dir.filePath("KV000.INI"));
-    writeAll(dir.filePath("kv000.ini"), "[Options]\n");
-    EXPECT_EQ(LocateIni("KV000.INI"), dir.filePath("kv000.ini")); // differing only in case
-
-    qunsetenv("WINDIR");
-    qputenv("XDG_CONFIG_HOME", "/xdg/config");
-    EXPECT_EQ(LocateIni("KV000.INI"), "/xdg/config/KV000.INI");
-    qunsetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", "/home/someone");
+    {
+        const kvtest::ScopedEnv windir("WINDIR", dir.path().toUtf8());
+        EXPECT_EQ(LocateIni("KV000.INI"), dir.filePath("KV000.INI"));
+        writeAll(dir.filePath("kv000.ini"), "[Options]\n");
+        EXPECT_EQ(LocateIni("KV000.INI"), dir.filePath("kv000.ini")); // differing only in case
+    }
+    const kvtest::ScopedEnv sinWindir("WINDIR", QByteArray());
+    {
+        const kvtest::ScopedEnv xdg("XDG_CONFIG_HOME", "/xdg/config");
+        EXPECT_EQ(LocateIni("KV000.INI"), "/xdg/config/KV000.INI");
+    }
+    const kvtest::ScopedEnv sinXdg("XDG_CONFIG_HOME", QByteArray());
+    const kvtest::ScopedEnv home("HOME", "/home/someone");
     EXPECT_EQ(LocateIni("KV000.INI"), "/home/someone/.config/KV000.INI");
-
-    auto restore = [](const char* name, const QByteArray& v) {
-        if (v.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, v);
-    };
-    restore("WINDIR", savedWindir);
-    restore("XDG_CONFIG_HOME", savedXdg);
-    restore("HOME", savedHome);
 }
 
 namespace {

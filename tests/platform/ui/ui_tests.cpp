@@ -483,10 +483,3 @@ TEST(QtMessageService, BoxIsCentredOnItsOwnerEvenWhenNoWindowIsActive)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

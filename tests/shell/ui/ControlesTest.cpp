@@ -1,4 +1,4 @@
-#include "HostFixture.h"
+#include "../EntornoHost.h"
 
 #include "shell/ui/BarradeEstadoXDV.h"
 #include "shell/ui/FormaDePagoXDV.h"
@@ -130,8 +130,8 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     EXPECT_EQ(parametros.currentIndex(), 0);
     EXPECT_EQ(pasados(), QList<int>{0});
     SeleccionaEnCombo(&parametros, QStringLiteral("77"), 12);
-    EXPECT_EQ(parametros.currentIndex(), 1); // no match: the last item stays selected
-    EXPECT_EQ(pasados(), (QList<int>{0, 1}));
+    EXPECT_EQ(parametros.currentIndex(), -1); // no match: nothing stands for the value
+    EXPECT_TRUE(pasados().isEmpty());
 
     QComboBox vacio;
     SeleccionaEnCombo(&vacio, QStringLiteral("01"), 2);

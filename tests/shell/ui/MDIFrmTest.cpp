@@ -1,4 +1,4 @@
-#include "HostFixture.h"
+#include "../EntornoHost.h"
 
 #include "shell/ui/BarradeEstadoXDV.h"
 #include "shell/ui/MDIFrm.h"
@@ -7,7 +7,9 @@
 #include "platform/ui/Units.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -154,13 +156,14 @@ TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
     };
     const std::nullopt_t _ = std::nullopt;
     const Fila filas[] = {
-        {"mnuNueva", 1, "Frm0728", 1, _, _, _, _, _},
-        {"mnuModificar", 2, "frmModFor", 2, false, false, _, false, _},
-        {"mnuEliminar", 3, "frmModFor", 3, false, false, _, false, _},
+        // A command that opens a declaration, or a list that opens one, sets the whole mode.
+        {"mnuNueva", 1, "Frm0728", 1, false, false, false, false, _},
+        {"mnuModificar", 2, "frmModFor", 2, false, false, false, false, _},
+        {"mnuEliminar", 3, "frmModFor", 3, false, false, false, false, _},
         {"mnuImprimir", 4, "frmImprimir", _, false, false, _, _, _},
-        {"mnuRegistrar", 7, "frmAbrirEnv", 2, true, _, _, false, _},
-        {"mnuEliminarE", 0, "frmModFor", 3, false, true, _, _, _},
-        {"Recuperar", 0, "frmAbrirEnv", 2, true, _, true, _, _},
+        {"mnuRegistrar", 7, "frmAbrirEnv", 2, true, false, false, false, _},
+        {"mnuEliminarE", 0, "frmModFor", 3, false, true, false, false, _},
+        {"Recuperar", 0, "frmAbrirEnv", 2, true, false, true, false, _},
         {"mnuImprimirE", 0, "frmImprimir", _, false, true, _, _, _},
         {"mnuPro", 0, "frmBancos", _, _, _, _, _, 1},
         {"mnuBancos", 0, "frmBancos", _, _, _, _, _, 2},
@@ -200,17 +203,28 @@ TEST_F(MainWindow, EachCommandSetsExactlyItsStateRow)
     EXPECT_EQ(terminado, 0);
 }
 
-TEST_F(MainWindow, CommandsWithoutTheirWindowOnlySetState)
+// A command whose window is not part of this version says so, and sets its state all the same.
+TEST_F(MainWindow, CommandsWithoutTheirWindowSayItIsNotAvailable)
 {
     for (const char* v : kVentanas)
         QuitaVentana(QString::fromLatin1(v));
     fijaEstado(estado, true);
-    ventana->Accion(QStringLiteral("mnuModificar"))->trigger();
+    const char* const comandos[] = {"mnuNueva", "mnuModificar", "mnuEliminar", "mnuImprimir", "mnuRegistrar",
+                                    "mnuEliminarE", "Recuperar", "mnuImprimirE", "mnuPro", "mnuBancos", "mnuUit", "mnuAcerca"};
+    for (const char* c : comandos) {
+        mensajes.shown.clear();
+        ventana->Accion(QString::fromLatin1(c))->trigger();
+        ASSERT_EQ(mensajes.shown.size(), 1) << c;
+        EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(kMensajeVentanaNoDisponible)) << c;
+        EXPECT_EQ(mensajes.shown[0].title, QString::fromUtf8(kTituloVentanaNoDisponible)) << c;
+        EXPECT_FALSE(QApplication::overrideCursor()) << c;
+    }
+    mensajes.shown.clear();
+    ventana->BotonToolbar(7)->trigger();
+    EXPECT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(estado.iOperacion, Operacion::Modifica);
-    EXPECT_FALSE(estado.bEnviada);
-    ventana->Accion(QStringLiteral("mnuNueva"))->trigger();
-    EXPECT_EQ(estado.iOperacion, Operacion::Nueva);
-    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(estado.bEnviada);
+    EXPECT_EQ(terminado, 0);
 }
 
 TEST_F(MainWindow, OrderNumberThenModifyOpensAWorkingDeclaration)
@@ -223,6 +237,31 @@ TEST_F(MainWindow, OrderNumberThenModifyOpensAWorkingDeclaration)
     EXPECT_TRUE(estado.bEnviada);
     ventana->mnuModificar_Click();
     EXPECT_FALSE(enviadaAlAbrir);
+}
+
+TEST_F(MainWindow, NewAfterTheSentListsOpensAnEditableNewDeclaration)
+{
+    // The sent lists leave their mode behind when they are closed other than by Salir (the window
+    // manager's close, a declaration opened from them); Nueva starts afresh all the same.
+    RegistraVentana(QStringLiteral("frmAbrirEnv"), [](EstadoAplicacion& e) { e.bOrdenModificado = true; });
+    std::optional<Estado> visto;
+    RegistraVentana(QStringLiteral("Frm0728"), [&](EstadoAplicacion& e) { visto = estadoActual(e); });
+    for (const char* comando : {"mnuRegistrar", "Recuperar"}) {
+        for (int via = 0; via < 2; ++via) {
+            visto.reset();
+            ventana->Accion(QString::fromLatin1(comando))->trigger();
+            if (via == 0)
+                ventana->Accion(QStringLiteral("mnuNueva"))->trigger();
+            else
+                ventana->BotonToolbar(1)->trigger();
+            ASSERT_TRUE(visto.has_value()) << comando;
+            EXPECT_EQ(visto->iOperacion, int(Operacion::Nueva)) << comando;
+            EXPECT_FALSE(visto->bEnviada) << comando;
+            EXPECT_FALSE(visto->bListaEnviadas) << comando;
+            EXPECT_FALSE(visto->bRecuperar) << comando;
+            EXPECT_FALSE(visto->bOrdenModificado) << comando;
+        }
+    }
 }
 
 TEST_F(MainWindow, SalirClosesTheDatabaseAndEnds)
@@ -240,12 +279,39 @@ TEST_F(MainWindow, SalirClosesTheDatabaseAndEnds)
     EXPECT_EQ(terminado, 2);
 }
 
+// Without the help file, F1, the help button and Ayuda > Contenido say that the help is not installed.
+TEST_F(MainWindow, HelpWithoutItsFileSaysItIsNotInstalled)
+{
+    ASSERT_TRUE(ventana->Carga());
+    ASSERT_FALSE(QFileInfo::exists(ventana->ArchivoAyuda()));
+    const QString texto = QString::fromUtf8(kMensajeAyudaNoInstalada).arg(ventana->ArchivoAyuda());
+    EXPECT_TRUE(texto.contains(QStringLiteral("no está instalada")));
+    std::function<void()> pedidos[] = {
+        [&] { ventana->Toolbar1_ButtonClick(10); },
+        [&] { ventana->BotonToolbar(10)->trigger(); },
+        [&] { ventana->Accion(QStringLiteral("mnuContenido"))->trigger(); },
+        [&] {
+            ventana->setFocus();
+            QTest::keyClick(ventana.get(), Qt::Key_F1);
+        },
+    };
+    int i = 0;
+    for (const auto& pide : pedidos) {
+        mensajes.shown.clear();
+        pide();
+        ASSERT_EQ(mensajes.shown.size(), 1) << i;
+        EXPECT_EQ(mensajes.shown[0].text, texto) << i;
+        EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Ayuda")) << i;
+        ++i;
+    }
+    EXPECT_EQ(ventana->UltimoContextoAyuda(), 1039);
+    EXPECT_TRUE(abiertos.isEmpty());
+}
+
 TEST_F(MainWindow, HelpOpensTheModuleHelpFileWhenItExists)
 {
     ASSERT_TRUE(ventana->Carga());
     EXPECT_EQ(ventana->ArchivoAyuda(), estado.sSysPath + QStringLiteral("0744/KV744"));
-    ventana->Toolbar1_ButtonClick(10);
-    EXPECT_TRUE(abiertos.isEmpty());
     ASSERT_TRUE(QDir().mkpath(estado.sSysPath + QStringLiteral("0744")));
     QFile ayuda(ventana->ArchivoAyuda());
     ASSERT_TRUE(ayuda.open(QIODevice::WriteOnly));
@@ -264,6 +330,7 @@ TEST_F(MainWindow, HelpOpensTheModuleHelpFileWhenItExists)
         ventana->Toolbar1_ButtonClick(i);
     EXPECT_EQ(abiertos.size(), 1);
     EXPECT_EQ(terminado, 0);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
 TEST_F(MainWindow, PCuadraPutsTheWindowBack)
@@ -278,7 +345,7 @@ TEST_F(MainWindow, PCuadraPutsTheWindowBack)
 
 TEST_F(MainWindow, DatabaseFailureEndsTheLoad)
 {
-    ASSERT_TRUE(QFile::remove(host.filePath(QStringLiteral("KV000.db"))));
+    ASSERT_TRUE(QFile::remove(host.dbPath));
     EXPECT_FALSE(ventana->Carga());
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));

@@ -1,4 +1,4 @@
-#include "HostFixture.h"
+#include "../EntornoHost.h"
 
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Main.h"
@@ -85,7 +85,7 @@ TEST_F(Arranque, SecondInstanceEndsAloneWithItsMessage)
 TEST_F(Arranque, DatabaseFailureEndsTheProgram)
 {
     sonda.addWindow(QStringLiteral("Velquora"));
-    ASSERT_TRUE(QFile::remove(host.filePath(QStringLiteral("KV000.MDW"))));
+    ASSERT_TRUE(QFile::remove(host.workgroupPath));
     host::SingleInstanceLock bloqueo(bloqueos.path());
     principal.reset(Main(estado, sonda, bloqueo));
     EXPECT_FALSE(principal);

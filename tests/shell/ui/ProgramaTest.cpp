@@ -1,6 +1,8 @@
 // The real KV744 beside the host stand-in, on a virtual X server.
 #include "platform/host/HostWindowProbe.h"
 
+#include "support/Host.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -81,16 +83,11 @@ protected:
         entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("DISPLAY"), pantalla);
         entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        entorno.insert(QStringLiteral("WINDIR"), windir.path());
+        ASSERT_TRUE(host.ok);
+        entorno.insert(QStringLiteral("WINDIR"), host.windir);
         entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         entorno.remove(QStringLiteral("KV744_LOGON_USER"));
         entorno.remove(QStringLiteral("KV744_LOGON_PASSWORD"));
-
-        QProcess init;
-        init.setProcessEnvironment(entorno);
-        init.start(velquora, {QStringLiteral("init"), host.path()});
-        ASSERT_TRUE(init.waitForFinished(30000));
-        ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
     }
 
     void TearDown() override
@@ -126,7 +123,8 @@ protected:
     }
 
     QString kv744, velquora, pantalla;
-    QTemporaryDir windir, runtime, host;
+    QTemporaryDir runtime;
+    kvtest::HostFolder host{kvtest::HostFolder::Layout::Host};
     QProcessEnvironment entorno;
     QProcess servidor, anfitrion, programa, segundo;
 };

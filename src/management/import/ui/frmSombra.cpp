@@ -3,6 +3,7 @@
 #include "shell/ComponenteUtilitario.h"
 
 #include "platform/runtime/MessageService.h"
+#include "platform/ui/Units.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,6 +62,7 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
     setWindowTitle(TituloImporta());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
+    ui::setHelpId(this, 1049);
     nombreEsperado_ = entorno.util ? NombreArchivoEsperado(*entorno.util, entorno.sRucDeclarante) : QStringLiteral(".zip");
 
     auto* raiz = new QVBoxLayout(this);
@@ -132,6 +134,10 @@ bool frmSombra::CambiaCarpeta(const QString& ruta)
     if (!fi.isReadable())
         return false;
     carpeta_ = QDir::cleanPath(fi.absoluteFilePath());
+    // The volume list shows the folder's volume.
+    const int volumen = DrvLst->findText(QStorageInfo(carpeta_).rootPath());
+    if (volumen >= 0)
+        DrvLst->setCurrentIndex(volumen);
     llenaListas();
     return true;
 }
@@ -208,7 +214,9 @@ void frmSombra::CmdGrabar_Click()
     pbar1->setValue(2);
     lblbar1->setText(QStringLiteral("Verificando archivos descomprimidos"));
     const QString sTipo = MascaraTipos(declaracion_.Concepto(1), declaracion_.Concepto(2), declaracion_.Concepto(3));
+    importando_ = true;
     const ResultadoImporta r = importa_->Transferencia(miembros, sTipo);
+    importando_ = false;
     QApplication::restoreOverrideCursor();
     if (r.importado) {
         mensaje(r.mensaje, windowTitle(), rt::MsgIcon::Information);
@@ -221,6 +229,12 @@ void frmSombra::CmdGrabar_Click()
     }
     lblbar1->clear();
     Frame3->setTitle(QString());
+}
+
+void frmSombra::reject()
+{
+    if (!importando_)
+        CmdCancelar_Click();
 }
 
 void frmSombra::CmdCancelar_Click()

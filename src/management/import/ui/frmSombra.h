@@ -58,6 +58,10 @@ public:
     QListWidget* DirList = nullptr;
     QListWidget* flListaFiles = nullptr;
 
+protected:
+    // Salir is the only way out: Escape and the window manager's close run it (not while loading).
+    void reject() override;
+
 private:
     void DrvLst_Change(int indice);
     void llenaListas();
@@ -68,4 +72,5 @@ private:
     QString nombreEsperado_;
     QString carpeta_;
     bool salido_ = false;
+    bool importando_ = false; // Aceptar is loading: the window cannot be left
 };

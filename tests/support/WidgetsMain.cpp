@@ -1,6 +1,9 @@
-#include <gtest/gtest.h>
+// The main of the test programs that need a QApplication: windows offscreen unless the environment
+// names a platform.
 
 #include <QApplication>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

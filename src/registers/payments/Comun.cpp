@@ -1,0 +1,159 @@
+#include "registers/payments/Comun.h"
+
+#include "registers/withholding/CampoMonto.h"
+#include "registers/withholding/EntradaRegistro.h"
+#include "registers/withholding/ListaRegistro.h"
+#include "registers/withholding/Registro.h"
+
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+const ComponenteUtilitario& util()
+{
+    static const ComponenteUtilitario u;
+    return u;
+}
+
+namespace montos {
+
+rt::Decimal Vale(const QString& texto)
+{
+    const QString t = rt::Trim(texto);
+    if (t.isEmpty())
+        return {};
+    return rt::Val(QuitaComas(t)).round(2).abs();
+}
+
+QString Almacenado(const QString& texto)
+{
+    if (rt::Trim(texto).isEmpty())
+        return QString();
+    return rt::Format(rt::Val(QuitaComas(rt::Trim(texto))), QStringLiteral("#########0.00"));
+}
+
+QString Mostrado(const QVariant& celda)
+{
+    const QString t = rt::Trim(celda.toString());
+    if (!rt::IsNumeric(t) || rt::Val(t).isNegative())
+        return QString();
+    return rt::Format(rt::Val(t), QStringLiteral("#,###,###,##0.00"));
+}
+
+bool DentroDeLimite(const QString& texto)
+{
+    QString plano = FormatoMonto(texto);
+    int decimales = 2;
+    return ValidaDigitos(plano, 10, decimales, QString());
+}
+
+} // namespace montos
+
+namespace caja_monto {
+
+void Entra(ModeloVentana& v, const QString& campo)
+{
+    v.setMaxLength(campo, 13);
+    v.setTexto(campo, campo_monto::AlEntrar(v.texto(campo)));
+}
+
+void Sale(ModeloVentana& v, const QString& campo)
+{
+    v.setMaxLength(campo, 16);
+    v.setTexto(campo, campo_monto::AlSalir(v.texto(campo)));
+}
+
+bool Cambia(ModeloVentana& v, const QString& campo)
+{
+    QString t = v.texto(campo);
+    if (!campo_monto::AlCambiar(t))
+        return false;
+    v.setTexto(campo, t);
+    return true;
+}
+
+int Tecla(const ModeloVentana& v, const QString& campo, int tecla, const QString& seleccion, bool* siguiente)
+{
+    const int r = campo_monto::Tecla(v.texto(campo), seleccion, tecla, true, siguiente);
+    return tecla == 13 ? 0 : r;
+}
+
+} // namespace caja_monto
+
+QVariantMap FilaActual(const ListaRegistro& lista)
+{
+    QVariantMap fila;
+    for (const QString& campo : lista.campos())
+        fila.insert(campo.toLower(), lista.valorActual(campo));
+    return fila;
+}
+
+void MuestraCodigoNumerico(ModeloVentana& v, const QString& combo, qint64 codigo, int largo)
+{
+    ModeloVentana::Control& k = v.c(combo);
+    for (int i = 0; i < k.items.size(); ++i) {
+        const QString parte = rt::Trim(rt::Left(k.items.at(i), largo));
+        if (!parte.isEmpty() && rt::IsNumeric(parte) && rt::Val(parte) == rt::Decimal(codigo)) {
+            k.indice = i;
+            return;
+        }
+    }
+    k.items << QString::number(codigo);
+    k.indice = int(k.items.size()) - 1;
+}
+
+void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString& codigo, int largo)
+{
+    if (v.seleccionaEnCombo(combo, codigo, largo) >= 0)
+        return;
+    ModeloVentana::Control& k = v.c(combo);
+    k.items << rt::Trim(codigo);
+    k.indice = int(k.items.size()) - 1;
+}
+
+void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir)
+{
+    e.foco.clear();
+    if (indice == 0)
+        e.Aceptar();
+    else if (indice == 1 && preguntaAlSalir)
+        CierraConPregunta(e);
+    else if (indice == 1)
+        e.cerrada = true;
+}
+
+bool Rechaza(ModeloVentana& v, const QString& mensaje, const QString& campo)
+{
+    MensajeError(mensaje, v.titulo);
+    if (!campo.isEmpty())
+        v.pideFoco(campo);
+    return false;
+}
+
+bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo)
+{
+    rt::MsgBox(DescripcionError(estado, codigo), rt::MsgButtons::Ok, rt::MsgIcon::Critical, v.titulo);
+    v.pideFoco(campo);
+    return false;
+}
+
+QString PeriodoVacio(const QString& anio)
+{
+    return QStringLiteral("__/") + anio;
+}
+
+bool CierraConPregunta(EntradaRegistro& e)
+{
+    if (!e.contexto().bEnviada && e.bModificado) {
+        const rt::MsgAnswer r = rt::MsgBox(textos::kModificada, rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question, textos::kConfirmaSalir);
+        if (r == rt::MsgAnswer::Cancel)
+            return false;
+        if (r == rt::MsgAnswer::Yes && !e.Aceptar() && !e.cerrada)
+            return false;
+    }
+    e.cerrada = true;
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// What the payment, credit and other detail registers share beyond the register pattern: the
+// utility component, amount texts of the entry windows, the period, date and order-number checks of
+// the payment entries, and a combo that shows a stored code no longer offered.
+
+#include "registers/withholding/ContextoRegistro.h"
+#include "registers/withholding/ModeloVentana.h"
+
+#include "platform/runtime/Decimal.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class ComponenteUtilitario;
+class EntradaRegistro;
+class EstadoAplicacion;
+class ListaRegistro;
+
+const ComponenteUtilitario& util();
+
+namespace montos {
+// The value of an amount box: 0 when empty, else the absolute value with two decimals.
+rt::Decimal Vale(const QString& texto);
+// An amount as stored: "" for an empty box, else "#########0.00".
+QString Almacenado(const QString& texto);
+// A stored amount shown in an entry box ("#,###,###,##0.00"); "" when it is no number or negative.
+QString Mostrado(const QVariant& celda);
+// The digit limit of an amount box (10 integer, 2 decimal digits); shows its own message.
+bool DentroDeLimite(const QString& texto);
+} // namespace montos
+
+// The single amount box of the entry windows (typing limit 13 while in it, 16 after; see CampoMonto).
+namespace caja_monto {
+void Entra(ModeloVentana& v, const QString& campo);
+void Sale(ModeloVentana& v, const QString& campo);
+// A text that is no number becomes "0."; true when it was replaced.
+bool Cambia(ModeloVentana& v, const QString& campo);
+// Enter moves on when the digit limit holds and the value is not 0.
+int Tecla(const ModeloVentana& v, const QString& campo, int tecla, const QString& seleccion, bool* siguiente);
+} // namespace caja_monto
+
+// The current row of a list by lower-case field name (the row an entry opened for "MODIFICA" edits).
+QVariantMap FilaActual(const ListaRegistro& lista);
+
+// Selects the item whose number formed by its first `largo` characters equals the stored number,
+// or shows the stored code as in MuestraCodigoEnCombo.
+void MuestraCodigoNumerico(ModeloVentana& v, const QString& combo, qint64 codigo, int largo);
+
+// Selects the item whose first `largo` characters, trimmed, equal the stored code. When no item
+// does (an imported row, a code dropped from the list), the code is added as one more item and
+// selected, so that the row shows what it stores.
+void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString& codigo, int largo);
+
+// Closing an entry window that asks first: with unsaved changes (and no sent declaration) "La
+// información ha sido modificada. ¿Desea guardar los cambios?"; Yes saves (a row its checks refuse
+// keeps the window open with what was typed), No discards, Cancel stays. True when it closes.
+bool CierraConPregunta(EntradaRegistro& e);
+
+// The two buttons of an entry window: 0 Aceptar, 1 Salir (through the closing question in the
+// windows that ask one).
+void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir);
+
+// A refused check: the message (critical icon, the window's caption as title) and the focus on the
+// field, when one is named. Returns false, the check's result.
+bool Rechaza(ModeloVentana& v, const QString& mensaje, const QString& campo = {});
+// A refused document: the host's text of that error code in a critical box, the focus on the field.
+bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo);
+
+// The year of the checks and of the period masks.
+QString PeriodoVacio(const QString& anio);
+inline const QString kFechaVacia = QStringLiteral("__/__/____");

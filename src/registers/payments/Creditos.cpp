@@ -1,0 +1,456 @@
+#include "registers/payments/Creditos.h"
+
+#include "registers/withholding/Registro.h"
+
+#include "shell/AppState.h"
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+using rt::Trim;
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+const QString kPais = QStringLiteral("cboPais");
+const QString kSaldo = QStringLiteral("TxtMtoSaldo");
+const QString kNorma = QStringLiteral("cboNorma");
+const QString kNumero = QStringLiteral("txtnumero");
+const QString kMonto = QStringLiteral("TxtMtoRetenido");
+const QString kRuc = QStringLiteral("TxtNumRUC");
+const QString kNombre = QStringLiteral("txtNombre(3)");
+
+// The box total written by Salir in the plain box format.
+void escribeTotalSimple(ListaRegistro& l, const QString& etiqueta)
+{
+    l.contexto().escribeCasilla(l.casilla(), etiqueta.isEmpty() ? QString() : rt::Format(l.total(), QStringLiteral("###,###,###,###")));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+DescripcionLista DescripcionFext()
+{
+    DescripcionLista d;
+    d.titulo = u8("Casilla 122 - Crédito por Impuesto a la Renta de Fuente Extranjera");
+    d.tabla = QString::fromLatin1(kTablaFext);
+    d.seleccion = QStringLiteral("casilla, cod_pais, mto_retenido");
+    d.porCasilla = false;
+    d.campoSuma = QStringLiteral("mto_retenido");
+    d.claveBorrado = {QStringLiteral("cod_pais")};
+    return d;
+}
+
+TextosNorma TextosDeNorma(const QString& sCasilla)
+{
+    const QString conDev = u8("Otros Créditos con derecho a devolución");
+    const QString sinDev = u8("Otros Créditos sin derecho a devolución");
+    if (sCasilla == QLatin1String("132") || sCasilla == QLatin1String("157"))
+        return {QStringLiteral("Casilla %1 - ").arg(sCasilla) + conDev + QLatin1Char(' '), conDev + QLatin1Char(' '),
+                QStringLiteral("Detalle de la Casilla %1 - ").arg(sCasilla) + conDev, 1042};
+    if (sCasilla == QLatin1String("386"))
+        return {QStringLiteral("Casilla - Otras rentas exoneradas "), QStringLiteral("Otras rentas exoneradas "),
+                QStringLiteral("Detalle de la Casilla de Otras Rentas Exoneradas"), 1059};
+    if (sCasilla == QLatin1String("540"))
+        return {QStringLiteral("Casilla - Otras rentas inafectas "), QStringLiteral("Otras rentas inafectas "),
+                QStringLiteral("Detalle de la Casilla de Otras Rentas Inafectas"), 1059};
+    if (sCasilla == QLatin1String("124") || sCasilla == QLatin1String("154"))
+        return {QStringLiteral("Casilla %1 - ").arg(sCasilla) + sinDev, sinDev, QStringLiteral("Detalle de la Casilla %1 - ").arg(sCasilla) + sinDev,
+                1042};
+    return {};
+}
+
+DescripcionLista DescripcionNorma(const QString& sCasilla, std::function<void(const QString&)> escribeInafectas)
+{
+    DescripcionLista d;
+    d.titulo = TextosDeNorma(sCasilla).lista;
+    d.tabla = QString::fromLatin1(kTablaNormas);
+    d.seleccion = QStringLiteral("casilla, tip_nor, num_nor, anno_nor, art_nor, mto_retenido");
+    d.campoSuma = QStringLiteral("mto_retenido");
+    d.claveBorrado = {QStringLiteral("tip_nor"), QStringLiteral("num_nor"), QStringLiteral("anno_nor"), QStringLiteral("art_nor")};
+    d.escribeTotal = [sCasilla, escribeInafectas](ListaRegistro& l, const QString& etiqueta) {
+        escribeTotalSimple(l, etiqueta);
+        if (sCasilla == QLatin1String("540") && escribeInafectas)
+            escribeInafectas(etiqueta.isEmpty() ? QString() : rt::Format(l.total(), QStringLiteral("###,###,###,###")));
+    };
+    return d;
+}
+
+DescripcionLista DescripcionAmazonia()
+{
+    DescripcionLista d;
+    d.titulo = u8("Casilla  117- Promoción de la Inversión en la Amazonía - Ley 27037");
+    d.tabla = QString::fromLatin1(kTablaAmazonia);
+    d.seleccion = QStringLiteral(
+        "casilla, tip_doc_ret, num_doc_ret, des_razon, des_ape_pat, des_ape_mat, des_nombres, mto_total, "
+        "ifnull(des_razon,'') || ifnull(des_ape_pat,'') || ' ' || ifnull(des_ape_mat,'') || ' ' || ifnull(des_nombres,'') AS describe");
+    d.campoSuma = QStringLiteral("mto_total");
+    d.claveBorrado = {QStringLiteral("tip_doc_ret"), QStringLiteral("num_doc_ret")};
+    d.formatoLongitud = QStringLiteral("###########0");
+    d.formatoCasilla = QStringLiteral("(###,###,###,###)");
+    return d;
+}
+
+QMap<QString, QString> DescripcionesParametro(db::Database& base, const QString& sNumParm)
+{
+    QMap<QString, QString> r;
+    auto rs = base.openRecordset(QStringLiteral("SELECT Argumento, mid(Funcion,1,20) FROM PARAM WHERE Numero=? ORDER BY val(Argumento)"),
+                                 {sNumParm});
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        r.insert(rt::Val(rs->Fields(0).toString()).toString(), rs->Fields(1).toString());
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared entry
+
+EntradaCredito::EntradaCredito(ListaRegistro& lista, bool nuevo) : EntradaRegistro(lista.contexto(), nuevo), lista_(lista)
+{
+    if (!nuevo)
+        fila_ = FilaActual(lista);
+}
+
+void EntradaCredito::Monto_GotFocus(const QString& campo)
+{
+    caja_monto::Entra(*this, campo);
+}
+
+void EntradaCredito::Monto_LostFocus(const QString& campo)
+{
+    caja_monto::Sale(*this, campo);
+}
+
+bool EntradaCredito::Monto_Change(const QString& campo)
+{
+    // Typing an amount is a change the closing question asks about.
+    bModificado = true;
+    return caja_monto::Cambia(*this, campo);
+}
+
+int EntradaCredito::Monto_KeyPress(const QString& campo, int tecla, const QString& seleccion, bool* siguiente)
+{
+    return caja_monto::Tecla(*this, campo, tecla, seleccion, siguiente);
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmFextdet
+
+EntradaFext::EntradaFext(ListaRegistro& lista, bool nuevo) : EntradaCredito(lista, nuevo)
+{
+    titulo = u8("Casilla 122 - Detalle de Crédito por Impuesto a la Renta de Fuente Extranjera ");
+    setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle del Impuesto a la Renta de fuente extranjera"));
+    setTexto(QStringLiteral("Frame2"), u8("País"));
+    setTexto(QStringLiteral("Label1"), u8("Código :"));
+    setTexto(QStringLiteral("Label2"), u8("Descripción :"));
+    setTexto(QStringLiteral("Label3"), QStringLiteral("Monto del Impuesto:"));
+    setTexto(QStringLiteral("CmdExtranjero(0)"), QStringLiteral("&Aceptar"));
+    setTexto(QStringLiteral("CmdExtranjero(1)"), QStringLiteral("&Salir"));
+    setMaxLength(kSaldo, 12);
+    c(QStringLiteral("lblPais"));
+}
+
+void EntradaFext::Form_Load()
+{
+    ayuda = 1042;
+    CargaComboSinPeru();
+    cargaEntrada();
+}
+
+void EntradaFext::CargaComboSinPeru()
+{
+    QStringList items;
+    auto rs = contexto().base().openRecordset(
+        QStringLiteral("SELECT Argumento, mid(Funcion,1,60) AS Func FROM PARAM WHERE Numero=? ORDER BY 2"), {QStringLiteral("976")});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        const QString codigo = rs->Fields(0).toString();
+        if (Trim(codigo) == QLatin1String("9589"))
+            continue;
+        const QString func = rs->Fields(1).toString();
+        // The whole code stands in the first four characters, however long it is.
+        items << codigo.leftJustified(2, QLatin1Char(' ')) + rt::Space(5) + (Trim(rt::Left(func, 15)).isEmpty() ? QString() : func);
+    }
+    setItems(kPais, items);
+}
+
+void EntradaFext::cboPais_Click()
+{
+    bModificado = true;
+    setTexto(QStringLiteral("lblPais"), Trim(rt::Mid(textoCombo(kPais), 7, 40)));
+    if (nuevo())
+        pideFoco(kSaldo);
+}
+
+void EntradaFext::Captura_Datos()
+{
+    MuestraCodigoEnCombo(*this, kPais, celda("cod_pais").toString(), 4);
+    cboPais_Click();
+    setMaxLength(kSaldo, 16);
+    setTexto(kSaldo, celda("mto_retenido").toString());
+    setHabilitado(kPais, false);
+}
+
+bool EntradaFext::Valida_Datos()
+{
+    foco.clear();
+    if (nuevo() && c(kPais).indice < 0)
+        return Rechaza(*this, u8("Debe selecionar el país o territorio"), kPais);
+    const QString t = Trim(texto(kSaldo));
+    if (t.isEmpty() || ValorMontoTecleado(t).isZero())
+        return Rechaza(*this, QStringLiteral("Debe registrar el monto del impuesto"), kSaldo);
+    if (!montos::DentroDeLimite(t)) {
+        pideFoco(kSaldo);
+        return false;
+    }
+    return true;
+}
+
+bool EntradaFext::grabaEntrada()
+{
+    FilaRegistro fila;
+    fila.tabla = QString::fromLatin1(kTablaFext);
+    if (nuevo()) {
+        fila.clave = {{QStringLiteral("cod_pais"), rt::Left(textoCombo(kPais), 4)}};
+        fila.soloNueva = {{QStringLiteral("casilla"), QStringLiteral("122")}};
+    } else {
+        fila.clave = {{QStringLiteral("casilla"), celda("casilla")}, {QStringLiteral("cod_pais"), celda("cod_pais")}};
+    }
+    fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kSaldo)), QStringLiteral("###########0.#0"))}};
+    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDatosYa);
+    if (r == ResultadoGrabacion::Duplicado)
+        pideFoco(kPais);
+    if (r == ResultadoGrabacion::Fallo)
+        cerrada = true;
+    return r == ResultadoGrabacion::Grabado;
+}
+
+void EntradaFext::Limpia_variables()
+{
+    c(kPais).indice = -1;
+    setTexto(QStringLiteral("lblPais"), QString());
+    setTexto(kSaldo, QString());
+    pideFoco(kPais);
+}
+
+bool EntradaFext::Form_Unload()
+{
+    return CierraConPregunta(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// frmNormaDet
+
+EntradaNorma::EntradaNorma(ListaRegistro& lista, bool nuevo) : EntradaCredito(lista, nuevo), Casilla(lista.sCasilla())
+{
+    setTexto(QStringLiteral("Frame1"), QStringLiteral("Norma"));
+    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Tipo:"));
+    setTexto(QStringLiteral("Label1(1)"), u8("Número:"));
+    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Monto "));
+    setTexto(QStringLiteral("CmdITF(0)"), QStringLiteral("&Aceptar"));
+    setTexto(QStringLiteral("CmdITF(1)"), QStringLiteral("&Salir"));
+    setMaxLength(kNumero, 15);
+    setMaxLength(kMonto, 15);
+    // Year and article are always "0": their boxes are never shown.
+    for (const char* n : {"txtAnno", "txtArt"}) {
+        setVisible(QString::fromLatin1(n), false);
+        setHabilitado(QString::fromLatin1(n), false);
+    }
+    c(QStringLiteral("lblDesNorma"));
+}
+
+void EntradaNorma::Form_Load()
+{
+    Casilla = lista_.sCasilla();
+    ayuda = 1064;
+    setItems(kNorma, ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("833"), QStringLiteral("*"), 30, 1, false));
+    const TextosNorma t = TextosDeNorma(Casilla);
+    titulo = t.entrada;
+    ayuda = t.ayuda;
+    cargaEntrada();
+}
+
+void EntradaNorma::cboNorma_Click()
+{
+    bModificado = true;
+    setTexto(QStringLiteral("lblDesNorma"), Trim(rt::Mid(textoCombo(kNorma), 7, 30)));
+    if (nuevo())
+        pideFoco(kNumero);
+}
+
+int EntradaNorma::txtnumero_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = tecla == 13;
+    if (tecla == 13)
+        return 0;
+    return util().FiltraTeclaAlfanumerico(util().TeclaMayuscula(tecla), -1, 0);
+}
+
+void EntradaNorma::Captura_Datos()
+{
+    setTexto(kNumero, celda("num_nor").toString());
+    setTexto(QStringLiteral("txtAnno"), celda("anno_nor").toString());
+    setTexto(QStringLiteral("txtArt"), celda("art_nor").toString());
+    setMaxLength(kMonto, 16);
+    setTexto(kMonto, montos::Mostrado(celda("mto_retenido")));
+    MuestraCodigoNumerico(*this, kNorma, celda("tip_nor").toLongLong(), 2);
+    cboNorma_Click();
+    for (const QString& n : {kNorma, kNumero, QStringLiteral("txtAnno"), QStringLiteral("txtArt")})
+        deshabilita(n, kColorBoton);
+}
+
+bool EntradaNorma::Valida_Datos()
+{
+    foco.clear();
+    if (nuevo() && c(kNorma).indice < 0)
+        return Rechaza(*this, QStringLiteral("Debe selecionar la norma"), kNorma);
+    if (nuevo() && Trim(texto(kNumero)).isEmpty())
+        return Rechaza(*this, u8("Debe ingresar el número  de la norma"), kNumero);
+    const QString t = Trim(texto(kMonto));
+    const QString etiqueta = texto(QStringLiteral("Label1(2)"));
+    if (t.isEmpty())
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, kMonto);
+    if (ValorMontoTecleado(t).isZero())
+        return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a 0 "), kMonto);
+    if (!montos::DentroDeLimite(t)) {
+        pideFoco(kMonto);
+        return false;
+    }
+    return true;
+}
+
+bool EntradaNorma::grabaEntrada()
+{
+    FilaRegistro fila;
+    fila.tabla = QString::fromLatin1(kTablaNormas);
+    if (nuevo()) {
+        fila.clave = {{QStringLiteral("casilla"), Casilla},
+                      {QStringLiteral("tip_nor"), rt::Val(rt::Left(textoCombo(kNorma), 1)).toInt64()},
+                      {QStringLiteral("num_nor"), rt::UCase(Trim(texto(kNumero)))}};
+        fila.soloNueva = {{QStringLiteral("anno_nor"), QStringLiteral("0")}, {QStringLiteral("art_nor"), QStringLiteral("0")}};
+    } else {
+        fila.clave = {{QStringLiteral("casilla"), celda("casilla")}, {QStringLiteral("tip_nor"), celda("tip_nor")}, {QStringLiteral("num_nor"), celda("num_nor")}, {QStringLiteral("anno_nor"), celda("anno_nor")}, {QStringLiteral("art_nor"), celda("art_nor")}};
+    }
+    fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kMonto)), QStringLiteral("#########0.#0"))}};
+    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDuplicado);
+    if (r == ResultadoGrabacion::Duplicado)
+        pideFoco(kNorma);
+    if (r == ResultadoGrabacion::Fallo)
+        cerrada = true;
+    return r == ResultadoGrabacion::Grabado;
+}
+
+void EntradaNorma::Limpia_variables()
+{
+    for (const QString& n : {kNumero, QStringLiteral("txtAnno"), QStringLiteral("txtArt"), kMonto, QStringLiteral("lblDesNorma")})
+        setTexto(n, QString());
+    c(kNorma).indice = -1;
+    pideFoco(kNorma);
+}
+
+// ---------------------------------------------------------------------------------------------
+// FrmDetAmazonia
+
+EntradaAmazonia::EntradaAmazonia(ListaRegistro& lista, bool nuevo) : EntradaCredito(lista, nuevo)
+{
+    titulo = u8("Detalle de la Casilla 117 - Promoción de la Inversión en la Amazonía - Ley 27037");
+    setTexto(QStringLiteral("Frame1"), u8("Detalle de la promoción de la Inversión en la Amazonía - Ley 27037"));
+    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("RUC del beneficiario"));
+    setTexto(QStringLiteral("Label1(1)"), u8("Apellidos y nombres, denominación o razón social del beneficiario"));
+    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Monto Invertido :"));
+    setTexto(QStringLiteral("CmdITF(0)"), QStringLiteral("&Aceptar"));
+    setTexto(QStringLiteral("CmdITF(1)"), QStringLiteral("&Salir"));
+    setMaxLength(kRuc, 11);
+    setMaxLength(kNombre, 40);
+}
+
+void EntradaAmazonia::Form_Load()
+{
+    ayuda = 1064;
+    cargaEntrada();
+}
+
+int EntradaAmazonia::TxtNumRUC_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = tecla == 13;
+    return tecla == 13 ? 0 : util().FiltraTeclaNumero(tecla, false);
+}
+
+int EntradaAmazonia::txtNombre_KeyPress(int tecla, bool* siguiente)
+{
+    *siguiente = tecla == 13;
+    return tecla == 13 ? 0 : util().FiltraTeclaNombre(util().TeclaMayuscula(tecla), -1);
+}
+
+void EntradaAmazonia::Captura_Datos()
+{
+    setTexto(kRuc, celda("num_doc_ret").toString());
+    setTexto(kNombre, celda("des_razon").toString());
+    setMaxLength(kMonto, 16);
+    setTexto(kMonto, montos::Mostrado(celda("mto_total")));
+    deshabilita(kRuc, kGrisClaro);
+}
+
+bool EntradaAmazonia::Valida_Datos()
+{
+    foco.clear();
+    bool bien = true;
+    const QString etiqueta = texto(QStringLiteral("Label1(0)"));
+    if (nuevo()) {
+        const QString ruc = Trim(texto(kRuc));
+        if (ruc.isEmpty())
+            return Rechaza(*this, QStringLiteral("Registre el ") + etiqueta, kRuc);
+        if (ruc.size() != 11)
+            return Rechaza(*this, QStringLiteral("La longitud del ") + etiqueta + u8(" debe ser de once dígitos"), kRuc);
+        if (ruc == contexto().sRucDeclarante)
+            return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" no debe ser igual al RUC del declarante "), kRuc);
+        // A RUC that fails its check digit is reported, and the other rules still run.
+        if (!util().ValidaRuc(ruc)) {
+            Rechaza(*this, QStringLiteral("El ") + etiqueta + u8(" no es válido"), kRuc);
+            bien = false;
+        }
+    }
+    if (Trim(texto(kNombre)).isEmpty())
+        return Rechaza(*this, u8("Debe ingresar la razón social"), kNombre);
+    const QString t = Trim(texto(kMonto));
+    if (t.isEmpty() || ValorMontoTecleado(t).isZero())
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label1(2)")), kMonto);
+    if (!montos::DentroDeLimite(t)) {
+        pideFoco(kMonto);
+        return false;
+    }
+    return bien;
+}
+
+bool EntradaAmazonia::grabaEntrada()
+{
+    FilaRegistro fila;
+    fila.tabla = QString::fromLatin1(kTablaAmazonia);
+    fila.clave = {{QStringLiteral("casilla"), QStringLiteral("117")},
+                  {QStringLiteral("tip_doc_ret"), 6},
+                  {QStringLiteral("num_doc_ret"), nuevo() ? Trim(texto(kRuc)) : celda("num_doc_ret")}};
+    fila.soloNueva = {{QStringLiteral("fec_donacion"), QDate(1899, 1, 1)}};
+    fila.datos = {{QStringLiteral("des_razon"), Trim(texto(kNombre))},
+                  {QStringLiteral("mto_total"), rt::Format(ValorMontoTecleado(texto(kMonto)), QStringLiteral("#########0.00"))},
+                  {QStringLiteral("ind_importa"), QStringLiteral("0")}};
+    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDuplicado);
+    if (r == ResultadoGrabacion::Duplicado)
+        pideFoco(kRuc);
+    if (r == ResultadoGrabacion::Fallo)
+        cerrada = true;
+    return r == ResultadoGrabacion::Grabado;
+}
+
+void EntradaAmazonia::Limpia_variables()
+{
+    setTexto(kRuc, QString());
+    for (int i = 0; i < 4; ++i)
+        setTexto(QStringLiteral("txtNombre(%1)").arg(i), QString());
+    setTexto(kMonto, QString());
+    pideFoco(kRuc);
+}

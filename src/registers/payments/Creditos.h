@@ -1,0 +1,101 @@
+#pragma once
+
+// The foreign tax credit register (frmFext / frmFextdet, box 122), the legal-norm register
+// (frmNorma / frmNormaDet, boxes 132, 157, 386 and 540) and the Amazon-region investment register
+// (FrmAmazonia / FrmDetAmazonia, box 117, on the payer header table of the withholding registers,
+// kept apart by its box), without widgets.
+
+#include "registers/payments/Comun.h"
+
+#include "registers/withholding/EntradaRegistro.h"
+#include "registers/withholding/ListaRegistro.h"
+
+#include <QMap>
+#include <QVariantMap>
+
+#include <functional>
+
+inline constexpr const char* kTablaFext = "TMP_F0731FEXT";
+inline constexpr const char* kTablaNormas = "TMP_F0731NORMAS";
+inline constexpr const char* kTablaAmazonia = "TMP_F0735RETCAB";
+
+DescripcionLista DescripcionFext();
+// escribeInafectas: for box "540" Salir also writes the total into the breakdown dialog of box 201.
+DescripcionLista DescripcionNorma(const QString& sCasilla, std::function<void(const QString&)> escribeInafectas = {});
+DescripcionLista DescripcionAmazonia();
+
+// Captions of the norm register by box: list caption, list frame, entry caption, help topic.
+struct TextosNorma {
+    QString lista;
+    QString marco;
+    QString entrada;
+    int ayuda = 1042;
+};
+TextosNorma TextosDeNorma(const QString& sCasilla);
+
+// Value items of the grids: countries (976) and norm types (833) by code.
+QMap<QString, QString> DescripcionesParametro(db::Database& base, const QString& sNumParm);
+
+// Shared by the three entries: the row selected in the list, the list refreshed after a write.
+class EntradaCredito : public EntradaRegistro {
+public:
+    EntradaCredito(ListaRegistro& lista, bool nuevo);
+    ListaRegistro& lista() { return lista_; }
+
+    // The single amount box.
+    void Monto_GotFocus(const QString& campo);
+    void Monto_LostFocus(const QString& campo);
+    bool Monto_Change(const QString& campo); // true when the text was replaced ("0.")
+    int Monto_KeyPress(const QString& campo, int tecla, const QString& seleccion, bool* siguiente);
+
+protected:
+    void refrescaLista() override { lista_.Get_RET(); }
+    QVariant celda(const char* campo) const { return fila_.value(QString::fromLatin1(campo).toLower()); }
+
+    ListaRegistro& lista_;
+    QVariantMap fila_;
+};
+
+class EntradaFext : public EntradaCredito {
+public:
+    EntradaFext(ListaRegistro& lista, bool nuevo);
+    void Form_Load();
+    // The countries of list 976 but the home country, by name.
+    void CargaComboSinPeru();
+    void cboPais_Click();
+    void Captura_Datos() override;
+    bool Valida_Datos() override;
+    bool grabaEntrada() override;
+    void Limpia_variables() override;
+    // Buttons (CmdExtranjero): 0 Aceptar, 1 Salir.
+    void CmdExtranjero_Click(int indice) { BotonEntrada(*this, indice, true); }
+    // Closing asks when the data changed; true when the window closes.
+    bool Form_Unload();
+};
+
+class EntradaNorma : public EntradaCredito {
+public:
+    EntradaNorma(ListaRegistro& lista, bool nuevo);
+    QString Casilla;
+    void Form_Load();
+    void cboNorma_Click();
+    int txtnumero_KeyPress(int tecla, bool* siguiente);
+    void Captura_Datos() override;
+    bool Valida_Datos() override;
+    bool grabaEntrada() override;
+    void Limpia_variables() override;
+    void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
+};
+
+class EntradaAmazonia : public EntradaCredito {
+public:
+    EntradaAmazonia(ListaRegistro& lista, bool nuevo);
+    void Form_Load();
+    int TxtNumRUC_KeyPress(int tecla, bool* siguiente);
+    int txtNombre_KeyPress(int tecla, bool* siguiente);
+    void Captura_Datos() override;
+    bool Valida_Datos() override;
+    bool grabaEntrada() override;
+    void Limpia_variables() override;
+    void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
+};

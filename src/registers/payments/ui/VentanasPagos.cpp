@@ -1,0 +1,534 @@
+#include "registers/payments/ui/VentanasPagos.h"
+
+#include "platform/runtime/Strings.h"
+#include "platform/ui/MaskedBox.h"
+#include "platform/ui/TextBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+// The mask of a period whose year is fixed ("##/\2\0\1\2").
+QString mascaraPeriodo(const QString& anio)
+{
+    QString m = QStringLiteral("##/");
+    for (QChar c : anio)
+        m += QLatin1Char('\\') + c;
+    return m;
+}
+
+ui::GridColumn columna(const char* campo, const QString& titulo, int ancho = 1400, const QString& formato = {})
+{
+    ui::GridColumn c;
+    c.field = QString::fromLatin1(campo);
+    c.caption = titulo;
+    c.widthTwips = ancho;
+    c.numberFormat = formato;
+    return c;
+}
+
+ui::GridColumn monto(const char* campo, const QString& titulo)
+{
+    ui::GridColumn c = columna(campo, titulo, 1500);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
+QHBoxLayout* filaBotones(QBoxLayout* l, const QList<QWidget*>& botones)
+{
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    for (QWidget* b : botones)
+        h->addWidget(b);
+    l->addLayout(h);
+    return h;
+}
+
+// The period column shows "mmyyyy" as "mm/yyyy".
+QString periodoMostrado(const QString& t)
+{
+    return t.size() == 6 ? rt::Left(t, 2) + QLatin1Char('/') + rt::Mid(t, 3, 4) : t;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The list window
+
+VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
+                                     const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, AbreEntrada abrir,
+                                     QWidget* padre)
+    : VentanaLista(lista_, padre),
+      lista_(
+          ctx,
+          [&d, this, abrir] {
+              d.abrirEntrada = [this, abrir](ListaRegistro& l, const QString& modo) {
+                  if (abrir)
+                      abrir(l, modo == QLatin1String("NUEVO"), this);
+                  refleja();
+              };
+              return d;
+          }(),
+          sCasilla)
+{
+    setObjectName(nombre);
+    armaVentana(QStringLiteral("Grid_ITF"), QStringLiteral("Label12"));
+    auto* f = static_cast<QGroupBox*>(control(QStringLiteral("Frame6")));
+    disposicion()->addWidget(etiqueta(QStringLiteral("Label100"), f), 3, 2, Qt::AlignRight);
+    QLabel* trib = etiqueta(QStringLiteral("lblTotal_trib"), f);
+    trib->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    trib->setFrameShape(QFrame::Box);
+    disposicion()->addWidget(trib, 3, 3);
+    for (const char* n : {"Label100", "lblTotal_trib"})
+        lista_.setVisible(QString::fromLatin1(n), false);
+    for (auto it = textos.constBegin(); it != textos.constEnd(); ++it) {
+        if (it.key().startsWith(QLatin1Char('+')))
+            lista_.setVisible(it.key().mid(1), true);
+        else
+            lista_.setTexto(it.key(), it.value());
+    }
+    grid()->setColumns(columnas);
+    int colPeriodo = -1;
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas.at(i).field == QLatin1String("periodo"))
+            colPeriodo = i;
+    grid()->setCellFormatter([colPeriodo](int, int col, const QVariant&, const QString& texto) {
+        return col == colPeriodo ? periodoMostrado(texto) : texto;
+    });
+    lista_.ayuda = 1042;
+    lista_.Form_Load();
+    refleja();
+    resize(760, 400);
+}
+
+namespace {
+template <class Ventana>
+VentanaListaPagos::AbreEntrada entradaDe()
+{
+    return [](ListaRegistro& l, bool nuevo, QWidget* padre) {
+        Ventana w(l, nuevo, padre);
+        MuestraVentana(w);
+    };
+}
+} // namespace
+
+std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre)
+{
+    const bool c133 = sCasilla == QLatin1String("133");
+    const char* cat = c133 ? "1era" : sCasilla == QLatin1String("358") ? "2da"
+                                                                       : "5ta";
+    QList<ui::GridColumn> cols = {columna("periodo", u8("Período"), 900), columna("num_for", QStringLiteral("Formulario"), 1000),
+                                  columna("num_ord", u8("Orden/Operación"), 1300),
+                                  columna("fec_pago", QStringLiteral("Fecha de Pago"), 1200, QStringLiteral("dd/mm/yyyy")),
+                                  monto("mto_trib", QStringLiteral("Pago sin Intereses")), monto("mto_int", QStringLiteral("Intereses")),
+                                  monto("mto_tot_pag", QStringLiteral("Pago Total")), monto("mto_gravado", QStringLiteral("Monto Gravado"))};
+    cols[7].visible = c133;
+    QMap<QString, QString> textos = {
+        {QStringLiteral("Frame6"), u8("Detalle de Pagos Directos de Impto a la Rta de %1 Categoría").arg(QLatin1String(cat))},
+        {QStringLiteral("Label12"), c133 ? QStringLiteral("Total pagos sin intereses") : QStringLiteral("Total monto pagado")},
+        {QStringLiteral("Label100"), QStringLiteral("Total Monto Gravado:")}};
+    if (c133) {
+        textos.insert(QStringLiteral("+Label100"), {});
+        textos.insert(QStringLiteral("+lblTotal_trib"), {});
+    }
+    return std::make_unique<VentanaListaPagos>(QStringLiteral("frmPagos"), ctx, DescripcionPagos(sCasilla), sCasilla, cols, textos,
+                                               entradaDe<frmPagosDet>(), padre);
+}
+
+std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidget* padre)
+{
+    const QList<ui::GridColumn> cols = {
+        columna("periodo", u8("Período"), 900), columna("num_for", QStringLiteral("Formulario"), 1000),
+        columna("num_ord", u8("Orden/Operación"), 1300), columna("fec_pago", QStringLiteral("Fecha de Pago"), 1200, QStringLiteral("dd/mm/yyyy")),
+        monto("mto_sal", QStringLiteral("Saldo a Favor")), monto("mto_com", u8("Compensación")), monto("mto_otr", u8("Otros Créditos")),
+        monto("mto_sin_int", QStringLiteral("Pagos sin intereses")), monto("mto_trib", QStringLiteral("Total")),
+        monto("mto_int", QStringLiteral("Intereses")), monto("mto_tot_pag", QStringLiteral("Pago Total"))};
+    return std::make_unique<VentanaListaPagos>(
+        QStringLiteral("frmPagCta"), ctx, DescripcionPagCta(), QStringLiteral("127"), cols,
+        QMap<QString, QString>{{QStringLiteral("Frame6"), u8("Detalle de Pagos Directos de Impto a la Rta de 4ta Categoría.")},
+                               {QStringLiteral("Label12"), QStringLiteral("Total monto pagado")}},
+        entradaDe<frmPagCtaDet>(), padre);
+}
+
+std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget* padre)
+{
+    ui::GridColumn pais = columna("cod_pais", u8("País"), 3000);
+    pais.valueItems = DescripcionesParametro(ctx.base(), QStringLiteral("976"));
+    const QList<ui::GridColumn> cols = {pais, monto("mto_retenido", QStringLiteral("Monto del Impuesto"))};
+    return std::make_unique<VentanaListaPagos>(
+        QStringLiteral("frmFext"), ctx, DescripcionFext(), QStringLiteral("122"), cols,
+        QMap<QString, QString>{{QStringLiteral("Frame6"), u8("Detalle del crédito")}, {QStringLiteral("Label12"), QStringLiteral("Total : ")}},
+        entradaDe<frmFextdet>(), padre);
+}
+
+std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
+                                            std::function<void(const QString&)> escribeInafectas, QWidget* padre)
+{
+    ui::GridColumn tipo = columna("tip_nor", QStringLiteral("Tipo de norma"), 2200);
+    tipo.valueItems = DescripcionesParametro(ctx.base(), QStringLiteral("833"));
+    const QList<ui::GridColumn> cols = {tipo, columna("num_nor", u8("Número"), 1800), columna("anno_nor", u8("Año "), 700),
+                                        columna("art_nor", u8("Artículo"), 800), monto("mto_retenido", QStringLiteral("Monto"))};
+    auto w = std::make_unique<VentanaListaPagos>(
+        QStringLiteral("frmNorma"), ctx, DescripcionNorma(sCasilla, std::move(escribeInafectas)), sCasilla, cols,
+        QMap<QString, QString>{{QStringLiteral("Frame6"), TextosDeNorma(sCasilla).marco},
+                               {QStringLiteral("Label12"), u8("Total  Crédito:")}},
+        entradaDe<frmNormaDet>(), padre);
+    w->lista().ayuda = TextosDeNorma(sCasilla).ayuda;
+    return w;
+}
+
+std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWidget* padre)
+{
+    QList<ui::GridColumn> cols = {columna("num_doc_ret", QStringLiteral("RUC del beneficiario"), 1500),
+                                  columna("describe", u8("Apellidos y nombres, denominación o razón social del beneficiario"), 4000),
+                                  monto("mto_total", QStringLiteral("   Monto Invertido"))};
+    cols[2].numberFormat = QStringLiteral("#,###,###,##0.00");
+    return std::make_unique<VentanaListaPagos>(QStringLiteral("FrmAmazonia"), ctx, DescripcionAmazonia(), QStringLiteral("117"), cols,
+                                               QMap<QString, QString>{{QStringLiteral("Label12"), QStringLiteral("Total Monto Invertido")}},
+                                               entradaDe<FrmDetAmazonia>(), padre);
+}
+
+std::unique_ptr<VentanaListaPagos> frmPredios(const ContextoRegistro& ctx, QWidget* padre)
+{
+    ui::GridColumn tipo = columna("tip_doc", QStringLiteral("Tipo de Documento"), 1800);
+    tipo.valueItems = DescripcionesParametro(ctx.base(), QStringLiteral("044"));
+    const QList<ui::GridColumn> cols = {columna("periodo", QStringLiteral("Periodo"), 900), tipo,
+                                        columna("num_doc", u8("Número de Documento"), 1400), columna("num_for", QStringLiteral("Nro. de Formulario"), 1000),
+                                        columna("num_ord", QStringLiteral("Nro. Orden"), 1000),
+                                        columna("fec_pago", QStringLiteral("Fecha de pago"), 1200, QStringLiteral("dd/mm/yyyy")),
+                                        monto("mto_sin_int", QStringLiteral("Monto pago sin intereses")), monto("mto_int", QStringLiteral("Intereses")),
+                                        monto("mto_tot_pag", QStringLiteral("Pago Total")), monto("mto_trib", QStringLiteral("Monto Pagos  /0.12"))};
+    return std::make_unique<VentanaListaPagos>(
+        QStringLiteral("frmPredios"), ctx, DescripcionPredios(), QStringLiteral("100"), cols,
+        QMap<QString, QString>{{QStringLiteral("Frame6"), QStringLiteral("Detalle Predios o bienes muebles arrendados, subarrendados o cedidos")},
+                               {QStringLiteral("Label12"), QStringLiteral("Total :")}},
+        entradaDe<frmPrediosdet>(), padre);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry building blocks
+
+void VentanaEntrada::fila(QGridLayout* g, int r, const QString& etiquetaNombre, QWidget* w)
+{
+    if (!etiquetaNombre.isEmpty())
+        g->addWidget(etiqueta(etiquetaNombre, w->parentWidget()), r, 0);
+    g->addWidget(w, r, 1);
+}
+
+ui::TextBox* VentanaEntrada::montoSimple(const QString& nombre, QWidget* padre, std::function<void()> cambio)
+{
+    ui::TextBox* t = caja(nombre, padre);
+    t->setAlignment(Qt::AlignRight);
+    teclas(nombre, [this, t, nombre](int k, bool* s) { return caja_monto::Tecla(modelo_, nombre, k, t->selectedText(), s); });
+    alEntrar(nombre, [this, nombre] { caja_monto::Entra(modelo_, nombre); });
+    alSalir(nombre, [this, nombre] { caja_monto::Sale(modelo_, nombre); });
+    alCambiar(nombre, [this, t, nombre, cambio] {
+        if (cambio)
+            cambio();
+        if (caja_monto::Cambia(modelo_, nombre)) {
+            t->setText(modelo_.texto(nombre));
+            t->setCursorPosition(2);
+        }
+    });
+    return t;
+}
+
+void VentanaEntrada::enterSigue(const QString& nombre)
+{
+    teclas(nombre, [](int k, bool* s) {
+        *s = k == 13;
+        return k;
+    });
+}
+
+void VentanaEntrada::botones(const QString& arreglo, std::function<void(int)> clic)
+{
+    auto* l = qobject_cast<QBoxLayout*>(layout());
+    QList<QWidget*> b;
+    for (int i = 0; i < 2; ++i)
+        b << boton(QStringLiteral("%1(%2)").arg(arreglo).arg(i), this, [clic, i] { clic(i); });
+    filaBotones(l, b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Payment entries
+
+QGridLayout* VentanaEntrada::clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridLayout* g1, const QStringList& etiquetas)
+{
+    g1->addWidget(etiqueta(etiquetas.at(0), f1), 0, 0);
+    g1->addWidget(mascara(QStringLiteral("MkePeriodo"), mascaraPeriodo(e.contexto().sEjercicio), f1), 0, 1);
+    QGroupBox* f2 = marco(QStringLiteral("Frame2"), f1);
+    g1->addWidget(f2, 1, 0, 1, 2);
+    auto* g2 = new QGridLayout(f2);
+    g2->addWidget(etiqueta(etiquetas.at(1), f2), 0, 0);
+    g2->addWidget(combo(QStringLiteral("CboFormulario"), f2, [&e] { e.CboFormulario_Click(); }), 0, 1);
+    g2->addWidget(etiqueta(etiquetas.at(2), f2), 1, 0);
+    g2->addWidget(caja(QStringLiteral("txtOrden"), f2), 1, 1);
+    g2->addWidget(etiqueta(etiquetas.at(3), f2), 2, 0);
+    g2->addWidget(mascara(QStringLiteral("MskFecPag"), QStringLiteral("##/##/####"), f2), 2, 1);
+    QGroupBox* f3 = marco(QStringLiteral("Frame3"), f1);
+    g1->addWidget(f3, 2, 0, 1, 2);
+    enterSigue(QStringLiteral("MkePeriodo"));
+    teclas(QStringLiteral("txtOrden"), [&e](int k, bool* s) { return e.txtOrden_KeyPress(k, s); });
+    alSalir(QStringLiteral("txtOrden"), [&e] { e.txtOrden_LostFocus(); });
+    teclas(QStringLiteral("MskFecPag"), [&e](int k, bool* s) { return e.MskFecPag_KeyPress(k, s); });
+    return new QGridLayout(f3);
+}
+
+frmPagosDet::frmPagosDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : VentanaEntrada(e_, padre), e_(lista, nuevo)
+{
+    setObjectName(QStringLiteral("frmPagosDet"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* v1 = new QVBoxLayout(f1);
+    auto* g1 = new QGridLayout;
+    v1->addLayout(g1);
+    QGridLayout* g3 = clavePago(e_, f1, g1, {QStringLiteral("Label2"), QStringLiteral("Label1(4)"), QStringLiteral("Label1(5)"), QStringLiteral("Label1(6)")});
+    for (int i = 0; i < 3; ++i) {
+        g3->addWidget(etiqueta(QStringLiteral("Label1(%1)").arg(i), g3->parentWidget()), i, 0);
+        ui::TextBox* t = caja(EntradaPago::monto(i), g3->parentWidget());
+        t->setAlignment(Qt::AlignRight);
+        g3->addWidget(t, i, 1);
+    }
+    gravado_ = new QWidget(f1);
+    auto* gg = new QGridLayout(gravado_);
+    gg->setContentsMargins(0, 0, 0, 0);
+    gg->addWidget(etiqueta(QStringLiteral("Label1(3)"), gravado_), 0, 0);
+    ui::TextBox* t3 = caja(EntradaPago::monto(3), gravado_);
+    t3->setAlignment(Qt::AlignRight);
+    gg->addWidget(t3, 0, 1);
+    g1->addWidget(gravado_, 3, 0, 1, 2);
+    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
+
+    for (int i = 0; i < 4; ++i) {
+        const QString n = EntradaPago::monto(i);
+        teclas(n, [this, i](int k, bool* s) { return e_.TxtMonto_KeyPress(i, k, s); });
+        alEntrar(n, [this, i] { e_.TxtMonto_GotFocus133(i); });
+        alSalir(n, [this, i] { e_.TxtMonto_LostFocus(i); });
+        alCambiar(n, [this, i] { e_.TxtMonto_Change(i); });
+    }
+    e_.Form_Load();
+    refleja();
+}
+
+void frmPagosDet::refleja()
+{
+    VentanaEntrada::refleja();
+    // Forms 5751 and 5712 put the taxable income above the payments.
+    if (!gravado_)
+        return;
+    auto* g1 = qobject_cast<QGridLayout*>(gravado_->parentWidget()->layout()->itemAt(0)->layout());
+    const int lugar = e_.gravadoPrimero() ? 1 : 3;
+    if (!g1 || lugar == lugarGravado_)
+        return;
+    lugarGravado_ = lugar;
+    QWidget* f3 = control(QStringLiteral("Frame3"));
+    g1->removeWidget(gravado_);
+    g1->removeWidget(f3);
+    g1->addWidget(gravado_, lugar == 1 ? 2 : 3, 0, 1, 2);
+    g1->addWidget(f3, lugar == 1 ? 3 : 2, 0, 1, 2);
+    QWidget::setTabOrder(control(QStringLiteral("MskFecPag")), lugar == 1 ? control(EntradaPago::monto(3)) : control(EntradaPago::monto(0)));
+}
+
+frmPagCtaDet::frmPagCtaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : VentanaEntrada(e_, padre), e_(lista, nuevo)
+{
+    setObjectName(QStringLiteral("frmPagCtaDet"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* g1 = new QGridLayout(f1);
+    // Captions of the key fields are fixed texts of this window.
+    QGridLayout* g3 = clavePago(e_, f1, g1, {QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label5"), QStringLiteral("Label7")});
+    e_.setTexto(QStringLiteral("Label2"), QStringLiteral("Periodo tributario :"));
+    e_.setTexto(QStringLiteral("Label3"), u8("Número de Formulario"));
+    e_.setTexto(QStringLiteral("Label5"), u8("Número de Orden o Número de Operación"));
+    e_.setTexto(QStringLiteral("Label7"), QStringLiteral("Fecha de Pago   "));
+    for (int i = 0; i < 7; ++i) {
+        g3->addWidget(etiqueta(i < 6 ? QStringLiteral("Label6(%1)").arg(i) : QStringLiteral("Label4"), g3->parentWidget()), i, 0);
+        ui::TextBox* t = caja(EntradaPagoCuenta::monto(i), g3->parentWidget());
+        t->setAlignment(Qt::AlignRight);
+        g3->addWidget(t, i, 1);
+    }
+    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
+    for (int i = 0; i < 7; ++i) {
+        const QString n = EntradaPagoCuenta::monto(i);
+        teclas(n, [this, i](int k, bool* s) { return e_.TxtMonto_KeyPress(i, k, s); });
+        alEntrar(n, [this, i] { e_.TxtMonto_GotFocus(i); });
+        alSalir(n, [this, i] { e_.TxtMonto_LostFocus(i); });
+        alCambiar(n, [this, i] { e_.TxtMonto_Change(i); });
+    }
+    e_.Form_Load();
+    refleja();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Credit entries
+
+frmFextdet::frmFextdet(ListaRegistro& lista, bool nuevo, QWidget* padre) : VentanaEntrada(e_, padre), e_(lista, nuevo)
+{
+    setObjectName(QStringLiteral("frmFextdet"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* g1 = new QGridLayout(f1);
+    QGroupBox* f2 = marco(QStringLiteral("Frame2"), f1);
+    g1->addWidget(f2, 0, 0, 1, 2);
+    auto* g2 = new QGridLayout(f2);
+    fila(g2, 0, QStringLiteral("Label1"), combo(QStringLiteral("cboPais"), f2, [this] { e_.cboPais_Click(); }));
+    fila(g2, 1, QStringLiteral("Label2"), etiqueta(QStringLiteral("lblPais"), f2));
+    fila(g1, 1, QStringLiteral("Label3"), montoSimple(QStringLiteral("TxtMtoSaldo"), f1, [this] { e_.bModificado = true; }));
+    botones(QStringLiteral("CmdExtranjero"), [this](int i) { e_.CmdExtranjero_Click(i); });
+    e_.Form_Load();
+    refleja();
+}
+
+frmNormaDet::frmNormaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : VentanaEntrada(e_, padre), e_(lista, nuevo)
+{
+    setObjectName(QStringLiteral("frmNormaDet"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* g = new QGridLayout(f1);
+    fila(g, 0, QStringLiteral("Label1(0)"), combo(QStringLiteral("cboNorma"), f1, [this] { e_.cboNorma_Click(); }));
+    g->addWidget(etiqueta(QStringLiteral("lblDesNorma"), f1), 0, 2);
+    fila(g, 1, QStringLiteral("Label1(1)"), caja(QStringLiteral("txtnumero"), f1));
+    fila(g, 2, {}, caja(QStringLiteral("txtAnno"), f1));
+    g->addWidget(caja(QStringLiteral("txtArt"), f1), 2, 2);
+    fila(g, 3, QStringLiteral("Label1(2)"), montoSimple(QStringLiteral("TxtMtoRetenido"), f1));
+    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
+    teclas(QStringLiteral("txtnumero"), [this](int k, bool* s) { return e_.txtnumero_KeyPress(k, s); });
+    e_.Form_Load();
+    refleja();
+}
+
+FrmDetAmazonia::FrmDetAmazonia(ListaRegistro& lista, bool nuevo, QWidget* padre) : VentanaEntrada(e_, padre), e_(lista, nuevo)
+{
+    setObjectName(QStringLiteral("FrmDetAmazonia"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* g = new QGridLayout(f1);
+    fila(g, 0, QStringLiteral("Label1(0)"), caja(QStringLiteral("TxtNumRUC"), f1));
+    fila(g, 1, QStringLiteral("Label1(1)"), caja(QStringLiteral("txtNombre(3)"), f1));
+    fila(g, 2, QStringLiteral("Label1(2)"), montoSimple(QStringLiteral("TxtMtoRetenido"), f1));
+    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
+    teclas(QStringLiteral("TxtNumRUC"), [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
+    teclas(QStringLiteral("txtNombre(3)"), [this](int k, bool* s) { return e_.txtNombre_KeyPress(k, s); });
+    e_.Form_Load();
+    refleja();
+}
+
+frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) : VentanaEntrada(e_, padre), e_(lista, nuevo)
+{
+    setObjectName(QStringLiteral("frmPrediosdet"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* g = new QGridLayout(f1);
+    e_.setTexto(QStringLiteral("Label2"), u8("Período :"));
+    e_.setTexto(QStringLiteral("Label3"), QStringLiteral("Tipo Documento :"));
+    e_.setTexto(QStringLiteral("Label4"), u8("Número de Documento :"));
+    e_.setTexto(QStringLiteral("Label5"), u8("Número de Formulario"));
+    e_.setTexto(QStringLiteral("Label6"), u8("Número de Orden"));
+    e_.setTexto(QStringLiteral("Label7"), QStringLiteral("Fecha de Pago   "));
+    fila(g, 0, QStringLiteral("Label2"), mascara(QStringLiteral("MkePeriodo"), mascaraPeriodo(QStringLiteral("2012")), f1));
+    fila(g, 1, QStringLiteral("Label3"), combo(QStringLiteral("CboFideicomitente"), f1, [this] { e_.CboFideicomitente_Click(); }));
+    ui::TextBox* desc = caja(QStringLiteral("txtDescDoc1"), f1);
+    desc->setReadOnly(true);
+    g->addWidget(desc, 1, 2);
+    fila(g, 2, QStringLiteral("Label4"), caja(QStringLiteral("TxtNumDoc1"), f1));
+    fila(g, 3, QStringLiteral("Label5"), caja(QStringLiteral("TxtFormulario"), f1));
+    fila(g, 4, QStringLiteral("Label6"), caja(QStringLiteral("txtOrden"), f1));
+    fila(g, 5, QStringLiteral("Label7"), mascara(QStringLiteral("MskFecPag"), QStringLiteral("##/##/####"), f1));
+    for (int i = 0; i < 4; ++i) {
+        const QString n = EntradaPredio::monto(i);
+        if (i < 2) {
+            fila(g, 6 + i, QStringLiteral("Label1(%1)").arg(i), montoSimple(n, f1, [this, i] { e_.TxtMonto_Change(i); }));
+        } else {
+            ui::TextBox* t = caja(n, f1);
+            t->setAlignment(Qt::AlignRight);
+            t->setReadOnly(true);
+            fila(g, 6 + i, QStringLiteral("Label1(%1)").arg(i), t);
+        }
+    }
+    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
+    teclas(QStringLiteral("TxtNumDoc1"), [this](int k, bool* s) { return e_.TxtNumDoc1_KeyPress(k, s); });
+    for (const char* n : {"TxtFormulario", "txtOrden"}) {
+        const QString campo = QString::fromLatin1(n);
+        teclas(campo, [this, campo](int k, bool* s) { return e_.Codigo_KeyPress(campo, k, s); });
+    }
+    e_.Form_Load();
+    refleja();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trust and co-owner entries
+
+FrmFide731::FrmFide731(const ContextoRegistro& ctx, bool nuevo, const QVariantMap& filaActual, std::function<void()> refresca,
+                       QWidget* padre)
+    : VentanaEntrada(e_, padre), e_(ctx, nuevo, filaActual, std::move(refresca))
+{
+    setObjectName(QStringLiteral("FrmFide731"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* v = new QVBoxLayout(f1);
+    const char* marcos[] = {"Frame4", "Frame5"};
+    for (int p = 0; p < 2; ++p) {
+        QGroupBox* f = marco(QString::fromLatin1(marcos[p]), f1);
+        v->addWidget(f);
+        auto* g = new QGridLayout(f);
+        g->addWidget(combo(EntradaFideicomiso::comboDoc(p), f, [this, p] { e_.TipoDoc_Click(p); }), 0, 0);
+        ui::TextBox* d = caja(p == 0 ? QStringLiteral("txtDescDoc") : QStringLiteral("txtDescDoc1"), f);
+        d->setReadOnly(true);
+        g->addWidget(d, 0, 1);
+        g->addWidget(caja(EntradaFideicomiso::numeroDoc(p), f), 1, 0, 1, 2);
+        teclas(EntradaFideicomiso::numeroDoc(p), [this, p](int k, bool* s) { return e_.TxtNumDoc_KeyPress(p, k, s); });
+    }
+    const char* tipos[] = {"Frame6", "Frame7"};
+    const char* nombres[] = {"LblPatrimonio", "LblFideicomiso"};
+    for (int p = 0; p < 2; ++p) {
+        QGroupBox* f = marco(QString::fromLatin1(tipos[p]), f1);
+        v->addWidget(f);
+        auto* g = new QGridLayout(f);
+        g->addWidget(combo(EntradaFideicomiso::comboTipo(p), f, [this, p] { e_.Tipo_Click(p); }), 0, 0);
+        g->addWidget(etiqueta(QString::fromLatin1(nombres[p]), f), 0, 1);
+        g->addWidget(caja(EntradaFideicomiso::descripcion(p), f), 1, 0, 1, 2);
+        teclas(EntradaFideicomiso::descripcion(p), [this](int k, bool* s) { return e_.txtDesOtros_KeyPress(k, s); });
+    }
+    QGroupBox* f3 = marco(QStringLiteral("Frame3"), f1);
+    v->addWidget(f3);
+    auto* l3 = new QVBoxLayout(f3);
+    l3->addWidget(montoSimple(QStringLiteral("TxtMtoSaldo"), f3, [this] { e_.Cambio(); }));
+    botones(QStringLiteral("CmdFideicomiso"), [this](int i) { e_.CmdFideicomiso_Click(i); });
+    e_.Form_Load();
+    refleja();
+}
+
+frmCondominio::frmCondominio(const ContextoRegistro& ctx, GridCondominos grid, QWidget* padre)
+    : VentanaEntrada(e_, padre), e_(ctx, std::move(grid))
+{
+    setObjectName(QStringLiteral("frmCondominio"));
+    auto* raiz = new QVBoxLayout(this);
+    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    raiz->addWidget(f1);
+    auto* g = new QGridLayout(f1);
+    fila(g, 0, QStringLiteral("Label2"), combo(QStringLiteral("CboTipo"), f1, [this] { e_.CboTipo_Click(); }));
+    ui::TextBox* d = caja(QStringLiteral("txtDescDoc1"), f1);
+    d->setReadOnly(true);
+    g->addWidget(d, 0, 2);
+    fila(g, 1, QStringLiteral("Label1"), caja(QStringLiteral("TxtNumRUC"), f1));
+    botones(QStringLiteral("cmddetalle"), [this](int i) { e_.cmddetalle_Click(i); });
+    teclas(QStringLiteral("TxtNumRUC"), [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
+    e_.Form_Load();
+    refleja();
+}

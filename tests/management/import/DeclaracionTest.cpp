@@ -1,0 +1,167 @@
+// The import through the real declaration window, offscreen: its "Archivo personalizado" button opens
+// the import window, whose totals reach the boxes; the declaration is saved, reopened and checked by
+// the pre-send verifier.
+
+#include "../../declaration/ui/Anfitrion.h"
+
+#include "MiembrosPrueba.h"
+#include "ZipPrueba.h"
+
+#include "management/import/ui/frmSombra.h"
+
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+#include "tools/Verificador.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456781");
+
+void Marca(Frm0728& w, const QString& nombre)
+{
+    QWidget* c = w.Control(nombre);
+    ASSERT_TRUE(c) << nombre.toStdString();
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2));
+}
+
+// The imported totals as the boxes show them (income types all ticked, boxes empty before).
+const std::map<int, QString> kCasillas = {{100, "3,000"}, {133, "(150)"}, {350, "31"},  {107, "60"},  {108, "210"},
+                                          {111, "111"},   {522, "(500)"}, {127, "(30)"}, {359, "(9)"}, {130, "(13)"},
+                                          {131, "(14)"},  {128, "(40)"},  {367, "500"},  {167, "300"}};
+
+class ImportaDeclaracion : public VentanaPrueba {
+protected:
+    void SetUp() override
+    {
+        VentanaPrueba::SetUp();
+        ASSERT_TRUE(carpeta.isValid());
+        const QString nombre = NombreArchivoEsperado(*estado.objUtilitario, kRuc);
+        QList<EntradaZip> entradas;
+        for (const auto& [m, datos] : MiembrosBuenos(DigitoVerificador(QStringLiteral("2010000001")),
+                                                     DigitoVerificador(QStringLiteral("2020000002"))))
+            entradas.append({NombreMiembro(nombre, m), datos});
+        ASSERT_TRUE(EscribeArchivo(carpeta.filePath(nombre), ConstruyeZip(entradas)));
+    }
+
+    // A new declaration of the declarant, every income type ticked, no rectification, the
+    // personalised file chosen.
+    std::unique_ptr<Frm0728> preparada(int rectifica = ctl::kNo)
+    {
+        auto w = nuevaCon(kRuc);
+        for (int i = ctl::kConceptoPrimera; i <= ctl::kConceptoSegunda; ++i)
+            Marca(*w, ctl::Elemento(ctl::kChkConcepto, i));
+        Marca(*w, ctl::Elemento(ctl::kOptRectifica, rectifica));
+        Marca(*w, ctl::Elemento(ctl::kOptSom, ctl::kSi));
+        return w;
+    }
+
+    // The import window as the button opens it: the folder of the archive, Aceptar, Salir.
+    void importa(Frm0728& w)
+    {
+        bool abierta = false;
+        dialogos << [&](QDialog& d) {
+            auto* s = qobject_cast<frmSombra*>(&d);
+            EXPECT_TRUE(s) << d.metaObject()->className();
+            if (!s)
+                return 0;
+            abierta = true;
+            EXPECT_TRUE(s->CambiaCarpeta(carpeta.path()));
+            s->CmdGrabar_Click();
+            EXPECT_FALSE(s->CmdGrabar->isEnabled());
+            s->CmdCancelar_Click();
+            return d.result();
+        };
+        w.Cmdgeneral_Click(ctl::kImportar);
+        EXPECT_TRUE(abierta);
+        EXPECT_TRUE(dialogos.isEmpty());
+    }
+
+    bool habilitado(Frm0728& w, const QString& nombre) { return w.Control(nombre)->isEnabled(); }
+
+    QTemporaryDir carpeta;
+};
+
+TEST_F(ImportaDeclaracion, TheButtonImportsIntoTheBoxesAndLocksThePersonalisedFileControls)
+{
+    auto w = preparada();
+    ASSERT_TRUE(habilitado(*w, ctl::Elemento(ctl::kOptSom, ctl::kSi)));
+    importa(*w);
+    EXPECT_TRUE(mostro(QStringLiteral(
+        "Su Archivo Personalizado contiene información declarada por usted y por su agente de retención. En caso no "
+        "esté conforme con la información declarada por su agente de retención deberá coordinar con él para que "
+        "presente la declaración rectificatoria respectiva.")))
+        << textos().join('\n').toStdString();
+    for (const auto& [n, texto] : kCasillas)
+        EXPECT_EQ(w->TxtValor(n)->text(), texto) << n;
+    for (const QString& c : {ctl::Elemento(ctl::kOptSom, ctl::kSi), ctl::Elemento(ctl::kOptSom, ctl::kNo),
+                             QString(ctl::kFraPersonalizado), QString(ctl::kFraRenta),
+                             ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera),
+                             ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo),
+                             ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoSegunda)})
+        EXPECT_FALSE(habilitado(*w, c)) << c.toStdString();
+    EXPECT_TRUE(habilitado(*w, QString(ctl::kFraCondominios)));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).toInt(), 1);
+
+    // A rectifying declaration keeps its income types open.
+    w.reset();
+    auto r = preparada(ctl::kSi);
+    importa(*r);
+    EXPECT_FALSE(habilitado(*r, ctl::Elemento(ctl::kOptSom, ctl::kSi)));
+    EXPECT_TRUE(habilitado(*r, QString(ctl::kFraRenta)));
+    EXPECT_TRUE(habilitado(*r, ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
+}
+
+TEST_F(ImportaDeclaracion, SavedAndReopenedTheImportedTotalsStandAndTheVerifierAgrees)
+{
+    auto w = preparada();
+    importa(*w);
+    Marca(*w, ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente));
+    w->Cmdgeneral_Click(ctl::kGrabar);
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?"), {kRuc}).toInt(), 1)
+        << textos().join('\n').toStdString();
+    auto det = [&](int casilla) {
+        return estado.dbBase
+            ->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?"), {kRuc, QString::number(casilla)})
+            .toString();
+    };
+    EXPECT_EQ(det(554), QStringLiteral("1"));
+    // The imported amounts under their own boxes.
+    const std::map<int, QString> importados = {{371, "3000"}, {372, "150"}, {374, "31"},  {376, "9"},  {377, "60"},
+                                               {378, "210"},  {379, "111"}, {380, "500"}, {381, "30"}, {382, "13"},
+                                               {383, "14"},   {384, "40"}};
+    for (const auto& [n, valor] : importados)
+        EXPECT_EQ(det(n), valor) << n;
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).toInt(), 1);
+
+    w.reset();
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    auto otra = abre();
+    for (const auto& [n, texto] : kCasillas)
+        EXPECT_EQ(otra->TxtValor(n)->text(), texto) << n;
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).toInt(), 2);
+    otra.reset();
+
+    ClaveVerificacion clave;
+    clave.docId = kRuc;
+    clave.formulario = QStringLiteral("0744");
+    clave.anio = QStringLiteral("2012");
+    QStringList hallazgos;
+    ASSERT_TRUE(VerificaDeclaracion(*estado.dbBase, clave, [&](const QString& h) { hallazgos << h; }));
+    EXPECT_TRUE(hallazgos.isEmpty()) << hallazgos.join('\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,590 @@
+// Flows through the real windows, offscreen: the declaration window opens the payment and credit
+// registers of its boxes and the trust and co-owner entries of its grids; the windows are driven by
+// clicks and keys, and the totals come back into the boxes with their recalculation.
+
+#include "../../declaration/ui/Anfitrion.h"
+
+#include "registers/payments/ui/VentanasPagos.h"
+#include "registers/withholding/ui/ContextoDeclaracion.h"
+
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Dialogos.h"
+#include "declaration/ui/Frm0728.h"
+
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/ui/Grid.h"
+#include "platform/ui/MaskedBox.h"
+#include "platform/ui/TextBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456781");
+
+void Clic(QDialog& d, const QString& nombre)
+{
+    auto* b = d.findChild<QPushButton*>(nombre);
+    ASSERT_TRUE(b) << nombre.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << nombre.toStdString();
+    b->click();
+}
+
+void Escribe(QDialog& d, const QString& nombre, const QString& texto)
+{
+    auto* w = d.findChild<QLineEdit*>(nombre);
+    ASSERT_TRUE(w) << nombre.toStdString();
+    w->setFocus();
+    if (qobject_cast<ui::MaskedBox*>(w))
+        w->setCursorPosition(0);
+    Teclea(w, texto);
+}
+
+void Elige(QDialog& d, const QString& nombre, const QString& codigo)
+{
+    auto* c = d.findChild<QComboBox*>(nombre);
+    ASSERT_TRUE(c) << nombre.toStdString();
+    for (int i = 0; i < c->count(); ++i) {
+        if (c->itemText(i).startsWith(codigo)) {
+            c->setCurrentIndex(i);
+            emit c->activated(i);
+            return;
+        }
+    }
+    FAIL() << "no item " << codigo.toStdString();
+}
+
+// The next control that Tab reaches from w.
+QWidget* Siguiente(QWidget* w)
+{
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+        if ((n->focusPolicy() & Qt::TabFocus) && n->isEnabled() && !n->isHidden())
+            return n;
+    return nullptr;
+}
+
+QString Etiqueta(QDialog& d, const QString& nombre)
+{
+    auto* l = d.findChild<QLabel*>(nombre);
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+class VentanasPagosTest : public VentanaPrueba {
+protected:
+    std::unique_ptr<Frm0728> declaracion()
+    {
+        auto w = nuevaCon(kRuc);
+        for (int i : {1, 2, 3}) {
+            QWidget* chk = w->Control(QStringLiteral("chkConcepto(%1)").arg(i));
+            if (chk && chk->isEnabled())
+                QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(5, chk->height() / 2));
+        }
+        return w;
+    }
+};
+
+TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableIncomeToBox100)
+{
+    auto w = declaracion();
+    dialogos << [&](QDialog& lista) {
+        EXPECT_EQ(lista.objectName(), QStringLiteral("frmPagos"));
+        EXPECT_EQ(lista.windowTitle(), QStringLiteral("Casilla 133 - Pagos Directos de Impto a la Rta de 1era Categoría"));
+        Clic(lista, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("170"));
+        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_trib")), QStringLiteral("3,400"));
+        EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->rowCount(), 2);
+        Clic(lista, QStringLiteral("CmdITF(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        EXPECT_EQ(det.objectName(), QStringLiteral("frmPagosDet"));
+        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("03"));
+        Elige(det, QStringLiteral("CboFormulario"), QStringLiteral("5703"));
+        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("0011"));
+        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+        Escribe(det, QStringLiteral("TxtMonto(0)"), QStringLiteral("50"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(3)"))->text(), QStringLiteral("1,000.00"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(2)"))->text(), QStringLiteral("50.00"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        // The next payment: form 5751 types the taxable income first.
+        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("04"));
+        auto* fecha = det.findChild<QLineEdit*>(QStringLiteral("MskFecPag"));
+        EXPECT_EQ(Siguiente(fecha), det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)")));
+        Elige(det, QStringLiteral("CboFormulario"), QStringLiteral("5751"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)"))->text(), QStringLiteral("0.00"));
+        // The taxable income now comes right after the date, above the payments.
+        EXPECT_EQ(Siguiente(fecha), det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(3)")));
+        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("12"));
+        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+        Escribe(det, QStringLiteral("TxtMonto(3)"), QStringLiteral("2400"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)"))->text(), QStringLiteral("120.00"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        Clic(det, QStringLiteral("CmdITF(1)"));
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || mto_gravado, ' ') FROM TMP_F0731PAGOS")).toString(),
+              QStringLiteral("11:50.00:1000.00 12:120.00:2400.00"));
+    EXPECT_EQ(w->TxtValor(133)->text(), QStringLiteral("(170)"));
+    EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("3,400"));
+}
+
+TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
+{
+    auto w = declaracion();
+    dialogos << [&](QDialog& lista) {
+        EXPECT_EQ(lista.objectName(), QStringLiteral("frmFext"));
+        Clic(lista, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->rowCount(), 1);
+        EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->shownText(0, 0).trimmed(), QStringLiteral("CHILE"));
+        Clic(lista, QStringLiteral("CmdITF(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        Elige(det, QStringLiteral("cboPais"), QStringLiteral("9211"));
+        EXPECT_EQ(Etiqueta(det, QStringLiteral("lblPais")), QStringLiteral("CHILE"));
+        Escribe(det, QStringLiteral("TxtMtoSaldo"), QStringLiteral("1234.5"));
+        Clic(det, QStringLiteral("CmdExtranjero(0)"));
+        Elige(det, QStringLiteral("cboPais"), QStringLiteral("9013"));
+        // Salir with a country chosen and not saved: Cancel stays, No closes.
+        mensajes.queue(rt::MsgAnswer::Cancel);
+        Clic(det, QStringLiteral("CmdExtranjero(1)"));
+        EXPECT_TRUE(det.isVisible() || det.result() == 0);
+        mensajes.queue(rt::MsgAnswer::No);
+        Clic(det, QStringLiteral("CmdExtranjero(1)"));
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(122), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(textos().filter(QStringLiteral("¿Desea guardar los cambios?")).size(), 2);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT cod_pais || ':' || mto_retenido FROM TMP_F0731FEXT")).toString(), QStringLiteral("9211:1234.50"));
+    EXPECT_EQ(w->TxtValor(122)->text(), QStringLiteral("1,235"));
+}
+
+TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
+{
+    auto w = declaracion();
+    const QString fiduciario = DigitoVerificador(QStringLiteral("2010000001"));
+    dialogos << [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("FrmFide731"));
+        Elige(d, QStringLiteral("cboFiduciario"), QStringLiteral("06"));
+        Escribe(d, QStringLiteral("TxtNumDoc"), fiduciario);
+        Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
+        Escribe(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
+        Elige(d, QStringLiteral("CboPatrimonio"), QStringLiteral("2"));
+        Elige(d, QStringLiteral("cboFideicomiso"), QStringLiteral("1"));
+        Escribe(d, QStringLiteral("TxtMtoSaldo"), QStringLiteral("2500.75"));
+        Clic(d, QStringLiteral("CmdFideicomiso(0)"));
+        Clic(d, QStringLiteral("CmdFideicomiso(1)"));
+        return d.result();
+    };
+    w->cmdFideicomisos_Click(3);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(w->TDBGrid1()->rowCount(), 1);
+    EXPECT_EQ(w->TotalFideicomiso(), QStringLiteral("2,500.75"));
+
+    dialogos << [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmCondominio"));
+        Elige(d, QStringLiteral("CboTipo"), QStringLiteral("01"));
+        Escribe(d, QStringLiteral("TxtNumRUC"), QStringLiteral("87654321"));
+        Clic(d, QStringLiteral("cmddetalle(0)"));
+        Clic(d, QStringLiteral("cmddetalle(1)"));
+        return d.result();
+    };
+    w->cmdCondominio_Click(0);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(w->dbGridCon()->rowCount(), 1);
+    EXPECT_EQ(w->NumSuministros(), QStringLiteral("1"));
+}
+
+TEST_F(VentanasPagosTest, NormsFromTheBreakdownDialogsWriteTheirBoxAndTheDialogsAmount)
+{
+    auto w = declaracion();
+    auto linea = [&](const QString& titulo) {
+        dialogos << [&, titulo](QDialog& lista) {
+            EXPECT_EQ(lista.windowTitle(), titulo);
+            Clic(lista, QStringLiteral("CmdITF(0)"));
+            Clic(lista, QStringLiteral("CmdITF(3)"));
+            return lista.result();
+        };
+        dialogos << [&](QDialog& det) {
+            Elige(det, QStringLiteral("cboNorma"), QStringLiteral("9"));
+            Escribe(det, QStringLiteral("txtnumero"), QStringLiteral("x-1"));
+            Escribe(det, QStringLiteral("TxtMtoRetenido"), QStringLiteral("1500.40"));
+            Clic(det, QStringLiteral("CmdITF(0)"));
+            Clic(det, QStringLiteral("CmdITF(1)"));
+            return det.result();
+        };
+    };
+    // Box 201's dialog: a double click opens the register and copies nothing; the list itself
+    // writes the dialog's amount.
+    {
+        linea(QStringLiteral("Casilla - Otras rentas inafectas "));
+        FrmInafectas dialogo(*w, w.get());
+        dialogo.TxtMonto_DblClick(5);
+        EXPECT_TRUE(dialogos.isEmpty());
+        EXPECT_EQ(dialogo.TxtMonto(5)->text(), QStringLiteral("1,500"));
+    }
+    EXPECT_EQ(w->TxtValor(540)->text(), QStringLiteral("1,500"));
+    // Box 200's dialog copies box 386 once the list has closed.
+    {
+        linea(QStringLiteral("Casilla - Otras rentas exoneradas "));
+        FrmExoneradas dialogo(*w, w.get());
+        dialogo.TxtMonto_DblClick(4);
+        EXPECT_TRUE(dialogos.isEmpty());
+        EXPECT_EQ(dialogo.TxtMonto(4)->text(), QStringLiteral("1,500"));
+    }
+    EXPECT_EQ(w->TxtValor(386)->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(casilla || ':' || num_nor || ':' || mto_retenido, ' ') "
+                                                   "FROM TMP_F0731NORMAS"))
+                  .toString(),
+              QStringLiteral("540:X1:1500.40 386:X1:1500.40"));
+}
+
+TEST_F(VentanasPagosTest, RentedPropertyWindowsOpenedDirectly)
+{
+    auto w = declaracion();
+    CasillasFrm0728 casillas(*w);
+    auto lista = frmPredios(ContextoDeLaDeclaracion(estado, &casillas), w.get());
+    dialogos << [&](QDialog& l) {
+        Clic(l, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(Etiqueta(l, QStringLiteral("lblTotal_ITF")), QStringLiteral("1,000.00"));
+        Clic(l, QStringLiteral("CmdITF(3)"));
+        return l.result();
+    };
+    dialogos << [&](QDialog& det) {
+        EXPECT_EQ(det.objectName(), QStringLiteral("frmPrediosdet"));
+        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("03"));
+        Elige(det, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
+        Escribe(det, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
+        Escribe(det, QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
+        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("55"));
+        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15042012"));
+        Escribe(det, QStringLiteral("TxtMonto(0)"), QStringLiteral("120"));
+        Escribe(det, QStringLiteral("TxtMonto(1)"), QStringLiteral("10.40"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(2)"))->text(), QStringLiteral("130.40"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        EXPECT_TRUE(textos().last().endsWith(QStringLiteral("La información fue grabada satisfactoriamente. ")));
+        Clic(det, QStringLiteral("CmdITF(1)"));
+        return det.result();
+    };
+    MuestraVentana(*lista);
+    EXPECT_TRUE(dialogos.isEmpty()) << textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_tot_pag || ':' || mto_trib FROM TMP_F0731PREDIO")).toString(),
+              QStringLiteral("130.40:1000.00"));
+    EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("1,000"));
+}
+
+TEST_F(VentanasPagosTest, AdvancePaymentChangedAndDeletedThroughTheList)
+{
+    auto w = declaracion();
+    for (const char* orden : {"1", "2"})
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731PAGCTA VALUES ('127','201202','5703',?,'2012-06-15','','','',"
+                                                          "'100.00','100.00','','100.00','1')"),
+                                           {QString::fromLatin1(orden)})
+                        .ok());
+    dialogos << [&](QDialog& lista) {
+        auto& l = static_cast<VentanaListaPagos&>(lista);
+        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("200"));
+        l.Grid_ITF()->setCurrentRow(1);
+        Clic(lista, QStringLiteral("CmdITF(1)"));
+        EXPECT_EQ(l.lista().posicion(), 1);
+        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("400"));
+        mensajes.queue(rt::MsgAnswer::Yes);
+        Clic(lista, QStringLiteral("CmdITF(2)"));
+        EXPECT_EQ(l.Grid_ITF()->rowCount(), 1);
+        Clic(lista, QStringLiteral("CmdITF(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        EXPECT_EQ(det.objectName(), QStringLiteral("frmPagCtaDet"));
+        EXPECT_FALSE(det.findChild<QLineEdit*>(QStringLiteral("txtOrden"))->isEnabled());
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("txtOrden"))->text(), QStringLiteral("2"));
+        auto* pago = det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(3)"));
+        pago->setFocus();
+        pago->selectAll();
+        Teclea(pago, QStringLiteral("300"));
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(127), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || ind_importa) FROM TMP_F0731PAGCTA")).toString(),
+              QStringLiteral("1:100.00:1"));
+    EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("100"));
+}
+
+TEST_F(VentanasPagosTest, SavedAndReopenedTheRegistersRowsComeBack)
+{
+    auto w = declaracion();
+    const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
+    const QStringList filas = {
+        QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('133','201203','5703','11','2012-06-15','50.00','','50.00','1000.00','0')"),
+        QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('128','201204','5709','12','2012-06-15','10.00','1.00','11.00','','0')"),
+        QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('358','201205','5715','13','2012-06-15','20.00','','20.00','','0')"),
+        QStringLiteral("INSERT INTO TMP_F0731PAGCTA VALUES ('127','201202','0746','7','2011-06-15','100.00','50.00','0.00','200.00','350.00',"
+                       "'10.00','360.00','0')"),
+        QStringLiteral("INSERT INTO TMP_F0731FEXT VALUES ('122','9211','1234.50')"),
+        QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('132',3,'DS-1','0','0','40.00')"),
+        QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('540',9,'X','0','0','15.00')"),
+        QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('157',1,'L-2','0','0','25.00')"),
+        QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('386',2,'DL-3','0','0','35.00')"),
+        QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('117',6,'%1','SELVA SA',NULL,NULL,NULL,'1234.40','1899-01-01','0')").arg(ruc),
+        QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6,'%1',1,'12345678',7,'JOYAS',1,'','5000.00')").arg(ruc),
+        QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1,'87654321')"),
+    };
+    for (const QString& f : filas)
+        ASSERT_TRUE(estado.dbBase->execute(f).ok()) << f.toStdString();
+    auto volcado = [this] {
+        QStringList r;
+        for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731FEXT", "TMP_F0731NORMAS", "TMP_F0735RETCAB", "TMP_F0731FIDEI",
+                              "TMP_F0731CONDOMI"}) {
+            auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(t));
+            for (; rs && !rs->Eof(); rs->MoveNext()) {
+                QStringList c{QString::fromLatin1(t)};
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    c << rs->Fields(i).toString();
+                r << c.join(QLatin1Char('|'));
+            }
+        }
+        r.sort();
+        return r;
+    };
+    const QStringList antes = volcado();
+    ASSERT_EQ(antes.size(), filas.size());
+    w->Get_Fideicomiso();
+    Teclea(w->TxtValor(116), QStringLiteral("5000"));
+    QTest::mouseClick(w->Control(QStringLiteral("OptRectifica(0)")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w->Control(QStringLiteral("optSom(0)")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w->Control(QStringLiteral("OptElabora(1)")), Qt::LeftButton, {}, QPoint(5, 5));
+    w->Cmdgeneral_Click(1);
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731PAGOS")).toInt(), 3) << textos().join('\n').toStdString();
+    // The trust total is stored as its pseudo-box.
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE CASILLA='553'")).toString(), QStringLiteral("5000"));
+    w.reset();
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    auto otra = abre();
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(otra->TDBGrid1()->rowCount(), 1);
+    EXPECT_EQ(otra->dbGridCon()->rowCount(), 1);
+}
+
+// One register driven through its windows: two lines typed, the second one changed, the first
+// deleted; Salir writes the box and the boxes that follow it recompute.
+struct Recorrido {
+    int casilla;
+    std::function<void(QDialog&, int)> llena; // types line 0 or 1 into the entry window
+    std::function<void(QDialog&)> cambia;     // changes the amount of the line opened
+    QString aceptar;                          // the entry's buttons
+    QString salir;
+    QString tabla;
+    QString montos;                          // the stored fields of the line left ("a || '|' || b")
+    QString guardado;                        // those amounts
+    QString texto;                           // the box after Salir
+    std::function<void(Frm0728&)> siguen;    // checks a box or group that follows it
+    std::function<void(Frm0728&)> abre = {}; // opens the list; none: the box's dispatch
+};
+
+void Monto(QDialog& d, const QString& nombre, const QString& texto)
+{
+    auto* w = d.findChild<QLineEdit*>(nombre);
+    ASSERT_TRUE(w) << nombre.toStdString();
+    w->setFocus();
+    w->selectAll();
+    Teclea(w, texto);
+}
+
+// The payment entries of boxes 127, 128, 133 and 358: line i in period 0(3+i)/2012, order 1i.
+std::function<void(QDialog&, int)> Pago(const char* forma, const QString& monto, const QStringList& montos)
+{
+    return [=](QDialog& d, int i) {
+        Escribe(d, QStringLiteral("MkePeriodo"), QStringLiteral("0%1").arg(3 + i));
+        Elige(d, QStringLiteral("CboFormulario"), QString::fromLatin1(forma));
+        Escribe(d, QStringLiteral("txtOrden"), QStringLiteral("1%1").arg(i));
+        Escribe(d, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+        Monto(d, monto, montos.at(i));
+    };
+}
+
+std::function<void(QDialog&, int)> Norma(const QStringList& montos)
+{
+    return [=](QDialog& d, int i) {
+        Elige(d, QStringLiteral("cboNorma"), QStringLiteral("1"));
+        Escribe(d, QStringLiteral("txtnumero"), QStringLiteral("n%1").arg(i));
+        Monto(d, QStringLiteral("TxtMtoRetenido"), montos.at(i));
+    };
+}
+
+std::function<void(QDialog&)> Cambia(const QString& campo, const QString& texto)
+{
+    return [=](QDialog& d) { Monto(d, campo, texto); };
+}
+
+std::function<void(Frm0728&)> Caja(int casilla, const QString& texto)
+{
+    return [=](Frm0728& w) { EXPECT_EQ(w.TxtValor(casilla)->text(), texto) << casilla; };
+}
+
+TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox)
+{
+    const QStringList dos = {QStringLiteral("50"), QStringLiteral("80")};
+    const QString aceptar = QStringLiteral("CmdITF(0)");
+    const QString salir = QStringLiteral("CmdITF(1)");
+    const QList<Recorrido> recorridos = {
+        {133, Pago("5703", QStringLiteral("TxtMonto(0)"), dos), Cambia(QStringLiteral("TxtMonto(0)"), QStringLiteral("120")), aceptar,
+         salir, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_gravado"), QStringLiteral("120.00|2400.00"),
+         QStringLiteral("(120)"), [](Frm0728& w) { Caja(100, QStringLiteral("2,400"))(w); Caja(153, QStringLiteral("120"))(w); Caja(161, QStringLiteral("0"))(w); }},
+        {128, Pago("5709", QStringLiteral("TxtMonto(0)"), dos), Cambia(QStringLiteral("TxtMonto(1)"), QStringLiteral("5")), aceptar, salir,
+         QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_tot_pag"), QStringLiteral("80.00|85.00"), QStringLiteral("80"),
+         Caja(141, QStringLiteral("(80)"))},
+        {358, Pago("5715", QStringLiteral("TxtMonto(0)"), dos), Cambia(QStringLiteral("TxtMonto(0)"), QStringLiteral("120")), aceptar,
+         salir, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_tot_pag"), QStringLiteral("120.00|120.00"), QStringLiteral("120"),
+         Caja(360, QStringLiteral("(120)"))},
+        {127, Pago("5703", QStringLiteral("TxtMonto(3)"), dos), Cambia(QStringLiteral("TxtMonto(3)"), QStringLiteral("120")), aceptar,
+         salir, QStringLiteral("TMP_F0731PAGCTA"), QStringLiteral("mto_sin_int || '|' || mto_tot_pag"), QStringLiteral("120.00|120.00"),
+         QStringLiteral("120"), Caja(141, QStringLiteral("(120)"))},
+        {122,
+         [](QDialog& d, int i) {
+             Elige(d, QStringLiteral("cboPais"), i == 0 ? QStringLiteral("9013") : QStringLiteral("9097"));
+             Monto(d, QStringLiteral("TxtMtoSaldo"), i == 0 ? QStringLiteral("50") : QStringLiteral("80"));
+         },
+         Cambia(QStringLiteral("TxtMtoSaldo"), QStringLiteral("120.40")), QStringLiteral("CmdExtranjero(0)"),
+         QStringLiteral("CmdExtranjero(1)"), QStringLiteral("TMP_F0731FEXT"), QStringLiteral("cod_pais || '|' || mto_retenido"),
+         QStringLiteral("9097|120.40"), QStringLiteral("120"), Caja(158, QStringLiteral("0"))},
+        {132, Norma(dos), Cambia(QStringLiteral("TxtMtoRetenido"), QStringLiteral("120")), aceptar, salir,
+         QStringLiteral("TMP_F0731NORMAS"), QStringLiteral("num_nor || '|' || mto_retenido"), QStringLiteral("N1|120.00"),
+         QStringLiteral("120"), Caja(141, QStringLiteral("(120)"))},
+        {157, Norma(dos), Cambia(QStringLiteral("TxtMtoRetenido"), QStringLiteral("120")), aceptar, salir,
+         QStringLiteral("TMP_F0731NORMAS"), QStringLiteral("num_nor || '|' || mto_retenido"), QStringLiteral("N1|120.00"),
+         QStringLiteral("120"), [](Frm0728&) {}},
+        {117,
+         [](QDialog& d, int i) {
+             Escribe(d, QStringLiteral("TxtNumRUC"), DigitoVerificador(QStringLiteral("201000000%1").arg(i + 1)));
+             Escribe(d, QStringLiteral("txtNombre(3)"), QStringLiteral("SELVA"));
+             Monto(d, QStringLiteral("TxtMtoRetenido"), i == 0 ? QStringLiteral("50") : QStringLiteral("80"));
+         },
+         Cambia(QStringLiteral("TxtMtoRetenido"), QStringLiteral("120")), aceptar, salir, QStringLiteral("TMP_F0735RETCAB"),
+         QStringLiteral("des_razon || '|' || mto_total"), QStringLiteral("SELVA|120.00"), QStringLiteral("(120)"),
+         [](Frm0728& w) { EXPECT_TRUE(w.modelo().control(QStringLiteral("fraAmazonia")).habilitado); }},
+        // Nothing opens the rented-property list: it is shown over the declaration window directly.
+        {100,
+         [](QDialog& d, int i) {
+             Escribe(d, QStringLiteral("MkePeriodo"), QStringLiteral("0%1").arg(3 + i));
+             Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
+             Escribe(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("1234567%1").arg(i));
+             Escribe(d, QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
+             Escribe(d, QStringLiteral("txtOrden"), QStringLiteral("55"));
+             Escribe(d, QStringLiteral("MskFecPag"), QStringLiteral("15042012"));
+             Monto(d, QStringLiteral("TxtMonto(0)"), i == 0 ? QStringLiteral("120") : QStringLiteral("60"));
+             Monto(d, QStringLiteral("TxtMonto(1)"), QStringLiteral("10.40"));
+         },
+         Cambia(QStringLiteral("TxtMonto(0)"), QStringLiteral("24")), aceptar, salir, QStringLiteral("TMP_F0731PREDIO"),
+         QStringLiteral("num_doc || '|' || mto_sin_int || '|' || mto_tot_pag || '|' || mto_trib"),
+         QStringLiteral("12345671|24.00|34.40|200.00"), QStringLiteral("200"), Caja(501, QStringLiteral("200")),
+         [this](Frm0728& w) {
+             CasillasFrm0728 casillas(w);
+             auto lista = frmPredios(ContextoDeLaDeclaracion(estado, &casillas), &w);
+             MuestraVentana(*lista);
+         }},
+    };
+    for (const Recorrido& r : recorridos) {
+        SCOPED_TRACE(r.casilla);
+        auto w = declaracion();
+        dialogos << [&](QDialog& lista) {
+            auto& l = static_cast<VentanaListaPagos&>(lista);
+            Clic(lista, QStringLiteral("CmdITF(0)"));
+            EXPECT_EQ(l.Grid_ITF()->rowCount(), 2);
+            l.Grid_ITF()->setCurrentRow(1);
+            Clic(lista, QStringLiteral("CmdITF(1)"));
+            mensajes.queue(rt::MsgAnswer::Yes);
+            l.Grid_ITF()->setCurrentRow(0);
+            Clic(lista, QStringLiteral("CmdITF(2)"));
+            EXPECT_EQ(l.Grid_ITF()->rowCount(), 1);
+            EXPECT_EQ(Etiqueta(lista, QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 1"));
+            Clic(lista, QStringLiteral("CmdITF(3)"));
+            return lista.result();
+        };
+        dialogos << [&](QDialog& det) {
+            for (int i = 0; i < 2; ++i) {
+                r.llena(det, i);
+                Clic(det, r.aceptar);
+            }
+            Clic(det, r.salir);
+            return det.result();
+        };
+        dialogos << [&](QDialog& det) {
+            r.cambia(det);
+            Clic(det, r.aceptar);
+            return det.result();
+        };
+        if (r.abre)
+            r.abre(*w);
+        else
+            w->ActivaCasilla(r.casilla);
+        EXPECT_TRUE(dialogos.isEmpty()) << textos().join(QLatin1Char('\n')).toStdString();
+        dialogos.clear();
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + r.tabla).toInt(), 1);
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT ") + r.montos + QStringLiteral(" FROM ") + r.tabla).toString(), r.guardado);
+        EXPECT_EQ(w->TxtValor(r.casilla)->text(), r.texto);
+        r.siguen(*w);
+        w.reset();
+        for (const QString& t : {QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("TMP_F0731PAGCTA"), QStringLiteral("TMP_F0731FEXT"),
+                                 QStringLiteral("TMP_F0731NORMAS"), QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("TMP_F0731PREDIO")})
+            ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("DELETE FROM ") + t).ok());
+    }
+}
+
+TEST_F(VentanasPagosTest, ASentDeclarationOpensEveryRegisterReadOnly)
+{
+    estado.iOperacion = Operacion::Modifica;
+    estado.bEnviada = true;
+    estado.sRucDeclarante = kRuc;
+    estado.sCorrel = QStringLiteral("001");
+    auto w = abre();
+    QList<int> soloLectura;
+    auto lista = [&](int caja) {
+        return [&, caja](QDialog& l) {
+            bool bloqueada = true;
+            for (int i = 0; i < 3; ++i)
+                bloqueada = bloqueada && !l.findChild<QPushButton*>(QStringLiteral("CmdITF(%1)").arg(i))->isEnabled();
+            if (bloqueada)
+                soloLectura << caja;
+            Clic(l, QStringLiteral("CmdITF(3)"));
+            return l.result();
+        };
+    };
+    const QList<int> cajas = {117, 122, 127, 128, 132, 133, 157, 358};
+    for (int caja : cajas) {
+        dialogos << lista(caja);
+        w->ActivaCasilla(caja);
+    }
+    // The norm registers of the breakdown dialogs of boxes 200 and 201.
+    {
+        FrmExoneradas exoneradas(*w, w.get());
+        dialogos << lista(386);
+        exoneradas.TxtMonto_DblClick(4);
+        FrmInafectas inafectas(*w, w.get());
+        dialogos << lista(540);
+        inafectas.TxtMonto_DblClick(5);
+    }
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(soloLectura, (cajas + QList<int>{386, 540}));
+    // The trust and co-owner entries open from the declaration's own buttons, which a sent
+    // declaration disables; a double click on the trust grid opens nothing.
+    for (int i = ctl::kPrimerBotonFideicomisos; i < ctl::kPrimerBotonFideicomisos + 3; ++i)
+        EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdFideicomisos, i))->isEnabled()) << i;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(w->Control(ctl::Elemento(ctl::kCmdCondominio, i))->isEnabled()) << i;
+    titulosDialogos.clear();
+    w->TDBGrid1_DblClick();
+    EXPECT_TRUE(titulosDialogos.isEmpty());
+}
+
+} // namespace
