@@ -19,12 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
