@@ -9,6 +9,7 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/WindowGeometry.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -70,6 +71,7 @@ frmAbrirEnv::frmAbrirEnv(EstadoAplicacion& estado, QWidget* parent)
     }
     grid_->setColumns(ColumnasGrid(ColumnasListaEnviadas()));
     Relee();
+    ui::growToContent(this);
     cursorNormal();
 }
 

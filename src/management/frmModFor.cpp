@@ -10,6 +10,7 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/WindowGeometry.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -66,6 +67,7 @@ frmModFor::frmModFor(EstadoAplicacion& estado, QWidget* parent)
     }
     grid_->setColumns(ColumnasGrid(ColumnasListaDeclaraciones(estado_.bListaEnviadas)));
     Relee();
+    ui::growToContent(this);
 }
 
 frmModFor::~frmModFor() = default;

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTextStream>
 
 namespace {
@@ -89,7 +90,9 @@ int main(int argc, char** argv)
     auto guarda = [&](const char* nombre) {
         espera(100);
         const QString archivo = carpeta + QLatin1Char('/') + QString::fromLatin1(nombre) + QStringLiteral(".png");
-        if (!w.grab().save(archivo))
+        // Few colours on a window: an indexed picture, compressed the most, keeps the files small.
+        const QImage imagen = w.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        if (!imagen.save(archivo, "PNG", 0))
             err << "capturas744: cannot write " << archivo << '\n';
     };
     const char* pestanas[] = {"0-identificacion", "1-primera", "2-segunda", "3-trabajo", "4-deuda"};

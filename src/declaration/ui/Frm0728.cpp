@@ -52,6 +52,15 @@ Frm0728::Frm0728(EstadoAplicacion& estado, QWidget* padre) : QDialog(padre), est
     conectaModelo();
 }
 
+void Frm0728::showEvent(QShowEvent* event)
+{
+    if (!mostrada_) {
+        mostrada_ = true;
+        ui::growToContent(this);
+    }
+    QDialog::showEvent(event);
+}
+
 Frm0728::~Frm0728()
 {
     if (gActual == this)
@@ -158,6 +167,8 @@ void Frm0728::construye()
     auto* principal = new QVBoxLayout(this);
     tab0743_ = new ui::TabControl(this);
     tab0743_->setObjectName(ctl::kPestanas);
+    // Six long captions: on two lines each, so that every tab shows without the scroll arrows.
+    tab0743_->setCaptionWidth(tab0743_->fontMetrics().averageCharWidth() * 24);
     principal->addWidget(tab0743_, 1);
 
     tab0743_->addTab(construyeIdentificacion(), QStringLiteral("&Identificación"));
@@ -194,7 +205,8 @@ void Frm0728::construye()
         });
     }
     connect(cmbRuc_, &QComboBox::activated, this, [this] { CmbRuc_Click(); });
-    resize(Tw(15000), Tw(9000));
+    // At least as large as what the tabs need whole.
+    resize(QSize(Tw(15000), Tw(9000)).expandedTo(sizeHint()));
 }
 
 void Frm0728::conectaModelo()
@@ -290,8 +302,11 @@ void Frm0728::reflejaControl(const QString& nombre)
     const Frm0728Modelo::Control c = modelo_.control(nombre);
     const bool previo = reflejando_;
     reflejando_ = true;
+    // Each row of the debt grid has its own line: its label always shows, on one line (the model
+    // also keeps the captions and visibility that the overlapping labels of a packed grid need).
+    const bool filaDeuda = fraEtiquetas_ && w->parentWidget() == fraEtiquetas_;
     w->setEnabled(c.habilitado);
-    w->setVisible(c.visible);
+    w->setVisible(c.visible || filaDeuda);
     if (c.colorFondo >= 0)
         PonColorFondo(w, c.colorFondo);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -302,8 +317,9 @@ void Frm0728::reflejaControl(const QString& nombre)
             b->setText(c.texto);
         }
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (l->text() != c.texto)
-            l->setText(c.texto);
+        const QString texto = filaDeuda ? c.texto.simplified() : c.texto;
+        if (l->text() != texto)
+            l->setText(texto);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         QSignalBlocker bloqueo(combo);
         QStringList actuales;
@@ -320,13 +336,13 @@ void Frm0728::reflejaControl(const QString& nombre)
             QSignalBlocker bloqueo(s);
             s->setValue(c.valor);
         }
+        if (s == hScroll1_ || s == hsDeuda_)
+            colocaDeuda();
     } else if (auto* t = qobject_cast<ui::TextBox*>(w)) {
         if (c.maxLength > 0)
             t->setLimit(c.maxLength);
     } else if (w == fraDetalle_ || w == fraEtiquetas_) {
-        const int x = (w == fraDetalle_ && c.left >= 0) ? Tw(c.left) : w->x();
-        const int y = c.top != -1 ? Tw(c.top) : w->y();
-        w->move(x, y);
+        colocaDeuda();
     }
     reflejando_ = previo;
     // A check box raises its click whenever its value changes, by the user or by code.

@@ -19,6 +19,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPoint>
 #include <QString>
 
 #include <map>
@@ -36,6 +37,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QWheelEvent;
 class ReglasConsistencia;
 struct ServiciosReglas;
 
@@ -187,6 +189,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // On its first showing the window grows to what its loaded lists need.
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -196,6 +200,10 @@ private:
     void construyeRentas();
     QWidget* construyeFilas(const QList<QPair<int, QString>>& filas, const QString& titulo);
     QWidget* construyeDeuda();
+    // Places the debt grid's frames in its view by the scroll bars' positions, and shows the bars
+    // only where the view cannot show the whole grid.
+    void colocaDeuda();
+    void ruedaDeuda(QWheelEvent* e);
     QWidget* construyeComplementaria();
     CajaFoco* creaCaja(int n, QWidget* padre);
     QRadioButton* creaOpcion(ctl::Nombre grupo, int i, const QString& texto, QWidget* padre);
@@ -236,8 +244,18 @@ private:
     QWidget* fraEtiquetas_ = nullptr;
     QScrollBar* hScroll1_ = nullptr;
     QScrollBar* hsDeuda_ = nullptr;
+    // The debt grid's view, the headings over it, the third column's heading and the grid's
+    // measures in pixels; the wheel's turn not yet spent on a step.
+    QWidget* vistaDeuda_ = nullptr;
+    QWidget* cabeceraDeuda_ = nullptr;
+    QLabel* tituloTrabajo_ = nullptr;
+    int anchoEtiquetasDeuda_ = 0;
+    int anchoColumnaDeuda_ = 0;
+    int altoDeuda_ = 0;
+    QPoint ruedaDeuda_;
     bool cerrarAlGrabar_ = false;
     bool cerrada_ = false;
     bool reflejando_ = false;
     bool cargado_ = false;
+    bool mostrada_ = false;
 };

@@ -33,6 +33,7 @@
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/WindowGeometry.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

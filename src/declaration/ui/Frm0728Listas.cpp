@@ -48,16 +48,6 @@ QMap<QString, QString> itemsParametro(const EstadoAplicacion& estado, const QStr
     return items;
 }
 
-// Column headings of the grids wrap over the given number of lines, as the captions are laid out
-// (the blanks of "    Fecha de Pago           del Dividendo  " break it over three).
-void cabecerasEnLineas(ui::Grid* grid, int lineas)
-{
-    QHeaderView* cabecera = grid->horizontalHeader();
-    cabecera->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    cabecera->setTextElideMode(Qt::ElideNone);
-    cabecera->setFixedHeight(lineas * cabecera->fontMetrics().lineSpacing() + 8);
-}
-
 bool confirmaEliminar()
 {
     return rt::MsgBox(QStringLiteral("¿Esta seguro de Eliminar?. Esta información no podrá ser recuperada"),
@@ -118,9 +108,6 @@ void Frm0728::CargarDesFid()
     gridFideicomisos_->setColumns(fid);
 
     gridDividendos_->setColumns(columnasDividendos());
-    cabecerasEnLineas(gridCondominos_, 2);
-    cabecerasEnLineas(gridFideicomisos_, 3);
-    cabecerasEnLineas(gridDividendos_, 3);
 }
 
 QString Frm0728::Suma_Retencion(const QString& sTemporal, const QString& sCampoSuma)

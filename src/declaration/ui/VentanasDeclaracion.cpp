@@ -28,6 +28,13 @@ bool VentanaDeclaracionRegistrada(const QString& nombre)
     return registro().contains(nombre);
 }
 
+QStringList VentanasDeclaracionRegistradas()
+{
+    QStringList nombres = registro().keys();
+    nombres.sort();
+    return nombres;
+}
+
 bool AbreVentanaDeclaracion(const QString& nombre, const PedidoVentana& pedido)
 {
     auto it = registro().constFind(nombre);

@@ -56,6 +56,8 @@ inline constexpr const char* kModifica = "MODIFICA";
 bool RegistraVentanaDeclaracion(const QString& nombre, AbridorVentana abrir);
 void QuitaVentanaDeclaracion(const QString& nombre);
 bool VentanaDeclaracionRegistrada(const QString& nombre);
+// The names registered, sorted.
+QStringList VentanasDeclaracionRegistradas();
 // Runs the opener; false (nothing happens) when none is registered.
 bool AbreVentanaDeclaracion(const QString& nombre, const PedidoVentana& pedido);
 

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace ui {
 
@@ -130,10 +132,23 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Headings wrap at their blanks: a run of blanks is one break, not a gap inside a line.
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < columns_.size())
-        return columns_[section].caption;
+        return columns_[section].caption.simplified();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+namespace {
+
+// Headings are measured bold: the style draws them so while a row is selected.
+QFontMetrics headingMetrics(const QHeaderView* header)
+{
+    QFont bold = header->font();
+    bold.setBold(true);
+    return QFontMetrics(bold);
+}
+
+} // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
@@ -166,10 +181,52 @@ void Grid::setRows(const QStringList& fieldNames, const QList<QVariantList>& row
 void Grid::applyColumnLayout()
 {
     const auto& cols = model_->columns();
+    QHeaderView* header = horizontalHeader();
+    const QFontMetrics metrics = headingMetrics(header);
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
     for (int i = 0; i < cols.size(); ++i) {
         setColumnHidden(i, !cols[i].visible);
-        setColumnWidth(i, twipsToPixels(cols[i].widthTwips));
+        // A heading wraps at its blanks, so a column is never narrower than its longest word.
+        int widest = 0;
+        for (const QString& word : cols[i].caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        setColumnWidth(i, std::max(twipsToPixels(cols[i].widthTwips), widest > 0 ? widest + margin : 0));
     }
+    fitHeader();
+}
+
+void Grid::fitHeader()
+{
+    // Headings on as many lines as the longest of them takes in its column.
+    QHeaderView* header = horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setTextElideMode(Qt::ElideNone);
+    const QFontMetrics metrics = headingMetrics(header);
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int height = metrics.height();
+    const auto& cols = model_->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        const QRect room(0, 0, std::max(1, columnWidth(i) - margin), 10000);
+        height = std::max(height, metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, cols[i].caption.simplified()).height());
+    }
+    header->setFixedHeight(height + margin + 2);
+    updateGeometry();
+}
+
+QSize Grid::sizeHint() const
+{
+    // Wide enough for every shown column beside the vertical scroll bar.
+    QSize size = QTableView::sizeHint();
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (verticalHeader()->isVisible())
+        width += verticalHeader()->sizeHint().width();
+    for (int i = 0; i < model_->columnCount(); ++i)
+        if (!isColumnHidden(i))
+            width += columnWidth(i);
+    size.setWidth(std::max(size.width(), width));
+    return size;
 }
 
 int Grid::currentRow() const

@@ -60,7 +60,9 @@ private:
 };
 
 // Grid bound to a row source: captions, widths, hidden columns, number formats, value items, the
-// current row with its raw values, AbsolutePosition and a double-click signal.
+// current row with its raw values, AbsolutePosition and a double-click signal. Its headings wrap at
+// their blanks and the heading row is as high as the longest of them needs; a column is never
+// narrower than the longest word of its heading.
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -82,12 +84,16 @@ public:
     QString shownText(int row, int column) const { return model_->shownText(row, column); }
     void setCellFormatter(GridModel::CellFormatter formatter) { model_->setCellFormatter(std::move(formatter)); }
 
+    // Wide enough to show every shown column.
+    QSize sizeHint() const override;
+
 signals:
     void rowDoubleClicked(int row);
     void currentRowChanged(int row);
 
 private:
     void applyColumnLayout();
+    void fitHeader();
 
     GridModel* model_;
 };

@@ -1,7 +1,9 @@
 #include "QtMessageService.h"
+#include "WindowGeometry.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -60,12 +62,32 @@ QMessageBox::Icon toIcon(rt::MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message box centred on its owner once it knows its size (it sets it as it is shown).
+class CenteredBox : public QMessageBox {
+public:
+    CenteredBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
+        : QMessageBox(icon, title, text, QMessageBox::NoButton, owner), owner_(owner)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (owner_)
+            centerOn(this, owner_);
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
 } // namespace
 
 rt::MsgAnswer QtMessageService::show(const rt::MessageRequest& request)
 {
-    QWidget* parent = parent_ ? parent_ : QApplication::activeWindow();
-    QMessageBox box(toIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent);
+    QWidget* owner = parent_ ? parent_ : ownerWindow();
+    CenteredBox box(toIcon(request.icon), request.title, request.text, owner);
     const QList<rt::MsgAnswer> answers = rt::ButtonAnswers(request.buttons);
     QList<QAbstractButton*> buttons;
     for (rt::MsgAnswer a : answers) {

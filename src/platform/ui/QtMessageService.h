@@ -6,7 +6,8 @@ class QWidget;
 
 namespace ui {
 
-// Modal message boxes on screen. The parent is the active window when none is given.
+// Modal message boxes on screen, centred on their owner: the parent given, or else the window
+// they belong to (ownerWindow: the modal window in front, the active window, ...).
 class QtMessageService : public rt::MessageService {
 public:
     explicit QtMessageService(QWidget* parent = nullptr) : parent_(parent) {}

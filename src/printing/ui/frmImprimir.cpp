@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridBinding.h"
+#include "platform/ui/WindowGeometry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -138,6 +139,7 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
     abreRango = [this](const ResultadoImpresion& r) { RangoPorDefecto(r); };
     resize(900, 520);
     CargaLista();
+    ui::growToContent(this);
 }
 
 bool frmImprimir::eventFilter(QObject* objeto, QEvent* evento)

@@ -219,8 +219,11 @@ void MDIFrm::creaToolbar()
     toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setMovable(false);
-    toolbar_->setFixedHeight(std::max(ui::twipsToPixels(360), toolbar_->sizeHint().height()));
+    // Small pictures beside the captions: every button fits the window's width, none goes behind
+    // the overflow, and the bar keeps close to its 360 twips.
+    toolbar_->setIconSize(QSize(16, 16));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar_->setFixedHeight(std::max(ui::twipsToPixels(360), toolbar_->sizeHint().height()));
 
     struct Boton {
         const char* texto;

@@ -6,19 +6,44 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
 
 const char* const kPropiedadAncho = "kvAnchoLista";
 
+// Width of the widest item as the list draws it, its margins and its scroll bar included.
+int anchoItems(QComboBox* cbo)
+{
+    QAbstractItemView* vista = cbo->view();
+    const QFontMetrics medidas = vista->fontMetrics();
+    int ancho = 0;
+    for (int i = 0; i < cbo->count(); ++i) {
+        QString texto = cbo->itemText(i);
+        while (!texto.isEmpty() && texto.back().isSpace())
+            texto.chop(1);
+        ancho = std::max(ancho, medidas.horizontalAdvance(texto));
+    }
+    if (ancho == 0)
+        return 0;
+    QStyle* estilo = vista->style();
+    ancho += 2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1) + 16
+             + 2 * estilo->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, vista);
+    if (cbo->count() > cbo->maxVisibleItems())
+        ancho += estilo->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista);
+    return ancho;
+}
+
+// The width asked for is kept as asked; the list is never narrower than its widest item, so that
+// no item is cut whatever the style does with the lists of combos.
 void fijaAncho(QComboBox* cbo, int pixeles)
 {
     if (!cbo || pixeles <= 0)
         return;
     cbo->setProperty(kPropiedadAncho, pixeles);
     if (QAbstractItemView* vista = cbo->view())
-        vista->setMinimumWidth(pixeles);
+        vista->setMinimumWidth(std::max(pixeles, anchoItems(cbo)));
 }
 
 } // namespace

@@ -35,8 +35,10 @@ void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo);
 // Average width in pixels of a character of the window's font (52 letters divided by 52).
 int AnchoPromedioLetra(QWidget* frm);
 // Drop-down width = AnchoPromedioLetra × (longest item − 2) pixels (ignored when not positive).
+// The list itself is never narrower than its widest item as drawn: no item is cut.
 void AjustaAnchoLista(QWidget* frm, QComboBox* cbo);
-// Drop-down width = AnchoPromedioLetra × (nCaracteres − 2) pixels (ignored when not positive).
+// Drop-down width = AnchoPromedioLetra × (nCaracteres − 2) pixels (ignored when not positive);
+// the list is never narrower than its widest item, as above.
 void FijaAnchoLista(QWidget* frm, QComboBox* cbo, int nCaracteres);
 // Drop-down width last set for the combo (pixels; 0 when never set).
 int AnchoLista(const QComboBox* cbo);

@@ -22,6 +22,8 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     auto* caja = new QVBoxLayout(this);
+    // Narrow margins: the fixed window holds the grid's two columns whole.
+    caja->setContentsMargins(6, 6, 6, 6);
     grid_ = new ui::Grid(this);
     grid_->setObjectName(QStringLiteral("grdBancos"));
     caja->addWidget(grid_);

@@ -4,6 +4,7 @@
 
 #include "platform/host/HostWindowProbe.h"
 #include "platform/host/SingleInstanceLock.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/QtMessageService.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     std::jthread fuentes([] { QFontDatabase::families(); });
     ui::QtMessageService mensajes;
     rt::setMessageService(&mensajes);
+    ui::installKeyboardConventions();
 
     const std::unique_ptr<host::HostWindowProbe> sonda = host::makeHostWindowProbe();
     host::SingleInstanceLock bloqueo;

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QFile>
-#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -239,24 +238,6 @@ TEST_F(ListasTest, UntickingAnIncomeTypeKeepsItsAmountsAndEmptiesWhatIsToPay)
     EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("1,500"));
     EXPECT_FALSE(w->modelo().habilitado(120));
     EXPECT_TRUE(w->TxtValor(168)->text().isEmpty());
-}
-
-TEST_F(ListasTest, DebtScrollBarsPageTheColumnsAndRows)
-{
-    auto w = existente();
-    auto* h = static_cast<QScrollBar*>(w->Control(ctl::kHScroll1));
-    auto* v = static_cast<QScrollBar*>(w->Control(ctl::kHsDeuda));
-    QWidget* detalle = w->Control(ctl::kFraDetalle);
-    EXPECT_EQ(detalle->x(), ui::twipsToPixels(5400));
-    h->setValue(1);
-    EXPECT_EQ(w->Caption(ctl::Elemento(ctl::kLabel3, 0)), QStringLiteral("Rentas de Capital - Segunda Categoría"));
-    EXPECT_EQ(w->Caption(ctl::Elemento(ctl::kLabel3, 1)), QStringLiteral("Rentas de Trabajo y/o Fuente Extranjera"));
-    EXPECT_EQ(detalle->x(), ui::twipsToPixels(3600));
-    v->setValue(3);
-    EXPECT_EQ(detalle->y(), ui::twipsToPixels(-3645));
-    EXPECT_EQ(w->Control(ctl::kFraEtiquetas)->y(), ui::twipsToPixels(-3645));
-    h->setValue(0);
-    EXPECT_EQ(w->Caption(ctl::Elemento(ctl::kLabel3, 0)), QStringLiteral("Rentas de Capital - Primera Categoría"));
 }
 
 TEST_F(ListasTest, ValidarWritesTheListAndShowsIt)

@@ -1,4 +1,5 @@
 #include "platform/ui/Grid.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/GridBinding.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/QtMessageService.h"
@@ -9,6 +10,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -278,6 +283,63 @@ TEST(TabControl, ReportsPreviousTabAndCanForceBack)
     EXPECT_EQ(tabs.previousTab(), 1);
 }
 
+TEST(TabControl, LongCaptionsWrapSoEveryTabShowsWithoutArrows)
+{
+    ui::TabControl tabs;
+    const QStringList captions = {"&Identificación", "Rentas de Capital - Primera Categoría",
+                                  "Rentas de Capital - Segunda Categoría", "Rentas de Trabajo y/o Fuente Extranjera",
+                                  "Determinación de la Deuda", "Información &complementaria"};
+    for (const QString& c : captions)
+        tabs.addTab(new QWidget, c);
+    const QFontMetrics fm = tabs.tabBar()->fontMetrics();
+    const int width = fm.averageCharWidth() * 24;
+    tabs.setCaptionWidth(width);
+    tabs.resize(tabs.sizeHint().width(), 300);
+    tabs.show();
+    QApplication::processEvents();
+    for (int i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(tabs.caption(i), captions[i]);
+        const QStringList lines = tabs.tabText(i).split('\n');
+        EXPECT_EQ(lines.join(' '), captions[i]);
+        for (const QString& line : lines)
+            EXPECT_LE(fm.size(Qt::TextShowMnemonic, line).width(), width) << line.toStdString();
+        // The tab is high enough for its lines and lies inside the strip.
+        EXPECT_GE(tabs.tabBar()->tabRect(i).height(), int(lines.size()) * fm.height());
+        EXPECT_TRUE(tabs.tabBar()->rect().contains(tabs.tabBar()->tabRect(i)));
+    }
+    EXPECT_EQ(tabs.tabText(0), "&Identificación"); // short enough: one line
+    EXPECT_EQ(tabs.tabText(1), "Rentas de Capital -\nPrimera Categoría");
+    EXPECT_LT(tabs.tabBar()->sizeHint().width(), QFontMetrics(tabs.font()).horizontalAdvance(captions.join("")));
+    // A caption without blanks stays whole; no width keeps every caption on one line.
+    EXPECT_EQ(ui::wrapCaption("Fideicometido", fm, 10), "Fideicometido");
+    tabs.setCaptionWidth(0);
+    EXPECT_EQ(tabs.tabText(3), captions[3]);
+}
+
+TEST(Grid, HeadingsWrapWholeAndTheGridAsksForItsColumns)
+{
+    ui::Grid grid;
+    ui::GridColumn narrow = Column("a", "Número de Doc. Fideicomitente");
+    narrow.widthTwips = 600; // 40 pixels: narrower than "Fideicomitente"
+    ui::GridColumn wide = Column("b", "Saldo al 31/12/2012");
+    wide.widthTwips = 3000;
+    grid.setColumns({narrow, wide});
+    grid.setRows({"a", "b"}, {{1, 2}});
+    grid.resize(grid.sizeHint().width(), 200);
+    grid.show();
+    QApplication::processEvents();
+    QFont bold = grid.horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    EXPECT_GE(grid.columnWidth(0), fm.horizontalAdvance("Fideicomitente"));
+    EXPECT_EQ(grid.columnWidth(1), ui::twipsToPixels(3000));
+    const QRect needed = fm.boundingRect(QRect(0, 0, grid.columnWidth(0) - 8, 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                         "Número de Doc. Fideicomitente");
+    EXPECT_GE(needed.height(), 2 * fm.height());
+    EXPECT_GE(grid.horizontalHeader()->height(), needed.height());
+    EXPECT_GE(grid.viewport()->width(), grid.columnWidth(0) + grid.columnWidth(1));
+}
+
 TEST(Units, TwipsAndColours)
 {
     EXPECT_EQ(ui::twipsToPixels(1440), 96);
@@ -308,6 +370,116 @@ TEST(QtMessageService, ReturnsTheClickedAnswerAndHonoursDefault)
     });
     rt::MessageRequest r{"¿Esta seguro?", "Eliminar Registro", rt::MsgIcon::Question, rt::MsgButtons::YesNo, 1};
     EXPECT_EQ(svc.show(r), rt::MsgAnswer::No);
+}
+
+// Enter presses a focused push button as Space does; in an entry field it stays the field's key.
+TEST(KeyboardConventions, EnterOrSpacePressTheFocusedButtonAndLeaveEntryFieldsAlone)
+{
+    ui::installKeyboardConventions();
+    QDialog dialog;
+    auto* field = new ui::TextBox(&dialog);
+    field->setEnterAsTab(true);
+    auto* next = new ui::TextBox(&dialog);
+    auto* button = new QPushButton("&Grabar", &dialog);
+    button->setAutoDefault(false);
+    auto* other = new QPushButton("&Salir", &dialog);
+    other->setDefault(true);
+    auto* l = new QVBoxLayout(&dialog);
+    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(next), static_cast<QWidget*>(button),
+                       static_cast<QWidget*>(other)})
+        l->addWidget(w);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    int pressed = 0, others = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++others; });
+
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed, 2);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(pressed, 3);
+    EXPECT_EQ(others, 0); // not the default button
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Enter as Tab in an entry field: the focus moves on and no button is pressed.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(pressed, 3);
+    EXPECT_EQ(others, 0);
+}
+
+TEST(KeyboardConventions, CtrlTabTurnsTheTabControlOfTheFocus)
+{
+    ui::installKeyboardConventions();
+    QWidget window;
+    auto* outer = new ui::TabControl(&window);
+    auto* page = new QWidget;
+    auto* field = new QLineEdit(page);
+    auto* inner = new ui::TabControl(page);
+    inner->addTab(new QWidget, "x");
+    auto* innerField = new QLineEdit;
+    inner->addTab(innerField, "y");
+    auto* pl = new QVBoxLayout(page);
+    pl->addWidget(field);
+    pl->addWidget(inner);
+    outer->addTab(page, "A");
+    outer->addTab(new QWidget, "B");
+    outer->addTab(new QLineEdit, "C");
+    outer->setTabEnabled(1, false);
+    auto* button = new QPushButton("&Validar", &window);
+    auto* l = new QVBoxLayout(&window);
+    l->addWidget(outer);
+    l->addWidget(button);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QList<int> previous;
+    QObject::connect(outer, &ui::TabControl::tabClicked, [&](int p) { previous << p; });
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier); // past the disabled tab
+    EXPECT_EQ(outer->currentIndex(), 2);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->isVisible());
+    QTest::keyClick(focus, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(outer->currentIndex(), 0);
+    EXPECT_EQ(previous, (QList<int>{0, 2}));
+    // From a button outside it, the window's tab control; round from the last tab to the first.
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 2);
+    QTest::keyClick(button, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 0);
+    // Inside the inner tab control, the inner one turns.
+    outer->setCurrentIndex(0);
+    inner->setCurrentIndex(1);
+    innerField->setFocus();
+    QTest::keyClick(innerField, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(inner->currentIndex(), 0);
+    EXPECT_EQ(outer->currentIndex(), 0);
+}
+
+TEST(QtMessageService, BoxIsCentredOnItsOwnerEvenWhenNoWindowIsActive)
+{
+    QDialog owner;
+    owner.setWindowModality(Qt::ApplicationModal);
+    owner.setGeometry(40, 60, 500, 300);
+    owner.show();
+    QApplication::setActiveWindow(nullptr);
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        centre = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ui::QtMessageService svc;
+    svc.show(rt::MessageRequest{"Debe ingresar el número de orden", "Error", rt::MsgIcon::Critical, rt::MsgButtons::Ok, 0});
+    const QPoint expected = owner.frameGeometry().center();
+    EXPECT_LE((centre - expected).manhattanLength(), 4) << centre.x() << "," << centre.y();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/Units.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +167,12 @@ TEST_F(Ventanas, DropDownWidthsAndPlacement)
     cbo.addItems({QStringLiteral("abc"), QString(60, QLatin1Char('x'))});
     AjustaAnchoLista(&frm, &cbo);
     EXPECT_EQ(AnchoLista(&cbo), promedio * 58);
+    // The list is never narrower than its widest item: a long description shows whole.
+    const QString larga = QStringLiteral("39     MECANICO DE MOTORES DE AVIONES Y NAVES MARINAS");
+    cbo.addItem(larga + QString(20, QLatin1Char(' ')));
+    FijaAnchoLista(&frm, &cbo, 10);
+    EXPECT_EQ(AnchoLista(&cbo), promedio * 8);
+    EXPECT_GT(cbo.view()->minimumWidth(), cbo.view()->fontMetrics().horizontalAdvance(larga));
     QComboBox sinItems;
     AjustaAnchoLista(&frm, &sinItems);
     EXPECT_EQ(AnchoLista(&sinItems), 0);

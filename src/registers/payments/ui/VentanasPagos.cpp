@@ -3,6 +3,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/WindowGeometry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -107,6 +108,7 @@ VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegist
     lista_.Form_Load();
     refleja();
     resize(760, 400);
+    ui::growToContent(this);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/WindowGeometry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -134,6 +135,7 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
     lista_.Form_Load();
     refleja();
     resize(760, 420);
+    ui::growToContent(this);
 }
 
 void frmRet::abreEntrada(ListaPagadores& l)
@@ -224,6 +226,7 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     });
     refleja();
     resize(680, 520);
+    ui::growToContent(this);
 }
 
 void frmRetCab::refleja()

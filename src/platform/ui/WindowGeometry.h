@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+namespace ui {
+
+// Makes a window at least as large as its content asks for (its size hint), within the room of
+// its screen; a window already larger keeps its size. For a window about to be shown, once its
+// content is loaded.
+void growToContent(QWidget* window);
+
+// The window a message or dialog belongs to when no one says: the modal window in front, else the
+// active window, else the window of the focus, else the window shown last that is still shown
+// (a program whose windows are not active still owns its messages). Null without a window.
+QWidget* ownerWindow();
+
+// Places the window so that its centre is the centre of the owner's window, inside the owner's
+// screen.
+void centerOn(QWidget* window, const QWidget* owner);
+
+} // namespace ui

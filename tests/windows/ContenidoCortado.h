@@ -1,0 +1,18 @@
+#pragma once
+
+// What of a window's content does not show at its present size, found without knowing the window.
+
+#include <QStringList>
+
+class QWidget;
+
+// Lets the posted layout requests and paints of the windows run.
+void Asienta();
+
+// One line per fault: a child lying outside its parent's area (children of a scrolled view
+// excepted); a label, button or frame title whose text does not fit; a tab strip that needs its
+// scroll arrows; a toolbar or menu bar that hides items behind its overflow; a grid column whose
+// heading is cut or lies beyond the grid's edge; a drop-down list narrower than its longest item;
+// a window larger than its screen. Every tab of every tab control is looked at in turn, without
+// the tab controls' signals, and the tabs shown before are put back.
+QStringList ContenidoCortado(QWidget* ventana);
