@@ -123,67 +123,67 @@ Entorno& entorno()
 
 double gImporta = 1e300, gSqlite = 1e300;
 
+using Reloj = std::chrono::steady_clock;
+
+// The rows the import left, inserted with one prepared statement per table in one transaction.
+double InsertaConSqlite(Entorno& e, sqlite3* db)
+{
+    e.vacia();
+    const auto t0 = Reloj::now();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const auto& [tabla, rows] : e.filas) {
+        if (rows.empty())
+            continue;
+        QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" VALUES (?");
+        for (size_t c = 1; c < rows[0].size(); ++c)
+            sql += QStringLiteral(", ?");
+        sql += QLatin1Char(')');
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+        for (const auto& r : rows) {
+            for (size_t c = 0; c < r.size(); ++c) {
+                if (r[c].isNull())
+                    sqlite3_bind_null(st, int(c + 1));
+                else
+                    sqlite3_bind_text(st, int(c + 1), r[c].constData(), int(r[c].size()), SQLITE_STATIC);
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return std::chrono::duration<double>(Reloj::now() - t0).count();
+}
+
+// Each round imports the file and then inserts the same rows with SQLite, back to back, so that a
+// change in the machine's load meets both alike; the best round of each is kept.
 void BM_ImportaPersonalizado(benchmark::State& state)
 {
     Entorno& e = entorno();
-    for (auto _ : state) {
-        e.vacia();
-        ImportaPersonalizado imp(EntornoDesdeEstado(e.estado));
-        const auto t0 = std::chrono::steady_clock::now();
-        const ResultadoImporta r = imp.Importa(e.rutaZip, QStringLiteral("111"));
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!r.importado || imp.cuentas.grabados != e.registros)
-            state.SkipWithError("import failed");
-        state.SetIterationTime(s);
-        gImporta = std::min(gImporta, s);
-    }
-    e.guardaFilas();
-    state.counters["records"] = double(e.registros);
-}
-
-void BM_SqlitePrepared(benchmark::State& state)
-{
-    Entorno& e = entorno();
-    if (e.filas.empty())
-        e.guardaFilas();
     sqlite3* db = nullptr;
     sqlite3_open(e.estado.dbBase->path().toUtf8().constData(), &db);
     sqlite3_busy_timeout(db, 3000);
     for (auto _ : state) {
         e.vacia();
-        const auto t0 = std::chrono::steady_clock::now();
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (const auto& [tabla, rows] : e.filas) {
-            if (rows.empty())
-                continue;
-            QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" VALUES (?");
-            for (size_t c = 1; c < rows[0].size(); ++c)
-                sql += QStringLiteral(", ?");
-            sql += QLatin1Char(')');
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-            for (const auto& r : rows) {
-                for (size_t c = 0; c < r.size(); ++c) {
-                    if (r[c].isNull())
-                        sqlite3_bind_null(st, int(c + 1));
-                    else
-                        sqlite3_bind_text(st, int(c + 1), r[c].constData(), int(r[c].size()), SQLITE_STATIC);
-                }
-                sqlite3_step(st);
-                sqlite3_reset(st);
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ImportaPersonalizado imp(EntornoDesdeEstado(e.estado));
+        const auto t0 = Reloj::now();
+        const ResultadoImporta r = imp.Importa(e.rutaZip, QStringLiteral("111"));
+        const double s = std::chrono::duration<double>(Reloj::now() - t0).count();
+        if (!r.importado || imp.cuentas.grabados != e.registros)
+            state.SkipWithError("import failed");
         state.SetIterationTime(s);
-        gSqlite = std::min(gSqlite, s);
+        gImporta = std::min(gImporta, s);
+        if (e.filas.empty())
+            e.guardaFilas();
+        gSqlite = std::min(gSqlite, InsertaConSqlite(e, db));
     }
     sqlite3_close(db);
+    state.counters["records"] = double(e.registros);
+    state.counters["sqlite_ms"] = gSqlite * 1000;
 }
 
-BENCHMARK(BM_ImportaPersonalizado)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqlitePrepared)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaPersonalizado)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 const QString kMascaraMonto = QStringLiteral("#########0.#0");
@@ -301,28 +303,29 @@ struct ImportaPersonalizado::Carga {
     QList<Agente> agentes;
     QHash<QString, qsizetype> indiceAgentes;
 
+    // The agent is told apart as the table's lookup tells it (the document number compared exactly).
     void acumula(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                 const QString& razon, const QString& sTotal)
+                 const QString& razon, const rt::Decimal& monto)
     {
-        const QString clave = numCasilla + QChar(1) + sFuente + QChar(1) + QString::number(iTipDoc) + QChar(1) + sNumDoc.toUpper();
+        const QString clave = numCasilla + QChar(1) + sFuente + QChar(1) + QString::number(iTipDoc) + QChar(1) + sNumDoc;
         const auto it = indiceAgentes.constFind(clave);
         if (it != indiceAgentes.constEnd()) {
-            agentes[*it].total += montoDe(sTotal);
+            agentes[*it].total += monto;
             return;
         }
         indiceAgentes.insert(clave, agentes.size());
-        agentes.append({numCasilla, sFuente, sNumDoc, razon, iTipDoc, montoDe(sTotal)});
+        agentes.append({numCasilla, sFuente, sNumDoc, razon, iTipDoc, monto});
     }
     Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
-                       const QString&, const QString&, const QString&, const QString& sTotal)
+                       const QString&, const QString&, const QString&, const rt::Decimal& total)
     {
-        acumula(numCasilla, QString(), iTipDoc, sNumDoc, razon, sTotal);
+        acumula(numCasilla, QString(), iTipDoc, sNumDoc, razon, total);
         return Paso::Bien;
     }
     Paso InsertaPadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                          const QString& razon, const QString& sTotal)
+                          const QString& razon, const rt::Decimal& total)
     {
-        acumula(numCasilla, sFuente, iTipDoc, sNumDoc, razon, sTotal);
+        acumula(numCasilla, sFuente, iTipDoc, sNumDoc, razon, total);
         return Paso::Bien;
     }
     // Writes the agent rows of the member; false when the import must end.
@@ -344,10 +347,22 @@ struct ImportaPersonalizado::Carga {
         return sigue;
     }
 
+    // Running totals of the member in hand, kept as numbers and written into aTotales as text when the
+    // member ends (the same text as adding to the text record by record).
+    std::array<std::optional<rt::Decimal>, 16> totales;
     void suma(int fila, const rt::Decimal& monto)
     {
-        QString& t = w.aTotales[fila][2];
-        t = (montoDe(t) + monto).toString();
+        std::optional<rt::Decimal>& t = totales[fila];
+        if (!t)
+            t = montoDe(w.aTotales[fila][2]);
+        *t += monto;
+    }
+    void escribeTotales()
+    {
+        for (size_t fila = 0; fila < totales.size(); ++fila)
+            if (totales[fila])
+                w.aTotales[fila][2] = totales[fila]->toString();
+        totales.fill(std::nullopt);
     }
 
     // One record of member m; false when the member ends here.
@@ -406,25 +421,31 @@ struct ImportaPersonalizado::Carga {
             }
             break;
         }
-        case 2:
-            p = escribe(*detrta741, {cas, c[1], enteroDe(c[2]), c[3], c[5], campoMonto(c[6]), uno});
+        // The amounts below passed the validation, which lets no blank one through: each is read once.
+        case 2: {
+            const rt::Decimal monto = montoDe(c[6]);
+            p = escribe(*detrta741, {cas, c[1], enteroDe(c[2]), c[3], c[5], conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
-            suma(2, montoDe(c[6]));
-            if (iCargo == 1 && !agente(p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], c[6])))
+            suma(2, monto);
+            if (iCargo == 1 && !agente(p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], monto)))
                 break;
             p = Paso::Bien;
             break;
+        }
         case 3: {
-            if (rt::Val(c[5]) == rt::Decimal(7))
-                c[9] = (-montoDe(c[9])).toString();
+            rt::Decimal monto = montoDe(c[9]);
+            if (rt::Val(c[5]) == rt::Decimal(7)) {
+                monto = -monto;
+                c[9] = monto.toString();
+            }
             p = escribe(*retdet, {cas, enteroDe(c[1]), c[2], c[4], enteroDe(c[5]), c[6].rightJustified(4, QLatin1Char('0')),
-                                  c[7].rightJustified(8, QLatin1Char('0')), fechaDe(c[8]), campoMonto(c[9]), uno});
+                                  c[7].rightJustified(8, QLatin1Char('0')), fechaDe(c[8]), conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
-            suma(3, montoDe(c[9]));
+            suma(3, monto);
             if (iCargo == 1
-                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, c[9])))
+                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, monto)))
                 break;
             p = Paso::Bien;
             break;
@@ -433,23 +454,27 @@ struct ImportaPersonalizado::Carga {
         case 5:
         case 9:
         case 10:
-        case 11:
-            p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], campoMonto(c[5]), uno});
+        case 11: {
+            const rt::Decimal monto = montoDe(c[5]);
+            p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
-            suma(m, montoDe(c[5]));
+            suma(m, monto);
             if (iCargo == 1
-                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, c[5])))
+                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, monto)))
                 break;
             p = Paso::Bien;
             break;
-        case 6:
+        }
+        case 6: {
+            const rt::Decimal monto = montoDe(c[5]);
             p = escribe(*retcab522, {cas, enteroDe(c[1]), c[2], QDate(1899, 1, 1), c[3], QString(), QString(), QString(),
-                                     campoMonto(c[5]), uno});
+                                     conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
-            suma(6, montoDe(c[5]));
+            suma(6, monto);
             break;
+        }
         case 8: {
             const rt::Decimal aplicado = montoDe(c[5]) + montoDe(c[6]) + montoDe(c[7]) + montoDe(c[8]);
             c[10] = conMascara(aplicado);
@@ -502,6 +527,7 @@ struct ImportaPersonalizado::Carga {
             if (!registro(m, iCargo, sTipo))
                 break;
         }
+        escribeTotales();
         if (fallo.ok())
             escribeAgentes();
         return fallo.ok();
