@@ -2,8 +2,6 @@
 
 // Scripted message boxes: every box a test's code shows is recorded, and answered from a queue.
 
-#include "support/Printers.h"
-
 #include "platform/runtime/MessageService.h"
 
 #include <QString>

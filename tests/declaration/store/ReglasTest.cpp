@@ -3,6 +3,7 @@
 #include "VentanaPrueba.h"
 
 #include "support/Messages.h"
+#include "support/Printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

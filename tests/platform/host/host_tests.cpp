@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,26 +103,12 @@ class Entorno {
 public:
     explicit Entorno(std::initializer_list<std::pair<const char*, const char*>> valores)
     {
-        for (const auto& [nombre, valor] : valores) {
-            guardados_.emplace_back(nombre, qgetenv(nombre), qEnvironmentVariableIsSet(nombre));
-            fija(nombre, valor);
-        }
-    }
-    ~Entorno()
-    {
-        for (const auto& [nombre, valor, habia] : guardados_)
-            fija(nombre, habia ? valor.constData() : nullptr);
-    }
-    static void fija(const char* nombre, const char* valor)
-    {
-        if (valor)
-            qputenv(nombre, valor);
-        else
-            qunsetenv(nombre);
+        for (const auto& [nombre, valor] : valores)
+            guardados_.push_back(std::make_unique<kvtest::ScopedEnv>(nombre, valor ? QByteArray(valor) : QByteArray()));
     }
 
 private:
-    std::vector<std::tuple<const char*, QByteArray, bool>> guardados_;
+    std::vector<std::unique_ptr<kvtest::ScopedEnv>> guardados_;
 };
 
 TEST(SingleInstanceLock, ScopedToTheSessionAndDisplay)
