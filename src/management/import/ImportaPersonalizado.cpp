@@ -6,6 +6,7 @@
 
 #include "platform/db/Statement.h"
 #include "platform/runtime/Codec.h"
+#include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
@@ -87,11 +88,16 @@ QString campoMonto(const QString& texto)
     return rt::Trim(texto).isEmpty() ? QString() : conMascara(montoDe(texto));
 }
 
-// yyyymmdd as a date.
+// yyyymmdd as a date, given as the text the database layer stores a date as (what it would make of
+// the QDate, without formatting it through a pattern for every record).
 QVariant fechaDe(const QString& t)
 {
     const QDate d(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
-    return d.isValid() ? QVariant(d) : QVariant(t);
+    if (!d.isValid())
+        return QVariant(t);
+    if (d.year() >= 1000 && d.year() <= 9999)
+        return QVariant(rt::ToIsoDate(d));
+    return QVariant(d);
 }
 
 // A field as an integer for an integer column; a text that is no number goes as it is (the column
@@ -101,6 +107,15 @@ QVariant enteroDe(const QString& t)
     bool ok = false;
     const int v = rt::Trim(t).toInt(&ok);
     return ok ? QVariant(v) : QVariant(t);
+}
+
+// Empty or only blanks (what rt::Trim empties), without making the trimmed copy.
+bool blanco(const QString& linea)
+{
+    for (QChar c : linea)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
 }
 
 enum class Clase { Registro,
@@ -172,7 +187,13 @@ struct ImportaPersonalizado::Carga {
     std::unique_ptr<db::Statement> buscaRetcab, insertaRetcab, actualizaRetcab;
     std::unique_ptr<db::Statement> buscaRetcab741, insertaRetcab741, actualizaRetcab741;
 
-    Carga(ImportaPersonalizado& dueno, db::Database& b) : w(dueno), base(b) {}
+    std::array<QString, kMiembros + 1> casilla; // the box of each member, made once
+
+    Carga(ImportaPersonalizado& dueno, db::Database& b) : w(dueno), base(b)
+    {
+        for (int m = 1; m <= kMiembros; ++m)
+            casilla[m] = QLatin1String(kMiembro[m].casilla);
+    }
 
     bool prepara(std::unique_ptr<db::Statement>& st, const QString& tabla, const QStringList& columnas,
                  const QString& sql)
@@ -301,13 +322,25 @@ struct ImportaPersonalizado::Carga {
         rt::Decimal total;
     };
     QList<Agente> agentes;
-    QHash<QString, qsizetype> indiceAgentes;
-
     // The agent is told apart as the table's lookup tells it (the document number compared exactly).
+    struct ClaveAgente {
+        QString casilla, fuente, numDoc;
+        int tipDoc = 0;
+        bool operator==(const ClaveAgente& o) const
+        {
+            return tipDoc == o.tipDoc && numDoc == o.numDoc && casilla == o.casilla && fuente == o.fuente;
+        }
+        friend size_t qHash(const ClaveAgente& k, size_t semilla = 0)
+        {
+            return qHashMulti(semilla, k.casilla, k.fuente, k.numDoc, k.tipDoc);
+        }
+    };
+    QHash<ClaveAgente, qsizetype> indiceAgentes;
+
     void acumula(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
                  const QString& razon, const rt::Decimal& monto)
     {
-        const QString clave = numCasilla + QChar(1) + sFuente + QChar(1) + QString::number(iTipDoc) + QChar(1) + sNumDoc;
+        const ClaveAgente clave{numCasilla, sFuente, sNumDoc, iTipDoc};
         const auto it = indiceAgentes.constFind(clave);
         if (it != indiceAgentes.constEnd()) {
             agentes[*it].total += monto;
@@ -369,7 +402,7 @@ struct ImportaPersonalizado::Carga {
     bool registro(int m, int iCargo, const QString& sTipo)
     {
         CamposImporta& c = w.aCampos;
-        const QString cas = QLatin1String(kMiembro[m].casilla);
+        const QString& cas = casilla[m];
         ++w.cuentas.leidos;
         if (!ValImporta(kMiembro[m].grupo, cas, c, reglas)) {
             ++w.cuentas.rechazados;
@@ -520,7 +553,7 @@ struct ImportaPersonalizado::Carga {
         for (const QString& linea : LineasMiembro(datos)) {
             if (w.entreRegistros)
                 w.entreRegistros();
-            if (rt::Trim(linea).isEmpty())
+            if (blanco(linea))
                 break;
             if (!DivideRegistro(linea, w.aCampos))
                 break;
