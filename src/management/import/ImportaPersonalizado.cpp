@@ -59,6 +59,16 @@ bool tablaDelModulo(const QString& tabla, const QStringList& columnas)
     return true;
 }
 
+// Characters a text column of a module table takes (0 when unknown).
+int anchoDe(const QString& tabla, const char* columna)
+{
+    if (const TablaModulo* t = BuscaTablaModulo(tabla))
+        for (const Campo& c : t->campos)
+            if (qstricmp(c.nombre, columna) == 0)
+                return c.ancho;
+    return 0;
+}
+
 QString insercion(const QString& tabla, const QStringList& columnas)
 {
     QStringList marcas;
@@ -217,6 +227,8 @@ struct ImportaPersonalizado::Carga {
 
     bool preparaTodo()
     {
+        anchoTotal = anchoDe(QStringLiteral("TMP_F0735RETCAB"), "mto_total");
+        anchoTotal350 = anchoDe(QStringLiteral("TMPF0741RETCAB"), "mto_total");
         const QString t731pagos = QStringLiteral("TMP_F0731PAGOS"), t731pagcta = QStringLiteral("TMP_F0731PAGCTA"),
                       t731detrta = QStringLiteral("TMP_F0731DETRTA"), t741detrta = QStringLiteral("TMPF0741DETRTA"),
                       t731retdet = QStringLiteral("TMP_F0731RETDET"), t735retcab = QStringLiteral("TMP_F0735RETCAB"),
@@ -274,55 +286,21 @@ struct ImportaPersonalizado::Carga {
         return Paso::Importa;
     }
 
-    // Agent row of boxes 107, 108, 111, 130, 131 and 359 (InsertaPadron).
-    Paso escribePadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
-                       const QString& apPaterno, const QString& apMaterno, const QString& nombres, const QString& sTotal)
-    {
-        if (db::DbError e = buscaRetcab->bind({numCasilla, iTipDoc, sNumDoc}); !e.ok())
-            return clasifica(e);
-        if (buscaRetcab->next()) {
-            const qint64 fila = buscaRetcab->integer(0);
-            const rt::Decimal total = montoDe(sTotal) + montoDe(buscaRetcab->value(1).toString());
-            buscaRetcab->reset();
-            return clasifica(actualizaRetcab->run({conMascara(total), fila}));
-        }
-        if (!buscaRetcab->error().ok())
-            return clasifica(buscaRetcab->error());
-        QString nombre = razon;
-        if ((numCasilla == QLatin1String("108") || numCasilla == QLatin1String("107")) && (iTipDoc == 0 || iTipDoc == 80)
-            && rt::UCase(rt::Trim(nombre)) == QLatin1String("NULL"))
-            nombre = QStringLiteral("SIN RUC");
-        return clasifica(insertaRetcab->run({numCasilla, iTipDoc, sNumDoc, QDate(1899, 1, 1), nombre, apPaterno, apMaterno,
-                                             nombres, campoMonto(sTotal), QStringLiteral("1")}));
-    }
-
-    // Agent row of box 350, told apart by source code (InsertaPadron350).
-    Paso escribePadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                          const QString& razon, const QString& sTotal)
-    {
-        if (db::DbError e = buscaRetcab741->bind({numCasilla, iTipDoc, sNumDoc, sFuente}); !e.ok())
-            return clasifica(e);
-        if (buscaRetcab741->next()) {
-            const qint64 fila = buscaRetcab741->integer(0);
-            const rt::Decimal total = montoDe(sTotal) + montoDe(buscaRetcab741->value(1).toString());
-            buscaRetcab741->reset();
-            return clasifica(actualizaRetcab741->run({conMascara(total), fila}));
-        }
-        if (!buscaRetcab741->error().ok())
-            return clasifica(buscaRetcab741->error());
-        return clasifica(insertaRetcab741->run({numCasilla, sFuente, iTipDoc, sNumDoc, razon, campoMonto(sTotal),
-                                                QStringLiteral("1")}));
-    }
-
-    // Agent rows of the member in hand, added up in memory and written once per agent when the member
-    // ends: the same rows as one read and one write per record, without the repeated statements.
+    // Agent rows of the member in hand (InsertaPadron for boxes 107, 108, 111, 130, 131 and 359,
+    // InsertaPadron350 for box 350, whose agents are told apart by source code too). Each agent's row
+    // is looked up once, before its first record is written; the records' amounts are added up in
+    // memory and the row is written once when the member ends: the same rows as one read and one
+    // write per record. An agent is told apart as the table's lookup tells it (the document number
+    // compared exactly).
     struct Agente {
         QString casilla, fuente, numDoc, razon;
         int tipDoc = 0;
-        rt::Decimal total;
+        qint64 fila = -1;    // the agent's row already in the table; -1 for a new agent
+        rt::Decimal previo;  // that row's total
+        rt::Decimal total;   // the records of this member
+        int registros = 0;   // records of this member written for the agent
     };
     QList<Agente> agentes;
-    // The agent is told apart as the table's lookup tells it (the document number compared exactly).
     struct ClaveAgente {
         QString casilla, fuente, numDoc;
         int tipDoc = 0;
@@ -336,40 +314,90 @@ struct ImportaPersonalizado::Carga {
         }
     };
     QHash<ClaveAgente, qsizetype> indiceAgentes;
+    int anchoTotal = 0, anchoTotal350 = 0; // characters of the agent tables' mto_total
 
-    void acumula(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                 const QString& razon, const rt::Decimal& monto)
+    // The agent of a record about to be written (*indice), its row looked up when the agent is first
+    // met. Paso::Miembro when the agent's total with this amount would no longer fit its column: the
+    // member ends before the record, as for a value of the record the table cannot take, so that the
+    // member's rows, its total and its agents' rows still agree.
+    Paso buscaPadron(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
+                     const QString& razon, const rt::Decimal& monto, qsizetype* indice)
     {
+        const bool es350 = numCasilla == QLatin1String("350");
         const ClaveAgente clave{numCasilla, sFuente, sNumDoc, iTipDoc};
-        const auto it = indiceAgentes.constFind(clave);
-        if (it != indiceAgentes.constEnd()) {
-            agentes[*it].total += monto;
-            return;
+        auto it = indiceAgentes.constFind(clave);
+        if (it == indiceAgentes.constEnd()) {
+            Agente a;
+            a.casilla = numCasilla;
+            a.fuente = sFuente;
+            a.numDoc = sNumDoc;
+            a.razon = razon;
+            a.tipDoc = iTipDoc;
+            db::Statement& busca = es350 ? *buscaRetcab741 : *buscaRetcab;
+            const db::DbError e = es350 ? busca.bind({numCasilla, iTipDoc, sNumDoc, sFuente})
+                                        : busca.bind({numCasilla, iTipDoc, sNumDoc});
+            if (!e.ok())
+                return clasifica(e);
+            if (busca.next()) {
+                a.fila = busca.integer(0);
+                a.previo = montoDe(busca.value(1).toString());
+                busca.reset();
+            } else if (!busca.error().ok()) {
+                return clasifica(busca.error());
+            }
+            it = indiceAgentes.insert(clave, agentes.size());
+            agentes.append(a);
         }
-        indiceAgentes.insert(clave, agentes.size());
-        agentes.append({numCasilla, sFuente, sNumDoc, razon, iTipDoc, monto});
+        const Agente& a = agentes[*it];
+        const int ancho = es350 ? anchoTotal350 : anchoTotal;
+        if (ancho > 0 && conMascara(a.previo + a.total + monto).size() > ancho)
+            return Paso::Miembro;
+        *indice = *it;
+        return Paso::Bien;
     }
     Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
-                       const QString&, const QString&, const QString&, const rt::Decimal& total)
+                       const rt::Decimal& monto, qsizetype* indice)
     {
-        acumula(numCasilla, QString(), iTipDoc, sNumDoc, razon, total);
-        return Paso::Bien;
+        return buscaPadron(numCasilla, QString(), iTipDoc, sNumDoc, razon, monto, indice);
     }
     Paso InsertaPadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                          const QString& razon, const rt::Decimal& total)
+                          const QString& razon, const rt::Decimal& monto, qsizetype* indice)
     {
-        acumula(numCasilla, sFuente, iTipDoc, sNumDoc, razon, total);
-        return Paso::Bien;
+        return buscaPadron(numCasilla, sFuente, iTipDoc, sNumDoc, razon, monto, indice);
     }
-    // Writes the agent rows of the member; false when the import must end.
+    // The record's amount on its agent, once its own row is written.
+    void sumaPadron(qsizetype indice, const rt::Decimal& monto)
+    {
+        if (indice < 0)
+            return;
+        agentes[indice].total += monto;
+        ++agentes[indice].registros;
+    }
+
+    // Writes the agent rows of the member: a new agent's row is inserted, an agent's row already in
+    // the table (typed in a register, or imported before) gets the member's amounts on top of its
+    // total, its names and ind_importa left as they are. False when the import must end.
     bool escribeAgentes()
     {
         bool sigue = true;
         for (const Agente& a : agentes) {
-            const QString total = a.total.toString();
-            const Paso p = a.casilla == QLatin1String("350")
-                               ? escribePadron350(a.casilla, a.fuente, a.tipDoc, a.numDoc, a.razon, total)
-                               : escribePadron(a.casilla, a.tipDoc, a.numDoc, a.razon, {}, {}, {}, total);
+            if (a.registros == 0)
+                continue; // none of its records was written
+            const QString total = conMascara(a.previo + a.total);
+            const bool es350 = a.casilla == QLatin1String("350");
+            Paso p;
+            if (a.fila >= 0) {
+                p = clasifica((es350 ? *actualizaRetcab741 : *actualizaRetcab).run({total, a.fila}));
+            } else if (es350) {
+                p = clasifica(insertaRetcab741->run({a.casilla, a.fuente, a.tipDoc, a.numDoc, a.razon, total, QStringLiteral("1")}));
+            } else {
+                QString nombre = a.razon;
+                if ((a.casilla == QLatin1String("108") || a.casilla == QLatin1String("107")) && (a.tipDoc == 0 || a.tipDoc == 80)
+                    && rt::UCase(rt::Trim(nombre)) == QLatin1String("NULL"))
+                    nombre = QStringLiteral("SIN RUC");
+                p = clasifica(insertaRetcab->run({a.casilla, a.tipDoc, a.numDoc, QDate(1899, 1, 1), nombre, QString(), QString(),
+                                                  QString(), total, QStringLiteral("1")}));
+            }
             if (p == Paso::Importa) {
                 sigue = false;
                 break;
@@ -419,8 +447,8 @@ struct ImportaPersonalizado::Carga {
                 ++w.cuentas.rechazados;
             return p;
         };
-        // After an agent row: a key refusal leaves the record counted.
-        auto agente = [&](Paso p) { return p == Paso::Bien || p == Paso::Registro; };
+        // The record's agent, when the member's rows are written: looked up before the record's row.
+        qsizetype padron = -1;
         Paso p = Paso::Bien;
         switch (m) {
         case 1:
@@ -457,13 +485,14 @@ struct ImportaPersonalizado::Carga {
         // The amounts below passed the validation, which lets no blank one through: each is read once.
         case 2: {
             const rt::Decimal monto = montoDe(c[6]);
+            if (iCargo == 1
+                && (p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], monto, &padron)) != Paso::Bien)
+                break;
             p = escribe(*detrta741, {cas, c[1], enteroDe(c[2]), c[3], c[5], conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
             suma(2, monto);
-            if (iCargo == 1 && !agente(p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], monto)))
-                break;
-            p = Paso::Bien;
+            sumaPadron(padron, monto);
             break;
         }
         case 3: {
@@ -472,15 +501,14 @@ struct ImportaPersonalizado::Carga {
                 monto = -monto;
                 c[9] = monto.toString();
             }
+            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], monto, &padron)) != Paso::Bien)
+                break;
             p = escribe(*retdet, {cas, enteroDe(c[1]), c[2], c[4], enteroDe(c[5]), c[6].rightJustified(4, QLatin1Char('0')),
                                   c[7].rightJustified(8, QLatin1Char('0')), fechaDe(c[8]), conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
             suma(3, monto);
-            if (iCargo == 1
-                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, monto)))
-                break;
-            p = Paso::Bien;
+            sumaPadron(padron, monto);
             break;
         }
         case 4:
@@ -489,14 +517,13 @@ struct ImportaPersonalizado::Carga {
         case 10:
         case 11: {
             const rt::Decimal monto = montoDe(c[5]);
+            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], monto, &padron)) != Paso::Bien)
+                break;
             p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
             suma(m, monto);
-            if (iCargo == 1
-                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, monto)))
-                break;
-            p = Paso::Bien;
+            sumaPadron(padron, monto);
             break;
         }
         case 6: {
