@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -92,6 +93,23 @@ QString conMascara(const rt::Decimal& v)
     return rt::Format(v, kMascaraMonto);
 }
 
+// An amount's text through the mask fits a column of `ancho` characters (0: any width). Below
+// 10^(ancho - 5) it always does (at most ancho - 4 digits once rounded, ".", two decimals and a sign),
+// so only the rare larger amounts are formatted to be measured.
+bool cabeTotal(const rt::Decimal& v, int ancho)
+{
+    if (ancho <= 0)
+        return true;
+    if (ancho > 5 && ancho < 20) {
+        qint64 limite = 1;
+        for (int i = 0; i < ancho - 5; ++i)
+            limite *= 10;
+        if (v.abs() < rt::Decimal(limite))
+            return true;
+    }
+    return conMascara(v).size() <= ancho;
+}
+
 // An amount field through the mask; an empty field stays empty.
 QString campoMonto(const QString& texto)
 {
@@ -117,6 +135,47 @@ QVariant enteroDe(const QString& t)
     bool ok = false;
     const int v = rt::Trim(t).toInt(&ok);
     return ok ? QVariant(v) : QVariant(t);
+}
+
+// One value of a row to write. A text is bound as its UTF-8 bytes, which is what the database layer
+// makes of a QString, without the round through a QVariantList for every record; any other value
+// (a number, a date, Null) takes the layer's own rule.
+class Valor {
+public:
+    Valor(const QString& texto) : texto_(&texto) {}
+    Valor(const QVariant& v)
+    {
+        if (v.metaType().id() == QMetaType::QString)
+            texto_ = static_cast<const QString*>(v.constData());
+        else
+            otro_ = v;
+    }
+    Valor(const QDate& fecha) : otro_(fecha) {}
+
+    db::DbError enlaza(db::Statement& st, int n, QByteArray& utf8) const
+    {
+        if (!texto_)
+            return st.bind(n, otro_);
+        utf8 = texto_->toUtf8();
+        return st.bindText(n, utf8.constData(), int(utf8.size()));
+    }
+
+private:
+    const QString* texto_ = nullptr; // the text, alive for the statement's run
+    QVariant otro_;
+};
+
+// Binds the values in order and runs the statement (the values live until the call ends).
+db::DbError corre(db::Statement& st, std::initializer_list<Valor> valores)
+{
+    if (!st.ok())
+        return st.error();
+    QByteArray utf8;
+    int n = 0;
+    for (const Valor& v : valores)
+        if (const db::DbError e = v.enlaza(st, ++n, utf8); !e.ok())
+            return e;
+    return st.runBound();
 }
 
 // Empty or only blanks (what rt::Trim empties), without making the trimmed copy.
@@ -349,8 +408,7 @@ struct ImportaPersonalizado::Carga {
             agentes.append(a);
         }
         const Agente& a = agentes[*it];
-        const int ancho = es350 ? anchoTotal350 : anchoTotal;
-        if (ancho > 0 && conMascara(a.previo + a.total + monto).size() > ancho)
+        if (!cabeTotal(a.previo + a.total + monto, es350 ? anchoTotal350 : anchoTotal))
             return Paso::Miembro;
         *indice = *it;
         return Paso::Bien;
@@ -437,10 +495,10 @@ struct ImportaPersonalizado::Carga {
             return true;
         }
         const QString uno = QStringLiteral("1");
-        auto escribe = [&](db::Statement& st, const QVariantList& valores) -> Paso {
+        auto escribe = [&](db::Statement& st, std::initializer_list<Valor> valores) -> Paso {
             if (iCargo != 1)
                 return Paso::Bien;
-            const Paso p = clasifica(st.run(valores));
+            const Paso p = clasifica(corre(st, valores));
             if (p == Paso::Bien)
                 ++w.cuentas.grabados;
             else if (p == Paso::Registro)
