@@ -243,6 +243,10 @@ QImage frmPreview::Pagina(int n)
         return {};
     auto it = imagenes_.find(n);
     if (it == imagenes_.end()) {
+        // Pages are drawn when shown; a few stay drawn, so paging through a long range does not
+        // hold a picture of every page.
+        if (imagenes_.size() >= 8)
+            imagenes_.clear();
         const QImage imagen = print::RenderPage(vista_.pages[n], vista_.background, kPuntosPorPulgada);
         if (imagen.isNull()) // the page's picture could not be allocated
             return {};
