@@ -60,6 +60,27 @@ bool tablaDelModulo(const QString& tabla, const QStringList& columnas)
     return true;
 }
 
+// A text as the work tables tell texts apart (their text columns compare as SQLite's NOCASE): letters
+// without case, and two texts of one length in bytes equal when they agree up to a NUL in both,
+// whatever follows it. Texts equal here are one agent for the table's key and for its lookup.
+QString comoLaTabla(const QString& texto)
+{
+    const qsizetype nul = texto.indexOf(QChar(0));
+    const qsizetype n = nul < 0 ? texto.size() : nul;
+    bool minuscula = false;
+    for (qsizetype i = 0; i < n && !minuscula; ++i)
+        minuscula = texto[i] >= QLatin1Char('a') && texto[i] <= QLatin1Char('z');
+    if (nul < 0 && !minuscula)
+        return texto; // the usual case: the fields are upper-cased already
+    QString r = texto.left(n);
+    for (QChar& c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    if (nul >= 0)
+        r += QChar(0) + QString::number(texto.toUtf8().size());
+    return r;
+}
+
 // Characters a text column of a module table takes (0 when unknown).
 int anchoDe(const QString& tabla, const char* columna)
 {
@@ -383,7 +404,7 @@ struct ImportaPersonalizado::Carga {
                      const QString& razon, const rt::Decimal& monto, qsizetype* indice)
     {
         const bool es350 = numCasilla == QLatin1String("350");
-        const ClaveAgente clave{numCasilla, sFuente, sNumDoc, iTipDoc};
+        const ClaveAgente clave{numCasilla, sFuente, comoLaTabla(sNumDoc), iTipDoc};
         auto it = indiceAgentes.constFind(clave);
         if (it == indiceAgentes.constEnd()) {
             Agente a;

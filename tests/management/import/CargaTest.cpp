@@ -220,6 +220,21 @@ TEST_F(Carga, AnAgentTotalTheTableCannotTakeEndsItsMemberBeforeTheRecord)
     }
 }
 
+TEST_F(Carga, AgentsTheTableTakesForOneShareOneRow)
+{
+    // The table compares texts without letter case and, of two texts of one length, only up to a NUL
+    // in both: these two document numbers name one agent there, so the agent has one row with both
+    // amounts (the second insert was refused as a duplicate and its amount lost).
+    const QByteArray nul(1, '\0');
+    miembros[4] = "0|AB" + nul + nul + "CD|UNO|201207|10|\r\n0|AB" + nul + nul + "EF|DOS|201208|5|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip()).importado);
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"2"}));
+    EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("15"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT des_razon, mto_total FROM TMP_F0735RETCAB WHERE casilla = '108'")),
+              QStringList({"UNO|15.00"}));
+}
+
 TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)
 {
     filaPrevia();
