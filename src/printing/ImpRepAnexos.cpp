@@ -299,23 +299,19 @@ void ImpRep::ImprimeDividendos(const QString& sTabla, const QString& sTitulo, in
             return AlineaDerecha(rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros), 15);
         };
         const QString cuenta = QStringLiteral("Cantidad total de registros  :") + rt::Str(filas);
-        if (!ancha) {
-            if (filas != 0) {
-                imp_.EscribeCuadro(290, y, formato.derecha, y + 270, hoja);
-                Texto(300, y, cuenta, false, hoja, 7);
-                Texto(5550, y, QStringLiteral("Totales :"), false, hoja, 7);
-                Texto(7550, y, suma("mto_distribuido"), false, hoja, 7);
-                Texto(9770, y, suma("mto_retenido"), false, hoja, 7);
-                y += 810;
-            }
-        } else {
-            imp_.EscribeCuadro(290, y, formato.derecha, y + 270, hoja);
-            Texto(300, y, cuenta, false, hoja, 7);
-            Texto(9000, y, QStringLiteral("Totales :"), false, hoja, 7);
-            Texto(10550, y, suma("mto_distribuido"), false, hoja, 7);
-            Texto(12970, y, suma("mto_retenido"), false, hoja, 7);
-            y += 540;
-        }
+        // The narrow totals only under rows; the wide ones always.
+        if (!ancha && filas == 0)
+            return;
+        struct Pie {
+            int xTotales, xDistribuido, xRetenido, alto;
+        };
+        const Pie pie = ancha ? Pie{9000, 10550, 12970, 540} : Pie{5550, 7550, 9770, 810};
+        imp_.EscribeCuadro(290, y, formato.derecha, y + 270, hoja);
+        Texto(300, y, cuenta, false, hoja, 7);
+        Texto(pie.xTotales, y, QStringLiteral("Totales :"), false, hoja, 7);
+        Texto(pie.xDistribuido, y, suma("mto_distribuido"), false, hoja, 7);
+        Texto(pie.xRetenido, y, suma("mto_retenido"), false, hoja, 7);
+        y += pie.alto;
     });
 }
 
