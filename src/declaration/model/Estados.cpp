@@ -174,52 +174,52 @@ void Frm0728Modelo::DesAmazonia()
 }
 
 namespace {
+// The boxes of the work-income clients and of the rent payers; their document-type combos follow.
 constexpr std::array<int, 12> kCuarta = {822, 823, 824, 825, 215, 217, 218, 219, 220, 221, 222, 223};
 constexpr std::array<int, 9> kAlquiler = {819, 820, 821, 208, 209, 211, 212, 213, 214};
 } // namespace
 
-void Frm0728Modelo::HabCuarta()
+void Frm0728Modelo::habilitaGrupo(std::span<const int> cajas, int primerCombo, int ultimoCombo, bool vaciaCombos)
 {
-    for (int n : kCuarta)
+    for (int n : cajas)
         Habcasilla(n);
-    for (int k = 224; k <= 227; ++k) {
+    for (int k = primerCombo; k <= ultimoCombo; ++k) {
         setControlHabilitado(combo(k), true);
         setControlColor(combo(k), colores::kVentanaSistema);
-    }
-}
-
-void Frm0728Modelo::DesCuarta()
-{
-    for (int n : kCuarta)
-        Descasilla(n);
-    for (int k = 224; k <= 227; ++k) {
-        setListIndex(combo(k), -1);
-        setControlHabilitado(combo(k), false);
-        setControlColor(combo(k), colores::kGris);
-    }
-}
-
-void Frm0728Modelo::HabAlquiler()
-{
-    for (int n : kAlquiler)
-        Habcasilla(n);
-    for (int k = 204; k <= 206; ++k) {
-        setControlHabilitado(combo(k), true);
-        setControlColor(combo(k), colores::kVentanaSistema);
-        if (!estado_.bCargando)
+        if (vaciaCombos)
             setListIndex(combo(k), -1);
     }
 }
 
-void Frm0728Modelo::DesAlquiler()
+void Frm0728Modelo::deshabilitaGrupo(std::span<const int> cajas, int primerCombo, int ultimoCombo)
 {
-    for (int n : kAlquiler)
+    for (int n : cajas)
         Descasilla(n);
-    for (int k = 204; k <= 206; ++k) {
+    for (int k = primerCombo; k <= ultimoCombo; ++k) {
         setListIndex(combo(k), -1);
         setControlHabilitado(combo(k), false);
         setControlColor(combo(k), colores::kGris);
     }
+}
+
+void Frm0728Modelo::HabCuarta()
+{
+    habilitaGrupo(kCuarta, 224, 227, false);
+}
+
+void Frm0728Modelo::DesCuarta()
+{
+    deshabilitaGrupo(kCuarta, 224, 227);
+}
+
+void Frm0728Modelo::HabAlquiler()
+{
+    habilitaGrupo(kAlquiler, 204, 206, !estado_.bCargando);
+}
+
+void Frm0728Modelo::DesAlquiler()
+{
+    deshabilitaGrupo(kAlquiler, 204, 206);
 }
 
 void Frm0728Modelo::HabTipDec()
