@@ -104,25 +104,27 @@ bool esInteres(int n)
 {
     return n == 145 || n == 163 || n == 364;
 }
+
+// The boxes of a debt column (1 first category, 2 work and foreign income, 3 second category), the
+// amount to pay last; none for any other column.
+QVector<int> cajasDeuda(int iTipo)
+{
+    switch (iTipo) {
+    case 1:
+        return {153, 156, 133, 159, 160, 161, 162, 163, 164, 166};
+    case 2:
+        return {120, 122, 125, 158, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146, 168};
+    case 3:
+        return {388, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366};
+    default:
+        return {};
+    }
+}
 } // namespace
 
 void Frm0728Modelo::DesDeuda(int iTipo)
 {
-    QVector<int> cajas;
-    switch (iTipo) {
-    case 1:
-        cajas = {153, 156, 133, 159, 160, 161, 162, 163, 164, 166};
-        break;
-    case 2:
-        cajas = {120, 122, 125, 158, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146, 168};
-        break;
-    case 3:
-        cajas = {388, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366};
-        break;
-    default:
-        return;
-    }
-    for (int n : cajas) {
+    for (int n : cajasDeuda(iTipo)) {
         if (estado_.bCargando && esInteres(n))
             continue;
         Descasilla(n);
@@ -131,24 +133,11 @@ void Frm0728Modelo::DesDeuda(int iTipo)
 
 void Frm0728Modelo::DesDeudaRec(int iTipo)
 {
-    QVector<int> cajas;
-    int aPagar = 0;
-    switch (iTipo) {
-    case 1:
-        cajas = {153, 156, 133, 159, 160, 161, 162, 163, 164};
-        aPagar = 166;
-        break;
-    case 2:
-        cajas = {120, 122, 158, 125, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146};
-        aPagar = 168;
-        break;
-    case 3:
-        cajas = {357, 388, 358, 359, 360, 361, 362, 363, 364, 365};
-        aPagar = 366;
-        break;
-    default:
+    QVector<int> cajas = cajasDeuda(iTipo);
+    if (cajas.isEmpty())
         return;
-    }
+    // The amounts keep their texts; the amount to pay is emptied.
+    const int aPagar = cajas.takeLast();
     for (int n : cajas) {
         if (estado_.bCargando && esInteres(n))
             continue;
