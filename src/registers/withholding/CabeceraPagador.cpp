@@ -1,5 +1,7 @@
 #include "registers/withholding/CabeceraPagador.h"
 
+#include "registers/withholding/Registro.h"
+
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
@@ -11,12 +13,6 @@
 using rt::Trim;
 
 namespace {
-
-const ComponenteUtilitario& util()
-{
-    static const ComponenteUtilitario u;
-    return u;
-}
 
 QString nombre(int i)
 {
@@ -727,10 +723,7 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
             return;
         if (!GrabarDet())
             return;
-        refrescargrid();
-        CanCab();
-        cerrada = true;
-        refrescaLista();
+        cierraGrabada();
         return;
     case 4:
         salir();
@@ -738,6 +731,23 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
     default:
         return;
     }
+}
+
+void CabeceraPagador::cierraGrabada()
+{
+    refrescargrid();
+    CanCab();
+    cerrada = true;
+    refrescaLista();
+}
+
+bool CabeceraPagador::descartaCabecera()
+{
+    if (!lista_.eliminar_RetPer(tipo(), numero()))
+        return false;
+    CanCab();
+    SumaTotal();
+    return true;
 }
 
 void CabeceraPagador::salir()
@@ -758,10 +768,8 @@ void CabeceraPagador::salir()
                        rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
             != rt::MsgAnswer::Yes)
             return;
-        if (!lista_.eliminar_RetPer(tipo(), numero()))
+        if (!descartaCabecera())
             return;
-        CanCab();
-        SumaTotal();
         refrescargrid();
         cerrada = true;
         return;
@@ -774,27 +782,16 @@ void CabeceraPagador::salir()
                 == rt::MsgAnswer::Yes) {
                 if (!totalCabe(true) || !GrabarDet())
                     return;
-                refrescargrid();
-                CanCab();
-                cerrada = true;
-                refrescaLista();
-            } else {
-                if (!lista_.eliminar_RetPer(tipo(), numero()))
-                    return;
-                CanCab();
-                SumaTotal();
+                cierraGrabada();
+            } else if (descartaCabecera()) {
                 cerrada = true;
             }
             return;
         }
         if (!ValidaCab(true) || !totalCabe(true))
             return;
-        if (!GrabarDetSal())
-            return;
-        refrescargrid();
-        CanCab();
-        cerrada = true;
-        refrescaLista();
+        if (GrabarDetSal())
+            cierraGrabada();
         return;
     }
     cerrada = true;
