@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -121,43 +122,67 @@ Entorno& entorno()
     return e;
 }
 
-double gImporta = 1e300, gSqlite = 1e300;
+// One round's times, wall clock and the CPU time of this thread, in seconds.
+struct Tiempo {
+    double reloj = 0, cpu = 0;
+};
+class Cronometro {
+public:
+    Cronometro() : reloj_(std::chrono::steady_clock::now()), cpu_(cpu()) {}
+    Tiempo tiempo() const
+    {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - reloj_).count(), cpu() - cpu_};
+    }
 
-using Reloj = std::chrono::steady_clock;
+private:
+    static double cpu()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    std::chrono::steady_clock::time_point reloj_;
+    double cpu_;
+};
+
+// Every round, import and baseline.
+std::vector<std::pair<Tiempo, Tiempo>> gRondas;
 
 // The rows the import left, inserted with one prepared statement per table in one transaction.
-double InsertaConSqlite(Entorno& e, sqlite3* db)
+// False when SQLite refused any of it (a refused baseline would be a fast one).
+bool InsertaConSqlite(Entorno& e, sqlite3* db, Tiempo* tiempo)
 {
     e.vacia();
-    const auto t0 = Reloj::now();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const Cronometro c;
+    bool bien = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const auto& [tabla, rows] : e.filas) {
         if (rows.empty())
             continue;
         QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" VALUES (?");
-        for (size_t c = 1; c < rows[0].size(); ++c)
+        for (size_t col = 1; col < rows[0].size(); ++col)
             sql += QStringLiteral(", ?");
         sql += QLatin1Char(')');
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+        bien = bien && sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK;
         for (const auto& r : rows) {
-            for (size_t c = 0; c < r.size(); ++c) {
-                if (r[c].isNull())
-                    sqlite3_bind_null(st, int(c + 1));
+            for (size_t col = 0; col < r.size(); ++col) {
+                if (r[col].isNull())
+                    sqlite3_bind_null(st, int(col + 1));
                 else
-                    sqlite3_bind_text(st, int(c + 1), r[c].constData(), int(r[c].size()), SQLITE_STATIC);
+                    sqlite3_bind_text(st, int(col + 1), r[col].constData(), int(r[col].size()), SQLITE_STATIC);
             }
-            sqlite3_step(st);
+            bien = bien && sqlite3_step(st) == SQLITE_DONE;
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    return std::chrono::duration<double>(Reloj::now() - t0).count();
+    bien = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && bien;
+    *tiempo = c.tiempo();
+    return bien;
 }
 
 // Each round imports the file and then inserts the same rows with SQLite, back to back, so that a
-// change in the machine's load meets both alike; the best round of each is kept.
+// change in the machine's load meets both alike.
 void BM_ImportaPersonalizado(benchmark::State& state)
 {
     Entorno& e = entorno();
@@ -167,23 +192,28 @@ void BM_ImportaPersonalizado(benchmark::State& state)
     for (auto _ : state) {
         e.vacia();
         ImportaPersonalizado imp(EntornoDesdeEstado(e.estado));
-        const auto t0 = Reloj::now();
+        const Cronometro c;
         const ResultadoImporta r = imp.Importa(e.rutaZip, QStringLiteral("111"));
-        const double s = std::chrono::duration<double>(Reloj::now() - t0).count();
-        if (!r.importado || imp.cuentas.grabados != e.registros)
+        const Tiempo importa = c.tiempo();
+        if (!r.importado || imp.cuentas.grabados != e.registros) {
             state.SkipWithError("import failed");
-        state.SetIterationTime(s);
-        gImporta = std::min(gImporta, s);
+            break;
+        }
+        state.SetIterationTime(importa.reloj);
         if (e.filas.empty())
             e.guardaFilas();
-        gSqlite = std::min(gSqlite, InsertaConSqlite(e, db));
+        Tiempo base;
+        if (!InsertaConSqlite(e, db, &base)) {
+            state.SkipWithError("SQLite's inserts failed");
+            break;
+        }
+        gRondas.emplace_back(importa, base);
     }
     sqlite3_close(db);
     state.counters["records"] = double(e.registros);
-    state.counters["sqlite_ms"] = gSqlite * 1000;
 }
 
-BENCHMARK(BM_ImportaPersonalizado)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaPersonalizado)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -192,8 +222,21 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gImporta < 1e300 && gSqlite < 1e300)
-        std::printf("import of %ld records: %.1f ms; SQLite prepared inserts of the same rows: %.1f ms; ratio %.2f\n",
-                    entorno().registros, gImporta * 1000, gSqlite * 1000, gImporta / gSqlite);
+    if (gRondas.empty())
+        return 1;
+    // The best round of each side, by the clock and by CPU time (the CPU figure is the steadier one on
+    // a busy machine), and the median of the rounds' own ratios.
+    Tiempo importa{1e300, 1e300}, base{1e300, 1e300};
+    std::vector<double> razones;
+    for (const auto& [i, b] : gRondas) {
+        importa = {std::min(importa.reloj, i.reloj), std::min(importa.cpu, i.cpu)};
+        base = {std::min(base.reloj, b.reloj), std::min(base.cpu, b.cpu)};
+        razones.push_back(i.reloj / b.reloj);
+    }
+    std::sort(razones.begin(), razones.end());
+    std::printf("import of %ld records: %.1f ms (CPU %.1f ms); SQLite prepared inserts of the same rows: %.1f ms "
+                "(CPU %.1f ms); ratio %.2f (CPU %.2f, median of %zu rounds %.2f)\n",
+                entorno().registros, importa.reloj * 1000, importa.cpu * 1000, base.reloj * 1000, base.cpu * 1000,
+                importa.reloj / base.reloj, importa.cpu / base.cpu, razones.size(), razones[razones.size() / 2]);
     return 0;
 }

@@ -83,14 +83,6 @@ struct Escenario {
         }
         return total;
     }
-
-    void vacia()
-    {
-        for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731DETRTA", "TMPF0741DETRTA", "TMP_F0731RETDET",
-                              "TMP_F0735RETCAB", "TMPF0741RETCAB", "TMP_F0731IMPORTA", "TMP_F0735DIFCAS"})
-            if (!base->execute(QStringLiteral("DELETE FROM ") + QLatin1String(t)).ok())
-                falla("cleanup");
-    }
 };
 
 // The boxes of a declaration window, as texts.
@@ -169,6 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!valido)
         return 0;
 
+    // Whatever this input writes is rolled back at the end, which leaves the scratch database as it
+    // was for the next input at the cost of one rollback (the import's own transaction becomes a
+    // savepoint inside this one).
+    db::Transaction vuelta(*e->base);
+    if (!vuelta.beginError().ok())
+        Escenario::falla("begin");
     ImportaPersonalizado imp(e->entorno);
     const ResultadoImporta r = imp.Transferencia(miembros, QStringLiteral("111"));
     if (!r.importado) {
@@ -196,6 +194,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "%s\n", qPrintable(error.description));
         Escenario::falla("the imported amounts were not recorded");
     }
-    e->vacia();
     return 0;
 }

@@ -215,7 +215,13 @@ bool DivideRegistro(const QString& linea, CamposImporta& campos)
             return false; // no closing "|": the shape test lets no such line through
         if (i > 40)
             return false;
-        campos[i++] = rt::Trim(rt::UCase(resto.mid(desde, pipe - desde)));
+        // Trimmed of blanks, then upper-cased: the same text as the other way round, with one copy.
+        qsizetype a = desde, b = pipe;
+        while (a < b && resto[a] == QLatin1Char(' '))
+            ++a;
+        while (b > a && resto[b - 1] == QLatin1Char(' '))
+            --b;
+        campos[i++] = rt::UCase(resto.mid(a, b - a));
         desde = pipe + 1;
     }
     return true;

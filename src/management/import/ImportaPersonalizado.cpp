@@ -6,12 +6,14 @@
 
 #include "platform/db/Statement.h"
 #include "platform/runtime/Codec.h"
+#include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
 #include <QHash>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -58,6 +60,16 @@ bool tablaDelModulo(const QString& tabla, const QStringList& columnas)
     return true;
 }
 
+// Characters a text column of a module table takes (0 when unknown).
+int anchoDe(const QString& tabla, const char* columna)
+{
+    if (const TablaModulo* t = BuscaTablaModulo(tabla))
+        for (const Campo& c : t->campos)
+            if (qstricmp(c.nombre, columna) == 0)
+                return c.ancho;
+    return 0;
+}
+
 QString insercion(const QString& tabla, const QStringList& columnas)
 {
     QStringList marcas;
@@ -81,17 +93,39 @@ QString conMascara(const rt::Decimal& v)
     return rt::Format(v, kMascaraMonto);
 }
 
+// An amount's text through the mask fits a column of `ancho` characters (0: any width). Below
+// 10^(ancho - 5) it always does (at most ancho - 4 digits once rounded, ".", two decimals and a sign),
+// so only the rare larger amounts are formatted to be measured.
+bool cabeTotal(const rt::Decimal& v, int ancho)
+{
+    if (ancho <= 0)
+        return true;
+    if (ancho > 5 && ancho < 20) {
+        qint64 limite = 1;
+        for (int i = 0; i < ancho - 5; ++i)
+            limite *= 10;
+        if (v.abs() < rt::Decimal(limite))
+            return true;
+    }
+    return conMascara(v).size() <= ancho;
+}
+
 // An amount field through the mask; an empty field stays empty.
 QString campoMonto(const QString& texto)
 {
     return rt::Trim(texto).isEmpty() ? QString() : conMascara(montoDe(texto));
 }
 
-// yyyymmdd as a date.
+// yyyymmdd as a date, given as the text the database layer stores a date as (what it would make of
+// the QDate, without formatting it through a pattern for every record).
 QVariant fechaDe(const QString& t)
 {
     const QDate d(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
-    return d.isValid() ? QVariant(d) : QVariant(t);
+    if (!d.isValid())
+        return QVariant(t);
+    if (d.year() >= 1000 && d.year() <= 9999)
+        return QVariant(rt::ToIsoDate(d));
+    return QVariant(d);
 }
 
 // A field as an integer for an integer column; a text that is no number goes as it is (the column
@@ -101,6 +135,56 @@ QVariant enteroDe(const QString& t)
     bool ok = false;
     const int v = rt::Trim(t).toInt(&ok);
     return ok ? QVariant(v) : QVariant(t);
+}
+
+// One value of a row to write. A text is bound as its UTF-8 bytes, which is what the database layer
+// makes of a QString, without the round through a QVariantList for every record; any other value
+// (a number, a date, Null) takes the layer's own rule.
+class Valor {
+public:
+    Valor(const QString& texto) : texto_(&texto) {}
+    Valor(const QVariant& v)
+    {
+        if (v.metaType().id() == QMetaType::QString)
+            texto_ = static_cast<const QString*>(v.constData());
+        else
+            otro_ = v;
+    }
+    Valor(const QDate& fecha) : otro_(fecha) {}
+
+    db::DbError enlaza(db::Statement& st, int n, QByteArray& utf8) const
+    {
+        if (!texto_)
+            return st.bind(n, otro_);
+        utf8 = texto_->toUtf8();
+        return st.bindText(n, utf8.constData(), int(utf8.size()));
+    }
+
+private:
+    const QString* texto_ = nullptr; // the text, alive for the statement's run
+    QVariant otro_;
+};
+
+// Binds the values in order and runs the statement (the values live until the call ends).
+db::DbError corre(db::Statement& st, std::initializer_list<Valor> valores)
+{
+    if (!st.ok())
+        return st.error();
+    QByteArray utf8;
+    int n = 0;
+    for (const Valor& v : valores)
+        if (const db::DbError e = v.enlaza(st, ++n, utf8); !e.ok())
+            return e;
+    return st.runBound();
+}
+
+// Empty or only blanks (what rt::Trim empties), without making the trimmed copy.
+bool blanco(const QString& linea)
+{
+    for (QChar c : linea)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
 }
 
 enum class Clase { Registro,
@@ -172,7 +256,13 @@ struct ImportaPersonalizado::Carga {
     std::unique_ptr<db::Statement> buscaRetcab, insertaRetcab, actualizaRetcab;
     std::unique_ptr<db::Statement> buscaRetcab741, insertaRetcab741, actualizaRetcab741;
 
-    Carga(ImportaPersonalizado& dueno, db::Database& b) : w(dueno), base(b) {}
+    std::array<QString, kMiembros + 1> casilla; // the box of each member, made once
+
+    Carga(ImportaPersonalizado& dueno, db::Database& b) : w(dueno), base(b)
+    {
+        for (int m = 1; m <= kMiembros; ++m)
+            casilla[m] = QLatin1String(kMiembro[m].casilla);
+    }
 
     bool prepara(std::unique_ptr<db::Statement>& st, const QString& tabla, const QStringList& columnas,
                  const QString& sql)
@@ -196,6 +286,8 @@ struct ImportaPersonalizado::Carga {
 
     bool preparaTodo()
     {
+        anchoTotal = anchoDe(QStringLiteral("TMP_F0735RETCAB"), "mto_total");
+        anchoTotal350 = anchoDe(QStringLiteral("TMPF0741RETCAB"), "mto_total");
         const QString t731pagos = QStringLiteral("TMP_F0731PAGOS"), t731pagcta = QStringLiteral("TMP_F0731PAGCTA"),
                       t731detrta = QStringLiteral("TMP_F0731DETRTA"), t741detrta = QStringLiteral("TMPF0741DETRTA"),
                       t731retdet = QStringLiteral("TMP_F0731RETDET"), t735retcab = QStringLiteral("TMP_F0735RETCAB"),
@@ -253,90 +345,117 @@ struct ImportaPersonalizado::Carga {
         return Paso::Importa;
     }
 
-    // Agent row of boxes 107, 108, 111, 130, 131 and 359 (InsertaPadron).
-    Paso escribePadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
-                       const QString& apPaterno, const QString& apMaterno, const QString& nombres, const QString& sTotal)
-    {
-        if (db::DbError e = buscaRetcab->bind({numCasilla, iTipDoc, sNumDoc}); !e.ok())
-            return clasifica(e);
-        if (buscaRetcab->next()) {
-            const qint64 fila = buscaRetcab->integer(0);
-            const rt::Decimal total = montoDe(sTotal) + montoDe(buscaRetcab->value(1).toString());
-            buscaRetcab->reset();
-            return clasifica(actualizaRetcab->run({conMascara(total), fila}));
-        }
-        if (!buscaRetcab->error().ok())
-            return clasifica(buscaRetcab->error());
-        QString nombre = razon;
-        if ((numCasilla == QLatin1String("108") || numCasilla == QLatin1String("107")) && (iTipDoc == 0 || iTipDoc == 80)
-            && rt::UCase(rt::Trim(nombre)) == QLatin1String("NULL"))
-            nombre = QStringLiteral("SIN RUC");
-        return clasifica(insertaRetcab->run({numCasilla, iTipDoc, sNumDoc, QDate(1899, 1, 1), nombre, apPaterno, apMaterno,
-                                             nombres, campoMonto(sTotal), QStringLiteral("1")}));
-    }
-
-    // Agent row of box 350, told apart by source code (InsertaPadron350).
-    Paso escribePadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                          const QString& razon, const QString& sTotal)
-    {
-        if (db::DbError e = buscaRetcab741->bind({numCasilla, iTipDoc, sNumDoc, sFuente}); !e.ok())
-            return clasifica(e);
-        if (buscaRetcab741->next()) {
-            const qint64 fila = buscaRetcab741->integer(0);
-            const rt::Decimal total = montoDe(sTotal) + montoDe(buscaRetcab741->value(1).toString());
-            buscaRetcab741->reset();
-            return clasifica(actualizaRetcab741->run({conMascara(total), fila}));
-        }
-        if (!buscaRetcab741->error().ok())
-            return clasifica(buscaRetcab741->error());
-        return clasifica(insertaRetcab741->run({numCasilla, sFuente, iTipDoc, sNumDoc, razon, campoMonto(sTotal),
-                                                QStringLiteral("1")}));
-    }
-
-    // Agent rows of the member in hand, added up in memory and written once per agent when the member
-    // ends: the same rows as one read and one write per record, without the repeated statements.
+    // Agent rows of the member in hand (InsertaPadron for boxes 107, 108, 111, 130, 131 and 359,
+    // InsertaPadron350 for box 350, whose agents are told apart by source code too). Each agent's row
+    // is looked up once, before its first record is written; the records' amounts are added up in
+    // memory and the row is written once when the member ends: the same rows as one read and one
+    // write per record. An agent is told apart as the table's lookup tells it (the document number
+    // compared exactly).
     struct Agente {
         QString casilla, fuente, numDoc, razon;
         int tipDoc = 0;
-        rt::Decimal total;
+        qint64 fila = -1;    // the agent's row already in the table; -1 for a new agent
+        rt::Decimal previo;  // that row's total
+        rt::Decimal total;   // the records of this member
+        int registros = 0;   // records of this member written for the agent
     };
     QList<Agente> agentes;
-    QHash<QString, qsizetype> indiceAgentes;
-
-    // The agent is told apart as the table's lookup tells it (the document number compared exactly).
-    void acumula(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                 const QString& razon, const rt::Decimal& monto)
-    {
-        const QString clave = numCasilla + QChar(1) + sFuente + QChar(1) + QString::number(iTipDoc) + QChar(1) + sNumDoc;
-        const auto it = indiceAgentes.constFind(clave);
-        if (it != indiceAgentes.constEnd()) {
-            agentes[*it].total += monto;
-            return;
+    struct ClaveAgente {
+        QString casilla, fuente, numDoc;
+        int tipDoc = 0;
+        bool operator==(const ClaveAgente& o) const
+        {
+            return tipDoc == o.tipDoc && numDoc == o.numDoc && casilla == o.casilla && fuente == o.fuente;
         }
-        indiceAgentes.insert(clave, agentes.size());
-        agentes.append({numCasilla, sFuente, sNumDoc, razon, iTipDoc, monto});
+        friend size_t qHash(const ClaveAgente& k, size_t semilla = 0)
+        {
+            return qHashMulti(semilla, k.casilla, k.fuente, k.numDoc, k.tipDoc);
+        }
+    };
+    QHash<ClaveAgente, qsizetype> indiceAgentes;
+    int anchoTotal = 0, anchoTotal350 = 0; // characters of the agent tables' mto_total
+
+    // The agent of a record about to be written (*indice), its row looked up when the agent is first
+    // met. Paso::Miembro when the agent's total with this amount would no longer fit its column: the
+    // member ends before the record, as for a value of the record the table cannot take, so that the
+    // member's rows, its total and its agents' rows still agree.
+    Paso buscaPadron(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
+                     const QString& razon, const rt::Decimal& monto, qsizetype* indice)
+    {
+        const bool es350 = numCasilla == QLatin1String("350");
+        const ClaveAgente clave{numCasilla, sFuente, sNumDoc, iTipDoc};
+        auto it = indiceAgentes.constFind(clave);
+        if (it == indiceAgentes.constEnd()) {
+            Agente a;
+            a.casilla = numCasilla;
+            a.fuente = sFuente;
+            a.numDoc = sNumDoc;
+            a.razon = razon;
+            a.tipDoc = iTipDoc;
+            db::Statement& busca = es350 ? *buscaRetcab741 : *buscaRetcab;
+            const db::DbError e = es350 ? busca.bind({numCasilla, iTipDoc, sNumDoc, sFuente})
+                                        : busca.bind({numCasilla, iTipDoc, sNumDoc});
+            if (!e.ok())
+                return clasifica(e);
+            if (busca.next()) {
+                a.fila = busca.integer(0);
+                a.previo = montoDe(busca.value(1).toString());
+                busca.reset();
+            } else if (!busca.error().ok()) {
+                return clasifica(busca.error());
+            }
+            it = indiceAgentes.insert(clave, agentes.size());
+            agentes.append(a);
+        }
+        const Agente& a = agentes[*it];
+        if (!cabeTotal(a.previo + a.total + monto, es350 ? anchoTotal350 : anchoTotal))
+            return Paso::Miembro;
+        *indice = *it;
+        return Paso::Bien;
     }
     Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
-                       const QString&, const QString&, const QString&, const rt::Decimal& total)
+                       const rt::Decimal& monto, qsizetype* indice)
     {
-        acumula(numCasilla, QString(), iTipDoc, sNumDoc, razon, total);
-        return Paso::Bien;
+        return buscaPadron(numCasilla, QString(), iTipDoc, sNumDoc, razon, monto, indice);
     }
     Paso InsertaPadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                          const QString& razon, const rt::Decimal& total)
+                          const QString& razon, const rt::Decimal& monto, qsizetype* indice)
     {
-        acumula(numCasilla, sFuente, iTipDoc, sNumDoc, razon, total);
-        return Paso::Bien;
+        return buscaPadron(numCasilla, sFuente, iTipDoc, sNumDoc, razon, monto, indice);
     }
-    // Writes the agent rows of the member; false when the import must end.
+    // The record's amount on its agent, once its own row is written.
+    void sumaPadron(qsizetype indice, const rt::Decimal& monto)
+    {
+        if (indice < 0)
+            return;
+        agentes[indice].total += monto;
+        ++agentes[indice].registros;
+    }
+
+    // Writes the agent rows of the member: a new agent's row is inserted, an agent's row already in
+    // the table (typed in a register, or imported before) gets the member's amounts on top of its
+    // total, its names and ind_importa left as they are. False when the import must end.
     bool escribeAgentes()
     {
         bool sigue = true;
         for (const Agente& a : agentes) {
-            const QString total = a.total.toString();
-            const Paso p = a.casilla == QLatin1String("350")
-                               ? escribePadron350(a.casilla, a.fuente, a.tipDoc, a.numDoc, a.razon, total)
-                               : escribePadron(a.casilla, a.tipDoc, a.numDoc, a.razon, {}, {}, {}, total);
+            if (a.registros == 0)
+                continue; // none of its records was written
+            const QString total = conMascara(a.previo + a.total);
+            const bool es350 = a.casilla == QLatin1String("350");
+            Paso p;
+            if (a.fila >= 0) {
+                p = clasifica((es350 ? *actualizaRetcab741 : *actualizaRetcab).run({total, a.fila}));
+            } else if (es350) {
+                p = clasifica(insertaRetcab741->run({a.casilla, a.fuente, a.tipDoc, a.numDoc, a.razon, total, QStringLiteral("1")}));
+            } else {
+                QString nombre = a.razon;
+                if ((a.casilla == QLatin1String("108") || a.casilla == QLatin1String("107")) && (a.tipDoc == 0 || a.tipDoc == 80)
+                    && rt::UCase(rt::Trim(nombre)) == QLatin1String("NULL"))
+                    nombre = QStringLiteral("SIN RUC");
+                p = clasifica(insertaRetcab->run({a.casilla, a.tipDoc, a.numDoc, QDate(1899, 1, 1), nombre, QString(), QString(),
+                                                  QString(), total, QStringLiteral("1")}));
+            }
             if (p == Paso::Importa) {
                 sigue = false;
                 break;
@@ -369,25 +488,25 @@ struct ImportaPersonalizado::Carga {
     bool registro(int m, int iCargo, const QString& sTipo)
     {
         CamposImporta& c = w.aCampos;
-        const QString cas = QLatin1String(kMiembro[m].casilla);
+        const QString& cas = casilla[m];
         ++w.cuentas.leidos;
         if (!ValImporta(kMiembro[m].grupo, cas, c, reglas)) {
             ++w.cuentas.rechazados;
             return true;
         }
         const QString uno = QStringLiteral("1");
-        auto escribe = [&](db::Statement& st, const QVariantList& valores) -> Paso {
+        auto escribe = [&](db::Statement& st, std::initializer_list<Valor> valores) -> Paso {
             if (iCargo != 1)
                 return Paso::Bien;
-            const Paso p = clasifica(st.run(valores));
+            const Paso p = clasifica(corre(st, valores));
             if (p == Paso::Bien)
                 ++w.cuentas.grabados;
             else if (p == Paso::Registro)
                 ++w.cuentas.rechazados;
             return p;
         };
-        // After an agent row: a key refusal leaves the record counted.
-        auto agente = [&](Paso p) { return p == Paso::Bien || p == Paso::Registro; };
+        // The record's agent, when the member's rows are written: looked up before the record's row.
+        qsizetype padron = -1;
         Paso p = Paso::Bien;
         switch (m) {
         case 1:
@@ -424,13 +543,14 @@ struct ImportaPersonalizado::Carga {
         // The amounts below passed the validation, which lets no blank one through: each is read once.
         case 2: {
             const rt::Decimal monto = montoDe(c[6]);
+            if (iCargo == 1
+                && (p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], monto, &padron)) != Paso::Bien)
+                break;
             p = escribe(*detrta741, {cas, c[1], enteroDe(c[2]), c[3], c[5], conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
             suma(2, monto);
-            if (iCargo == 1 && !agente(p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], monto)))
-                break;
-            p = Paso::Bien;
+            sumaPadron(padron, monto);
             break;
         }
         case 3: {
@@ -439,15 +559,14 @@ struct ImportaPersonalizado::Carga {
                 monto = -monto;
                 c[9] = monto.toString();
             }
+            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], monto, &padron)) != Paso::Bien)
+                break;
             p = escribe(*retdet, {cas, enteroDe(c[1]), c[2], c[4], enteroDe(c[5]), c[6].rightJustified(4, QLatin1Char('0')),
                                   c[7].rightJustified(8, QLatin1Char('0')), fechaDe(c[8]), conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
             suma(3, monto);
-            if (iCargo == 1
-                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, monto)))
-                break;
-            p = Paso::Bien;
+            sumaPadron(padron, monto);
             break;
         }
         case 4:
@@ -456,14 +575,13 @@ struct ImportaPersonalizado::Carga {
         case 10:
         case 11: {
             const rt::Decimal monto = montoDe(c[5]);
+            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], monto, &padron)) != Paso::Bien)
+                break;
             p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], conMascara(monto), uno});
             if (p != Paso::Bien)
                 break;
             suma(m, monto);
-            if (iCargo == 1
-                && !agente(p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], {}, {}, {}, monto)))
-                break;
-            p = Paso::Bien;
+            sumaPadron(padron, monto);
             break;
         }
         case 6: {
@@ -520,7 +638,7 @@ struct ImportaPersonalizado::Carga {
         for (const QString& linea : LineasMiembro(datos)) {
             if (w.entreRegistros)
                 w.entreRegistros();
-            if (rt::Trim(linea).isEmpty())
+            if (blanco(linea))
                 break;
             if (!DivideRegistro(linea, w.aCampos))
                 break;

@@ -42,15 +42,15 @@ public:
         const QString& p = c_[f];
         if (p.size() != 6)
             return false;
-        return u_.PeriodoEnRango(p.right(2) + QLatin1Char('/') + p.left(4), QStringLiteral("01/2012"),
-                                 QStringLiteral("31/12/2012"));
+        static const QDate kFinDelAnio(2012, 12, 31);
+        return u_.PeriodoEnRango(p.right(2) + QLatin1Char('/') + p.left(4), QStringLiteral("01/2012"), kFinDelAnio);
     }
     // [D] date yyyymmdd from 01/01/1900 to today.
     bool fecha(int f) const
     {
         const QString& d = c_[f];
         const QString texto = rt::Mid(d, 7, 2) + QLatin1Char('/') + rt::Mid(d, 5, 2) + QLatin1Char('/') + rt::Mid(d, 1, 4);
-        return u_.FechaEnRango(texto, QStringLiteral("01/01/1900"), r_.hoy.toString(QStringLiteral("dd/MM/yyyy")));
+        return u_.FechaEnRango(texto, QStringLiteral("01/01/1900"), r_.hoyTexto());
     }
     // [O] order number.
     bool orden(int f) const
@@ -205,6 +205,15 @@ bool grupo8(Pruebas& p, CamposImporta& c, const ReglasImporta& r)
 }
 
 } // namespace
+
+const QString& ReglasImporta::hoyTexto() const
+{
+    if (hoyTexto_.isEmpty() || hoyDe_ != hoy) {
+        hoyDe_ = hoy;
+        hoyTexto_ = hoy.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return hoyTexto_;
+}
 
 bool ValImporta(int grupo, const QString& cas, CamposImporta& aCampos, const ReglasImporta& reglas)
 {

@@ -22,6 +22,13 @@ struct ReglasImporta {
     QDate hoy = QDate::currentDate();
     // ExisteParametro("680", code): the source codes of second-category income.
     std::function<bool(const QString&)> existeFuente;
+
+    // hoy as dd/mm/yyyy, made once for the records that follow.
+    const QString& hoyTexto() const;
+
+private:
+    mutable QDate hoyDe_;
+    mutable QString hoyTexto_;
 };
 
 // The tests of group `grupo` (1, 2, 3, 4, 7 or 8) for the member of box `cas`. True when every rule

@@ -90,6 +90,13 @@ protected:
                    + QLatin1Char('\n');
         return out;
     }
+    // Every work table the import writes, emptied (the amounts recorded on leaving excepted).
+    void vaciaTablas()
+    {
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0731PAGOS; DELETE FROM TMP_F0731PAGCTA; DELETE FROM TMP_F0731DETRTA; "
+                               "DELETE FROM TMPF0741DETRTA; DELETE FROM TMP_F0731RETDET; DELETE FROM TMP_F0735RETCAB; "
+                               "DELETE FROM TMPF0741RETCAB; DELETE FROM TMP_F0731IMPORTA"));
+    }
     // A row typed in a register before the import, so that "unchanged" is not "empty".
     void filaPrevia()
     {

@@ -3,6 +3,7 @@
 #include "BaseImporta.h"
 
 #include "platform/db/FailureHook.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
 namespace {
@@ -105,9 +106,7 @@ TEST_F(Carga, EachIncomeTypeAloneWritesOnlyItsMembers)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipos);
-        ejecuta(QStringLiteral("DELETE FROM TMP_F0731PAGOS; DELETE FROM TMP_F0731PAGCTA; DELETE FROM TMP_F0731DETRTA; "
-                               "DELETE FROM TMPF0741DETRTA; DELETE FROM TMP_F0731RETDET; DELETE FROM TMP_F0735RETCAB; "
-                               "DELETE FROM TMPF0741RETCAB; DELETE FROM TMP_F0731IMPORTA"));
+        vaciaTablas();
         ImportaPersonalizado imp(entorno());
         ASSERT_TRUE(importa(imp, zip(), QString::fromLatin1(c.tipos)).importado);
         EXPECT_EQ(filas(filasEscritas), c.filas);
@@ -184,6 +183,41 @@ TEST_F(Carga, AValueTheTableCannotTakeEndsItsMemberOnly)
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"1.00"}));
     EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("1"));
     EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111")); // the next member loads
+}
+
+TEST_F(Carga, AnAgentTotalTheTableCannotTakeEndsItsMemberBeforeTheRecord)
+{
+    // Vouchers of one agent at the largest amount a record may carry: the agent's total outgrows its
+    // 15-character column at the 101st, or earlier when the agent already had a row typed by hand.
+    // The member ends there, that record unwritten, so that the vouchers, the member's total and
+    // the agent's row still agree.
+    const QByteArray a = rucA.toLatin1();
+    QByteArray vales;
+    for (int i = 1; i <= 101; ++i)
+        vales += "6|" + a + "|T|201206|02|0001|" + QByteArray::number(i) + "|20120610|9999999999|\r\n";
+    vales += "6|" + rucB.toLatin1() + "|OTRO|201206|02|0001|1|20120610|5|\r\n";
+    miembros[3] = vales;
+    struct Caso {
+        const char* previo; // the hand-typed total of the agent, "" for none
+        int cargados;
+    } casos[] = {{"", 100}, {"100.00", 99}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.previo);
+        vaciaTablas();
+        const rt::Decimal previo = rt::Val(QString::fromLatin1(caso.previo));
+        if (*caso.previo)
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
+                                   "fec_donacion, ind_importa) VALUES ('107', 6, ?, 'PREVIO', ?, '1899-12-30', '0')"),
+                    {rucA, QString::fromLatin1(caso.previo)});
+        ImportaPersonalizado imp(entorno());
+        ASSERT_TRUE(importa(imp, zip()).importado);
+        const rt::Decimal total = rt::Decimal(9999999999LL) * rt::Decimal(caso.cargados);
+        EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")), QStringList({QString::number(caso.cargados)}));
+        EXPECT_EQ(imp.aTotales[3][2], total.toString());
+        EXPECT_EQ(filas(QStringLiteral("SELECT num_doc_ret, mto_total FROM TMP_F0735RETCAB WHERE casilla = '107'")),
+                  QStringList({rucA + "|" + rt::Format(total + previo, QStringLiteral("#########0.#0"))}));
+        EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("210")); // the next member loads
+    }
 }
 
 TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)
