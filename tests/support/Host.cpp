@@ -6,6 +6,7 @@
 #include "hoststub/HostTables.h"
 #include "installer/DefinicionTabla.h"
 #include "installer/Instalador.h"
+#include "installer/Parametros.h"
 #include "installer/TablasModulo.h"
 #include "platform/ini/Profile.h"
 
@@ -40,6 +41,59 @@ TableDatabase::TableDatabase(Tables tables)
     if (*this) {
         EXPECT_TRUE(CreateTables(db(), tables));
     }
+}
+
+::testing::AssertionResult InsertDemoRows(db::Database& db, const QStringList& tables)
+{
+    db::Transaction t(db);
+    for (const hoststub::DemoRow& r : hoststub::DemoRows(QLatin1String(kUser))) {
+        if (!tables.contains(r.table, Qt::CaseInsensitive))
+            continue;
+        const QStringList marks(r.values.size(), QStringLiteral("?"));
+        const QString sql = QStringLiteral("INSERT INTO ") + r.table + QStringLiteral(" VALUES (")
+                            + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (::testing::AssertionResult done = Exec(db, sql, r.values); !done)
+            return done;
+    }
+    const db::DbError e = t.commit();
+    if (!e.ok())
+        return ::testing::AssertionFailure() << "COMMIT: " << e.description.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult WriteParameterRows(const ScratchDatabase& base)
+{
+    ScriptedMessages quiet;
+    QStringList notes;
+    Instalador installer;
+    installer.setAvisos([&notes](const QString& note) { notes << note; });
+    db::DbError e;
+    auto own = base.openAnother(&e);
+    if (!own)
+        return ::testing::AssertionFailure() << "second connection: " << e.description.toStdString();
+    if (::testing::AssertionResult fast = Exec(*own, QStringLiteral("PRAGMA synchronous=OFF")); !fast)
+        return fast;
+    installer.usaBaseDatos(std::move(own), base.dir.path() + QLatin1Char('/'));
+    try {
+        db::Transaction t(*installer.dbDatos());
+        for (const FilaParametro& p : FilasParametro()) {
+            const QString numero = QString::fromUtf8(p.numero);
+            const QString argumento = QString::fromUtf8(p.argumento);
+            const QString funcion = QString::fromUtf8(p.funcion);
+            const QString correl = QString::fromUtf8(p.correlParam);
+            if (p.soloActualiza)
+                installer.ActualizaParametro(numero, argumento, funcion, correl);
+            else
+                installer.GrabaParametro(numero, argumento, funcion, correl);
+        }
+        e = t.commit();
+    } catch (const Instalador::FinPrograma&) {
+        return ::testing::AssertionFailure() << "installer ended: " << (quiet.texts() + notes).join(QLatin1Char('\n')).toStdString();
+    }
+    if (!e.ok() || installer.sentenciasFallidas() != 0)
+        return ::testing::AssertionFailure() << e.description.toStdString() << " "
+                                             << (quiet.texts() + notes).join(QLatin1Char('\n')).toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 std::unique_ptr<db::Database> OpenHost(const QString& windir, db::DbError* err)

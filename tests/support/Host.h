@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -32,6 +33,15 @@ class TableDatabase : public ScratchDatabase {
 public:
     explicit TableDatabase(Tables tables = Tables::HostAndModule);
 };
+
+// The host stand-in's demo rows of the tables named (PARAM and ERROR: countries, banks, error texts),
+// as `velquora init` writes them, into tables that hold none of them yet.
+::testing::AssertionResult InsertDemoRows(db::Database& db, const QStringList& tables);
+
+// The module's rows of PARAM, written by the installer's own statements (over a connection of its
+// own, as TAB744 writes them after the host's rows): a row the installer only updates is written
+// only when the host's rows hold it.
+::testing::AssertionResult WriteParameterRows(const ScratchDatabase& base);
 
 // Opens the database of the host folder that KV000.INI in `windir` names ([Options] DBPath and
 // DBName, the workgroup file beside SysPath), with the logon beside the INI, as a program does.

@@ -1,6 +1,6 @@
 #pragma once
 
-// A host database with the module's tables, the application state around it, valid agent RUCs and
+// A scratch database with the host's and the module's tables (the installer's definitions), the application state around it, valid agent RUCs and
 // a good personalised file whose members the tests change one at a time.
 
 #include "management/import/ImportaPersonalizado.h"
@@ -8,29 +8,21 @@
 #include "MiembrosPrueba.h"
 #include "ZipPrueba.h"
 
-#include "hoststub/HostTables.h"
-#include "installer/DefinicionTabla.h"
-#include "installer/TablasModulo.h"
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
+#include "support/Host.h"
+#include "support/Messages.h"
+#include "support/Printers.h"
+
 #include "platform/db/Database.h"
-#include "platform/runtime/MessageService.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
-#include <ostream>
-
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A valid RUC from its first ten digits.
 inline QString Ruc(const QString& diez)
@@ -43,26 +35,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        db::DbError e;
-        estado.dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
-        ASSERT_TRUE(estado.dbBase) << e.description.toStdString();
-        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
-        db::Transaction t(*estado.dbBase);
-        for (const db::TableDef& d : hoststub::HostTables())
-            ASSERT_TRUE(estado.dbBase->tableDefs().createTable(d).ok());
-        for (const TablaModulo& d : TablasModulo())
-            ASSERT_TRUE(estado.dbBase->tableDefs().createTable(DefinicionTabla(d, true)).ok()) << d.nombre;
+        ASSERT_TRUE(base);
+        estado.dbBase = base.take();
         for (const char* fuente : {"01", "02", "03"})
             ejecuta(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES ('680', ?, 'x', '000')"),
                     {QString::fromLatin1(fuente)});
-        ASSERT_TRUE(t.commit().ok());
         estado.sRucDeclarante = Ruc(QStringLiteral("1012345678"));
         estado.sEjercicio = QStringLiteral("2012");
         estado.sRutaTmp = dir.path() + QStringLiteral("/TMP");
-        rt::setMessageService(&mensajes);
         miembros = MiembrosBuenos(rucA, rucB);
     }
-    void TearDown() override { rt::setMessageService(nullptr); }
 
     const QString rucA = Ruc(QStringLiteral("2010000001"));
     const QString rucB = Ruc(QStringLiteral("2020000002"));
@@ -95,25 +77,8 @@ protected:
         return imp.Transferencia(LeeArchivoPersonalizado(datos, nombreZip()), tipos);
     }
 
-    void ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        const db::DbError e = estado.dbBase->execute(sql, valores);
-        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
-    }
-    QStringList filas(const QString& sql, const QVariantList& valores = {})
-    {
-        QStringList r;
-        auto rs = estado.dbBase->openRecordset(sql, valores);
-        for (; rs && !rs->Eof(); rs->MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->FieldCount(); ++i) {
-                const QVariant v = rs->Fields(i);
-                campos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            }
-            r << campos.join(QLatin1Char('|'));
-        }
-        return r;
-    }
+    void ejecuta(const QString& sql, const QVariantList& valores = {}) { ASSERT_TRUE(kvtest::Exec(*estado.dbBase, sql, valores)); }
+    QStringList filas(const QString& sql, const QVariantList& valores = {}) { return kvtest::Rows(*estado.dbBase, sql, valores); }
     // Every work table written by the import, in storage order.
     QString volcado()
     {
@@ -134,8 +99,9 @@ protected:
                 {rucA});
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir;          // the archives
+    kvtest::TableDatabase base; // handed to the application state by SetUp
+    kvtest::ScriptedMessages mensajes;
     EstadoAplicacion estado;
-    rt::ScriptedMessageService mensajes;
     std::map<int, QByteArray> miembros;
 };

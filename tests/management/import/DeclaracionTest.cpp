@@ -15,9 +15,10 @@
 #include "shell/ModGen.h"
 #include "tools/Verificador.h"
 
+#include "support/Widgets.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <ostream>
 
@@ -29,13 +30,11 @@ void Marca(Frm0728& w, const QString& nombre)
 {
     QWidget* c = w.Control(nombre);
     ASSERT_TRUE(c) << nombre.toStdString();
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2));
+    kvtest::ClickBox(c);
 }
 
 // The imported totals as the boxes show them (income types all ticked, boxes empty before).
-const std::map<int, QString> kCasillas = {{100, "3,000"}, {133, "(150)"}, {350, "31"},  {107, "60"},  {108, "210"},
-                                          {111, "111"},   {522, "(500)"}, {127, "(30)"}, {359, "(9)"}, {130, "(13)"},
-                                          {131, "(14)"},  {128, "(40)"},  {367, "500"},  {167, "300"}};
+const std::map<int, QString> kCasillas = {{100, "3,000"}, {133, "(150)"}, {350, "31"}, {107, "60"}, {108, "210"}, {111, "111"}, {522, "(500)"}, {127, "(30)"}, {359, "(9)"}, {130, "(13)"}, {131, "(14)"}, {128, "(40)"}, {367, "500"}, {167, "300"}};
 
 class ImportaDeclaracion : public VentanaPrueba {
 protected:
@@ -134,9 +133,7 @@ TEST_F(ImportaDeclaracion, SavedAndReopenedTheImportedTotalsStandAndTheVerifierA
     };
     EXPECT_EQ(det(554), QStringLiteral("1"));
     // The imported amounts under their own boxes.
-    const std::map<int, QString> importados = {{371, "3000"}, {372, "150"}, {374, "31"},  {376, "9"},  {377, "60"},
-                                               {378, "210"},  {379, "111"}, {380, "500"}, {381, "30"}, {382, "13"},
-                                               {383, "14"},   {384, "40"}};
+    const std::map<int, QString> importados = {{371, "3000"}, {372, "150"}, {374, "31"}, {376, "9"}, {377, "60"}, {378, "210"}, {379, "111"}, {380, "500"}, {381, "30"}, {382, "13"}, {383, "14"}, {384, "40"}};
     for (const auto& [n, valor] : importados)
         EXPECT_EQ(det(n), valor) << n;
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).toInt(), 1);

@@ -6,7 +6,6 @@
 
 #include "platform/ui/Units.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QProgressBar>
@@ -116,10 +115,3 @@ TEST(MensajesUnidad, KeepTheirTexts)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

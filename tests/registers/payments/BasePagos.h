@@ -12,19 +12,7 @@
 
 class BasePagos : public BaseRegistros {
 protected:
-    void SetUp() override
-    {
-        BaseRegistros::SetUp();
-        for (const hoststub::DemoRow& r : hoststub::DemoRows(QStringLiteral("PRUEBA"))) {
-            if (r.table != QLatin1String("PARAM") && r.table != QLatin1String("ERROR"))
-                continue;
-            QStringList marcas;
-            for (int i = 0; i < r.values.size(); ++i)
-                marcas << QStringLiteral("?");
-            estado.dbBase->execute(QStringLiteral("INSERT INTO ") + r.table + QStringLiteral(" VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                   r.values);
-        }
-    }
+    BasePagos() : BaseRegistros({QStringLiteral("PARAM"), QStringLiteral("ERROR")}) {}
 
     std::unique_ptr<ListaRegistro> lista(const DescripcionLista& d, const QString& casilla)
     {

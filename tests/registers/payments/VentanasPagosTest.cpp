@@ -2,7 +2,7 @@
 // registers of its boxes and the trust and co-owner entries of its grids; the windows are driven by
 // clicks and keys, and the totals come back into the boxes with their recalculation.
 
-#include "../../declaration/ui/Anfitrion.h"
+#include "../VentanasRegistro.h"
 
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/withholding/ui/ContextoDeclaracion.h"
@@ -15,7 +15,6 @@
 #include "shell/ModGen.h"
 
 #include "platform/ui/Grid.h"
-#include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
 
 #include <QComboBox>
@@ -24,40 +23,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kRuc = QStringLiteral("10123456781");
-
-void Clic(QDialog& d, const QString& nombre)
-{
-    auto* b = d.findChild<QPushButton*>(nombre);
-    ASSERT_TRUE(b) << nombre.toStdString();
-    ASSERT_TRUE(b->isEnabled()) << nombre.toStdString();
-    b->click();
-}
-
-void Escribe(QDialog& d, const QString& nombre, const QString& texto)
-{
-    auto* w = d.findChild<QLineEdit*>(nombre);
-    ASSERT_TRUE(w) << nombre.toStdString();
-    w->setFocus();
-    if (qobject_cast<ui::MaskedBox*>(w))
-        w->setCursorPosition(0);
-    Teclea(w, texto);
-}
-
-void Elige(QDialog& d, const QString& nombre, const QString& codigo)
-{
-    auto* c = d.findChild<QComboBox*>(nombre);
-    ASSERT_TRUE(c) << nombre.toStdString();
-    for (int i = 0; i < c->count(); ++i) {
-        if (c->itemText(i).startsWith(codigo)) {
-            c->setCurrentIndex(i);
-            emit c->activated(i);
-            return;
-        }
-    }
-    FAIL() << "no item " << codigo.toStdString();
-}
 
 // The next control that Tab reaches from w.
 QWidget* Siguiente(QWidget* w)
@@ -74,18 +39,9 @@ QString Etiqueta(QDialog& d, const QString& nombre)
     return l ? l->text() : QStringLiteral("<none>");
 }
 
-class VentanasPagosTest : public VentanaPrueba {
+class VentanasPagosTest : public VentanasRegistro {
 protected:
-    std::unique_ptr<Frm0728> declaracion()
-    {
-        auto w = nuevaCon(kRuc);
-        for (int i : {1, 2, 3}) {
-            QWidget* chk = w->Control(QStringLiteral("chkConcepto(%1)").arg(i));
-            if (chk && chk->isEnabled())
-                QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(5, chk->height() / 2));
-        }
-        return w;
-    }
+    std::unique_ptr<Frm0728> declaracion() { return nuevaDeclaracion({1, 2, 3}); }
 };
 
 TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableIncomeToBox100)
@@ -342,35 +298,18 @@ TEST_F(VentanasPagosTest, SavedAndReopenedTheRegistersRowsComeBack)
     for (const QString& f : filas)
         ASSERT_TRUE(estado.dbBase->execute(f).ok()) << f.toStdString();
     auto volcado = [this] {
-        QStringList r;
-        for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731FEXT", "TMP_F0731NORMAS", "TMP_F0735RETCAB", "TMP_F0731FIDEI",
-                              "TMP_F0731CONDOMI"}) {
-            auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(t));
-            for (; rs && !rs->Eof(); rs->MoveNext()) {
-                QStringList c{QString::fromLatin1(t)};
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    c << rs->Fields(i).toString();
-                r << c.join(QLatin1Char('|'));
-            }
-        }
-        r.sort();
-        return r;
+        return VentanasRegistro::volcado({"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731FEXT", "TMP_F0731NORMAS", "TMP_F0735RETCAB",
+                                          "TMP_F0731FIDEI", "TMP_F0731CONDOMI"});
     };
     const QStringList antes = volcado();
     ASSERT_EQ(antes.size(), filas.size());
     w->Get_Fideicomiso();
-    Teclea(w->TxtValor(116), QStringLiteral("5000"));
-    QTest::mouseClick(w->Control(QStringLiteral("OptRectifica(0)")), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(w->Control(QStringLiteral("optSom(0)")), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(w->Control(QStringLiteral("OptElabora(1)")), Qt::LeftButton, {}, QPoint(5, 5));
-    w->Cmdgeneral_Click(1);
+    graba(*w);
     ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731PAGOS")).toInt(), 3) << textos().join('\n').toStdString();
     // The trust total is stored as its pseudo-box.
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE CASILLA='553'")).toString(), QStringLiteral("5000"));
     w.reset();
-    estado.iOperacion = Operacion::Modifica;
-    estado.sRucDeclarante = kRuc;
-    auto otra = abre();
+    auto otra = reabre();
     EXPECT_EQ(volcado(), antes);
     EXPECT_EQ(otra->TDBGrid1()->rowCount(), 1);
     EXPECT_EQ(otra->dbGridCon()->rowCount(), 1);

@@ -1,23 +1,21 @@
 #pragma once
 
-// A small database for the registers' tests: the host tables, the module's tables built from their
-// own definitions and the module's parameter rows; scripted message boxes; a declaration whose
-// boxes are a map.
+// A small database for the registers' tests: the host tables and the module's tables made from the
+// installer's definitions, the module's parameter rows written by the installer; scripted message
+// boxes; a declaration whose boxes are a map.
 
 #include "registers/withholding/ContextoRegistro.h"
 
-#include "hoststub/HostTables.h"
-#include "installer/DefinicionTabla.h"
-#include "installer/Parametros.h"
-#include "installer/TablasModulo.h"
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
+#include "support/Host.h"
+#include "support/Messages.h"
+
 #include "platform/db/Database.h"
-#include "platform/runtime/MessageService.h"
 
 #include <QMap>
-#include <QTemporaryDir>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -37,54 +35,31 @@ public:
 
 class BaseRegistros : public ::testing::Test {
 protected:
+    // demo: host tables whose demo rows the database holds too (PARAM, ERROR), written before the
+    // module's parameter rows, as on a host folder.
+    explicit BaseRegistros(QStringList demo = {}) : demo_(std::move(demo)) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        db::DbError e;
-        std::unique_ptr<db::Database>& dbBase = estado.dbBase;
-        dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
-        ASSERT_TRUE(dbBase) << e.description.toStdString();
-        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("PRAGMA synchronous=OFF")).ok());
-        {
-            db::Transaction t(*dbBase);
-            for (const db::TableDef& d : hoststub::HostTables())
-                ASSERT_TRUE(estado.dbBase->tableDefs().createTable(d).ok()) << d.name.toStdString();
-            for (const TablaModulo& d : TablasModulo())
-                ASSERT_TRUE(estado.dbBase->tableDefs().createTable(DefinicionTabla(d, true)).ok()) << d.nombre;
-            for (const FilaParametro& p : FilasParametro()) {
-                if (p.soloActualiza)
-                    continue;
-                estado.dbBase->execute(QStringLiteral("DELETE FROM PARAM WHERE Numero=? AND Argumento=?"),
-                                       {QString::fromUtf8(p.numero), QString::fromUtf8(p.argumento)});
-                ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES (?,?,?,?)"),
-                                                   {QString::fromUtf8(p.numero), QString::fromUtf8(p.argumento),
-                                                    QString::fromUtf8(p.funcion), QString::fromUtf8(p.correlParam)})
-                                .ok());
-            }
-            ASSERT_TRUE(t.commit().ok());
+        ASSERT_TRUE(base);
+        if (!demo_.isEmpty()) {
+            ASSERT_TRUE(kvtest::InsertDemoRows(base.db(), demo_));
         }
-        rt::setMessageService(&mensajes);
+        ASSERT_TRUE(kvtest::WriteParameterRows(base));
+        estado.dbBase = base.take();
         ctx.estado = &estado;
-        ctx.db = dbBase.get();
+        ctx.db = estado.dbBase.get();
         ctx.sRucDeclarante = Ruc(QStringLiteral("1012345678"));
         ctx.hoy = QDate(2013, 2, 1);
         ctx.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
         ctx.casillas = &casillas;
     }
-    void TearDown() override
-    {
-        rt::setMessageService(nullptr);
-        estado.Reinicia();
-    }
+    void TearDown() override { estado.Reinicia(); }
 
     // A RUC with its check digit.
     static QString Ruc(const QString& diez) { return DigitoVerificador(diez); }
 
-    void ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        const db::DbError e = estado.dbBase->execute(sql, valores);
-        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
-    }
+    void ejecuta(const QString& sql, const QVariantList& valores = {}) { ASSERT_TRUE(kvtest::Exec(*estado.dbBase, sql, valores)); }
     QVariant escalar(const QString& sql, const QVariantList& valores = {}) { return estado.dbBase->scalar(sql, valores); }
     QStringList filas(const QString& sql, const QVariantList& valores = {})
     {
@@ -127,9 +102,12 @@ protected:
                 {casilla, tipo, numero, razon, total.toString()});
     }
 
-    QTemporaryDir dir;
+    kvtest::TableDatabase base; // handed to the application state by SetUp
+    kvtest::ScriptedMessages mensajes;
     EstadoAplicacion estado;
-    rt::ScriptedMessageService mensajes;
     CasillasPrueba casillas;
     ContextoRegistro ctx;
+
+private:
+    QStringList demo_;
 };

@@ -2,7 +2,7 @@
 // boxes, the register windows are driven by clicks and keys, and the totals come back into the
 // boxes with their recalculation.
 
-#include "../../declaration/ui/Anfitrion.h"
+#include "../VentanasRegistro.h"
 
 #include "registers/withholding/ui/ContextoDeclaracion.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
@@ -14,7 +14,6 @@
 #include "shell/ModGen.h"
 
 #include "platform/ui/Grid.h"
-#include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
 
 #include <QComboBox>
@@ -24,51 +23,9 @@
 
 namespace {
 
-const QString kRuc = QStringLiteral("10123456781");
-
-void Clic(QDialog& d, const QString& nombre)
-{
-    auto* b = d.findChild<QPushButton*>(nombre);
-    ASSERT_TRUE(b) << nombre.toStdString();
-    ASSERT_TRUE(b->isEnabled()) << nombre.toStdString();
-    // The dialogs run by the test are never laid out on a screen: the click is the button's own.
-    b->click();
-}
-
-void Escribe(QDialog& d, const QString& nombre, const QString& texto)
-{
-    auto* w = d.findChild<QLineEdit*>(nombre);
-    ASSERT_TRUE(w) << nombre.toStdString();
-    w->setFocus();
-    // A masked box is typed from its first place, as a click at its start does.
-    if (qobject_cast<ui::MaskedBox*>(w))
-        w->setCursorPosition(0);
-    Teclea(w, texto);
-}
-
-void Elige(QDialog& d, const QString& nombre, const QString& codigo)
-{
-    auto* c = d.findChild<QComboBox*>(nombre);
-    ASSERT_TRUE(c) << nombre.toStdString();
-    for (int i = 0; i < c->count(); ++i) {
-        if (c->itemText(i).startsWith(codigo)) {
-            c->setCurrentIndex(i);
-            emit c->activated(i);
-            return;
-        }
-    }
-    FAIL() << "no item " << codigo.toStdString();
-}
-
-class VentanasTest : public VentanaPrueba {
+class VentanasTest : public VentanasRegistro {
 protected:
-    std::unique_ptr<Frm0728> declaracion()
-    {
-        auto w = nuevaCon(kRuc);
-        QTest::mouseClick(w->Control(QStringLiteral("chkConcepto(2)")), Qt::LeftButton, {},
-                          QPoint(5, w->Control(QStringLiteral("chkConcepto(2)"))->height() / 2));
-        return w;
-    }
+    std::unique_ptr<Frm0728> declaracion() { return nuevaDeclaracion({2}); }
     // A voucher typed into frmRetDet and accepted.
     static void Comprobante(QDialog& d, const char* tipo, const char* periodo, const char* numero, const char* fecha,
                             const char* importe)
@@ -126,32 +83,13 @@ TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
     EXPECT_EQ(w->modelo().maxLength(107), 18);
 
     // Saved and reopened, the register's rows come back.
-    Teclea(w->TxtValor(116), QStringLiteral("5000"));
-    QTest::mouseClick(w->Control(QStringLiteral("OptRectifica(0)")), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(w->Control(QStringLiteral("optSom(0)")), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(w->Control(QStringLiteral("OptElabora(1)")), Qt::LeftButton, {}, QPoint(5, 5));
-    auto volcado = [this] {
-        QStringList r;
-        for (const char* t : {"TMP_F0735RETCAB", "TMP_F0731RETDET", "TMP_F0735CORREL"}) {
-            auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(t));
-            for (; rs && !rs->Eof(); rs->MoveNext()) {
-                QStringList c;
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    c << rs->Fields(i).toString();
-                r << c.join(QLatin1Char('|'));
-            }
-        }
-        r.sort();
-        return r;
-    };
+    auto volcado = [this] { return VentanasRegistro::volcado({"TMP_F0735RETCAB", "TMP_F0731RETDET", "TMP_F0735CORREL"}); };
     const QStringList antes = volcado();
     EXPECT_EQ(antes.size(), 5);
-    w->Cmdgeneral_Click(1);
+    graba(*w);
     ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731RETDET")).toInt(), 3) << textos().join('\n').toStdString();
     w.reset();
-    estado.iOperacion = Operacion::Modifica;
-    estado.sRucDeclarante = kRuc;
-    auto otra = abre();
+    auto otra = reabre();
     EXPECT_EQ(volcado(), antes);
     EXPECT_EQ(otra->TxtValor(107)->text(), QStringLiteral("1,000,000"));
 }

@@ -1,0 +1,110 @@
+#pragma once
+
+// The flows of the register windows over the real declaration window, offscreen: a new declaration
+// of the demo declarant, its save and reopening, the rows of the register tables, and input to the
+// register dialogs by the names of their controls.
+
+#include "../declaration/ui/Anfitrion.h"
+
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+
+#include "shell/AppState.h"
+
+#include "platform/ui/MaskedBox.h"
+
+#include "support/Database.h"
+#include "support/Widgets.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+
+// The demo declarant of the host folder.
+inline const QString kRuc = QStringLiteral("10123456781");
+
+// Presses a button of the dialog, which must be there and enabled.
+inline void Clic(QDialog& d, const QString& nombre)
+{
+    auto* b = d.findChild<QPushButton*>(nombre);
+    ASSERT_TRUE(b) << nombre.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << nombre.toStdString();
+    // The dialogs run by the test are never laid out on a screen: the click is the button's own.
+    b->click();
+}
+
+// Types into a box of the dialog key by key.
+inline void Escribe(QDialog& d, const QString& nombre, const QString& texto)
+{
+    auto* w = d.findChild<QLineEdit*>(nombre);
+    ASSERT_TRUE(w) << nombre.toStdString();
+    w->setFocus();
+    // A masked box is typed from its first place, as a click at its start does.
+    if (qobject_cast<ui::MaskedBox*>(w))
+        w->setCursorPosition(0);
+    Teclea(w, texto);
+}
+
+// Chooses the item of a combo box that starts with the code, as a user picks it.
+inline void Elige(QDialog& d, const QString& nombre, const QString& codigo)
+{
+    auto* c = d.findChild<QComboBox*>(nombre);
+    ASSERT_TRUE(c) << nombre.toStdString();
+    for (int i = 0; i < c->count(); ++i) {
+        if (c->itemText(i).startsWith(codigo)) {
+            c->setCurrentIndex(i);
+            emit c->activated(i);
+            return;
+        }
+    }
+    FAIL() << "no item " << codigo.toStdString();
+}
+
+class VentanasRegistro : public VentanaPrueba {
+protected:
+    // A new declaration of kRuc with the income types given ticked (those the window enables).
+    std::unique_ptr<Frm0728> nuevaDeclaracion(std::initializer_list<int> conceptos)
+    {
+        auto w = nuevaCon(kRuc);
+        for (int i : conceptos) {
+            QWidget* chk = w->Control(QStringLiteral("chkConcepto(%1)").arg(i));
+            if (chk && chk->isEnabled())
+                kvtest::ClickBox(chk);
+        }
+        return w;
+    }
+    // Box 116 typed, an original declaration prepared by the declarant, with no balance to return;
+    // then Grabar.
+    static void graba(Frm0728& w)
+    {
+        Teclea(w.TxtValor(116), QStringLiteral("5000"));
+        for (const char* opcion : {"OptRectifica(0)", "optSom(0)", "OptElabora(1)"})
+            kvtest::ClickBox(w.Control(QString::fromLatin1(opcion)));
+        w.Cmdgeneral_Click(1);
+    }
+    // The declaration of kRuc saved, opened again to be changed.
+    std::unique_ptr<Frm0728> reabre()
+    {
+        estado.iOperacion = Operacion::Modifica;
+        estado.sRucDeclarante = kRuc;
+        return abre();
+    }
+    // Every row of the tables as "TABLE|a|b|...", sorted: compare two to see that a save and a
+    // reopening gave the rows back.
+    QStringList volcado(std::initializer_list<const char*> tablas)
+    {
+        QStringList r;
+        for (const char* t : tablas) {
+            const QString tabla = QString::fromLatin1(t);
+            for (const QString& fila : kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM ") + tabla))
+                r << tabla + QLatin1Char('|') + fila;
+        }
+        r.sort();
+        return r;
+    }
+};
