@@ -133,6 +133,50 @@ TEST_F(EntradaDividendoTest, SavingRefusingADuplicateAndModifying)
     EXPECT_EQ(filas(QStringLiteral("SELECT des_entpagadora, mto_retenido FROM TMP_F0724DIVID")), QStringList{QStringLiteral("OTRA|30")});
 }
 
+TEST_F(EntradaDividendoTest, ADatabaseFailureKeepsTheTypedDividend)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    // The same RUC and date written meanwhile by another user: the write fails as 3022.
+    ejecuta(QStringLiteral("CREATE TRIGGER otro BEFORE INSERT ON TMP_F0724DIVID BEGIN "
+                           "INSERT INTO TMP_F0724DIVID SELECT NEW.num_RUC, 'OTRA', NEW.fec_retenida, '1', '0'; END"));
+    EntradaDividendo e = nueva();
+    llena(e, ruc, QStringLiteral("10/05/2012"), QStringLiteral("1,000"));
+    mensajes.shown.clear();
+    e.CmdRetenciones_Click(0);
+    ejecuta(QStringLiteral("DROP TRIGGER otro"));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Registro ya existe lo ingresaron en ese momento")});
+    EXPECT_FALSE(e.cerrada);
+    EXPECT_EQ(refrescos, 0);
+    EXPECT_EQ(e.texto(QStringLiteral("TxtNumRUC")), ruc);
+    EXPECT_EQ(e.texto(QStringLiteral("MskFec_Retencion")), QStringLiteral("10/05/2012"));
+    EXPECT_EQ(e.texto(QStringLiteral("TxtMontoDistribuido")), QStringLiteral("1,000"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);
+
+    // A dividend deleted while it is being modified: 3020, through Aceptar and through the closing
+    // question alike.
+    for (bool alCerrar : {false, true}) {
+        EntradaDividendo m(ctx, QStringLiteral("MODIFICA"),
+                           {ruc, QStringLiteral("EMPRESA SA"), QDate(2012, 5, 10), QStringLiteral("1000"), QStringLiteral("41")},
+                           [this] { ++refrescos; });
+        m.Form_Load();
+        m.setTexto(QStringLiteral("TxtEntidad"), QStringLiteral("OTRA"));
+        m.bModificado = true;
+        mensajes.shown.clear();
+        if (alCerrar) {
+            mensajes.queue(rt::MsgAnswer::Yes);
+            EXPECT_FALSE(m.Form_Unload());
+        } else {
+            m.CmdRetenciones_Click(0);
+        }
+        EXPECT_EQ(ultimo(), QStringLiteral("Registro ha sido eliminado por otro usuario")) << alCerrar;
+        EXPECT_FALSE(mostro(QStringLiteral("La información fue grabada satisfactoriamente. "))) << alCerrar;
+        EXPECT_FALSE(m.cerrada) << alCerrar;
+        EXPECT_EQ(m.texto(QStringLiteral("TxtEntidad")), QStringLiteral("OTRA")) << alCerrar;
+        EXPECT_EQ(refrescos, 0);
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);
+    }
+}
+
 TEST_F(EntradaDividendoTest, ClosingWithARefusedDividendKeepsTheWindowOpen)
 {
     EntradaDividendo e = nueva();
