@@ -2,6 +2,8 @@
 
 #include "registers/withholding/EntradaDividendo.h"
 
+#include <tuple>
+
 namespace {
 
 class EntradaDividendoTest : public BaseRegistros {
@@ -75,12 +77,14 @@ TEST_F(EntradaDividendoTest, DividendChecksInOrder)
         const char* retencion;
         const char* mensaje;
         const char* foco;
+        const char* entidad = "EMPRESA SA";
     };
     const Caso casos[] = {
         {QString(), "10/05/2012", "100", "4", "Debe registrar el número de RUC", "TxtNumRUC"},
         {Ruc(QStringLiteral("1010000001")), "10/05/2012", "100", "4", "El número de RUC no aplica a la Distribución de dividendos", "TxtNumRUC"},
         {QStringLiteral("2010"), "10/05/2012", "100", "4", "Verifique la longitud del número de RUC", "TxtNumRUC"},
         {malo, "10/05/2012", "100", "4", "El número de RUC es inválido", "TxtNumRUC"},
+        {ruc, "31/12/2011", "0", "4", "Debe registrar la razón social", "TxtEntidad", "  "},
         {ruc, "31/12/2011", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
         {ruc, "01/01/2013", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
         {ruc, "__/__/____", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
@@ -91,11 +95,23 @@ TEST_F(EntradaDividendoTest, DividendChecksInOrder)
     for (const Caso& caso : casos) {
         EntradaDividendo e = nueva();
         llena(e, caso.ruc, QString::fromLatin1(caso.fecha), QString::fromLatin1(caso.dividendo));
+        e.setTexto(QStringLiteral("TxtEntidad"), QString::fromLatin1(caso.entidad));
         e.setTexto(QStringLiteral("TxtMontoRetenido"), QString::fromLatin1(caso.retencion));
         mensajes.shown.clear();
         EXPECT_EQ(e.Valida_Datos(), caso.mensaje == nullptr) << caso.mensaje;
         EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : ""));
         EXPECT_EQ(e.foco, QString::fromLatin1(caso.foco ? caso.foco : ""));
+    }
+    // A modification checks the name first, then the amounts.
+    for (auto [entidad, dividendo, mensaje, foco] :
+         {std::tuple{"", "100", "Debe registrar la razón social", "TxtEntidad"},
+          std::tuple{"EMPRESA SA", "0", "Debe registrar el Dividendo Percibido", "TxtMontoDistribuido"}}) {
+        EntradaDividendo m(ctx, QStringLiteral("MODIFICA"), {ruc, QString::fromLatin1(entidad), QDate(2012, 5, 10), QString::fromLatin1(dividendo), QStringLiteral("4")}, {});
+        m.Form_Load();
+        mensajes.shown.clear();
+        EXPECT_FALSE(m.Valida_Datos()) << mensaje;
+        EXPECT_EQ(ultimo(), QString::fromUtf8(mensaje));
+        EXPECT_EQ(m.foco, QString::fromLatin1(foco));
     }
     // 31/12/2012 only once that day has come.
     ctx.hoy = QDate(2012, 12, 30);

@@ -38,12 +38,15 @@ TEST_F(LineaOtrasTest, LineChecksInOrderWithTheirFocus)
         QList<QPair<const char*, QString>> campos;
         const char* mensaje;
         const char* foco;
+        int donaciones = 0; // rows of box 519 in the list behind
     };
     const QString ruc = Ruc(QStringLiteral("2010000001"));
     QString malo = ruc;
     malo[10] = QChar(u'0' + (ruc[10].digitValue() + 1) % 10);
     const QString fecha = QStringLiteral("10/05/2012");
     const Caso casos[] = {
+        {519, {{"TxtNumRUC", QString()}}, "Sólo se permite registrar hasta 50 donantes", "TxtNumRUC", 50},
+        {519, {{"TxtNumRUC", QString()}}, "Registre el RUC del donatario", "TxtNumRUC", 49},
         {130, {{"MkePeriodo", QStringLiteral("13/2012")}, {"TxtMtoRetenido", QStringLiteral("5")}}, "¡El Período tributario no es Válido!", "MkePeriodo"},
         {130, {{"MkePeriodo", QStringLiteral("__/2012")}, {"TxtMtoRetenido", QStringLiteral("5")}}, "¡El Período tributario no es Válido!", "MkePeriodo"},
         {130, {{"MkePeriodo", QStringLiteral("05/2012")}, {"TxtMtoRetenido", QStringLiteral("0.00")}}, "Debe registrar el Monto retenido", "TxtMtoRetenido"},
@@ -62,6 +65,11 @@ TEST_F(LineaOtrasTest, LineChecksInOrderWithTheirFocus)
         {130, {{"MkePeriodo", QStringLiteral("12/2012")}, {"TxtMtoRetenido", QStringLiteral("1,234.50")}}, nullptr, nullptr},
     };
     for (const Caso& caso : casos) {
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
+        for (int i = 0; i < caso.donaciones; ++i)
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, "
+                                   "ind_importa) VALUES ('519', 6, ?, 'ONG', '1.00', ?, '0')"),
+                    {ruc, QDate(2012, 1, 1).addDays(i)});
         cabecera(QString::number(caso.casilla), QStringLiteral("06"), ruc);
         auto l = linea();
         for (const auto& [campo, valor] : caso.campos)
