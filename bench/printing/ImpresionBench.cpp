@@ -58,6 +58,10 @@ struct Entorno {
             b.execute(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
                                      "VALUES (6, ?, '2012', '0744', 0, ?, ?)"),
                       {kRuc, QString::number(c), QString::number(c * 1013)});
+        // The income types, which page 2 cannot print without.
+        b.execute(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
+                                 "VALUES (6, ?, '2012', '0744', 0, '171', '111')"),
+                  {kRuc});
         t.commit();
         entorno.base = base.get();
         declaracion.ruc = kRuc;

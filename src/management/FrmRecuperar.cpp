@@ -3,6 +3,8 @@
 #include "management/ModRecuperar.h"
 
 #include "shell/AppState.h"
+#include "shell/ui/ModCombo.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/ui/Units.h"
 
@@ -53,18 +55,17 @@ FrmRecuperar::FrmRecuperar(EstadoAplicacion& estado, const OrigenRecuperacion& o
     connect(grabar_, &QPushButton::clicked, this, &FrmRecuperar::CmdGrabar_Click);
     connect(cancelar_, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (parent) {
-        const QRect r = parent->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    CentraFormulario(VentanaPrincipal(), this);
     QApplication::restoreOverrideCursor();
 }
 
 void FrmRecuperar::CmdGrabar_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The version's own period: another year's version never lands on this year's declaration.
+    const QString periodo = origen_.periodo.isEmpty() ? estado_.sEjercicio : origen_.periodo;
     const ResultadoRecuperacion r = RecuperaDeclaracion(estado_, QString::fromLatin1(kFormulario),
-                                                        origen_.ruc.trimmed(), estado_.sEjercicio, origen_.correl.trimmed());
+                                                        origen_.ruc.trimmed(), periodo, origen_.correl.trimmed());
     QApplication::restoreOverrideCursor();
     MuestraResultadoRecuperacion(r, windowTitle());
 }

@@ -9,6 +9,7 @@ class QPushButton;
 // The origin of a restore as the sent list's chosen row shows it.
 struct OrigenRecuperacion {
     QString ruc, razonSocial, nroOrden, fechaEnvio, correl;
+    QString periodo; // the stored period of the version
 };
 
 // "Recuperar Declaración": shows the sent version chosen in the sent list and restores it into the

@@ -1,8 +1,11 @@
 #include "management/Listas.h"
 
+#include "shell/ModGen.h"
 #include "shell/ui/BarradeEstadoXDV.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Ventanas.h"
+
+#include "platform/runtime/MessageService.h"
 
 QList<ui::GridColumn> ColumnasGrid(const QList<ColumnaLista>& columnas)
 {
@@ -36,4 +39,16 @@ void BarraEstado(const QString& numdoc, const QString& razonsocial, const QStrin
     barra->setRazonsocial(razonsocial);
     barra->setPeriodo_ejercicio(periodo);
     barra->setFormulario(formulario);
+}
+
+bool ValidaPeriodoFila(const FilasLista& lista, int fila, const QString& sTitulo)
+{
+    const QString periodo = PeriodoFila(lista, fila).trimmed();
+    if (periodo == QLatin1String(kEjercicio))
+        return true;
+    rt::MsgBox(QStringLiteral("La declaración seleccionada es del periodo %1: solo se pueden abrir declaraciones del "
+                              "ejercicio %2.")
+                   .arg(periodo, QLatin1String(kEjercicio)),
+               rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, sTitulo);
+    return false;
 }

@@ -52,7 +52,7 @@ SentenciaSql SqlListaDeclaraciones(const EstadoAplicacion& estado)
     if (estado.bListaEnviadas) {
         s.sql = QStringLiteral(
             "SELECT A.DOC_ID_D, B.NOMBRE, a.fec_env, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODO, A.FORMULARIO,"
-            "a.correl,a.norden,a.control,a.estado,a.rectifica,a.semana FROM HCAB AS A, CONT AS B"
+            "a.correl,a.norden,a.control,a.estado,a.rectifica,a.semana, A.PERIODO AS periodo_clave FROM HCAB AS A, CONT AS B"
             " WHERE A.DOC_ID_D=B.DOC_ID_D AND A.TIP_DOC_D=6 AND B.TIP_DOC_D=6 AND A.FORMULARIO = ?");
         s.valores << QString::fromLatin1(kFormulario);
         filtroUsuario(estado, s);
@@ -60,7 +60,7 @@ SentenciaSql SqlListaDeclaraciones(const EstadoAplicacion& estado)
     } else {
         s.sql = QStringLiteral(
             "SELECT A.DOC_ID_D, B.NOMBRE, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODO, A.FORMULARIO, a.estado,"
-            "a.semana FROM CAB AS A, CONT AS B WHERE A.DOC_ID_D=B.DOC_ID_D AND A.FORMULARIO = ?");
+            "a.semana, A.PERIODO AS periodo_clave FROM CAB AS A, CONT AS B WHERE A.DOC_ID_D=B.DOC_ID_D AND A.FORMULARIO = ?");
         s.valores << QString::fromLatin1(kFormulario);
         filtroUsuario(estado, s);
         s.sql += QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO DESC, A.FORMULARIO ASC");
@@ -106,7 +106,7 @@ SentenciaSql SqlListaEnviadas(const EstadoAplicacion& estado)
     SentenciaSql s;
     s.sql = QStringLiteral(
         "SELECT A.DOC_ID_D, B.NOMBRE, A.PERIODO, A.FORMULARIO, A.NORDEN, A.FEC_ENV, A.CONTROL, A.CORREL, A.RECTIFICA,"
-        "A.SEMANA, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODOf FROM HCAB AS A, CONT AS B"
+        "A.SEMANA, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODOf, A.PERIODO AS periodo_clave FROM HCAB AS A, CONT AS B"
         " WHERE A.DOC_ID_D=B.DOC_ID_D AND A.TIP_DOC_D=6 AND B.TIP_DOC_D=6 AND A.FORMULARIO = ?");
     s.valores << QString::fromLatin1(kFormulario);
     filtroUsuario(estado, s);
@@ -132,6 +132,11 @@ QList<ColumnaLista> ColumnasListaEnviadas()
     c[colAbrirEnv::FechaEnvio].formato = QStringLiteral("dd/mm/yyyy");
     c[colAbrirEnv::Semana].textos = {{QStringLiteral("0"), QStringLiteral(" ")}};
     return c;
+}
+
+QString PeriodoFila(const FilasLista& lista, int fila)
+{
+    return tal_cual(lista.valor(fila, QStringLiteral("periodo_clave")));
 }
 
 FilasLista LeeLista(const EstadoAplicacion& estado, const SentenciaSql& sentencia)
@@ -176,7 +181,7 @@ ClaveDeclaracion TomaFilaModFor(EstadoAplicacion& estado, const FilasLista& list
     ClaveDeclaracion clave;
     clave.ruc = tal_cual(lista.valor(fila, QStringLiteral("doc_id_d")));
     clave.formulario = tal_cual(lista.valor(fila, QStringLiteral("formulario")));
-    clave.periodo = estado.sEjercicio;
+    clave.periodo = PeriodoFila(lista, fila);
     clave.semana = estado.iSemana;
     clave.correl = estado.sCorrel;
     return clave;

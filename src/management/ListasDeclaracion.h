@@ -59,6 +59,9 @@ inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, NroOrde
                      Correl = 7, Rectifica = 8, Semana = 9;
 }
 
+// The stored period of a row (the key's, not the month-then-year the "Ejercicio" column shows).
+QString PeriodoFila(const FilasLista& lista, int fila);
+
 // Runs a list's query on the state's database.
 FilasLista LeeLista(const EstadoAplicacion& estado, const SentenciaSql& sentencia);
 
@@ -67,8 +70,8 @@ QString TextoColumna(const ColumnaLista& columna, const QVariant& valor);
 
 // ---- the declaration in hand from a chosen row
 
-// The key a row of frmModFor names, as the deletion uses it: the RUC and the form as stored
-// (untrimmed), the period of the state, the week and Correl of the row.
+// The key a row of frmModFor names, as the deletion uses it: the RUC, the form and the period as
+// stored (untrimmed), the week and Correl of the row.
 struct ClaveDeclaracion {
     QString ruc;
     QString formulario;
@@ -78,7 +81,7 @@ struct ClaveDeclaracion {
 };
 
 // frmModFor: sRucDeclarante, sRazonSocial, sCorrel, iSemana from the row, sEjercicio "2012".
-// Returns the key of the row for the deletion.
+// Returns the key of the row for the deletion, with the row's own period.
 ClaveDeclaracion TomaFilaModFor(EstadoAplicacion& estado, const FilasLista& lista, int fila);
 // frmAbrirEnv: clears bOrdenModificado, then sRucDeclarante, sRazonSocial (trimmed), sEjercicio
 // "2012", sCorrel, sNroControl and sNroOrden (as stored).

@@ -56,6 +56,8 @@ frmAbrirEnv::frmAbrirEnv(EstadoAplicacion& estado, QWidget* parent)
     for (int i : {2, 0, 1}) {
         botones_[i] = new QPushButton(QString::fromLatin1(textos[i]), this);
         botones_[i]->setObjectName(QStringLiteral("CmdOpciones%1").arg(i));
+        // Enter in the grid presses nothing: no button is the dialog's default.
+        botones_[i]->setAutoDefault(false);
         filaBotones->addWidget(botones_[i]);
         connect(botones_[i], &QPushButton::clicked, this, [this, i] { CmdOpciones_Click(i); });
     }
@@ -117,7 +119,7 @@ void frmAbrirEnv::CmdOpciones_Click(int indice)
         return;
     case 2:
         // The version shown read-only, as the recover list offers it.
-        if (fila >= 0) {
+        if (fila >= 0 && ValidaPeriodoFila(lista_, fila, windowTitle())) {
             estado_.FijaModo(Operacion::Modifica, true, false, true);
             abreDeclaracion();
         }
@@ -129,7 +131,7 @@ void frmAbrirEnv::CmdOpciones_Click(int indice)
             OrigenRecuperacion origen{grid_->shownText(fila, colAbrirEnv::Ruc), grid_->shownText(fila, colAbrirEnv::Nombre),
                                       grid_->shownText(fila, colAbrirEnv::NroOrden),
                                       grid_->shownText(fila, colAbrirEnv::FechaEnvio),
-                                      grid_->currentValue(colAbrirEnv::Correl).toString()};
+                                      grid_->currentValue(colAbrirEnv::Correl).toString(), PeriodoFila(lista_, fila)};
             setEnabled(false);
             {
                 FrmRecuperar recuperar(estado_, origen, this);
@@ -137,7 +139,7 @@ void frmAbrirEnv::CmdOpciones_Click(int indice)
             }
             setEnabled(true);
             Relee();
-        } else {
+        } else if (ValidaPeriodoFila(lista_, fila, windowTitle())) {
             // The version opened for its order number.
             estado_.FijaModo(Operacion::Modifica, true, false, false);
             abreDeclaracion();

@@ -119,6 +119,10 @@ void frmModFor::CmdOpciones_Click(int indice)
 void frmModFor::modifica()
 {
     const int posicion = grid_->currentRow();
+    if (!ValidaPeriodoFila(lista_, posicion, windowTitle())) {
+        grid_->setFocus();
+        return;
+    }
     // A working declaration, whatever an earlier command left; the list keeps its own kind.
     estado_.FijaModo(Operacion::Modifica, false, estado_.bListaEnviadas, false);
     setEnabled(false);

@@ -38,6 +38,7 @@ struct EntornoImpresion {
 struct DeclaracionImpresa {
     QString ruc;         // trimmed
     QString razonSocial; // trimmed
+    QString formulario;  // the form column, as listed ("0744")
     int semana = 0;
     QString correl;   // sent declarations only
     QString nroOrden; // sent declarations only; blank prints no order line

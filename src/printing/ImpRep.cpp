@@ -425,8 +425,11 @@ void ImpRep::ImprimeHoja2()
     const QString tipos = Casilla(171);
     auto marcada = [&](int posicion) {
         const QString c = rt::Mid(tipos, posicion, 1);
-        // A flag that is no digit (or missing) counts as not ticked.
-        return c.size() == 1 && c.at(0).isDigit() && c != QLatin1String("0");
+        // Each flag converts as a number: "0" is false, any other digit true; a missing flag or
+        // one that is no digit converts to neither and fails the job.
+        if (c.size() != 1 || c.at(0) < QLatin1Char('0') || c.at(0) > QLatin1Char('9'))
+            throw ErrorSpool(13, QStringLiteral("No coinciden los tipos (casilla 171: \"") + tipos + QStringLiteral("\")"));
+        return c != QLatin1String("0");
     };
     QString renta;
     if (marcada(1))

@@ -32,15 +32,16 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
     return c;
 }
 
-DeclaracionImpresa DeclaracionDeFila(const db::Recordset& rs)
+DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString& campo)>& campo)
 {
-    auto texto = [&](const char* campo) {
-        const QVariant v = rs.Fields(QString::fromLatin1(campo));
+    auto texto = [&](const char* nombre) {
+        const QVariant v = campo(QString::fromLatin1(nombre));
         return v.isNull() ? QString() : v.toString();
     };
     DeclaracionImpresa d;
     d.ruc = rt::Trim(texto("DOC_ID_D"));
     d.razonSocial = rt::Trim(texto("NOMBRE"));
+    d.formulario = texto("FORMULARIO");
     d.correl = texto("correl");
     d.nroOrden = texto("norden");
     d.nroControl = texto("control");

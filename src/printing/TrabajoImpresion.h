@@ -6,11 +6,10 @@
 #include "printing/EntornoImpresion.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
-namespace db {
-class Recordset;
-}
+#include <functional>
 
 // The list of working declarations (CAB) or of sent ones (HCAB, estado 1), of document type 6 and
 // form "0744", joined with CONT and limited to the user's declarants unless his type is "0".
@@ -23,8 +22,9 @@ struct ConsultaDeclaraciones {
 };
 ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno);
 
-// The declaration of the list's current row (trimmed RUC and name; week 0 when Null or empty).
-DeclaracionImpresa DeclaracionDeFila(const db::Recordset& rs);
+// The declaration of the list's current row, given the row's field by name (trimmed RUC and name;
+// week 0 when Null or empty; Null texts empty).
+DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString& campo)>& campo);
 
 // False, after the box "Debe seleccionar algún anexo" (title "Error"), when an annex option is on
 // and no annex is ticked.

@@ -116,6 +116,12 @@ TEST_F(ListasTest, ChosenWorkingRowGivesTheDeclarationInHand)
     EXPECT_TRUE(estado.sCorrel.isEmpty());
     EXPECT_EQ(clave.formulario, QStringLiteral("0744"));
     EXPECT_EQ(clave.periodo, QStringLiteral("2012"));
+
+    // The row of another period: the key keeps the stored period, the state the program's year.
+    ASSERT_EQ(l.valor(1, QStringLiteral("periodo")).toString(), QStringLiteral("2011"));
+    EXPECT_EQ(PeriodoFila(l, 1), QStringLiteral("2011"));
+    EXPECT_EQ(TomaFilaModFor(estado, l, 1).periodo, QStringLiteral("2011"));
+    EXPECT_EQ(estado.sEjercicio, QStringLiteral("2012"));
 }
 
 } // namespace

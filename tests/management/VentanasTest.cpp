@@ -1,10 +1,12 @@
 #include "HostGestion.h"
 
+#include "management/EliminaDeclaracion.h"
 #include "management/ModRecuperar.h"
 #include "management/FrmRecuperar.h"
 #include "management/frmAbrirEnv.h"
 #include "management/frmModFor.h"
 
+#include "shell/ui/ModCombo.h"
 #include "shell/ui/Ventanas.h"
 
 #include "platform/ui/Grid.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -20,7 +23,7 @@ namespace {
 // What the declaration window saw of the state when a list opened it.
 struct Apertura {
     Operacion operacion;
-    QString ruc, correl, orden;
+    QString ruc, ejercicio, correl, orden;
     bool enviada, recuperar, listaHabilitada;
 };
 
@@ -35,9 +38,9 @@ protected:
         segundo = envia(kRuc);
         aperturas.clear();
         RegistraVentana(QString::fromLatin1(kVentanaDeclaracion), [this](EstadoAplicacion& e) {
-            QWidget* lista = QApplication::activeModalWidget();
-            aperturas << Apertura{e.iOperacion, e.sRucDeclarante, e.sCorrel, e.sNroOrden, e.bEnviada, e.bRecuperar,
-                                  lista ? lista->isEnabled() : true};
+            EXPECT_TRUE(lista) << "the test names the list window it opens";
+            aperturas << Apertura{e.iOperacion, e.sRucDeclarante, e.sEjercicio, e.sCorrel, e.sNroOrden, e.bEnviada,
+                                  e.bRecuperar, lista ? lista->isEnabled() : true};
         });
     }
     void TearDown() override
@@ -48,6 +51,35 @@ protected:
 
     QString primero, segundo;
     QList<Apertura> aperturas;
+    QWidget* lista = nullptr; // the list window under test
+
+    // Every row of a period of the declarant in the working and history tables.
+    QStringList delPeriodo(const QString& periodo)
+    {
+        QStringList r;
+        for (bool historia : {false, true})
+            for (const QString& t : TablasEliminacion(historia))
+                r << t + QLatin1Char(':')
+                         + filas(QStringLiteral("SELECT * FROM %1 WHERE doc_id_d = ? AND periodo = ? ORDER BY rowid").arg(t),
+                                 {kRuc, periodo})
+                               .join(u';');
+        return r;
+    }
+    int filasDelPeriodo(const QString& periodo, bool historia)
+    {
+        int n = 0;
+        for (const QString& t : TablasEliminacion(historia))
+            n += cuenta(t, QStringLiteral("doc_id_d = ? AND periodo = ?"), {kRuc, periodo});
+        return n;
+    }
+    // The grid row of the declarant's declaration of the period.
+    static int filaDe(ui::Grid* grid, const QString& ruc, const QString& ejercicio, int columnaEjercicio)
+    {
+        for (int i = 0; i < grid->rowCount(); ++i)
+            if (grid->shownText(i, 0).trimmed() == ruc && grid->shownText(i, columnaEjercicio).trimmed() == ejercicio)
+                return i;
+        return -1;
+    }
 };
 
 TEST_F(VentanasTest, DeletionAsksTwiceAndDeletesOnlyAfterBothAnswers)
@@ -113,6 +145,7 @@ TEST_F(VentanasTest, ModifyOpensTheDeclarationWindowAndComesBackToTheRow)
     estado.iOperacion = Operacion::Modifica;
     estado.bListaEnviadas = false;
     frmModFor w(estado);
+    lista = &w;
     // Flags an earlier command left behind do not reach the declaration opened from the list.
     estado.bEnviada = true;
     estado.bRecuperar = true;
@@ -128,8 +161,10 @@ TEST_F(VentanasTest, ModifyOpensTheDeclarationWindowAndComesBackToTheRow)
     ASSERT_EQ(aperturas.size(), 1);
     EXPECT_EQ(aperturas[0].operacion, Operacion::Modifica);
     EXPECT_EQ(aperturas[0].ruc, kOtroRuc);
+    EXPECT_EQ(aperturas[0].ejercicio, QStringLiteral("2012"));
     EXPECT_FALSE(aperturas[0].enviada);
     EXPECT_FALSE(aperturas[0].recuperar);
+    EXPECT_FALSE(aperturas[0].listaHabilitada);
     EXPECT_EQ(w.grdContrib()->currentRow(), 1);
     EXPECT_TRUE(w.isEnabled());
 }
@@ -139,7 +174,9 @@ TEST_F(VentanasTest, SentListRegistersTheOrderNumberOfTheChosenVersion)
     estado.bEnviada = true;
     estado.bRecuperar = false;
     estado.iOperacion = Operacion::Modifica;
+    ejecuta(QStringLiteral("UPDATE HCAB SET norden = '12345678' WHERE correl = ?"), {segundo});
     frmAbrirEnv w(estado);
+    lista = &w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Registrar número de orden"));
     EXPECT_TRUE(w.CmdOpciones(2)->isHidden());
     ASSERT_EQ(w.grdContrib()->rowCount(), 2);
@@ -148,7 +185,10 @@ TEST_F(VentanasTest, SentListRegistersTheOrderNumberOfTheChosenVersion)
     w.CmdOpciones(0)->click();
     ASSERT_EQ(aperturas.size(), 1);
     EXPECT_EQ(aperturas[0].correl, segundo);
+    EXPECT_EQ(aperturas[0].orden, QStringLiteral("12345678"));
     EXPECT_TRUE(aperturas[0].enviada);
+    EXPECT_FALSE(aperturas[0].listaHabilitada);
+    EXPECT_TRUE(w.isEnabled());
     EXPECT_FALSE(estado.bOrdenModificado);
     EXPECT_EQ(w.grdContrib()->currentRow(), 1);
 
@@ -162,6 +202,7 @@ TEST_F(VentanasTest, RecoverModeViewsAndRestoresTheChosenVersion)
     estado.bRecuperar = true;
     estado.iOperacion = Operacion::Modifica;
     frmAbrirEnv w(estado);
+    lista = &w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Recuperar declaración"));
     EXPECT_EQ(w.CmdOpciones(0)->text(), QStringLiteral("Recuperar"));
     EXPECT_FALSE(w.CmdOpciones(2)->isHidden());
@@ -170,6 +211,8 @@ TEST_F(VentanasTest, RecoverModeViewsAndRestoresTheChosenVersion)
     ASSERT_EQ(aperturas.size(), 1);
     EXPECT_TRUE(aperturas[0].recuperar);
     EXPECT_EQ(aperturas[0].correl, primero);
+    EXPECT_FALSE(aperturas[0].listaHabilitada);
+    EXPECT_TRUE(w.isEnabled());
 
     // Recuperar opens the restore window on the row; it restores and says so.
     ejecuta(QStringLiteral("UPDATE CAB SET estado = 0 WHERE doc_id_d = ?"), {kRuc});
@@ -194,6 +237,189 @@ TEST_F(VentanasTest, RecoverModeViewsAndRestoresTheChosenVersion)
     EXPECT_EQ(mensajes.shown[1].title, QStringLiteral("Recuperar Declaración"));
     EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("doc_id_d = ? AND estado = 9"), {kRuc}), 1);
     EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(VentanasTest, WorkingRowOfAnotherPeriodIsDeletedByItsOwnKeyAndNeverOpensThisYearsDeclaration)
+{
+    declaracion(kRuc, QStringLiteral("2011"), 0, QStringLiteral("B"));
+    const QStringList del2012 = delPeriodo(QStringLiteral("2012"));
+    ASSERT_GT(filasDelPeriodo(QStringLiteral("2011"), false), 0);
+
+    // Modificar: this year's row opens this year's declaration; the other year's opens nothing.
+    {
+        estado.iOperacion = Operacion::Modifica;
+        estado.bListaEnviadas = false;
+        frmModFor w(estado);
+        lista = &w;
+        const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio);
+        const int este = filaDe(w.grdContrib(), kRuc, QStringLiteral("2012"), colModFor::Ejercicio);
+        ASSERT_GE(otro, 0);
+        ASSERT_GE(este, 0);
+        w.grdContrib()->setCurrentRow(otro);
+        w.CmdOpciones(0)->click();
+        EXPECT_TRUE(aperturas.isEmpty());
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("2011"))) << mensajes.shown[0].text.toStdString();
+        EXPECT_EQ(mensajes.shown[0].title, w.windowTitle());
+        EXPECT_TRUE(w.isEnabled());
+
+        w.grdContrib()->setCurrentRow(este);
+        w.CmdOpciones(0)->click();
+        ASSERT_EQ(aperturas.size(), 1);
+        EXPECT_EQ(aperturas[0].ruc, kRuc);
+        EXPECT_EQ(aperturas[0].ejercicio, QStringLiteral("2012"));
+        w.CmdOpciones(1)->click();
+    }
+
+    // Eliminar on the other year's row: that declaration goes, this year's stays whole.
+    estado.iOperacion = Operacion::Elimina;
+    estado.bListaEnviadas = false;
+    frmModFor w(estado);
+    lista = &w;
+    const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio);
+    ASSERT_GE(otro, 0);
+    w.grdContrib()->setCurrentRow(otro);
+    mensajes.queue(rt::MsgAnswer::Ok);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w.CmdOpciones(0)->click();
+    EXPECT_EQ(filasDelPeriodo(QStringLiteral("2011"), false), 0);
+    EXPECT_EQ(delPeriodo(QStringLiteral("2012")), del2012);
+    EXPECT_EQ(filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio), -1);
+    EXPECT_GE(filaDe(w.grdContrib(), kRuc, QStringLiteral("2012"), colModFor::Ejercicio), 0);
+}
+
+TEST_F(VentanasTest, SentRowOfAnotherPeriodIsDeletedOrRestoredByItsOwnKey)
+{
+    declaracion(kRuc, QStringLiteral("2011"), 0, QStringLiteral("B"));
+    // The other year's first version has the same Correl as this year's.
+    ASSERT_EQ(envia(kRuc, QStringLiteral("2011")), primero);
+    const QStringList del2012 = delPeriodo(QStringLiteral("2012"));
+    const QStringList historia2011 = delPeriodo(QStringLiteral("2011"));
+
+    // Registrar número de orden on the other year's version opens nothing; Recuperar restores it
+    // into its own period.
+    {
+        estado.iOperacion = Operacion::Modifica;
+        estado.bRecuperar = false;
+        frmAbrirEnv w(estado);
+        lista = &w;
+        const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colAbrirEnv::Ejercicio);
+        ASSERT_GE(otro, 0);
+        w.grdContrib()->setCurrentRow(otro);
+        w.CmdOpciones(0)->click();
+        EXPECT_TRUE(aperturas.isEmpty());
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("2011")));
+        w.CmdOpciones(1)->click();
+    }
+    ejecuta(QStringLiteral("UPDATE CAB SET estado = 0 WHERE doc_id_d = ? AND periodo = '2011'"), {kRuc});
+    ejecuta(QStringLiteral("UPDATE F0731PAGOS SET mto_trib = '999' WHERE doc_id_d = ? AND periodo = '2011'"), {kRuc});
+    {
+        estado.iOperacion = Operacion::Modifica;
+        estado.bRecuperar = true;
+        frmAbrirEnv w(estado);
+        lista = &w;
+        const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colAbrirEnv::Ejercicio);
+        ASSERT_GE(otro, 0);
+        w.grdContrib()->setCurrentRow(otro);
+        w.CmdOpciones(2)->click();
+        EXPECT_TRUE(aperturas.isEmpty()); // Visualizar would show this year's version
+        mensajes.shown.clear();
+        QTimer::singleShot(0, &w, [&] {
+            auto* r = qobject_cast<FrmRecuperar*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(r);
+            mensajes.queue(rt::MsgAnswer::Yes);
+            r->CmdGrabar()->click();
+            r->CmdCancelar()->click();
+        });
+        w.CmdOpciones(0)->click();
+        ASSERT_EQ(mensajes.shown.size(), 2);
+        EXPECT_EQ(mensajes.shown[1].text, QString::fromUtf8(kRecuperado));
+        w.CmdOpciones(1)->click();
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT estado FROM CAB WHERE doc_id_d = ? AND periodo = '2011'"), {kRuc}),
+              QStringList{QStringLiteral("9")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_trib FROM F0731PAGOS WHERE doc_id_d = ? AND periodo = '2011'"), {kRuc}),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(delPeriodo(QStringLiteral("2012")), del2012);
+
+    // Declaraciones Enviadas > Eliminar on the other year's version: its history rows go, this
+    // year's version of the same Correl stays.
+    estado.iOperacion = Operacion::Elimina;
+    estado.bListaEnviadas = true;
+    frmModFor w(estado);
+    lista = &w;
+    const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio);
+    ASSERT_GE(otro, 0);
+    w.grdContrib()->setCurrentRow(otro);
+    mensajes.queue(rt::MsgAnswer::Ok);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    w.CmdOpciones(0)->click();
+    EXPECT_EQ(filasDelPeriodo(QStringLiteral("2011"), true), 0);
+    EXPECT_EQ(delPeriodo(QStringLiteral("2012")), del2012);
+}
+
+TEST_F(VentanasTest, EnterInTheSentListGridPressesNoButton)
+{
+    for (bool recuperar : {false, true}) {
+        SCOPED_TRACE(recuperar);
+        estado.iOperacion = Operacion::Modifica;
+        estado.bRecuperar = recuperar;
+        frmAbrirEnv w(estado);
+        lista = &w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.grdContrib()->setCurrentRow(0);
+        w.grdContrib()->setFocus();
+        bool restauro = false;
+        QTimer::singleShot(0, &w, [&] {
+            if (auto* r = qobject_cast<FrmRecuperar*>(QApplication::activeModalWidget())) {
+                restauro = true;
+                r->CmdCancelar()->click();
+            }
+        });
+        for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(w.grdContrib(), tecla);
+        EXPECT_TRUE(aperturas.isEmpty());
+        EXPECT_FALSE(restauro);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(mensajes.shown.isEmpty());
+        w.CmdOpciones(1)->click();
+    }
+}
+
+TEST_F(VentanasTest, RestoreWindowIsCentredOnTheMainWindow)
+{
+    QWidget principal;
+    principal.setGeometry(40, 30, 1200, 900);
+    FijaVentanaPrincipal(&principal);
+    QWidget padre;
+    padre.setGeometry(700, 600, 300, 200);
+    FrmRecuperar r(estado, OrigenRecuperacion{kRuc, {}, {}, {}, primero, QStringLiteral("2012")}, &padre);
+    FijaVentanaPrincipal(nullptr);
+    const QPoint centro = principal.frameGeometry().center();
+    EXPECT_LE((r.geometry().center() - centro).manhattanLength(), 2)
+        << r.geometry().center().x() << "," << r.geometry().center().y();
+}
+
+TEST_F(VentanasTest, RefusedCatalogueNameShowsTheFailureWithItsReason)
+{
+    ejecuta(QStringLiteral("INSERT INTO envio_t (formulario, tabla_o, tabla_d, indice) VALUES ('0744', 'CONT', 'X', 50)"));
+    const QString antes = volcado();
+    FrmRecuperar r(estado, OrigenRecuperacion{kRuc, {}, {}, {}, primero, QStringLiteral("2012")});
+    mensajes.queue(rt::MsgAnswer::Yes);
+    r.CmdGrabar()->click();
+    ASSERT_EQ(mensajes.shown.size(), 2);
+    const rt::MessageRequest& m = mensajes.shown[1];
+    EXPECT_EQ(m.title, QStringLiteral("Recuperar Declaración"));
+    EXPECT_EQ(m.icon, rt::MsgIcon::Exclamation);
+    EXPECT_EQ(m.text, QStringLiteral("No se recupero la información.\n"
+                                     "Error tecnico:  3078\n"
+                                     "No se encuentra la tabla o consulta de entrada."
+                                     " (envio_t: \"CONT\" no es una tabla del módulo)\n"
+                                     "Intente nuevamente por favor."));
+    EXPECT_FALSE(m.text.contains(QStringLiteral("satisfactoriamente")));
+    EXPECT_EQ(volcado(), antes);
 }
 
 } // namespace

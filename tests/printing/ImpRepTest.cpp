@@ -90,6 +90,7 @@ TEST_F(ImpRepTest, FullDeclarationWritesThreePagesAsTheGoldenFile)
 
 TEST_F(ImpRepTest, DeclarationWithoutBoxesPrintsFramesLabelsAndBlankAmounts)
 {
+    Casilla(171, QStringLiteral("000")); // the one box page 2 cannot do without
     int hojas = 0;
     const QStringList l = Lineas(Spool(Opciones(OpcionImpresion::Declaracion), &hojas));
     EXPECT_EQ(hojas, 3);
@@ -139,8 +140,59 @@ TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndClosesTheFile)
     EXPECT_TRUE(f.open(QIODevice::Append)); // closed: it can be opened again
 }
 
+TEST_F(ImpRepTest, IncomeTypesOfBox171ReadAsNumbersAndAnyOtherValueFailsTheJob)
+{
+    const struct {
+        const char* guardado;
+        const char* texto; // nullptr: the job fails
+    } casos[] = {
+        {"101", "Primera Cat. Segunda Cat. "},
+        {"010", "De Trabajo "},
+        {"000", ""},
+        {"2901", "Primera Cat. De Trabajo "}, // any digit but 0 ticks; past the third nothing counts
+        {"1X0", nullptr},
+        {"1 1", nullptr},
+        {"1.1", nullptr},
+        {"11", nullptr},
+        {"", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        Ejecuta(QStringLiteral("DELETE FROM DET"));
+        if (*c.guardado)
+            Casilla(171, QString::fromUtf8(c.guardado));
+        mensajes.shown.clear();
+        ConsultasImpresion consultas(entorno, declaracion);
+        const CasillasImpresion casillas = consultas.CargarCasillas();
+        ImpRep rep(consultas, casillas, Opciones(OpcionImpresion::Declaracion), uit);
+        const QString ruta = entorno.rutaRpt + QStringLiteral("/%1.PRN").arg(++n, 8, 10, QLatin1Char('0'));
+        const bool ok = rep.ImprimeReporte(ruta);
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList l = Lineas(f.readAll());
+        if (c.texto) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(mensajes.shown.isEmpty());
+            EXPECT_TRUE(l.contains(QStringLiteral("pPos|7000|13950|%1|False|8|1|").arg(QString::fromUtf8(c.texto))));
+            continue;
+        }
+        // A flag that converts to neither true nor false: the technical error, and the file
+        // keeps what was written before it (page 1, page 2 up to the box).
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+        EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 13) No coinciden los tipos")))
+            << mensajes.shown[0].text.toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("pPos|6600|13950|171|False|8|1|")));
+        EXPECT_EQ(Cuenta(l, QStringLiteral("pPos|7000|13950|")), 0);
+        EXPECT_FALSE(l.join(QLatin1Char('\n')).contains(QStringLiteral("|8|2|"))); // no page 3
+    }
+}
+
 TEST_F(ImpRepTest, AnnexesFollowTheBoxOrderNotTheOrderOfTicking)
 {
+    Casilla(171, QStringLiteral("010"));
     int hojas = 0;
     const QByteArray datos = Spool(Opciones(OpcionImpresion::DeclaracionYAnexo, {8, 1}), &hojas);
     EXPECT_EQ(Titulos(datos),
@@ -316,6 +368,7 @@ TEST_F(ImpRepTest, SentDeclarationReadsItsOwnVersionOnly)
     declaracion.nroOrden = QStringLiteral("123");
     declaracion.nroControl = QStringLiteral("87654321");
     Casilla(100, QStringLiteral("555"), QStringLiteral("HDET"));
+    Casilla(171, QStringLiteral("010"), QStringLiteral("HDET"));
     Casilla(100, QStringLiteral("777")); // the working declaration
     Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, nrocheque, rectifica, estado) "
                            "VALUES (6, ?, '2012', '0744', '001', 0, NULL, NULL, 1)"),
@@ -395,6 +448,7 @@ TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
 TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
 {
     Casilla(100, QStringLiteral("1500"));
+    Casilla(171, QStringLiteral("010"));
     const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.archivo, QStringLiteral("00000001.PRN"));
@@ -409,6 +463,7 @@ TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
 TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
 {
     entorno.asignaArchivoSpool = nullptr;
+    Casilla(171, QStringLiteral("010"));
     const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
     ASSERT_TRUE(r.ok);
     auto rs = base->openRecordset(QStringLiteral("SELECT CodRep, Archivo, Usuario, DOC_ID_D FROM SPOOL"));

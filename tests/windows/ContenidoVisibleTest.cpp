@@ -1,7 +1,8 @@
 // Every window of the program shows its content at its opening size on a 1280 x 1024 screen: the
-// main window, each window registered with it and with the declaration window, and the dialogs
-// that the declaration window's assisted boxes open. Each window is opened as the program opens it
-// and looked at by ContenidoCortado, which knows none of them.
+// main window, each window registered with it and with the declaration window, the dialogs that
+// the declaration window's assisted boxes open, and the entry window that each list's "&Nuevo"
+// opens. Each window is opened as the program opens it and looked at by ContenidoCortado, which
+// knows none of them.
 
 #include "../declaration/ui/Anfitrion.h"
 #include "ContenidoCortado.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Ventanas.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -36,6 +38,8 @@ protected:
             revisa(&d);
             if (auto* declaracion = qobject_cast<Frm0728*>(&d))
                 abreLasDeLaDeclaracion(*declaracion);
+            else if (QAbstractButton* nuevo = botonNuevo(&d))
+                nuevo->click();
             d.hide();
             return int(QDialog::Rejected);
         });
@@ -43,14 +47,22 @@ protected:
         vigia_.setInterval(20);
         QObject::connect(&vigia_, &QTimer::timeout, [this] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || vistas_.contains(w))
+            if (!w || !w->isVisible())
                 return;
+            if (vistas_.contains(w)) {
+                // A list back from the entry its "&Nuevo" opened.
+                if (pulsadas_.remove(w))
+                    cierra(w);
+                return;
+            }
             marca(w);
             revisa(w);
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->done(QDialog::Rejected);
-            else
-                w->close();
+            if (QAbstractButton* nuevo = botonNuevo(w)) {
+                pulsadas_.insert(w);
+                QTimer::singleShot(0, nuevo, &QAbstractButton::click);
+                return;
+            }
+            cierra(w);
         });
         vigia_.start();
     }
@@ -64,7 +76,27 @@ protected:
     void marca(QWidget* w)
     {
         vistas_.insert(w);
-        QObject::connect(w, &QObject::destroyed, [this, w] { vistas_.remove(w); });
+        QObject::connect(w, &QObject::destroyed, [this, w] {
+            vistas_.remove(w);
+            pulsadas_.remove(w);
+        });
+    }
+
+    static void cierra(QWidget* w)
+    {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(QDialog::Rejected);
+        else
+            w->close();
+    }
+
+    // The button of a list that opens its entry window for a new line, when it can be pressed.
+    static QAbstractButton* botonNuevo(QWidget* w)
+    {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->text() == QLatin1String("&Nuevo") && b->isVisibleTo(w) && b->isEnabled())
+                return b;
+        return nullptr;
     }
 
     void revisa(QWidget* w)
@@ -114,6 +146,7 @@ protected:
 
 private:
     QSet<QWidget*> vistas_;
+    QSet<QWidget*> pulsadas_;
     QTimer vigia_;
 };
 

@@ -37,7 +37,12 @@ QFont ReportFont(bool bold, double pointSize)
 void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double s)
 {
     painter.save();
+    // Drawn in twips, the fonts sized in twips (20 to the point): a text keeps its design width at
+    // any resolution, so a line takes the same room on the screen preview as on the printed sheet
+    // (a font sized for a low-resolution device is rounded to whole pixels and runs wider).
+    painter.scale(s, s);
     QPen pen(Qt::black);
+    pen.setCosmetic(true);
     pen.setWidthF(LineWidth(s));
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
@@ -57,7 +62,8 @@ void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double
         if (it == faces.end()) {
             Face f;
             f.font = ReportFont(c.bold, c.size);
-            f.ascent = QFontMetricsF(f.font, painter.device()).ascent();
+            f.font.setPixelSize(qRound(f.font.pointSizeF() * kTwipsPerInch / 72.0));
+            f.ascent = QFontMetricsF(f.font).ascent();
             it = faces.insert(key, f);
         }
         currentKey = key;
@@ -69,16 +75,16 @@ void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double
         switch (c.kind) {
         case DrawCommand::Kind::Text:
             useFont(c);
-            painter.drawText(QPointF(c.x * s, c.y * s + ascent), c.text);
+            painter.drawText(QPointF(c.x, c.y + ascent), c.text);
             break;
         case DrawCommand::Kind::VerticalText:
             useFont(c);
             for (int i = 0; i < c.text.size(); ++i)
-                painter.drawText(QPointF(c.x * s, (c.y + 190.0 * i) * s + ascent), QString(c.text.at(i)));
+                painter.drawText(QPointF(c.x, c.y + 190.0 * i + ascent), QString(c.text.at(i)));
             break;
         case DrawCommand::Kind::Box: {
             // The four edges: one outline (a box of no width or height is a line).
-            const QPointF a(c.x * s, c.y * s), b(c.x2 * s, c.y2 * s);
+            const QPointF a(c.x, c.y), b(c.x2, c.y2);
             if (a.x() == b.x() || a.y() == b.y())
                 painter.drawLine(a, b);
             else
@@ -223,8 +229,11 @@ bool ImageTarget::end(QString*)
     return true;
 }
 
-int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target, QString* error)
+int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target, QString* error,
+                  PrintFailure* failure)
 {
+    if (failure)
+        *failure = PrintFailure::None;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool begun = false;
     bool pendingBreak = false;
@@ -236,11 +245,13 @@ int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, Pa
         PaintCommands(target.painter(), sheet, target.pixelsPerTwip());
         sheet.clear();
     };
-    auto fail = [&]() {
+    auto fail = [&](PrintFailure step) {
         if (begun)
             target.end(nullptr);
         if (error)
             *error = reason;
+        if (failure)
+            *failure = step;
         return -1;
     };
     for (const DrawCommand& c : commands) {
@@ -265,13 +276,13 @@ int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, Pa
             continue;
         if (!begun) {
             if (!target.begin(orientation, &reason))
-                return fail();
+                return fail(PrintFailure::Begin);
             begun = true;
             sheets = 1;
         } else if (pendingBreak) {
             flush();
             if (!target.newPage(orientation, &reason))
-                return fail();
+                return fail(PrintFailure::NewPage);
             ++sheets;
         }
         pendingBreak = false;
@@ -280,9 +291,8 @@ int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, Pa
     if (begun) {
         flush();
         if (!target.end(&reason)) {
-            if (error)
-                *error = reason;
-            return -1;
+            begun = false; // ended, if badly
+            return fail(PrintFailure::End);
         }
     }
     return sheets;

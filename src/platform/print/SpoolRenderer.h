@@ -111,12 +111,20 @@ private:
     std::unique_ptr<QPainter> painter_;
 };
 
+// The step of a print that the target refused.
+enum class PrintFailure {
+    None,
+    Begin,   // the document could not be started (no usable printer)
+    NewPage, // a further sheet was refused
+    End      // the document could not be finished
+};
+
 // Prints the commands of the range. A sheet break takes effect only when something follows it,
 // so a break before the end adds no blank sheet; with an active range a break counts only when
 // the sheet it closes lies in the range. Orientation applies from the next sheet. Returns the
 // number of sheets printed (0 when nothing was drawn: the document is then not begun), or -1
-// with `error` set.
+// with `error` and `failure` set.
 int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target,
-                  QString* error = nullptr);
+                  QString* error = nullptr, PrintFailure* failure = nullptr);
 
 } // namespace print

@@ -26,20 +26,31 @@ EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado)
     return x;
 }
 
-void DeclaracionElegida(EstadoAplicacion& estado, const DeclaracionImpresa& declaracion)
+void MuestraDeclaracionEnBarra(const EstadoAplicacion& estado, const DeclaracionImpresa& declaracion)
 {
-    estado.sRucDeclarante = declaracion.ruc;
     InterfazBarraEstado& barra = BarradeEstadoXDV1();
     barra.setNumdoc(declaracion.ruc);
     barra.setRazonsocial(declaracion.razonSocial);
+    barra.setFormulario(declaracion.formulario);
+    barra.setPeriodo_ejercicio(estado.sEjercicio);
+}
+
+void DeclaracionElegida(EstadoAplicacion& estado, const DeclaracionImpresa& declaracion)
+{
+    MuestraDeclaracionEnBarra(estado, declaracion);
+    estado.sRucDeclarante = declaracion.ruc;
+    estado.sEjercicio = QString::fromLatin1(kEjercicio);
+    estado.sRazonSocial = declaracion.razonSocial;
+    estado.iSemana = declaracion.semana;
 }
 
 namespace {
 
 void abreImprimir(EstadoAplicacion& estado)
 {
-    AbreImprimir(EntornoDelEstado(estado), VentanaPrincipal(),
-                 [&estado](const DeclaracionImpresa& d) { DeclaracionElegida(estado, d); });
+    AbreImprimir(
+        EntornoDelEstado(estado), VentanaPrincipal(), [&estado](const DeclaracionImpresa& d) { DeclaracionElegida(estado, d); },
+        [&estado](const DeclaracionImpresa& d) { MuestraDeclaracionEnBarra(estado, d); });
 }
 
 void abreConsistencia(const PedidoVentana& pedido)

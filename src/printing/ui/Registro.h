@@ -13,5 +13,9 @@ class EstadoAplicacion;
 // The services read `estado` when called; the spool file is registered by RegistraArchivoSpool.
 EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado);
 
-// What the chooser does with each row the user moves to: the declarant in hand and the status bar.
+// The chooser's row in the main window's status bar: RUC, name, form and the period in hand (each
+// activation of the chooser).
+void MuestraDeclaracionEnBarra(const EstadoAplicacion& estado, const DeclaracionImpresa& declaracion);
+// What the chooser does with each row the user moves to: the status bar, and the declarant in hand
+// (RUC, name, week) of the period "2012".
 void DeclaracionElegida(EstadoAplicacion& estado, const DeclaracionImpresa& declaracion);

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridBinding.h"
+#include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
     setObjectName(QStringLiteral("frmImprimir"));
     setWindowTitle(enviadas ? QStringLiteral("Imprimir Formularios enviados") : QStringLiteral("Imprimir "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setHelpId(this, enviadas ? 1041 : 1040);
     auto* v = new QVBoxLayout(this);
 
     auto* frame2 = new QGroupBox(enviadas ? QStringLiteral("Declaraciones Enviadas") : QStringLiteral("Declaraciones registradas"), this);
@@ -63,14 +65,14 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
         col("NOMBRE", "Razón Social", enviadas ? 3300 : 4000),
         col("PERIODO", "Periodo", 1000, false),
         col("PERIODOf", "Ejercicio", 1000, true, "####"),
-        col("FORMULARIO", "Formulario", 1100),
+        col("FORMULARIO", "Formulario", 1300),
         col("norden", "N.Orden", 1100, enviadas),
         col("fec_env", "Fecha Envio", 1200, enviadas, "dd/mm/yyyy"),
         col("control", "Control", 1100, enviadas),
-        col("correl", "Correlativo", 1100, enviadas),
+        col("correl", "Correlativo", 1300, enviadas),
         col("estado", "Estado", 800, false),
-        col("rectifica", "Rectificatoria", 1300),
-        col("semana", "Semana", 800),
+        col("rectifica", "Rectificatoria", 1600),
+        col("semana", "Semana", 1000),
     };
     columnas[10].valueItems = {{QStringLiteral("0"), QStringLiteral("NO")}, {QStringLiteral("1"), QStringLiteral("SI")}};
     grdContrib->setColumns(columnas);
@@ -127,12 +129,8 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
     connect(grdContrib, &ui::Grid::rowDoubleClicked, this, [this] { Preliminar(); });
     grdContrib->installEventFilter(this);
     connect(grdContrib, &ui::Grid::currentRowChanged, this, [this](int actual) {
-        if (actual < 0 || !alCambiarDeclaracion)
-            return;
-        DeclaracionImpresa d;
-        d.ruc = grdContrib->currentField(QStringLiteral("DOC_ID_D")).toString().trimmed();
-        d.razonSocial = grdContrib->currentField(QStringLiteral("NOMBRE")).toString().trimmed();
-        alCambiarDeclaracion(d);
+        if (actual >= 0 && alCambiarDeclaracion)
+            alCambiarDeclaracion(FilaActual());
     });
     optDeclaracion->setChecked(true);
     OpcionCambiada();
@@ -157,10 +155,20 @@ bool frmImprimir::eventFilter(QObject* objeto, QEvent* evento)
 
 bool frmImprimir::event(QEvent* evento)
 {
-    // Each activation reads the list again, keeping the current row, while the list has rows.
-    if (evento->type() == QEvent::WindowActivate && grdContrib->isEnabled())
+    // Each activation reads the list again, keeping the current row, while the list has rows; the
+    // list takes the focus and the status bar shows its row again.
+    if (evento->type() == QEvent::WindowActivate && grdContrib->isEnabled()) {
         CargaLista();
+        grdContrib->setFocus();
+        if (grdContrib->currentRow() >= 0 && alActivarse)
+            alActivarse(FilaActual());
+    }
     return QDialog::event(evento);
+}
+
+DeclaracionImpresa frmImprimir::FilaActual() const
+{
+    return DeclaracionDeFila([this](const QString& campo) { return grdContrib->currentField(campo); });
 }
 
 void frmImprimir::CargaLista()
@@ -207,22 +215,10 @@ bool frmImprimir::Escribe(ResultadoImpresion* r)
     const OpcionesImpresion opciones = Opciones();
     if (!ValidaOpcionesImpresion(opciones))
         return false;
-    const int fila = grdContrib->currentRow();
-    if (fila < 0)
+    if (grdContrib->currentRow() < 0)
         return false;
-    DeclaracionImpresa d;
-    auto campo = [&](const char* nombre) {
-        const QVariant v = grdContrib->currentField(QString::fromLatin1(nombre));
-        return v.isNull() ? QString() : v.toString();
-    };
-    d.ruc = campo("DOC_ID_D").trimmed();
-    d.razonSocial = campo("NOMBRE").trimmed();
-    d.correl = campo("correl");
-    d.nroOrden = campo("norden");
-    d.nroControl = campo("control");
-    d.semana = campo("semana").trimmed().toInt();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    *r = EjecutaImpresion(entorno_, d, opciones);
+    *r = EjecutaImpresion(entorno_, FilaActual(), opciones);
     QApplication::restoreOverrideCursor();
     ultimo = *r;
     return r->ok;
@@ -262,9 +258,11 @@ void frmImprimir::RangoPorDefecto(const ResultadoImpresion& r)
 }
 
 void AbreImprimir(const EntornoImpresion& entorno, QWidget* padre,
-                  std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion)
+                  std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion,
+                  std::function<void(const DeclaracionImpresa&)> alActivarse)
 {
     frmImprimir w(entorno, padre);
     w.alCambiarDeclaracion = std::move(alCambiarDeclaracion);
+    w.alActivarse = std::move(alActivarse);
     w.exec();
 }

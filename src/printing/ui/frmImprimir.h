@@ -34,8 +34,13 @@ public:
     bool Preliminar();
     bool Imprimir();
 
-    // Called with the declaration of the current row each time it changes (the main window's status bar).
+    // The declaration of the list's current row (the list must have one).
+    DeclaracionImpresa FilaActual() const;
+
+    // Called with the declaration of the current row each time it changes (the declarant in hand
+    // and the main window's status bar), and at each activation of the window (the status bar).
     std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion;
+    std::function<void(const DeclaracionImpresa&)> alActivarse;
     // Opens the page-range dialog over the written file; replaceable by tests.
     std::function<void(const ResultadoImpresion&)> abreRango;
 
@@ -65,6 +70,8 @@ private:
 };
 
 // Opens the chooser modally (Declaraciones > Imprimir, or Declaraciones Enviadas > Imprimir with
-// `entorno.listaEnviadas`); `alCambiarDeclaracion` hears of every row the user moves to.
+// `entorno.listaEnviadas`); `alCambiarDeclaracion` hears of every row the user moves to,
+// `alActivarse` of the row in hand at each activation.
 void AbreImprimir(const EntornoImpresion& entorno, QWidget* padre,
-                  std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion = {});
+                  std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion = {},
+                  std::function<void(const DeclaracionImpresa&)> alActivarse = {});

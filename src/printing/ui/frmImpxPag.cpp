@@ -2,8 +2,10 @@
 
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Units.h"
 
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,20 +35,43 @@ frmImpxPag::frmImpxPag(int iNroHojas, std::function<void(const print::PageRange&
     setObjectName(QStringLiteral("frmImpxPag"));
     setWindowTitle(QStringLiteral("Impresión de %1 páginas").arg(iNroHojas));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (parent)
+        ui::setHelpId(this, ui::helpId(parent)); // the print chooser's topic
     auto* v = new QVBoxLayout(this);
-    auto* aviso = new QLabel(this);
-    aviso->setObjectName(QStringLiteral("Text1"));
-    QFont negrita = aviso->font();
+    // The notice as plain text, its blanks kept; the page count stands in its own box over the gap
+    // that the first line leaves for it.
+    Text1 = new QLabel(QStringLiteral("El   reporte   generado   contiene                  página(s).\n"
+                                      "\n"
+                                      "Si  su  consulta  contiene  más  de  10  páginas  puede\n"
+                                      "ocasionar la caída del programa debido a la saturación\n"
+                                      "de la memoria de la computadora.\n"
+                                      "\n"
+                                      "Se  recomienda  imprimir  en  rangos  no  mayores a 10\n"
+                                      "páginas."),
+                       this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setTextFormat(Qt::PlainText);
+    Text1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Text1->setMargin(0);
+    Text1->setIndent(0);
+    QFont negrita = Text1->font();
     negrita.setBold(true);
-    aviso->setFont(negrita);
-    aviso->setText(QStringLiteral("El   reporte   generado   contiene  <b>%1</b>  página(s).<br><br>"
-                                  "Si  su  consulta  contiene  más  de  10  páginas  puede<br>"
-                                  "ocasionar la caída del programa debido a la saturación<br>"
-                                  "de la memoria de la computadora.<br><br>"
-                                  "Se  recomienda  imprimir  en  rangos  no  mayores a 10<br>"
-                                  "páginas.")
-                       .arg(iNroHojas));
-    v->addWidget(aviso);
+    Text1->setFont(negrita);
+    txtTotPaginas = new QLabel(QString::number(iNroHojas), Text1);
+    txtTotPaginas->setObjectName(QStringLiteral("txtTotPaginas"));
+    txtTotPaginas->setTextFormat(Qt::PlainText);
+    txtTotPaginas->setAlignment(Qt::AlignCenter);
+    txtTotPaginas->setFont(negrita);
+    {
+        const QFontMetrics fm(negrita);
+        const QString primera = Text1->text().section(QLatin1Char('\n'), 0, 0);
+        const int antes = int(primera.indexOf(QLatin1String("contiene"))) + 8;
+        const int despues = int(primera.indexOf(QStringLiteral("página(s)")));
+        const int x1 = fm.horizontalAdvance(primera.left(antes));
+        const int x2 = fm.horizontalAdvance(primera.left(despues));
+        txtTotPaginas->setGeometry(x1, 0, x2 - x1, fm.height());
+    }
+    v->addWidget(Text1);
     auto* marco = new QGroupBox(QStringLiteral("Imprimir"), this);
     marco->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(marco);

@@ -9,13 +9,15 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 class frmImpxPag : public QDialog {
     Q_OBJECT
 public:
-    // `previsualiza` opens the preview of the accepted range.
+    // `previsualiza` opens the preview of the accepted range. The dialog takes the help topic of its
+    // parent, the print chooser.
     frmImpxPag(int iNroHojas, std::function<void(const print::PageRange&)> previsualiza, QWidget* parent = nullptr);
 
     // Checks the two boxes against the page count. False after the message box (critical icon, the
@@ -23,6 +25,8 @@ public:
     static bool ValidaRango(const QString& desde, const QString& hasta, int total, const QString& titulo,
                             print::PageRange* rango);
 
+    QLabel* Text1 = nullptr;         // the notice
+    QLabel* txtTotPaginas = nullptr; // the page count, over the gap of the notice's first line
     QLineEdit* txtPagDesde = nullptr;
     QLineEdit* txtPagHasta = nullptr;
     QPushButton* cmdPreliminar = nullptr;

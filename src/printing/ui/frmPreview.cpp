@@ -3,6 +3,8 @@
 #include "printing/ImpRep.h"
 
 #include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+#include "platform/ui/Units.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -121,13 +123,31 @@ bool ImprimeComandos(const QList<print::DrawCommand>& comandos, const print::Pag
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int hojas = print::PrintCommands(comandos, rango, *destino, &error);
+    print::PrintFailure fallo = print::PrintFailure::None;
+    const int hojas = print::PrintCommands(comandos, rango, *destino, &error, &fallo);
     QApplication::restoreOverrideCursor();
     if (hojas < 0) {
-        MensajeErrorImpresion(482, error);
+        // A printer that takes no document is no printer; a sheet or the end refused is the
+        // printer's own failure, reported with its reason.
+        MensajeErrorImpresion(fallo == print::PrintFailure::Begin ? 482 : 57, error);
         return false;
     }
     return true;
+}
+
+void MensajeErrorCarga(int numero, const QString& descripcion)
+{
+    QApplication::restoreOverrideCursor();
+    rt::MsgBox(QStringLiteral("Error tecnico: ") + rt::Str(numero) + QLatin1Char('\n') + descripcion + QLatin1Char('\n')
+                   + QStringLiteral("Intente nuevamente por favor."),
+               rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Error"));
+}
+
+void MensajeFaltaMemoria()
+{
+    QApplication::restoreOverrideCursor();
+    rt::MsgBox(QStringLiteral("Memoria insuficiente\nIngrese un rango de hojas menos \nvoluminoso"), rt::MsgButtons::Ok,
+               rt::MsgIcon::Critical, QStringLiteral(" Aviso:7"));
 }
 
 bool LeeReporte(const QString& carpeta, const QString& nombre, QList<print::DrawCommand>* comandos)
@@ -139,15 +159,24 @@ bool LeeReporte(const QString& carpeta, const QString& nombre, QList<print::Draw
                    QStringLiteral("Error al Imprimir"));
         return false;
     }
-    const LecturaSpool lectura = LeeArchivoSpool(ruta);
-    if (!lectura.ok) {
-        rt::MsgBox(QStringLiteral("El archivo del reporte ") + nombre + QStringLiteral(" tiene una línea no válida (línea ")
-                       + QString::number(lectura.lineaError) + QStringLiteral("): ") + lectura.error
-                       + QStringLiteral(". No se imprime."),
-                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Impresión"));
+    try {
+        const LecturaSpool lectura = LeeArchivoSpool(ruta);
+        if (!lectura.ok && lectura.lineaError == 0) {
+            MensajeErrorCarga(75, QStringLiteral("Error de acceso a la ruta o el archivo (") + nombre + QLatin1Char(')'));
+            return false;
+        }
+        if (!lectura.ok) {
+            MensajeErrorCarga(5, QStringLiteral("El archivo del reporte ") + nombre + QStringLiteral(" tiene una línea no válida (línea ")
+                                     + QString::number(lectura.lineaError) + QStringLiteral("): ") + lectura.error
+                                     + QStringLiteral(". No se imprime."));
+            return false;
+        }
+        *comandos = ComandosDeDibujo(lectura.comandos);
+    } catch (const std::bad_alloc&) {
+        comandos->clear();
+        MensajeFaltaMemoria();
         return false;
     }
-    *comandos = ComandosDeDibujo(lectura.comandos);
     return true;
 }
 
@@ -159,6 +188,8 @@ bool MuestraReporte(const QString& carpeta, const QString& nombre, const QString
         return false;
     if (modo == QLatin1String("Vprevia")) {
         frmPreview w(std::move(comandos), rango, padre);
+        if (!w.Cargada()) // a preview that failed while loading is not shown
+            return false;
         w.exec();
         return true;
     }
@@ -173,7 +204,16 @@ frmPreview::frmPreview(QList<print::DrawCommand> comandos, const print::PageRang
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Presentación Preliminar"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    vista_ = print::BuildPreview(comandos_, rango_);
+    if (parent)
+        ui::setHelpId(this, ui::helpId(parent)); // the print chooser's topic
+    try {
+        vista_ = print::BuildPreview(comandos_, rango_);
+    } catch (const std::bad_alloc&) {
+        vista_ = print::Preview{};
+        vista_.pages.append(QList<print::DrawCommand>());
+        cargada_ = false;
+        MensajeFaltaMemoria();
+    }
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -193,7 +233,8 @@ frmPreview::frmPreview(QList<print::DrawCommand> comandos, const print::PageRang
     barra->addAction(QStringLiteral("Salir"), this, &QDialog::accept)->setObjectName(QStringLiteral("Salir"));
     v->addWidget(barra);
     resize(860, 640);
-    pMostrar(0);
+    if (cargada_)
+        pMostrar(0);
 }
 
 QImage frmPreview::Pagina(int n)
@@ -201,8 +242,16 @@ QImage frmPreview::Pagina(int n)
     if (n < 0 || n >= iNroPaginas())
         return {};
     auto it = imagenes_.find(n);
-    if (it == imagenes_.end())
-        it = imagenes_.insert(n, print::RenderPage(vista_.pages[n], vista_.background, kPuntosPorPulgada));
+    if (it == imagenes_.end()) {
+        // Pages are drawn when shown; a few stay drawn, so paging through a long range does not
+        // hold a picture of every page.
+        if (imagenes_.size() >= 8)
+            imagenes_.clear();
+        const QImage imagen = print::RenderPage(vista_.pages[n], vista_.background, kPuntosPorPulgada);
+        if (imagen.isNull()) // the page's picture could not be allocated
+            return {};
+        it = imagenes_.insert(n, imagen);
+    }
     return *it;
 }
 
@@ -215,6 +264,14 @@ void frmPreview::pMostrar(int n)
     else if (n == -1 && iNroHoja_ != iNroPaginas() - 1)
         ++iNroHoja_;
     const QImage imagen = Pagina(iNroHoja_);
+    if (imagen.isNull()) {
+        // Out of memory: the preview ends (while loading, it is not shown).
+        MensajeFaltaMemoria();
+        if (cargada_ && isVisible())
+            reject();
+        cargada_ = false;
+        return;
+    }
     picPrevia_->setPixmap(QPixmap::fromImage(imagen));
     picPrevia_->resize(imagen.size());
     area_->verticalScrollBar()->setValue(0);

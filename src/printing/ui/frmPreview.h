@@ -26,12 +26,22 @@ QList<print::DrawCommand> ComandosDeDibujo(const QList<ComandoSpool>& comandos);
 using FabricaImpresora = std::function<std::unique_ptr<print::PageTarget>(int* numero, QString* error)>;
 void FijaFabricaImpresora(FabricaImpresora fabrica); // nullptr restores the default
 
-// Prints the commands of a range on the printer. False after the "Impresión" box on a failure.
+// Prints the commands of a range on the printer. False after the "Impresión" box on a failure:
+// 482 when there is no printer or it takes no document, else the technical error with the
+// printer's reason.
 bool ImprimeComandos(const QList<print::DrawCommand>& comandos, const print::PageRange& rango);
 
+// The preview's load failure: "Error tecnico: " and the number, the description and "Intente
+// nuevamente por favor." on separate lines (critical icon, title "Error").
+void MensajeErrorCarga(int numero, const QString& descripcion);
+// Out of memory while the preview places or draws its pages: "Ingrese un rango de hojas menos
+// voluminoso" (title " Aviso:7").
+void MensajeFaltaMemoria();
+
 // Reads a spool file of `carpeta` whole. False after a message when it is missing ("Archivo Físico
-// del Reporte no Existe", title "Error al Imprimir") or malformed (file name and line, title
-// "Impresión"): nothing is then shown or printed.
+// del Reporte no Existe", title "Error al Imprimir"), cannot be read (load error 75), has a
+// malformed line (load error 5 naming the file and the line) or does not fit in memory: nothing
+// is then shown or printed.
 bool LeeReporte(const QString& carpeta, const QString& nombre, QList<print::DrawCommand>* comandos);
 
 // "Vprevia": the modal preview of the range; any other mode prints every sheet at once.
@@ -52,6 +62,8 @@ public:
     QImage Pagina(int n);
     // Prints the file with the preview's range; the preview stays as it is.
     bool Imprimir();
+    // False when the preview ran out of memory while loading (it is then not shown).
+    bool Cargada() const { return cargada_; }
 
     static constexpr double kPuntosPorPulgada = 96.0;
 
@@ -61,6 +73,7 @@ private:
     print::Preview vista_;
     QHash<int, QImage> imagenes_;
     int iNroHoja_ = 0;
+    bool cargada_ = true;
     QScrollArea* area_ = nullptr;
     QLabel* picPrevia_ = nullptr;
 };

@@ -75,16 +75,49 @@ TEST(SpoolRenderer, ReportFontResolvesToTheMetricCompatibleMonospace)
 
 TEST(SpoolRenderer, FullLineOfTheWidestListingFitsItsFrame)
 {
-    // The payments-on-account row: its last piece, 15 characters at x 9600, inside the frame at 11150.
+    // Metrics in twips: a 1440-dot-per-inch device.
     QImage image(10, 10, QImage::Format_RGB32);
     const int dpm = qRound(1440 / 0.0254);
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
+    // The payments-on-account row: its last piece, 15 characters at x 9600, inside the frame at 11150.
     const QFontMetricsF fm(print::ReportFont(false, 8), &image);
     EXPECT_LE(9600 + fm.horizontalAdvance(QString(15, QLatin1Char('9'))), 11150);
     // The widest head line of the dividends listing, size 7, inside 11000.
     const QFontMetricsF fm7(print::ReportFont(true, 7), &image);
     EXPECT_LE(9800 + fm7.horizontalAdvance(QStringLiteral("Retención")), 11000);
+
+    // The dividends row, size 7: its last piece, the withholding right-aligned to 15 characters at
+    // x 9770, takes 15 advances of 84 twips and so ends at 11030, past the frame at 11000. The layout
+    // is kept as designed for this font's widths. Every amount ends in the same column (blanks in
+    // front), so the ink of its last digit is what crosses the frame: about 21 twips (a third of a
+    // millimetre, under one and a half screen pixels), the frame's line running through the right
+    // edge of that digit. The bound below keeps it so: a font or size that pushed the digits
+    // further out would fail here.
+    const QFontMetricsF fila(print::ReportFont(false, 7), &image);
+    EXPECT_NEAR(fila.horizontalAdvance(QString(15, QLatin1Char('9'))), 15 * 84, 1);
+    for (const QString& importe : {QStringLiteral("999,999,999,999"), QStringLiteral("     40,999,999"), QStringLiteral("          8,888"),
+                                   QStringLiteral("              0")}) {
+        const QRectF tinta = fila.tightBoundingRect(importe);
+        EXPECT_LE(9770 + tinta.right(), 11000 + 25) << importe.toStdString() << " ends its ink at " << 9770 + tinta.right();
+    }
+}
+
+TEST(SpoolRenderer, TextKeepsItsDesignWidthOnTheScreenPreview)
+{
+    // A line of 59 characters at size 8 is 59 x 96 twips wide whatever the resolution; at the
+    // preview's 96 dots per inch a font sized for the screen would be rounded to whole pixels and run
+    // some 13 pixels wider than the printed line.
+    const QString linea = QStringLiteral("Saldo a favor del ejercicio 2011 aplicado en el ejerc. 2013");
+    const QImage preview = print::RenderPage({Text(0, 250, 1000, linea)}, Qt::white, 96);
+    int derecha = -1;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x)
+            if (qGray(preview.pixel(x, y)) < 100)
+                derecha = std::max(derecha, x);
+    const double fin = (250 + 59 * 96) * 96 / 1440.0; // where the last advance ends, in pixels
+    EXPECT_LE(derecha, fin);
+    EXPECT_GE(derecha, fin - 4);
 }
 
 TEST(SpoolRenderer, PreviewPlacesTheSheetsOfTheRangeOnPagesFromZero)

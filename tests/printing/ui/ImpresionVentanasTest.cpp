@@ -9,6 +9,11 @@
 
 #include "platform/ui/Grid.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QStyle>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -33,18 +38,39 @@ int PaginasPdf(const QString& ruta)
     return n;
 }
 
-// Pixels where one image has ink (dark) and the other has not, and the ink pixels of the first.
-// The backgrounds differ (the preview's is coloured), so the edges of smoothed letters may differ.
-std::pair<int, int> DiferenciaDeTinta(const QImage& a, const QImage& b)
+// Ink pixels (dark) of `a` with no ink of `b` within one pixel, and the ink pixels of `a`. Two
+// rasterisers may smooth a letter's edge or place a line half a pixel apart; the backgrounds may
+// differ (the preview's is coloured).
+std::pair<int, int> TintaSinPareja(const QImage& a, const QImage& b)
 {
-    int distintos = 0, tinta = 0;
+    auto tinta = [](const QImage& i, int x, int y) {
+        return x >= 0 && y >= 0 && x < i.width() && y < i.height() && qGray(i.pixel(x, y)) < 100;
+    };
+    int sinPareja = 0, total = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const bool ta = qGray(a.pixel(x, y)) < 100, tb = qGray(b.pixel(x, y)) < 100;
-            tinta += ta;
-            distintos += ta != tb;
+            if (!tinta(a, x, y))
+                continue;
+            ++total;
+            bool pareja = false;
+            for (int dy = -1; dy <= 1 && !pareja; ++dy)
+                for (int dx = -1; dx <= 1 && !pareja; ++dx)
+                    pareja = tinta(b, x + dx, y + dy);
+            sinPareja += !pareja;
         }
-    return {distintos, tinta};
+    return {sinPareja, total};
+}
+
+// Page `pagina` (from 1) of a PDF file as the poppler tools draw it at `dpi`.
+QImage PaginaPdf(const QString& pdf, int pagina, int dpi, const QString& prefijo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(pagina),
+                                         QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefijo});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QImage(prefijo + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -66,8 +92,6 @@ protected:
         pdf = dir.filePath(QStringLiteral("salida.pdf"));
         FijaFabricaImpresora([this](int*, QString*) -> std::unique_ptr<print::PageTarget> {
             ++impresiones;
-            if (imagenes)
-                return std::make_unique<ImagenesCompartidas>(imagenes);
             escritor = std::make_unique<QPdfWriter>(pdf);
             return print::MakeDeviceTarget(escritor.get());
         });
@@ -78,21 +102,8 @@ protected:
         BaseImpresion::TearDown();
     }
 
-    // Prints into images that outlive the target.
-    struct ImagenesCompartidas : print::ImageTarget {
-        explicit ImagenesCompartidas(QList<QImage>* destino) : print::ImageTarget(96), destino_(destino) {}
-        bool end(QString* e) override
-        {
-            const bool ok = print::ImageTarget::end(e);
-            *destino_ = images();
-            return ok;
-        }
-        QList<QImage>* destino_;
-    };
-
     QString pdf;
     std::unique_ptr<QPdfWriter> escritor;
-    QList<QImage>* imagenes = nullptr;
     int impresiones = 0;
 };
 
@@ -156,12 +167,15 @@ TEST_F(VentanasImpresion, PreliminarPreviewsTheRangeAndPrintsWhatThePreviewShows
     frmImprimir w(entorno);
     QImage vista;
     int paginas = 0;
-    QList<QImage> impresas;
+    int ayudaRango = 0, ayudaVista = 0;
     AlAbrirse<frmImpxPag>([&](frmImpxPag* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Impresión de 3 páginas"));
+        EXPECT_EQ(d->txtTotPaginas->text(), QStringLiteral("3"));
+        ayudaRango = d->property("helpContextId").toInt();
         d->txtPagDesde->setText(QStringLiteral("2"));
         d->txtPagHasta->setText(QStringLiteral("3"));
         AlAbrirse<frmPreview>([&](frmPreview* p) {
+            ayudaVista = p->property("helpContextId").toInt();
             paginas = p->iNroPaginas();
             p->pMostrar(-1);
             p->pMostrar(-1); // no page after the last
@@ -169,9 +183,6 @@ TEST_F(VentanasImpresion, PreliminarPreviewsTheRangeAndPrintsWhatThePreviewShows
             p->pMostrar(0);
             vista = p->Pagina(0);
             EXPECT_TRUE(p->Imprimir()); // PDF
-            imagenes = &impresas;
-            EXPECT_TRUE(p->Imprimir()); // images
-            imagenes = nullptr;
             EXPECT_EQ(p->iNroHoja(), 0);
             p->accept();
             QTimer::singleShot(0, d, [d] { d->cmdCancelar->click(); });
@@ -182,15 +193,21 @@ TEST_F(VentanasImpresion, PreliminarPreviewsTheRangeAndPrintsWhatThePreviewShows
     escritor.reset();
     EXPECT_EQ(paginas, 2);
     EXPECT_EQ(PaginasPdf(pdf), 2);
-    ASSERT_EQ(impresas.size(), 2);
-    // The printed page 2, saved as PNG and read back, carries the same ink as the preview of it.
-    const QString png = dir.filePath(QStringLiteral("pagina2.png"));
-    ASSERT_TRUE(impresas[0].save(png));
-    const QImage leida(png);
-    ASSERT_EQ(leida.size(), vista.size());
-    const auto [distintos, tinta] = DiferenciaDeTinta(leida, vista);
+    // The dialog and the preview take the chooser's help topic as their own.
+    EXPECT_EQ(ayudaRango, 1040);
+    EXPECT_EQ(ayudaVista, 1040);
+    // The PDF's first page (sheet 2), drawn by another renderer at the preview's resolution,
+    // carries the same ink as the preview of it, within a pixel.
+    const QImage impresa = PaginaPdf(pdf, 1, int(frmPreview::kPuntosPorPulgada), dir.filePath(QStringLiteral("pagina2")));
+    ASSERT_FALSE(impresa.isNull()) << "pdftoppm (poppler-utils, scripts/setup) could not draw the PDF";
+    ASSERT_FALSE(vista.isNull());
+    EXPECT_LE(std::abs(impresa.width() - vista.width()), 1);
+    EXPECT_LE(std::abs(impresa.height() - vista.height()), 1);
+    const auto [faltan, tinta] = TintaSinPareja(vista, impresa);
+    const auto [sobran, tintaPdf] = TintaSinPareja(impresa, vista);
     EXPECT_GT(tinta, 2000);
-    EXPECT_LT(distintos, tinta / 20) << distintos << " of " << tinta;
+    EXPECT_LT(faltan, tinta / 100) << faltan << " of " << tinta << " preview ink pixels have no ink in the PDF";
+    EXPECT_LT(sobran, tintaPdf / 100) << sobran << " of " << tintaPdf << " PDF ink pixels have no ink in the preview";
     EXPECT_EQ(w.rango.from, 2);
     EXPECT_EQ(w.rango.to, 3);
     EXPECT_EQ(w.grdContrib->currentRow(), 0);
@@ -203,17 +220,165 @@ TEST_F(VentanasImpresion, MalformedSpoolFileIsReportedByLineAndNothingIsPrinted)
     f.write("<!font!>Courier New<!/font!>\r\npPos|300|350|TAVRO|True|16|0|\r\npPos|300|750|X|Quizas|8|0|\r\n"
             "pCuadro|150|300|1700|1640|0|\r\n");
     f.close();
+    bool mostrada = false;
+    AlAbrirse<frmPreview>([&](frmPreview* p) {
+        mostrada = true;
+        p->reject();
+    });
     EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("xx"), {}));
     EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("Vprevia"), {}));
     EXPECT_EQ(impresiones, 0);
+    EXPECT_FALSE(mostrada);
     ASSERT_EQ(mensajes.shown.size(), 2);
-    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("00000007.PRN")));
-    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("línea 3")));
-    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+    // The load error of the preview, naming the file and its line.
+    for (const auto& m : mensajes.shown) {
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error tecnico:  5\nEl archivo del reporte 00000007.PRN tiene una "
+                                                     "línea no válida (línea 3): ")))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith(QStringLiteral("\nIntente nuevamente por favor.")));
+        EXPECT_EQ(m.title, QStringLiteral("Error"));
+        EXPECT_EQ(m.icon, rt::MsgIcon::Critical);
+    }
+
+    // A file that is there but cannot be read.
+    ASSERT_TRUE(QDir(entorno.rutaRpt).mkdir(QStringLiteral("00000008.PRN")));
+    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000008.PRN"), QStringLiteral("Vprevia"), {}));
+    EXPECT_EQ(mensajes.shown.last().text, QStringLiteral("Error tecnico:  75\nError de acceso a la ruta o el archivo "
+                                                         "(00000008.PRN)\nIntente nuevamente por favor."));
+    EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Error"));
 
     EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("../KV000.db"), QStringLiteral("xx"), {}));
     EXPECT_EQ(mensajes.shown.last().text, QStringLiteral("Archivo Físico del Reporte no Existe"));
+    EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Error al Imprimir"));
     EXPECT_EQ(impresiones, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(mostrada);
+}
+
+TEST_F(VentanasImpresion, PrinterFailuresSayWhichStepFailed)
+{
+    // A printer that refuses one step with its own reason.
+    struct Impresora : print::ImageTarget {
+        explicit Impresora(print::PrintFailure falla) : print::ImageTarget(24), falla_(falla) {}
+        bool begin(QPageLayout::Orientation o, QString* e) override
+        {
+            return Falla(print::PrintFailure::Begin, "la impresora no responde", e) && print::ImageTarget::begin(o, e);
+        }
+        bool newPage(QPageLayout::Orientation o, QString* e) override
+        {
+            return (images().isEmpty() || Falla(print::PrintFailure::NewPage, "atasco de papel", e))
+                   && print::ImageTarget::newPage(o, e);
+        }
+        bool end(QString* e) override
+        {
+            return print::ImageTarget::end(e) && Falla(print::PrintFailure::End, "sin tinta", e);
+        }
+        bool Falla(print::PrintFailure paso, const char* razon, QString* e)
+        {
+            if (paso != falla_)
+                return true;
+            *e = QString::fromUtf8(razon);
+            return false;
+        }
+        print::PrintFailure falla_;
+    };
+    const LecturaSpool l = LeeSpool("pPos|300|350|Pag. 1|False|8|0|\r\npNuevaHoja\r\npPos|300|350|Pag. 2|False|8|1|\r\n");
+    ASSERT_TRUE(l.ok);
+    const QList<print::DrawCommand> comandos = ComandosDeDibujo(l.comandos);
+    const struct {
+        print::PrintFailure falla;
+        const char* mensaje;
+    } casos[] = {
+        {print::PrintFailure::None, nullptr},
+        {print::PrintFailure::Begin, "No existe una impresora seleccionada.Verifique."},
+        {print::PrintFailure::NewPage, "Error Técnico : ( 57) atasco de papel"},
+        {print::PrintFailure::End, "Error Técnico : ( 57) sin tinta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.falla));
+        mensajes.shown.clear();
+        FijaFabricaImpresora([&](int*, QString*) { return std::make_unique<Impresora>(c.falla); });
+        EXPECT_EQ(ImprimeComandos(comandos, {}), c.mensaje == nullptr);
+        if (!c.mensaje) {
+            EXPECT_TRUE(mensajes.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+    }
+    // No printer at all.
+    mensajes.shown.clear();
+    FijaFabricaImpresora([](int* n, QString* e) -> std::unique_ptr<print::PageTarget> {
+        *n = 482;
+        *e = QStringLiteral("No hay impresora");
+        return nullptr;
+    });
+    EXPECT_FALSE(ImprimeComandos(comandos, {}));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("No existe una impresora seleccionada.Verifique."));
+}
+
+TEST_F(VentanasImpresion, HelpTopicsOfTheWorkingAndSentChoosersReachTheirDialogs)
+{
+    frmImprimir trabajo(entorno);
+    EXPECT_EQ(trabajo.property("helpContextId").toInt(), 1040);
+    entorno.listaEnviadas = true;
+    frmImprimir enviadas(entorno);
+    EXPECT_EQ(enviadas.property("helpContextId").toInt(), 1041);
+    frmImpxPag rango(3, {}, &enviadas);
+    EXPECT_EQ(rango.property("helpContextId").toInt(), 1041);
+    frmPreview vista({}, {}, &enviadas);
+    EXPECT_EQ(vista.property("helpContextId").toInt(), 1041);
+}
+
+TEST_F(VentanasImpresion, PageRangeNoticeKeepsItsBlanksAndTheCountStandsInItsGap)
+{
+    frmImpxPag d(12, {});
+    EXPECT_EQ(d.Text1->textFormat(), Qt::PlainText);
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("El   reporte   generado   contiene                  página(s).\n"
+                                              "\n"
+                                              "Si  su  consulta  contiene  más  de  10  páginas  puede\n"
+                                              "ocasionar la caída del programa debido a la saturación\n"
+                                              "de la memoria de la computadora.\n"
+                                              "\n"
+                                              "Se  recomienda  imprimir  en  rangos  no  mayores a 10\n"
+                                              "páginas."));
+    EXPECT_EQ(d.txtTotPaginas->text(), QStringLiteral("12"));
+    EXPECT_EQ(d.txtTotPaginas->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(d.txtTotPaginas->font().bold());
+    EXPECT_TRUE(d.Text1->font().bold());
+    // The count box lies on the first line, between "contiene" and "página(s)", and is wide enough.
+    const QFontMetrics fm(d.Text1->font());
+    const QRect caja = d.txtTotPaginas->geometry();
+    EXPECT_EQ(d.txtTotPaginas->parentWidget(), d.Text1);
+    EXPECT_EQ(caja.top(), 0);
+    EXPECT_GE(caja.left(), fm.horizontalAdvance(QStringLiteral("El   reporte   generado   contiene")));
+    EXPECT_LE(caja.right(), fm.horizontalAdvance(QStringLiteral("El   reporte   generado   contiene                  ")));
+    EXPECT_GE(caja.width(), fm.horizontalAdvance(QStringLiteral("9999")));
+}
+
+TEST_F(VentanasImpresion, ListColumnsShowTheirWholeCaptions)
+{
+    for (bool enviadas : {false, true}) {
+        SCOPED_TRACE(enviadas);
+        entorno.listaEnviadas = enviadas;
+        frmImprimir w(entorno);
+        QHeaderView* cabecera = w.grdContrib->horizontalHeader();
+        QFont negrita = cabecera->font();
+        negrita.setBold(true);
+        const QFontMetrics fm(negrita);
+        const int margen = 2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+        const auto& columnas = w.grdContrib->gridModel()->columns();
+        for (int i = 0; i < columnas.size(); ++i) {
+            if (w.grdContrib->isColumnHidden(i))
+                continue;
+            // Each word of the caption (a caption wraps at its blanks) with room to spare beside it.
+            for (const QString& palabra : columnas[i].caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_GE(w.grdContrib->columnWidth(i), fm.horizontalAdvance(palabra) + margen + 6)
+                    << palabra.toStdString();
+        }
+    }
 }
 
 TEST_F(VentanasImpresion, PageRangeChecksInOrder)

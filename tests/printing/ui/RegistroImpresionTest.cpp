@@ -23,6 +23,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -63,7 +64,14 @@ struct Lista {
     QString nombre;
     bool impreso = false;
     int hojas = 0;
+    int ayuda = -1;            // the topic F1 asked for in the list
+    QStringList barraActivada; // the status bar after an activation of the chooser
 };
+
+QStringList Barra(const BarradeEstadoXDV* barra)
+{
+    return {barra->numdoc(), barra->razonsocial(), barra->formulario(), barra->periodo_ejercicio()};
+}
 
 TEST_F(RegistroImpresion, MainWindowPrintCommandsOpenTheChooserOnTheirList)
 {
@@ -77,9 +85,10 @@ TEST_F(RegistroImpresion, MainWindowPrintCommandsOpenTheChooserOnTheirList)
     Ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) "
                            "VALUES (6, ?, '2012', '0744', 0, 0)"),
             {kRucTrabajo});
-    Ejecuta(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, estado) "
-                           "VALUES (6, ?, '2012', '0744', 0, '100', '1500', 0)"),
-            {kRucTrabajo});
+    for (const auto& [casilla, valor] : {std::pair{"100", "1500"}, std::pair{"171", "100"}})
+        Ejecuta(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, estado) "
+                               "VALUES (6, ?, '2012', '0744', 0, ?, ?, 0)"),
+                {kRucTrabajo, QString::fromLatin1(casilla), QString::fromLatin1(valor)});
     Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado) "
                            "VALUES (6, ?, '2012', '0744', '001', 0, 1)"),
             {kRucEnviada});
@@ -101,6 +110,16 @@ TEST_F(RegistroImpresion, MainWindowPrintCommandsOpenTheChooserOnTheirList)
             vista.nombre = w->grdContrib->currentField(QStringLiteral("NOMBRE")).toString().trimmed();
             vista.impreso = w->Imprimir();
             vista.hojas = w->ultimo.nroHojas;
+            // Each activation shows the row in the status bar again.
+            barra->setNumdoc(QString());
+            barra->setRazonsocial(QString());
+            barra->setFormulario(QString());
+            barra->setPeriodo_ejercicio(QString());
+            QEvent activa(QEvent::WindowActivate);
+            QApplication::sendEvent(w, &activa);
+            vista.barraActivada = Barra(barra);
+            QTest::keyClick(w->grdContrib, Qt::Key_F1);
+            vista.ayuda = principal.UltimoContextoAyuda();
             w->reject();
         });
         if (boton == 0)
@@ -115,9 +134,14 @@ TEST_F(RegistroImpresion, MainWindowPrintCommandsOpenTheChooserOnTheirList)
         EXPECT_GT(QFile(pdf).size(), 0);
         // The row in hand is the declarant of the program and of its status bar.
         EXPECT_EQ(estado.sRucDeclarante, kRucTrabajo);
-        EXPECT_EQ(barra->numdoc(), kRucTrabajo);
         EXPECT_FALSE(vista.nombre.isEmpty());
-        EXPECT_EQ(barra->razonsocial(), vista.nombre);
+        EXPECT_EQ(estado.sRazonSocial, vista.nombre);
+        EXPECT_EQ(estado.sEjercicio, QStringLiteral("2012"));
+        EXPECT_EQ(estado.iSemana, 0);
+        const QStringList esperada = {kRucTrabajo, vista.nombre, QStringLiteral("0744"), QStringLiteral("2012")};
+        EXPECT_EQ(Barra(barra), esperada);
+        EXPECT_EQ(vista.barraActivada, esperada);
+        EXPECT_EQ(vista.ayuda, 1040);
     }
     // The spool files were registered for the program's user in its report folder.
     EXPECT_FALSE(QDir(estado.sRutaRpt).entryList({QStringLiteral("*.PRN")}, QDir::Files).isEmpty());
@@ -128,12 +152,18 @@ TEST_F(RegistroImpresion, MainWindowPrintCommandsOpenTheChooserOnTheirList)
         enviadas.filas = w->grdContrib->rowCount();
         w->grdContrib->setCurrentRow(0);
         enviadas.primerRuc = w->grdContrib->currentField(QStringLiteral("DOC_ID_D")).toString().trimmed();
+        enviadas.nombre = w->grdContrib->currentField(QStringLiteral("NOMBRE")).toString().trimmed();
+        QTest::keyClick(w->grdContrib, Qt::Key_F1);
+        enviadas.ayuda = principal.UltimoContextoAyuda();
         w->reject();
     });
     principal.Accion(QStringLiteral("mnuImprimirE"))->trigger();
     EXPECT_TRUE(estado.bListaEnviadas);
     EXPECT_EQ(enviadas.filas, 1);
     EXPECT_EQ(enviadas.primerRuc, kRucEnviada);
+    EXPECT_EQ(enviadas.ayuda, 1041);
+    EXPECT_EQ(estado.sRazonSocial, enviadas.nombre);
+    EXPECT_EQ(Barra(barra), (QStringList{kRucEnviada, enviadas.nombre, QStringLiteral("0744"), QStringLiteral("2012")}));
 }
 
 TEST_F(RegistroImpresion, ValidarOpensTheConsistencyWindowOnTheListTheRulesWrote)

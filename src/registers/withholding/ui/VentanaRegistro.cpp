@@ -6,6 +6,7 @@
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Units.h"
+#include "shell/ui/ModCombo.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -209,6 +210,8 @@ void VentanaRegistro::refleja()
             if (actuales != k.items) {
                 c->clear();
                 c->addItems(k.items);
+                // The list opens at least as wide as its widest item.
+                AjustaAnchoLista(this, c);
             }
             c->setCurrentIndex(k.indice);
         }
