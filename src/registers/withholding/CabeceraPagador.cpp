@@ -517,8 +517,13 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
     if (ConFuente(casilla()))
         clave << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::Val(SumaMontoDet()), QStringLiteral("###########0.#0"))}};
+    // Lines that could not be read give no total to store.
+    const db::DbError lectura = base.lastError();
     if (ConFuente(casilla()) || codigo == QLatin1String("06") || codigo == QLatin1String("80")) {
-        datos << qMakePair(QStringLiteral("des_razon"), QVariant(Trim(texto(nombre(3)))));
+        const QString razon = Trim(texto(nombre(3)));
+        // The capital-gain header table refuses an empty name: a source without one (a generated
+        // number) stores none.
+        datos << qMakePair(QStringLiteral("des_razon"), ConFuente(casilla()) && razon.isEmpty() ? QVariant() : QVariant(razon));
     } else {
         datos << qMakePair(QStringLiteral("des_ape_pat"), QVariant(Trim(texto(nombre(0)))))
               << qMakePair(QStringLiteral("des_ape_mat"), QVariant(Trim(texto(nombre(1)))))
@@ -527,7 +532,7 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
     datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
 
     db::Transaction t(base);
-    db::DbError e = t.beginError();
+    db::DbError e = lectura.ok() ? t.beginError() : lectura;
     if (e.ok()) {
         const bool existe = CuentaFilasDonde(contexto(), tablaCab(), clave) > 0;
         QVariantList valores;

@@ -79,9 +79,13 @@ void EntradaDividendo::TxtMontoDistribuido_Change()
 
 void EntradaDividendo::Monto_GotFocus(const QString& campo)
 {
-    if (!Trim(texto(campo)).isEmpty())
-        setTexto(campo, rt::Format(rt::Val(FormatoMonto(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")))),
-                                   QStringLiteral("###########0")));
+    if (!Trim(texto(campo)).isEmpty()) {
+        QString plano = FormatoMonto(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")));
+        // Only the withholding is masked once more (a zero dividend shows "0.00").
+        if (campo == kRetencion)
+            plano = rt::Format(rt::Val(plano), QStringLiteral("###########0"));
+        setTexto(campo, plano);
+    }
     setMaxLength(campo, 12);
 }
 
