@@ -15,13 +15,23 @@ ColumnaLista columna(const char* campo, const char* titulo, int ancho = 1200)
     return c;
 }
 
-// The user filter of every list: only the INI user's declarants unless the user sees them all.
-void filtroUsuario(const EstadoAplicacion& estado, SentenciaSql& s)
+// The sent versions joined to their declarants.
+const QString kDesdeEnviadas =
+    QStringLiteral(" FROM HCAB AS A, CONT AS B WHERE A.DOC_ID_D=B.DOC_ID_D AND A.TIP_DOC_D=6 AND B.TIP_DOC_D=6");
+
+// A list of the form's declarations: `consulta` (its select and its join) kept to the form and, unless
+// the user sees them all, to the INI user's declarants, then `cola` (further conditions, the order).
+SentenciaSql listaDelFormulario(const EstadoAplicacion& estado, const QString& consulta, const QString& cola)
 {
+    SentenciaSql s;
+    s.sql = consulta + QStringLiteral(" AND A.FORMULARIO = ?");
+    s.valores << QString::fromLatin1(kFormulario);
     if (TipoUsuario(estado) != QLatin1String("0")) {
         s.sql += QStringLiteral(" AND B.USUARIO = ?");
         s.valores << estado.sSysUser;
     }
+    s.sql += cola;
+    return s;
 }
 
 QString recortado(const QVariant& v)
@@ -48,24 +58,18 @@ QVariant FilasLista::valor(int fila, const QString& campo) const
 
 SentenciaSql SqlListaDeclaraciones(const EstadoAplicacion& estado)
 {
-    SentenciaSql s;
-    if (estado.bListaEnviadas) {
-        s.sql = QStringLiteral(
-            "SELECT A.DOC_ID_D, B.NOMBRE, a.fec_env, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODO, A.FORMULARIO,"
-            "a.correl,a.norden,a.control,a.estado,a.rectifica,a.semana, A.PERIODO AS periodo_clave FROM HCAB AS A, CONT AS B"
-            " WHERE A.DOC_ID_D=B.DOC_ID_D AND A.TIP_DOC_D=6 AND B.TIP_DOC_D=6 AND A.FORMULARIO = ?");
-        s.valores << QString::fromLatin1(kFormulario);
-        filtroUsuario(estado, s);
-        s.sql += QStringLiteral(" AND a.estado = 1 ORDER BY A.DOC_ID_D ASC");
-    } else {
-        s.sql = QStringLiteral(
-            "SELECT A.DOC_ID_D, B.NOMBRE, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODO, A.FORMULARIO, a.estado,"
-            "a.semana, A.PERIODO AS periodo_clave FROM CAB AS A, CONT AS B WHERE A.DOC_ID_D=B.DOC_ID_D AND A.FORMULARIO = ?");
-        s.valores << QString::fromLatin1(kFormulario);
-        filtroUsuario(estado, s);
-        s.sql += QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO DESC, A.FORMULARIO ASC");
-    }
-    return s;
+    if (estado.bListaEnviadas)
+        return listaDelFormulario(
+            estado,
+            QStringLiteral("SELECT A.DOC_ID_D, B.NOMBRE, a.fec_env, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODO, "
+                           "A.FORMULARIO,a.correl,a.norden,a.control,a.estado,a.rectifica,a.semana, A.PERIODO AS periodo_clave")
+                + kDesdeEnviadas,
+            QStringLiteral(" AND a.estado = 1 ORDER BY A.DOC_ID_D ASC"));
+    return listaDelFormulario(
+        estado,
+        QStringLiteral("SELECT A.DOC_ID_D, B.NOMBRE, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODO, A.FORMULARIO, a.estado,"
+                       "a.semana, A.PERIODO AS periodo_clave FROM CAB AS A, CONT AS B WHERE A.DOC_ID_D=B.DOC_ID_D"),
+        QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO DESC, A.FORMULARIO ASC"));
 }
 
 QList<ColumnaLista> ColumnasListaDeclaraciones(bool bListaEnviadas)
@@ -103,15 +107,12 @@ QList<ColumnaLista> ColumnasListaDeclaraciones(bool bListaEnviadas)
 
 SentenciaSql SqlListaEnviadas(const EstadoAplicacion& estado)
 {
-    SentenciaSql s;
-    s.sql = QStringLiteral(
-        "SELECT A.DOC_ID_D, B.NOMBRE, A.PERIODO, A.FORMULARIO, A.NORDEN, A.FEC_ENV, A.CONTROL, A.CORREL, A.RECTIFICA,"
-        "A.SEMANA, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODOf, A.PERIODO AS periodo_clave FROM HCAB AS A, CONT AS B"
-        " WHERE A.DOC_ID_D=B.DOC_ID_D AND A.TIP_DOC_D=6 AND B.TIP_DOC_D=6 AND A.FORMULARIO = ?");
-    s.valores << QString::fromLatin1(kFormulario);
-    filtroUsuario(estado, s);
-    s.sql += QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO, A.CORREL");
-    return s;
+    return listaDelFormulario(
+        estado,
+        QStringLiteral("SELECT A.DOC_ID_D, B.NOMBRE, A.PERIODO, A.FORMULARIO, A.NORDEN, A.FEC_ENV, A.CONTROL, A.CORREL, "
+                       "A.RECTIFICA,A.SEMANA, mid(A.PERIODO,5,2) || mid(A.PERIODO,1,4) as PERIODOf, A.PERIODO AS periodo_clave")
+            + kDesdeEnviadas,
+        QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO, A.CORREL"));
 }
 
 QList<ColumnaLista> ColumnasListaEnviadas()

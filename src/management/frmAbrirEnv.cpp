@@ -4,15 +4,12 @@
 #include "management/Listas.h"
 
 #include "shell/AppState.h"
-#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,26 +27,12 @@ void cursorNormal()
 } // namespace
 
 frmAbrirEnv::frmAbrirEnv(EstadoAplicacion& estado, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), estado_(estado)
+    : FrmListaDeclaraciones(
+        estado, parent, QStringLiteral("frmAbrirEnv"), 9600, QStringLiteral("Registrar número de orden"),
+        QStringLiteral("Declaraciones Enviadas"),
+        QStringLiteral("Seleccione la Declaración en la que  desea registrar el numero de orden asignado por TAVRO :"))
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setObjectName(QStringLiteral("frmAbrirEnv"));
-    setModal(true);
-    resize(ui::twipsToPixels(9600), ui::twipsToPixels(4800));
-    setWindowTitle(QStringLiteral("Registrar número de orden"));
-
-    auto* caja = new QVBoxLayout(this);
-    auto* marco = new QGroupBox(QStringLiteral("Declaraciones Enviadas"), this);
-    auto* cajaMarco = new QVBoxLayout(marco);
-    etiqueta_ = new QLabel(
-        QStringLiteral("Seleccione la Declaración en la que  desea registrar el numero de orden asignado por TAVRO :"), marco);
-    etiqueta_->setObjectName(QStringLiteral("Label1"));
-    cajaMarco->addWidget(etiqueta_);
-    grid_ = new ui::Grid(marco);
-    grid_->setObjectName(QStringLiteral("grdContrib"));
-    cajaMarco->addWidget(grid_);
-    caja->addWidget(marco);
-
     auto* filaBotones = new QHBoxLayout;
     filaBotones->addStretch();
     const char* textos[3] = {"&Registrar", "&Salir", "&Visualizar"};
@@ -61,9 +44,7 @@ frmAbrirEnv::frmAbrirEnv(EstadoAplicacion& estado, QWidget* parent)
         filaBotones->addWidget(botones_[i]);
         connect(botones_[i], &QPushButton::clicked, this, [this, i] { CmdOpciones_Click(i); });
     }
-    caja->addLayout(filaBotones);
-    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int) { CmdOpciones_Click(0); });
-    connect(grid_, &ui::Grid::currentRowChanged, this, [this](int) { muestraFila(); });
+    caja_->addLayout(filaBotones);
 
     botones_[2]->setVisible(estado_.bRecuperar);
     if (estado_.bRecuperar) {
@@ -79,22 +60,13 @@ frmAbrirEnv::frmAbrirEnv(EstadoAplicacion& estado, QWidget* parent)
 
 frmAbrirEnv::~frmAbrirEnv() = default;
 
-void frmAbrirEnv::Relee()
+SentenciaSql frmAbrirEnv::sentencia() const { return SqlListaEnviadas(estado_); }
+
+void frmAbrirEnv::errorLista(const db::DbError& error)
 {
-    const int posicion = grid_->currentRow();
-    lista_ = LeeLista(estado_, SqlListaEnviadas(estado_));
-    if (!lista_.error.ok()) {
-        cursorNormal();
-        rt::MsgBox(lista_.error.description + QLatin1Char('\n') + QString::number(lista_.error.number), rt::MsgButtons::Ok,
-                   rt::MsgIcon::None, QStringLiteral("Error"));
-    }
-    MuestraLista(*grid_, lista_);
-    if (posicion >= 0 && grid_->rowCount() > 0)
-        grid_->setCurrentRow(std::min(posicion, grid_->rowCount() - 1));
-    if (grid_->isEnabled()) {
-        grid_->setFocus();
-        muestraFila();
-    }
+    cursorNormal();
+    rt::MsgBox(error.description + QLatin1Char('\n') + QString::number(error.number), rt::MsgButtons::Ok,
+               rt::MsgIcon::None, QStringLiteral("Error"));
 }
 
 void frmAbrirEnv::muestraFila()
@@ -147,17 +119,6 @@ void frmAbrirEnv::CmdOpciones_Click(int indice)
         break;
     }
     cursorNormal();
-}
-
-void frmAbrirEnv::abreDeclaracion()
-{
-    const int posicion = grid_->currentRow();
-    setEnabled(false);
-    AbreVentana(QString::fromLatin1(kVentanaDeclaracion), estado_);
-    setEnabled(true);
-    Relee();
-    if (posicion >= 0 && grid_->rowCount() > 0)
-        grid_->setCurrentRow(std::min(posicion, grid_->rowCount() - 1));
 }
 
 void frmAbrirEnv::keyPressEvent(QKeyEvent* event)

@@ -5,7 +5,6 @@
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
@@ -21,25 +20,11 @@
 #include <QVBoxLayout>
 
 frmModFor::frmModFor(EstadoAplicacion& estado, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), estado_(estado)
+    : FrmListaDeclaraciones(estado, parent, QStringLiteral("frmModFor"), 9000, QStringLiteral("Modificar Formulario"),
+                            QStringLiteral("Declaraciones Registradas"),
+                            QStringLiteral("Seleccione la Declaración  que desea modificar :"))
 {
-    setObjectName(QStringLiteral("frmModFor"));
-    setModal(true);
-    resize(ui::twipsToPixels(9000), ui::twipsToPixels(4800));
-    setWindowTitle(QStringLiteral("Modificar Formulario"));
-
-    auto* caja = new QVBoxLayout(this);
-    marco_ = new QGroupBox(QStringLiteral("Declaraciones Registradas"), this);
     marco_->setObjectName(QStringLiteral("fradecreg"));
-    auto* cajaMarco = new QVBoxLayout(marco_);
-    etiqueta_ = new QLabel(QStringLiteral("Seleccione la Declaración  que desea modificar :"), marco_);
-    etiqueta_->setObjectName(QStringLiteral("Label1"));
-    cajaMarco->addWidget(etiqueta_);
-    grid_ = new ui::Grid(marco_);
-    grid_->setObjectName(QStringLiteral("grdContrib"));
-    cajaMarco->addWidget(grid_);
-    caja->addWidget(marco_);
-
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
@@ -48,11 +33,9 @@ frmModFor::frmModFor(EstadoAplicacion& estado, QWidget* parent)
     salir_->setObjectName(QStringLiteral("CmdOpciones1"));
     botones->addWidget(aceptar_);
     botones->addWidget(salir_);
-    caja->addLayout(botones);
+    caja_->addLayout(botones);
     connect(aceptar_, &QPushButton::clicked, this, [this] { CmdOpciones_Click(0); });
     connect(salir_, &QPushButton::clicked, this, [this] { CmdOpciones_Click(1); });
-    connect(grid_, &ui::Grid::rowDoubleClicked, this, [this](int) { CmdOpciones_Click(0); });
-    connect(grid_, &ui::Grid::currentRowChanged, this, [this](int) { muestraFila(); });
 
     if (estado_.iOperacion == Operacion::Elimina) {
         setWindowTitle(QStringLiteral("Eliminar Formularios"));
@@ -72,20 +55,9 @@ frmModFor::frmModFor(EstadoAplicacion& estado, QWidget* parent)
 
 frmModFor::~frmModFor() = default;
 
-void frmModFor::Relee()
-{
-    const int posicion = grid_->currentRow();
-    lista_ = LeeLista(estado_, SqlListaDeclaraciones(estado_));
-    if (!lista_.error.ok())
-        ManejaErrorDatos(lista_.error, estado_.bGrabando);
-    MuestraLista(*grid_, lista_);
-    if (posicion >= 0 && grid_->rowCount() > 0)
-        grid_->setCurrentRow(std::min(posicion, grid_->rowCount() - 1));
-    if (grid_->isEnabled()) {
-        grid_->setFocus();
-        muestraFila();
-    }
-}
+SentenciaSql frmModFor::sentencia() const { return SqlListaDeclaraciones(estado_); }
+
+void frmModFor::errorLista(const db::DbError& error) { ManejaErrorDatos(error, estado_.bGrabando); }
 
 void frmModFor::muestraFila()
 {
@@ -118,19 +90,13 @@ void frmModFor::CmdOpciones_Click(int indice)
 
 void frmModFor::modifica()
 {
-    const int posicion = grid_->currentRow();
-    if (!ValidaPeriodoFila(lista_, posicion, windowTitle())) {
+    if (!ValidaPeriodoFila(lista_, grid_->currentRow(), windowTitle())) {
         grid_->setFocus();
         return;
     }
     // A working declaration, whatever an earlier command left; the list keeps its own kind.
     estado_.FijaModo(Operacion::Modifica, false, estado_.bListaEnviadas, false);
-    setEnabled(false);
-    AbreVentana(QString::fromLatin1(kVentanaDeclaracion), estado_);
-    setEnabled(true);
-    Relee();
-    if (posicion >= 0 && grid_->rowCount() > 0)
-        grid_->setCurrentRow(std::min(posicion, grid_->rowCount() - 1));
+    abreDeclaracion();
 }
 
 void frmModFor::elimina()

@@ -11,22 +11,15 @@
 //   <!font!>..<!/font!>, <!nHojas!>..<!/nHojas!>, <!Orientacion!>V|H<!/Orientacion!>, <!Color!>..<!/Color!>
 // Coordinates in twips, y downwards; sheets counted from 0.
 
+#include "platform/runtime/NumberedError.h"
+
 #include <QIODevice>
 #include <QString>
 
-#include <stdexcept>
-
 // A run-time failure of the writer, with the classic error number (6 overflow, 57 device I/O).
-class ErrorSpool : public std::runtime_error {
+class ErrorSpool : public rt::NumberedError {
 public:
-    ErrorSpool(int numero, const QString& texto)
-        : std::runtime_error(texto.toStdString()), numero_(numero), texto_(texto) {}
-    int numero() const { return numero_; }
-    const QString& texto() const { return texto_; }
-
-private:
-    int numero_;
-    QString texto_;
+    using rt::NumberedError::NumberedError;
 };
 
 // Tag lines exactly as the writers put them.

@@ -318,6 +318,12 @@ void ImpRep::ImprimeHoja2()
 
     auto t = [&](int x, int y, const QString& s, bool negrita = false) { Texto(x, y, s, negrita, hoja); };
     auto cas = [&](int col, int y, int casilla) { CasillaEnColumna(col, y, casilla, hoja); };
+    // A credit of two lines and its box in one column.
+    auto credito = [&](int y, const QString& linea1, const QString& linea2, int col, int casilla) {
+        t(1400, y, linea1);
+        t(1400, y + 270, linea2);
+        cas(col, y, casilla);
+    };
     t(300, 2070, QStringLiteral("2.- DETERMINACIÓN DE LA DEUDA"), true);
     t(4375, 2070, QStringLiteral("RENTAS DE CAPITAL -"), true);
     t(4375, 2340, QStringLiteral("PRIMERA CATEGORÍA"), true);
@@ -343,30 +349,16 @@ void ImpRep::ImprimeHoja2()
     Importe(4825, 4230, 367, hoja);
     t(200, 4500, QStringLiteral("Saldo a favor del ejercicio anterior"));
     cas(1, 4500, 156), cas(3, 4500, 125);
-    t(1400, 4770, QStringLiteral("Pago directo del Impuesto a "));
-    t(1400, 5040, QStringLiteral("la Renta de primera categor."));
-    cas(1, 4770, 133);
-    t(1400, 5310, QStringLiteral("Pago directo del Impuesto a "));
-    t(1400, 5580, QStringLiteral("la renta segunda categoría"));
-    cas(2, 5310, 358);
-    t(1400, 5850, QStringLiteral("Pago directo del Impuesto a "));
-    t(1400, 6120, QStringLiteral("la renta de cuarta categoría"));
-    cas(3, 5850, 127);
+    credito(4770, QStringLiteral("Pago directo del Impuesto a "), QStringLiteral("la Renta de primera categor."), 1, 133);
+    credito(5310, QStringLiteral("Pago directo del Impuesto a "), QStringLiteral("la renta segunda categoría"), 2, 358);
+    credito(5850, QStringLiteral("Pago directo del Impuesto a "), QStringLiteral("la renta de cuarta categoría"), 3, 127);
     t(200, 4770, QStringLiteral("CREDITO CON"));
-    t(1400, 6390, QStringLiteral("Pago directo del Impuesto a "));
-    t(1400, 6660, QStringLiteral("la renta de quinta categoría"));
-    cas(3, 6390, 128);
+    credito(6390, QStringLiteral("Pago directo del Impuesto a "), QStringLiteral("la renta de quinta categoría"), 3, 128);
     t(200, 5310, QStringLiteral("DERECHO A"));
-    t(1400, 6930, QStringLiteral("Impuesto retenido sobre "));
-    t(1400, 7200, QStringLiteral("rentas de segunda categoría"));
-    cas(2, 6930, 359);
+    credito(6930, QStringLiteral("Impuesto retenido sobre "), QStringLiteral("rentas de segunda categoría"), 2, 359);
     t(200, 6120, QStringLiteral("DEVOLUCION"));
-    t(1400, 7470, QStringLiteral("Impuesto retenido sobre"));
-    t(1400, 7740, QStringLiteral("rentas de cuarta categoría"));
-    cas(3, 7470, 130);
-    t(1400, 8010, QStringLiteral("Impuesto retenido sobre"));
-    t(1400, 8280, QStringLiteral("rentas de quinta categoría"));
-    cas(3, 8010, 131);
+    credito(7470, QStringLiteral("Impuesto retenido sobre"), QStringLiteral("rentas de cuarta categoría"), 3, 130);
+    credito(8010, QStringLiteral("Impuesto retenido sobre"), QStringLiteral("rentas de quinta categoría"), 3, 131);
     t(200, 8550, QStringLiteral("SALDO POR"));
     t(1400, 8550, QStringLiteral("A FAVOR DEL CONTRIBUYENTE"));
     cas(1, 8550, 159), cas(2, 8550, 360), cas(3, 8550, 141);

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 namespace db {
 class Recordset;
@@ -53,6 +55,23 @@ public:
     ImpLinea& escritor() { return imp_; }
 
 private:
+    // Where a listing is drawn: its right edge, its title (size, x on the first sheet and on the
+    // following ones) and the lowest y a row, the count line and the end of the totals may take
+    // before they go to a new sheet.
+    struct FormatoListado {
+        int derecha;
+        int tamanoTitulo;
+        int xTitulo;
+        int xTituloSiguientes;
+        int ultimaFila;
+        int ultimaCuenta;
+        int ultimoPie;
+    };
+    // The rows of `sTabla` (of box `sCasilla`, "" for all) under the title and the column heads,
+    // which a new sheet repeats; then `totales` writes the count and totals at `y` and moves `y`
+    // below them.
+    void ImprimeListado(const FormatoListado& f, const QString& sTabla, const QString& sTitulo, const QString& sCasilla,
+                        const std::function<void(int& y, int hoja, qint64 filas)>& totales);
     void Cabecera(int& hoja, int desplazamiento, const QString& tabla);
     void Etiquetas(bool conNumeroHojas);
     void Texto(int x, int y, const QString& texto, bool negrita, int hoja, int tamano = 8);

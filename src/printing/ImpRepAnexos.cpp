@@ -211,23 +211,14 @@ void ImpRep::TitulosTabla(int iHoja, int iY, const QString& sTabla)
 
 // ---- listings ----
 
-void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const QString& sCasilla)
+void ImpRep::ImprimeListado(const FormatoListado& f, const QString& sTabla, const QString& sTitulo,
+                            const QString& sCasilla, const std::function<void(int& y, int hoja, qint64 filas)>& totales)
 {
-    iTamanoLetra_ = 8;
-    const int derecha = 11150;
-    const QString casilla = rt::Trim(sCasilla);
     int hoja = imp_.iPaginaReporte;
     Cabecera(hoja, 150, sTabla);
-    static const QStringList kTitulo2000 = {QStringLiteral("122"), QStringLiteral("127"), QStringLiteral("124"),
-                                            QStringLiteral("529"), QStringLiteral("129"), QStringLiteral("130"),
-                                            QStringLiteral("131"), QStringLiteral("132"), QStringLiteral("128"),
-                                            QStringLiteral("358"), QStringLiteral("359")};
-    const int xPrimera = kTitulo2000.contains(casilla) ? 2000 : (casilla == QLatin1String("133") ? 1800 : 3000);
-    const int xSiguientes =
-        rt::InStr(QStringLiteral("122-127-124-529-129-130-131-132-128-358-359"), sCasilla) > 0 ? 2000 : 3000;
     int y = 2260;
-    imp_.EscribeCuadro(290, 2160, derecha, 2530, hoja);
-    Texto(xPrimera, y, sTitulo, true, hoja, 14);
+    imp_.EscribeCuadro(290, 2160, f.derecha, 2530, hoja);
+    Texto(f.xTitulo, y, sTitulo, true, hoja, f.tamanoTitulo);
     TitulosCasilla(sCasilla, hoja, sTabla);
 
     auto rs = consultas_.FilasDetalle(sTabla, sCasilla);
@@ -235,120 +226,93 @@ void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const
     auto nuevaHoja = [&](bool conCabezas) {
         y = 2260;
         Cabecera(hoja, 150, QString());
-        imp_.EscribeCuadro(290, 2160, derecha, 2560, hoja);
-        Texto(xSiguientes, 2260, sTitulo, true, hoja, 14);
+        imp_.EscribeCuadro(290, 2160, f.derecha, 2560, hoja);
+        Texto(f.xTituloSiguientes, 2260, sTitulo, true, hoja, f.tamanoTitulo);
         TitulosCasilla(sCasilla, hoja, sTabla);
         if (conCabezas) {
-            y = 2560;
-            imp_.EscribeCuadro(290, 2560, derecha, 2830, hoja);
+            imp_.EscribeCuadro(290, 2560, f.derecha, 2830, hoja);
             TitulosTabla(hoja, 2560, sTabla);
             y = 2830;
         }
     };
     if (filas > 0) {
-        y = 2530;
-        imp_.EscribeCuadro(290, 2530, derecha, 2800, hoja);
+        imp_.EscribeCuadro(290, 2530, f.derecha, 2800, hoja);
         TitulosTabla(hoja, 2530, sTabla);
         y = 2600;
     }
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         y += 270;
-        if (y > 14000)
+        if (y > f.ultimaFila)
             nuevaHoja(true);
         ImprimeFila(hoja, y, *rs, sTabla, sCasilla);
     }
     y += 270;
-    if (y > 13900) {
+    if (y > f.ultimaCuenta) {
         nuevaHoja(false);
         y = 2800;
     }
-    if (filas != 0) {
-        imp_.EscribeCuadro(290, y, derecha, y + 270, hoja);
-        Texto(300, y, QStringLiteral("Cantidad total de registros :") + rt::Str(filas), false, hoja, iTamanoLetra_);
-        if (const Total* t = TotalDe(sTabla, casilla)) {
-            const QString campo = QString::fromLatin1(t->campo);
-            const QString suma = t->porTabla ? consultas_.SumaTabla(sTabla, campo)
-                                             : consultas_.SumaTablaCasilla(sTabla, campo, sCasilla);
-            Texto(t->xEtiqueta, y, U(t->etiqueta), false, hoja, iTamanoLetra_);
-            Texto(t->xValor, y, AlineaDerecha(rt::Format(suma, QString::fromLatin1(t->mascara)), 15), false, hoja, iTamanoLetra_);
-        }
-    }
-    y += 810;
-    if (y > 13900) {
+    totales(y, hoja, filas);
+    if (y > f.ultimoPie)
         nuevaHoja(false);
-        y += 540;
-    }
     imp_.iNroHojas = hoja + 1;
+}
+
+void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const QString& sCasilla)
+{
+    iTamanoLetra_ = 8;
+    const QString casilla = rt::Trim(sCasilla);
+    static const QStringList kTitulo2000 = {QStringLiteral("122"), QStringLiteral("127"), QStringLiteral("124"),
+                                            QStringLiteral("529"), QStringLiteral("129"), QStringLiteral("130"),
+                                            QStringLiteral("131"), QStringLiteral("132"), QStringLiteral("128"),
+                                            QStringLiteral("358"), QStringLiteral("359")};
+    const int xPrimera = kTitulo2000.contains(casilla) ? 2000 : (casilla == QLatin1String("133") ? 1800 : 3000);
+    const int xSiguientes =
+        rt::InStr(QStringLiteral("122-127-124-529-129-130-131-132-128-358-359"), sCasilla) > 0 ? 2000 : 3000;
+    const FormatoListado formato{11150, 14, xPrimera, xSiguientes, 14000, 13900, 13900};
+    ImprimeListado(formato, sTabla, sTitulo, sCasilla, [&](int& y, int hoja, qint64 filas) {
+        if (filas != 0) {
+            imp_.EscribeCuadro(290, y, formato.derecha, y + 270, hoja);
+            Texto(300, y, QStringLiteral("Cantidad total de registros :") + rt::Str(filas), false, hoja, iTamanoLetra_);
+            if (const Total* t = TotalDe(sTabla, casilla)) {
+                const QString campo = QString::fromLatin1(t->campo);
+                const QString suma = t->porTabla ? consultas_.SumaTabla(sTabla, campo)
+                                                 : consultas_.SumaTablaCasilla(sTabla, campo, sCasilla);
+                Texto(t->xEtiqueta, y, U(t->etiqueta), false, hoja, iTamanoLetra_);
+                Texto(t->xValor, y, AlineaDerecha(rt::Format(suma, QString::fromLatin1(t->mascara)), 15), false, hoja,
+                      iTamanoLetra_);
+            }
+        }
+        y += 810;
+    });
 }
 
 void ImpRep::ImprimeDividendos(const QString& sTabla, const QString& sTitulo, int iCasilla)
 {
     Q_UNUSED(iCasilla); // the listing shows every row of the declaration
     iTamanoLetra_ = 7;
-    const int derecha = 11000;
-    int hoja = imp_.iPaginaReporte;
-    Cabecera(hoja, 150, sTabla);
-    int y = 2260;
-    imp_.EscribeCuadro(290, 2160, derecha, 2530, hoja);
-    Texto(3000, y, sTitulo, true, hoja, 13);
-
-    auto rs = consultas_.FilasDetalle(sTabla, QString());
-    const qint64 filas = rs->RecordCount();
-    auto nuevaHoja = [&]() {
-        Cabecera(hoja, 150, QString());
-        imp_.EscribeCuadro(290, 2160, derecha, 2560, hoja);
-        Texto(6100, 2260, sTitulo, true, hoja, 13);
-    };
-    if (filas > 0) {
-        y = 2530;
-        imp_.EscribeCuadro(290, 2530, derecha, 2800, hoja);
-        TitulosTabla(hoja, 2530, sTabla);
-        y = 2600;
-    }
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        y += 270;
-        if (y >= 9900) {
-            nuevaHoja();
-            y = 2560;
-            imp_.EscribeCuadro(290, 2560, derecha, 2830, hoja);
-            TitulosTabla(hoja, 2560, sTabla);
-            y = 2830;
-        }
-        ImprimeFila(hoja, y, *rs, sTabla, QString());
-    }
-    y += 270;
-    if (y > 8900) {
-        nuevaHoja();
-        y = 2800;
-    }
-    const bool ancha = Casilla(873) == QLatin1String("1") || Casilla(874) == QLatin1String("1")
-                       || Casilla(875) == QLatin1String("1");
-    auto suma = [&](const char* campo) {
-        return AlineaDerecha(rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros), 15);
-    };
-    const QString cuenta = QStringLiteral("Cantidad total de registros  :") + rt::Str(filas);
-    if (!ancha) {
-        if (filas != 0) {
-            imp_.EscribeCuadro(290, y, derecha, y + 270, hoja);
-            Texto(300, y, cuenta, false, hoja, 7);
-            Texto(5550, y, QStringLiteral("Totales :"), false, hoja, 7);
-            Texto(7550, y, suma("mto_distribuido"), false, hoja, 7);
-            Texto(9770, y, suma("mto_retenido"), false, hoja, 7);
-            y += 810;
-        }
-    } else {
-        imp_.EscribeCuadro(290, y, derecha, y + 270, hoja);
+    // Rows from 9900 down go to the next sheet.
+    const FormatoListado formato{11000, 13, 3000, 6100, 9899, 8900, 7000};
+    ImprimeListado(formato, sTabla, sTitulo, QString(), [&](int& y, int hoja, qint64 filas) {
+        const bool ancha = Casilla(873) == QLatin1String("1") || Casilla(874) == QLatin1String("1")
+                           || Casilla(875) == QLatin1String("1");
+        auto suma = [&](const char* campo) {
+            return AlineaDerecha(rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros), 15);
+        };
+        const QString cuenta = QStringLiteral("Cantidad total de registros  :") + rt::Str(filas);
+        // The narrow totals only under rows; the wide ones always.
+        if (!ancha && filas == 0)
+            return;
+        struct Pie {
+            int xTotales, xDistribuido, xRetenido, alto;
+        };
+        const Pie pie = ancha ? Pie{9000, 10550, 12970, 540} : Pie{5550, 7550, 9770, 810};
+        imp_.EscribeCuadro(290, y, formato.derecha, y + 270, hoja);
         Texto(300, y, cuenta, false, hoja, 7);
-        Texto(9000, y, QStringLiteral("Totales :"), false, hoja, 7);
-        Texto(10550, y, suma("mto_distribuido"), false, hoja, 7);
-        Texto(12970, y, suma("mto_retenido"), false, hoja, 7);
-        y += 540;
-    }
-    if (y > 7000) {
-        nuevaHoja();
-        y += 540;
-    }
-    imp_.iNroHojas = hoja + 1;
+        Texto(pie.xTotales, y, QStringLiteral("Totales :"), false, hoja, 7);
+        Texto(pie.xDistribuido, y, suma("mto_distribuido"), false, hoja, 7);
+        Texto(pie.xRetenido, y, suma("mto_retenido"), false, hoja, 7);
+        y += pie.alto;
+    });
 }
 
 // ---- rows ----

@@ -53,7 +53,7 @@ void CierraBaseDatos(EstadoAplicacion& estado)
     estado.dbBase.reset();
 }
 
-bool EjecutaSQL(EstadoAplicacion& estado, const QString& sSentencia, const QVariantList& valores, db::DbError* error)
+bool EjecutaSQL(const EstadoAplicacion& estado, const QString& sSentencia, const QVariantList& valores, db::DbError* error)
 {
     db::DbError resultado;
     if (!estado.dbBase)

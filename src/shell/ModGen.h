@@ -46,7 +46,7 @@ void CierraBaseDatos(EstadoAplicacion& estado);
 // "Error Número : " n, a line feed and the description (critical icon, title "Error al Ejecutar
 // Sentencia SQL") and returns false; the caller must not go on as after a success.
 // A statement that changes no row is no failure.
-bool EjecutaSQL(EstadoAplicacion& estado, const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
+bool EjecutaSQL(const EstadoAplicacion& estado, const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Record control code, user type, error texts, spool allocation

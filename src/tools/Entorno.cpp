@@ -17,6 +17,21 @@
 
 namespace herramientas {
 
+namespace {
+
+// Removes a file this run holds open under its lock, then lets the lock go (nothing when none is held).
+void SueltaArchivo(int& fd, QString& ruta)
+{
+    if (fd < 0)
+        return;
+    ::unlink(QFile::encodeName(ruta).constData());
+    ::close(fd);
+    fd = -1;
+    ruta.clear();
+}
+
+} // namespace
+
 QString TextoError(int numero)
 {
     switch (numero) {
@@ -115,15 +130,7 @@ BloqueoEjecucion::Estado BloqueoEjecucion::Toma(const QString& ruta, QString* mo
     return falla(EAGAIN);
 }
 
-void BloqueoEjecucion::Suelta()
-{
-    if (fd_ < 0)
-        return;
-    ::unlink(QFile::encodeName(ruta_).constData());
-    ::close(fd_);
-    fd_ = -1;
-    ruta_.clear();
-}
+void BloqueoEjecucion::Suelta() { SueltaArchivo(fd_, ruta_); }
 
 Instantanea::Instantanea(db::Database& base) : base_(base)
 {
@@ -184,15 +191,7 @@ bool ArchivoTrabajo::Crea(const QString& ruta, const QByteArray& contenido, bool
     return true;
 }
 
-void ArchivoTrabajo::Elimina()
-{
-    if (fd_ < 0)
-        return;
-    ::unlink(QFile::encodeName(ruta_).constData());
-    ::close(fd_);
-    fd_ = -1;
-    ruta_.clear();
-}
+void ArchivoTrabajo::Elimina() { SueltaArchivo(fd_, ruta_); }
 
 int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int edadMinimaSeg)
 {

@@ -4,26 +4,19 @@
 
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
+#include "platform/runtime/NumberedError.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
 
 // A run-time failure with its classic number and text (53 file not found, 75 path/file access,
 // 76 path not found, 94 invalid use of Null, 13 type mismatch, or a database error number).
-class ErrorTecnico : public std::runtime_error {
+class ErrorTecnico : public rt::NumberedError {
 public:
-    ErrorTecnico(int numero, const QString& texto)
-        : std::runtime_error(texto.toStdString()), numero_(numero), texto_(texto) {}
-    int numero() const { return numero_; }
-    const QString& texto() const { return texto_; }
-
-private:
-    int numero_;
-    QString texto_;
+    using rt::NumberedError::NumberedError;
 };
 
 namespace herramientas {

@@ -388,10 +388,7 @@ int EjecutaReporte(const QString& lineaComando)
         herramientas::CopiaReemplazando(temporal.ruta(), carpetaTmp + QLatin1Char('/') + nombreCopia + QStringLiteral(".txt"));
         temporal.Elimina();
         return 0;
-    } catch (const ErrorTecnico& e) {
-        Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.numero()).arg(e.texto()),
-                titulo, rt::MsgIcon::Critical);
-    } catch (const ErrorSpool& e) {
+    } catch (const rt::NumberedError& e) { // ErrorTecnico or ErrorSpool
         Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.numero()).arg(e.texto()),
                 titulo, rt::MsgIcon::Critical);
     }

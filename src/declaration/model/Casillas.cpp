@@ -10,57 +10,66 @@ namespace casillas {
 
 namespace {
 
-void agregarRango(QVector<int>& v, int desde, int hasta)
-{
-    for (int i = desde; i <= hasta; ++i)
-        v.append(i);
-}
-
 bool en(std::initializer_list<int> lista, int n)
 {
     return std::find(lista.begin(), lista.end(), n) != lista.end();
 }
 
+// The stored boxes in increasing order, as runs of consecutive numbers (first, last).
+struct Tramo {
+    int desde;
+    int hasta;
+};
+constexpr Tramo kExistentes[] = {
+    {100, 100},
+    {102, 102},
+    {107, 108},
+    {111, 111},
+    {115, 118},
+    {120, 120},
+    {122, 122},
+    {125, 125},
+    {127, 128},
+    {130, 133},
+    {140, 142},
+    {144, 153},
+    {155, 164},
+    {166, 169},
+    {200, 201},
+    {203, 203},
+    {208, 209},
+    {211, 215},
+    {217, 223},
+    {229, 232},
+    {236, 236},
+    {302, 302},
+    {350, 370},
+    {385, 388},
+    {501, 503},
+    {507, 513},
+    {515, 515},
+    {517, 519},
+    {522, 522},
+    {526, 528},
+    {530, 540},
+    {555, 555},
+    {557, 558},
+    {562, 567},
+    {801, 803},
+    {811, 825},
+    {827, 827},
+    {829, 829},
+    {831, 835},
+    {886, 886},
+    {890, 892},
+};
+
 QVector<int> construirExistentes()
 {
     QVector<int> v;
-    for (int n : {100, 102, 107, 108, 111})
-        v.append(n);
-    agregarRango(v, 115, 118);
-    for (int n : {120, 122, 125, 127, 128})
-        v.append(n);
-    agregarRango(v, 130, 133);
-    agregarRango(v, 140, 142);
-    agregarRango(v, 144, 153);
-    agregarRango(v, 155, 164);
-    agregarRango(v, 166, 169);
-    for (int n : {200, 201, 203, 208, 209})
-        v.append(n);
-    agregarRango(v, 211, 215);
-    agregarRango(v, 217, 223);
-    agregarRango(v, 229, 232);
-    for (int n : {236, 302})
-        v.append(n);
-    agregarRango(v, 350, 370);
-    agregarRango(v, 385, 388);
-    agregarRango(v, 501, 503);
-    agregarRango(v, 507, 513);
-    v.append(515);
-    agregarRango(v, 517, 519);
-    v.append(522);
-    agregarRango(v, 526, 528);
-    agregarRango(v, 530, 540);
-    for (int n : {555, 557, 558})
-        v.append(n);
-    agregarRango(v, 562, 567);
-    agregarRango(v, 801, 803);
-    agregarRango(v, 811, 825);
-    for (int n : {827, 829})
-        v.append(n);
-    agregarRango(v, 831, 835);
-    v.append(886);
-    agregarRango(v, 890, 892);
-    std::sort(v.begin(), v.end());
+    for (const Tramo& t : kExistentes)
+        for (int n = t.desde; n <= t.hasta; ++n)
+            v.append(n);
     return v;
 }
 

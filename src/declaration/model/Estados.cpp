@@ -104,25 +104,27 @@ bool esInteres(int n)
 {
     return n == 145 || n == 163 || n == 364;
 }
+
+// The boxes of a debt column (1 first category, 2 work and foreign income, 3 second category), the
+// amount to pay last; none for any other column.
+QVector<int> cajasDeuda(int iTipo)
+{
+    switch (iTipo) {
+    case 1:
+        return {153, 156, 133, 159, 160, 161, 162, 163, 164, 166};
+    case 2:
+        return {120, 122, 125, 158, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146, 168};
+    case 3:
+        return {388, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366};
+    default:
+        return {};
+    }
+}
 } // namespace
 
 void Frm0728Modelo::DesDeuda(int iTipo)
 {
-    QVector<int> cajas;
-    switch (iTipo) {
-    case 1:
-        cajas = {153, 156, 133, 159, 160, 161, 162, 163, 164, 166};
-        break;
-    case 2:
-        cajas = {120, 122, 125, 158, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146, 168};
-        break;
-    case 3:
-        cajas = {388, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366};
-        break;
-    default:
-        return;
-    }
-    for (int n : cajas) {
+    for (int n : cajasDeuda(iTipo)) {
         if (estado_.bCargando && esInteres(n))
             continue;
         Descasilla(n);
@@ -131,24 +133,11 @@ void Frm0728Modelo::DesDeuda(int iTipo)
 
 void Frm0728Modelo::DesDeudaRec(int iTipo)
 {
-    QVector<int> cajas;
-    int aPagar = 0;
-    switch (iTipo) {
-    case 1:
-        cajas = {153, 156, 133, 159, 160, 161, 162, 163, 164};
-        aPagar = 166;
-        break;
-    case 2:
-        cajas = {120, 122, 158, 125, 127, 128, 130, 131, 132, 141, 140, 142, 144, 145, 146};
-        aPagar = 168;
-        break;
-    case 3:
-        cajas = {357, 388, 358, 359, 360, 361, 362, 363, 364, 365};
-        aPagar = 366;
-        break;
-    default:
+    QVector<int> cajas = cajasDeuda(iTipo);
+    if (cajas.isEmpty())
         return;
-    }
+    // The amounts keep their texts; the amount to pay is emptied.
+    const int aPagar = cajas.takeLast();
     for (int n : cajas) {
         if (estado_.bCargando && esInteres(n))
             continue;
@@ -174,52 +163,52 @@ void Frm0728Modelo::DesAmazonia()
 }
 
 namespace {
+// The boxes of the work-income clients and of the rent payers; their document-type combos follow.
 constexpr std::array<int, 12> kCuarta = {822, 823, 824, 825, 215, 217, 218, 219, 220, 221, 222, 223};
 constexpr std::array<int, 9> kAlquiler = {819, 820, 821, 208, 209, 211, 212, 213, 214};
 } // namespace
 
-void Frm0728Modelo::HabCuarta()
+void Frm0728Modelo::habilitaGrupo(std::span<const int> cajas, int primerCombo, int ultimoCombo, bool vaciaCombos)
 {
-    for (int n : kCuarta)
+    for (int n : cajas)
         Habcasilla(n);
-    for (int k = 224; k <= 227; ++k) {
+    for (int k = primerCombo; k <= ultimoCombo; ++k) {
         setControlHabilitado(combo(k), true);
         setControlColor(combo(k), colores::kVentanaSistema);
-    }
-}
-
-void Frm0728Modelo::DesCuarta()
-{
-    for (int n : kCuarta)
-        Descasilla(n);
-    for (int k = 224; k <= 227; ++k) {
-        setListIndex(combo(k), -1);
-        setControlHabilitado(combo(k), false);
-        setControlColor(combo(k), colores::kGris);
-    }
-}
-
-void Frm0728Modelo::HabAlquiler()
-{
-    for (int n : kAlquiler)
-        Habcasilla(n);
-    for (int k = 204; k <= 206; ++k) {
-        setControlHabilitado(combo(k), true);
-        setControlColor(combo(k), colores::kVentanaSistema);
-        if (!estado_.bCargando)
+        if (vaciaCombos)
             setListIndex(combo(k), -1);
     }
 }
 
-void Frm0728Modelo::DesAlquiler()
+void Frm0728Modelo::deshabilitaGrupo(std::span<const int> cajas, int primerCombo, int ultimoCombo)
 {
-    for (int n : kAlquiler)
+    for (int n : cajas)
         Descasilla(n);
-    for (int k = 204; k <= 206; ++k) {
+    for (int k = primerCombo; k <= ultimoCombo; ++k) {
         setListIndex(combo(k), -1);
         setControlHabilitado(combo(k), false);
         setControlColor(combo(k), colores::kGris);
     }
+}
+
+void Frm0728Modelo::HabCuarta()
+{
+    habilitaGrupo(kCuarta, 224, 227, false);
+}
+
+void Frm0728Modelo::DesCuarta()
+{
+    deshabilitaGrupo(kCuarta, 224, 227);
+}
+
+void Frm0728Modelo::HabAlquiler()
+{
+    habilitaGrupo(kAlquiler, 204, 206, !estado_.bCargando);
+}
+
+void Frm0728Modelo::DesAlquiler()
+{
+    deshabilitaGrupo(kAlquiler, 204, 206);
 }
 
 void Frm0728Modelo::HabTipDec()

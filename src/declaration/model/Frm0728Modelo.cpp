@@ -307,32 +307,34 @@ void Frm0728Modelo::setImporte(const QString& importe)
 
 // ---- hooks ----
 
+namespace {
+template <class F>
+int Registra(std::map<int, F>& oyentes, int& siguienteId, F f)
+{
+    const int id = siguienteId++;
+    oyentes.emplace(id, std::move(f));
+    return id;
+}
+} // namespace
+
 int Frm0728Modelo::alCambiarCasilla(Oyente f)
 {
-    const int id = siguienteId_++;
-    oyentesCambio_.emplace(id, std::move(f));
-    return id;
+    return Registra(oyentesCambio_, siguienteId_, std::move(f));
 }
 
 int Frm0728Modelo::alCambiarEstado(Oyente f)
 {
-    const int id = siguienteId_++;
-    oyentesEstado_.emplace(id, std::move(f));
-    return id;
+    return Registra(oyentesEstado_, siguienteId_, std::move(f));
 }
 
 int Frm0728Modelo::alCambiarControl(OyenteControl f)
 {
-    const int id = siguienteId_++;
-    oyentesControl_.emplace(id, std::move(f));
-    return id;
+    return Registra(oyentesControl_, siguienteId_, std::move(f));
 }
 
 int Frm0728Modelo::alPulsarOpcion(OyenteOpcion f)
 {
-    const int id = siguienteId_++;
-    oyentesOpcion_.emplace(id, std::move(f));
-    return id;
+    return Registra(oyentesOpcion_, siguienteId_, std::move(f));
 }
 
 void Frm0728Modelo::quitarOyente(int id)

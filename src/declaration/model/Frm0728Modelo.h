@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <span>
 
 // Colour values (&H00BBGGRR; values with the high bit set are system colours).
 namespace colores {
@@ -259,6 +260,10 @@ private:
     Control& ctl(const QString& nombre);
     void avisarEstado(int n);
     void avisarControl(const QString& nombre);
+    // A group of boxes with the document-type combos cmbtipdoc(primerCombo..ultimoCombo): on (the
+    // combos emptied when vaciaCombos), or off with its boxes and combos emptied.
+    void habilitaGrupo(std::span<const int> cajas, int primerCombo, int ultimoCombo, bool vaciaCombos);
+    void deshabilitaGrupo(std::span<const int> cajas, int primerCombo, int ultimoCombo);
 
     EstadoAplicacion& estado_;
     std::map<int, Casilla> cajas_;

@@ -76,9 +76,43 @@ Dialog_Inicial::Dialog_Inicial(const QString& ejercicio, QWidget* padre) : QDial
 }
 
 // ---------------------------------------------------------------------------------------------
+// Breakdowns with a norm register
+
+DialogoConNorma::DialogoConNorma(Frm0728& ventana, QWidget* padre, int filaNorma, int casillaNorma)
+    : DialogoMontos(ventana, padre), filaNorma_(filaNorma), casillaNorma_(casillaNorma)
+{
+}
+
+void DialogoConNorma::TxtMonto_KeyPress(int i, int& tecla)
+{
+    if (i != filaNorma_) {
+        DialogoMontos::TxtMonto_KeyPress(i, tecla);
+        return;
+    }
+    // The key is dropped; Enter or a digit opens the register.
+    const int original = tecla;
+    tecla = 0;
+    if (original == rt::key::Enter || (original >= '0' && original <= '9'))
+        abreNorma(true);
+}
+
+void DialogoConNorma::abreNorma(bool copiar)
+{
+    PedidoVentana p;
+    p.ventana = &ventana_;
+    p.padre = this;
+    p.sCasilla = QString::number(casillaNorma_);
+    AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), p);
+    if (copiar) {
+        TxtMonto(filaNorma_)->setLimit(17);
+        TxtMonto(filaNorma_)->setText(modelo().texto(casillaNorma_));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Box 200
 
-FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoMontos(ventana, padre)
+FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoConNorma(ventana, padre, 4, 386)
 {
     setObjectName(QStringLiteral("FrmExoneradas"));
     setWindowTitle(QStringLiteral("Casilla 200 - Rentas exoneradas"));
@@ -114,16 +148,6 @@ FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoMontos(v
         soloLectura({0, 1, 2, 3});
 }
 
-namespace {
-// The legal-basis box takes no typing: the key is dropped, and Enter or a digit opens its window.
-bool TeclaAbreNorma(int& tecla)
-{
-    const int original = tecla;
-    tecla = 0;
-    return original == rt::key::Enter || (original >= '0' && original <= '9');
-}
-} // namespace
-
 void FrmExoneradas::calculaTotal()
 {
     if (!total_)
@@ -131,19 +155,9 @@ void FrmExoneradas::calculaTotal()
     total_->setText(sumaMontos({TxtMonto(0), TxtMonto(1), TxtMonto(2), TxtMonto(3), TxtMonto(4)}));
 }
 
-void FrmExoneradas::TxtMonto_KeyPress(int i, int& tecla)
-{
-    if (i == 4) {
-        if (TeclaAbreNorma(tecla))
-            abreNorma(true);
-        return;
-    }
-    DialogoMontos::TxtMonto_KeyPress(i, tecla);
-}
-
 void FrmExoneradas::TxtMonto_DblClick(int i)
 {
-    if (i == 4)
+    if (i == filaNorma_)
         abreNorma(true);
 }
 
@@ -159,19 +173,6 @@ void FrmExoneradas::TxtMonto_LostFocus(int i)
     DialogoMontos::TxtMonto_LostFocus(i);
     if (i == 4)
         TxtMonto(4)->setLimit(17);
-}
-
-void FrmExoneradas::abreNorma(bool copiar)
-{
-    PedidoVentana p;
-    p.ventana = &ventana_;
-    p.padre = this;
-    p.sCasilla = QStringLiteral("386");
-    AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), p);
-    if (copiar) {
-        TxtMonto(4)->setLimit(17);
-        TxtMonto(4)->setText(modelo().texto(386));
-    }
 }
 
 void FrmExoneradas::cierra()
@@ -209,7 +210,7 @@ FrmInafectas* FrmInafectas::Abierta()
     return gInafectas;
 }
 
-FrmInafectas::FrmInafectas(Frm0728& ventana, QWidget* padre) : DialogoMontos(ventana, padre)
+FrmInafectas::FrmInafectas(Frm0728& ventana, QWidget* padre) : DialogoConNorma(ventana, padre, 5, 540)
 {
     setObjectName(QStringLiteral("FrmInafectas"));
     setWindowTitle(QStringLiteral("Casilla 201 - Rentas Inafectas"));
@@ -256,33 +257,10 @@ void FrmInafectas::calculaTotal()
     total_->setText(sumaMontos(cajas));
 }
 
-void FrmInafectas::TxtMonto_KeyPress(int i, int& tecla)
-{
-    if (i == 5) {
-        if (TeclaAbreNorma(tecla))
-            abreNorma(true);
-        return;
-    }
-    DialogoMontos::TxtMonto_KeyPress(i, tecla);
-}
-
 void FrmInafectas::TxtMonto_DblClick(int i)
 {
-    if (i == 5)
+    if (i == filaNorma_)
         abreNorma(false);
-}
-
-void FrmInafectas::abreNorma(bool copiar)
-{
-    PedidoVentana p;
-    p.ventana = &ventana_;
-    p.padre = this;
-    p.sCasilla = QStringLiteral("540");
-    AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), p);
-    if (copiar) {
-        TxtMonto(5)->setLimit(17);
-        TxtMonto(5)->setText(modelo().texto(540));
-    }
 }
 
 void FrmInafectas::CmdGrabar_Click()

@@ -22,14 +22,29 @@ private:
     QPushButton* ok_;
 };
 
+// An income breakdown with a row that shows the total of a norm register (the box casillaNorma):
+// that row takes no typing; Enter or a digit opens the register.
+class DialogoConNorma : public DialogoMontos {
+    Q_OBJECT
+public:
+    DialogoConNorma(Frm0728& ventana, QWidget* padre, int filaNorma, int casillaNorma);
+    void TxtMonto_KeyPress(int i, int& tecla) override;
+
+protected:
+    // Opens the norm register; with copiar its total comes back into the row.
+    void abreNorma(bool copiar);
+
+    const int filaNorma_;
+    const int casillaNorma_;
+};
+
 // Box 200: exempt income as boxes 535, 536, 537 and 386 (the last from the norm register).
-class FrmExoneradas : public DialogoMontos {
+class FrmExoneradas : public DialogoConNorma {
     Q_OBJECT
 public:
     FrmExoneradas(Frm0728& ventana, QWidget* padre);
     void CmdGrabar_Click() override;
     void cmdCancelar_Click() override;
-    void TxtMonto_KeyPress(int i, int& tecla) override;
     void TxtMonto_GotFocus(int i) override;
     void TxtMonto_LostFocus(int i) override;
     void TxtMonto_DblClick(int i) override;
@@ -38,18 +53,16 @@ protected:
     void calculaTotal() override;
 
 private:
-    void abreNorma(bool copiar);
     void cierra();
 };
 
 // Box 201: non-taxable income as boxes 530 to 534, 387 (typed) and 540 (the norm register).
-class FrmInafectas : public DialogoMontos {
+class FrmInafectas : public DialogoConNorma {
     Q_OBJECT
 public:
     FrmInafectas(Frm0728& ventana, QWidget* padre);
     ~FrmInafectas() override;
     void CmdGrabar_Click() override;
-    void TxtMonto_KeyPress(int i, int& tecla) override;
     void TxtMonto_DblClick(int i) override;
     // The dialog shown at the moment (the norm register of box 540 writes its total into
     // TxtMonto(5) too); nullptr when none is open.
@@ -57,9 +70,6 @@ public:
 
 protected:
     void calculaTotal() override;
-
-private:
-    void abreNorma(bool copiar);
 };
 
 // Boxes 125 and 156: the previous-year balance and the parts of it applied.

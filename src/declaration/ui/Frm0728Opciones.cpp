@@ -11,6 +11,26 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
     auto pregunta = [&](const QString& texto) {
         return rt::MsgBox(texto, rt::MsgButtons::YesNo, rt::MsgIcon::Critical, titulo, 1) == rt::MsgAnswer::Yes;
     };
+    // The exempt (200) and non-taxable (201) income boxes: Sí opens the box for its assistant; No closes
+    // it, once confirmed when the assistant holds amounts (its norm register and breakdown are then
+    // cleared; without the confirmation the answer goes back to Sí).
+    auto opcionAsistente = [&](int casilla, const QString& casillaNorma, void (*borra)(Frm0728Modelo&), bool atiendeNo) {
+        if (i == ctl::kSi) {
+            modelo_.Habcasilla(casilla);
+            modelo_.setColorFondo(casilla, colores::kCian);
+        } else if (i == ctl::kNo && atiendeNo) {
+            if (modelo_.Vacio(casilla)) {
+                modelo_.Descasilla(casilla);
+            } else if (pregunta(QStringLiteral("Ya ha registrado datos en el asistente de la casilla %1. Si cambia se "
+                                               "borrará esta información. ¿Esta seguro?")
+                                    .arg(casilla))) {
+                listas::BorraAsistente(estado_, casillaNorma);
+                borra(modelo_);
+            } else {
+                modelo_.setOpcion(grupo, ctl::kSi);
+            }
+        }
+    };
 
     if (grupo == ctl::kOptRectifica) {
         modelo_.bCambios = true;
@@ -53,35 +73,10 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
             }
         }
     } else if (grupo == ctl::kOptExonera) {
-        if (i == ctl::kSi) {
-            modelo_.Habcasilla(200);
-            modelo_.setColorFondo(200, colores::kCian);
-        } else if (i == ctl::kNo && modelo_.bFormCargado) {
-            if (modelo_.Vacio(200)) {
-                modelo_.Descasilla(200);
-            } else if (pregunta(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 200. Si cambia se "
-                                               "borrará esta información. ¿Esta seguro?"))) {
-                listas::BorraAsistente(estado_, QStringLiteral("386"));
-                ventana::BorraExoneradas(modelo_);
-            } else {
-                modelo_.setOpcion(grupo, ctl::kSi);
-            }
-        }
+        // While the window opens, No leaves the exempt income box as it is.
+        opcionAsistente(200, QStringLiteral("386"), ventana::BorraExoneradas, modelo_.bFormCargado);
     } else if (grupo == ctl::kOptInafecta) {
-        if (i == ctl::kSi) {
-            modelo_.Habcasilla(201);
-            modelo_.setColorFondo(201, colores::kCian);
-        } else if (i == ctl::kNo) {
-            if (modelo_.Vacio(201)) {
-                modelo_.Descasilla(201);
-            } else if (pregunta(QStringLiteral("Ya ha registrado datos en el asistente de la casilla 201. Si cambia se "
-                                               "borrará esta información. ¿Esta seguro?"))) {
-                listas::BorraAsistente(estado_, QStringLiteral("540"));
-                ventana::BorraInafectas(modelo_);
-            } else {
-                modelo_.setOpcion(grupo, ctl::kSi);
-            }
-        }
+        opcionAsistente(201, QStringLiteral("540"), ventana::BorraInafectas, true);
     } else if (grupo == ctl::kOptCondomino) {
         if (i == ctl::kSi) {
             ventana::HabilitaCondominos(modelo_, true);

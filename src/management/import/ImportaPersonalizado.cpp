@@ -375,10 +375,10 @@ struct ImportaPersonalizado::Carga {
     struct Agente {
         QString casilla, fuente, numDoc, razon;
         int tipDoc = 0;
-        qint64 fila = -1;    // the agent's row already in the table; -1 for a new agent
-        rt::Decimal previo;  // that row's total
-        rt::Decimal total;   // the records of this member
-        int registros = 0;   // records of this member written for the agent
+        qint64 fila = -1;   // the agent's row already in the table; -1 for a new agent
+        rt::Decimal previo; // that row's total
+        rt::Decimal total;  // the records of this member
+        int registros = 0;  // records of this member written for the agent
     };
     QList<Agente> agentes;
     struct ClaveAgente {

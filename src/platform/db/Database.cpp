@@ -340,6 +340,20 @@ QStringList SplitStatements(sqlite3* db, const QString& sql)
     return out;
 }
 
+// The result to the caller's out parameter, when one was given.
+void Report(DbError* err, const DbError& e)
+{
+    if (err)
+        *err = e;
+}
+
+// A refused open: the error reported, no object.
+std::nullptr_t Refused(DbError* err, const DbError& e)
+{
+    Report(err, e);
+    return nullptr;
+}
+
 } // namespace
 
 void Database::setDefaultBusyTimeout(int ms) { g_busyTimeout = ms; }
@@ -382,38 +396,32 @@ std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& w
                                          const QString& user, const QString& password, DbError* err)
 {
     failure::configureFromEnvironment();
-    auto failed = [err](const DbError& e) -> std::unique_ptr<Database> {
-        if (err)
-            *err = e;
-        return nullptr;
-    };
 
     // 1. The workgroup file and the account.
     if (workgroupPath.isEmpty())
-        return failed(DbError::make(jet::WorkgroupMissing));
+        return Refused(err, DbError::make(jet::WorkgroupMissing));
     const DbError logon = CheckLogon(workgroupPath, user, password);
     if (!logon.ok())
-        return failed(logon);
+        return Refused(err, logon);
 
     // 2. The database file: opened, never created, and never written unless it is a database.
     switch (dbPath.isEmpty() ? FileKind::Missing : KindOf(dbPath)) {
     case FileKind::Database:
         break;
     case FileKind::Missing:
-        return failed(DbError::make(jet::FileNotFound, dbPath));
+        return Refused(err, DbError::make(jet::FileNotFound, dbPath));
     case FileKind::Other:
         if (QFileInfo(dbPath).isDir())
-            return failed(DbError::make(jet::FileNotFound, dbPath));
-        return failed(DbError::make(jet::UnrecognizedFormat, dbPath));
+            return Refused(err, DbError::make(jet::FileNotFound, dbPath));
+        return Refused(err, DbError::make(jet::UnrecognizedFormat, dbPath));
     case FileKind::Unreadable:
-        return failed(DbError::make(jet::DatabaseLocked, dbPath));
+        return Refused(err, DbError::make(jet::DatabaseLocked, dbPath));
     }
     sqlite3* h = nullptr;
     const int rc = OpenConnection(dbPath, &h);
     if (rc != SQLITE_OK)
-        return failed(OpenError(rc, dbPath));
-    if (err)
-        *err = {};
+        return Refused(err, OpenError(rc, dbPath));
+    Report(err, {});
     return std::unique_ptr<Database>(new Database(h, dbPath));
 }
 
@@ -461,11 +469,6 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
 {
     failure::configureFromEnvironment();
-    auto failed = [err](const DbError& e) -> std::unique_ptr<Database> {
-        if (err)
-            *err = e;
-        return nullptr;
-    };
     bool made = false;
     switch (KindOf(path)) {
     case FileKind::Database:
@@ -473,22 +476,21 @@ std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
     case FileKind::Missing:
         // Readable by its owner only (SQLite gives its -wal and -shm files the same mode).
         if (!rt::CreateNewFile(path, nullptr, 0600))
-            return failed(DbError::make(jet::FileNotFound, path));
+            return Refused(err, DbError::make(jet::FileNotFound, path));
         made = true;
         break;
     case FileKind::Other:
-        return failed(DbError::make(QFileInfo(path).isFile() ? jet::UnrecognizedFormat : jet::FileNotFound, path));
+        return Refused(err, DbError::make(QFileInfo(path).isFile() ? jet::UnrecognizedFormat : jet::FileNotFound, path));
     case FileKind::Unreadable:
-        return failed(DbError::make(jet::DatabaseLocked, path));
+        return Refused(err, DbError::make(jet::DatabaseLocked, path));
     }
     sqlite3* h = nullptr;
     const int rc = OpenConnection(path, &h);
     if (rc != SQLITE_OK && made)
         QFile::remove(path); // the empty file made above would be refused from now on
     if (rc != SQLITE_OK)
-        return failed((rc & 0xff) == SQLITE_CANTOPEN ? DbError::make(jet::FileNotFound, path) : OpenError(rc, path));
-    if (err)
-        *err = {};
+        return Refused(err, (rc & 0xff) == SQLITE_CANTOPEN ? DbError::make(jet::FileNotFound, path) : OpenError(rc, path));
+    Report(err, {});
     return std::unique_ptr<Database>(new Database(h, path));
 }
 
@@ -708,41 +710,31 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, DbErro
             e = st.error();
         st.reset();
     }
-    fail(e);
-    if (err)
-        *err = e;
+    Report(err, fail(e));
     return out;
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, const QVariantList& params,
                                                    RecordsetType type, DbError* err)
 {
-    std::unique_ptr<Recordset> rs(new Recordset(*this, sql, params, type));
-    const DbError e = rs->load();
-    fail(e);
-    if (err)
-        *err = e;
-    if (!e.ok())
-        return nullptr;
-    return rs;
+    return loaded(std::unique_ptr<Recordset>(new Recordset(*this, sql, params, type)), err);
 }
 
 std::unique_ptr<Recordset> Database::openTable(const QString& name, DbError* err)
 {
     const QString stored = tableDefs_->storedName(name);
-    if (stored.isEmpty()) {
-        const DbError e = fail(DbError::make(jet::TableNotFound, name));
-        if (err)
-            *err = e;
-        return nullptr;
-    }
+    if (stored.isEmpty())
+        return Refused(err, fail(DbError::make(jet::TableNotFound, name)));
     std::unique_ptr<Recordset> rs(new Recordset(*this, QStringLiteral("SELECT *, _rowid_ FROM %1 ORDER BY _rowid_").arg(Quote(stored)),
                                                 {}, RecordsetType::Dynaset));
     rs->hiddenRowid_ = true;
-    const DbError e = rs->load();
-    fail(e);
-    if (err)
-        *err = e;
+    return loaded(std::move(rs), err);
+}
+
+std::unique_ptr<Recordset> Database::loaded(std::unique_ptr<Recordset> rs, DbError* err)
+{
+    const DbError e = fail(rs->load());
+    Report(err, e);
     if (!e.ok())
         return nullptr;
     return rs;

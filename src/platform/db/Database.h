@@ -111,6 +111,8 @@ private:
     }
     DbError run(const QString& sql, const QVariantList& params);
     DbError executeOne(const QString& sql, const QVariantList& params);
+    // Runs the recordset's query: the recordset, or nullptr with the error (also lastError()).
+    std::unique_ptr<Recordset> loaded(std::unique_ptr<Recordset> rs, DbError* err);
 
     sqlite3* db_ = nullptr;
     QString path_;

@@ -535,15 +535,9 @@ DbError Recordset::Update()
         Row added = editRow_;
         added.rowid = db_.lastInsertRowId();
         added.hasRowid = true;
-        Row fresh;
-        DbError le;
-        if (locate(added, &fresh, &le))
-            added = fresh;
-        else if (!le.ok())
-            return fail(le);
-        const DbError c = tx.commit();
+        const DbError c = commitWritten(&added, tx);
         if (!c.ok())
-            return fail(Saved(c));
+            return fail(c);
         const int oldSize = int(rows_.size());
         rows_.append(added);
         if (pos_ >= oldSize)
@@ -583,23 +577,28 @@ DbError Recordset::Update()
             return fail(le);
         return fail(DbError::make(exists ? jet::DataChanged : jet::NoAddNewOrEdit));
     }
-    Row fresh;
-    DbError le;
     Row written = editRow_;
     written.rowid = originalRow_.rowid;
     written.hasRowid = originalRow_.hasRowid;
-    if (locate(written, &fresh, &le))
-        written = fresh;
-    else if (!le.ok())
-        return fail(le);
-    const DbError c = tx.commit();
+    const DbError c = commitWritten(&written, tx);
     if (!c.ok())
-        return fail(Saved(c));
+        return fail(c);
     if (pos_ >= 0 && pos_ < rows_.size())
         rows_[pos_] = written;
     lastModified_ = pos_;
     editMode_ = EditMode::None;
     return fail({});
+}
+
+DbError Recordset::commitWritten(Row* row, Transaction& tx)
+{
+    Row fresh;
+    DbError e;
+    if (locate(*row, &fresh, &e))
+        *row = fresh;
+    else if (!e.ok())
+        return e;
+    return Saved(tx.commit());
 }
 
 DbError Recordset::Delete()

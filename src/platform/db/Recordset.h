@@ -14,6 +14,7 @@
 namespace db {
 
 class Database;
+class Transaction;
 
 enum class RecordsetType { Snapshot,
                            Dynaset };
@@ -116,6 +117,9 @@ private:
     // Checks the recordset can be written and reads the current row afresh into `fresh`,
     // leaving any pending edit; `goneError` when the row is no longer in the table.
     DbError readCurrent(Row* fresh, int goneError);
+    // The row just written read back as the table holds it (when it can be found), then the
+    // update's transaction committed.
+    DbError commitWritten(Row* row, Transaction& tx);
     QString selectList() const;
     DbError fail(const DbError& e) const;
     bool dbGone() const;

@@ -53,33 +53,42 @@ bool isViewable(Display* d, Window w)
     return attrs.map_state == IsViewable;
 }
 
-bool hasProperty(Display* d, Window w, Atom property)
-{
+// A window's property as read: its type (0 when the window has none) and, for 8-bit values, the bytes.
+struct Property {
+    bool read = false;
     Atom type = 0;
     int format = 0;
+    QByteArray bytes;
+};
+
+// Up to `length` 32-bit units of the property, of the requested type.
+Property readProperty(Display* d, Window w, Atom property, long length, Atom requestedType)
+{
+    Property p;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int rc = XGetWindowProperty(d, w, property, 0, 0, False, AnyPropertyType, &type, &format,
-                                      &count, &after, &data);
+    p.read = XGetWindowProperty(d, w, property, 0, length, False, requestedType, &p.type, &p.format, &count,
+                                &after, &data)
+             == Success;
+    if (p.read && p.format == 8 && data)
+        p.bytes = QByteArray(reinterpret_cast<const char*>(data), int(count));
     if (data)
         XFree(data);
-    return rc == Success && type != 0;
+    return p;
+}
+
+bool hasProperty(Display* d, Window w, Atom property)
+{
+    const Property p = readProperty(d, w, property, 0, AnyPropertyType);
+    return p.read && p.type != 0;
 }
 
 QString readNetWmName(Display* d, Window w, Atom netWmNameAtom, Atom utf8Atom)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int rc = XGetWindowProperty(d, w, netWmNameAtom, 0, 4096, False, utf8Atom, &type, &format,
-                                      &count, &after, &data);
-    QString result;
-    if (rc == Success && type == utf8Atom && format == 8 && data)
-        result = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
-    if (data)
-        XFree(data);
-    return result;
+    const Property p = readProperty(d, w, netWmNameAtom, 4096, utf8Atom);
+    if (!p.read || p.type != utf8Atom || p.format != 8)
+        return QString();
+    return QString::fromUtf8(p.bytes);
 }
 
 QString readWmName(Display* d, Window w, Atom utf8Atom)

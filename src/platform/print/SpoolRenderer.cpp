@@ -21,6 +21,17 @@ QSize PixelSize(const QPageSize& size, QPageLayout::Orientation orientation, dou
     return QSize(qRound(inches.width() * dpi), qRound(inches.height() * dpi));
 }
 
+// A sheet of `size` at `dpi` filled with `fill`, its resolution recorded.
+QImage BlankSheet(const QPageSize& size, QPageLayout::Orientation orientation, double dpi, const QColor& fill)
+{
+    QImage image(PixelSize(size, orientation, dpi), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(fill);
+    return image;
+}
+
 } // namespace
 
 QFont ReportFont(bool bold, double pointSize)
@@ -104,22 +115,11 @@ Preview BuildPreview(const QList<DrawCommand>& commands, const PageRange& range)
     p.pages.append(QList<DrawCommand>());
     int lastPlaced = 0;
     for (const DrawCommand& c : commands) {
-        switch (c.kind) {
-        case DrawCommand::Kind::SheetCount:
+        if (c.kind == DrawCommand::Kind::SheetCount)
             lastPlaced = 0;
-            continue;
-        case DrawCommand::Kind::Background:
-            if (c.color.isValid())
-                p.background = c.color;
-            continue;
-        case DrawCommand::Kind::Text:
-        case DrawCommand::Kind::Box:
-        case DrawCommand::Kind::VerticalText:
-            break;
-        default:
-            continue;
-        }
-        if (!range.contains(c.sheet))
+        else if (c.kind == DrawCommand::Kind::Background && c.color.isValid())
+            p.background = c.color;
+        if (!c.draws() || !range.contains(c.sheet))
             continue;
         if (c.sheet > lastPlaced) {
             // The first sheet of a range that starts after page 1 goes on page 0.
@@ -134,11 +134,7 @@ Preview BuildPreview(const QList<DrawCommand>& commands, const PageRange& range)
 
 QImage RenderPage(const QList<DrawCommand>& page, const QColor& background, double dpi, const QPageSize& size)
 {
-    QImage image(PixelSize(size, QPageLayout::Portrait, dpi), QImage::Format_RGB32);
-    const int dpm = qRound(dpi / 0.0254);
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
-    image.fill(background.isValid() ? background : QColor(Qt::white));
+    QImage image = BlankSheet(size, QPageLayout::Portrait, dpi, background.isValid() ? background : QColor(Qt::white));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     PaintCommands(painter, page, dpi / kTwipsPerInch);
@@ -212,12 +208,7 @@ bool ImageTarget::begin(QPageLayout::Orientation orientation, QString* error) { 
 bool ImageTarget::newPage(QPageLayout::Orientation orientation, QString*)
 {
     finishImage();
-    QImage image(PixelSize(size_, orientation, dpi_), QImage::Format_RGB32);
-    const int dpm = qRound(dpi_ / 0.0254);
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
-    image.fill(Qt::white);
-    images_.append(image);
+    images_.append(BlankSheet(size_, orientation, dpi_, Qt::white));
     painter_ = std::make_unique<QPainter>(&images_.last());
     painter_->setRenderHint(QPainter::TextAntialiasing);
     return true;
@@ -255,22 +246,12 @@ int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, Pa
         return -1;
     };
     for (const DrawCommand& c : commands) {
-        switch (c.kind) {
-        case DrawCommand::Kind::Orientation:
-            if (c.landscape)
-                orientation = QPageLayout::Landscape;
+        if (c.kind == DrawCommand::Kind::Orientation && c.landscape)
+            orientation = QPageLayout::Landscape;
+        else if (c.kind == DrawCommand::Kind::PageBreak && begun && range.contains(lastSheet))
+            pendingBreak = true;
+        if (!c.draws())
             continue;
-        case DrawCommand::Kind::PageBreak:
-            if (begun && range.contains(lastSheet))
-                pendingBreak = true;
-            continue;
-        case DrawCommand::Kind::Text:
-        case DrawCommand::Kind::Box:
-        case DrawCommand::Kind::VerticalText:
-            break;
-        default:
-            continue;
-        }
         lastSheet = c.sheet;
         if (!range.contains(c.sheet))
             continue;

@@ -45,6 +45,9 @@ struct DrawCommand {
     int sheet = 0;
     bool landscape = false;
     QColor color;
+
+    // Text, Box and VerticalText draw on a sheet; the others steer the preview or the printer.
+    bool draws() const { return kind == Kind::Text || kind == Kind::Box || kind == Kind::VerticalText; }
 };
 
 // Pages counted from 1, both ends included. Inactive: every sheet.
@@ -59,7 +62,7 @@ struct PageRange {
 QFont ReportFont(bool bold, double pointSize);
 
 // Draws commands on a painter whose device has `pixelsPerTwip` device pixels per twip (the
-// painter may be scaled further by its caller). Only Text, Box and VerticalText draw.
+// painter may be scaled further by its caller). Only the commands that draw() show.
 void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double pixelsPerTwip);
 
 // Preview: the commands of the range placed on preview pages in the order their sheets first

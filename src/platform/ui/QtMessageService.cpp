@@ -10,39 +10,28 @@ namespace ui {
 
 namespace {
 
-QMessageBox::StandardButton toStandard(rt::MsgAnswer answer)
-{
-    switch (answer) {
-    case rt::MsgAnswer::Ok:
-        return QMessageBox::Ok;
-    case rt::MsgAnswer::Cancel:
-        return QMessageBox::Cancel;
-    case rt::MsgAnswer::Yes:
-        return QMessageBox::Yes;
-    case rt::MsgAnswer::No:
-        return QMessageBox::No;
-    case rt::MsgAnswer::Retry:
-        return QMessageBox::Retry;
-    }
-    return QMessageBox::Ok;
-}
+// A button of the box: its role, and its text as it reads on the desktops the windows were written
+// for, whatever Qt's translation.
+struct ButtonFace {
+    QMessageBox::StandardButton role;
+    QString text;
+};
 
-// The buttons read as they do on the desktops the windows were written for, whatever Qt's translation.
-QString buttonText(rt::MsgAnswer answer)
+ButtonFace faceOf(rt::MsgAnswer answer)
 {
     switch (answer) {
     case rt::MsgAnswer::Ok:
-        return QStringLiteral("Aceptar");
+        return {QMessageBox::Ok, QStringLiteral("Aceptar")};
     case rt::MsgAnswer::Cancel:
-        return QStringLiteral("Cancelar");
+        return {QMessageBox::Cancel, QStringLiteral("Cancelar")};
     case rt::MsgAnswer::Yes:
-        return QStringLiteral("&Sí");
+        return {QMessageBox::Yes, QStringLiteral("&Sí")};
     case rt::MsgAnswer::No:
-        return QStringLiteral("&No");
+        return {QMessageBox::No, QStringLiteral("&No")};
     case rt::MsgAnswer::Retry:
-        return QStringLiteral("&Reintentar");
+        return {QMessageBox::Retry, QStringLiteral("&Reintentar")};
     }
-    return QString();
+    return {QMessageBox::Ok, QString()};
 }
 
 QMessageBox::Icon toIcon(rt::MsgIcon icon)
@@ -91,8 +80,9 @@ rt::MsgAnswer QtMessageService::show(const rt::MessageRequest& request)
     const QList<rt::MsgAnswer> answers = rt::ButtonAnswers(request.buttons);
     QList<QAbstractButton*> buttons;
     for (rt::MsgAnswer a : answers) {
-        QPushButton* b = box.addButton(toStandard(a));
-        b->setText(buttonText(a));
+        const ButtonFace face = faceOf(a);
+        QPushButton* b = box.addButton(face.role);
+        b->setText(face.text);
         buttons.append(b);
     }
     int def = request.defaultButton;

@@ -12,12 +12,6 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
-const ComponenteUtilitario& util()
-{
-    static const ComponenteUtilitario u;
-    return u;
-}
-
 namespace montos {
 
 rt::Decimal Vale(const QString& texto)
@@ -48,6 +42,17 @@ bool DentroDeLimite(const QString& texto)
     QString plano = FormatoMonto(texto);
     int decimales = 2;
     return ValidaDigitos(plano, 10, decimales, QString());
+}
+
+QString Suma(std::initializer_list<QString> textos)
+{
+    bool vacios = true;
+    rt::Decimal suma;
+    for (const QString& t : textos) {
+        vacios = vacios && rt::Trim(t).isEmpty();
+        suma += Vale(t);
+    }
+    return vacios ? QString() : rt::Format(suma, QStringLiteral("###,###,###,##0.#0"));
 }
 
 } // namespace montos

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the payment, credit and other detail registers share beyond the register pattern: the
-// utility component, amount texts of the entry windows, the period, date and order-number checks of
-// the payment entries, and a combo that shows a stored code no longer offered.
+// What the payment, credit and other detail registers share beyond the register pattern: amount
+// texts of the entry windows, the period, date and order-number checks of the payment entries, and
+// a combo that shows a stored code no longer offered.
 
 #include "registers/withholding/ContextoRegistro.h"
 #include "registers/withholding/ModeloVentana.h"
@@ -13,12 +13,11 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class ComponenteUtilitario;
+#include <initializer_list>
+
 class EntradaRegistro;
 class EstadoAplicacion;
 class ListaRegistro;
-
-const ComponenteUtilitario& util();
 
 namespace montos {
 // The value of an amount box: 0 when empty, else the absolute value with two decimals.
@@ -29,6 +28,8 @@ QString Almacenado(const QString& texto);
 QString Mostrado(const QVariant& celda);
 // The digit limit of an amount box (10 integer, 2 decimal digits); shows its own message.
 bool DentroDeLimite(const QString& texto);
+// The total of amount boxes, cents kept ("###,###,###,##0.#0"); "" while every box is empty.
+QString Suma(std::initializer_list<QString> textos);
 } // namespace montos
 
 // The single amount box of the entry windows (typing limit 13 while in it, 16 after; see CampoMonto).
@@ -70,4 +71,3 @@ bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int c
 
 // The year of the checks and of the period masks.
 QString PeriodoVacio(const QString& anio);
-inline const QString kFechaVacia = QStringLiteral("__/__/____");

@@ -222,12 +222,7 @@ bool EntradaFext::grabaEntrada()
         fila.clave = {{QStringLiteral("casilla"), celda("casilla")}, {QStringLiteral("cod_pais"), celda("cod_pais")}};
     }
     fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kSaldo)), QStringLiteral("###########0.#0"))}};
-    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDatosYa);
-    if (r == ResultadoGrabacion::Duplicado)
-        pideFoco(kPais);
-    if (r == ResultadoGrabacion::Fallo)
-        cerrada = true;
-    return r == ResultadoGrabacion::Grabado;
+    return grabaFila(fila, textos::kDatosYa, kPais);
 }
 
 void EntradaFext::Limpia_variables()
@@ -337,12 +332,7 @@ bool EntradaNorma::grabaEntrada()
         fila.clave = {{QStringLiteral("casilla"), celda("casilla")}, {QStringLiteral("tip_nor"), celda("tip_nor")}, {QStringLiteral("num_nor"), celda("num_nor")}, {QStringLiteral("anno_nor"), celda("anno_nor")}, {QStringLiteral("art_nor"), celda("art_nor")}};
     }
     fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kMonto)), QStringLiteral("#########0.#0"))}};
-    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDuplicado);
-    if (r == ResultadoGrabacion::Duplicado)
-        pideFoco(kNorma);
-    if (r == ResultadoGrabacion::Fallo)
-        cerrada = true;
-    return r == ResultadoGrabacion::Grabado;
+    return grabaFila(fila, textos::kDuplicado, kNorma);
 }
 
 void EntradaNorma::Limpia_variables()
@@ -438,12 +428,7 @@ bool EntradaAmazonia::grabaEntrada()
     fila.datos = {{QStringLiteral("des_razon"), Trim(texto(kNombre))},
                   {QStringLiteral("mto_total"), rt::Format(ValorMontoTecleado(texto(kMonto)), QStringLiteral("#########0.00"))},
                   {QStringLiteral("ind_importa"), QStringLiteral("0")}};
-    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDuplicado);
-    if (r == ResultadoGrabacion::Duplicado)
-        pideFoco(kRuc);
-    if (r == ResultadoGrabacion::Fallo)
-        cerrada = true;
-    return r == ResultadoGrabacion::Grabado;
+    return grabaFila(fila, textos::kDuplicado, kRuc);
 }
 
 void EntradaAmazonia::Limpia_variables()

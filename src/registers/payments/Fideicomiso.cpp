@@ -199,12 +199,7 @@ bool EntradaFideicomiso::grabaEntrada()
     fila.datos = {{QStringLiteral("des_tip_patrimonio"), Trim(texto(descripcion(0)))},
                   {QStringLiteral("des_tip_fideicomiso"), Trim(texto(descripcion(1)))},
                   {QStringLiteral("mto_saldo"), rt::Format(ValorMontoTecleado(texto(kSaldo)), QStringLiteral("#########0.#0"))}};
-    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDatosYa);
-    if (r == ResultadoGrabacion::Duplicado)
-        pideFoco(comboTipo(1));
-    if (r == ResultadoGrabacion::Fallo)
-        cerrada = true;
-    return r == ResultadoGrabacion::Grabado;
+    return grabaFila(fila, textos::kDatosYa, comboTipo(1));
 }
 
 void EntradaFideicomiso::Limpia_variables()

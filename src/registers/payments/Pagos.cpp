@@ -117,6 +117,14 @@ QString EntradaPagoBase::formulario() const
     return Trim(textoCombo(kCboFormulario));
 }
 
+bool EntradaPagoBase::validaClaveYFecha()
+{
+    foco.clear();
+    if (nuevo() && !validaClave())
+        return false;
+    return validaFecha();
+}
+
 bool EntradaPagoBase::validaClave()
 {
     const QString anio = QLatin1String(kAnioFormulario);
@@ -201,13 +209,11 @@ bool EntradaPagoBase::grabaEntrada()
                       {QStringLiteral("num_for"), fila_.value(QStringLiteral("num_for"))},
                       {QStringLiteral("num_ord"), fila_.value(QStringLiteral("num_ord"))}};
     }
-    fila.datos = datos();
-    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDuplicado);
-    if (r == ResultadoGrabacion::Duplicado)
-        pideFoco(kPeriodo);
-    if (r == ResultadoGrabacion::Fallo)
-        cerrada = true;
-    return r == ResultadoGrabacion::Grabado;
+    QDate fecha;
+    rt::ParseDate(texto(kFecha), &fecha);
+    fila.datos = Condiciones{{QStringLiteral("fec_pago"), fecha}} + montosDatos();
+    fila.datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
+    return grabaFila(fila, textos::kDuplicado, kPeriodo);
 }
 
 int EntradaPagoBase::txtOrden_KeyPress(int tecla, bool* siguiente)
@@ -338,10 +344,7 @@ void EntradaPago::CboFormulario_Click()
 
 void EntradaPago::CalcularMontoTotal()
 {
-    if (Vacio(0) && Vacio(1))
-        setTexto(monto(2), QString());
-    else
-        setTexto(monto(2), rt::Format(Vale(1) + Vale(0), QStringLiteral("###,###,###,##0.#0")));
+    setTexto(monto(2), montos::Suma({texto(monto(0)), texto(monto(1))}));
 }
 
 void EntradaPago::CalcularMontoPago()
@@ -404,10 +407,7 @@ void EntradaPago::TxtMonto_Change(int i)
 
 bool EntradaPago::Valida_Datos()
 {
-    foco.clear();
-    if (nuevo() && !validaClave())
-        return false;
-    if (!validaFecha())
+    if (!validaClaveYFecha())
         return false;
     for (int i : {0, 1, 3}) {
         if (i == 3 && !conGravado())
@@ -429,17 +429,13 @@ bool EntradaPago::Valida_Datos()
     return true;
 }
 
-Condiciones EntradaPago::datos() const
+Condiciones EntradaPago::montosDatos() const
 {
-    QDate fecha;
-    rt::ParseDate(texto(kFecha), &fecha);
-    Condiciones d = {{QStringLiteral("fec_pago"), fecha},
-                     {QStringLiteral("mto_trib"), montos::Almacenado(texto(monto(0)))},
+    Condiciones d = {{QStringLiteral("mto_trib"), montos::Almacenado(texto(monto(0)))},
                      {QStringLiteral("mto_int"), montos::Almacenado(texto(monto(1)))},
                      {QStringLiteral("mto_tot_pag"), montos::Almacenado(texto(monto(2)))}};
     if (conGravado())
         d << qMakePair(QStringLiteral("mto_gravado"), QVariant(montos::Almacenado(texto(monto(3)))));
-    d << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
     return d;
 }
 
@@ -504,18 +500,12 @@ void EntradaPagoCuenta::CboFormulario_Click()
 
 void EntradaPagoCuenta::CalcularMontoTotal()
 {
-    if (Vacio(0) && Vacio(1) && Vacio(2) && Vacio(3))
-        setTexto(monto(4), QString());
-    else
-        setTexto(monto(4), rt::Format(Vale(0) + Vale(1) + Vale(2) + Vale(3), QStringLiteral("###,###,###,##0.#0")));
+    setTexto(monto(4), montos::Suma({texto(monto(0)), texto(monto(1)), texto(monto(2)), texto(monto(3))}));
 }
 
 void EntradaPagoCuenta::CalcularMontoPago()
 {
-    if (Vacio(4) && Vacio(5))
-        setTexto(monto(6), QString());
-    else
-        setTexto(monto(6), rt::Format(Vale(5) + Vale(4), QStringLiteral("###,###,###,##0.#0")));
+    setTexto(monto(6), montos::Suma({texto(monto(4)), texto(monto(5))}));
 }
 
 void EntradaPagoCuenta::TxtMonto_Change(int i)
@@ -540,10 +530,7 @@ void EntradaPagoCuenta::Captura_Datos()
 
 bool EntradaPagoCuenta::Valida_Datos()
 {
-    foco.clear();
-    if (nuevo() && !validaClave())
-        return false;
-    if (!validaFecha())
+    if (!validaClaveYFecha())
         return false;
     const QString pago = Trim(texto(monto(3)));
     if (pago.isEmpty() || (!conCreditos() && ValorMontoTecleado(pago).isZero()))
@@ -555,14 +542,11 @@ bool EntradaPagoCuenta::Valida_Datos()
     return true;
 }
 
-Condiciones EntradaPagoCuenta::datos() const
+Condiciones EntradaPagoCuenta::montosDatos() const
 {
-    QDate fecha;
-    rt::ParseDate(texto(kFecha), &fecha);
-    Condiciones d = {{QStringLiteral("fec_pago"), fecha}};
+    Condiciones d;
     const char* campos[] = {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"};
     for (int i = 0; i < 7; ++i)
         d << qMakePair(QString::fromLatin1(campos[i]), QVariant(montos::Almacenado(texto(monto(i)))));
-    d << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
     return d;
 }

@@ -55,13 +55,14 @@ protected:
     virtual QStringList formularios(const QString& sCasillaF) const = 0;
     virtual void preparaCasilla() = 0;
     virtual QString tabla() const = 0;
-    // The data fields of the row (amounts, date, ind_importa).
-    virtual Condiciones datos() const = 0;
+    // The amount fields of the row (the date before them, ind_importa after them).
+    virtual Condiciones montosDatos() const = 0;
     virtual QString mensajePeriodo() const = 0;
     // The duplicate test of a new row counts the rows of its box only (the advance payments count
     // every row of their table).
     virtual bool duplicadoPorCasilla() const { return true; }
     // The rules of the key ("NUEVO" only) and of the date.
+    bool validaClaveYFecha();
     bool validaClave();
     bool validaFecha();
     // The key, period, form, order and date of the selected row into the fields, locked.
@@ -97,7 +98,7 @@ protected:
     QStringList formularios(const QString& sCasillaF) const override;
     void preparaCasilla() override;
     QString tabla() const override { return QString::fromLatin1(kTablaPagos); }
-    Condiciones datos() const override;
+    Condiciones montosDatos() const override;
     QString mensajePeriodo() const override;
 };
 
@@ -118,7 +119,7 @@ protected:
     QStringList formularios(const QString& sCasillaF) const override;
     void preparaCasilla() override;
     QString tabla() const override { return QString::fromLatin1(kTablaPagCta); }
-    Condiciones datos() const override;
+    Condiciones montosDatos() const override;
     QString mensajePeriodo() const override;
     bool duplicadoPorCasilla() const override { return false; }
     void habilitaCreditos(bool vaciar);

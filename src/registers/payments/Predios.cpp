@@ -90,10 +90,7 @@ void EntradaPredio::TxtMonto_Change(int i)
 void EntradaPredio::CalcularMontoTotal()
 {
     // Cents are kept: 120.00 and 10.40 make 130.40.
-    if (Trim(texto(monto(0))).isEmpty() && Trim(texto(monto(1))).isEmpty())
-        setTexto(monto(2), QString());
-    else
-        setTexto(monto(2), rt::Format(montos::Vale(texto(monto(1))) + montos::Vale(texto(monto(0))), QStringLiteral("###,###,###,##0.#0")));
+    setTexto(monto(2), montos::Suma({texto(monto(0)), texto(monto(1))}));
 }
 
 void EntradaPredio::CalcularMontoPago()
@@ -213,12 +210,7 @@ bool EntradaPredio::grabaEntrada()
                   {QStringLiteral("mto_trib"), m(3)},
                   {QStringLiteral("mto_int"), m(1)},
                   {QStringLiteral("mto_tot_pag"), m(2)}};
-    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDuplicado);
-    if (r == ResultadoGrabacion::Duplicado)
-        pideFoco(kPeriodo);
-    if (r == ResultadoGrabacion::Fallo)
-        cerrada = true;
-    return r == ResultadoGrabacion::Grabado;
+    return grabaFila(fila, textos::kDuplicado, kPeriodo);
 }
 
 void EntradaPredio::Limpia_variables()

@@ -1,5 +1,7 @@
 #include "registers/withholding/CabeceraPagador.h"
 
+#include "registers/withholding/Registro.h"
+
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
@@ -11,12 +13,6 @@
 using rt::Trim;
 
 namespace {
-
-const ComponenteUtilitario& util()
-{
-    static const ComponenteUtilitario u;
-    return u;
-}
 
 QString nombre(int i)
 {
@@ -521,8 +517,13 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
     if (ConFuente(casilla()))
         clave << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::Val(SumaMontoDet()), QStringLiteral("###########0.#0"))}};
+    // Lines that could not be read give no total to store.
+    const db::DbError lectura = base.lastError();
     if (ConFuente(casilla()) || codigo == QLatin1String("06") || codigo == QLatin1String("80")) {
-        datos << qMakePair(QStringLiteral("des_razon"), QVariant(Trim(texto(nombre(3)))));
+        const QString razon = Trim(texto(nombre(3)));
+        // The capital-gain header table refuses an empty name: a source without one (a generated
+        // number) stores none.
+        datos << qMakePair(QStringLiteral("des_razon"), ConFuente(casilla()) && razon.isEmpty() ? QVariant() : QVariant(razon));
     } else {
         datos << qMakePair(QStringLiteral("des_ape_pat"), QVariant(Trim(texto(nombre(0)))))
               << qMakePair(QStringLiteral("des_ape_mat"), QVariant(Trim(texto(nombre(1)))))
@@ -531,7 +532,7 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
     datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
 
     db::Transaction t(base);
-    db::DbError e = t.beginError();
+    db::DbError e = lectura.ok() ? t.beginError() : lectura;
     if (e.ok()) {
         const bool existe = CuentaFilasDonde(contexto(), tablaCab(), clave) > 0;
         QVariantList valores;
@@ -727,10 +728,7 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
             return;
         if (!GrabarDet())
             return;
-        refrescargrid();
-        CanCab();
-        cerrada = true;
-        refrescaLista();
+        cierraGrabada();
         return;
     case 4:
         salir();
@@ -738,6 +736,23 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
     default:
         return;
     }
+}
+
+void CabeceraPagador::cierraGrabada()
+{
+    refrescargrid();
+    CanCab();
+    cerrada = true;
+    refrescaLista();
+}
+
+bool CabeceraPagador::descartaCabecera()
+{
+    if (!lista_.eliminar_RetPer(tipo(), numero()))
+        return false;
+    CanCab();
+    SumaTotal();
+    return true;
 }
 
 void CabeceraPagador::salir()
@@ -758,10 +773,8 @@ void CabeceraPagador::salir()
                        rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
             != rt::MsgAnswer::Yes)
             return;
-        if (!lista_.eliminar_RetPer(tipo(), numero()))
+        if (!descartaCabecera())
             return;
-        CanCab();
-        SumaTotal();
         refrescargrid();
         cerrada = true;
         return;
@@ -774,27 +787,16 @@ void CabeceraPagador::salir()
                 == rt::MsgAnswer::Yes) {
                 if (!totalCabe(true) || !GrabarDet())
                     return;
-                refrescargrid();
-                CanCab();
-                cerrada = true;
-                refrescaLista();
-            } else {
-                if (!lista_.eliminar_RetPer(tipo(), numero()))
-                    return;
-                CanCab();
-                SumaTotal();
+                cierraGrabada();
+            } else if (descartaCabecera()) {
                 cerrada = true;
             }
             return;
         }
         if (!ValidaCab(true) || !totalCabe(true))
             return;
-        if (!GrabarDetSal())
-            return;
-        refrescargrid();
-        CanCab();
-        cerrada = true;
-        refrescaLista();
+        if (GrabarDetSal())
+            cierraGrabada();
         return;
     }
     cerrada = true;

@@ -85,6 +85,10 @@ private:
     bool grabaCabecera(bool conContador);
     void refrescaLista();
     void salir();
+    // The payer stored with its lines: the payer list refreshed, the window closed.
+    void cierraGrabada();
+    // The payer dropped with its lines; false when the delete failed (its message shown).
+    bool descartaCabecera();
     bool totalCabe(bool mensaje);
     QString tablaCab() const;
     QString tablaLin() const;

@@ -14,18 +14,11 @@ using rt::Trim;
 
 namespace {
 
-const ComponenteUtilitario& util()
-{
-    static const ComponenteUtilitario u;
-    return u;
-}
-
 const QString kRuc = QStringLiteral("TxtNumRUC");
 const QString kEntidad = QStringLiteral("TxtEntidad");
 const QString kFecha = QStringLiteral("MskFec_Retencion");
 const QString kDividendo = QStringLiteral("TxtMontoDistribuido");
 const QString kRetencion = QStringLiteral("TxtMontoRetenido");
-const QString kFechaVacia = QStringLiteral("__/__/____");
 
 } // namespace
 
@@ -86,9 +79,13 @@ void EntradaDividendo::TxtMontoDistribuido_Change()
 
 void EntradaDividendo::Monto_GotFocus(const QString& campo)
 {
-    if (!Trim(texto(campo)).isEmpty())
-        setTexto(campo, rt::Format(rt::Val(FormatoMonto(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")))),
-                                   QStringLiteral("###########0")));
+    if (!Trim(texto(campo)).isEmpty()) {
+        QString plano = FormatoMonto(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")));
+        // Only the withholding is masked once more (a zero dividend shows "0.00").
+        if (campo == kRetencion)
+            plano = rt::Format(rt::Val(plano), QStringLiteral("###########0"));
+        setTexto(campo, plano);
+    }
     setMaxLength(campo, 12);
 }
 
@@ -184,10 +181,7 @@ bool EntradaDividendo::Graba_Datos()
     fila.datos = {{QStringLiteral("des_entpagadora"), Trim(texto(kEntidad))},
                   {QStringLiteral("mto_distribuido"), rt::Format(ValorMontoTecleado(texto(kDividendo)), QStringLiteral("###########0"))},
                   {QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kRetencion)), QStringLiteral("###########0"))}};
-    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), nuevo(), titulo, textos::kDatosYa);
-    if (r == ResultadoGrabacion::Duplicado)
-        pideFoco(kRuc);
-    return r == ResultadoGrabacion::Grabado;
+    return grabaFila(fila, textos::kDatosYa, kRuc, false);
 }
 
 void EntradaDividendo::Limpia_variables()

@@ -1,5 +1,7 @@
 #include "registers/withholding/EntradaRegistro.h"
 
+#include "registers/withholding/Registro.h"
+
 void EntradaRegistro::cargaEntrada()
 {
     bModificado = false;
@@ -22,4 +24,15 @@ bool EntradaRegistro::Aceptar()
     }
     bModificado = false;
     return true;
+}
+
+bool EntradaRegistro::grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado,
+                                bool cierraSiFalla)
+{
+    const ResultadoGrabacion r = GrabaFila(ctx_, fila, nuevo_, nuevo_, titulo, mensajeDuplicado);
+    if (r == ResultadoGrabacion::Duplicado)
+        pideFoco(focoDuplicado);
+    if (r == ResultadoGrabacion::Fallo && cierraSiFalla)
+        cerrada = true;
+    return r == ResultadoGrabacion::Grabado;
 }

@@ -7,6 +7,8 @@
 #include "registers/withholding/ContextoRegistro.h"
 #include "registers/withholding/ModeloVentana.h"
 
+struct FilaRegistro;
+
 class EntradaRegistro : public ModeloVentana {
 public:
     EntradaRegistro(const ContextoRegistro& ctx, bool nuevo) : ctx_(ctx), nuevo_(nuevo) {}
@@ -31,6 +33,10 @@ public:
 protected:
     // After a write: the list behind shows the row, its count and its total.
     virtual void refrescaLista() {}
+    // Writes the row: a new row whose key is already stored is refused with mensajeDuplicado and
+    // the focus goes to focoDuplicado; a failed write closes the entry when cierraSiFalla.
+    bool grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado,
+                   bool cierraSiFalla = true);
 
 private:
     ContextoRegistro ctx_;

@@ -1,5 +1,7 @@
 #include "registers/withholding/LineaComprobante.h"
 
+#include "registers/withholding/Registro.h"
+
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
@@ -13,12 +15,6 @@ using rt::Trim;
 
 namespace {
 
-const ComponenteUtilitario& util()
-{
-    static const ComponenteUtilitario u;
-    return u;
-}
-
 const QString kPeriodo = QStringLiteral("MkePeriodo");
 const QString kTipo = QStringLiteral("CmbRetencion");
 const QString kSerie = QStringLiteral("TxtSerOri");
@@ -26,7 +22,6 @@ const QString kNumero = QStringLiteral("txtNumOri");
 const QString kFecha = QStringLiteral("mskFecEmiOri");
 const QString kImporte = QStringLiteral("txtImporte");
 const QString kAceptar = QStringLiteral("cmddetalle(0)");
-const QString kFechaVacia = QStringLiteral("__/__/____");
 
 } // namespace
 

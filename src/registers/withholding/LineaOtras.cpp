@@ -1,6 +1,7 @@
 #include "registers/withholding/LineaOtras.h"
 
 #include "registers/withholding/CampoMonto.h"
+#include "registers/withholding/Registro.h"
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
@@ -12,12 +13,6 @@
 using rt::Trim;
 
 namespace {
-
-const ComponenteUtilitario& util()
-{
-    static const ComponenteUtilitario u;
-    return u;
-}
 
 const QString kNum = QStringLiteral("TxtNumRUC");
 const QString kRazon = QStringLiteral("TxtRazon");

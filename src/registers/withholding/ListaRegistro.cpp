@@ -210,8 +210,7 @@ void ListaRegistro::Eliminar_ITF()
         clave << qMakePair(campo, valorActual(campo));
     QVariantList valores;
     const QString sql = QStringLiteral("DELETE FROM ") + desc_.tabla + ClausulaWhere(clave, &valores);
-    const db::DbError e = ctx_.base().execute(sql, valores);
-    if (!e.ok())
-        MuestraErrorTecnico(e);
+    // A refused statement is reported as every statement of the program reports it.
+    EjecutaSQL(ctx_.aplicacion(), sql, valores);
     Get_RET();
 }

@@ -1,5 +1,6 @@
 #include "registers/withholding/Registro.h"
 
+#include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
 #include "platform/db/Database.h"
@@ -19,6 +20,12 @@ bool esIdentificador(const QString& s)
     return true;
 }
 } // namespace
+
+const ComponenteUtilitario& util()
+{
+    static const ComponenteUtilitario u;
+    return u;
+}
 
 QString ClausulaWhere(const Condiciones& condiciones, QVariantList* valores)
 {

@@ -13,6 +13,11 @@
 #include <QString>
 #include <QVariant>
 
+class ComponenteUtilitario;
+
+// The utility component of the registers' checks and key filters.
+const ComponenteUtilitario& util();
+
 // Conditions field = value, joined by AND, values bound.
 using Condiciones = QList<QPair<QString, QVariant>>;
 
@@ -71,6 +76,9 @@ inline const QString kCantidad = QStringLiteral("Cantidad de registros: ");
 inline const QString kModificada = QStringLiteral("La información ha sido modificada. ¿Desea guardar los cambios?");
 inline const QString kConfirmaSalir = QStringLiteral("Confirma Salir");
 } // namespace textos
+
+// An empty date mask.
+inline const QString kFechaVacia = QStringLiteral("__/__/____");
 
 // A plain amount text as stored: the value with two decimals, "." and no separators.
 QString MontoAlmacenado(const QString& texto, const QString& patron = QStringLiteral("#########0.00"));

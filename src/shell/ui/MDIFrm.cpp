@@ -360,11 +360,22 @@ void MDIFrm::mnuEliminar_Click()
     abre(QString::fromLatin1(kVentanaListaDeclaraciones), false);
 }
 
-void MDIFrm::mnuImprimir_Click()
+void MDIFrm::abreImpresion(bool enviadas)
 {
     estado_.bEnviada = false;
-    estado_.bListaEnviadas = false;
+    estado_.bListaEnviadas = enviadas;
     abre(QString::fromLatin1(kVentanaImprimir), false);
+}
+
+void MDIFrm::abreConsulta(TipoConsulta tipo)
+{
+    estado_.nTipoConsulta = tipo;
+    abre(QString::fromLatin1(kVentanaBancos), true);
+}
+
+void MDIFrm::mnuImprimir_Click()
+{
+    abreImpresion(false);
 }
 
 void MDIFrm::mnuSalir_Click()
@@ -395,27 +406,22 @@ void MDIFrm::Recuperar_Click()
 
 void MDIFrm::mnuImprimirE_Click()
 {
-    estado_.bEnviada = false;
-    estado_.bListaEnviadas = true;
-    abre(QString::fromLatin1(kVentanaImprimir), false);
+    abreImpresion(true);
 }
 
 void MDIFrm::mnuPro_Click()
 {
-    estado_.nTipoConsulta = TipoConsulta::Profesiones;
-    abre(QString::fromLatin1(kVentanaBancos), true);
+    abreConsulta(TipoConsulta::Profesiones);
 }
 
 void MDIFrm::mnuBancos_Click()
 {
-    estado_.nTipoConsulta = TipoConsulta::Bancos;
-    abre(QString::fromLatin1(kVentanaBancos), true);
+    abreConsulta(TipoConsulta::Bancos);
 }
 
 void MDIFrm::mnuUit_Click()
 {
-    estado_.nTipoConsulta = TipoConsulta::Uit;
-    abre(QString::fromLatin1(kVentanaBancos), true);
+    abreConsulta(TipoConsulta::Uit);
 }
 
 bool MDIFrm::MuestraAyuda(int idContexto)

@@ -12,6 +12,7 @@ class QLabel;
 class QToolBar;
 class BarradeEstadoXDV;
 class EstadoAplicacion;
+enum class TipoConsulta;
 
 // What F1, the help button and Ayuda > Contenido say when the help file is missing (%1: its path).
 inline constexpr const char* kMensajeAyudaNoInstalada =
@@ -88,6 +89,10 @@ private:
     void creaMenus();
     void creaToolbar();
     void abre(const QString& ventana, bool relojDeArena);
+    // The print chooser, over the working or the sent declarations.
+    void abreImpresion(bool enviadas);
+    // One of the Consultas lists.
+    void abreConsulta(TipoConsulta tipo);
 
     EstadoAplicacion& estado_;
     QToolBar* toolbar_ = nullptr;

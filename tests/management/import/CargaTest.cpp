@@ -101,7 +101,8 @@ TEST_F(Carga, EachIncomeTypeAloneWritesOnlyItsMembers)
         {"010",
          {"DETRTA:108", "DETRTA:108", "DETRTA:111", "DETRTA:130", "DETRTA:131", "PAGCTA:127", "PAGOS:128", "RETCAB:107",
           "RETCAB:108", "RETCAB:108", "RETCAB:111", "RETCAB:130", "RETCAB:131", "RETCAB:522", "RETDET:107", "RETDET:107"},
-         false, true},
+         false,
+         true},
         {"001", {"DETRTA741:350", "DETRTA:359", "RETCAB741:350", "RETCAB:359"}, false, false},
     };
     for (const Caso& c : casos) {

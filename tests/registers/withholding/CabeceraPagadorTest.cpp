@@ -2,7 +2,10 @@
 
 #include "registers/withholding/CabeceraPagador.h"
 
+#include "platform/db/FailureHook.h"
 #include "platform/runtime/Strings.h"
+
+#include <memory>
 
 namespace {
 
@@ -260,6 +263,89 @@ TEST_F(CabeceraPagadorTest, SalirAppliesTheTotalTestBeforeSavingAChangedHeader)
     c.cmdDetalle_Click(4);
     EXPECT_TRUE(c.cerrada);
     EXPECT_EQ(escalar(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB")).toString(), QStringLiteral("999999999999.00"));
+}
+
+TEST_F(CabeceraPagadorTest, AFailingHeaderSaveKeepsTheWindowAndWhatWasTyped)
+{
+    ListaPagadores lista(ctx, QStringLiteral("108"));
+    lista.Form_Load();
+    // A new SIN RUC header with one line, accepted with the nth statement failing (0: none);
+    // sentencias: the statements Aceptar ran.
+    long long sentencias = 0;
+    auto acepta = [&](long long n) {
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0731DETRTA"));
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0735CORREL"));
+        lineasAgregadas = 0;
+        auto c = std::make_unique<CabeceraPagador>(lista, true, agregaLinea());
+        c->Form_Load();
+        eligeTipo(*c, QStringLiteral("80"));
+        c->setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("X"));
+        c->cmdDetalle_Click(0);
+        mensajes.shown.clear();
+        db::failure::failAt(n);
+        c->cmdDetalle_Click(3);
+        sentencias = db::failure::counts().steps;
+        db::failure::reset();
+        return c;
+    };
+    const QString guardada = QStringLiteral("80|C0000001|X|100.00");
+    auto cabeceras = [this] { return filas(QStringLiteral("SELECT tip_doc_ret, num_doc_ret, des_razon, mto_total FROM TMP_F0735RETCAB")); };
+    EXPECT_TRUE(acepta(0)->cerrada);
+    const long long total = sentencias;
+    ASSERT_GT(total, 5);
+    ASSERT_EQ(cabeceras(), QStringList{guardada});
+
+    // The key taken meanwhile: the database's text, nothing saved, the window open as typed.
+    ejecuta(QStringLiteral("CREATE TRIGGER otro BEFORE INSERT ON TMP_F0735RETCAB BEGIN "
+                           "INSERT INTO TMP_F0735RETCAB SELECT NEW.casilla, NEW.tip_doc_ret, NEW.num_doc_ret, 'OTRO', NULL, NULL, NULL, "
+                           "'1.00', NEW.fec_donacion, '0'; END"));
+    auto c = acepta(0);
+    ejecuta(QStringLiteral("DROP TRIGGER otro"));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Registro ya existe lo ingresaron en ese momento")});
+    EXPECT_FALSE(c->cerrada);
+    EXPECT_EQ(c->texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
+    EXPECT_EQ(c->texto(QStringLiteral("txtNombre(3)")), QStringLiteral("X"));
+    EXPECT_EQ(cabeceras(), QStringList());
+    EXPECT_EQ(contador(QStringLiteral("108")), 0);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 1);
+
+    // Any statement of Aceptar failing: either the header is saved whole and the window closes, or
+    // nothing is saved, nothing is reported as saved and the window stays as typed.
+    for (long long n = 1; n <= total; ++n) {
+        auto v = acepta(n);
+        const bool grabada = mostro(QStringLiteral("La información fue grabada satisfactoriamente. "));
+        if (v->cerrada) {
+            EXPECT_TRUE(grabada) << n;
+            EXPECT_EQ(cabeceras(), QStringList{guardada}) << n;
+            EXPECT_EQ(contador(QStringLiteral("108")), 1) << n;
+        } else {
+            EXPECT_FALSE(grabada) << n;
+            EXPECT_FALSE(textos().isEmpty()) << n;
+            EXPECT_EQ(cabeceras(), QStringList()) << n;
+            EXPECT_EQ(contador(QStringLiteral("108")), 0) << n;
+            EXPECT_EQ(v->texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001")) << n;
+            EXPECT_EQ(v->texto(QStringLiteral("txtNombre(3)")), QStringLiteral("X")) << n;
+        }
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 1) << n;
+    }
+
+    // Salir of a changed existing header whose update fails: the window stays open.
+    ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
+    ejecuta(QStringLiteral("DELETE FROM TMP_F0731DETRTA"));
+    pagador(QStringLiteral("108"), 6, Ruc(QStringLiteral("2010000001")), QStringLiteral("ACME"), {{QStringLiteral("201201"), QStringLiteral("7.00")}});
+    lista.Form_Load();
+    lineasAgregadas = 5;
+    CabeceraPagador existente(lista, false, agregaLinea(QStringLiteral("3.00")));
+    existente.Form_Load();
+    existente.cmdDetalle_Click(0);
+    ejecuta(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON TMP_F0735RETCAB BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"));
+    mensajes.shown.clear();
+    existente.cmdDetalle_Click(4);
+    ejecuta(QStringLiteral("DROP TRIGGER falla"));
+    EXPECT_FALSE(existente.cerrada);
+    EXPECT_EQ(mensajes.shown.value(0).title, QStringLiteral("Mensaje"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB")).toString(), QStringLiteral("7"));
 }
 
 TEST_F(CabeceraPagadorTest, CreditNotesShowInParenthesesAndANegativeBoxTotalShowsZero)

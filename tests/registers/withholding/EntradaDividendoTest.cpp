@@ -2,6 +2,8 @@
 
 #include "registers/withholding/EntradaDividendo.h"
 
+#include <tuple>
+
 namespace {
 
 class EntradaDividendoTest : public BaseRegistros {
@@ -33,6 +35,36 @@ TEST_F(EntradaDividendoTest, TheWithholdingIsProposedFromTheDividendRate)
     }
 }
 
+TEST_F(EntradaDividendoTest, AmountsLoseTheirSeparatorsOnEntryAndRegainThemOnLeaving)
+{
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        const char* alEntrar;
+        const char* alSalir;
+    };
+    // The dividend is passed through FormatoMonto once; only the withholding is masked once more.
+    const Caso casos[] = {
+        {"TxtMontoDistribuido", "1,234,567", "1234567", "1,234,567"},
+        {"TxtMontoDistribuido", "0", "0.00", "0"},
+        {"TxtMontoDistribuido", "", "", ""},
+        {"TxtMontoRetenido", "1,234", "1234", "1,234"},
+        {"TxtMontoRetenido", "0", "0", "0"},
+        {"TxtMontoRetenido", "", "", ""},
+    };
+    for (const Caso& caso : casos) {
+        EntradaDividendo e = nueva();
+        const QString campo = QString::fromLatin1(caso.campo);
+        e.setTexto(campo, QString::fromLatin1(caso.texto));
+        e.Monto_GotFocus(campo);
+        EXPECT_EQ(e.texto(campo), QString::fromLatin1(caso.alEntrar)) << caso.campo << " " << caso.texto;
+        EXPECT_EQ(e.maxLength(campo), 12);
+        e.Monto_LostFocus(campo);
+        EXPECT_EQ(e.texto(campo), QString::fromLatin1(caso.alSalir)) << caso.campo << " " << caso.texto;
+        EXPECT_EQ(e.maxLength(campo), 15);
+    }
+}
+
 TEST_F(EntradaDividendoTest, DividendChecksInOrder)
 {
     const QString ruc = Ruc(QStringLiteral("2010000001"));
@@ -45,12 +77,14 @@ TEST_F(EntradaDividendoTest, DividendChecksInOrder)
         const char* retencion;
         const char* mensaje;
         const char* foco;
+        const char* entidad = "EMPRESA SA";
     };
     const Caso casos[] = {
         {QString(), "10/05/2012", "100", "4", "Debe registrar el número de RUC", "TxtNumRUC"},
         {Ruc(QStringLiteral("1010000001")), "10/05/2012", "100", "4", "El número de RUC no aplica a la Distribución de dividendos", "TxtNumRUC"},
         {QStringLiteral("2010"), "10/05/2012", "100", "4", "Verifique la longitud del número de RUC", "TxtNumRUC"},
         {malo, "10/05/2012", "100", "4", "El número de RUC es inválido", "TxtNumRUC"},
+        {ruc, "31/12/2011", "0", "4", "Debe registrar la razón social", "TxtEntidad", "  "},
         {ruc, "31/12/2011", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
         {ruc, "01/01/2013", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
         {ruc, "__/__/____", "100", "4", "La Fecha de Pago del Dividendo no es válida", "MskFec_Retencion"},
@@ -61,11 +95,23 @@ TEST_F(EntradaDividendoTest, DividendChecksInOrder)
     for (const Caso& caso : casos) {
         EntradaDividendo e = nueva();
         llena(e, caso.ruc, QString::fromLatin1(caso.fecha), QString::fromLatin1(caso.dividendo));
+        e.setTexto(QStringLiteral("TxtEntidad"), QString::fromLatin1(caso.entidad));
         e.setTexto(QStringLiteral("TxtMontoRetenido"), QString::fromLatin1(caso.retencion));
         mensajes.shown.clear();
         EXPECT_EQ(e.Valida_Datos(), caso.mensaje == nullptr) << caso.mensaje;
         EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : ""));
         EXPECT_EQ(e.foco, QString::fromLatin1(caso.foco ? caso.foco : ""));
+    }
+    // A modification checks the name first, then the amounts.
+    for (auto [entidad, dividendo, mensaje, foco] :
+         {std::tuple{"", "100", "Debe registrar la razón social", "TxtEntidad"},
+          std::tuple{"EMPRESA SA", "0", "Debe registrar el Dividendo Percibido", "TxtMontoDistribuido"}}) {
+        EntradaDividendo m(ctx, QStringLiteral("MODIFICA"), {ruc, QString::fromLatin1(entidad), QDate(2012, 5, 10), QString::fromLatin1(dividendo), QStringLiteral("4")}, {});
+        m.Form_Load();
+        mensajes.shown.clear();
+        EXPECT_FALSE(m.Valida_Datos()) << mensaje;
+        EXPECT_EQ(ultimo(), QString::fromUtf8(mensaje));
+        EXPECT_EQ(m.foco, QString::fromLatin1(foco));
     }
     // 31/12/2012 only once that day has come.
     ctx.hoy = QDate(2012, 12, 30);
@@ -101,6 +147,50 @@ TEST_F(EntradaDividendoTest, SavingRefusingADuplicateAndModifying)
     m.CmdRetenciones_Click(0);
     EXPECT_TRUE(m.cerrada);
     EXPECT_EQ(filas(QStringLiteral("SELECT des_entpagadora, mto_retenido FROM TMP_F0724DIVID")), QStringList{QStringLiteral("OTRA|30")});
+}
+
+TEST_F(EntradaDividendoTest, ADatabaseFailureKeepsTheTypedDividend)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    // The same RUC and date written meanwhile by another user: the write fails as 3022.
+    ejecuta(QStringLiteral("CREATE TRIGGER otro BEFORE INSERT ON TMP_F0724DIVID BEGIN "
+                           "INSERT INTO TMP_F0724DIVID SELECT NEW.num_RUC, 'OTRA', NEW.fec_retenida, '1', '0'; END"));
+    EntradaDividendo e = nueva();
+    llena(e, ruc, QStringLiteral("10/05/2012"), QStringLiteral("1,000"));
+    mensajes.shown.clear();
+    e.CmdRetenciones_Click(0);
+    ejecuta(QStringLiteral("DROP TRIGGER otro"));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Registro ya existe lo ingresaron en ese momento")});
+    EXPECT_FALSE(e.cerrada);
+    EXPECT_EQ(refrescos, 0);
+    EXPECT_EQ(e.texto(QStringLiteral("TxtNumRUC")), ruc);
+    EXPECT_EQ(e.texto(QStringLiteral("MskFec_Retencion")), QStringLiteral("10/05/2012"));
+    EXPECT_EQ(e.texto(QStringLiteral("TxtMontoDistribuido")), QStringLiteral("1,000"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);
+
+    // A dividend deleted while it is being modified: 3020, through Aceptar and through the closing
+    // question alike.
+    for (bool alCerrar : {false, true}) {
+        EntradaDividendo m(ctx, QStringLiteral("MODIFICA"),
+                           {ruc, QStringLiteral("EMPRESA SA"), QDate(2012, 5, 10), QStringLiteral("1000"), QStringLiteral("41")},
+                           [this] { ++refrescos; });
+        m.Form_Load();
+        m.setTexto(QStringLiteral("TxtEntidad"), QStringLiteral("OTRA"));
+        m.bModificado = true;
+        mensajes.shown.clear();
+        if (alCerrar) {
+            mensajes.queue(rt::MsgAnswer::Yes);
+            EXPECT_FALSE(m.Form_Unload());
+        } else {
+            m.CmdRetenciones_Click(0);
+        }
+        EXPECT_EQ(ultimo(), QStringLiteral("Registro ha sido eliminado por otro usuario")) << alCerrar;
+        EXPECT_FALSE(mostro(QStringLiteral("La información fue grabada satisfactoriamente. "))) << alCerrar;
+        EXPECT_FALSE(m.cerrada) << alCerrar;
+        EXPECT_EQ(m.texto(QStringLiteral("TxtEntidad")), QStringLiteral("OTRA")) << alCerrar;
+        EXPECT_EQ(refrescos, 0);
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);
+    }
 }
 
 TEST_F(EntradaDividendoTest, ClosingWithARefusedDividendKeepsTheWindowOpen)

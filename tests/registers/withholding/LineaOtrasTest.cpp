@@ -38,12 +38,15 @@ TEST_F(LineaOtrasTest, LineChecksInOrderWithTheirFocus)
         QList<QPair<const char*, QString>> campos;
         const char* mensaje;
         const char* foco;
+        int donaciones = 0; // rows of box 519 in the list behind
     };
     const QString ruc = Ruc(QStringLiteral("2010000001"));
     QString malo = ruc;
     malo[10] = QChar(u'0' + (ruc[10].digitValue() + 1) % 10);
     const QString fecha = QStringLiteral("10/05/2012");
     const Caso casos[] = {
+        {519, {{"TxtNumRUC", QString()}}, "Sólo se permite registrar hasta 50 donantes", "TxtNumRUC", 50},
+        {519, {{"TxtNumRUC", QString()}}, "Registre el RUC del donatario", "TxtNumRUC", 49},
         {130, {{"MkePeriodo", QStringLiteral("13/2012")}, {"TxtMtoRetenido", QStringLiteral("5")}}, "¡El Período tributario no es Válido!", "MkePeriodo"},
         {130, {{"MkePeriodo", QStringLiteral("__/2012")}, {"TxtMtoRetenido", QStringLiteral("5")}}, "¡El Período tributario no es Válido!", "MkePeriodo"},
         {130, {{"MkePeriodo", QStringLiteral("05/2012")}, {"TxtMtoRetenido", QStringLiteral("0.00")}}, "Debe registrar el Monto retenido", "TxtMtoRetenido"},
@@ -62,6 +65,11 @@ TEST_F(LineaOtrasTest, LineChecksInOrderWithTheirFocus)
         {130, {{"MkePeriodo", QStringLiteral("12/2012")}, {"TxtMtoRetenido", QStringLiteral("1,234.50")}}, nullptr, nullptr},
     };
     for (const Caso& caso : casos) {
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
+        for (int i = 0; i < caso.donaciones; ++i)
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, "
+                                   "ind_importa) VALUES ('519', 6, ?, 'ONG', '1.00', ?, '0')"),
+                    {ruc, QDate(2012, 1, 1).addDays(i)});
         cabecera(QString::number(caso.casilla), QStringLiteral("06"), ruc);
         auto l = linea();
         for (const auto& [campo, valor] : caso.campos)
@@ -180,6 +188,88 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     banco.CmdITF_Click(0);
     EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, fec_donacion, mto_total FROM TMP_F0735RETCAB WHERE casilla='522'")),
               QStringList{QStringLiteral("6|01/01/1899|3.50")});
+}
+
+TEST_F(LineaOtrasTest, ADatabaseFailureKeepsTheTypedLine)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    const QString banco = Ruc(QStringLiteral("2010000002"));
+    // The same key written meanwhile by another user: the write fails as 3022.
+    auto otroUsuario = [this](const char* tabla, const char* fila) {
+        ejecuta(QStringLiteral("CREATE TRIGGER otro BEFORE INSERT ON %1 BEGIN INSERT INTO %1 SELECT %2; END")
+                    .arg(QString::fromLatin1(tabla), QString::fromLatin1(fila)));
+    };
+    auto sinOtroUsuario = [this] { ejecuta(QStringLiteral("DROP TRIGGER otro")); };
+    auto soloError = [this](const char* texto) {
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(texto)});
+    };
+
+    // A new period line of a payer of box 130.
+    cabecera(QStringLiteral("130"), QStringLiteral("06"), ruc);
+    auto l = linea();
+    l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("04/2012"));
+    l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("250.00"));
+    otroUsuario("TMP_F0731DETRTA", "NEW.casilla, NEW.tip_doc_ret, NEW.num_RUC, NEW.per_tri, '1.00', '0'");
+    mensajes.shown.clear();
+    l->CmdITF_Click(0);
+    sinOtroUsuario();
+    soloError("Registro ya existe lo ingresaron en ese momento");
+    EXPECT_FALSE(l->cerrada);
+    EXPECT_EQ(l->texto(QStringLiteral("MkePeriodo")), QStringLiteral("04/2012"));
+    EXPECT_EQ(l->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("250.00"));
+    EXPECT_EQ(cab->lineas().size(), 0);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 0);
+    // Stored once the other user is gone; then deleted under an open existing line: 3020.
+    l->CmdITF_Click(0);
+    cab->recargaLineas(6, ruc);
+    auto existente = linea(false);
+    existente->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("300"));
+    ejecuta(QStringLiteral("DELETE FROM TMP_F0731DETRTA"));
+    mensajes.shown.clear();
+    existente->CmdITF_Click(0);
+    soloError("Registro ha sido eliminado por otro usuario");
+    EXPECT_FALSE(existente->cerrada);
+    EXPECT_EQ(existente->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("300"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 0);
+
+    // A new bank of box 522.
+    lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("522"));
+    lista->Form_Load();
+    cab.reset();
+    auto b = linea();
+    b->setTexto(QStringLiteral("TxtNumRUC"), banco);
+    b->setTexto(QStringLiteral("TxtRazon"), QStringLiteral("BANCO"));
+    b->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("3.5"));
+    otroUsuario("TMP_F0735RETCAB",
+                "NEW.casilla, NEW.tip_doc_ret, NEW.num_doc_ret, 'OTRO', NULL, NULL, NULL, '1.00', NEW.fec_donacion, '0'");
+    mensajes.shown.clear();
+    b->CmdITF_Click(0);
+    sinOtroUsuario();
+    soloError("Registro ya existe lo ingresaron en ese momento");
+    EXPECT_EQ(b->texto(QStringLiteral("TxtNumRUC")), banco);
+    EXPECT_EQ(b->texto(QStringLiteral("TxtRazon")), QStringLiteral("BANCO"));
+    EXPECT_EQ(lista->cantidadFilas(), 0);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB")).toInt(), 0);
+
+    // An existing donation of box 519 deleted meanwhile: 3020, also when its date is changed.
+    for (const char* fecha : {"10/05/2012", "11/05/2012"}) {
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, "
+                               "ind_importa) VALUES ('519', 6, ?, 'ONG', '100.00', '2012-05-10', '0')"),
+                {ruc});
+        lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("519"));
+        lista->Form_Load();
+        auto d = linea(false);
+        d->setTexto(QStringLiteral("MskFec_donacion"), QString::fromLatin1(fecha));
+        d->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("120"));
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
+        mensajes.shown.clear();
+        d->CmdITF_Click(0);
+        soloError("Registro ha sido eliminado por otro usuario");
+        EXPECT_FALSE(d->cerrada) << fecha;
+        EXPECT_EQ(d->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("120")) << fecha;
+        EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB")).toInt(), 0) << fecha;
+    }
 }
 
 TEST_F(LineaOtrasTest, TheAmountFieldOnEntryTypingAndLeaving)

@@ -19,7 +19,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -176,6 +179,135 @@ TEST_F(VentanasTest, Box519DonationsUpToFifty)
     EXPECT_EQ(textos().filter(QStringLiteral("Sólo se permite registrar hasta 50 donantes")).size(), 2);
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla='519'")).toInt(), 50);
     EXPECT_EQ(w->TxtValor(519)->text(), QStringLiteral("590"));
+}
+
+TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReopening)
+{
+    auto w = nuevaDeclaracion({2, 3});
+    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
+    const QString agente = DigitoVerificador(QStringLiteral("2010000001"));
+    const QString donatario = DigitoVerificador(QStringLiteral("2010000002"));
+    const QString banco = DigitoVerificador(QStringLiteral("2010000003"));
+    const QString empresa = DigitoVerificador(QStringLiteral("2010000004"));
+    // A list whose Nuevo opens the next dialog, then Salir.
+    auto nuevoYSalir = [&] {
+        dialogos << [&](QDialog& lista) {
+            Clic(lista, QStringLiteral("CmdDividendos(0)"));
+            Clic(lista, QStringLiteral("CmdDividendos(3)"));
+            return lista.result();
+        };
+    };
+    // A header whose Nuevo opens the line window, then Aceptar.
+    auto cabecera = [&](std::function<void(QDialog&)> identifica) {
+        dialogos << [identifica](QDialog& cab) {
+            identifica(cab);
+            Clic(cab, QStringLiteral("cmdDetalle(0)"));
+            Clic(cab, QStringLiteral("cmdDetalle(3)"));
+            return cab.result();
+        };
+    };
+    // Period lines typed into frmOtrasdet, then Salir.
+    auto periodos = [&](QList<QPair<const char*, const char*>> lineas) {
+        dialogos << [lineas](QDialog& linea) {
+            for (const auto& [mes, monto] : lineas) {
+                Escribe(linea, QStringLiteral("MkePeriodo"), QString::fromLatin1(mes));
+                Escribe(linea, QStringLiteral("TxtMtoRetenido"), QString::fromLatin1(monto));
+                Clic(linea, QStringLiteral("CmdITF(0)"));
+            }
+            Clic(linea, QStringLiteral("CmdITF(1)"));
+            return linea.result();
+        };
+    };
+    auto abreCasilla = [&](int casilla) {
+        QTest::keyClick(w->TxtValor(casilla), Qt::Key_Return);
+        EXPECT_TRUE(dialogos.isEmpty()) << casilla;
+        dialogos.clear();
+    };
+
+    // Box 130: a withholding agent with two months.
+    nuevoYSalir();
+    cabecera([&](QDialog& cab) {
+        Escribe(cab, QStringLiteral("txtrucdes"), agente);
+        Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("AGENTE"));
+    });
+    periodos({{"01", "1000"}, {"02", "500"}});
+    abreCasilla(130);
+    // Box 350: a gain through the stock exchange (a generated SIN RUC number) in one month.
+    nuevoYSalir();
+    cabecera([](QDialog& cab) { Elige(cab, QStringLiteral("cboFuente"), QStringLiteral("02")); });
+    periodos({{"03", "2000"}});
+    abreCasilla(350);
+    // Box 519: one donation; box 522: one bank.
+    nuevoYSalir();
+    dialogos << [&](QDialog& d) {
+        Escribe(d, QStringLiteral("TxtNumRUC"), donatario);
+        Escribe(d, QStringLiteral("TxtRazon"), QStringLiteral("CARIDAD"));
+        Escribe(d, QStringLiteral("MskFec_donacion"), QStringLiteral("0105"));
+        Escribe(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
+        Clic(d, QStringLiteral("CmdITF(0)"));
+        Clic(d, QStringLiteral("CmdITF(1)"));
+        return d.result();
+    };
+    abreCasilla(519);
+    nuevoYSalir();
+    dialogos << [&](QDialog& d) {
+        Escribe(d, QStringLiteral("TxtNumRUC"), banco);
+        Escribe(d, QStringLiteral("TxtRazon"), QStringLiteral("BANCO"));
+        Escribe(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("35"));
+        Clic(d, QStringLiteral("CmdITF(0)"));
+        Clic(d, QStringLiteral("CmdITF(1)"));
+        return d.result();
+    };
+    abreCasilla(522);
+    // A dividend.
+    dialogos << [&](QDialog& d) {
+        Escribe(d, QStringLiteral("TxtNumRUC"), empresa);
+        Escribe(d, QStringLiteral("TxtEntidad"), QStringLiteral("EMPRESA"));
+        Escribe(d, QStringLiteral("MskFec_Retencion"), QStringLiteral("10052012"));
+        Escribe(d, QStringLiteral("TxtMontoDistribuido"), QStringLiteral("1000"));
+        Clic(d, QStringLiteral("CmdRetenciones(0)"));
+        Clic(d, QStringLiteral("CmdRetenciones(1)"));
+        return d.result();
+    };
+    w->CmdDividendos_Click(0);
+    EXPECT_TRUE(dialogos.isEmpty());
+
+    auto volcado = [this] {
+        return VentanasRegistro::volcado({"TMP_F0735RETCAB", "TMP_F0731DETRTA", "TMPF0741RETCAB", "TMPF0741DETRTA", "TMP_F0724DIVID"});
+    };
+    const QStringList antes = volcado();
+    const QString fechaSinDonacion = QStringLiteral("1899-01-01");
+    const QStringList esperado{
+        QStringLiteral("TMPF0741DETRTA|350|02|80|C0000001|201203|2000.00|0"),
+        QStringLiteral("TMPF0741RETCAB|350|02|80|C0000001|<null>|2000.00|0"),
+        QStringLiteral("TMP_F0724DIVID|%1|EMPRESA|2012-05-10|1000|41").arg(empresa),
+        QStringLiteral("TMP_F0731DETRTA|130|6|%1|201201|1000.00|0").arg(agente),
+        QStringLiteral("TMP_F0731DETRTA|130|6|%1|201202|500.00|0").arg(agente),
+        QStringLiteral("TMP_F0735RETCAB|130|6|%1|AGENTE|<null>|<null>|<null>|1500.00|%2|0").arg(agente, fechaSinDonacion),
+        QStringLiteral("TMP_F0735RETCAB|519|6|%1|CARIDAD|<null>|<null>|<null>|100.00|2012-05-01|0").arg(donatario),
+        QStringLiteral("TMP_F0735RETCAB|522|6|%1|BANCO|<null>|<null>|<null>|35.00|%2|0").arg(banco, fechaSinDonacion),
+    };
+    EXPECT_EQ(antes, esperado);
+    // The boxes as whole units, without separators or parentheses.
+    auto casillas = [](Frm0728& v) {
+        QStringList r;
+        for (int casilla : {118, 130, 350, 519, 522})
+            r << QString::number(casilla) + QLatin1Char('=') + v.TxtValor(casilla)->text().remove(QRegularExpression(QStringLiteral("[,()]")));
+        return r;
+    };
+    const QStringList cajas = casillas(*w);
+    EXPECT_EQ(cajas, (QStringList{QStringLiteral("118=1000"), QStringLiteral("130=1500"), QStringLiteral("350=2000"),
+                                  QStringLiteral("519=100"), QStringLiteral("522=35")}));
+
+    graba(*w);
+    for (const char* tabla : {"F0735RETCAB", "F0731DETRTA", "F0741RETCAB", "F0741DETRTA", "F0724DIVIDEND"})
+        ASSERT_GT(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(tabla)).toInt(), 0)
+            << tabla << textos().join('\n').toStdString();
+    w.reset();
+    auto otra = reabre();
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(casillas(*otra), cajas);
+    EXPECT_EQ(otra->Grid_Dividendos()->rowCount(), 1);
 }
 
 TEST_F(VentanasTest, ASentDeclarationOpensEveryListReadOnly)
