@@ -57,6 +57,7 @@ struct Entorno {
         estado.sRucDeclarante = QStringLiteral("10123456789");
         estado.sEjercicio = QStringLiteral("2012");
         std::vector<QByteArray> rucs;
+        rucs.reserve(1000);
         for (int i = 0; i < 1000; ++i)
             rucs.push_back(DigitoVerificador(QStringLiteral("20%1").arg(10000000 + i)).toLatin1());
         std::array<QByteArray, kMiembros> datos;
@@ -107,6 +108,7 @@ struct Entorno {
             db::Statement st(*estado.dbBase, QStringLiteral("SELECT * FROM ") + t);
             while (st.next()) {
                 std::vector<QByteArray> r;
+                r.reserve(size_t(st.columnCount()));
                 for (int c = 0; c < st.columnCount(); ++c)
                     r.push_back(st.kind(c) == db::ValueKind::Null ? QByteArray() : st.stored(c).toString().toUtf8());
                 rows.push_back(std::move(r));

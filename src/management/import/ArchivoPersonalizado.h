@@ -68,7 +68,7 @@ struct MiembrosPersonalizado {
 MiembrosPersonalizado LeeArchivoPersonalizado(const QString& rutaZip,
                                               const ziparc::ZipLimits& limites = LimitesPersonalizado());
 // The same over an archive held in memory (named nombreZip).
-MiembrosPersonalizado LeeArchivoPersonalizado(const QByteArray& zip, const QString& nombreZip,
+MiembrosPersonalizado LeeArchivoPersonalizado(const QByteArray& contenido, const QString& nombreZip,
                                               const ziparc::ZipLimits& limites = LimitesPersonalizado());
 // The tests after the unpacking, over members already in memory (presence: a null QByteArray is a
 // missing member).
@@ -76,7 +76,7 @@ MiembrosPersonalizado PruebaMiembros(std::array<QByteArray, kMiembros> datos);
 
 // The lines of a member in the Windows code page, split as the shape test splits them (LF, with a CR
 // before it dropped).
-QStringList LineasMiembro(const QByteArray& miembro);
+QStringList LineasMiembro(const QByteArray& bytes);
 // Splits a record into campos[1..]: each field upper-cased and trimmed of blanks. Blanks after the last
 // "|" are dropped first. False when the line holds more than 40 fields or its end has no "|".
 bool DivideRegistro(const QString& linea, std::array<QString, 41>& campos);

@@ -194,7 +194,7 @@ db::DbError corre(db::Statement& st, std::initializer_list<Valor> valores)
     QByteArray utf8;
     int n = 0;
     for (const Valor& v : valores)
-        if (const db::DbError e = v.enlaza(st, ++n, utf8); !e.ok())
+        if (db::DbError e = v.enlaza(st, ++n, utf8); !e.ok())
             return e;
     return st.runBound();
 }
@@ -818,7 +818,7 @@ QString ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& s
     return rt::Format(suma, QStringLiteral("###,###,###,##0"));
 }
 
-bool ImportaPersonalizado::Salir(CasillasImporta& v, db::DbError* error)
+bool ImportaPersonalizado::Salir(CasillasImporta& casillas, db::DbError* error)
 {
     struct Monto {
         QString casilla, monto;
@@ -837,12 +837,12 @@ bool ImportaPersonalizado::Salir(CasillasImporta& v, db::DbError* error)
         if (m == 14) {
             if (dImporte3072 > rt::Decimal(0)) {
                 if (bCargar367)
-                    v.PonTexto(367, rt::Format(dImporte3072, QStringLiteral("##,####,###,##0")));
+                    casillas.PonTexto(367, rt::Format(dImporte3072, QStringLiteral("##,####,###,##0")));
                 montos.append({QStringLiteral("367"), dImporte3072.toString()});
             }
             if (dImporte3073 > rt::Decimal(0)) {
                 if (bCargar167)
-                    v.PonTexto(167, rt::Format(dImporte3073, QStringLiteral("##,####,###,##0")));
+                    casillas.PonTexto(167, rt::Format(dImporte3073, QStringLiteral("##,####,###,##0")));
                 montos.append({QStringLiteral("167"), dImporte3073.toString()});
             }
             continue;
@@ -851,14 +851,14 @@ bool ImportaPersonalizado::Salir(CasillasImporta& v, db::DbError* error)
         static const QList<int> enParentesis = {358, 522, 127, 359, 130, 131, 128};
         if (aCargar[m] == 1) {
             if (enParentesis.contains(n))
-                v.PonTexto(n, rt::Format(total + v.Vale(n), parentesis));
+                casillas.PonTexto(n, rt::Format(total + casillas.Vale(n), parentesis));
             else if (m == 1)
-                v.PonTexto(100, rt::Format(total + v.Vale(100), miles));
+                casillas.PonTexto(100, rt::Format(total + casillas.Vale(100), miles));
             else
-                v.PonTexto(n, rt::Format(total + v.Vale(n), miles));
+                casillas.PonTexto(n, rt::Format(total + casillas.Vale(n), miles));
             if (m == 1) {
-                v.PonTexto(133, rt::Format(montoDe(aTotales[15][2]) + v.Vale(133), parentesis));
-                v.HabilitaCondominios();
+                casillas.PonTexto(133, rt::Format(montoDe(aTotales[15][2]) + casillas.Vale(133), parentesis));
+                casillas.HabilitaCondominios();
             }
         }
         if (m == 1)
@@ -866,7 +866,7 @@ bool ImportaPersonalizado::Salir(CasillasImporta& v, db::DbError* error)
         montos.append({b == QLatin1String("133") ? QStringLiteral("100") : b, t});
     }
     if (aCargar[3] == 1)
-        v.PonTexto(107, Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")));
+        casillas.PonTexto(107, Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")));
 
     if (montos.isEmpty() || !e_.base)
         return true;

@@ -61,7 +61,7 @@ protected:
     QByteArray zip() const { return ConstruyeZip(entradas(miembros)); }
     QString escribeZip(const QByteArray& datos)
     {
-        const QString ruta = dir.path() + QLatin1Char('/') + nombreZip();
+        QString ruta = dir.path() + QLatin1Char('/') + nombreZip();
         EXPECT_TRUE(EscribeArchivo(ruta, datos));
         return ruta;
     }
