@@ -239,7 +239,7 @@ void Instalador::ActualizaParametro(const QString& numero, const QString& argume
     }
 }
 
-void Instalador::CargaDatosModulo()
+void Instalador::GrabaFilasParametro()
 {
     for (const FilaParametro& p : FilasParametro()) {
         const QString numero = QString::fromUtf8(p.numero);
@@ -251,6 +251,11 @@ void Instalador::CargaDatosModulo()
         else
             GrabaParametro(numero, argumento, funcion, correl);
     }
+}
+
+void Instalador::CargaDatosModulo()
+{
+    GrabaFilasParametro();
     for (const CodigoReporte& r : CodigosReporte()) {
         const QString codigo = QString::fromUtf8(r.codrep);
         EjecutaSentencia(QStringLiteral("DELETE FROM reportes WHERE codrep = ?"), {codigo});

@@ -39,6 +39,8 @@ public:
     void CreaTablas();
     void PermiteCadenaVacia(const QString& tabla);
     void CargaDatosModulo();
+    // The module's PARAM rows: each added, or only updated where the row says so.
+    void GrabaFilasParametro();
 
     bool HayParametro(const QString& numero, const QString& argumento);
     void GrabaParametro(const QString& numero, const QString& argumento, const QString& funcion,

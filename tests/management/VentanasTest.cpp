@@ -72,6 +72,20 @@ protected:
             n += cuenta(t, QStringLiteral("doc_id_d = ? AND periodo = ?"), {kRuc, periodo});
         return n;
     }
+    // Eliminar on the declarant's 2011 row of the list, both questions answered: that declaration
+    // (or sent version) goes, and the 2012 one stays whole.
+    void EliminaLaDe2011(frmModFor& w, bool historia, const QStringList& del2012)
+    {
+        lista = &w;
+        const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio);
+        ASSERT_GE(otro, 0);
+        w.grdContrib()->setCurrentRow(otro);
+        mensajes.queue(rt::MsgAnswer::Ok);
+        mensajes.queue(rt::MsgAnswer::Yes);
+        w.CmdOpciones(0)->click();
+        EXPECT_EQ(filasDelPeriodo(QStringLiteral("2011"), historia), 0);
+        EXPECT_EQ(delPeriodo(QStringLiteral("2012")), del2012);
+    }
     // The grid row of the declarant's declaration of the period.
     static int filaDe(ui::Grid* grid, const QString& ruc, const QString& ejercicio, int columnaEjercicio)
     {
@@ -275,15 +289,7 @@ TEST_F(VentanasTest, WorkingRowOfAnotherPeriodIsDeletedByItsOwnKeyAndNeverOpensT
     estado.iOperacion = Operacion::Elimina;
     estado.bListaEnviadas = false;
     frmModFor w(estado);
-    lista = &w;
-    const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio);
-    ASSERT_GE(otro, 0);
-    w.grdContrib()->setCurrentRow(otro);
-    mensajes.queue(rt::MsgAnswer::Ok);
-    mensajes.queue(rt::MsgAnswer::Yes);
-    w.CmdOpciones(0)->click();
-    EXPECT_EQ(filasDelPeriodo(QStringLiteral("2011"), false), 0);
-    EXPECT_EQ(delPeriodo(QStringLiteral("2012")), del2012);
+    ASSERT_NO_FATAL_FAILURE(EliminaLaDe2011(w, false, del2012));
     EXPECT_EQ(filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio), -1);
     EXPECT_GE(filaDe(w.grdContrib(), kRuc, QStringLiteral("2012"), colModFor::Ejercicio), 0);
 }
@@ -348,15 +354,7 @@ TEST_F(VentanasTest, SentRowOfAnotherPeriodIsDeletedOrRestoredByItsOwnKey)
     estado.iOperacion = Operacion::Elimina;
     estado.bListaEnviadas = true;
     frmModFor w(estado);
-    lista = &w;
-    const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio);
-    ASSERT_GE(otro, 0);
-    w.grdContrib()->setCurrentRow(otro);
-    mensajes.queue(rt::MsgAnswer::Ok);
-    mensajes.queue(rt::MsgAnswer::Yes);
-    w.CmdOpciones(0)->click();
-    EXPECT_EQ(filasDelPeriodo(QStringLiteral("2011"), true), 0);
-    EXPECT_EQ(delPeriodo(QStringLiteral("2012")), del2012);
+    ASSERT_NO_FATAL_FAILURE(EliminaLaDe2011(w, true, del2012));
 }
 
 TEST_F(VentanasTest, EnterInTheSentListGridPressesNoButton)

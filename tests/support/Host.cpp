@@ -6,7 +6,6 @@
 #include "hoststub/HostTables.h"
 #include "installer/DefinicionTabla.h"
 #include "installer/Instalador.h"
-#include "installer/Parametros.h"
 #include "installer/TablasModulo.h"
 #include "platform/ini/Profile.h"
 
@@ -76,16 +75,7 @@ TableDatabase::TableDatabase(Tables tables)
     installer.usaBaseDatos(std::move(own), base.dir.path() + QLatin1Char('/'));
     try {
         db::Transaction t(*installer.dbDatos());
-        for (const FilaParametro& p : FilasParametro()) {
-            const QString numero = QString::fromUtf8(p.numero);
-            const QString argumento = QString::fromUtf8(p.argumento);
-            const QString funcion = QString::fromUtf8(p.funcion);
-            const QString correl = QString::fromUtf8(p.correlParam);
-            if (p.soloActualiza)
-                installer.ActualizaParametro(numero, argumento, funcion, correl);
-            else
-                installer.GrabaParametro(numero, argumento, funcion, correl);
-        }
+        installer.GrabaFilasParametro();
         e = t.commit();
     } catch (const Instalador::FinPrograma&) {
         return ::testing::AssertionFailure() << "installer ended: " << (quiet.texts() + notes).join(QLatin1Char('\n')).toStdString();
