@@ -121,7 +121,7 @@ db::DbError createTablesAndRows(db::Database& base, const QString& sysUser, Host
     for (const db::TableDef& t : HostTables()) {
         if (defs.tableExists(t.name))
             continue;
-        const db::DbError e = defs.createTable(t);
+        db::DbError e = defs.createTable(t);
         if (!e.ok())
             return e;
         r.notes << QStringLiteral("table %1").arg(t.name);

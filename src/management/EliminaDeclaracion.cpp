@@ -95,7 +95,7 @@ db::DbError EliminaDeclaracion(db::Database& base, const ClaveDeclaracion& clave
     if (!tx.beginError().ok())
         return tx.beginError();
     for (const QString& tabla : TablasEliminacion(bHisto)) {
-        const db::DbError e = Borra(base, tabla, bHisto, clave);
+        db::DbError e = Borra(base, tabla, bHisto, clave);
         if (!e.ok())
             return e; // the transaction rolls back
     }

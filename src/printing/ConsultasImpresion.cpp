@@ -121,7 +121,7 @@ QString ConsultasImpresion::DescLista(const QString& sNumero, const QString& sCo
         return *it;
     auto rs = Consulta(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND trim(Argumento) = ?"),
                        {sNumero, sCodigo});
-    const QString r = rs->Eof() ? QString() : rt::Trim(rt::Mid(Texto(rs->Fields(0)), desde, largo));
+    QString r = rs->Eof() ? QString() : rt::Trim(rt::Mid(Texto(rs->Fields(0)), desde, largo));
     cache_.insert(llave, r);
     return r;
 }
@@ -145,7 +145,7 @@ QString ConsultasImpresion::DescParametro(const QString& sNumero, const QString&
     if (it != cache_.constEnd())
         return *it;
     auto rs = Consulta(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND Argumento = ?"), {sNumero, sArgumento});
-    const QString r = rs->Eof() ? QString() : rt::Left(Texto(rs->Fields(0)), 40);
+    QString r = rs->Eof() ? QString() : rt::Left(Texto(rs->Fields(0)), 40);
     cache_.insert(llave, r);
     return r;
 }
@@ -166,7 +166,7 @@ QString ConsultasImpresion::NombreRetenedor(const QString& sCasilla, int iTipDoc
                                                 "|| ifnull(des_nombres, '') AS describe");
     valores << sCasilla << iTipDocRet << sNumDocRet;
     auto rs = Consulta(nombre + donde + QStringLiteral(" AND casilla = ? AND tip_doc_ret = ? AND num_doc_ret = ?"), valores);
-    const QString r = rs->Eof() ? QString() : rt::Trim(Texto(rs->Fields(0)));
+    QString r = rs->Eof() ? QString() : rt::Trim(Texto(rs->Fields(0)));
     cache_.insert(llave, r);
     return r;
 }

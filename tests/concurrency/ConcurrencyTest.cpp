@@ -54,7 +54,7 @@ struct Corrida {
 // A lane runs its programs one after the other; the lanes run side by side.
 class Carril {
 public:
-    Carril(QProcessEnvironment env) : env_(std::move(env)) {}
+    Carril(const QProcessEnvironment& env) : env_(env) {}
     void agrega(const QString& programa, const QStringList& argumentos)
     {
         Corrida c;

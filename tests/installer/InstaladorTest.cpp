@@ -136,6 +136,8 @@ TEST_F(InstaladorTest, SecondRunRenewsTheSevenWorkTablesAndKeepsTheRest)
         EXPECT_EQ(db->tableDefs().storedName("TMP_F0724DIVID"), "TMP_F0724DIVID");
         for (const char* sql : {"INSERT INTO TMP_F0728RET VALUES (107, '201201', '20100000001', 'X', '10')",
                                 "INSERT INTO TMP_F0735CORREL VALUES ('107', 3)",
+                                // One statement over two lines.
+                                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                                 "INSERT INTO TMP_F0731PAGOS VALUES ('141', '201201', '1662', '1', '2012-02-01', "
                                 "'1', '0', '1', '1', '0')",
                                 "INSERT INTO F0731CONDOMI VALUES (6, '10000000001', '2012', '0744', 1, '1', '000001')",

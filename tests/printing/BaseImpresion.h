@@ -44,7 +44,7 @@ protected:
         entorno.uitDelEjercicio = [this] { return uit; };
         entorno.asignaArchivoSpool = [this](const QString&, int, const QString&, db::DbError*) {
             ++archivos;
-            const QString nombre = QStringLiteral("%1.PRN").arg(archivos, 8, 10, QLatin1Char('0'));
+            QString nombre = QStringLiteral("%1.PRN").arg(archivos, 8, 10, QLatin1Char('0'));
             QFile f(entorno.rutaRpt + QLatin1Char('/') + nombre);
             f.open(QIODevice::WriteOnly);
             return nombre;

@@ -19,7 +19,7 @@ constexpr int kCorridas = 150;
 // Another program on the same database: saves `v` in one transaction, v = 1, 2, ... until stopped.
 class Escritor {
 public:
-    Escritor(const kvtest::ScratchDatabase& origen, std::function<void(db::Database&, const QString&)> graba)
+    Escritor(const kvtest::ScratchDatabase& origen, const std::function<void(db::Database&, const QString&)>& graba)
         : hilo_([this, &origen, graba] {
               auto base = origen.openAnother();
               for (int v = 1; !fin_; ++v) {

@@ -26,20 +26,20 @@ enum class Diseno { Calculada,
                     OcultaAsistida,
                     OcultaCalculada,
                     Texto };
-Diseno DisenoInicial(int casilla);
+Diseno DisenoInicial(int n);
 
 // Boxes read as absolute values by Vale (deductions and credits).
-bool EsAbsoluta(int casilla);
+bool EsAbsoluta(int n);
 
 // Boxes whose key press opens a register or dialog (200 and 201 included).
 const QVector<int>& Asistidas();
-bool EsAsistida(int casilla);
+bool EsAsistida(int n);
 
 // Boxes whose Delete key is cancelled (their amount changes only through their window).
-bool BloqueaSuprimir(int casilla);
+bool BloqueaSuprimir(int n);
 
 // Boxes kept enabled by the read-only view of a sent declaration.
-bool ConservaEnVistaEnviada(int casilla);
+bool ConservaEnVistaEnviada(int n);
 
 // Editing class of a box.
 enum class Clase {
@@ -53,33 +53,33 @@ enum class Clase {
     TotalDesglose,   // 200 and 201
     General
 };
-Clase ClaseDe(int casilla);
+Clase ClaseDe(int n);
 // Document-type combo index paired with a document-number box (208 -> 204 ...), 0 when none.
-int ComboTipoDoc(int casillaDocumento);
+int ComboTipoDoc(int n);
 // Boxes that keep their own length limit on entering (no MaxLength 12).
-bool ExentaLongitud(int casilla);
+bool ExentaLongitud(int n);
 
 // DET storage.
 // Boxes stored exactly as typed (texts, names 815-835, co-owners 400-499).
-bool SeGuardaComoTexto(int casilla);
+bool SeGuardaComoTexto(int n);
 // I_VALOR of a box value: whole units with "###########0" unless the box is stored as typed or
 // the value does not read as a number. Empty when no row is to be written (blank, "________",
 // "__/__/____").
-QString ValorAlmacenado(int casilla, const QString& valor);
+QString ValorAlmacenado(int n, const QString& valor);
 bool SinFila(const QString& valor);
 // "01", or "05" for the amounts to pay 166, 168 and 366.
-QString IdCasilla(int casilla);
+QString IdCasilla(int n);
 // Three-digit box text: 2 -> "002".
-QString NumeroCasilla(int casilla);
+QString NumeroCasilla(int n);
 
 // Names typed whole into one box row: the taxpayer or legal representative (811 to 813), the
 // spouse (814, 815, 890).
-bool NombreEnUnaFila(int casilla);
+bool NombreEnUnaFila(int n);
 // Characters a long name of boxes 817 to 825 keeps: two stored halves of 15.
 inline constexpr int kLargoNombrePartido = 30;
 // Long names 817-825 are stored in 15-character halves; the second half goes under this box
 // (827..835, except 891 for 818 and 892 for 820). 0 for other boxes.
-int CasillaSegundaMitad(int casilla);
+int CasillaSegundaMitad(int n);
 // The first or second 15-character piece of a name (a name over 30 characters loses the rest).
 QString PrimeraMitad(const QString& nombre);
 QString SegundaMitad(const QString& nombre);

@@ -103,10 +103,10 @@ public:
     int maxLength(int n) const;
     void setHabilitado(int n, bool v);
     void setBloqueado(int n, bool v);
-    void setColorFondo(int n, qint64 c);
+    void setColorFondo(int n, qint64 v);
     void setVisible(int n, bool v);
     void setMaxLength(int n, int v);
-    void setTop(int n, int top);
+    void setTop(int n, int v);
 
     // Box readers: whole units (absolute for the deduction and credit boxes); empty test.
     rt::Decimal Vale(int z) const;
@@ -120,14 +120,14 @@ public:
     Control control(const QString& nombre) const;
     void setControlHabilitado(const QString& nombre, bool v);
     void setControlVisible(const QString& nombre, bool v);
-    void setControlColor(const QString& nombre, qint64 c);
-    void setControlTexto(const QString& nombre, const QString& t);
-    void setControlTop(const QString& nombre, int top);
-    void setControlLeft(const QString& nombre, int left);
+    void setControlColor(const QString& nombre, qint64 v);
+    void setControlTexto(const QString& nombre, const QString& v);
+    void setControlTop(const QString& nombre, int v);
+    void setControlLeft(const QString& nombre, int v);
     void setControlValor(const QString& nombre, int valor); // scroll bars, option or check value
-    void setControlMaxLength(const QString& nombre, int largo);
+    void setControlMaxLength(const QString& nombre, int v);
     // Combos.
-    void setItemsCombo(const QString& nombre, const QStringList& items);
+    void setItemsCombo(const QString& nombre, const QStringList& v);
     void setListIndex(const QString& nombre, int indice);
     QString textoCombo(const QString& nombre) const; // "" without a selection
     // Selects the first item whose first 'largo' characters, trimmed, equal the trimmed value.

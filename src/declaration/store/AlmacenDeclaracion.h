@@ -74,7 +74,7 @@ public:
     int AnchoNumeroOrden() const;
     // The longest name a name box can store: its row's width for the names kept whole (811 to
     // 815, 890), 30 for the names split in two rows (817 to 825); 0 for other boxes.
-    int LargoMaximoNombre(int casilla) const;
+    int LargoMaximoNombre(int n) const;
 
     // ---- consistency rules bound to this declaration and the application state
     ServiciosReglas Servicios();

@@ -90,9 +90,9 @@ void BorraAsistente(EstadoAplicacion& estado, const QString& casilla)
 db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const QVariant& fecha)
 {
     estado.bGrabando = true;
-    const db::DbError e = estado.dbBase->execute(QStringLiteral("DELETE FROM ") + tabla(kDividendos)
-                                                     + QStringLiteral(" WHERE num_RUC=? AND fec_retenida=?"),
-                                                 {ruc, fecha});
+    db::DbError e = estado.dbBase->execute(QStringLiteral("DELETE FROM ") + tabla(kDividendos)
+                                               + QStringLiteral(" WHERE num_RUC=? AND fec_retenida=?"),
+                                           {ruc, fecha});
     estado.bGrabando = false;
     return e;
 }
@@ -100,7 +100,7 @@ db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const 
 db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& c)
 {
     estado.bGrabando = true;
-    const db::DbError e = estado.dbBase->execute(
+    db::DbError e = estado.dbBase->execute(
         QStringLiteral("DELETE FROM ") + tabla(kFideicomisos)
             + QStringLiteral(" WHERE tip_doc_fiduciario=? AND num_doc_fiduciario=? AND tip_doc_fideicomitente=? AND "
                              "num_doc_fideicomitente=? AND tip_patrimonio=? AND tip_fideicomiso=?"),

@@ -12,9 +12,9 @@ QHash<QString, AbridorVentana>& registro()
 }
 } // namespace
 
-bool RegistraVentanaDeclaracion(const QString& nombre, AbridorVentana abrir)
+bool RegistraVentanaDeclaracion(const QString& nombre, const AbridorVentana& abrir)
 {
-    registro().insert(nombre, std::move(abrir));
+    registro().insert(nombre, abrir);
     return true;
 }
 

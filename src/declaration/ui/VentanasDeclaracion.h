@@ -53,7 +53,7 @@ inline constexpr const char* kModifica = "MODIFICA";
 } // namespace modos
 
 // Registers (or replaces) the opener of a window; true, for static initialisers.
-bool RegistraVentanaDeclaracion(const QString& nombre, AbridorVentana abrir);
+bool RegistraVentanaDeclaracion(const QString& nombre, const AbridorVentana& abrir);
 void QuitaVentanaDeclaracion(const QString& nombre);
 bool VentanaDeclaracionRegistrada(const QString& nombre);
 // The names registered, sorted.

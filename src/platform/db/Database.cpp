@@ -642,7 +642,7 @@ DbError Database::execute(const QString& sql, const QVariantList& params)
         return executeOne(sql, params);
     int affected = 0;
     for (const QString& one : statements) {
-        const DbError e = executeOne(one, {});
+        DbError e = executeOne(one, {});
         if (!e.ok())
             return e;
         affected += rowsAffected_;
@@ -773,7 +773,7 @@ DbError Transaction::commit()
     const QString sql = savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_;
     const int rc = ExecRaw(db_.db_, sql);
     if (rc != SQLITE_OK) {
-        const DbError e = db_.mapError(rc, sql);
+        DbError e = db_.mapError(rc, sql);
         rollback();
         return e;
     }

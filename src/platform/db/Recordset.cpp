@@ -466,7 +466,7 @@ DbError Recordset::AddNew()
 
 DbError Recordset::readCurrent(Row* fresh, int goneError)
 {
-    const DbError w = writable();
+    DbError w = writable();
     if (!w.ok())
         return w;
     editMode_ = EditMode::None;

@@ -116,7 +116,7 @@ DbError BindAll(sqlite3_stmt* stmt, const QVariantList& params)
         return DbError::make(jet::TooFewParameters,
                              QStringLiteral("se esperaban %1 y se dieron %2").arg(expected).arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
-        const DbError e = BindValue(stmt, i + 1, params[i]);
+        DbError e = BindValue(stmt, i + 1, params[i]);
         if (!e.ok())
             return e;
     }

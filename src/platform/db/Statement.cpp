@@ -120,7 +120,7 @@ bool Statement::next()
 
 DbError Statement::run(const QVariantList& values, int* changes)
 {
-    const DbError e = bind(values);
+    DbError e = bind(values);
     if (!e.ok())
         return e;
     return runBound(changes);

@@ -330,7 +330,7 @@ DbError TableDefs::installRulesAlone(const QString& T, const QStringList& allowZ
     Transaction tx(db_);
     if (!tx.beginError().ok())
         return tx.beginError();
-    const DbError e = installRules(T, allowZeroLength);
+    DbError e = installRules(T, allowZeroLength);
     if (!e.ok())
         return e;
     return tx.commit();
@@ -344,7 +344,7 @@ DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLe
                                             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
                                                            "tbl_name = ? AND (name LIKE 'jetrule:%' OR name LIKE 'jetzl:%')"),
                                             {T})) {
-        const DbError e = db_.run(QStringLiteral("DROP TRIGGER %1").arg(Quote(v.toString())), {});
+        DbError e = db_.run(QStringLiteral("DROP TRIGGER %1").arg(Quote(v.toString())), {});
         if (!e.ok())
             return e;
     }

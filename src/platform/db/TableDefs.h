@@ -92,18 +92,18 @@ private:
     };
     // False (with the reason) for tables a rebuild would change: checks, references, generated
     // columns, AUTOINCREMENT, WITHOUT ROWID, an INTEGER PRIMARY KEY rowid.
-    bool rebuildable(const QString& storedTable, QString* why) const;
+    bool rebuildable(const QString& T, QString* why) const;
     QList<Column> columns(const QString& storedTable) const;
     bool hasRules(const QString& storedTable) const;
     QStringList zeroLengthAllowed(const QString& storedTable) const;
-    DbError installRules(const QString& storedTable, const QStringList& allowZeroLength);
+    DbError installRules(const QString& T, const QStringList& allowZeroLength);
     // The rules pair written anew (the update one only when missing: it holds no zero-length check).
-    DbError writeRuleTriggers(const QString& storedTable, const QStringList& allowZeroLength);
-    DbError writeZeroLengthTrigger(const QString& storedTable, const QString& field);
+    DbError writeRuleTriggers(const QString& T, const QStringList& allowZeroLength);
+    DbError writeZeroLengthTrigger(const QString& T, const QString& field);
     bool triggerExists(const QString& name) const;
     // installRules in a transaction of its own.
-    DbError installRulesAlone(const QString& storedTable, const QStringList& allowZeroLength);
-    DbError rebuild(const QString& storedTable, const QString& keyName, const QStringList& key,
+    DbError installRulesAlone(const QString& T, const QStringList& allowZeroLength);
+    DbError rebuild(const QString& T, const QString& keyName, const QStringList& key,
                     const QStringList& allowZeroLength);
 
     Database& db_;

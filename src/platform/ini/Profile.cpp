@@ -266,7 +266,7 @@ QString LocateIni(const QString& bareName)
     if (folder.isEmpty())
         folder = QDir::homePath() + QLatin1String("/.config");
     const QDir dir(folder);
-    const QString exact = dir.filePath(bareName);
+    QString exact = dir.filePath(bareName);
     if (QFileInfo::exists(exact))
         return exact;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);

@@ -63,7 +63,7 @@ QFont ReportFont(bool bold, double pointSize);
 
 // Draws commands on a painter whose device has `pixelsPerTwip` device pixels per twip (the
 // painter may be scaled further by its caller). Only the commands that draw() show.
-void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double pixelsPerTwip);
+void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double s);
 
 // Preview: the commands of the range placed on preview pages in the order their sheets first
 // appear (page 0 always exists), and the background the file asks for.

@@ -6,9 +6,9 @@
 namespace rt {
 
 // Exactly "dd/mm/yyyy" with a real calendar date. *out untouched on failure.
-bool ParseDate(const QString& ddmmyyyy, QDate* out);
+bool ParseDate(const QString& text, QDate* out);
 // Exactly "mm/yyyy" with a month 1..12 and a year from 1. Outputs untouched on failure.
-bool ParsePeriod(const QString& mmyyyy, int* month, int* year);
+bool ParsePeriod(const QString& text, int* month, int* year);
 
 // Inclusive ranges.
 bool DateInRange(const QDate& date, const QDate& from, const QDate& to);

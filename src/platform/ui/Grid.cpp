@@ -111,7 +111,7 @@ QString GridModel::columnText(int column, const QVariant& raw) const
 
 QString GridModel::shownText(int row, int column) const
 {
-    const QString text = columnText(column, rawValue(row, column));
+    QString text = columnText(column, rawValue(row, column));
     if (formatter_ && row >= 0 && row < rows_.size() && column >= 0 && column < columns_.size())
         return formatter_(row, column, rawValue(row, column), text);
     return text;

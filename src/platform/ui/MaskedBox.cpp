@@ -178,7 +178,8 @@ void MaskedBox::keyPressEvent(QKeyEvent* event)
     // break the mask's shape, so its change is taken back.
     const QString before = text();
     const int cursor = cursorPosition();
-    QLineEdit::keyPressEvent(event);
+    // The plain line edit's handling, past TextBox's limit and filter, which the mask replaces.
+    QLineEdit::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
     if (text() != before) {
         QLineEdit::setText(before);
         setCursorPosition(qMin(cursor, int(before.size())));

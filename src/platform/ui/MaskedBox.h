@@ -17,7 +17,7 @@ public:
     QString clipText() const;
     // Empty text clears every digit place; otherwise the digits of the text fill the places in order
     // (a text already in the mask's shape is taken as it stands).
-    void setMaskedText(const QString& text);
+    void setMaskedText(const QString& value);
     // Text set by code goes through setMaskedText, so the prompts stay ("" gives the empty mask).
     void setText(const QString& text) { setMaskedText(text); }
     bool isSlot(int pos) const { return pos >= 0 && pos < slots_.size() && slots_[pos]; }

@@ -67,7 +67,7 @@ TextosNorma TextosDeNorma(const QString& sCasilla)
     return {};
 }
 
-DescripcionLista DescripcionNorma(const QString& sCasilla, std::function<void(const QString&)> escribeInafectas)
+DescripcionLista DescripcionNorma(const QString& sCasilla, const std::function<void(const QString&)>& escribeInafectas)
 {
     DescripcionLista d;
     d.titulo = TextosDeNorma(sCasilla).lista;

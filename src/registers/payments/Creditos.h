@@ -21,7 +21,7 @@ inline constexpr const char* kTablaAmazonia = "TMP_F0735RETCAB";
 
 DescripcionLista DescripcionFext();
 // escribeInafectas: for box "540" Salir also writes the total into the breakdown dialog of box 201.
-DescripcionLista DescripcionNorma(const QString& sCasilla, std::function<void(const QString&)> escribeInafectas = {});
+DescripcionLista DescripcionNorma(const QString& sCasilla, const std::function<void(const QString&)>& escribeInafectas = {});
 DescripcionLista DescripcionAmazonia();
 
 // Captions of the norm register by box: list caption, list frame, entry caption, help topic.

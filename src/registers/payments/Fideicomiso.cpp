@@ -17,7 +17,7 @@ const QString kSaldo = QStringLiteral("TxtMtoSaldo");
 const char* kParte[] = {"Fiduciario", "Fideicomitente"};
 } // namespace
 
-EntradaFideicomiso::EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, QVariantMap filaActual,
+EntradaFideicomiso::EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, const QVariantMap& filaActual,
                                        std::function<void()> refrescaLista)
     : EntradaRegistro(ctx, nuevo), refresca_(std::move(refrescaLista))
 {

@@ -17,7 +17,7 @@ class EntradaFideicomiso : public EntradaRegistro {
 public:
     // filaActual: the current row of the trust grid by field name ("MODIFICA"); refrescaLista: the
     // declaration window's Get_Fideicomiso.
-    EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, QVariantMap filaActual, std::function<void()> refrescaLista);
+    EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, const QVariantMap& filaActual, std::function<void()> refrescaLista);
 
     void Form_Load();
     // Document types: 0 the fiduciary, 1 the settlor.

@@ -23,9 +23,9 @@ QPointer<QWidget>& principal()
 
 } // namespace
 
-bool RegistraVentana(const QString& sNombre, std::function<void(EstadoAplicacion&)> abrir)
+bool RegistraVentana(const QString& sNombre, const std::function<void(EstadoAplicacion&)>& abrir)
 {
-    registro().insert(sNombre, std::move(abrir));
+    registro().insert(sNombre, abrir);
     return true;
 }
 

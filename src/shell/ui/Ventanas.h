@@ -34,7 +34,7 @@ inline constexpr unsigned kColorFondoOscuro = 0x1f4e79;
 inline constexpr unsigned kColorFondoClaro = 0xd6e4f0;
 
 // Registers (or replaces) the factory of a window. Returns true, for use in static initialisers.
-bool RegistraVentana(const QString& sNombre, std::function<void(EstadoAplicacion&)> abrir);
+bool RegistraVentana(const QString& sNombre, const std::function<void(EstadoAplicacion&)>& abrir);
 // The same for a window that reads no application state.
 bool RegistraVentana(const QString& sNombre, std::function<void()> abrir);
 // Removes a factory (tests).

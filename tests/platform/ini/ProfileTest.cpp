@@ -197,6 +197,7 @@ TEST_F(Profile, ConcurrentWritersLoseNoKey)
     constexpr int kKeys = 50;
     std::atomic<int> refused{0};
     std::vector<std::thread> writers;
+    writers.reserve(kWriters);
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&, w] {
             for (int k = 0; k < kKeys; ++k)

@@ -52,7 +52,7 @@ protected:
     // A symbolic link at `name` in the output folder pointing at the victim file.
     QString linkAt(const QString& name)
     {
-        const QString link = QDir(out).filePath(name);
+        QString link = QDir(out).filePath(name);
         EXPECT_TRUE(QFile::link(victim, link));
         return link;
     }

@@ -11,7 +11,8 @@
 template <typename T>
 void AlAbrirse(std::function<void(T*)> accion)
 {
-    auto* timer = new QTimer;
+    // Owned by the application, so a window that never opens leaves no timer behind.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, accion] {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {

@@ -198,7 +198,7 @@ TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReope
         };
     };
     // A header whose Nuevo opens the line window, then Aceptar.
-    auto cabecera = [&](std::function<void(QDialog&)> identifica) {
+    auto cabecera = [&](const std::function<void(QDialog&)>& identifica) {
         dialogos << [identifica](QDialog& cab) {
             identifica(cab);
             Clic(cab, QStringLiteral("cmdDetalle(0)"));
@@ -207,7 +207,7 @@ TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReope
         };
     };
     // Period lines typed into frmOtrasdet, then Salir.
-    auto periodos = [&](QList<QPair<const char*, const char*>> lineas) {
+    auto periodos = [&](const QList<QPair<const char*, const char*>>& lineas) {
         dialogos << [lineas](QDialog& linea) {
             for (const auto& [mes, monto] : lineas) {
                 Escribe(linea, QStringLiteral("MkePeriodo"), QString::fromLatin1(mes));

@@ -19,7 +19,7 @@ namespace {
 
 using Lista = std::function<std::unique_ptr<VentanaListaPagos>(const ContextoRegistro&, const PedidoVentana&)>;
 
-AbridorVentana abridorLista(Lista crea)
+AbridorVentana abridorLista(const Lista& crea)
 {
     return [crea](const PedidoVentana& p) {
         if (!p.ventana || !p.ventana->estado().dbBase)

@@ -65,7 +65,7 @@ QString periodoMostrado(const QString& t)
 // The list window
 
 VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
-                                     const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, AbreEntrada abrir,
+                                     const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, const AbreEntrada& abrir,
                                      QWidget* padre)
     : VentanaLista(lista_, padre),
       lista_(
@@ -172,14 +172,14 @@ std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget*
 }
 
 std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
-                                            std::function<void(const QString&)> escribeInafectas, QWidget* padre)
+                                            const std::function<void(const QString&)>& escribeInafectas, QWidget* padre)
 {
     ui::GridColumn tipo = columna("tip_nor", QStringLiteral("Tipo de norma"), 2200);
     tipo.valueItems = DescripcionesParametro(ctx.base(), QStringLiteral("833"));
     const QList<ui::GridColumn> cols = {tipo, columna("num_nor", u8("Número"), 1800), columna("anno_nor", u8("Año "), 700),
                                         columna("art_nor", u8("Artículo"), 800), monto("mto_retenido", QStringLiteral("Monto"))};
     auto w = std::make_unique<VentanaListaPagos>(
-        QStringLiteral("frmNorma"), ctx, DescripcionNorma(sCasilla, std::move(escribeInafectas)), sCasilla, cols,
+        QStringLiteral("frmNorma"), ctx, DescripcionNorma(sCasilla, escribeInafectas), sCasilla, cols,
         QMap<QString, QString>{{QStringLiteral("Frame6"), TextosDeNorma(sCasilla).marco},
                                {QStringLiteral("Label12"), u8("Total  Crédito:")}},
         entradaDe<frmNormaDet>(), padre);
@@ -225,7 +225,7 @@ void VentanaEntrada::fila(QGridLayout* g, int r, const QString& etiquetaNombre, 
     g->addWidget(w, r, 1);
 }
 
-ui::TextBox* VentanaEntrada::montoSimple(const QString& nombre, QWidget* padre, std::function<void()> cambio)
+ui::TextBox* VentanaEntrada::montoSimple(const QString& nombre, QWidget* padre, const std::function<void()>& cambio)
 {
     ui::TextBox* t = caja(nombre, padre);
     t->setAlignment(Qt::AlignRight);
@@ -251,7 +251,7 @@ void VentanaEntrada::enterSigue(const QString& nombre)
     });
 }
 
-void VentanaEntrada::botones(const QString& arreglo, std::function<void(int)> clic)
+void VentanaEntrada::botones(const QString& arreglo, const std::function<void(int)>& clic)
 {
     auto* l = qobject_cast<QBoxLayout*>(layout());
     QList<QWidget*> b;

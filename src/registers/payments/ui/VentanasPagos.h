@@ -27,7 +27,7 @@ public:
     // abrir: shows the entry window for a new row (true) or the current one (false) over `padre`.
     using AbreEntrada = std::function<void(ListaRegistro&, bool nuevo, QWidget* padre)>;
     VentanaListaPagos(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
-                      const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, AbreEntrada abrir,
+                      const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, const AbreEntrada& abrir,
                       QWidget* padre = nullptr);
     ListaRegistro& lista() { return lista_; }
     ui::Grid* Grid_ITF() const { return grid(); }
@@ -41,7 +41,7 @@ std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const Q
 std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidget* padre);
 std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget* padre);
 std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
-                                            std::function<void(const QString&)> escribeInafectas, QWidget* padre);
+                                            const std::function<void(const QString&)>& escribeInafectas, QWidget* padre);
 std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWidget* padre);
 std::unique_ptr<VentanaListaPagos> frmPredios(const ContextoRegistro& ctx, QWidget* padre);
 
@@ -55,10 +55,10 @@ protected:
     // A caption and a control on one row of a grid layout.
     void fila(QGridLayout* g, int r, const QString& etiquetaNombre, QWidget* w);
     // A single amount box wired to the model; cambio runs after a typed change.
-    ui::TextBox* montoSimple(const QString& nombre, QWidget* padre, std::function<void()> cambio = {});
+    ui::TextBox* montoSimple(const QString& nombre, QWidget* padre, const std::function<void()>& cambio = {});
     // Enter moves on in a masked box or a plain box.
     void enterSigue(const QString& nombre);
-    void botones(const QString& arreglo, std::function<void(int)> clic);
+    void botones(const QString& arreglo, const std::function<void(int)>& clic);
     // The period, the form, the order number and the date of a payment entry (Frame2 inside f1) and
     // Frame3 for its amounts, whose grid is returned.
     QGridLayout* clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridLayout* g1, const QStringList& etiquetas);

@@ -123,21 +123,21 @@ void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*
     });
 }
 
-void VentanaRegistro::alEntrar(const QString& nombre, std::function<void()> accion)
+void VentanaRegistro::alEntrar(const QString& nombre, const std::function<void()>& accion)
 {
     if (QWidget* w = control(nombre))
-        entrar_.insert(w, std::move(accion));
+        entrar_.insert(w, accion);
 }
 
-void VentanaRegistro::alSalir(const QString& nombre, std::function<void()> accion)
+void VentanaRegistro::alSalir(const QString& nombre, const std::function<void()>& accion)
 {
     if (QWidget* w = control(nombre))
-        salir_.insert(w, std::move(accion));
+        salir_.insert(w, accion);
 }
 
-void VentanaRegistro::alCambiar(const QString& nombre, std::function<void()> accion)
+void VentanaRegistro::alCambiar(const QString& nombre, const std::function<void()>& accion)
 {
-    cambiar_.insert(nombre, std::move(accion));
+    cambiar_.insert(nombre, accion);
 }
 
 bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)

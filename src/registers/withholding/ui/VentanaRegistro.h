@@ -45,10 +45,10 @@ protected:
     // Key filter of a box: the model's handler gives the key to keep and whether Enter moves on.
     void teclas(const QString& nombre, std::function<int(int tecla, bool* siguiente)> filtro);
     // Entering and leaving a control (a change of the active window is neither).
-    void alEntrar(const QString& nombre, std::function<void()> accion);
-    void alSalir(const QString& nombre, std::function<void()> accion);
+    void alEntrar(const QString& nombre, const std::function<void()>& accion);
+    void alSalir(const QString& nombre, const std::function<void()>& accion);
     // A typed change of a box's text.
-    void alCambiar(const QString& nombre, std::function<void()> accion);
+    void alCambiar(const QString& nombre, const std::function<void()>& accion);
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     // The windows have no close box: Esc does nothing.
