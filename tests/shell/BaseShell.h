@@ -36,7 +36,7 @@ protected:
     }
 
     // Funcion of a document type of list 044: name, short name, length, order, flags, kinds.
-    static QString funcion044(const QString& nombre, const QString& corto, int largo, int orden, QList<int> banderas,
+    static QString funcion044(const QString& nombre, const QString& corto, int largo, int orden, const QList<int>& banderas,
                               QChar tipoDato, QChar tipoLongitud)
     {
         QString f(130, QLatin1Char('0'));
