@@ -28,6 +28,7 @@ void EstadoAplicacion::Reinicia()
     rsContribuyentes.reset();
     rsError.reset();
     dbBase.reset();
+    aperturaAdelantada.reset();
 
     sSysPath.clear();
     sRutaBD.clear();

@@ -57,6 +57,11 @@ public:
     // number typed yet. No flag is left over from an earlier command.
     void FijaModo(Operacion operacion, bool enviada, bool listaEnviadas, bool recuperar);
 
+    // An opening of the database started ahead, while the main window is built; AbreBaseDatos takes
+    // it when it is for the same files (Configuracion.cpp).
+    struct AperturaAdelantada;
+    std::shared_ptr<AperturaAdelantada> aperturaAdelantada;
+
     // The database is declared before the recordsets, so that they are destroyed first.
     std::unique_ptr<db::Database> dbBase;            // open from start-up until Salir
     std::unique_ptr<db::Recordset> rsError;          // host table `error`, kept open; nothing reads it

@@ -7,6 +7,14 @@
 
 #include <QDir>
 
+#include <future>
+
+// The connection is made whole on the second thread and handed over once: only one thread uses it.
+struct EstadoAplicacion::AperturaAdelantada {
+    QString ini, baseDatos, grupoTrabajo;
+    std::future<hostcfg::Connection> conexion;
+};
+
 void LeeConfiguracion(EstadoAplicacion& estado)
 {
     const hostcfg::Options opciones = hostcfg::Options::Read();
@@ -34,7 +42,13 @@ bool AbreBaseDatos(EstadoAplicacion& estado)
     estado.rsContribuyentes.reset();
     estado.dbBase.reset();
     // The logon is a setting of the installation; it is never shown or written anywhere.
-    hostcfg::Connection conexion = hostcfg::Connect(archivo, estado.sRutaBD, grupoTrabajo);
+    hostcfg::Connection conexion;
+    const std::shared_ptr<EstadoAplicacion::AperturaAdelantada> adelantada = std::move(estado.aperturaAdelantada);
+    if (adelantada && adelantada->ini == archivo && adelantada->baseDatos == estado.sRutaBD
+        && adelantada->grupoTrabajo == grupoTrabajo)
+        conexion = adelantada->conexion.get();
+    else
+        conexion = hostcfg::Connect(archivo, estado.sRutaBD, grupoTrabajo);
     if (conexion) {
         estado.dbBase = std::move(conexion.database);
         return true;
@@ -44,6 +58,17 @@ bool AbreBaseDatos(EstadoAplicacion& estado)
         error = db::DbError::make(db::jet::Generic);
     rt::MsgBox(MensajeConexion(error), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
     return false;
+}
+
+void AdelantaAperturaBaseDatos(EstadoAplicacion& estado)
+{
+    auto adelantada = std::make_shared<EstadoAplicacion::AperturaAdelantada>();
+    adelantada->ini = hostcfg::IniPath();
+    adelantada->baseDatos = estado.sRutaBD;
+    adelantada->grupoTrabajo = hostcfg::WorkgroupFile(estado.sSysPath);
+    adelantada->conexion = std::async(std::launch::async, hostcfg::Connect, adelantada->ini, adelantada->baseDatos,
+                                      adelantada->grupoTrabajo);
+    estado.aperturaAdelantada = std::move(adelantada);
 }
 
 void CierraBaseDatos(EstadoAplicacion& estado)

@@ -37,6 +37,9 @@ void LeeConfiguracion(EstadoAplicacion& estado);
 // (hostcfg::Connect: the logon of the installation, the workgroup file, sRutaBD) into dbBase. On failure shows the connection message (title "Error de Conección"; for 3051
 // " 3051- Base esta bloqueda") and returns false: the caller then ends the program.
 bool AbreBaseDatos(EstadoAplicacion& estado);
+// Starts opening the database of the configuration read (LeeConfiguracion) on a second thread, for
+// the next AbreBaseDatos to take: the program builds its main window meanwhile. Reports nothing.
+void AdelantaAperturaBaseDatos(EstadoAplicacion& estado);
 // The text the connection message shows for an error.
 QString MensajeConexion(const db::DbError& error);
 // Closes rsError, rsContribuyentes and dbBase.

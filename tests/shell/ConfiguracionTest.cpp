@@ -64,6 +64,38 @@ TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
     EXPECT_FALSE(mensajes.shown.last().text.contains(QStringLiteral("secreto9")));
 }
 
+TEST_F(Anfitrion, AnOpeningStartedAheadIsTakenOnlyForTheSameFiles)
+{
+    creaHost();
+    LeeConfiguracion(estado);
+    AdelantaAperturaBaseDatos(estado);
+    ASSERT_TRUE(estado.aperturaAdelantada);
+    ASSERT_TRUE(AbreBaseDatos(estado));
+    EXPECT_TRUE(estado.dbBase);
+    EXPECT_FALSE(estado.aperturaAdelantada);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+
+    // Started ahead for the host's database, then the configuration names a file that is not there:
+    // the file configured is the one opened, and its failure is what is shown.
+    AdelantaAperturaBaseDatos(estado);
+    estado.sRutaBD += QStringLiteral(".otra");
+    EXPECT_FALSE(AbreBaseDatos(estado));
+    EXPECT_FALSE(estado.dbBase);
+    EXPECT_FALSE(estado.aperturaAdelantada);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("\n 3024"))) << mensajes.shown[0].text.toStdString();
+
+    // A failed opening started ahead is reported when it is taken, with the connection message.
+    LeeConfiguracion(estado);
+    const kvtest::ScopedEnv usuario("KV744_LOGON_USER", "intruso");
+    const kvtest::ScopedEnv clave("KV744_LOGON_PASSWORD", "secreto9");
+    AdelantaAperturaBaseDatos(estado);
+    EXPECT_EQ(mensajes.shown.size(), 1);
+    EXPECT_FALSE(AbreBaseDatos(estado));
+    EXPECT_EQ(mensajes.shown.size(), 2);
+    EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Error de Conección"));
+}
+
 TEST(MensajeConexion, Texts)
 {
     EXPECT_EQ(MensajeConexion(db::DbError{3051, QStringLiteral("x")}), QStringLiteral(" 3051- Base esta bloqueda"));

@@ -30,6 +30,9 @@ MDIFrm* Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::Singl
         return nullptr;
     }
 
+    // The database opens on a second thread while the main window is built; Carga takes it.
+    LeeConfiguracion(estado);
+    AdelantaAperturaBaseDatos(estado);
     auto* principal = new MDIFrm(estado);
     if (!principal->Carga()) {
         delete principal;
