@@ -179,6 +179,6 @@ TEST_P(FallosPorSentencia, CadaPreparacionFallidaSeInformaYUnaNuevaCorridaComple
     Recorre(failure::Phase::Prepare, "preparaciones", GetParam(), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Partes, FallosPorSentencia, ::testing::Range(0, FallosInstalador::kShards));
+INSTANTIATE_TEST_SUITE_P(Tramos, FallosPorSentencia, ::testing::Range(0, FallosInstalador::kShards));
 
 } // namespace
