@@ -5,6 +5,7 @@
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
@@ -46,7 +47,7 @@ frmModFor::frmModFor(EstadoAplicacion& estado, QWidget* parent)
     }
     if (estado_.bListaEnviadas) {
         marco_->setTitle(QStringLiteral("Declaraciones Enviadas"));
-        ui::setHelpId(this, 1041);
+        ui::setHelpId(this, ayudas::kListaEnviadas);
     }
     grid_->setColumns(ColumnasGrid(ColumnasListaDeclaraciones(estado_.bListaEnviadas)));
     Relee();

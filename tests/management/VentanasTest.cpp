@@ -74,12 +74,17 @@ protected:
     }
     // Eliminar on the declarant's 2011 row of the list, both questions answered: that declaration
     // (or sent version) goes, and the 2012 one stays whole.
-    void EliminaLaDe2011(frmModFor& w, bool historia, const QStringList& del2012)
+    // The list window under test, on the declarant's row of the other year.
+    void EligeLaDe2011(FrmListaDeclaraciones& w, int columnaEjercicio)
     {
         lista = &w;
-        const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colModFor::Ejercicio);
+        const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), columnaEjercicio);
         ASSERT_GE(otro, 0);
         w.grdContrib()->setCurrentRow(otro);
+    }
+    void EliminaLaDe2011(frmModFor& w, bool historia, const QStringList& del2012)
+    {
+        ASSERT_NO_FATAL_FAILURE(EligeLaDe2011(w, colModFor::Ejercicio));
         mensajes.queue(rt::MsgAnswer::Ok);
         mensajes.queue(rt::MsgAnswer::Yes);
         w.CmdOpciones(0)->click();
@@ -308,10 +313,7 @@ TEST_F(VentanasTest, SentRowOfAnotherPeriodIsDeletedOrRestoredByItsOwnKey)
         estado.iOperacion = Operacion::Modifica;
         estado.bRecuperar = false;
         frmAbrirEnv w(estado);
-        lista = &w;
-        const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colAbrirEnv::Ejercicio);
-        ASSERT_GE(otro, 0);
-        w.grdContrib()->setCurrentRow(otro);
+        ASSERT_NO_FATAL_FAILURE(EligeLaDe2011(w, colAbrirEnv::Ejercicio));
         w.CmdOpciones(0)->click();
         EXPECT_TRUE(aperturas.isEmpty());
         ASSERT_EQ(mensajes.shown.size(), 1);
@@ -324,10 +326,7 @@ TEST_F(VentanasTest, SentRowOfAnotherPeriodIsDeletedOrRestoredByItsOwnKey)
         estado.iOperacion = Operacion::Modifica;
         estado.bRecuperar = true;
         frmAbrirEnv w(estado);
-        lista = &w;
-        const int otro = filaDe(w.grdContrib(), kRuc, QStringLiteral("2011"), colAbrirEnv::Ejercicio);
-        ASSERT_GE(otro, 0);
-        w.grdContrib()->setCurrentRow(otro);
+        ASSERT_NO_FATAL_FAILURE(EligeLaDe2011(w, colAbrirEnv::Ejercicio));
         w.CmdOpciones(2)->click();
         EXPECT_TRUE(aperturas.isEmpty()); // Visualizar would show this year's version
         mensajes.shown.clear();

@@ -2,6 +2,8 @@
 
 // Small widgets and helpers shared by the declaration window and its box dialogs.
 
+#include "shell/ui/Ventanas.h" // help topics (ayudas::)
+
 #include "platform/ui/TextBox.h"
 
 #include <QtGlobal>
@@ -51,22 +53,3 @@ void PonColorFondo(QWidget* w, qint64 color);
 
 // Twips of the window's design to pixels.
 int Tw(int twips);
-
-// Help topics (F1) of the window's tabs and dialogs.
-namespace ayudas {
-inline constexpr int kIdentificacion = 1049;
-inline constexpr int kPrimera = 1066;
-inline constexpr int kSegunda = 1090;
-inline constexpr int kTrabajo = 1065;
-inline constexpr int kDeuda = 1042;
-inline constexpr int kComplementaria = 1050;
-// Tabs of the complementary information.
-inline constexpr int kDatos = 1068;
-inline constexpr int kOtrosIngresos = 1059;
-inline constexpr int kAlquileres = 1007;
-inline constexpr int kFideicomiso = 1053;
-inline constexpr int kDividendos = 1045;
-// Dialogs: the previous-year balance and the imputed rent share their tab's topic.
-inline constexpr int kEjercicioAnterior = kDeuda;
-inline constexpr int kFicta = kPrimera;
-} // namespace ayudas

@@ -9,6 +9,7 @@
 #include "platform/ui/GridBinding.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
+#include "shell/ui/Ventanas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,7 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
     setObjectName(QStringLiteral("frmImprimir"));
     setWindowTitle(enviadas ? QStringLiteral("Imprimir Formularios enviados") : QStringLiteral("Imprimir "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ui::setHelpId(this, enviadas ? 1041 : 1040);
+    ui::setHelpId(this, enviadas ? ayudas::kListaEnviadas : ayudas::kListaDeclaraciones);
     auto* v = new QVBoxLayout(this);
 
     auto* frame2 = new QGroupBox(enviadas ? QStringLiteral("Declaraciones Enviadas") : QStringLiteral("Declaraciones registradas"), this);

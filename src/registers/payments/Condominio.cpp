@@ -4,6 +4,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Strings.h"
@@ -30,7 +31,7 @@ EntradaCondominio::EntradaCondominio(const ContextoRegistro& ctx, GridCondominos
 
 void EntradaCondominio::Form_Load()
 {
-    ayuda = 1007;
+    ayuda = ayudas::kAlquileres;
     setItems(kTipo, ItemsComboTipoDoc(ctx_.aplicacion(), 96, false));
 }
 

@@ -5,6 +5,7 @@
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
@@ -54,16 +55,16 @@ TextosNorma TextosDeNorma(const QString& sCasilla)
     const QString sinDev = u8("Otros Créditos sin derecho a devolución");
     if (sCasilla == QLatin1String("132") || sCasilla == QLatin1String("157"))
         return {QStringLiteral("Casilla %1 - ").arg(sCasilla) + conDev + QLatin1Char(' '), conDev + QLatin1Char(' '),
-                QStringLiteral("Detalle de la Casilla %1 - ").arg(sCasilla) + conDev, 1042};
+                QStringLiteral("Detalle de la Casilla %1 - ").arg(sCasilla) + conDev, ayudas::kDeuda};
     if (sCasilla == QLatin1String("386"))
         return {QStringLiteral("Casilla - Otras rentas exoneradas "), QStringLiteral("Otras rentas exoneradas "),
-                QStringLiteral("Detalle de la Casilla de Otras Rentas Exoneradas"), 1059};
+                QStringLiteral("Detalle de la Casilla de Otras Rentas Exoneradas"), ayudas::kOtrosIngresos};
     if (sCasilla == QLatin1String("540"))
         return {QStringLiteral("Casilla - Otras rentas inafectas "), QStringLiteral("Otras rentas inafectas "),
-                QStringLiteral("Detalle de la Casilla de Otras Rentas Inafectas"), 1059};
+                QStringLiteral("Detalle de la Casilla de Otras Rentas Inafectas"), ayudas::kOtrosIngresos};
     if (sCasilla == QLatin1String("124") || sCasilla == QLatin1String("154"))
         return {QStringLiteral("Casilla %1 - ").arg(sCasilla) + sinDev, sinDev, QStringLiteral("Detalle de la Casilla %1 - ").arg(sCasilla) + sinDev,
-                1042};
+                ayudas::kDeuda};
     return {};
 }
 
@@ -158,7 +159,7 @@ EntradaFext::EntradaFext(ListaRegistro& lista, bool nuevo) : EntradaCredito(list
 
 void EntradaFext::Form_Load()
 {
-    ayuda = 1042;
+    ayuda = ayudas::kDeuda;
     CargaComboSinPeru();
     cargaEntrada();
 }
@@ -262,7 +263,7 @@ EntradaNorma::EntradaNorma(ListaRegistro& lista, bool nuevo) : EntradaCredito(li
 void EntradaNorma::Form_Load()
 {
     Casilla = lista_.sCasilla();
-    ayuda = 1064;
+    ayuda = ayudas::kDetalleRegistro;
     setItems(kNorma, ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("833"), QStringLiteral("*"), 30, 1, false));
     const TextosNorma t = TextosDeNorma(Casilla);
     titulo = t.entrada;
@@ -361,7 +362,7 @@ EntradaAmazonia::EntradaAmazonia(ListaRegistro& lista, bool nuevo) : EntradaCred
 
 void EntradaAmazonia::Form_Load()
 {
-    ayuda = 1064;
+    ayuda = ayudas::kDetalleRegistro;
     cargaEntrada();
 }
 

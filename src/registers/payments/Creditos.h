@@ -9,6 +9,7 @@
 
 #include "registers/withholding/EntradaRegistro.h"
 #include "registers/withholding/ListaRegistro.h"
+#include "shell/ui/Ventanas.h"
 
 #include <QMap>
 #include <QVariantMap>
@@ -29,7 +30,7 @@ struct TextosNorma {
     QString lista;
     QString marco;
     QString entrada;
-    int ayuda = 1042;
+    int ayuda = ayudas::kDeuda;
 };
 TextosNorma TextosDeNorma(const QString& sCasilla);
 

@@ -4,6 +4,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
@@ -41,7 +42,7 @@ EntradaFideicomiso::EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, 
 
 void EntradaFideicomiso::Form_Load()
 {
-    ayuda = 1053;
+    ayuda = ayudas::kFideicomiso;
     const QStringList tipos = ItemsComboTipoDoc(contexto().aplicacion(), 96, false);
     setItems(comboDoc(0), tipos);
     setItems(comboDoc(1), tipos);

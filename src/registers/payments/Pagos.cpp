@@ -5,6 +5,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -101,7 +102,7 @@ EntradaPagoBase::EntradaPagoBase(ListaRegistro& lista, bool nuevo, int montos)
 void EntradaPagoBase::Form_Load()
 {
     Casilla = lista_.sCasilla();
-    ayuda = 1064;
+    ayuda = ayudas::kDetalleRegistro;
     Carga_Combo_Formulario(Casilla);
     preparaCasilla();
     cargaEntrada();
@@ -299,7 +300,7 @@ void EntradaPago::preparaCasilla()
                                                                                                   : "5ta";
     titulo = QStringLiteral("Detalle de la Casilla %1 - Pagos Directos de Impto a la Rta de %2 Categoría").arg(Casilla, QLatin1String(cat));
     setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle de pagos"));
-    ayuda = 1042;
+    ayuda = ayudas::kDeuda;
     setVisible(monto(3), conGravado());
     setVisible(QStringLiteral("Label1(3)"), conGravado());
 }
@@ -465,7 +466,7 @@ QStringList EntradaPagoCuenta::formularios(const QString& sCasillaF) const
 
 void EntradaPagoCuenta::preparaCasilla()
 {
-    ayuda = 1042;
+    ayuda = ayudas::kDeuda;
     titulo = textoCaja("Casilla 127 - Detalle de Pagos Directos de Impto a la Rta de 4ta Categoría.");
 }
 

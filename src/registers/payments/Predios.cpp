@@ -4,6 +4,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -66,7 +67,7 @@ EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro
 
 void EntradaPredio::Form_Load()
 {
-    ayuda = 1064;
+    ayuda = ayudas::kDetalleRegistro;
     setItems(kTipo, ItemsComboTipoDoc(contexto().aplicacion(), 78, false));
     cargaEntrada();
 }

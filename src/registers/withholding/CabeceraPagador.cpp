@@ -4,6 +4,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
@@ -121,21 +122,21 @@ void CabeceraPagador::Form_Load()
         int ayuda;
     };
     static const Disposicion disposiciones[] = {
-        {107, nullptr, nullptr, nullptr, nullptr, 1065},
+        {107, nullptr, nullptr, nullptr, nullptr, ayudas::kTrabajo},
         {108, "Casilla 108 - Otras rentas de cuarta categoría", "Identificación del pagador de otras rentas de cuarta categoría",
-         "Detalle de Otras rentas de cuarta categoría", nullptr, 1065},
+         "Detalle de Otras rentas de cuarta categoría", nullptr, ayudas::kTrabajo},
         {111, "Casilla 111 - Total Rentas de quinta categoría", nullptr, "Detalle de  rentas de quinta categoría",
-         "Remuneración Mensual percibida", 1065},
+         "Remuneración Mensual percibida", ayudas::kTrabajo},
         {130, "Casilla 130 - Impuesto retenido sobre Rentas de Cuarta categoría", "Datos de Identificación del Agente de Retención",
-         "Detalle de Impuesto retenido sobre Rentas de Cuarta categoría", "Monto retenido", 1042},
+         "Detalle de Impuesto retenido sobre Rentas de Cuarta categoría", "Monto retenido", ayudas::kDeuda},
         {131, "Casilla 131 - Impuesto retenido sobre Rentas de Quinta categoría", "Datos de Identificación del Agente de Retención",
-         "Detalle de Impuesto retenido sobre Rentas de Quinta categoría", "Monto retenido", 1042},
+         "Detalle de Impuesto retenido sobre Rentas de Quinta categoría", "Monto retenido", ayudas::kDeuda},
         {359, "Casilla 359 - Impuesto retenido sobre Rentas de Segunda categoría", "Datos de Identificación del Agente de Retención",
-         "Detalle de Impuesto retenido sobre Rentas de Segunda categoría", "Monto retenido", 1042},
+         "Detalle de Impuesto retenido sobre Rentas de Segunda categoría", "Monto retenido", ayudas::kDeuda},
         {350, "Casilla 350 - Detalle de Renta Bruta por Ganancia de Capital", "", "Detalle de Renta Bruta por Ganancia de Capital",
-         "Monto de Ganancia", 1090},
+         "Monto de Ganancia", ayudas::kSegunda},
         {355, "Casilla 355 - Detalle de Pérdidas por Ganancia de Capital", "", "Detalle de Pérdidas por Ganancia de Capital",
-         "Monto de Pérdida", 1090},
+         "Monto de Pérdida", ayudas::kSegunda},
     };
     for (const Disposicion& d : disposiciones) {
         if (d.casilla != caja)

@@ -4,6 +4,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -44,7 +45,7 @@ EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& m
 
 void EntradaDividendo::Form_Load()
 {
-    ayuda = 1045;
+    ayuda = ayudas::kDividendos;
     cargaEntrada();
 }
 

@@ -4,6 +4,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Dates.h"
@@ -86,7 +87,7 @@ void LineaComprobante::Form_Load()
         deshabilita(kImporte, kGrisClaro);
     }
     bLineaModificada = false;
-    ayuda = 1065;
+    ayuda = ayudas::kTrabajo;
     setTexto(kPeriodo, QStringLiteral("__/") + contexto().sEjercicio);
     setTexto(kFecha, kFechaVacia);
     setItems(kTipo, CargaCombo233(QStringLiteral("233"), 40, 1, false));

@@ -5,6 +5,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -93,7 +94,7 @@ void LineaOtras::Form_Load()
     setHabilitado(kRazon, false);
     if (!sinLineas() && cab_)
         Casilla = cab_->Casilla();
-    ayuda = 1064;
+    ayuda = ayudas::kDetalleRegistro;
     setTexto(kPeriodo, periodoVacio());
     setTexto(kFecha, fechaVacia());
     setVisible(kFecha, false);
@@ -116,28 +117,28 @@ void LineaOtras::Form_Load()
     };
     static const Disposicion disposiciones[] = {
         {108, "Detalle de la casilla 108 - Otras rentas de cuarta categoría", "Detalle de cuarta categoría", nullptr, nullptr,
-         "*", "Ingreso atribuido", 1065},
+         "*", "Ingreso atribuido", ayudas::kTrabajo},
         {111, "Detalle de la Casilla 111 - Total Rentas de Quinta Categoría", "Detalle de rentas de quinta categoría", nullptr,
-         "RUC", "Apellidos y nombres, denominación o razón social", "Remuneración Mensual percibida.", 1065},
+         "RUC", "Apellidos y nombres, denominación o razón social", "Remuneración Mensual percibida.", ayudas::kTrabajo},
         {130, "Detalle de la Casilla 130 - Impuesto retenido sobre Rentas de Cuarta categoría",
          "Detalle de Impuesto Retenido sobre rentas de cuarta categoría", nullptr, "RUC",
-         "Apellidos y nombres, denominación o razón social", "Monto retenido", 1042},
+         "Apellidos y nombres, denominación o razón social", "Monto retenido", ayudas::kDeuda},
         {131, "Detalle de la Casilla 131 - Impuesto retenido sobre Rentas de Quinta categoría",
          "Detalle de Impuesto Retenido sobre rentas de quinta categoría", nullptr, "RUC",
-         "Apellidos y nombres, denominación o razón social", "Monto retenido", 1042},
+         "Apellidos y nombres, denominación o razón social", "Monto retenido", ayudas::kDeuda},
         {359, "Detalle de la Casilla 359 - Impuesto Retenido de Rentas de Segunda Categoría",
          "Detalle de otras rentas de segunda categoría", nullptr, "Número de documento", "*", "Monto retenido", 1067},
         {350, "Casilla 350 - Detalle de Renta Bruta por Ganancia de Capital",
          "Renta Bruta Total por Ganancia de Capital Enaj. Valores Mobiliarios", nullptr, nullptr, "Razón social",
-         "Monto de ganancia", 1090},
+         "Monto de ganancia", ayudas::kSegunda},
         {355, "Casilla 355 - Detalle de la pérdida por ganancia de capital enaj. Valores Mobiliarios ",
          "Pérdida por ganancia de capital enaj. Valores Mobiliarios", nullptr, nullptr, "Razón social", "Monto de la pérdida",
-         1090},
+         ayudas::kSegunda},
         {519, "Detalle de la Casilla 519 - Donaciones - Hasta el 10% de la suma de las casillas 512 y 116",
          "Detalle de las donaciones", "Identificación del donante", "RUC del donatario", "Nombre o denominación del donatario",
-         "Monto de la donación", 1065},
+         "Monto de la donación", ayudas::kTrabajo},
         {522, "Detalle de la Casilla 522 - ITF (Impuesto a las Transacciones Financieras) - Ley 28194",
-         "Detalle de la Entidad Bancaria/Financiera", nullptr, "RUC", "Razón Social", nullptr, 1065},
+         "Detalle de la Entidad Bancaria/Financiera", nullptr, "RUC", "Razón Social", nullptr, ayudas::kTrabajo},
     };
     for (const Disposicion& d : disposiciones) {
         if (d.casilla != casilla())

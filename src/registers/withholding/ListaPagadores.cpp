@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
+#include "shell/ui/Ventanas.h"
 
 #include <algorithm>
 
@@ -96,8 +97,8 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
     setTexto(QStringLiteral("lbIng"), captionTotal());
     setVisible(QStringLiteral("Label1"), casilla() == 522);
     setTexto(QStringLiteral("Label1"), QStringLiteral("Considerar los importes de la Constancia de Retención Bancaria"));
-    ayuda = (casilla() == 130 || casilla() == 131 || casilla() == 359) ? 1042 : conFuente() ? 1090
-                                                                                            : 1065;
+    ayuda = (casilla() == 130 || casilla() == 131 || casilla() == 359) ? ayudas::kDeuda : conFuente() ? ayudas::kSegunda
+                                                                                                      : ayudas::kTrabajo;
 }
 
 bool ListaPagadores::eliminar_RetPer(int iTipDoc, const QString& sRuc)

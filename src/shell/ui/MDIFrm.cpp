@@ -303,7 +303,7 @@ bool MDIFrm::Carga()
     barra_->setPeriodo_ejercicio(estado_.sEjercicio);
     barra_->setEsruc(1);
 
-    ui::setHelpId(this, kAyudaPrincipal);
+    ui::setHelpId(this, ayudas::kPrincipal);
     IniciaVersion();
     estado_.bRecuperar = false;
     setWindowTitle(QString::fromLatin1(kFormulario) + QStringLiteral(" Renta Anual ") + estado_.sEjercicio

@@ -1,6 +1,7 @@
 #include "management/import/ui/frmSombra.h"
 
 #include "shell/ComponenteUtilitario.h"
+#include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Units.h"
@@ -62,7 +63,7 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
     setWindowTitle(TituloImporta());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    ui::setHelpId(this, 1049);
+    ui::setHelpId(this, ayudas::kIdentificacion);
     nombreEsperado_ = entorno.util ? NombreArchivoEsperado(*entorno.util, entorno.sRucDeclarante) : QStringLiteral(".zip");
 
     auto* raiz = new QVBoxLayout(this);

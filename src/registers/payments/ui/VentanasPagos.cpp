@@ -4,6 +4,7 @@
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/WindowGeometry.h"
+#include "shell/ui/Ventanas.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,7 +105,7 @@ VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegist
     grid()->setCellFormatter([colPeriodo](int, int col, const QVariant&, const QString& texto) {
         return col == colPeriodo ? periodoMostrado(texto) : texto;
     });
-    lista_.ayuda = 1042;
+    lista_.ayuda = ayudas::kDeuda;
     lista_.Form_Load();
     refleja();
     resize(760, 400);
