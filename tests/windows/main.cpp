@@ -1,6 +1,8 @@
 // The windows are looked at on a screen of 1280 x 1024 at 96 dots per inch: the offscreen platform
 // is given one, unless another platform was chosen.
 
+#include "platform/ui/Appearance.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(archivo));
     }
     QApplication app(argc, argv);
+    ui::installWindowLook();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

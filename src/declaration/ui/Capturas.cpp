@@ -14,6 +14,7 @@
 #include "shell/ModGen.h"
 
 #include "platform/runtime/MessageService.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/TabControl.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ void espera(int ms)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::installWindowLook();
     QTextStream err(stderr);
     if (argc < 2) {
         err << "use: capturas744 FOLDER\n";

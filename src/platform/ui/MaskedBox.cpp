@@ -104,7 +104,13 @@ void MaskedBox::typeDigit(QChar digit)
     // A digit typed over a selection replaces all of it, as typing over selected text does.
     int pos = cursorPosition();
     clearSelectedSlots(&t, &pos);
-    pos = nextSlot(pos);
+    // The digit goes into the first free place wherever the caret stands (a box entered by Tab or a
+    // click has its caret anywhere, often after the literals); a full box is typed over from the caret.
+    int free = -1;
+    for (int i = nextSlot(0); i >= 0 && free < 0; i = nextSlot(i + 1))
+        if (t[i] == prompt())
+            free = i;
+    pos = free >= 0 ? free : nextSlot(pos);
     if (pos < 0)
         return;
     t[pos] = digit;

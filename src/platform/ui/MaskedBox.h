@@ -6,7 +6,8 @@ namespace ui {
 
 // Masked date or period box. In the mask "#" is a digit place, "\x" a literal x and any other character
 // a literal; empty digit places show the prompt "_". text() keeps the prompts ("__/__/____", "__/2012"),
-// so the checks see exactly what the user left; clipText() gives the typed digits alone.
+// so the checks see exactly what the user left; clipText() gives the typed digits alone. A typed digit
+// fills the first empty place wherever the caret stands; a full box is typed over from the caret.
 class MaskedBox : public TextBox {
     Q_OBJECT
 public:

@@ -284,6 +284,10 @@ int EntradaNorma::txtnumero_KeyPress(int tecla, bool* siguiente)
     *siguiente = tecla == 13;
     if (tecla == 13)
         return 0;
+    // Norm numbers hold dashes and slashes ("27360-A", "009-2011/EF"), which the letters-and-digits
+    // filter would drop.
+    if (tecla == '-' || tecla == '/')
+        return tecla;
     return util().FiltraTeclaAlfanumerico(util().TeclaMayuscula(tecla), -1, 0);
 }
 

@@ -261,7 +261,10 @@ bool LineaComprobante::ValidaDet(bool nuevo)
     if (rt::Val(importe).isZero())
         return error(QStringLiteral("El valor total del comprobante de pago debe ser mayor a cero"), kImporte);
     const int maximo = tipoComprobante() == QLatin1String("07") ? 14 : 15;
-    if (rt::Format(rt::Val(importe), QStringLiteral("###########0.#0")).size() > maximo)
+    // The column keeps cents: more decimals are refused rather than rounded away unseen.
+    const qsizetype punto = importe.indexOf(QLatin1Char('.'));
+    const bool masDecimales = punto >= 0 && importe.size() - punto - 1 > 2;
+    if (masDecimales || rt::Format(rt::Val(importe), QStringLiteral("###########0.#0")).size() > maximo)
         return critico(QStringLiteral("El valor total del comprobante de pago es invalido"), kImporte);
     return true;
 }

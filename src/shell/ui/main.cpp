@@ -4,6 +4,7 @@
 
 #include "platform/host/HostWindowProbe.h"
 #include "platform/host/SingleInstanceLock.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/QtMessageService.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     ui::QtMessageService mensajes;
     rt::setMessageService(&mensajes);
     ui::installKeyboardConventions();
+    ui::installWindowLook();
 
     const std::unique_ptr<host::HostWindowProbe> sonda = host::makeHostWindowProbe();
     host::SingleInstanceLock bloqueo;

@@ -153,6 +153,30 @@ TEST(MaskedBox, KeepsPromptsAndFillsDigitPlaces)
     EXPECT_EQ(date.text(), "01/02/____");
 }
 
+TEST(MaskedBox, TypedDigitFillsTheFirstFreePlaceWhereverTheCaretStands)
+{
+    // A box reached by Tab or a click has its caret anywhere; a fresh line edit puts it at the end.
+    ui::MaskedBox period("##/\\2\\0\\1\\2");
+    EXPECT_EQ(period.cursorPosition(), 7);
+    QTest::keyClicks(&period, "03");
+    EXPECT_EQ(period.text(), "03/2012");
+
+    ui::MaskedBox date("##/##/####");
+    date.setCursorPosition(4);
+    QTest::keyClicks(&date, "15032012");
+    EXPECT_EQ(date.text(), "15/03/2012");
+    // A full box is typed over from the caret.
+    date.setCursorPosition(3);
+    QTest::keyClicks(&date, "04");
+    EXPECT_EQ(date.text(), "15/04/2012");
+    // Emptied places are filled first, even before the caret.
+    date.setSelection(0, 2);
+    QTest::keyClick(&date, Qt::Key_Delete);
+    date.setCursorPosition(10);
+    QTest::keyClicks(&date, "2");
+    EXPECT_EQ(date.text(), "2_/04/2012");
+}
+
 TEST(MaskedBox, CodeTextAndTypingOverASelectionKeepTheMask)
 {
     ui::MaskedBox date("##/##/####");

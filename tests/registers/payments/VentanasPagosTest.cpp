@@ -200,7 +200,7 @@ TEST_F(VentanasPagosTest, NormsFromTheBreakdownDialogsWriteTheirBoxAndTheDialogs
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(casilla || ':' || num_nor || ':' || mto_retenido, ' ') "
                                                    "FROM TMP_F0731NORMAS"))
                   .toString(),
-              QStringLiteral("540:X1:1500.40 386:X1:1500.40"));
+              QStringLiteral("540:X-1:1500.40 386:X-1:1500.40"));
 }
 
 TEST_F(VentanasPagosTest, RentedPropertyWindowsOpenedDirectly)

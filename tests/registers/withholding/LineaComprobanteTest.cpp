@@ -73,6 +73,9 @@ TEST_F(LineaComprobanteTest, VoucherChecksInOrderWithTheirFocus)
         {{{"txtImporte", ""}}, "Ingrese el valor total del comprobante de pago", "txtImporte"},
         {{{"txtImporte", "0.00"}}, "El valor total del comprobante de pago debe ser mayor a cero", "txtImporte"},
         {{{"txtImporte", "1234567890123"}}, "El valor total del comprobante de pago es invalido", "txtImporte"},
+        // Cents are kept, never rounded: a third decimal is refused.
+        {{{"txtImporte", "500.00600"}}, "El valor total del comprobante de pago es invalido", "txtImporte"},
+        {{{"txtImporte", "2500.755"}}, "El valor total del comprobante de pago es invalido", "txtImporte"},
         {{{"TxtSerOri", "E001"}}, nullptr, nullptr},
         {{{"mskFecEmiOri", "19/10/2008"}}, nullptr, nullptr},
         {{{"mskFecEmiOri", "31/03/2011"}}, nullptr, nullptr},

@@ -280,6 +280,7 @@ QGridLayout* VentanaEntrada::clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridL
     QGroupBox* f3 = marco(QStringLiteral("Frame3"), f1);
     g1->addWidget(f3, 2, 0, 1, 2);
     enterSigue(QStringLiteral("MkePeriodo"));
+    enterSigueCombo(QStringLiteral("CboFormulario"));
     teclas(QStringLiteral("txtOrden"), [&e](int k, bool* s) { return e.txtOrden_KeyPress(k, s); });
     alSalir(QStringLiteral("txtOrden"), [&e] { e.txtOrden_LostFocus(); });
     teclas(QStringLiteral("MskFecPag"), [&e](int k, bool* s) { return e.MskFecPag_KeyPress(k, s); });
@@ -387,6 +388,7 @@ frmFextdet::frmFextdet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Venta
     g1->addWidget(f2, 0, 0, 1, 2);
     auto* g2 = new QGridLayout(f2);
     fila(g2, 0, QStringLiteral("Label1"), combo(QStringLiteral("cboPais"), f2, [this] { e_.cboPais_Click(); }));
+    enterSigueCombo(QStringLiteral("cboPais"));
     fila(g2, 1, QStringLiteral("Label2"), etiqueta(QStringLiteral("lblPais"), f2));
     fila(g1, 1, QStringLiteral("Label3"), montoSimple(QStringLiteral("TxtMtoSaldo"), f1, [this] { e_.bModificado = true; }));
     botones(QStringLiteral("CmdExtranjero"), [this](int i) { e_.CmdExtranjero_Click(i); });

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -123,6 +124,12 @@ void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*
     });
 }
 
+void VentanaRegistro::enterSigueCombo(const QString& nombre)
+{
+    if (QWidget* w = control(nombre))
+        combosEnter_ << w;
+}
+
 void VentanaRegistro::alEntrar(const QString& nombre, const std::function<void()>& accion)
 {
     if (QWidget* w = control(nombre))
@@ -142,19 +149,50 @@ void VentanaRegistro::alCambiar(const QString& nombre, const std::function<void(
 
 bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (w && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        auto* w = qobject_cast<QWidget*>(objeto);
-        if (w && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+        // A change of the active window (a message, another program) or a list that drops down
+        // takes the focus away and gives it back to the same control: neither is leaving nor
+        // entering it. The first focus of the window is an entry all the same.
+        const bool deOtraVentana = razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason;
+        if (evento->type() == QEvent::FocusOut && deOtraVentana)
+            focoPrestado_ = w;
+        const bool cuenta = !deOtraVentana || (evento->type() == QEvent::FocusIn && focoPrestado_ != w);
+        if (evento->type() == QEvent::FocusIn)
+            focoPrestado_.clear();
+        else if (w == seleccionAlSoltar_ && !deOtraVentana)
+            seleccionAlSoltar_.clear();
+        if (cuenta) {
             const auto& mapa = evento->type() == QEvent::FocusIn ? entrar_ : salir_;
             if (auto f = mapa.value(w)) {
                 f();
                 refleja();
                 if (evento->type() == QEvent::FocusIn)
-                    if (auto* caja = qobject_cast<QLineEdit*>(w))
+                    if (auto* caja = qobject_cast<QLineEdit*>(w)) {
                         caja->selectAll();
+                        // The press of a click, the one that brought the focus or the first one
+                        // into a box entered otherwise, would place the caret: the whole text is
+                        // selected again on its release, until a key is typed.
+                        seleccionAlSoltar_ = caja;
+                    }
             }
         }
+    } else if (w && evento->type() == QEvent::KeyPress && combosEnter_.contains(w)) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            focusNextPrevChild(true);
+            return true;
+        }
+    } else if (w && evento->type() == QEvent::KeyPress && w == seleccionAlSoltar_) {
+        seleccionAlSoltar_.clear();
+    } else if (w && evento->type() == QEvent::MouseButtonPress && w == seleccionAlSoltar_) {
+        // A press on selected text would start dragging it, and its release would drop the selection.
+        seleccionAlSoltar_->deselect();
+    } else if (w && evento->type() == QEvent::MouseButtonRelease && w == seleccionAlSoltar_) {
+        seleccionAlSoltar_.clear();
+        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && !caja->hasSelectedText())
+            caja->selectAll();
     }
     return QDialog::eventFilter(objeto, evento);
 }

@@ -7,7 +7,9 @@
 #include "registers/withholding/ModeloVentana.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 
 #include <functional>
 
@@ -44,6 +46,8 @@ protected:
     QComboBox* combo(const QString& nombre, QWidget* padre, std::function<void()> clic);
     // Key filter of a box: the model's handler gives the key to keep and whether Enter moves on.
     void teclas(const QString& nombre, std::function<int(int tecla, bool* siguiente)> filtro);
+    // Enter in a combo box moves to the next control.
+    void enterSigueCombo(const QString& nombre);
     // Entering and leaving a control (a change of the active window is neither).
     void alEntrar(const QString& nombre, const std::function<void()>& accion);
     void alSalir(const QString& nombre, const std::function<void()>& accion);
@@ -61,7 +65,12 @@ private:
     QMap<QWidget*, std::function<void()>> entrar_;
     QMap<QWidget*, std::function<void()>> salir_;
     QMap<QString, std::function<void()>> cambiar_;
+    QList<QWidget*> combosEnter_;
     bool reflejando_ = false;
+    // The control that lost the focus to another window or a drop-down list.
+    QPointer<QWidget> focoPrestado_;
+    // The box entered by a click, whose text is selected again when the button is released.
+    QPointer<QLineEdit> seleccionAlSoltar_;
 };
 
 // Shows a register window modally (a test may run it instead).

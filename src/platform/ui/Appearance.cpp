@@ -1,0 +1,130 @@
+#include "Appearance.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+const QColor kDisabledText(0, 0, 0);
+const QColor kFocusColor(0, 0, 160);
+constexpr int kFocusWidth = 2;
+
+// A frame drawn over the border of the focused control: a child of the control's parent, raised
+// above its siblings, transparent to the mouse, following the control as it moves or resizes.
+class FocusFrame : public QWidget {
+public:
+    FocusFrame()
+    {
+        setObjectName(QStringLiteral("focusFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void follow(QWidget* target)
+    {
+        if (target_)
+            target_->removeEventFilter(this);
+        target_ = target;
+        QWidget* parent = target ? target->parentWidget() : nullptr;
+        if (!target || target->isWindow() || !parent || (target->window()->windowType() == Qt::Popup)) {
+            hide();
+            return;
+        }
+        if (parentWidget() != parent)
+            setParent(parent);
+        target->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == target_) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::ZOrderChange:
+                place();
+                break;
+            default:
+                break;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(kFocusColor, kFocusWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(kFocusWidth / 2.0, kFocusWidth / 2.0, -kFocusWidth / 2.0, -kFocusWidth / 2.0));
+    }
+
+private:
+    void place()
+    {
+        if (!target_ || !target_->isVisible()) {
+            hide();
+            return;
+        }
+        setGeometry(target_->geometry());
+        show();
+        raise();
+    }
+
+    QPointer<QWidget> target_;
+};
+
+QPointer<FocusFrame>& frame()
+{
+    static QPointer<FocusFrame> f;
+    return f;
+}
+
+} // namespace
+
+void setReadableDisabledText(QPalette& palette)
+{
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, kDisabledText);
+}
+
+void installWindowLook()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    const QPalette style = QApplication::palette();
+    QPalette palette = style;
+    setReadableDisabledText(palette);
+    QApplication::setPalette(palette);
+    // A push button is no value: a disabled one keeps the style's grey caption, which tells the user
+    // that it cannot be pressed.
+    QPalette buttons = palette;
+    buttons.setColor(QPalette::Disabled, QPalette::ButtonText, style.color(QPalette::Disabled, QPalette::ButtonText));
+    QApplication::setPalette(buttons, "QPushButton");
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        // The frame belongs to the window it was last shown in and goes with it.
+        if (!frame())
+            frame() = new FocusFrame;
+        frame()->follow(now);
+    });
+}
+
+QWidget* focusFrame()
+{
+    return frame() && frame()->isVisible() ? frame().data() : nullptr;
+}
+
+} // namespace ui

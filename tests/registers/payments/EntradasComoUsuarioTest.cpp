@@ -1,0 +1,476 @@
+// The entry windows of the registers as a preparer uses them: each window is shown as exec() shows
+// it and driven from the moment it opens by mouse clicks and key presses on its real controls (the
+// keys go wherever the focus is); what was typed is then read back from the work table.
+
+#include "../VentanasRegistro.h"
+
+#include "registers/payments/ui/VentanasPagos.h"
+#include "registers/withholding/ui/ContextoDeclaracion.h"
+#include "registers/withholding/ui/VentanasRetencion.h"
+
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <QAbstractItemView>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Ventana = std::function<int(QDialog&)>;
+
+// Keys typed at the keyboard: each goes to the control that has the focus when it is pressed.
+void Teclado(const QString& texto)
+{
+    for (QChar c : texto) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w) << "no control has the focus";
+        if (c == QLatin1Char('\r'))
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClick(w, c.toLatin1());
+    }
+}
+
+QWidget* Control(QDialog& d, const QString& nombre)
+{
+    auto* w = d.findChild<QWidget*>(nombre);
+    EXPECT_TRUE(w) << nombre.toStdString();
+    return w;
+}
+
+// A click in the middle of a control.
+void Pulsa(QDialog& d, const QString& nombre)
+{
+    QWidget* w = Control(d, nombre);
+    ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << nombre.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// A click into a box, then the text typed.
+void Campo(QDialog& d, const QString& nombre, const QString& texto)
+{
+    Pulsa(d, nombre);
+    EXPECT_EQ(QApplication::focusWidget(), Control(d, nombre)) << nombre.toStdString();
+    Teclado(texto);
+}
+
+// The dialog shown as exec() shows it, the active window with its first control focused.
+void Muestra(QDialog& d)
+{
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
+}
+
+// A picture of the window for the documentation, only when KV744_CAPTURAS names a folder (run under
+// Xvfb with QT_QPA_PLATFORM=xcb).
+void Captura(QWidget* w, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
+    if (carpeta.isEmpty())
+        return;
+    w->show();
+    w->raise();
+    QTest::qWait(200);
+    EXPECT_TRUE(w->grab().save(carpeta + QLatin1Char('/') + nombre));
+}
+
+QString Texto(QDialog& d, const QString& nombre)
+{
+    auto* w = d.findChild<QLineEdit*>(nombre);
+    return w ? w->text() : QStringLiteral("<none>");
+}
+
+// Contrast of two colours as the accessibility guidelines measure it (1 to 21).
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto luz = [](const QColor& c) {
+        auto canal = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.red()) + 0.7152 * canal(c.green()) + 0.0722 * canal(c.blue());
+    };
+    const double la = luz(a);
+    const double lb = luz(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The disabled controls of a window that show a value (boxes, lists, labels, option and check
+// boxes) whose text does not stand out from their background: contrast below 4.5.
+QStringList Ilegibles(QWidget* ventana)
+{
+    QStringList r;
+    int vistos = 0;
+    for (QWidget* c : ventana->findChildren<QWidget*>()) {
+        if (c->isEnabled() || !c->isVisibleTo(ventana))
+            continue;
+        QPalette::ColorRole texto = QPalette::WindowText;
+        QPalette::ColorRole fondo = QPalette::Window;
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractItemView*>(c)) {
+            texto = QPalette::Text;
+            fondo = QPalette::Base;
+        } else if (qobject_cast<QComboBox*>(c)) {
+            texto = QPalette::ButtonText;
+            fondo = QPalette::Button;
+        } else if (!qobject_cast<QLabel*>(c) && !qobject_cast<QAbstractButton*>(c)) {
+            continue;
+        }
+        if (qobject_cast<QPushButton*>(c))
+            continue;
+        ++vistos;
+        const QPalette p = c->palette();
+        if (Contraste(p.color(QPalette::Disabled, texto), p.color(QPalette::Disabled, fondo)) < 4.5)
+            r << c->objectName();
+    }
+    if (vistos == 0)
+        r << QStringLiteral("<no disabled control>");
+    return r;
+}
+
+// One entry window: how its list brings it up for a new line and for the stored line, what a line
+// needs besides its amounts, its amount boxes, and where the line is stored.
+struct Entrada {
+    QString ventana;                                      // the entry window's name
+    std::function<void(const Ventana&, bool nueva)> abre; // shows it through its list
+    bool periodo;                                         // a period mask has the focus when it opens
+    std::function<void(QDialog&)> llena;                  // the other fields of a new line
+    QStringList montos;                                   // typed "2500.75" each, after a click
+    QString aceptar, salir;
+    QString consulta; // the stored line
+    QString nueva;    // as stored after the new line
+    QString cambio;   // the amount retyped "600" in the stored line; empty: typed at once
+    QString cambiada; // the stored line after that
+    QString tecleado = QStringLiteral("2500.75");
+};
+
+class EntradasComoUsuario : public VentanasRegistro {
+protected:
+    // A payment-style list: Nuevo, or Modificar on its first row, opens the entry; then Salir.
+    void listaPagos(const Ventana& entrada, bool nueva)
+    {
+        dialogos << [nueva](QDialog& lista) {
+            static_cast<VentanaListaPagos&>(lista).Grid_ITF()->setCurrentRow(0);
+            Clic(lista, nueva ? QStringLiteral("CmdITF(0)") : QStringLiteral("CmdITF(1)"));
+            Clic(lista, QStringLiteral("CmdITF(3)"));
+            return lista.result();
+        };
+        dialogos << entrada;
+    }
+    // The payer list of a box: its header opens the line window (header given for a new payer).
+    void listaPagadores(const Ventana& entrada, bool nueva, const std::function<void(QDialog&)>& cabecera)
+    {
+        dialogos << [nueva](QDialog& lista) {
+            Clic(lista, nueva ? QStringLiteral("CmdDividendos(0)") : QStringLiteral("CmdDividendos(1)"));
+            Clic(lista, QStringLiteral("CmdDividendos(3)"));
+            return lista.result();
+        };
+        dialogos << [nueva, cabecera](QDialog& cab) {
+            if (nueva && cabecera)
+                cabecera(cab);
+            Clic(cab, nueva ? QStringLiteral("cmdDetalle(0)") : QStringLiteral("cmdDetalle(1)"));
+            Clic(cab, QStringLiteral("cmdDetalle(3)"));
+            return cab.result();
+        };
+        dialogos << entrada;
+    }
+    QString consulta(const QString& sql) { return estado.dbBase->scalar(sql).toString(); }
+};
+
+TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
+{
+    auto w = nuevaDeclaracion({1, 2, 3});
+    CasillasFrm0728 casillas(*w);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
+    const QString ruc1 = DigitoVerificador(QStringLiteral("2010000001"));
+    const QString ruc2 = DigitoVerificador(QStringLiteral("2010000002"));
+    const QString aceptar = QStringLiteral("CmdITF(0)");
+    const QString salir = QStringLiteral("CmdITF(1)");
+    auto pago = [&](const char* forma) {
+        return [forma](QDialog& d) {
+            Elige(d, QStringLiteral("CboFormulario"), QString::fromLatin1(forma));
+            Campo(d, QStringLiteral("txtOrden"), QStringLiteral("11"));
+            Campo(d, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+        };
+    };
+    auto payer = [&](const QString& box) {
+        return [this, &ctx, box](const Ventana& e, bool nueva) {
+            listaPagadores(e, nueva, [this](QDialog& cab) {
+                Elige(cab, QStringLiteral("CboTipo"), QStringLiteral("06"));
+                Escribe(cab, QStringLiteral("txtrucdes"), DigitoVerificador(QStringLiteral("2010000009")));
+                Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
+            });
+            frmRet lista(ctx, box);
+            MuestraVentana(lista);
+        };
+    };
+    const QList<Entrada> entradas = {
+        {QStringLiteral("frmRetDet"), payer(QStringLiteral("107")), true, [](QDialog& d) {
+             Elige(d, QStringLiteral("CmbRetencion"), QStringLiteral("02"));
+             Campo(d, QStringLiteral("TxtSerOri"), QStringLiteral("0001"));
+             Campo(d, QStringLiteral("txtNumOri"), QStringLiteral("1"));
+             Campo(d, QStringLiteral("mskFecEmiOri"), QStringLiteral("15032012"));
+         },
+         {QStringLiteral("txtImporte")},
+         QStringLiteral("cmddetalle(0)"),
+         QStringLiteral("cmddetalle(1)"),
+         QStringLiteral("SELECT per_tri || '|' || mto_imp_cp FROM TMP_F0731RETDET"),
+         QStringLiteral("201203|2500.75"),
+         {},
+         QStringLiteral("201203|600.00")},
+        {QStringLiteral("frmOtrasdet"), payer(QStringLiteral("111")), true, {}, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_retenido FROM TMP_F0731DETRTA"), QStringLiteral("201203|2500.75"), QStringLiteral("TxtMtoRetenido"), QStringLiteral("201203|600.00")},
+        {QStringLiteral("frmOtrasdet"), [&](const Ventana& e, bool) {
+             dialogos << [](QDialog& lista) {
+                 Clic(lista, QStringLiteral("CmdDividendos(0)"));
+                 Clic(lista, QStringLiteral("CmdDividendos(3)"));
+                 return lista.result();
+             };
+             dialogos << e;
+             frmRet lista(ctx, QStringLiteral("519"));
+             MuestraVentana(lista); }, false, [&](QDialog& d) {
+             Campo(d, QStringLiteral("TxtNumRUC"), ruc2);
+             Campo(d, QStringLiteral("TxtRazon"), QStringLiteral("CARIDAD"));
+             Campo(d, QStringLiteral("MskFec_donacion"), QStringLiteral("0105")); }, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '519'"), QStringLiteral("2500.75"), {}, {}},
+        {QStringLiteral("frmPagosDet"), [&](const Ventana& e, bool nueva) {
+             listaPagos(e, nueva);
+             MuestraVentana(*frmPagos(ctx, QStringLiteral("133"), w.get()));
+         },
+         true,
+         pago("5703"),
+         {QStringLiteral("TxtMonto(0)")},
+         aceptar,
+         salir,
+         QStringLiteral("SELECT per_tri || '|' || mto_trib FROM TMP_F0731PAGOS"),
+         QStringLiteral("201203|2500.75"),
+         QStringLiteral("TxtMonto(0)"),
+         QStringLiteral("201203|600.00")},
+        {QStringLiteral("frmPagCtaDet"), [&](const Ventana& e, bool nueva) {
+             listaPagos(e, nueva);
+             MuestraVentana(*frmPagCta(ctx, w.get()));
+         },
+         true,
+         pago("5703"),
+         {QStringLiteral("TxtMonto(3)")},
+         aceptar,
+         salir,
+         QStringLiteral("SELECT per_tri || '|' || mto_sin_int FROM TMP_F0731PAGCTA"),
+         QStringLiteral("201203|2500.75"),
+         QStringLiteral("TxtMonto(3)"),
+         QStringLiteral("201203|600.00")},
+        {QStringLiteral("frmFextdet"), [&](const Ventana& e, bool nueva) {
+             listaPagos(e, nueva);
+             MuestraVentana(*frmFext(ctx, w.get())); }, false, [](QDialog& d) { Elige(d, QStringLiteral("cboPais"), QStringLiteral("9211")); }, {QStringLiteral("TxtMtoSaldo")}, QStringLiteral("CmdExtranjero(0)"), QStringLiteral("CmdExtranjero(1)"), QStringLiteral("SELECT cod_pais || '|' || mto_retenido FROM TMP_F0731FEXT"), QStringLiteral("9211|2500.75"), QStringLiteral("TxtMtoSaldo"), QStringLiteral("9211|600.00")},
+        {QStringLiteral("frmNormaDet"), [&](const Ventana& e, bool nueva) {
+             listaPagos(e, nueva);
+             MuestraVentana(*frmNorma(ctx, QStringLiteral("132"), {}, w.get())); }, false, [](QDialog& d) {
+             Elige(d, QStringLiteral("cboNorma"), QStringLiteral("1"));
+             // Norm numbers keep their dashes and slashes.
+             Campo(d, QStringLiteral("txtnumero"), QStringLiteral("ds-009/2011")); }, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT num_nor || '|' || mto_retenido FROM TMP_F0731NORMAS"), QStringLiteral("DS-009/2011|2500.75"), QStringLiteral("TxtMtoRetenido"), QStringLiteral("DS-009/2011|600.00")},
+        {QStringLiteral("FrmDetAmazonia"), [&](const Ventana& e, bool nueva) {
+             listaPagos(e, nueva);
+             MuestraVentana(*FrmAmazonia(ctx, w.get())); }, false, [&](QDialog& d) {
+             Campo(d, QStringLiteral("TxtNumRUC"), ruc1);
+             Campo(d, QStringLiteral("txtNombre(3)"), QStringLiteral("SELVA")); }, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '117'"), QStringLiteral("2500.75"), QStringLiteral("TxtMtoRetenido"), QStringLiteral("600.00")},
+        {QStringLiteral("frmPrediosdet"), [&](const Ventana& e, bool nueva) {
+             listaPagos(e, nueva);
+             MuestraVentana(*frmPredios(ctx, w.get())); }, true, [](QDialog& d) {
+             Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
+             Campo(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
+             Campo(d, QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
+             Campo(d, QStringLiteral("txtOrden"), QStringLiteral("55"));
+             Campo(d, QStringLiteral("MskFecPag"), QStringLiteral("15042012")); }, {QStringLiteral("TxtMonto(0)"), QStringLiteral("TxtMonto(1)")}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_sin_int || '|' || mto_int FROM TMP_F0731PREDIO"), QStringLiteral("201203|2500.75|2500.75"), QStringLiteral("TxtMonto(1)"), QStringLiteral("201203|2500.75|600.00")},
+        {QStringLiteral("FrmFide731"), [&](const Ventana& e, bool nueva) {
+             dialogos << e;
+             w->Get_Fideicomiso();
+             w->cmdFideicomisos_Click(nueva ? 3 : 4); }, false, [&](QDialog& d) {
+             Elige(d, QStringLiteral("cboFiduciario"), QStringLiteral("06"));
+             Campo(d, QStringLiteral("TxtNumDoc"), ruc1);
+             Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
+             Campo(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
+             Elige(d, QStringLiteral("CboPatrimonio"), QStringLiteral("2"));
+             Elige(d, QStringLiteral("cboFideicomiso"), QStringLiteral("1")); }, {QStringLiteral("TxtMtoSaldo")}, QStringLiteral("CmdFideicomiso(0)"), QStringLiteral("CmdFideicomiso(1)"), QStringLiteral("SELECT mto_saldo FROM TMP_F0731FIDEI"), QStringLiteral("2500.75"), QStringLiteral("TxtMtoSaldo"), QStringLiteral("600.00")},
+        // The dividend entry keeps whole units: its boxes take no point.
+        {QStringLiteral("FrmRetenciones"), [&](const Ventana& e, bool nueva) {
+             dialogos << e;
+             w->CmdDividendos_Click(nueva ? 0 : 1); }, false, [&](QDialog& d) {
+             Campo(d, QStringLiteral("TxtNumRUC"), ruc2);
+             Campo(d, QStringLiteral("TxtEntidad"), QStringLiteral("EMPRESA"));
+             Campo(d, QStringLiteral("MskFec_Retencion"), QStringLiteral("10052012")); }, {QStringLiteral("TxtMontoDistribuido")}, QStringLiteral("CmdRetenciones(0)"), QStringLiteral("CmdRetenciones(1)"), QStringLiteral("SELECT mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID"), QStringLiteral("2500|103"), QStringLiteral("TxtMontoDistribuido"), QStringLiteral("600|25"), QStringLiteral("2500")},
+    };
+    for (const Entrada& e : entradas) {
+        SCOPED_TRACE(e.ventana.toStdString() + " " + e.consulta.toStdString());
+        // A new line: the period typed as soon as the window opens, a click into each amount box.
+        e.abre(
+            [&](QDialog& d) {
+                EXPECT_EQ(d.objectName(), e.ventana);
+                Muestra(d);
+                if (e.periodo) {
+                    Teclado(QStringLiteral("03"));
+                    EXPECT_EQ(Texto(d, QStringLiteral("MkePeriodo")), QStringLiteral("03/2012"));
+                }
+                if (e.llena)
+                    e.llena(d);
+                for (const QString& m : e.montos) {
+                    Campo(d, m, e.tecleado);
+                    EXPECT_EQ(Texto(d, m), e.tecleado) << m.toStdString();
+                }
+                Pulsa(d, e.aceptar);
+                if (d.isVisible())
+                    Pulsa(d, e.salir);
+                EXPECT_FALSE(d.isVisible()) << textos().join(QLatin1Char('\n')).toStdString();
+                return d.result();
+            },
+            true);
+        EXPECT_TRUE(dialogos.isEmpty());
+        dialogos.clear();
+        EXPECT_EQ(consulta(e.consulta), e.nueva) << textos().join(QLatin1Char('\n')).toStdString();
+        if (e.cambiada.isEmpty())
+            continue;
+        // The stored line opened again: its amount typed over, by a click or at once when the
+        // amount is the first control that can take the focus.
+        e.abre(
+            [&](QDialog& d) {
+                Muestra(d);
+                if (e.cambio.isEmpty())
+                    Teclado(QStringLiteral("600"));
+                else
+                    Campo(d, e.cambio, QStringLiteral("600"));
+                Pulsa(d, e.aceptar);
+                if (d.isVisible())
+                    Pulsa(d, e.salir);
+                return d.result();
+            },
+            false);
+        EXPECT_TRUE(dialogos.isEmpty());
+        dialogos.clear();
+        EXPECT_EQ(consulta(e.consulta), e.cambiada) << textos().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(EntradasComoUsuario, EnterInTheFormAndCountryListsMovesToTheNextBox)
+{
+    auto w = nuevaDeclaracion({1, 2, 3});
+    CasillasFrm0728 casillas(*w);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    struct Caso {
+        std::function<std::unique_ptr<VentanaListaPagos>()> lista;
+        QString llega; // typed from the opening to reach the list
+        QString combo, siguiente;
+    };
+    const Caso casos[] = {
+        {[&] { return frmPagos(ctx, QStringLiteral("133"), w.get()); }, QStringLiteral("03\r"), QStringLiteral("CboFormulario"), QStringLiteral("txtOrden")},
+        {[&] { return frmPagCta(ctx, w.get()); }, QStringLiteral("03\r"), QStringLiteral("CboFormulario"), QStringLiteral("txtOrden")},
+        {[&] { return frmFext(ctx, w.get()); }, {}, QStringLiteral("cboPais"), QStringLiteral("TxtMtoSaldo")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.combo.toStdString());
+        QString enLista, despues;
+        listaPagos(
+            [&](QDialog& d) {
+                Muestra(d);
+                Teclado(caso.llega);
+                enLista = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                despues = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                d.hide();
+                return 0;
+            },
+            true);
+        MuestraVentana(*caso.lista());
+        dialogos.clear();
+        EXPECT_EQ(enLista, caso.combo);
+        EXPECT_EQ(despues, caso.siguiente);
+    }
+}
+
+TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFramed)
+{
+    // A sent declaration opened to register its order number: every box disabled on grey.
+    estado.iOperacion = Operacion::Modifica;
+    estado.bEnviada = true;
+    estado.sRucDeclarante = kRuc;
+    estado.sCorrel = QStringLiteral("001");
+    auto w = abre();
+    ASSERT_FALSE(w->TxtValor(357)->isEnabled());
+    EXPECT_EQ(Ilegibles(w.get()), QStringList());
+    // Drawn, a disabled box's text is dark on its light background.
+    w->show();
+    QLineEdit* caja = nullptr;
+    for (QLineEdit* c : w->findChildren<QLineEdit*>())
+        if (!caja && !c->isEnabled() && c->isVisible() && c->text().size() >= 5)
+            caja = c;
+    ASSERT_TRUE(caja);
+    const QImage imagen = caja->grab().toImage();
+    int masOscuro = 255;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            masOscuro = std::min(masOscuro, qGray(imagen.pixel(x, y)));
+    EXPECT_LT(masOscuro, 80) << caja->objectName().toStdString() << " " << caja->text().toStdString();
+    Captura(w.get(), QStringLiteral("declaracion-enviada.png"));
+    w.reset();
+
+    // An existing voucher line: its key fields disabled; the focus moves and the frame follows it.
+    estado.bEnviada = false;
+    estado.iOperacion = Operacion::Nueva;
+    auto nueva = nuevaDeclaracion({2});
+    CasillasFrm0728 casillas(*nueva);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
+                                                      "fec_donacion, ind_importa) VALUES ('107', 6, ?, 'ACME', '-500.00', '1899-01-01', '0')"),
+                                       {ruc})
+                    .ok());
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731RETDET VALUES ('107', 6, ?, '201203', 7, '0001', '00000003', "
+                                                      "'2012-03-15', '-500.00', '0')"),
+                                       {ruc})
+                    .ok());
+    listaPagadores(
+        [&](QDialog& d) {
+            Muestra(d);
+            EXPECT_FALSE(Control(d, QStringLiteral("CmbRetencion"))->isEnabled());
+            EXPECT_EQ(Ilegibles(&d), QStringList());
+            // The amount, the first control that can take the focus, is framed.
+            QWidget* foco = QApplication::focusWidget();
+            EXPECT_EQ(foco, Control(d, QStringLiteral("txtImporte")));
+            QWidget* marco = ui::focusFrame();
+            EXPECT_TRUE(marco);
+            if (marco && foco) {
+                EXPECT_EQ(marco->parentWidget(), foco->parentWidget());
+                EXPECT_EQ(marco->geometry(), foco->geometry());
+                const QImage dibujo = d.grab().toImage();
+                const QPoint borde = foco->mapTo(&d, QPoint(0, foco->height() / 2));
+                EXPECT_EQ(QColor(dibujo.pixel(borde)), QColor(0, 0, 160));
+            }
+            Captura(&d, QStringLiteral("linea-comprobante-existente.png"));
+            // Tab takes the focus, and the frame, to the next control.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* siguiente = QApplication::focusWidget();
+            EXPECT_TRUE(siguiente && siguiente != foco);
+            EXPECT_TRUE(ui::focusFrame() && siguiente && ui::focusFrame()->geometry() == siguiente->geometry());
+            Pulsa(d, QStringLiteral("cmddetalle(1)"));
+            return d.result();
+        },
+        false, {});
+    frmRet lista(ctx, QStringLiteral("107"));
+    MuestraVentana(lista);
+    EXPECT_TRUE(dialogos.isEmpty());
+}
+
+} // namespace
