@@ -423,7 +423,7 @@ TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFram
         for (int x = 0; x < imagen.width(); ++x)
             masOscuro = std::min(masOscuro, qGray(imagen.pixel(x, y)));
     EXPECT_LT(masOscuro, 80) << caja->objectName().toStdString() << " " << caja->text().toStdString();
-    Captura(w.get(), QStringLiteral("declaracion-enviada.png"));
+    Captura(w.get(), QStringLiteral("Frm0728_enviada.png"));
     w.reset();
 
     // An existing voucher line: its key fields disabled; the focus moves and the frame follows it.
@@ -458,7 +458,7 @@ TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFram
                 const QPoint borde = foco->mapTo(&d, QPoint(0, foco->height() / 2));
                 EXPECT_EQ(QColor(dibujo.pixel(borde)), QColor(0, 0, 160));
             }
-            Captura(&d, QStringLiteral("linea-comprobante-existente.png"));
+            Captura(&d, QStringLiteral("frmRetDet_existente.png"));
             // Tab takes the focus, and the frame, to the next control.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* siguiente = QApplication::focusWidget();
