@@ -210,9 +210,9 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
             Campo(d, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
         };
     };
-    auto payer = [&](const QString& box) {
+    auto pagador = [&](const QString& box) {
         return [this, &ctx, box](const Ventana& e, bool nueva) {
-            listaPagadores(e, nueva, [this](QDialog& cab) {
+            listaPagadores(e, nueva, [](QDialog& cab) {
                 Elige(cab, QStringLiteral("CboTipo"), QStringLiteral("06"));
                 Escribe(cab, QStringLiteral("txtrucdes"), DigitoVerificador(QStringLiteral("2010000009")));
                 Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
@@ -222,7 +222,7 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
         };
     };
     const QList<Entrada> entradas = {
-        {QStringLiteral("frmRetDet"), payer(QStringLiteral("107")), true, [](QDialog& d) {
+        {QStringLiteral("frmRetDet"), pagador(QStringLiteral("107")), true, [](QDialog& d) {
              Elige(d, QStringLiteral("CmbRetencion"), QStringLiteral("02"));
              Campo(d, QStringLiteral("TxtSerOri"), QStringLiteral("0001"));
              Campo(d, QStringLiteral("txtNumOri"), QStringLiteral("1"));
@@ -235,7 +235,7 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
          QStringLiteral("201203|2500.75"),
          {},
          QStringLiteral("201203|600.00")},
-        {QStringLiteral("frmOtrasdet"), payer(QStringLiteral("111")), true, {}, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_retenido FROM TMP_F0731DETRTA"), QStringLiteral("201203|2500.75"), QStringLiteral("TxtMtoRetenido"), QStringLiteral("201203|600.00")},
+        {QStringLiteral("frmOtrasdet"), pagador(QStringLiteral("111")), true, {}, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_retenido FROM TMP_F0731DETRTA"), QStringLiteral("201203|2500.75"), QStringLiteral("TxtMtoRetenido"), QStringLiteral("201203|600.00")},
         {QStringLiteral("frmOtrasdet"), [&](const Ventana& e, bool) {
              dialogos << [](QDialog& lista) {
                  Clic(lista, QStringLiteral("CmdDividendos(0)"));
