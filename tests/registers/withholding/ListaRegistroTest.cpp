@@ -68,10 +68,8 @@ TEST_F(ListaRegistroTest, ACountThatFailsIsNoAnswerToTheDuplicateTestAndWritesNo
 {
     FilaRegistro fila;
     fila.tabla = QStringLiteral("TMP_F0731PAGOS");
-    fila.clave = {{QStringLiteral("casilla"), QStringLiteral("128")}, {QStringLiteral("per_tri"), QStringLiteral("201203")},
-                  {QStringLiteral("num_for"), QStringLiteral("1662")}, {QStringLiteral("num_ord"), QStringLiteral("9")}};
-    fila.datos = {{QStringLiteral("fec_pago"), QStringLiteral("2012-04-10")}, {QStringLiteral("mto_trib"), QStringLiteral("5.00")},
-                  {QStringLiteral("ind_importa"), QStringLiteral("0")}};
+    fila.clave = {{QStringLiteral("casilla"), QStringLiteral("128")}, {QStringLiteral("per_tri"), QStringLiteral("201203")}, {QStringLiteral("num_for"), QStringLiteral("1662")}, {QStringLiteral("num_ord"), QStringLiteral("9")}};
+    fila.datos = {{QStringLiteral("fec_pago"), QStringLiteral("2012-04-10")}, {QStringLiteral("mto_trib"), QStringLiteral("5.00")}, {QStringLiteral("ind_importa"), QStringLiteral("0")}};
     // The count is the first statement of the write.
     db::failure::failAt(1);
     const ResultadoGrabacion r = GrabaFila(ctx, fila, true, true, QStringLiteral("Pagos"), textos::kDuplicado);
