@@ -529,6 +529,9 @@ void Frm0728Modelo::TxtValor_Change(int n)
         Calcular502();
         Calcular503();
         primeraDesde515();
+        // Boxes 100 and 102 are written by their register and dialog, never left by the focus:
+        // the co-owner question follows them here.
+        reglaCondominio(n == 102);
         break;
     case 151:
         primeraDesde515();
@@ -537,6 +540,10 @@ void Frm0728Modelo::TxtValor_Change(int n)
         Calcular153();
         break;
     case 133:
+        Calcular159161();
+        Calcular164();
+        reglaCondominio(false);
+        break;
     case 156:
         Calcular159161();
         Calcular164();

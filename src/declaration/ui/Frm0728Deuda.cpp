@@ -143,7 +143,23 @@ QWidget* Frm0728::construyeDeuda()
     rejilla->setColumnStretch(0, 1);
     rejilla->setRowStretch(1, 1);
     rejilla->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
-    rejilla->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);
+    // The payment method of the amount to pay, under the grid, where the consistency messages send
+    // the user.
+    auto* pago = frm0728::marco(QStringLiteral("Forma de pago"), pagina);
+    auto* hpago = new QHBoxLayout(pago);
+    pago_ = new FormaDePagoXDV(estado_, pago);
+    registra(ctl::kFormaDePago, pago_);
+    hpago->addWidget(pago_);
+    rejilla->addWidget(pago, 3, 0, 1, 2);
+    connect(pago_, &FormaDePagoXDV::cambio, this, [this] {
+        if (reflejando_)
+            return;
+        FormaDePago& p = modelo_.formaDePago();
+        p.formapago = pago_->formapago();
+        p.banco = pago_->banco();
+        p.numcheque = pago_->numcheque();
+    });
+    rejilla->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0);
     connect(hScroll1_, &QScrollBar::valueChanged, this, [this](int v) { HScroll1_Change(v); });
     connect(hsDeuda_, &QScrollBar::valueChanged, this, [this](int v) { hsDeuda_Change(v); });
 

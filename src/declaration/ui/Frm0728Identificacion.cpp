@@ -1,5 +1,5 @@
-// The identification tab: the declarant, the income types, the first questions, the profession,
-// the payment method and the order number of a sent declaration.
+// The identification tab: the declarant, the income types, the first questions, the profession and
+// the order number of a sent declaration.
 
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/Frm0728Interno.h"
@@ -119,21 +119,6 @@ QWidget* Frm0728::construyeIdentificacion()
     hp->addWidget(txtProfesion, 1);
     grid->addWidget(prof, 3, 0, 1, 2);
 
-    auto* pago = marco(QStringLiteral("Forma de pago"), pagina);
-    auto* hpago = new QHBoxLayout(pago);
-    pago_ = new FormaDePagoXDV(estado_, pago);
-    registra(ctl::kFormaDePago, pago_);
-    hpago->addWidget(pago_);
-    grid->addWidget(pago, 4, 0, 1, 2);
-    connect(pago_, &FormaDePagoXDV::cambio, this, [this] {
-        if (reflejando_)
-            return;
-        FormaDePago& p = modelo_.formaDePago();
-        p.formapago = pago_->formapago();
-        p.banco = pago_->banco();
-        p.numcheque = pago_->numcheque();
-    });
-
     auto* orden = marco(QStringLiteral("Número de orden"), pagina);
     registra(ctl::kFrmOrden, orden);
     auto* ho = new QHBoxLayout(orden);
@@ -158,7 +143,7 @@ QWidget* Frm0728::construyeIdentificacion()
     ho->addStretch(1);
     orden->setVisible(false);
     txtOrden->setVisible(false);
-    grid->addWidget(orden, 5, 0, 1, 2);
+    grid->addWidget(orden, 4, 0, 1, 2);
 
     // Income-type options of the old layout: kept for the read-only view, not shown.
     auto* tipoRenta = marco(QString(), pagina);

@@ -49,8 +49,14 @@ DescripcionLista DescripcionPagos(const QString& sCasilla)
         d.preguntaBorrado = textoCaja("¿Esta seguro de Eliminar?. La suma total del monto gravado será diferente a la casilla 100. "
                                       "Esta información no podrá ser recuperada");
         d.trasCuenta = [](ListaRegistro& l) {
-            const rt::Decimal g = SumaMontosDonde(l.contexto(), QString::fromLatin1(kTablaPagos), QStringLiteral("mto_gravado"),
-                                                  {{QStringLiteral("casilla"), QStringLiteral("133")}});
+            const Lectura<SumaMontos> suma = SumaMontosDonde(l.contexto(), QString::fromLatin1(kTablaPagos), QStringLiteral("mto_gravado"),
+                                                             {{QStringLiteral("casilla"), QStringLiteral("133")}});
+            if (!suma.ok()) {
+                // Box 100 is written from this label: a failed read leaves it as it was.
+                MuestraErrorTecnico(suma.error());
+                return;
+            }
+            const rt::Decimal g = suma->suma;
             l.setTexto(QStringLiteral("lblTotal_trib"),
                        l.cantidadFilas() == 0 ? QString()
                                               : rt::Format(g.isNegative() ? rt::Decimal() : g, QStringLiteral("###,###,###,##0")));

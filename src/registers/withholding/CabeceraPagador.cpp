@@ -315,7 +315,11 @@ int CabeceraPagador::txtNombre_KeyPress(int tecla)
     tecla = util().TeclaMayuscula(tecla);
     if (tecla == 13)
         return tecla;
-    return util().FiltraTeclaNombre(tecla, 1);
+    tecla = util().FiltraTeclaNombre(tecla, 1);
+    // A name typed over is a change of the header, which Salir stores.
+    if (tecla != 0)
+        bCabModificada = true;
+    return tecla;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,17 +387,28 @@ bool CabeceraPagador::ValidaCab(bool NuevoDecla)
     return true;
 }
 
-bool CabeceraPagador::Repetido(bool Mensaje)
+Lectura<bool> CabeceraPagador::repetido(bool mensaje)
 {
     const Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
-    if (CuentaFilasDonde(contexto(), tablaCab(), clave) == 0)
+    const Lectura<long> n = CuentaFilasDonde(contexto(), tablaCab(), clave);
+    if (!n.ok()) {
+        MuestraErrorTecnico(n.error());
+        return n.error();
+    }
+    if (*n == 0)
         return false;
-    if (Mensaje)
+    if (mensaje)
         util().MuestraMensaje(QStringLiteral("Ya se ingresó este tipo y número de documento"), titulo, 1);
     return true;
 }
 
-double CabeceraPagador::CanDet(int iTipDoc, QString& NumRuc)
+bool CabeceraPagador::Repetido(bool Mensaje)
+{
+    const Lectura<bool> r = repetido(Mensaje);
+    return !r.ok() || *r;
+}
+
+Lectura<long> CabeceraPagador::CanDet(int iTipDoc, QString& NumRuc)
 {
     if (Trim(NumRuc).isEmpty() && iTipDoc == 99)
         NumRuc = QStringLiteral("0");
@@ -402,9 +417,14 @@ double CabeceraPagador::CanDet(int iTipDoc, QString& NumRuc)
         donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     donde << qMakePair(QStringLiteral("casilla"), QVariant(Casilla())) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(iTipDoc))
           << qMakePair(QString::fromLatin1(lista_.datosCasilla().campoNumLin), QVariant(NumRuc));
-    const long n = CuentaFilasDonde(contexto(), tablaLin(), donde);
-    setTexto(QStringLiteral("lblnumcom"), QStringLiteral("Cantidad de registros : ") + QString::number(n));
-    return double(n);
+    const Lectura<long> n = CuentaFilasDonde(contexto(), tablaLin(), donde);
+    if (!n.ok()) {
+        // The label keeps the last count read.
+        MuestraErrorTecnico(n.error());
+        return n;
+    }
+    setTexto(QStringLiteral("lblnumcom"), QStringLiteral("Cantidad de registros : ") + QString::number(*n));
+    return n;
 }
 
 void CabeceraPagador::recargaLineas(int iTipDoc, const QString& NumRuc)
@@ -490,17 +510,26 @@ void CabeceraPagador::fijaIdentidad()
 // ---------------------------------------------------------------------------------------------
 // Totals, saves and the payer list
 
-QString CabeceraPagador::SumaMontoDet()
+Lectura<QString> CabeceraPagador::SumaMontoDet()
 {
-    bool hay = false;
-    const Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero()}};
-    const rt::Decimal suma = SumaMontosDonde(contexto(), tablaLin(), QString::fromLatin1(lista_.datosCasilla().campoLinea), donde, &hay);
-    return hay ? suma.toString() : QString();
+    // The lines of this payer only: under another source the same payer is another header.
+    Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero()}};
+    if (ConFuente(casilla()))
+        donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
+    const Lectura<SumaMontos> suma = SumaMontosDonde(contexto(), tablaLin(), QString::fromLatin1(lista_.datosCasilla().campoLinea), donde);
+    if (!suma.ok())
+        return suma.error();
+    return suma->hayFilas ? suma->suma.toString() : QString();
 }
 
 bool CabeceraPagador::totalCabe(bool mensaje)
 {
-    const QString t = rt::Format(rt::Val(SumaMontoDet()), QStringLiteral("##########0.#0"));
+    const Lectura<QString> suma = SumaMontoDet();
+    if (!suma.ok()) {
+        MuestraErrorTecnico(suma.error());
+        return false;
+    }
+    const QString t = rt::Format(rt::Val(*suma), QStringLiteral("##########0.#0"));
     if (t.size() < 16)
         return true;
     if (mensaje)
@@ -517,9 +546,10 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
     Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
     if (ConFuente(casilla()))
         clave << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
-    Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::Val(SumaMontoDet()), QStringLiteral("###########0.#0"))}};
     // Lines that could not be read give no total to store.
-    const db::DbError lectura = base.lastError();
+    const Lectura<QString> suma = SumaMontoDet();
+    const db::DbError lectura = suma.ok() ? db::DbError() : suma.error();
+    Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::Val(suma.ok() ? *suma : QString()), QStringLiteral("###########0.#0"))}};
     if (ConFuente(casilla()) || codigo == QLatin1String("06") || codigo == QLatin1String("80")) {
         const QString razon = Trim(texto(nombre(3)));
         // The capital-gain header table refuses an empty name: a source without one (a generated
@@ -535,9 +565,11 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
     db::Transaction t(base);
     db::DbError e = lectura.ok() ? t.beginError() : lectura;
     if (e.ok()) {
-        const bool existe = CuentaFilasDonde(contexto(), tablaCab(), clave) > 0;
+        const Lectura<long> existentes = CuentaFilasDonde(contexto(), tablaCab(), clave);
         QVariantList valores;
-        if (existe) {
+        if (!existentes.ok()) {
+            e = existentes.error();
+        } else if (*existentes > 0) {
             QStringList asignaciones;
             for (const auto& [campo, valor] : datos) {
                 asignaciones << campo + QStringLiteral("=?");
@@ -629,19 +661,27 @@ bool CabeceraPagador::Eliminar()
 
 void CabeceraPagador::SumaTotal()
 {
-    bool hay = false;
-    const rt::Decimal suma = SumaMontosDonde(contexto(), tablaCab(), QStringLiteral("mto_total"),
-                                             {{QStringLiteral("casilla"), Casilla()}}, &hay);
-    QString total = hay ? rt::Format(suma, QStringLiteral("###,###,###,##0")) : QString();
-    if (casilla() == 107 && hay && !(suma.round(0) > rt::Decimal()))
+    const Lectura<SumaMontos> suma = SumaMontosDonde(contexto(), tablaCab(), QStringLiteral("mto_total"),
+                                                     {{QStringLiteral("casilla"), Casilla()}});
+    if (!suma.ok()) {
+        // The list keeps the last total read, so the box is never written from a failed read.
+        MuestraErrorTecnico(suma.error());
+        return;
+    }
+    QString total = suma->hayFilas ? rt::Format(suma->suma, QStringLiteral("###,###,###,##0")) : QString();
+    if (casilla() == 107 && suma->hayFilas && !(suma->suma.round(0) > rt::Decimal()))
         total = QStringLiteral("0");
     lista_.setTexto(lista_.descripcion().etiquetaTotal, total);
 }
 
 void CabeceraPagador::CanCab()
 {
-    const long n = CuentaFilasDonde(contexto(), tablaCab(), {{QStringLiteral("casilla"), Casilla()}});
-    lista_.setTexto(lista_.descripcion().etiquetaCantidad, rt::Format(n, QStringLiteral("###,###,##0")) + QStringLiteral("  Registros"));
+    const Lectura<long> n = CuentaFilasDonde(contexto(), tablaCab(), {{QStringLiteral("casilla"), Casilla()}});
+    if (!n.ok()) {
+        MuestraErrorTecnico(n.error());
+        return;
+    }
+    lista_.setTexto(lista_.descripcion().etiquetaCantidad, rt::Format(*n, QStringLiteral("###,###,##0")) + QStringLiteral("  Registros"));
 }
 
 void CabeceraPagador::refrescargrid()
@@ -688,7 +728,10 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
     case 1: {
         if (bNuevoCab_ && Repetido(false))
             return;
-        if (!(CanDet(tipo(), num) > 0)) {
+        const Lectura<long> n = CanDet(tipo(), num);
+        if (!n.ok())
+            return;
+        if (*n == 0) {
             MensajeError(textos::kNoModificar, titulo);
             return;
         }
@@ -702,12 +745,15 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
         refrescaLista();
         return;
     }
-    case 2:
+    case 2: {
         bNuevoDet = false;
         bCabModificada = true;
         if (bNuevoCab_ && Repetido(false))
             return;
-        if (!(CanDet(tipo(), num) > 0)) {
+        const Lectura<long> n = CanDet(tipo(), num);
+        if (!n.ok())
+            return;
+        if (*n == 0) {
             MensajeError(textos::kNoEliminar, titulo);
         } else {
             Eliminar();
@@ -716,12 +762,16 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
         }
         refrescaLista();
         return;
-    case 3:
+    }
+    case 3: {
         if (bNuevoCab_ && Repetido(true))
             return;
         if (!ValidaCab(true))
             return;
-        if (!(CanDet(tipo(), num) > 0)) {
+        const Lectura<long> n = CanDet(tipo(), num);
+        if (!n.ok())
+            return;
+        if (*n == 0) {
             MensajeError(QStringLiteral("Debe ingresar al menos un registro"), titulo);
             return;
         }
@@ -731,6 +781,7 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
             return;
         cierraGrabada();
         return;
+    }
     case 4:
         salir();
         return;
@@ -749,7 +800,7 @@ void CabeceraPagador::cierraGrabada()
 
 bool CabeceraPagador::descartaCabecera()
 {
-    if (!lista_.eliminar_RetPer(tipo(), numero()))
+    if (!lista_.eliminar_RetPer(tipo(), numero(), codigoFuente()))
         return false;
     CanCab();
     SumaTotal();
@@ -763,12 +814,20 @@ void CabeceraPagador::salir()
         refrescaLista();
         return;
     }
-    if (bNuevoCab_ && Repetido(false)) {
-        cerrada = true;
-        return;
+    if (bNuevoCab_) {
+        const Lectura<bool> r = repetido(false);
+        if (!r.ok())
+            return;
+        if (*r) {
+            cerrada = true;
+            return;
+        }
     }
     QString num = numero();
-    const double n = CanDet(tipo(), num);
+    const Lectura<long> cuenta = CanDet(tipo(), num);
+    if (!cuenta.ok())
+        return;
+    const long n = *cuenta;
     if (n == 0 && !Trim(texto(QStringLiteral("txtrucdes"))).isEmpty()) {
         if (rt::MsgBox(QStringLiteral("No ha ingresado detalle de la casilla, Si sale se borrará este registro. ¿Esta seguro?"),
                        rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)

@@ -7,6 +7,7 @@
 
 #include "registers/withholding/ListaPagadores.h"
 #include "registers/withholding/ModeloVentana.h"
+#include "registers/withholding/Registro.h"
 
 #include <QList>
 #include <QString>
@@ -42,13 +43,15 @@ public:
     QString numero() const;
     QString codigoFuente() const;
 
-    double CanDet(int iTipDoc, QString& NumRuc);
+    // The payer's line count, also shown in lblnumcom; a failed count is shown and returned.
+    Lectura<long> CanDet(int iTipDoc, QString& NumRuc);
+    // True when the box has the header already, or when that could not be read (the error shown).
     bool Repetido(bool Mensaje);
     bool ValidaCab(bool NuevoDecla);
     QString GeneraNumeroDeDocumento(bool bGraba);
     void CargoDetalle(int iTipDoc, const QString& NumRuc, const QString& sFuente);
-    // Total of the payer's lines; "" without lines.
-    QString SumaMontoDet();
+    // Total of the payer's lines (of its source in boxes 350 and 355); "" without lines.
+    Lectura<QString> SumaMontoDet();
     bool GrabarDet();
     bool GrabarDetSal();
     bool Eliminar();
@@ -82,6 +85,7 @@ public:
     bool bCabModificada = false;
 
 private:
+    Lectura<bool> repetido(bool mensaje);
     bool grabaCabecera(bool conContador);
     void refrescaLista();
     void salir();

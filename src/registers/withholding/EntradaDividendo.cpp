@@ -182,7 +182,7 @@ bool EntradaDividendo::Graba_Datos()
     fila.datos = {{QStringLiteral("des_entpagadora"), Trim(texto(kEntidad))},
                   {QStringLiteral("mto_distribuido"), rt::Format(ValorMontoTecleado(texto(kDividendo)), QStringLiteral("###########0"))},
                   {QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kRetencion)), QStringLiteral("###########0"))}};
-    return grabaFila(fila, textos::kDatosYa, kRuc, false);
+    return grabaFila(fila, textos::kDatosYa, kRuc);
 }
 
 void EntradaDividendo::Limpia_variables()

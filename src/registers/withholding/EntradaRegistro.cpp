@@ -26,13 +26,10 @@ bool EntradaRegistro::Aceptar()
     return true;
 }
 
-bool EntradaRegistro::grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado,
-                                bool cierraSiFalla)
+bool EntradaRegistro::grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado)
 {
     const ResultadoGrabacion r = GrabaFila(ctx_, fila, nuevo_, nuevo_, titulo, mensajeDuplicado);
     if (r == ResultadoGrabacion::Duplicado)
         pideFoco(focoDuplicado);
-    if (r == ResultadoGrabacion::Fallo && cierraSiFalla)
-        cerrada = true;
     return r == ResultadoGrabacion::Grabado;
 }

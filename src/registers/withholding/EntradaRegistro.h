@@ -34,9 +34,9 @@ protected:
     // After a write: the list behind shows the row, its count and its total.
     virtual void refrescaLista() {}
     // Writes the row: a new row whose key is already stored is refused with mensajeDuplicado and
-    // the focus goes to focoDuplicado; a failed write closes the entry when cierraSiFalla.
-    bool grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado,
-                   bool cierraSiFalla = true);
+    // the focus goes to focoDuplicado. A failed write has shown its error; the entry stays open with
+    // what was typed, so the line can be accepted again or left.
+    bool grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado);
 
 private:
     ContextoRegistro ctx_;

@@ -222,7 +222,13 @@ bool LineaComprobante::ValidaDet(bool nuevo)
             if (fechaValida)
                 donde << qMakePair(QStringLiteral("fec_emision_cp"), QVariant(fechaEmision));
         }
-        if (CuentaFilasDonde(ctx, QString::fromLatin1(kTablaComprobantes), donde) > 0) {
+        const Lectura<long> n = CuentaFilasDonde(ctx, QString::fromLatin1(kTablaComprobantes), donde);
+        if (!n.ok()) {
+            // No answer to the duplicate test: nothing is written.
+            MuestraErrorTecnico(n.error());
+            return false;
+        }
+        if (*n > 0) {
             util().MuestraMensaje(QStringLiteral("Ya se ingresó este comprobante de pago"), titulo, 1);
             return false;
         }

@@ -87,7 +87,8 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
             != rt::MsgAnswer::Yes)
             return false;
         const bool hecho = yo.eliminar_RetPer(int(yo.valorActual(QStringLiteral("tip_doc_ret")).toLongLong()),
-                                              yo.valorActual(QStringLiteral("num_doc_ret")).toString());
+                                              yo.valorActual(QStringLiteral("num_doc_ret")).toString(),
+                                              yo.valorActual(QStringLiteral("fuente")).toString());
         yo.RefrescargridCab();
         yo.Cuenta_y_Suma_Ret();
         return hecho;
@@ -101,11 +102,14 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
                                                                                                       : ayudas::kTrabajo;
 }
 
-bool ListaPagadores::eliminar_RetPer(int iTipDoc, const QString& sRuc)
+bool ListaPagadores::eliminar_RetPer(int iTipDoc, const QString& sRuc, const QString& sFuente)
 {
     const ContextoRegistro& ctx = contexto();
     const QString numero = iTipDoc == 99 ? QStringLiteral("0") : sRuc;
     Condiciones cab{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc}, {QStringLiteral("num_doc_ret"), numero}};
+    // The same payer under another source is another header with lines of its own.
+    if (conFuente())
+        cab << qMakePair(QStringLiteral("fuente"), QVariant(rt::Trim(sFuente)));
     if (casilla() == 519)
         cab << qMakePair(QStringLiteral("fec_donacion"), valorActual(QStringLiteral("fec_donacion")));
     db::Transaction t(ctx.base());
@@ -117,6 +121,8 @@ bool ListaPagadores::eliminar_RetPer(int iTipDoc, const QString& sRuc)
     }
     if (e.ok() && !sinLineas()) {
         Condiciones lin{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc}, {QString::fromLatin1(datos_->campoNumLin), numero}};
+        if (conFuente())
+            lin << qMakePair(QStringLiteral("fuente"), QVariant(rt::Trim(sFuente)));
         QVariantList valores;
         const QString donde = ClausulaWhere(lin, &valores);
         e = ctx.base().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(datos_->tablaLin) + donde, valores);

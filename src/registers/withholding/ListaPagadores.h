@@ -25,8 +25,9 @@ public:
     void Grid_Dividendos_DblClick() { Grid_DblClick(); }
 
     // Deletes the payer of the box with its lines, as one transaction; box 519 only the current
-    // donation. False (and nothing deleted) when a statement fails; the failure has been shown.
-    bool eliminar_RetPer(int iTipDoc, const QString& sRuc);
+    // donation; boxes 350 and 355 only the header and lines of the source sFuente. False (and
+    // nothing deleted) when a statement fails; the failure has been shown.
+    bool eliminar_RetPer(int iTipDoc, const QString& sRuc, const QString& sFuente = {});
     // Reopens the rows (the labels are written by the caller).
     void RefrescargridCab(const QString& NumRuc = QString());
 

@@ -67,7 +67,7 @@ void ListaRegistro::recargaFilas()
     ++version_;
 }
 
-long ListaRegistro::Cuenta_Registros(const QString& sTemporal, const QString& nCasilla)
+Lectura<long> ListaRegistro::Cuenta_Registros(const QString& sTemporal, const QString& nCasilla)
 {
     Condiciones donde;
     if (!rt::Trim(nCasilla).isEmpty())
@@ -75,23 +75,32 @@ long ListaRegistro::Cuenta_Registros(const QString& sTemporal, const QString& nC
     return CuentaFilasDonde(ctx_, sTemporal, donde);
 }
 
-QString ListaRegistro::sumaTexto()
+Lectura<QString> ListaRegistro::sumaTexto()
 {
     Condiciones donde;
     if (desc_.porCasilla)
         donde << qMakePair(QStringLiteral("casilla"), QVariant(sCasilla_));
     const QString tabla = desc_.tablaSuma.isEmpty() ? desc_.tabla : desc_.tablaSuma;
-    const rt::Decimal suma = SumaMontosDonde(ctx_, tabla, desc_.campoSuma, donde);
+    const Lectura<SumaMontos> suma = SumaMontosDonde(ctx_, tabla, desc_.campoSuma, donde);
+    if (!suma.ok())
+        return suma.error();
     // A negative or empty sum counts as 0.
-    return rt::Format(suma.isNegative() ? rt::Decimal() : suma, desc_.formatoSuma);
+    return rt::Format(suma->suma.isNegative() ? rt::Decimal() : suma->suma, desc_.formatoSuma);
 }
 
 void ListaRegistro::Cuenta_y_Suma_Ret()
 {
     const QString tablaCuenta = desc_.tablaCuenta.isEmpty() ? desc_.tabla : desc_.tablaCuenta;
-    const long n = Cuenta_Registros(tablaCuenta, desc_.porCasilla ? sCasilla_ : QString());
-    setTexto(desc_.etiquetaTotal, sumaTexto());
-    setTexto(desc_.etiquetaCantidad, n == 0 ? QString() : textos::kCantidad + QString::number(n));
+    const Lectura<long> n = Cuenta_Registros(tablaCuenta, desc_.porCasilla ? sCasilla_ : QString());
+    const Lectura<QString> suma = n.ok() ? sumaTexto() : Lectura<QString>(n.error());
+    if (!suma.ok()) {
+        // Salir writes the box from the total label: a total that could not be read never
+        // reaches it.
+        MuestraErrorTecnico(suma.error());
+        return;
+    }
+    setTexto(desc_.etiquetaTotal, *suma);
+    setTexto(desc_.etiquetaCantidad, *n == 0 ? QString() : textos::kCantidad + QString::number(*n));
     if (filas_.isEmpty())
         setTexto(desc_.etiquetaTotal, QString());
     if (desc_.trasCuenta)

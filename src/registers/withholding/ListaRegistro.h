@@ -69,7 +69,9 @@ public:
     void Get_RET();
     // Reopens the rows only (the labels stay as they are).
     void recargaFilas();
-    long Cuenta_Registros(const QString& sTemporal, const QString& nCasilla);
+    // The rows of the table (of the box when nCasilla is not blank), or the error of the count.
+    Lectura<long> Cuenta_Registros(const QString& sTemporal, const QString& nCasilla);
+    // The count and total labels; a read that fails is shown and leaves both labels as they were.
     void Cuenta_y_Suma_Ret();
 
     // The buttons: 0 Nuevo, 1 Modificar (also a double click), 2 Eliminar, 3 Salir.
@@ -97,7 +99,7 @@ public:
 
 private:
     bool salir();
-    QString sumaTexto();
+    Lectura<QString> sumaTexto();
 
     ContextoRegistro ctx_;
     DescripcionLista desc_;

@@ -45,51 +45,59 @@ void MuestraErrorTecnico(const db::DbError& e)
                rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
 }
 
-long CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones)
+Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones)
 {
     Q_ASSERT(esIdentificador(tabla));
     QVariantList valores;
     const QString sql = QStringLiteral("SELECT count(*) AS nReg FROM ") + tabla + ClausulaWhere(condiciones, &valores);
     db::DbError e;
     const QVariant n = ctx.base().scalar(sql, valores, &e);
-    if (!e.ok()) {
-        MuestraErrorTecnico(e);
-        return 0;
-    }
+    if (!e.ok())
+        return e;
     const long valor = long(n.toLongLong());
-    return valor > 0 ? valor : 0;
+    return valor > 0 ? valor : 0L;
 }
 
-rt::Decimal SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
-                            const Condiciones& condiciones, bool* hayFilas)
+Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
+                                    const Condiciones& condiciones)
 {
     Q_ASSERT(esIdentificador(tabla) && esIdentificador(campo));
     QVariantList valores;
     const QString sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabla + ClausulaWhere(condiciones, &valores);
-    rt::Decimal suma;
-    bool alguna = false;
-    auto rs = ctx.base().openRecordset(sql, valores);
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
+    db::DbError e;
+    auto rs = ctx.base().openRecordset(sql, valores, db::RecordsetType::Snapshot, &e);
+    if (!rs)
+        return e.ok() ? db::DbError::make(db::jet::Generic) : e;
+    SumaMontos r;
+    for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant v = rs->Fields(0);
+        if (!rs->lastError().ok())
+            return rs->lastError();
         if (v.isNull())
             continue;
-        alguna = true;
-        suma += v.typeId() == QMetaType::Double ? rt::Decimal::fromDouble(v.toDouble()) : rt::Val(v.toString());
+        r.hayFilas = true;
+        r.suma += v.typeId() == QMetaType::Double ? rt::Decimal::fromDouble(v.toDouble()) : rt::Val(v.toString());
     }
-    if (hayFilas)
-        *hayFilas = alguna;
-    return suma;
+    return r;
 }
 
 ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,
                              const QString& titulo, const QString& mensajeDuplicado)
 {
     Q_ASSERT(esIdentificador(fila.tabla));
-    if (pruebaDuplicado && CuentaFilasDonde(ctx, fila.tabla, fila.claveNueva.isEmpty() ? fila.clave : fila.claveNueva) > 0) {
-        MensajeError(mensajeDuplicado, titulo);
-        return ResultadoGrabacion::Duplicado;
-    }
     bool grabando = true;
+    if (pruebaDuplicado) {
+        // A count that failed is no answer to the duplicate test: nothing is written.
+        const Lectura<long> n = CuentaFilasDonde(ctx, fila.tabla, fila.claveNueva.isEmpty() ? fila.clave : fila.claveNueva);
+        if (!n.ok()) {
+            ManejaErrorDatos(n.error(), grabando);
+            return ResultadoGrabacion::Fallo;
+        }
+        if (*n > 0) {
+            MensajeError(mensajeDuplicado, titulo);
+            return ResultadoGrabacion::Duplicado;
+        }
+    }
     db::DbError e;
     if (nueva) {
         QStringList campos;

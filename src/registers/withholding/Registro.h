@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+
 class ComponenteUtilitario;
 
 // The utility component of the registers' checks and key filters.
@@ -24,15 +26,43 @@ using Condiciones = QList<QPair<QString, QVariant>>;
 // " WHERE a=? AND b=?" (empty without conditions) and its values.
 QString ClausulaWhere(const Condiciones& condiciones, QVariantList* valores);
 
-// Rows of the table under the conditions; a failure shows "Error : n Descripción : text " (title
-// "Error") and gives 0.
-long CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones);
+// A value read from the work tables, or the database error that kept it from being read: a failed
+// read is never taken for a value (a count of 0, an empty sum). The caller shows the error and
+// writes nothing on it.
+template <class T>
+class Lectura {
+public:
+    Lectura(T valor) : valor_(std::move(valor)) {}
+    Lectura(db::DbError error) : error_(std::move(error)) { Q_ASSERT(!error_.ok()); }
 
-// Exact sum of the amount texts of a field under the conditions; `hayFilas` tells whether any
-// row held a value. Texts that are not numbers count as their leading number, as the field times 1
-// does.
-rt::Decimal SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
-                            const Condiciones& condiciones, bool* hayFilas = nullptr);
+    bool ok() const { return error_.ok(); }
+    const db::DbError& error() const { return error_; }
+    // The value; only when ok().
+    const T& valor() const
+    {
+        Q_ASSERT(ok());
+        return valor_;
+    }
+    const T& operator*() const { return valor(); }
+    const T* operator->() const { return &valor(); }
+
+private:
+    T valor_{};
+    db::DbError error_;
+};
+
+// Rows of the table under the conditions, or the error of the count.
+Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones);
+
+// The exact sum of the amount texts of a field, and whether any row held a value.
+struct SumaMontos {
+    rt::Decimal suma;
+    bool hayFilas = false;
+};
+// The sum of a field under the conditions, or the error of the read. Texts that are not numbers
+// count as their leading number, as the field times 1 does.
+Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
+                                    const Condiciones& condiciones);
 
 // One row to store: the key (also the duplicate test and the row an edit changes), the fields a new
 // row takes besides its key, and the data fields.

@@ -72,6 +72,24 @@ protected:
     }
 };
 
+TEST_F(DisposicionTest, ThePaymentMethodIsOnTheDebtTabItsMessagesName)
+{
+    auto w = deuda();
+    QWidget* pago = w->Control(ctl::kFormaDePago);
+    ASSERT_TRUE(pago);
+    // The consistency messages say "(dato ubicado en el rubro Determinación de la Deuda)".
+    // (The caption may be wrapped onto two lines.)
+    EXPECT_EQ(w->tab0743()->tabText(ctl::kDeuda).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              QStringLiteral("Determinación de la Deuda"));
+    QWidget* pagina = w->tab0743()->currentWidget();
+    EXPECT_TRUE(pagina->isAncestorOf(pago));
+    EXPECT_TRUE(pago->isVisible());
+    EXPECT_TRUE(pagina->rect().contains(QRect(pago->mapTo(pagina, QPoint(0, 0)), pago->size())));
+    w->tab0743()->forceTab(ctl::kIdentificacion);
+    asienta();
+    EXPECT_FALSE(pago->isVisible());
+}
+
 TEST_F(DisposicionTest, DebtGridShowsWholeInItsTabAtTheOpeningSize)
 {
     auto w = deuda();

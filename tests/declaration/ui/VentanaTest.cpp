@@ -388,6 +388,39 @@ TEST_F(VentanaTest, ImputedRentDialogWritesBox102)
     EXPECT_EQ(w->TxtValor(501)->text(), QStringLiteral("1,234"));
 }
 
+TEST_F(VentanaTest, TheCoOwnerQuestionFollowsBox102WrittenByItsDialog)
+{
+    auto w = nuevaCon(kRuc);
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera)));
+    QWidget* no = w->Control(ctl::Elemento(ctl::kOptCondomino, ctl::kNo));
+    ASSERT_TRUE(no);
+    EXPECT_FALSE(no->isEnabled());
+    // The dialog as a user fills it: a typed amount and Grabar.
+    auto monto = [this](const char* texto) {
+        dialogos << [texto](QDialog& d) {
+            auto* caja = d.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)"));
+            caja->selectAll();
+            QTest::keyClick(caja, Qt::Key_Delete);
+            Teclea(caja, QString::fromLatin1(texto));
+            d.findChild<QPushButton*>(QStringLiteral("CmdGrabar"))->click();
+            return d.result();
+        };
+    };
+    monto("1000");
+    QTest::keyClick(w->TxtValor(102), Qt::Key_Return);
+    ASSERT_EQ(w->TxtValor(102)->text(), QStringLiteral("1,000"));
+    EXPECT_TRUE(w->Control(QString::fromLatin1(ctl::kFraCondominios))->isEnabled());
+    ASSERT_TRUE(no->isEnabled());
+    kvtest::ClickBox(no);
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptCondomino), ctl::kNo);
+    // The amount taken away, with no co-owner recorded: the question closes and loses its answer.
+    monto("");
+    QTest::keyClick(w->TxtValor(102), Qt::Key_Return);
+    EXPECT_TRUE(w->TxtValor(102)->text().isEmpty());
+    EXPECT_FALSE(no->isEnabled());
+    EXPECT_EQ(w->modelo().opcion(ctl::kOptCondomino), -1);
+}
+
 TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
 {
     RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));

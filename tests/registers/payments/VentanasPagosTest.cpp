@@ -91,6 +91,62 @@ TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableInco
     EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("3,400"));
 }
 
+TEST_F(VentanasPagosTest, TheListBehindShowsEachStoredPaymentAndAFailedWriteKeepsTheTypedLine)
+{
+    auto w = declaracion();
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, QStringLiteral("CmdITF(0)"));
+        Clic(lista, QStringLiteral("CmdITF(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        auto* lista = qobject_cast<VentanaListaPagos*>(det.parentWidget());
+        EXPECT_TRUE(lista);
+        QDialog vacia;
+        QDialog& detras = lista ? static_cast<QDialog&>(*lista) : vacia;
+        auto pago = [&](const char* mes, const char* orden, const char* monto) {
+            Escribe(det, QStringLiteral("MkePeriodo"), QString::fromLatin1(mes));
+            Elige(det, QStringLiteral("CboFormulario"), QStringLiteral("5703"));
+            Escribe(det, QStringLiteral("txtOrden"), QString::fromLatin1(orden));
+            Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+            Escribe(det, QStringLiteral("TxtMonto(0)"), QString::fromLatin1(monto));
+            Clic(det, QStringLiteral("CmdITF(0)"));
+        };
+        pago("03", "11", "50");
+        EXPECT_EQ(lista ? lista->Grid_ITF()->rowCount() : -1, 1);
+        EXPECT_EQ(Etiqueta(detras, QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 1"));
+        EXPECT_EQ(Etiqueta(detras, QStringLiteral("lblTotal_ITF")), QStringLiteral("50"));
+
+        // The write refused by the database: its message, the window open with the typed line.
+        EXPECT_TRUE(estado.dbBase->execute(QStringLiteral("CREATE TRIGGER bloqueo BEFORE INSERT ON TMP_F0731PAGOS "
+                                                          "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"))
+                        .ok());
+        mensajes.shown.clear();
+        pago("04", "12", "70");
+        EXPECT_NE(det.result(), int(QDialog::Accepted));
+        EXPECT_FALSE(mostro(QStringLiteral("La información fue grabada satisfactoriamente. ")));
+        EXPECT_FALSE(textos().isEmpty());
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("txtOrden"))->text(), QStringLiteral("12"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("MkePeriodo"))->text(), QStringLiteral("04/2012"));
+        EXPECT_EQ(lista ? lista->Grid_ITF()->rowCount() : -1, 1);
+        EXPECT_TRUE(estado.dbBase->execute(QStringLiteral("DROP TRIGGER bloqueo")).ok());
+        // Accepted again once the database takes it.
+        Clic(det, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(lista ? lista->Grid_ITF()->rowCount() : -1, 2);
+        EXPECT_EQ(Etiqueta(detras, QStringLiteral("lblTotal_ITF")), QStringLiteral("120"));
+        Clic(det, QStringLiteral("CmdITF(1)"));
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib, ' ') FROM TMP_F0731PAGOS")).toString(),
+              QStringLiteral("11:50.00 12:70.00"));
+    EXPECT_EQ(w->TxtValor(133)->text(), QStringLiteral("(120)"));
+    // Boxes 133 and 100 written by the register open the co-owner question of a new declaration.
+    EXPECT_TRUE(w->Control(QStringLiteral("optCondomino(0)"))->isEnabled());
+    EXPECT_TRUE(w->Control(QStringLiteral("fraCondominios"))->isEnabled());
+}
+
 TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
 {
     auto w = declaracion();

@@ -6,6 +6,7 @@
 #include "platform/runtime/Strings.h"
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -360,6 +361,55 @@ TEST_F(CabeceraPagadorTest, CreditNotesShowInParenthesesAndANegativeBoxTotalShow
     c.Form_Load();
     c.SumaTotal();
     EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("0"));
+}
+
+TEST_F(CabeceraPagadorTest, APayerUnderTwoSourcesKeepsEachSourcesTotalAndDeletion)
+{
+    // As an import leaves them: the same payer in box 350 under sources 01 and 02.
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    for (const auto& [fuente, per, monto] : {std::tuple{"01", "201201", "300.00"}, std::tuple{"02", "201202", "250.00"}}) {
+        ejecuta(QStringLiteral("INSERT INTO TMPF0741RETCAB (casilla, fuente, tip_doc_ret, num_doc_ret, des_razon, mto_total, ind_importa) "
+                               "VALUES ('350', ?, 6, ?, 'ACME', ?, '1')"),
+                {QString::fromLatin1(fuente), ruc, QString::fromLatin1(monto)});
+        ejecuta(QStringLiteral("INSERT INTO TMPF0741DETRTA (casilla, fuente, tip_doc_ret, num_RUC, per_tri, mto_retenido, ind_importa) "
+                               "VALUES ('350', ?, 6, ?, ?, ?, '1')"),
+                {QString::fromLatin1(fuente), ruc, QString::fromLatin1(per), QString::fromLatin1(monto)});
+    }
+    ListaPagadores lista(ctx, QStringLiteral("350"));
+    lista.Form_Load();
+    ASSERT_EQ(lista.cantidadFilas(), 2);
+    auto fila = [&lista](const char* fuente) {
+        for (int i = 0; i < lista.cantidadFilas(); ++i) {
+            lista.setPosicion(i);
+            if (lista.valorActual(QStringLiteral("fuente")).toString() == QLatin1String(fuente))
+                return;
+        }
+        FAIL() << fuente;
+    };
+    auto cabeceras = [this] { return filas(QStringLiteral("SELECT fuente, mto_total FROM TMPF0741RETCAB ORDER BY fuente")); };
+    auto lineas = [this] { return filas(QStringLiteral("SELECT fuente, mto_retenido FROM TMPF0741DETRTA ORDER BY fuente")); };
+
+    // The header of source 01 totals its own line, and Aceptar stores that total.
+    fila("01");
+    {
+        CabeceraPagador c(lista, false);
+        c.Form_Load();
+        ASSERT_EQ(c.codigoFuente(), QStringLiteral("01"));
+        EXPECT_EQ(*c.SumaMontoDet(), QStringLiteral("300"));
+        c.cmdDetalle_Click(3);
+        EXPECT_TRUE(c.cerrada);
+    }
+    EXPECT_EQ(cabeceras(), (QStringList{QStringLiteral("01|300.00"), QStringLiteral("02|250.00")}));
+    EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("550"));
+
+    // Deleting the payer of source 02 leaves source 01's header and line.
+    lista.Get_RET();
+    fila("02");
+    mensajes.queue(rt::MsgAnswer::Yes);
+    lista.CmdDividendos_Click(2);
+    EXPECT_EQ(cabeceras(), QStringList{QStringLiteral("01|300.00")});
+    EXPECT_EQ(lineas(), QStringList{QStringLiteral("01|300.00")});
+    EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("300"));
 }
 
 } // namespace

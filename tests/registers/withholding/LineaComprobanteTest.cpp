@@ -132,7 +132,7 @@ TEST_F(LineaComprobanteTest, FeeReceiptsAndCreditNotesAreStoredWithTheirSign)
                                            QStringLiteral("107|6|%1|201203|2|0001|00000123|16/03/2012|1000.00|0").arg(r),
                                            QStringLiteral("107|6|%1|201204|7|0001|00000009|15/03/2012|-250.00|0").arg(r),
                                            QStringLiteral("107|6|%1|201205|7|0001|00000009|15/03/2012|-.50|0").arg(r)}));
-    EXPECT_EQ(cab->SumaMontoDet(), QStringLiteral("1749.5"));
+    EXPECT_EQ(*cab->SumaMontoDet(), QStringLiteral("1749.5"));
 
     // An existing credit note shows unsigned, only its amount can change, and it stays negative.
     cab->recargaLineas(6, r);

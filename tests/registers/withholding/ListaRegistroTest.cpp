@@ -64,4 +64,57 @@ TEST_F(ListaRegistroTest, AFailingDeleteIsReportedAsAFailedStatementAndKeepsTheR
     EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 1"));
 }
 
+TEST_F(ListaRegistroTest, ACountThatFailsIsNoAnswerToTheDuplicateTestAndWritesNothing)
+{
+    FilaRegistro fila;
+    fila.tabla = QStringLiteral("TMP_F0731PAGOS");
+    fila.clave = {{QStringLiteral("casilla"), QStringLiteral("128")}, {QStringLiteral("per_tri"), QStringLiteral("201203")}, {QStringLiteral("num_for"), QStringLiteral("1662")}, {QStringLiteral("num_ord"), QStringLiteral("9")}};
+    fila.datos = {{QStringLiteral("fec_pago"), QStringLiteral("2012-04-10")}, {QStringLiteral("mto_trib"), QStringLiteral("5.00")}, {QStringLiteral("ind_importa"), QStringLiteral("0")}};
+    // The count is the first statement of the write.
+    db::failure::failAt(1);
+    const ResultadoGrabacion r = GrabaFila(ctx, fila, true, true, QStringLiteral("Pagos"), textos::kDuplicado);
+    const bool fallo = db::failure::fired();
+    db::failure::reset();
+    ASSERT_TRUE(fallo);
+    EXPECT_EQ(r, ResultadoGrabacion::Fallo);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731PAGOS")).toInt(), 0);
+    EXPECT_FALSE(mostro(textos::kGrabada));
+    EXPECT_FALSE(mostro(textos::kDuplicado));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_NE(mensajes.shown.first().text.indexOf(QStringLiteral("3043")), -1) << mensajes.shown.first().text.toStdString();
+
+    // The same row without the failure is written, and the second time it is a duplicate.
+    EXPECT_EQ(GrabaFila(ctx, fila, true, true, QStringLiteral("Pagos"), textos::kDuplicado), ResultadoGrabacion::Grabado);
+    EXPECT_EQ(GrabaFila(ctx, fila, true, true, QStringLiteral("Pagos"), textos::kDuplicado), ResultadoGrabacion::Duplicado);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731PAGOS")).toInt(), 1);
+}
+
+TEST_F(ListaRegistroTest, ACountOrTotalThatCannotBeReadLeavesTheLabelsAndTheBoxAsTheyWere)
+{
+    pago(QStringLiteral("128"), QStringLiteral("1"), QStringLiteral("100.00"));
+    pago(QStringLiteral("128"), QStringLiteral("2"), QStringLiteral("50.00"));
+    ListaRegistro lista(ctx, pagos(), QStringLiteral("128"));
+    lista.Form_Load();
+    ASSERT_EQ(lista.texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("150"));
+    pago(QStringLiteral("128"), QStringLiteral("3"), QStringLiteral("25.00"));
+    // The count, then the total, failing.
+    for (long long n : {1, 2}) {
+        mensajes.shown.clear();
+        db::failure::failAt(n);
+        lista.Cuenta_y_Suma_Ret();
+        const bool fallo = db::failure::fired();
+        db::failure::reset();
+        ASSERT_TRUE(fallo) << n;
+        EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 2")) << n;
+        EXPECT_EQ(lista.texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("150")) << n;
+        ASSERT_EQ(mensajes.shown.size(), 1) << n;
+        EXPECT_EQ(mensajes.shown.first().title, QStringLiteral("Error")) << n;
+    }
+    lista.CmdITF_Click(3);
+    EXPECT_EQ(casillas.textos.value(128), QStringLiteral("150"));
+    // Read again, the third row counts.
+    lista.Cuenta_y_Suma_Ret();
+    EXPECT_EQ(lista.texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("175"));
+}
+
 } // namespace

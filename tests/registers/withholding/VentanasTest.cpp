@@ -371,4 +371,100 @@ TEST_F(VentanasTest, TheDividendListOpensTheDividendEntry)
     EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1000"));
 }
 
+TEST_F(VentanasTest, TheWindowsBehindAnOpenEntryShowEachStoredLine)
+{
+    auto w = declaracion();
+    const QString agente = DigitoVerificador(QStringLiteral("2010000001"));
+    const QString donatario = DigitoVerificador(QStringLiteral("2010000002"));
+    auto etiqueta = [](QWidget* d, const char* nombre) {
+        auto* l = d ? d->findChild<QLabel*>(QString::fromLatin1(nombre)) : nullptr;
+        return l ? l->text() : QStringLiteral("<none>");
+    };
+    // Box 130: the header behind the line window shows each month as it is stored.
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, QStringLiteral("CmdDividendos(0)"));
+        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& cab) {
+        Escribe(cab, QStringLiteral("txtrucdes"), agente);
+        Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("AGENTE"));
+        Clic(cab, QStringLiteral("cmdDetalle(0)"));
+        Clic(cab, QStringLiteral("cmdDetalle(3)"));
+        return cab.result();
+    };
+    dialogos << [&](QDialog& linea) {
+        auto* cab = qobject_cast<frmRetCab*>(linea.parentWidget());
+        EXPECT_TRUE(cab);
+        const char* meses[] = {"01", "02"};
+        for (int i = 0; i < 2; ++i) {
+            Escribe(linea, QStringLiteral("MkePeriodo"), QString::fromLatin1(meses[i]));
+            Escribe(linea, QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
+            Clic(linea, QStringLiteral("CmdITF(0)"));
+            EXPECT_EQ(cab ? cab->gridRet()->rowCount() : -1, i + 1);
+            EXPECT_EQ(etiqueta(cab, "lblnumcom"), QStringLiteral("Cantidad de registros : %1").arg(i + 1));
+        }
+        Clic(linea, QStringLiteral("CmdITF(1)"));
+        return linea.result();
+    };
+    QTest::keyClick(w->TxtValor(130), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    dialogos.clear();
+
+    // Box 519: the list behind the donation entry shows the row, the count and the total.
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, QStringLiteral("CmdDividendos(0)"));
+        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& d) {
+        auto* lista = qobject_cast<frmRet*>(d.parentWidget());
+        EXPECT_TRUE(lista);
+        Escribe(d, QStringLiteral("TxtNumRUC"), donatario);
+        Escribe(d, QStringLiteral("TxtRazon"), QStringLiteral("CARIDAD"));
+        Escribe(d, QStringLiteral("MskFec_donacion"), QStringLiteral("0105"));
+        Escribe(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
+        Clic(d, QStringLiteral("CmdITF(0)"));
+        EXPECT_EQ(lista ? lista->Grid_Dividendos()->rowCount() : -1, 1);
+        EXPECT_EQ(etiqueta(lista, "LblCtd_Retenciones"), QStringLiteral("Cantidad de registros: 1"));
+        EXPECT_EQ(etiqueta(lista, "LblTotal_Retencion"), QStringLiteral("100"));
+        Clic(d, QStringLiteral("CmdITF(1)"));
+        return d.result();
+    };
+    QTest::keyClick(w->TxtValor(519), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+}
+
+TEST_F(VentanasTest, ANameTypedOverOnAnExistingHeaderIsStoredBySalir)
+{
+    auto w = declaracion();
+    const QString agente = DigitoVerificador(QStringLiteral("2010000001"));
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
+                                                      "fec_donacion, ind_importa) VALUES ('130', 6, ?, 'ACME', '10.00', '1899-01-01', '0')"),
+                                       {agente})
+                    .ok());
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('130', 6, ?, '201201', '10.00', '0')"), {agente}).ok());
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, QStringLiteral("CmdDividendos(1)"));
+        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& cab) {
+        auto* nombre = cab.findChild<QLineEdit*>(QStringLiteral("txtNombre(3)"));
+        EXPECT_EQ(nombre->text(), QStringLiteral("ACME"));
+        nombre->setFocus();
+        QTest::keyClick(nombre, Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(nombre, Qt::Key_Backspace);
+        Teclea(nombre, QStringLiteral("zeta sac"));
+        EXPECT_EQ(nombre->text(), QStringLiteral("ZETA SAC"));
+        Clic(cab, QStringLiteral("cmdDetalle(4)"));
+        return cab.result();
+    };
+    QTest::keyClick(w->TxtValor(130), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_razon FROM TMP_F0735RETCAB WHERE casilla='130'")).toString(),
+              QStringLiteral("ZETA SAC"));
+}
+
 } // namespace

@@ -203,6 +203,11 @@ void VentanaRegistro::actua(const std::function<void()>& accion)
     if (accion)
         accion();
     refleja();
+    // The windows behind show at once what the action stored (the list's rows, count and total,
+    // a header's lines), while this one stays open for the next row.
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* detras = qobject_cast<VentanaRegistro*>(p))
+            detras->refleja();
     if (QWidget* w = control(modelo_.foco); w && w->isEnabled()) {
         w->setFocus(Qt::OtherFocusReason);
         if (auto* caja = qobject_cast<QLineEdit*>(w))

@@ -31,8 +31,8 @@ public:
 
     // The control of that name ("TxtNumRUC", "CmdITF(0)").
     QWidget* control(const QString& nombre) const { return controles_.value(nombre); }
-    // Runs an action of the model, then shows its state, moves the focus it asks for and closes
-    // when it unloaded.
+    // Runs an action of the model, then shows its state and that of the register windows behind it,
+    // moves the focus it asks for and closes when it unloaded.
     void actua(const std::function<void()>& accion);
     // Model -> widgets.
     virtual void refleja();
