@@ -21,6 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -436,6 +439,38 @@ TEST_F(VentanasImpresion, ConsistencyWindowShowsTheListAndPrintsItFramed)
     ASSERT_TRUE(w.RepInconsist());
     escritor.reset();
     EXPECT_EQ(PaginasPdf(pdf), 2);
+}
+
+TEST_F(VentanasImpresion, ConsistencyWindowShowsWholeLinesAndCanBeWidened)
+{
+    const QString linea = QStringLiteral("Debe consignar el número de documento del cónyuge (casilla ubicada en el rubro Cónyuge)");
+    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
+    QFile f(mens);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((QStringLiteral("Inconsistencia corta\r\n") + linea + QStringLiteral("\r\n")).toUtf8());
+    f.close();
+    FrmConsist w(mens);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    // Opened wide enough for its longest line (the screen is wide enough for it here, the window's
+    // first width of 560 pixels was not).
+    const int necesario = w.TxtPreliminar->fontMetrics().horizontalAdvance(linea);
+    ASSERT_GT(necesario, 560);
+    ASSERT_LT(necesario + 60, w.screen()->availableGeometry().width() * 9 / 10);
+    EXPECT_GE(w.TxtPreliminar->viewport()->width(), necesario);
+    EXPECT_EQ(w.TxtPreliminar->horizontalScrollBar()->maximum(), 0);
+    // And it can be made wider, or maximised, with a grip at its corner.
+    EXPECT_TRUE(w.isSizeGripEnabled());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const int antes = w.TxtPreliminar->viewport()->width();
+    w.resize(w.width() + 100, w.height());
+    QApplication::processEvents();
+    EXPECT_EQ(w.TxtPreliminar->viewport()->width(), antes + 100);
+    // Narrowed, what no longer fits scrolls.
+    w.resize(300, w.height());
+    QApplication::processEvents();
+    EXPECT_GT(w.TxtPreliminar->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(VentanasImpresion, TagsBecomeOrientationAndPreviewBackground)
