@@ -1,3 +1,5 @@
+#include "program/VentanasPrograma.h"
+
 #include "shell/AppState.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Main.h"
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
     ui::QtMessageService mensajes;
     rt::setMessageService(&mensajes);
     ui::installKeyboardConventions();
+    RegistraVentanasPrograma();
 
     const std::unique_ptr<host::HostWindowProbe> sonda = host::makeHostWindowProbe();
     host::SingleInstanceLock bloqueo;

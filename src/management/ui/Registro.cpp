@@ -2,17 +2,21 @@
 // Declaraciones Enviadas > Eliminar open frmModFor; Registrar número de orden and Recuperar
 // Declaración open frmAbrirEnv.
 
-#include "management/frmAbrirEnv.h"
-#include "management/frmModFor.h"
+#include "management/ui/Registro.h"
+
+#include "management/ui/frmAbrirEnv.h"
+#include "management/ui/frmModFor.h"
 
 #include "shell/ui/Ventanas.h"
 
-KV_REGISTRA_VENTANA(QString::fromLatin1(kVentanaListaDeclaraciones), [](EstadoAplicacion& estado) {
-    frmModFor ventana(estado, VentanaPrincipal());
-    ventana.exec();
-});
-
-KV_REGISTRA_VENTANA(QString::fromLatin1(kVentanaListaEnviadas), [](EstadoAplicacion& estado) {
-    frmAbrirEnv ventana(estado, VentanaPrincipal());
-    ventana.exec();
-});
+void RegistraVentanasGestion()
+{
+    RegistraVentana(QString::fromLatin1(kVentanaListaDeclaraciones), [](EstadoAplicacion& estado) {
+        frmModFor ventana(estado, VentanaPrincipal());
+        ventana.exec();
+    });
+    RegistraVentana(QString::fromLatin1(kVentanaListaEnviadas), [](EstadoAplicacion& estado) {
+        frmAbrirEnv ventana(estado, VentanaPrincipal());
+        ventana.exec();
+    });
+}
