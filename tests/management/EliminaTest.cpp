@@ -178,10 +178,13 @@ TEST(TablasDeLaDeclaracion, EveryInstallerTableKeyedByTheDeclarationIsInTheListT
     // And the other way round: every table the deletion names is one the installer creates (CAB and
     // DET belong to the host).
     const QStringList delHost = {QStringLiteral("CAB"), QStringLiteral("DET"), QStringLiteral("HCAB"), QStringLiteral("HDET")};
-    for (const QStringList& lista : {trabajo, historia})
-        for (const QString& tabla : lista)
-            if (!delHost.contains(tabla))
+    for (const QStringList& lista : {trabajo, historia}) {
+        for (const QString& tabla : lista) {
+            if (!delHost.contains(tabla)) {
                 EXPECT_NE(BuscaTablaModulo(tabla), nullptr) << tabla.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
