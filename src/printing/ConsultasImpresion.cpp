@@ -3,13 +3,14 @@
 #include "printing/ImpLinea.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-const QString kFormulario = QStringLiteral("0744");
+const QString sFormulario = QString::fromLatin1(kFormulario);
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -70,7 +71,7 @@ QString ConsultasImpresion::DondeDeclaracion(const QString& sTabla, QVariantList
     const bool enviada = entorno_.listaEnviadas;
     QString sql = QStringLiteral(" FROM ") + (enviada ? QStringLiteral("h") : QString()) + Identificador(sTabla)
                   + QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
-    *valores = {declaracion_.ruc, entorno_.ejercicio, kFormulario};
+    *valores = {declaracion_.ruc, entorno_.ejercicio, sFormulario};
     if (enviada) {
         sql += QStringLiteral(" AND correl = ?");
         valores->append(declaracion_.correl);
@@ -82,7 +83,7 @@ CasillasImpresion ConsultasImpresion::CargarCasillas()
 {
     CasillasImpresion c;
     const bool enviada = entorno_.listaEnviadas;
-    QVariantList valores = {declaracion_.ruc, entorno_.ejercicio, kFormulario, declaracion_.semana};
+    QVariantList valores = {declaracion_.ruc, entorno_.ejercicio, sFormulario, declaracion_.semana};
     QString clave = QStringLiteral(" WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = ?");
     if (enviada) {
         clave += QStringLiteral(" AND Correl = ?");

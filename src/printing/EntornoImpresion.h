@@ -5,6 +5,7 @@
 // one from the application state; tests build one over a scratch database.
 
 #include "platform/db/DbError.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QString>
 
@@ -17,10 +18,10 @@ class Database;
 
 struct EntornoImpresion {
     db::Database* base = nullptr;
-    bool listaEnviadas = false;                 // sent declarations: history tables under Correl
-    QString ejercicio = QStringLiteral("2012"); // fiscal period
-    QString rutaRpt;                            // spool folder (no trailing separator)
-    QString usuario;                            // the INI user (list filter)
+    bool listaEnviadas = false;                          // sent declarations: history tables under Correl
+    QString ejercicio = QString::fromLatin1(kEjercicio); // fiscal period
+    QString rutaRpt;                                     // spool folder (no trailing separator)
+    QString usuario;                                     // the INI user (list filter)
 
     // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
     std::function<QString()> tipoUsuario;

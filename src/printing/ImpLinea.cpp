@@ -1,5 +1,7 @@
 #include "printing/ImpLinea.h"
 
+#include "platform/runtime/Formulario.h"
+
 namespace {
 
 const QString kNuevaHoja = QStringLiteral("pNuevaHoja");
@@ -109,13 +111,13 @@ void ImpLinea::EscribeCabecera(int& hoja, int desplazamiento, const QString& tab
     EscribePos(d + 300, 350, QStringLiteral("TAVRO"), true, 16, h);
     EscribePos(d + 300, 750, QStringLiteral("DECLARACION"), false, 8, h);
     EscribePos(d + 550, 1100, QStringLiteral("PAGO"), false, 8, h);
-    EscribePos(d + 550, 1330, QStringLiteral("0744"), true, 12, h);
+    EscribePos(d + 550, 1330, QString::fromLatin1(kFormulario), true, 12, h);
     EscribeCuadro(d + 150, 300, d + 1700, 1640, h);
     EscribeCuadro(d + 8500, 300, d + 11000, 650, h);
     EscribePos(d + 3050, 400, QStringLiteral("DECLARACIÓN PAGO ANUAL IMPUESTO A LA RENTA"), true, 9, h);
     EscribePos(d + 9000, 400, QStringLiteral("Pag. ") + QString::number(h + 1), false, 8, h);
     EscribePos(d + 4100, 670, QStringLiteral("PERSONAS NATURALES"), true, 9, h);
-    EscribePos(d + 3750, 900, QStringLiteral("Ejercicio Gravable ") + QStringLiteral("2012"), false, 8, h);
+    EscribePos(d + 3750, 900, QStringLiteral("Ejercicio Gravable ") + QLatin1String(kEjercicio), false, 8, h);
     EscribeCuadro(d + 1700, 300, d + 8500, 1100, h);
     EscribePos(d + 1750, 1170, QStringLiteral("RUC"), false, 8, h);
     EscribePos(d + 3850, 1170, datos.rucDeclarante, true, 8, h);

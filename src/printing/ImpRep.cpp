@@ -1,6 +1,7 @@
 #include "printing/ImpRep.h"
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -9,7 +10,7 @@
 namespace {
 
 const QString kMascaraCasilla = QStringLiteral("###,###,###,##0;(###,###,###,##0)");
-const int kAnio = 2012; // the fiscal year the printed labels name
+const int kAnio = kAnioEjercicio; // the fiscal year the printed labels name
 
 // Layout of pages 1 and 3.
 constexpr int kIzquierda = 150;

@@ -2,9 +2,10 @@
 
 #include "printing/ConsultasImpresion.h"
 #include "printing/ImpRep.h"
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -21,7 +22,7 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
     c.sql += QStringLiteral("A.rectifica, A.semana FROM ") + (enviadas ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
              + QStringLiteral(" AS A, CONT AS B WHERE A.DOC_ID_D = B.DOC_ID_D AND A.TIP_DOC_D = 6 AND B.TIP_DOC_D = 6 "
                               "AND A.FORMULARIO = ?");
-    c.valores = {QStringLiteral("0744")};
+    c.valores = {QString::fromLatin1(kFormulario)};
     const QString tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : QStringLiteral("1");
     if (tipo != QLatin1String("0")) {
         c.sql += QStringLiteral(" AND B.USUARIO = ?");

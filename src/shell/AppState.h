@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,6 @@
 #include <memory>
 
 class ComponenteUtilitario;
-
-// Fixed values of the program.
-inline constexpr const char* kFormulario = "0744";
-inline constexpr const char* kEjercicio = "2012";
 
 // What the windows opened next are for (iOperacion).
 enum class Operacion {

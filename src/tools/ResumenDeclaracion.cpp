@@ -5,7 +5,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 #include "printing/ImpLinea.h"
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 #include "tools/Entorno.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
 // The one spool allocation of the programs, on the host's own SPOOL table.
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 
 #include "support/Host.h"
 

@@ -15,6 +15,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QDate>
 #include <QString>
@@ -31,7 +32,7 @@ class EstadoAplicacion;
 struct EntornoImporta {
     db::Database* base = nullptr;
     QString sRucDeclarante;
-    QString sEjercicio = QStringLiteral("2012");
+    QString sEjercicio = QString::fromLatin1(kEjercicio);
     const ComponenteUtilitario* util = nullptr;
     QDate hoy = QDate::currentDate();
 };

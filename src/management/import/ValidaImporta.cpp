@@ -3,6 +3,7 @@
 #include "shell/ComponenteUtilitario.h"
 
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
 
 #include <QStringList>
@@ -42,8 +43,8 @@ public:
         const QString& p = c_[f];
         if (p.size() != 6)
             return false;
-        static const QDate kFinDelAnio(2012, 12, 31);
-        return u_.PeriodoEnRango(p.right(2) + QLatin1Char('/') + p.left(4), QStringLiteral("01/2012"), kFinDelAnio);
+        static const QDate kFinDelAnio(kAnioEjercicio, 12, 31);
+        return u_.PeriodoEnRango(p.right(2) + QLatin1Char('/') + p.left(4), QStringLiteral("01/") + QLatin1String(kEjercicio), kFinDelAnio);
     }
     // [D] date yyyymmdd from 01/01/1900 to today.
     bool fecha(int f) const

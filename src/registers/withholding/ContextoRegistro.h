@@ -6,6 +6,7 @@
 // read no process-wide state, so whoever owns the declaration hands it over in a few lines.
 
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QDate>
 #include <QString>
@@ -28,7 +29,7 @@ public:
 struct ContextoRegistro {
     const EstadoAplicacion* estado = nullptr; // the program's state: parameter lookups read through it
     db::Database* db = nullptr;
-    QString sEjercicio = QStringLiteral("2012");
+    QString sEjercicio = QString::fromLatin1(kEjercicio);
     QString sRucDeclarante;
     bool bEnviada = false;                   // a sent declaration: read-only
     rt::Decimal dTasaDividendo;              // dividend withholding rate of the year
@@ -49,5 +50,4 @@ struct ContextoRegistro {
     }
 };
 
-// The year of the rules is the fixed 2012 of the form, not the exercise variable.
-inline constexpr const char* kAnioFormulario = "2012";
+// The year of the rules is the form's fixed kEjercicio, not the exercise variable.

@@ -75,7 +75,7 @@ VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegist
           [&d, this, abrir] {
               d.abrirEntrada = [this, abrir](ListaRegistro& l, const QString& modo) {
                   if (abrir)
-                      abrir(l, modo == QLatin1String("NUEVO"), this);
+                      abrir(l, modo == QLatin1String(modos::kNuevo), this);
                   refleja();
               };
               return d;
@@ -450,7 +450,7 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
     e_.setTexto(QStringLiteral("Label5"), u8("Número de Formulario"));
     e_.setTexto(QStringLiteral("Label6"), u8("Número de Orden"));
     e_.setTexto(QStringLiteral("Label7"), QStringLiteral("Fecha de Pago   "));
-    fila(g, 0, QStringLiteral("Label2"), mascara(QStringLiteral("MkePeriodo"), mascaraPeriodo(QStringLiteral("2012")), f1));
+    fila(g, 0, QStringLiteral("Label2"), mascara(QStringLiteral("MkePeriodo"), mascaraPeriodo(QString::fromLatin1(kEjercicio)), f1));
     fila(g, 1, QStringLiteral("Label3"), combo(QStringLiteral("CboFideicomitente"), f1, [this] { e_.CboFideicomitente_Click(); }));
     ui::TextBox* desc = caja(QStringLiteral("txtDescDoc1"), f1);
     desc->setReadOnly(true);

@@ -1,4 +1,4 @@
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/SafeFile.h"

@@ -1,3 +1,5 @@
+#include "program/VentanasPrograma.h"
+
 #include "shell/AppState.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Main.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
     rt::setMessageService(&mensajes);
     ui::installKeyboardConventions();
     ui::installWindowLook();
+    RegistraVentanasPrograma();
 
     const std::unique_ptr<host::HostWindowProbe> sonda = host::makeHostWindowProbe();
     host::SingleInstanceLock bloqueo;
