@@ -39,10 +39,10 @@ db::DbError EscribeDeclaracionDeMuestra(db::Database& base)
     const QString formulario = QString::fromLatin1(kFormulario);
     const QString ejercicio = QString::fromLatin1(kEjercicio);
     for (const char* tabla : {"DET", "CAB"}) {
-        const db::DbError e = base.execute(QStringLiteral("DELETE FROM %1 WHERE tip_doc_d = 6 AND DOC_ID_D = ? AND "
-                                                          "periodo = ? AND Formulario = ?")
-                                               .arg(QLatin1String(tabla)),
-                                           {kRucMuestra, ejercicio, formulario});
+        db::DbError e = base.execute(QStringLiteral("DELETE FROM %1 WHERE tip_doc_d = 6 AND DOC_ID_D = ? AND "
+                                                    "periodo = ? AND Formulario = ?")
+                                         .arg(QLatin1String(tabla)),
+                                     {kRucMuestra, ejercicio, formulario});
         if (!e.ok())
             return e;
     }
@@ -62,14 +62,14 @@ db::DbError EscribeDeclaracionDeMuestra(db::Database& base)
     for (const auto& [c, texto] : textos)
         casillas.append({c, QString::fromUtf8(texto)});
     for (const auto& [c, valor] : casillas) {
-        const db::DbError e = base.execute(
+        db::DbError e = base.execute(
             QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, estado) "
                            "VALUES (6, ?, ?, ?, 0, ?, ?, 0)"),
             {kRucMuestra, ejercicio, formulario, QStringLiteral("%1").arg(c, 3, 10, QLatin1Char('0')), valor});
         if (!e.ok())
             return e;
     }
-    const db::DbError e = base.execute(
+    db::DbError e = base.execute(
         QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, bcolibrad, nrocheque, "
                        "rectifica, estado) VALUES (6, ?, ?, ?, 0, '02', '00012345', '1', 0)"),
         {kRucMuestra, ejercicio, formulario});
