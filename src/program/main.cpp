@@ -2,7 +2,7 @@
 
 #include "shell/AppState.h"
 #include "shell/ui/MDIFrm.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/Arranque.h"
 
 #include "platform/host/HostWindowProbe.h"
 #include "platform/host/SingleInstanceLock.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     host::SingleInstanceLock bloqueo;
     // The program's state, handed to the main window and through it to every window it opens.
     EstadoAplicacion estado;
-    std::unique_ptr<MDIFrm> principal(Main(estado, *sonda, bloqueo));
+    std::unique_ptr<MDIFrm> principal = Main(estado, *sonda, bloqueo);
     if (!principal)
         return 1;
     const int codigo = app.exec();

@@ -2,7 +2,7 @@
 
 #include "shell/ModGen.h"
 #include "shell/ui/BarradeEstadoXDV.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/Arranque.h"
 #include "shell/ui/ModCombo.h"
 #include "shell/ui/Ventanas.h"
 #include "shell/ui/frmAcercade.h"

@@ -2,6 +2,7 @@
 #include "platform/host/HostWindowProbe.h"
 
 #include "support/Host.h"
+#include "support/Maquina.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,10 @@ protected:
         kv744 = QDir(bin).filePath(QStringLiteral("KV744"));
         velquora = QDir(bin).filePath(QStringLiteral("velquora"));
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty() || !QFileInfo::exists(kv744) || !QFileInfo::exists(velquora))
+        if (xvfb.isEmpty() || !QFileInfo::exists(kv744) || !QFileInfo::exists(velquora)) {
+            kvtest::FaltaEnLaMaquina("Xvfb, KV744 or velquora not available");
             GTEST_SKIP() << "Xvfb, KV744 or velquora not available";
+        }
 
         // Nothing reads the programs' messages: a full pipe would stop them.
         servidor.setStandardErrorFile(QProcess::nullDevice());
