@@ -62,7 +62,7 @@ protected:
     }
 
     // A row of `tabla` of the declaration: every column at its widest unless given.
-    void Fila(const QString& tabla, QHash<QString, QVariant> valores)
+    void Fila(const QString& tabla, const QHash<QString, QVariant>& valores)
     {
         auto info = base.db().openRecordset(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla},
                                             db::RecordsetType::Snapshot);
