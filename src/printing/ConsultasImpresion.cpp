@@ -66,12 +66,17 @@ std::unique_ptr<db::Recordset> ConsultasImpresion::Consulta(const QString& sql, 
     return rs;
 }
 
+QString ConsultasImpresion::Periodo() const
+{
+    return declaracion_.periodo.isEmpty() ? entorno_.ejercicio : declaracion_.periodo;
+}
+
 QString ConsultasImpresion::DondeDeclaracion(const QString& sTabla, QVariantList* valores) const
 {
     const bool enviada = entorno_.listaEnviadas;
     QString sql = QStringLiteral(" FROM ") + (enviada ? QStringLiteral("h") : QString()) + Identificador(sTabla)
                   + QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
-    *valores = {declaracion_.ruc, entorno_.ejercicio, sFormulario};
+    *valores = {declaracion_.ruc, Periodo(), sFormulario};
     if (enviada) {
         sql += QStringLiteral(" AND correl = ?");
         valores->append(declaracion_.correl);
@@ -83,7 +88,7 @@ CasillasImpresion ConsultasImpresion::CargarCasillas()
 {
     CasillasImpresion c;
     const bool enviada = entorno_.listaEnviadas;
-    QVariantList valores = {declaracion_.ruc, entorno_.ejercicio, sFormulario, declaracion_.semana};
+    QVariantList valores = {declaracion_.ruc, Periodo(), sFormulario, declaracion_.semana};
     QString clave = QStringLiteral(" WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = ?");
     if (enviada) {
         clave += QStringLiteral(" AND Correl = ?");

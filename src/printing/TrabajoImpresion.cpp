@@ -43,6 +43,7 @@ DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString&
     d.ruc = rt::Trim(texto("DOC_ID_D"));
     d.razonSocial = rt::Trim(texto("NOMBRE"));
     d.formulario = texto("FORMULARIO");
+    d.periodo = rt::Trim(texto("PERIODO"));
     d.correl = texto("correl");
     d.nroOrden = texto("norden");
     d.nroControl = texto("control");
@@ -66,6 +67,15 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
     ResultadoImpresion r;
     if (!entorno.base) {
         MensajeErrorImpresion(3420, QStringLiteral("La base de datos no está abierta"));
+        return r;
+    }
+    // The pages are those of the program's year (its boxes, its tax unit, "Ejercicio Gravable"): a
+    // listed declaration of another year is refused, as the declaration lists refuse to open it.
+    if (!declaracion.periodo.isEmpty() && declaracion.periodo != entorno.ejercicio) {
+        rt::MsgBox(QStringLiteral("La declaración seleccionada es del periodo %1: solo se pueden imprimir declaraciones "
+                                  "del ejercicio %2.")
+                       .arg(declaracion.periodo, entorno.ejercicio),
+                   rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, QStringLiteral("Impresión"));
         return r;
     }
     const QString codigo = QStringLiteral("RP0026");

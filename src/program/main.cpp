@@ -5,6 +5,7 @@
 #include "shell/ui/Arranque.h"
 
 #include "platform/host/HostWindowProbe.h"
+#include "platform/hostconfig/HostConfig.h"
 #include "platform/host/SingleInstanceLock.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Keyboard.h"
@@ -19,6 +20,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before anything changes folder: the INI and the logon file are found where they were configured.
+    hostcfg::AnchorConfiguredPaths();
     // The system's font list is read on a second thread while the host window is looked for and the
     // main window is built; the window needs it to lay itself out (the font database is thread-safe).
     std::jthread fuentes([] { QFontDatabase::families(); });

@@ -4,6 +4,8 @@
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Strings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace hostcfg {
@@ -19,6 +21,15 @@ bool EndsWithSeparator(const QString& s)
 
 QString IniPath() { return ini::LocateIni(kIniFile); }
 
+void AnchorConfiguredPaths()
+{
+    for (const char* name : {"WINDIR", "XDG_CONFIG_HOME"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty() && QDir::isRelativePath(value))
+            qputenv(name, QFile::encodeName(QDir(value).absolutePath()));
+    }
+}
+
 QString ReadOption(const QString& iniPath, QLatin1String key)
 {
     return rt::Trim(ini::ReadProfileString(iniPath, kSection, key));
@@ -27,7 +38,7 @@ QString ReadOption(const QString& iniPath, QLatin1String key)
 Options Options::Read(const QString& iniPath)
 {
     Options o;
-    o.iniPath = iniPath.isEmpty() ? IniPath() : iniPath;
+    o.iniPath = iniPath.isEmpty() ? IniPath() : QFileInfo(iniPath).absoluteFilePath();
     o.sysPath = ReadOption(o.iniPath, key::SysPath);
     o.sysVersion = ReadOption(o.iniPath, key::SysVersion);
     o.dbPath = ReadOption(o.iniPath, key::DBPath);
@@ -62,7 +73,16 @@ IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& v
 Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile)
 {
     Connection c;
-    const db::Logon logon = db::LoadLogon(QFileInfo(iniPath).absolutePath());
+    const QString iniFolder = QFileInfo(iniPath).absolutePath();
+    if (qEnvironmentVariableIsEmpty("KV744_LOGON_USER")) {
+        const QString logonFile = JoinPath(iniFolder, kLogonFile);
+        if (!QFileInfo(logonFile).isFile()) {
+            c.error = db::DbError{kLogonMissing,
+                                  QStringLiteral("No se encuentra el archivo de conexión a la base de datos ") + logonFile};
+            return c;
+        }
+    }
+    const db::Logon logon = db::LoadLogon(iniFolder);
     c.database = db::Database::open(databaseFile, workgroupFile, logon.user, logon.password, &c.error);
     if (!c.database && c.error.ok())
         c.error = db::DbError::make(db::jet::Generic);
@@ -76,7 +96,8 @@ QString ConnectionMessage(const db::DbError& error, const QString& lockedText, D
     const QString numero = rt::Str(rt::Decimal(error.number));
     if (error.number == db::jet::DatabaseLocked)
         return numero + lockedText;
-    QString texto = description == Description::Fixed ? db::ErrorText(error.number) : QString();
+    // The missing logon file has no fixed text of the engine: its own names the file.
+    QString texto = description == Description::Fixed && error.number != kLogonMissing ? db::ErrorText(error.number) : QString();
     if (texto.isEmpty())
         texto = error.description;
     return texto + QLatin1Char('\n') + numero;

@@ -265,7 +265,8 @@ QString LocateIni(const QString& bareName)
         folder = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (folder.isEmpty())
         folder = QDir::homePath() + QLatin1String("/.config");
-    const QDir dir(folder);
+    // Absolute from the start: a program that later changes folder keeps finding the same file.
+    const QDir dir(QDir(folder).absolutePath());
     QString exact = dir.filePath(bareName);
     if (QFileInfo::exists(exact))
         return exact;

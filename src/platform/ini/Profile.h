@@ -30,7 +30,8 @@ QStringList ReadProfileKeys(const QString& file, const QString& section);
 
 // Full path of a bare INI name: $WINDIR/<name> when WINDIR is set, else $XDG_CONFIG_HOME/<name>
 // (default ~/.config/<name>). When the exact name is absent but one differing only in case exists in
-// that folder, that file is returned.
+// that folder, that file is returned. The path is absolute (a relative folder is taken from the
+// current folder).
 QString LocateIni(const QString& bareName);
 
 } // namespace ini

@@ -449,7 +449,12 @@ void MDIFrm::mnuAcerca_Click()
 
 void MDIFrm::Verificar_Click()
 {
-    abridorExterno()(DireccionVerificaVersion(estado_));
+    const QString direccion = DireccionVerificaVersion(estado_);
+    if (!abridorExterno()(direccion))
+        rt::MsgBox(QStringLiteral("No se pudo abrir un navegador de Internet para verificar la versión del programa.\n"
+                                  "Visite la página: ")
+                       + direccion,
+                   rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Verificar Versión"));
 }
 
 void MDIFrm::Toolbar1_ButtonClick(int indice)

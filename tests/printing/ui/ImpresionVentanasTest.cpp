@@ -130,6 +130,56 @@ TEST_F(VentanasImpresion, ImprimirWritesTheFileAndPrintsEverySheetWithoutTrailin
     EXPECT_EQ(w.ultimo.nroHojas, 3 + 5 + 1 + 5 + 2 + 3 + 1 + 1 + 1 + 2);
 }
 
+TEST_F(VentanasImpresion, AnotherYearsRowIsRefusedAndThisYearsPrintsItsOwnFigures)
+{
+    // The declarant also has a 2011 declaration, with its own figures.
+    Ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) "
+                           "VALUES (6, ?, '2011', '0744', 0, 0)"),
+            {kRuc});
+    Ejecuta(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, estado) "
+                           "VALUES (6, ?, '2011', '0744', 0, '171', '999', 0)"),
+            {kRuc});
+    frmImprimir w(entorno);
+    w.show();
+    ASSERT_EQ(w.grdContrib->rowCount(), 2);
+    auto fila = [&](const char* ejercicio) {
+        for (int i = 0; i < w.grdContrib->rowCount(); ++i)
+            if (w.grdContrib->shownText(i, 3).trimmed() == QLatin1String(ejercicio))
+                return i;
+        return -1;
+    };
+    auto elige = [&](int i) {
+        const QRect celda = w.grdContrib->visualRect(w.grdContrib->model()->index(i, 0));
+        QTest::mouseClick(w.grdContrib->viewport(), Qt::LeftButton, {}, celda.center());
+    };
+    ASSERT_GE(fila("2011"), 0);
+    elige(fila("2011"));
+    EXPECT_EQ(w.FilaActual().periodo, QStringLiteral("2011"));
+    // A job reads the row's own period; the chooser does not print it.
+    ConsultasImpresion consultas(entorno, w.FilaActual());
+    EXPECT_EQ(consultas.CargarCasillas().Casilla(171), QStringLiteral("999"));
+    QTest::mouseClick(w.cmdImprimir, Qt::LeftButton);
+    EXPECT_EQ(impresiones, 0);
+    EXPECT_EQ(archivos, 0); // no spool file registered
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("La declaración seleccionada es del periodo 2011: solo se pueden "
+                                                     "imprimir declaraciones del ejercicio 2012."));
+    QTest::mouseClick(w.cmdPreliminar, Qt::LeftButton);
+    EXPECT_EQ(archivos, 0);
+    EXPECT_EQ(mensajes.shown.size(), 2);
+
+    // This year's row prints this year's figures.
+    mensajes.shown.clear();
+    elige(fila("2012"));
+    EXPECT_EQ(w.FilaActual().periodo, QStringLiteral("2012"));
+    QTest::mouseClick(w.cmdImprimir, Qt::LeftButton);
+    EXPECT_EQ(impresiones, 1);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(w.ultimo.ok);
+    ConsultasImpresion estas(entorno, w.FilaActual());
+    EXPECT_EQ(estas.CargarCasillas().Casilla(171), QStringLiteral("100"));
+}
+
 TEST_F(VentanasImpresion, AnnexOptionsNeedATickedAnnexAndDeclarationClearsThem)
 {
     tipoUsuario = QStringLiteral("0");

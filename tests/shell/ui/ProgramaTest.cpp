@@ -154,3 +154,20 @@ TEST_F(Programa, StartsBesideTheHostAndOnlyOnce)
     EXPECT_EQ(programa.state(), QProcess::Running);
     EXPECT_TRUE(sonda.visibleTopLevelWindowTitled(kTitulo));
 }
+
+TEST_F(Programa, StartsFromTheFolderAboveARelativeWindir)
+{
+    // As the README runs it: WINDIR names the INI's folder relatively, from the folder that holds it.
+    // The program changes to the host folder before it connects; the logon file beside the INI is
+    // still found, so the database opens and the main window stays.
+    host::X11HostWindowProbe sonda(pantalla);
+    ASSERT_TRUE(arranca(sonda, anfitrion, velquora, QStringLiteral("Velquora"))) << leeErrores().toStdString();
+    const QFileInfo windir(host.windir);
+    entorno.insert(QStringLiteral("WINDIR"), windir.fileName());
+    programa.setWorkingDirectory(windir.absolutePath());
+    ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
+    QThread::msleep(1500);
+    EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
+    EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(QStringLiteral("Error de Conección")))
+        << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+}
