@@ -37,18 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!lectura.ok && lectura.comandos.size() != lectura.lineaError - 1)
         Falla("the commands read before a failure are not the lines before it");
 
+    // Every text read, written again by the writer, reads back as the same command.
+    QList<const ComandoSpool*> textos;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ImpLinea imp(&buffer);
     for (const ComandoSpool& c : lectura.comandos) {
-        if (c.tipo != ComandoSpool::Tipo::Texto || c.texto.contains(QLatin1Char('\r')))
+        // (A text near the line cap may not fit once its numbers are written in full.)
+        if (c.tipo != ComandoSpool::Tipo::Texto || c.texto.contains(QLatin1Char('\r'))
+            || c.texto.size() > kMaxLineaSpool - 64)
             continue;
-        // The writer's line of the same text reads back as the same command.
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        ImpLinea imp(&buffer);
         imp.EscribePos(c.x, c.y, c.texto, c.negrita, c.tamano, c.hoja);
-        const LecturaSpool otra = LeeSpool(buffer.data());
-        if (!otra.ok || otra.comandos.size() != 1)
-            Falla("a text written again is no command");
-        const ComandoSpool& d = otra.comandos.first();
+        textos.append(&c);
+    }
+    const LecturaSpool otra = LeeSpool(buffer.data());
+    if (!otra.ok || otra.comandos.size() != textos.size())
+        Falla("a text written again is no command");
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        const ComandoSpool& c = *textos[i];
+        const ComandoSpool& d = otra.comandos[i];
         if (d.tipo != c.tipo || d.texto != c.texto || d.x != c.x || d.y != c.y || d.negrita != c.negrita
             || d.tamano != c.tamano || d.hoja != c.hoja)
             Falla("a text written again reads back otherwise");

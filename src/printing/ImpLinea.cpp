@@ -59,7 +59,9 @@ void ImpLinea::EscribeLinea(QString& texto)
     if (iPosLinea > 32767 - 175)
         throw ErrorSpool(6, QStringLiteral("Desbordamiento"));
     iPosLinea += 175;
-    texto = QStringLiteral("pPos|10|%1|%2|False|8|%3|").arg(iPosLinea).arg(LimpiaCampoSpool(texto)).arg(iNroHojas - 1);
+    // One pass of arg() over all the fields: a "%n" in the text stays as it is.
+    texto = QStringLiteral("pPos|10|%1|%2|False|8|%3|")
+                .arg(QString::number(iPosLinea), LimpiaCampoSpool(texto), QString::number(iNroHojas - 1));
     EscribeRenglon(texto);
     CuentaLinea();
 }
@@ -76,12 +78,11 @@ void ImpLinea::CuentaLinea()
 
 void ImpLinea::EscribePos(int x, int y, const QString& texto, bool negrita, int tamano, int hoja)
 {
+    // One pass of arg() over all the fields: a "%n" in the text stays as it is.
     EscribeRenglon(QStringLiteral("pPos|%1|%2|%3|%4|%5|%6|")
-                       .arg(x)
-                       .arg(y)
-                       .arg(LimpiaCampoSpool(texto), negrita ? QStringLiteral("True") : QStringLiteral("False"))
-                       .arg(tamano)
-                       .arg(hoja));
+                       .arg(QString::number(x), QString::number(y), LimpiaCampoSpool(texto),
+                            negrita ? QStringLiteral("True") : QStringLiteral("False"), QString::number(tamano),
+                            QString::number(hoja)));
 }
 
 void ImpLinea::EscribeCuadro(int x1, int y1, int x2, int y2, int hoja)

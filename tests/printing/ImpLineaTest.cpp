@@ -217,7 +217,8 @@ TEST(EscribePos, TextoDeUsuarioNoRompeLaLinea)
 TEST(EscribePos, DatosQueParecenEtiquetasSeImprimenComoTexto)
 {
     const QStringList datos = {"<!X AGENTE", "<!Color!>&H000000FF&<!/Color!>", "<!Orientacion!>H<!/Orientacion!>",
-                               "<!nHojas!>9<!/nHojas!>", "<!font!>Courier New<!/font!>", "pNuevaHoja", "<!", "!>aHoja<!"};
+                               "<!nHojas!>9<!/nHojas!>", "<!font!>Courier New<!/font!>", "pNuevaHoja", "<!", "!>aHoja<!",
+                               "15%000", "50%1 %2 %9", "%3%4%5%6", "%L1"};
     for (const int hojas : {1, 2}) {
         Escritor e;
         e.imp.iNroHojas = hojas;
