@@ -6,8 +6,6 @@ namespace {
 
 const QString kNuevaHoja = QStringLiteral("pNuevaHoja");
 
-bool EsEtiqueta(const QString& texto) { return texto.startsWith(QLatin1String("<!")); }
-
 QString SinSaltos(QString texto)
 {
     texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -48,22 +46,30 @@ void ImpLinea::EscribeRenglon(const QString& linea)
         throw ErrorSpool(57, QStringLiteral("Error de E/S en dispositivo"));
 }
 
+void ImpLinea::EscribeEtiqueta(const QString& etiqueta)
+{
+    if (iNroHojas > 1)
+        return;
+    EscribeRenglon(SinSaltos(etiqueta));
+    CuentaLinea();
+}
+
+void ImpLinea::EscribeNuevaHoja() { EscribeRenglon(kNuevaHoja); }
+
 void ImpLinea::EscribeLinea(QString& texto)
 {
-    if (EsEtiqueta(texto)) {
-        if (iNroHojas > 1)
-            return;
-        texto = SinSaltos(texto);
-    } else {
-        if (iPosLinea > 32767 - 175)
-            throw ErrorSpool(6, QStringLiteral("Desbordamiento"));
-        iPosLinea += 175;
-        texto = QStringLiteral("pPos|10|%1|%2|False|8|%3|")
-                    .arg(iPosLinea)
-                    .arg(LimpiaCampoSpool(texto))
-                    .arg(iNroHojas - 1);
-    }
+    if (iPosLinea > 32767 - 175)
+        throw ErrorSpool(6, QStringLiteral("Desbordamiento"));
+    iPosLinea += 175;
+    // One pass of arg() over all the fields: a "%n" in the text stays as it is.
+    texto = QStringLiteral("pPos|10|%1|%2|False|8|%3|")
+                .arg(QString::number(iPosLinea), LimpiaCampoSpool(texto), QString::number(iNroHojas - 1));
     EscribeRenglon(texto);
+    CuentaLinea();
+}
+
+void ImpLinea::CuentaLinea()
+{
     iLineaHoja += 1;
     if (iLineaHoja >= LineasPorHoja()) {
         iLineaHoja = 0;
@@ -74,21 +80,11 @@ void ImpLinea::EscribeLinea(QString& texto)
 
 void ImpLinea::EscribePos(int x, int y, const QString& texto, bool negrita, int tamano, int hoja)
 {
-    if (texto == kNuevaHoja) {
-        EscribeRenglon(kNuevaHoja);
-        return;
-    }
-    if (EsEtiqueta(texto)) {
-        if (iNroHojas <= 1)
-            EscribeRenglon(SinSaltos(texto));
-        return;
-    }
+    // One pass of arg() over all the fields: a "%n" in the text stays as it is.
     EscribeRenglon(QStringLiteral("pPos|%1|%2|%3|%4|%5|%6|")
-                       .arg(x)
-                       .arg(y)
-                       .arg(LimpiaCampoSpool(texto), negrita ? QStringLiteral("True") : QStringLiteral("False"))
-                       .arg(tamano)
-                       .arg(hoja));
+                       .arg(QString::number(x), QString::number(y), LimpiaCampoSpool(texto),
+                            negrita ? QStringLiteral("True") : QStringLiteral("False"), QString::number(tamano),
+                            QString::number(hoja)));
 }
 
 void ImpLinea::EscribeCuadro(int x1, int y1, int x2, int y2, int hoja)
@@ -101,10 +97,9 @@ void ImpLinea::EscribeCabecera(int& hoja, int desplazamiento, const QString& tab
     iPaginaReporte += 1;
     hoja = iPaginaReporte;
     if (hoja != 0) {
-        EscribePos(0, 0, kNuevaHoja, false, 0, 0);
-        QString orientacion = tabla == QLatin1String("F0724EXTRANJ") ? EtiquetaSpool::OrientacionHorizontal
-                                                                     : EtiquetaSpool::OrientacionVertical;
-        EscribeLinea(orientacion);
+        EscribeNuevaHoja();
+        EscribeEtiqueta(tabla == QLatin1String("F0724EXTRANJ") ? EtiquetaSpool::OrientacionHorizontal
+                                                               : EtiquetaSpool::OrientacionVertical);
     }
     const int d = desplazamiento;
     const int h = hoja;

@@ -155,16 +155,11 @@ void ImpRep::Cabecera(int& hoja, int desplazamiento, const QString& tabla)
 
 void ImpRep::Etiquetas(bool conNumeroHojas)
 {
-    QString t = EtiquetaSpool::Fuente;
-    imp_.EscribeLinea(t);
-    if (conNumeroHojas) {
-        t = EtiquetaSpool::NumeroHojas(3);
-        imp_.EscribeLinea(t);
-    }
-    t = EtiquetaSpool::OrientacionVertical;
-    imp_.EscribeLinea(t);
-    t = EtiquetaSpool::ColorDeclaracion;
-    imp_.EscribeLinea(t);
+    imp_.EscribeEtiqueta(EtiquetaSpool::Fuente);
+    if (conNumeroHojas)
+        imp_.EscribeEtiqueta(EtiquetaSpool::NumeroHojas(3));
+    imp_.EscribeEtiqueta(EtiquetaSpool::OrientacionVertical);
+    imp_.EscribeEtiqueta(EtiquetaSpool::ColorDeclaracion);
 }
 
 void ImpRep::Texto(int x, int y, const QString& texto, bool negrita, int hoja, int tamano)

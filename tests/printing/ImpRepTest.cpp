@@ -474,3 +474,29 @@ TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
     EXPECT_EQ(rs->Fields(3).toString(), kRuc);
     EXPECT_TRUE(QFileInfo::exists(r.ruta));
 }
+
+// A declarant's name that looks like a tag (CONT.Nombre reaches every sheet's header) is printed as
+// text on every sheet: the file reads whole, and no tag beyond the writer's own appears.
+TEST_F(ImpRepTest, NamesThatLookLikeTagsPrintAsTextOnEverySheet)
+{
+    DeclaracionCompleta();
+    for (const QString& nombre : {QStringLiteral("<!X AGENTE"), QStringLiteral("<!Color!>&H000000FF&<!/Color!>")}) {
+        declaracion.razonSocial = nombre;
+        int hojas = 0;
+        const QByteArray datos = Spool(Opciones(OpcionImpresion::Declaracion), &hojas);
+        const LecturaSpool l = LeeSpool(datos);
+        ASSERT_TRUE(l.ok) << l.lineaError << " " << l.error.toStdString();
+        QList<int> hojasConNombre;
+        QStringList colores;
+        for (const ComandoSpool& c : l.comandos) {
+            if (c.tipo == ComandoSpool::Tipo::Texto && c.texto == nombre)
+                hojasConNombre << c.hoja;
+            if (c.tipo == ComandoSpool::Tipo::Color)
+                colores << c.texto;
+        }
+        EXPECT_EQ(hojasConNombre, QList<int>({0, 1, 2})) << nombre.toStdString();
+        ASSERT_FALSE(colores.isEmpty());
+        for (const QString& color : colores)
+            EXPECT_EQ(color, QStringLiteral("&H00FFFFC0&")) << nombre.toStdString();
+    }
+}

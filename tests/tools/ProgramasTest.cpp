@@ -424,6 +424,28 @@ TEST(Reporte0744, TemporalesDeCorridasInterrumpidasSeEliminan)
                                               "45678901.txt", "56789012"}));
 }
 
+// A run killed between numbering its report and adding its row leaves a numbered file that no row
+// names; the next run removes it, as it removes the text summaries of killed runs.
+TEST(Reporte0744, NumeradoSinFilaDeUnaCorridaInterrumpidaSeElimina)
+{
+    Host h;
+    h.Cabecera();
+    {
+        QFile f(h.Rpt("00000001.PRN"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pPos|10|175|resto|False|8|0|\r\n");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(h.FilasSpool(), 1);
+    EXPECT_EQ(h.base->scalar("SELECT Archivo FROM SPOOL").toString(), "00000001.PRN");
+    EXPECT_EQ(Lee(h.Rpt("00000001.PRN")), Lee(h.Rpt("0744201200000001234.PRN"))); // the new report
+    EXPECT_EQ(QDir(h.carpeta + "RPT").entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"00000001.PRN", "0744201200000001234.PRN"}));
+}
+
 TEST(Programas0744, ArchivosSeEscribenSinSeguirEnlaces)
 {
     Host h;

@@ -216,10 +216,25 @@ const QString& ReglasImporta::hoyTexto() const
     return hoyTexto_;
 }
 
+bool TieneControl(const QString& texto)
+{
+    for (const QChar ch : texto) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return true;
+    }
+    return false;
+}
+
 bool ValImporta(int grupo, const QString& cas, CamposImporta& aCampos, const ReglasImporta& reglas)
 {
     if (!reglas.util)
         return false;
+    // No field of an imported record may carry a control character (NUL, tab, CR, ...): such a byte
+    // would reach the stored rows and everything printed from them.
+    for (const QString& campo : aCampos)
+        if (TieneControl(campo))
+            return false;
     Pruebas p(aCampos, reglas);
     switch (grupo) {
     case 1:

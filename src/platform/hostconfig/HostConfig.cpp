@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace hostcfg {
+
+static_assert(ini::kLockTimeoutMs == db::Database::kBusyTimeoutMs, "the INI lock is waited for as long as a database");
 
 namespace {
 
@@ -68,6 +72,19 @@ IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& v
         && ini::ReadProfileKeys(iniPath, kSection).contains(QString(key), Qt::CaseInsensitive))
         return IniWrite::Unchanged;
     return ini::WriteProfileString(iniPath, kSection, key, value) ? IniWrite::Written : IniWrite::Failed;
+}
+
+IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile)
+{
+    const IniWrite r = WriteOption(iniPath, key::SystemDB, workgroupFile);
+    if (r == IniWrite::Failed)
+        std::fprintf(stderr, "%s\n",
+                     (QStringLiteral("No se grabó SystemDB en %1: el archivo está bloqueado por otro "
+                                     "programa o no se puede escribir. Se continúa sin cambiarlo.")
+                          .arg(iniPath))
+                         .toUtf8()
+                         .constData());
+    return r;
 }
 
 Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile)

@@ -79,11 +79,10 @@ enum class IniWrite {
 
 // Writes an [Options] key only when its value changes, and never creates a missing INI.
 IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& value);
-// The workgroup file the host's engine is to use (SystemDB), as above.
-inline IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile)
-{
-    return WriteOption(iniPath, key::SystemDB, workgroupFile);
-}
+// The workgroup file the host's engine is to use (SystemDB), as above. A write that fails (the INI's
+// side lock held by another program past ini::kLockTimeoutMs, or the file not writable) is skipped
+// with one line on standard error, and the caller goes on: the key only serves the host's engine.
+IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile);
 
 // An opened database, or why it could not be opened.
 struct Connection {

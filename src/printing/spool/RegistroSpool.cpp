@@ -6,7 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,12 +67,80 @@ bool CreaNuevo(const QString& ruta, const QByteArray& contenido, bool* ocupado)
     return true;
 }
 
+// Names of what an allocation leaves while it runs: its contents waiting for their number, and the
+// numbered files themselves.
+const QRegularExpression& NombreTemporalSpool()
+{
+    static const QRegularExpression patron(QStringLiteral("^\\.spool-[0-9a-f]{8}\\.tmp$"));
+    return patron;
+}
+
+const QRegularExpression& NombreNumeradoSpool()
+{
+    static const QRegularExpression patron(QStringLiteral("^[0-9]{8}\\.PRN$"), QRegularExpression::CaseInsensitiveOption);
+    return patron;
+}
+
+// The contents of a new spool file under a temporary name of its folder, locked (flock) while the
+// allocation runs, so that a clean-up passes it over, and removed when the allocation ends: the file
+// takes its number as a second name (link), inside the transaction that adds its row.
+class Temporal {
+public:
+    ~Temporal()
+    {
+        if (archivo_) {
+            ::unlink(QFile::encodeName(ruta_).constData());
+            archivo_->close(); // releases the lock
+        }
+    }
+
+    bool Crea(const QDir& carpeta, const QByteArray& contenido)
+    {
+        for (int intento = 0; intento < 100; ++intento) {
+            ruta_ = carpeta.filePath(
+                QStringLiteral(".spool-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            archivo_ = rt::CreateNewFile(ruta_);
+            if (!archivo_) {
+                if (QFileInfo(ruta_).exists() || QFileInfo(ruta_).isSymLink())
+                    continue;
+                return false;
+            }
+            const bool escrito = ::flock(archivo_->handle(), LOCK_EX | LOCK_NB) == 0
+                                 && (contenido.isEmpty() || archivo_->write(contenido) == contenido.size())
+                                 && archivo_->flush() && archivo_->error() == QFileDevice::NoError;
+            if (escrito)
+                return true;
+            ::unlink(QFile::encodeName(ruta_).constData());
+            archivo_.reset();
+            return false;
+        }
+        return false;
+    }
+
+    // Gives the contents the name `ruta` as well. 0, EEXIST when anything has that name (a link
+    // included), or the system's error.
+    int Nombra(const QString& ruta) const
+    {
+        if (::link(QFile::encodeName(ruta_).constData(), QFile::encodeName(ruta).constData()) == 0)
+            return 0;
+        return errno;
+    }
+
+private:
+    QString ruta_;
+    std::unique_ptr<QFile> archivo_;
+};
+
 } // namespace
 
 ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido)
 {
     if (!QFileInfo(pedido.carpeta).isDir())
         return Falla(76, QStringLiteral("No se encontró la ruta de acceso (%1)").arg(pedido.carpeta));
+
+    // The contents are written before the numbering, under a name that no reader takes for a report.
+    Temporal temporal;
+    const bool conTemporal = temporal.Crea(QDir(pedido.carpeta), pedido.contenido);
 
     // Both maxima and the new row in one immediate transaction: a second program waits for it.
     db::Transaction transaccion(base);
@@ -77,7 +152,11 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
         base.scalar(QStringLiteral("SELECT max(Secuencia) FROM SPOOL WHERE CodRep = ?"), {pedido.codRep}, &e);
     if (!e.ok())
         return FallaBase(e);
-    const QVariant maxArchivo = base.scalar(QStringLiteral("SELECT max(substr(Archivo, 1, 8)) FROM SPOOL"), {}, &e);
+    // Numbers come only from the rows whose name begins with eight digits: a row of another name, of
+    // whatever report, is no number of this allocation and is left alone.
+    const QVariant maxArchivo = base.scalar(
+        QStringLiteral("SELECT max(substr(Archivo, 1, 8)) FROM SPOOL WHERE Archivo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]*'"),
+        {}, &e);
     if (!e.ok())
         return FallaBase(e);
     qint64 secuencia = 0, numero = 0;
@@ -103,11 +182,18 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
                                 .arg(kArchivoSpoolMaximo));
         const QString nombre = QStringLiteral("%1.PRN").arg(numero, 8, 10, QLatin1Char('0'));
         const QString ruta = carpeta.filePath(nombre);
-        bool ocupado = false;
-        if (!CreaNuevo(ruta, pedido.contenido, &ocupado)) {
-            if (ocupado)
-                continue;
-            return Falla(75, QStringLiteral("Error de acceso a la ruta o el archivo (%1)").arg(ruta));
+        // The number is given as a second name of the written contents, which nothing else can hold
+        // then; a folder that takes no such names gets the file written at its number.
+        const int nombrado = conTemporal ? temporal.Nombra(ruta) : EPERM;
+        if (nombrado == EEXIST)
+            continue;
+        if (nombrado != 0) {
+            bool ocupado = false;
+            if (!CreaNuevo(ruta, pedido.contenido, &ocupado)) {
+                if (ocupado)
+                    continue;
+                return Falla(75, QStringLiteral("Error de acceso a la ruta o el archivo (%1)").arg(ruta));
+            }
         }
         e = base.execute(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, "
                                         "DOC_ID_D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -125,4 +211,68 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
     }
     return Falla(75, QStringLiteral("Error de acceso a la ruta o el archivo (%1): no hay un nombre libre.")
                          .arg(pedido.carpeta));
+}
+
+int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error, int edadMinimaSeg)
+{
+    if (error)
+        *error = db::DbError();
+    int eliminados = 0;
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-edadMinimaSeg);
+    QStringList numerados;
+    for (const QFileInfo& f : QDir(carpeta).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+        if (f.isSymLink() || !f.isFile() || f.lastModified() > limite)
+            continue;
+        if (NombreTemporalSpool().match(f.fileName()).hasMatch()) {
+            // Contents of an allocation that ended without removing them; one that runs holds its lock.
+            const QByteArray nombre = QFile::encodeName(f.absoluteFilePath());
+            const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(nombre.constData()) == 0)
+                ++eliminados;
+            ::close(fd);
+        } else if (NombreNumeradoSpool().match(f.fileName()).hasMatch()) {
+            numerados << f.fileName();
+        }
+    }
+    if (numerados.isEmpty())
+        return eliminados;
+
+    // Allocations name their files and add their rows inside one immediate transaction: while this
+    // one is held none is half done, so a numbered file that no row names is left by a killed one.
+    db::Transaction transaccion(base);
+    if (!transaccion.beginError().ok()) {
+        if (error)
+            *error = transaccion.beginError();
+        return -1;
+    }
+    db::DbError e;
+    auto filas = base.openRecordset(QStringLiteral("SELECT Archivo FROM SPOOL"), {}, db::RecordsetType::Snapshot, &e);
+    if (!filas) {
+        if (error)
+            *error = e;
+        return -1;
+    }
+    QSet<QString> conFila;
+    for (; !filas->Eof(); filas->MoveNext())
+        conFila.insert(filas->Fields(0).toString().trimmed().toUpper());
+    filas.reset();
+    const QDir dir(carpeta);
+    for (const QString& nombre : numerados) {
+        if (conFila.contains(nombre.toUpper()))
+            continue;
+        const QFileInfo f(dir.filePath(nombre));
+        if (f.isSymLink() || !f.isFile() || f.lastModified() > limite)
+            continue;
+        if (QFile::remove(f.filePath()))
+            ++eliminados;
+    }
+    e = transaccion.commit();
+    if (!e.ok()) {
+        if (error)
+            *error = e;
+        return -1;
+    }
+    return eliminados;
 }
