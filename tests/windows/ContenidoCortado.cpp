@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -146,8 +147,14 @@ private:
             || qobject_cast<QAbstractItemView*>(w))
             return;
         const auto* area = qobject_cast<QAbstractScrollArea*>(w);
-        for (QObject* o : w->children()) {
-            auto* hijo = qobject_cast<QWidget*>(o);
+        // Checking a child can open and close windows of its own (a box's list), which may take
+        // siblings away: the children are held by guarded pointers taken before any is checked.
+        QList<QPointer<QWidget>> hijos;
+        for (QObject* o : w->children())
+            if (auto* h = qobject_cast<QWidget*>(o))
+                hijos << h;
+        for (const QPointer<QWidget>& guardado : hijos) {
+            QWidget* hijo = guardado.data();
             if (!hijo || hijo->isWindow() || !hijo->isVisible())
                 continue;
             if (area && hijo != area->viewport()) // the scroll bars and the corner
