@@ -13,7 +13,7 @@
 ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
 {
     ConsultaDeclaraciones c;
-    const bool enviadas = entorno.listaEnviadas;
+    const bool enviadas = entorno.bEnviada;
     c.sql = QStringLiteral("SELECT A.DOC_ID_D, B.NOMBRE, A.PERIODO, mid(A.PERIODO, 5, 2) || mid(A.PERIODO, 1, 4) AS PERIODOf, "
                            "A.FORMULARIO, A.estado, ");
     c.sql += enviadas ? QStringLiteral("A.fec_env, A.correl, A.norden, A.control, ")
@@ -25,7 +25,7 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
     const QString tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : QStringLiteral("1");
     if (tipo != QLatin1String("0")) {
         c.sql += QStringLiteral(" AND B.USUARIO = ?");
-        c.valores.append(entorno.usuario);
+        c.valores.append(entorno.sSysUser);
     }
     c.sql += enviadas ? QStringLiteral(" AND A.estado = 1 ORDER BY A.DOC_ID_D ASC")
                       : QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO DESC");
@@ -63,7 +63,7 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
                                     const OpcionesImpresion& opciones)
 {
     ResultadoImpresion r;
-    if (!entorno.base) {
+    if (!entorno.db) {
         MensajeErrorImpresion(3420, QStringLiteral("La base de datos no está abierta"));
         return r;
     }
@@ -78,22 +78,22 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         }
     } else {
         PedidoSpool pedido;
-        pedido.carpeta = entorno.rutaRpt;
+        pedido.carpeta = entorno.sRutaRpt;
         pedido.codRep = codigo;
         pedido.tipDoc = 6;
         pedido.docId = rt::Trim(declaracion.ruc);
-        pedido.usuario = entorno.usuario;
+        pedido.usuario = entorno.sSysUser;
         pedido.momento = QDateTime::currentDateTime();
-        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.base, pedido);
+        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.db, pedido);
         if (!registro.ok()) {
             MensajeErrorImpresion(registro.numero, registro.texto);
             return r;
         }
         r.archivo = registro.archivo;
     }
-    r.ruta = QDir(entorno.rutaRpt).filePath(r.archivo);
+    r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
     try {
-        LecturaUnica lectura(*entorno.base);
+        LecturaUnica lectura(*entorno.db);
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
         const QString uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : QString();

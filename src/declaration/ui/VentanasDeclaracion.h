@@ -22,6 +22,7 @@ struct PedidoVentana {
     QWidget* padre = nullptr;   // the window to show over (the declaration window or one of its dialogs)
     QString sCasilla;           // the box served ("132"), empty when the window takes none
     bool bNuevo = false;        // frmCondominio: bNuevoRuc
+    QString sModo;              // what a list's entry window is opened for (modos::kNuevo, kModifica)
 };
 
 using AbridorVentana = std::function<void(const PedidoVentana&)>;
@@ -46,7 +47,7 @@ inline constexpr const char* kExoneradas = "FrmExoneradas";
 inline constexpr const char* kInafectas = "FrmInafectas";
 } // namespace ventanas
 
-// What a list's entry window is opened for (sModoDetalle).
+// What a list's entry window is opened for (PedidoVentana::sModo).
 namespace modos {
 inline constexpr const char* kNuevo = "NUEVO";
 inline constexpr const char* kModifica = "MODIFICA";

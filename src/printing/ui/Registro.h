@@ -7,6 +7,7 @@
 #include "printing/EntornoImpresion.h"
 
 class EstadoAplicacion;
+struct DeclaracionEnMano;
 
 // The print environment of the application state: its database, the list the main window's
 // command chose (bListaEnviadas), the period, the spool folder, the user and the shell's services.
@@ -15,7 +16,7 @@ EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado);
 
 // The chooser's row in the main window's status bar: RUC, name, form and the period in hand (each
 // activation of the chooser).
-void MuestraDeclaracionEnBarra(const EstadoAplicacion& estado, const DeclaracionImpresa& declaracion);
+void MuestraDeclaracionEnBarra(const DeclaracionEnMano& enMano, const DeclaracionImpresa& declaracion);
 // What the chooser does with each row the user moves to: the status bar, and the declarant in hand
 // (RUC, name, week) of the period "2012".
 void DeclaracionElegida(EstadoAplicacion& estado, const DeclaracionImpresa& declaracion);

@@ -5,6 +5,7 @@
 // declaration window that the registers read and write. The registers take it at the boundary and
 // read no process-wide state, so whoever owns the declaration hands it over in a few lines.
 
+#include "platform/runtime/ContextoDeclaracion.h"
 #include "platform/runtime/Decimal.h"
 
 #include <QDate>
@@ -25,12 +26,8 @@ public:
     virtual void PonLongitudMaxima(int casilla, int longitud) = 0;
 };
 
-struct ContextoRegistro {
+struct ContextoRegistro : ContextoDeclaracion {
     const EstadoAplicacion* estado = nullptr; // the program's state: parameter lookups read through it
-    db::Database* db = nullptr;
-    QString sEjercicio = QStringLiteral("2012");
-    QString sRucDeclarante;
-    bool bEnviada = false;                   // a sent declaration: read-only
     rt::Decimal dTasaDividendo;              // dividend withholding rate of the year
     QDate hoy = QDate::currentDate();        // "today" of the date checks
     CasillasDeclaracion* casillas = nullptr; // null: no declaration window behind (tests)
@@ -49,5 +46,5 @@ struct ContextoRegistro {
     }
 };
 
-// The year of the rules is the fixed 2012 of the form, not the exercise variable.
-inline constexpr const char* kAnioFormulario = "2012";
+// The year of the rules is the form's fixed year, not the exercise variable.
+inline constexpr const char* kAnioFormulario = kEjercicio;
