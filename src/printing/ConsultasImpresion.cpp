@@ -3,6 +3,7 @@
 #include "printing/ImpLinea.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
 
 #include <QRegularExpression>
@@ -63,12 +64,17 @@ std::unique_ptr<db::Recordset> ConsultasImpresion::Consulta(const QString& sql, 
     return rs;
 }
 
+QString ConsultasImpresion::Periodo() const
+{
+    return declaracion_.periodo.isEmpty() ? entorno_.sEjercicio : declaracion_.periodo;
+}
+
 QString ConsultasImpresion::DondeDeclaracion(const QString& sTabla, QVariantList* valores) const
 {
     const bool enviada = entorno_.bEnviada;
     QString sql = QStringLiteral(" FROM ") + (enviada ? QStringLiteral("h") : QString()) + Identificador(sTabla)
                   + QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
-    *valores = {declaracion_.ruc, entorno_.sEjercicio, QString::fromLatin1(kFormulario)};
+    *valores = {declaracion_.ruc, Periodo(), QString::fromLatin1(kFormulario)};
     if (enviada) {
         sql += QStringLiteral(" AND correl = ?");
         valores->append(declaracion_.correl);
@@ -80,7 +86,7 @@ CasillasImpresion ConsultasImpresion::CargarCasillas()
 {
     CasillasImpresion c;
     const bool enviada = entorno_.bEnviada;
-    QVariantList valores = {declaracion_.ruc, entorno_.sEjercicio, QString::fromLatin1(kFormulario), declaracion_.semana};
+    QVariantList valores = {declaracion_.ruc, Periodo(), QString::fromLatin1(kFormulario), declaracion_.semana};
     QString clave = QStringLiteral(" WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = ?");
     if (enviada) {
         clave += QStringLiteral(" AND Correl = ?");

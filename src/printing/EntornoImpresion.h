@@ -6,6 +6,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/runtime/ContextoDeclaracion.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QString>
 
@@ -35,6 +36,7 @@ struct DeclaracionImpresa {
     QString ruc;         // trimmed
     QString razonSocial; // trimmed
     QString formulario;  // the form column, as listed ("0744")
+    QString periodo;     // the row's stored period, trimmed ("": the fiscal period of the job)
     int semana = 0;
     QString correl;   // sent declarations only
     QString nroOrden; // sent declarations only; blank prints no order line

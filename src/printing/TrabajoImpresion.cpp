@@ -2,9 +2,10 @@
 
 #include "printing/ConsultasImpresion.h"
 #include "printing/ImpRep.h"
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -21,7 +22,7 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
     c.sql += QStringLiteral("A.rectifica, A.semana FROM ") + (enviadas ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
              + QStringLiteral(" AS A, CONT AS B WHERE A.DOC_ID_D = B.DOC_ID_D AND A.TIP_DOC_D = 6 AND B.TIP_DOC_D = 6 "
                               "AND A.FORMULARIO = ?");
-    c.valores = {QStringLiteral("0744")};
+    c.valores = {QString::fromLatin1(kFormulario)};
     const QString tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : QStringLiteral("1");
     if (tipo != QLatin1String("0")) {
         c.sql += QStringLiteral(" AND B.USUARIO = ?");
@@ -42,6 +43,7 @@ DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString&
     d.ruc = rt::Trim(texto("DOC_ID_D"));
     d.razonSocial = rt::Trim(texto("NOMBRE"));
     d.formulario = texto("FORMULARIO");
+    d.periodo = rt::Trim(texto("PERIODO"));
     d.correl = texto("correl");
     d.nroOrden = texto("norden");
     d.nroControl = texto("control");
@@ -65,6 +67,15 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
     ResultadoImpresion r;
     if (!entorno.db) {
         MensajeErrorImpresion(3420, QStringLiteral("La base de datos no está abierta"));
+        return r;
+    }
+    // The pages are those of the program's year (its boxes, its tax unit, "Ejercicio Gravable"): a
+    // listed declaration of another year is refused, as the declaration lists refuse to open it.
+    if (!declaracion.periodo.isEmpty() && declaracion.periodo != entorno.sEjercicio) {
+        rt::MsgBox(QStringLiteral("La declaración seleccionada es del periodo %1: solo se pueden imprimir declaraciones "
+                                  "del ejercicio %2.")
+                       .arg(declaracion.periodo, entorno.sEjercicio),
+                   rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, QStringLiteral("Impresión"));
         return r;
     }
     const QString codigo = QStringLiteral("RP0026");

@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 
 #include <QDateTime>
 

@@ -145,7 +145,8 @@ QString TextoErrorDatos(int iNumero, const QString& sDescripcion);
 // "Mensaje"). Callers pass bGrabando.
 void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion);
 
-// Removes every "," (the argument is changed) and returns the result.
+// Removes every "," and upper-cases what stood before each one (digits stay as they are, so "1,234.50" gives
+// "1234.50", but "ab,c" gives "ABc"); the argument is changed and the result returned.
 QString QuitaComas(QString& sTexto);
 QString QuitaComas(const QString& sTexto);
 // QuitaComas, then "0.00" when the trimmed text is "", "0" or ".", else the text (not trimmed).
@@ -204,8 +205,8 @@ void CargaListasCasillas(EstadoAplicacion& estado);
 
 // sVersion and sFechaVersion from parameter 856 of form "0744" ("1.0" and "15/01/2010" without it).
 void IniciaVersion(EstadoAplicacion& estado);
-// Scheme and host of the version-check address: the environment variable KV744_VERSION_HOST,
-// else a built-in address.
+// Scheme and host of the version-check address: the environment variable KV744_VERSION_HOST in a test build
+// (platform/runtime/TestHooks.h), else a built-in address.
 QString BaseDireccionVersion();
 // Base & "/xdv/xdvdown/independientes/independientes.htm?p=0744&v=" & sVersion & "&f=" &
 // sFechaVersion as ddmmyyyy & "#p744".

@@ -4,8 +4,11 @@
 // opens. Each window is opened as the program opens it and looked at by ContenidoCortado, which
 // knows none of them.
 
-#include "../declaration/ui/Anfitrion.h"
 #include "ContenidoCortado.h"
+
+#include "support/Anfitrion.h"
+
+#include "program/VentanasPrograma.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
@@ -31,6 +34,7 @@ protected:
     void SetUp() override
     {
         VentanaPrueba::SetUp();
+        RegistraVentanasPrograma();
         // The dialogs run through the dialog runner are shown, looked at and left.
         FijaEjecutorDialogo([this](QDialog& d) {
             marca(&d);

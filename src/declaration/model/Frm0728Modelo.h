@@ -13,6 +13,7 @@
 #include "declaration/model/Edicion.h"
 #include "shell/AppState.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QHash>
 #include <QString>
@@ -23,15 +24,6 @@
 #include <functional>
 #include <map>
 #include <span>
-
-// Colour values (&H00BBGGRR; values with the high bit set are system colours).
-namespace colores {
-constexpr qint64 kBlanco = 0xFFFFFF;
-constexpr qint64 kCian = 0xFFFF00;
-constexpr qint64 kBotonSistema = 0x8000000F;   // system button face
-constexpr qint64 kVentanaSistema = 0x80000005; // system window background
-constexpr qint64 kGris = 0xC0C0C0;
-} // namespace colores
 
 // Multiples of the tax unit (UIT) that bound the work-income computations.
 namespace uit {

@@ -328,6 +328,7 @@ void Frm0728::reflejaControl(const QString& nombre)
         if (actuales != c.items) {
             combo->clear();
             combo->addItems(c.items);
+            MuestraSoloNombresTipoDoc(combo);
         }
         if (combo->currentIndex() != c.listIndex)
             combo->setCurrentIndex(c.listIndex);

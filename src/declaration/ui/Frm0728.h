@@ -39,6 +39,7 @@ class QRadioButton;
 class QScrollBar;
 class QWheelEvent;
 class ReglasConsistencia;
+enum class ModoValidacion;
 struct ServiciosReglas;
 
 namespace ui {
@@ -119,9 +120,9 @@ public:
 
     // ---- public procedures of the window
     void CargaIdent() override;
-    bool ValIdent(const QString& modo);
-    bool ValIdent2(const QString& modo);
-    bool ValidaTodo(const QString& tipo);
+    bool ValIdent(ModoValidacion modo);
+    bool ValIdent2(ModoValidacion modo);
+    bool ValidaTodo(ModoValidacion modo);
     void GrabarForm();
     void Get_Dividendos();
     void Get_Condominos();

@@ -9,6 +9,8 @@
 // An opener shows its window modally over pedido.padre and writes whatever it returns straight
 // into the boxes of pedido.ventana (Frm0728::PonTexto raises the box's recalculation).
 
+#include "platform/runtime/Formulario.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,13 +49,7 @@ inline constexpr const char* kExoneradas = "FrmExoneradas";
 inline constexpr const char* kInafectas = "FrmInafectas";
 } // namespace ventanas
 
-// What a list's entry window is opened for (PedidoVentana::sModo).
-namespace modos {
-inline constexpr const char* kNuevo = "NUEVO";
-inline constexpr const char* kModifica = "MODIFICA";
-} // namespace modos
-
-// Registers (or replaces) the opener of a window; true, for static initialisers.
+// Registers (or replaces) the opener of a window; true.
 bool RegistraVentanaDeclaracion(const QString& nombre, const AbridorVentana& abrir);
 void QuitaVentanaDeclaracion(const QString& nombre);
 bool VentanaDeclaracionRegistrada(const QString& nombre);

@@ -753,7 +753,7 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
         return falla(db::DbError::make(db::jet::TableNotFound, QStringLiteral("TMP_F0731IMPORTA")));
     const db::DbError marca = e_.db->execute(
         QStringLiteral("INSERT INTO TMP_F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) VALUES (6, ?, ?, ?)"),
-        {e_.sRucDeclarante, e_.sEjercicio, QStringLiteral("0744")});
+        {e_.sRucDeclarante, e_.sEjercicio, QString::fromLatin1(kFormulario)});
     if (!marca.ok() && marca.number != db::jet::DuplicateKey)
         return falla(marca);
     if (db::DbError e = t.commit(); !e.ok())

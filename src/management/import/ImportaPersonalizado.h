@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/ContextoDeclaracion.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QDate>
 #include <QString>

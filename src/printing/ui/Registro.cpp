@@ -59,6 +59,8 @@ void abreConsistencia(const PedidoVentana& pedido)
 
 } // namespace
 
-KV_REGISTRA_VENTANA(QString::fromLatin1(kVentanaImprimir), abreImprimir);
-[[maybe_unused]] static const bool kvConsistenciaRegistrada =
+void RegistraVentanasImpresion()
+{
+    RegistraVentana(QString::fromLatin1(kVentanaImprimir), abreImprimir);
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), abreConsistencia);
+}

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/ContextoDeclaracion.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QDate>
 #include <QString>
@@ -46,5 +47,4 @@ struct ContextoRegistro : ContextoDeclaracion {
     }
 };
 
-// The year of the rules is the form's fixed year, not the exercise variable.
-inline constexpr const char* kAnioFormulario = kEjercicio;
+// The year of the rules is the form's fixed kEjercicio, not the exercise variable.

@@ -163,7 +163,7 @@ void ListaRegistro::CmdITF_Click(int indice)
             MensajeError(desc_.mensajeLimite, titulo);
             break;
         }
-        modoEntrada = QStringLiteral("NUEVO");
+        modoEntrada = QString::fromLatin1(modos::kNuevo);
         if (desc_.abrirEntrada)
             desc_.abrirEntrada(*this, modoEntrada);
         break;
@@ -172,7 +172,7 @@ void ListaRegistro::CmdITF_Click(int indice)
             MensajeError(textos::kNoModificar, titulo);
             break;
         }
-        modoEntrada = QStringLiteral("MODIFICA");
+        modoEntrada = QString::fromLatin1(modos::kModifica);
         const int recordada = posicion_;
         if (desc_.abrirEntrada)
             desc_.abrirEntrada(*this, modoEntrada);

@@ -5,15 +5,17 @@
 // combo items, the caption, and the control that is to take the focus. The windows mirror it; the
 // tests read it.
 
+#include "platform/runtime/Formulario.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 // Colours as the windows paint them (&H00BBGGRR; system colours &H800000xx).
-inline constexpr qint64 kGrisClaro = 0xC0C0C0;      // disabled by the window's load
-inline constexpr qint64 kColorBoton = 0x8000000F;   // disabled by a choice of the user
-inline constexpr qint64 kColorVentana = 0x80000005; // an enabled field
-inline constexpr qint64 kColorDiseno = -1;          // as designed
+inline constexpr qint64 kGrisClaro = colores::kGris;              // disabled by the window's load
+inline constexpr qint64 kColorBoton = colores::kBotonSistema;     // disabled by a choice of the user
+inline constexpr qint64 kColorVentana = colores::kVentanaSistema; // an enabled field
+inline constexpr qint64 kColorDiseno = -1;                        // as designed
 
 class ModeloVentana {
 public:

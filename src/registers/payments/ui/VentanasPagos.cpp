@@ -3,6 +3,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 #include "shell/ui/Ventanas.h"
 
@@ -74,7 +75,7 @@ VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegist
           [&d, this, abrir] {
               d.abrirEntrada = [this, abrir](ListaRegistro& l, const QString& modo) {
                   if (abrir)
-                      abrir(l, modo == QLatin1String("NUEVO"), this);
+                      abrir(l, modo == QLatin1String(modos::kNuevo), this);
                   refleja();
               };
               return d;
@@ -405,7 +406,9 @@ frmNormaDet::frmNormaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
     auto* g = new QGridLayout(f1);
     fila(g, 0, QStringLiteral("Label1(0)"), combo(QStringLiteral("cboNorma"), f1, [this] { e_.cboNorma_Click(); }));
     g->addWidget(etiqueta(QStringLiteral("lblDesNorma"), f1), 0, 2);
-    fila(g, 1, QStringLiteral("Label1(1)"), caja(QStringLiteral("txtnumero"), f1));
+    ui::TextBox* numeroNorma = caja(QStringLiteral("txtnumero"), f1);
+    numeroNorma->setMinimumWidth(ui::boxWidthForChars(numeroNorma, 15));
+    fila(g, 1, QStringLiteral("Label1(1)"), numeroNorma);
     fila(g, 2, {}, caja(QStringLiteral("txtAnno"), f1));
     g->addWidget(caja(QStringLiteral("txtArt"), f1), 2, 2);
     fila(g, 3, QStringLiteral("Label1(2)"), montoSimple(QStringLiteral("TxtMtoRetenido"), f1));
@@ -423,7 +426,9 @@ FrmDetAmazonia::FrmDetAmazonia(ListaRegistro& lista, bool nuevo, QWidget* padre)
     raiz->addWidget(f1);
     auto* g = new QGridLayout(f1);
     fila(g, 0, QStringLiteral("Label1(0)"), caja(QStringLiteral("TxtNumRUC"), f1));
-    fila(g, 1, QStringLiteral("Label1(1)"), caja(QStringLiteral("txtNombre(3)"), f1));
+    ui::TextBox* nombreAmazonia = caja(QStringLiteral("txtNombre(3)"), f1);
+    nombreAmazonia->setMinimumWidth(ui::boxWidthForChars(nombreAmazonia, 40));
+    fila(g, 1, QStringLiteral("Label1(1)"), nombreAmazonia);
     fila(g, 2, QStringLiteral("Label1(2)"), montoSimple(QStringLiteral("TxtMtoRetenido"), f1));
     botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
     teclas(QStringLiteral("TxtNumRUC"), [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
@@ -445,7 +450,7 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
     e_.setTexto(QStringLiteral("Label5"), u8("Número de Formulario"));
     e_.setTexto(QStringLiteral("Label6"), u8("Número de Orden"));
     e_.setTexto(QStringLiteral("Label7"), QStringLiteral("Fecha de Pago   "));
-    fila(g, 0, QStringLiteral("Label2"), mascara(QStringLiteral("MkePeriodo"), mascaraPeriodo(QStringLiteral("2012")), f1));
+    fila(g, 0, QStringLiteral("Label2"), mascara(QStringLiteral("MkePeriodo"), mascaraPeriodo(QString::fromLatin1(kEjercicio)), f1));
     fila(g, 1, QStringLiteral("Label3"), combo(QStringLiteral("CboFideicomitente"), f1, [this] { e_.CboFideicomitente_Click(); }));
     ui::TextBox* desc = caja(QStringLiteral("txtDescDoc1"), f1);
     desc->setReadOnly(true);

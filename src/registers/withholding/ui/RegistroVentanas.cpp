@@ -1,6 +1,8 @@
 // The declaration window opens the payer lists of its assisted boxes and the dividend entry of its
 // dividend list through its registry; this is where the registers take the declaration in hand.
 
+#include "registers/withholding/ui/RegistroVentanas.h"
+
 #include "registers/withholding/ui/ContextoDeclaracion.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
 
@@ -58,7 +60,7 @@ void abreDividendo(const PedidoVentana& p)
         return;
     const EstadoAplicacion& estado = p.ventana->estado();
     QVariantList fila;
-    if (p.sModo == QLatin1String("MODIFICA")) {
+    if (p.sModo == QLatin1String(modos::kModifica)) {
         ui::Grid* grid = p.ventana->Grid_Dividendos();
         for (const char* campo : {"num_RUC", "des_entpagadora", "fec_retenida", "mto_distribuido", "mto_retenido"})
             fila << grid->currentField(QString::fromLatin1(campo));
@@ -70,7 +72,10 @@ void abreDividendo(const PedidoVentana& p)
     MuestraVentana(w);
 }
 
-[[maybe_unused]] const bool registrados = RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), abreListaPagadores)
-                                          && RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), abreDividendo);
-
 } // namespace
+
+void RegistraVentanasRetencion()
+{
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), abreListaPagadores);
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), abreDividendo);
+}

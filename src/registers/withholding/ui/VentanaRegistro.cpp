@@ -253,6 +253,7 @@ void VentanaRegistro::refleja()
             if (actuales != k.items) {
                 c->clear();
                 c->addItems(k.items);
+                MuestraSoloNombresTipoDoc(c);
                 // The list opens at least as wide as its widest item.
                 AjustaAnchoLista(this, c);
             }

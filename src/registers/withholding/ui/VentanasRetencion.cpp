@@ -3,6 +3,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 
 #include <QComboBox>
@@ -167,13 +168,16 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     g->addWidget(combo(QStringLiteral("CboTipo"), f1, [this] { cab_.CboTipo_Click(); }), 1, 1);
     ui::TextBox* desc = caja(QStringLiteral("txtDescDoc1"), f1);
     desc->setReadOnly(true);
+    desc->setMinimumWidth(ui::boxWidthForChars(desc, 40));
     g->addWidget(desc, 1, 2, 1, 2);
     g->addWidget(etiqueta(QStringLiteral("Label1(0)"), f1), 2, 0);
     g->addWidget(caja(QStringLiteral("txtrucdes"), f1), 2, 1);
     QGroupBox* razon = marco(QStringLiteral("FraRazon"), f1);
     auto* gr = new QGridLayout(razon);
     gr->addWidget(etiqueta(QStringLiteral("Label1(1)"), razon), 0, 0);
-    gr->addWidget(caja(QStringLiteral("txtNombre(3)"), razon), 0, 1);
+    ui::TextBox* nombreRazon = caja(QStringLiteral("txtNombre(3)"), razon);
+    nombreRazon->setMinimumWidth(ui::boxWidthForChars(nombreRazon, 40));
+    gr->addWidget(nombreRazon, 0, 1);
     g->addWidget(razon, 3, 0, 1, 4);
     QGroupBox* nombres = marco(QStringLiteral("Franombres"), f1);
     auto* gn = new QGridLayout(nombres);
@@ -317,9 +321,12 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuev
     g->addWidget(etiqueta(QStringLiteral("Label3"), f2), 1, 0);
     ui::TextBox* tipo = caja(QStringLiteral("txtTipo"), f2);
     tipo->setReadOnly(true);
+    tipo->setMinimumWidth(ui::boxWidthForChars(tipo, 40));
     g->addWidget(tipo, 1, 1);
     g->addWidget(etiqueta(QStringLiteral("Label1(1)"), f2), 2, 0);
-    g->addWidget(caja(QStringLiteral("TxtRazon"), f2), 2, 1);
+    ui::TextBox* razonDonatario = caja(QStringLiteral("TxtRazon"), f2);
+    razonDonatario->setMinimumWidth(ui::boxWidthForChars(razonDonatario, 40));
+    g->addWidget(razonDonatario, 2, 1);
     g->addWidget(etiqueta(QStringLiteral("lblFuente"), f2), 3, 0);
     ui::TextBox* fuente = caja(QStringLiteral("txtFuente"), f2);
     fuente->setReadOnly(true);
@@ -379,6 +386,8 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, const QString& sModo
         QWidget* w = i == 2 ? static_cast<QWidget*>(mascara(n, QStringLiteral("##/##/####"), f)) : caja(n, f);
         if (i >= 3)
             static_cast<ui::TextBox*>(w)->setAlignment(Qt::AlignRight);
+        if (i == 1)
+            w->setMinimumWidth(ui::boxWidthForChars(w, 40));
         g->addWidget(w, i, 1);
     }
     filaBotones(raiz, {boton(QStringLiteral("CmdRetenciones(0)"), this, [this] { entrada_.CmdRetenciones_Click(0); }),

@@ -1,6 +1,6 @@
-#include "management/FrmListaDeclaraciones.h"
+#include "management/ui/FrmListaDeclaraciones.h"
 
-#include "management/Listas.h"
+#include "management/ui/Listas.h"
 
 #include "shell/AppState.h"
 #include "shell/ui/Ventanas.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/Main.h"
+#include "shell/ui/Arranque.h"
 
 #include "shell/ModGen.h"
 #include "shell/ui/MDIFrm.h"
@@ -12,7 +12,7 @@ bool cWindows::CorreApp(const QString& sTitulo)
     return sonda_.visibleTopLevelWindowTitled(sTitulo);
 }
 
-MDIFrm* Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo)
+std::unique_ptr<MDIFrm> Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo)
 {
     cWindows ventanas(sonda);
     estado.objUtilitario = std::make_unique<ComponenteUtilitario>();
@@ -33,10 +33,8 @@ MDIFrm* Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::Singl
     // The database opens on a second thread while the main window is built; Carga takes it.
     LeeConfiguracion(estado);
     AdelantaAperturaBaseDatos(estado);
-    auto* principal = new MDIFrm(estado);
-    if (!principal->Carga()) {
-        delete principal;
+    auto principal = std::make_unique<MDIFrm>(estado);
+    if (!principal->Carga())
         return nullptr;
-    }
     return principal;
 }

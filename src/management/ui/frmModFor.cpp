@@ -1,7 +1,7 @@
-#include "management/frmModFor.h"
+#include "management/ui/frmModFor.h"
 
 #include "management/EliminaDeclaracion.h"
-#include "management/Listas.h"
+#include "management/ui/Listas.h"
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"

@@ -9,6 +9,7 @@
 
 namespace db {
 class Database;
+struct DbError;
 }
 
 // What the new spool file is for.
@@ -34,10 +35,20 @@ inline constexpr int kArchivoSpoolMaximo = 99999999; // eight digits
 inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 
 // In one immediate transaction: reads the highest Secuencia of the code and the highest number
-// formed by the first eight characters of Archivo over all rows (no row or Null: 0), creates the
+// formed by the first eight characters of Archivo over the rows whose Archivo begins with eight
+// digits, of every code (no such row: 0; rows of other names are left out), creates the
 // file of the next number exclusively (a number whose file is already there, or any link at
 // its name, is passed over) with `contenido`, adds the SPOOL row (Secuencia + 1 as six digits,
 // the file name, Fecha, Usuario, tip_doc_d, DOC_ID_D) and commits. A highest value that is not
 // a whole number, or a number past its digits, is an error and not a new start. On any failure
-// nothing is kept: no row, no file.
+// nothing is kept: no row, no file. The contents are written first under a temporary name
+// (".spool-xxxxxxxx.tmp") and take their number only inside the transaction of their row.
 ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido);
+
+// What allocations killed in the middle left in the report folder, removed when at least
+// `edadMinimaSeg` old: their temporary files (one that a running allocation holds is passed over)
+// and the numbered files ("nnnnnnnn.PRN", regular files, never links) that no SPOOL row names,
+// checked inside an immediate transaction. Other files are left alone. Returns the number removed,
+// or -1 with `error` when the database fails.
+int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error = nullptr,
+                          int edadMinimaSeg = 60);

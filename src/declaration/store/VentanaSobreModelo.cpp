@@ -1,8 +1,8 @@
-#include "declaration/store/VentanaModelo.h"
+#include "declaration/store/VentanaSobreModelo.h"
 
 #include "platform/db/Database.h"
 
-QString VentanaModelo::Grupo(Opcion grupo)
+QString VentanaSobreModelo::Grupo(Opcion grupo)
 {
     switch (grupo) {
     case Opcion::Rectifica:
@@ -25,20 +25,20 @@ QString VentanaModelo::Grupo(Opcion grupo)
     return {};
 }
 
-QString VentanaModelo::Combo(int combo)
+QString VentanaSobreModelo::Combo(int combo)
 {
     if (combo == kComboProfesion)
         return QStringLiteral("cboProfesion");
     return QStringLiteral("cmbtipdoc(%1)").arg(combo);
 }
 
-QString VentanaModelo::FechaNacimiento() const
+QString VentanaSobreModelo::FechaNacimiento() const
 {
     const QString t = m_.control(QStringLiteral("MkeFecNac")).texto;
     return t.isEmpty() ? QStringLiteral("__/__/____") : t;
 }
 
-void VentanaModelo::UsaBase(db::Database& base)
+void VentanaSobreModelo::UsaBase(db::Database& base)
 {
     db::Database* b = &base;
     m_.NumSuministros = [b] {

@@ -1,4 +1,4 @@
-#include "management/Listas.h"
+#include "management/ui/Listas.h"
 
 #include "shell/ModGen.h"
 #include "shell/ui/BarradeEstadoXDV.h"

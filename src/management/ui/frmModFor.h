@@ -1,6 +1,6 @@
 #pragma once
 
-#include "management/FrmListaDeclaraciones.h"
+#include "management/ui/FrmListaDeclaraciones.h"
 
 class QPushButton;
 

@@ -1,7 +1,7 @@
-#include "management/frmAbrirEnv.h"
+#include "management/ui/frmAbrirEnv.h"
 
-#include "management/FrmRecuperar.h"
-#include "management/Listas.h"
+#include "management/ui/FrmRecuperar.h"
+#include "management/ui/Listas.h"
 
 #include "shell/AppState.h"
 

@@ -11,9 +11,9 @@ class Database;
 // combos, the birth-date box, the order-number boxes and the payment control are the model's.
 // The window actions (tabs, focus, the consistency window, closing) do nothing here; the window
 // derives from this class to carry them out.
-class VentanaModelo : public VentanaDeclaracion {
+class VentanaSobreModelo : public VentanaDeclaracion {
 public:
-    explicit VentanaModelo(Frm0728Modelo& modelo) : m_(modelo) {}
+    explicit VentanaSobreModelo(Frm0728Modelo& modelo) : m_(modelo) {}
 
     Frm0728Modelo& modelo() { return m_; }
     // The model's co-owner count reads the work copy of this database.

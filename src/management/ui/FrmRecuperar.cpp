@@ -1,4 +1,4 @@
-#include "management/FrmRecuperar.h"
+#include "management/ui/FrmRecuperar.h"
 
 #include "management/ModRecuperar.h"
 
