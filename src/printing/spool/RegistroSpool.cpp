@@ -225,13 +225,8 @@ int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbErro
             continue;
         if (NombreTemporalSpool().match(f.fileName()).hasMatch()) {
             // Contents of an allocation that ended without removing them; one that runs holds its lock.
-            const QByteArray nombre = QFile::encodeName(f.absoluteFilePath());
-            const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(nombre.constData()) == 0)
+            if (rt::RemoveUnheldFile(f.absoluteFilePath()))
                 ++eliminados;
-            ::close(fd);
         } else if (NombreNumeradoSpool().match(f.fileName()).hasMatch()) {
             numerados << f.fileName();
         }

@@ -10,7 +10,7 @@
 namespace db {
 class Database;
 struct DbError;
-}
+} // namespace db
 
 // What the new spool file is for.
 struct PedidoSpool {
