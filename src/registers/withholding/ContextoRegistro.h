@@ -29,9 +29,9 @@ public:
 
 struct ContextoRegistro : ContextoDeclaracion {
     const EstadoAplicacion* estado = nullptr; // the program's state: parameter lookups read through it
-    rt::Decimal dTasaDividendo;              // dividend withholding rate of the year
-    QDate hoy = QDate::currentDate();        // "today" of the date checks
-    CasillasDeclaracion* casillas = nullptr; // null: no declaration window behind (tests)
+    rt::Decimal dTasaDividendo;               // dividend withholding rate of the year
+    QDate hoy = QDate::currentDate();         // "today" of the date checks
+    CasillasDeclaracion* casillas = nullptr;  // null: no declaration window behind (tests)
 
     db::Database& base() const { return *db; }
     const EstadoAplicacion& aplicacion() const { return *estado; }
