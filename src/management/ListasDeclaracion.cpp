@@ -26,7 +26,7 @@ SentenciaSql listaDelFormulario(const EstadoAplicacion& estado, const QString& c
     SentenciaSql s;
     s.sql = consulta + QStringLiteral(" AND A.FORMULARIO = ?");
     s.valores << QString::fromLatin1(kFormulario);
-    if (TipoUsuario(estado) != QLatin1String("0")) {
+    if (TipoUsuario(estado.dbBase.get(), estado.sSysUser) != QLatin1String("0")) {
         s.sql += QStringLiteral(" AND B.USUARIO = ?");
         s.valores << estado.sSysUser;
     }

@@ -5,6 +5,7 @@
 // one from the application state; tests build one over a scratch database.
 
 #include "platform/db/DbError.h"
+#include "platform/runtime/ContextoDeclaracion.h"
 #include "platform/runtime/Formulario.h"
 
 #include <QString>
@@ -16,13 +17,8 @@ namespace db {
 class Database;
 }
 
-struct EntornoImpresion {
-    db::Database* base = nullptr;
-    bool listaEnviadas = false;                          // sent declarations: history tables under Correl
-    QString ejercicio = QString::fromLatin1(kEjercicio); // fiscal period
-    QString rutaRpt;                                     // spool folder (no trailing separator)
-    QString usuario;                                     // the INI user (list filter)
-
+// bEnviada: the list shows sent declarations (history tables under Correl); sSysUser filters the list.
+struct EntornoImpresion : ContextoDeclaracion {
     // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
     std::function<QString()> tipoUsuario;
     // Tax unit of the exercise year as text ("3650"); "" when the parameter table has none (the job

@@ -14,7 +14,7 @@
 ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
 {
     ConsultaDeclaraciones c;
-    const bool enviadas = entorno.listaEnviadas;
+    const bool enviadas = entorno.bEnviada;
     c.sql = QStringLiteral("SELECT A.DOC_ID_D, B.NOMBRE, A.PERIODO, mid(A.PERIODO, 5, 2) || mid(A.PERIODO, 1, 4) AS PERIODOf, "
                            "A.FORMULARIO, A.estado, ");
     c.sql += enviadas ? QStringLiteral("A.fec_env, A.correl, A.norden, A.control, ")
@@ -26,7 +26,7 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
     const QString tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : QStringLiteral("1");
     if (tipo != QLatin1String("0")) {
         c.sql += QStringLiteral(" AND B.USUARIO = ?");
-        c.valores.append(entorno.usuario);
+        c.valores.append(entorno.sSysUser);
     }
     c.sql += enviadas ? QStringLiteral(" AND A.estado = 1 ORDER BY A.DOC_ID_D ASC")
                       : QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO DESC");
@@ -65,16 +65,16 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
                                     const OpcionesImpresion& opciones)
 {
     ResultadoImpresion r;
-    if (!entorno.base) {
+    if (!entorno.db) {
         MensajeErrorImpresion(3420, QStringLiteral("La base de datos no está abierta"));
         return r;
     }
     // The pages are those of the program's year (its boxes, its tax unit, "Ejercicio Gravable"): a
     // listed declaration of another year is refused, as the declaration lists refuse to open it.
-    if (!declaracion.periodo.isEmpty() && declaracion.periodo != entorno.ejercicio) {
+    if (!declaracion.periodo.isEmpty() && declaracion.periodo != entorno.sEjercicio) {
         rt::MsgBox(QStringLiteral("La declaración seleccionada es del periodo %1: solo se pueden imprimir declaraciones "
                                   "del ejercicio %2.")
-                       .arg(declaracion.periodo, entorno.ejercicio),
+                       .arg(declaracion.periodo, entorno.sEjercicio),
                    rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, QStringLiteral("Impresión"));
         return r;
     }
@@ -89,22 +89,22 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         }
     } else {
         PedidoSpool pedido;
-        pedido.carpeta = entorno.rutaRpt;
+        pedido.carpeta = entorno.sRutaRpt;
         pedido.codRep = codigo;
         pedido.tipDoc = 6;
         pedido.docId = rt::Trim(declaracion.ruc);
-        pedido.usuario = entorno.usuario;
+        pedido.usuario = entorno.sSysUser;
         pedido.momento = QDateTime::currentDateTime();
-        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.base, pedido);
+        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.db, pedido);
         if (!registro.ok()) {
             MensajeErrorImpresion(registro.numero, registro.texto);
             return r;
         }
         r.archivo = registro.archivo;
     }
-    r.ruta = QDir(entorno.rutaRpt).filePath(r.archivo);
+    r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
     try {
-        LecturaUnica lectura(*entorno.base);
+        LecturaUnica lectura(*entorno.db);
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
         const QString uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : QString();

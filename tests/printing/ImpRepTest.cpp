@@ -130,7 +130,7 @@ TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndClosesTheFile)
     ConsultasImpresion consultas(entorno, declaracion);
     const CasillasImpresion casillas = consultas.CargarCasillas();
     ImpRep rep(consultas, casillas, Opciones(OpcionImpresion::Declaracion), uit);
-    const QString ruta = entorno.rutaRpt + QStringLiteral("/00000001.PRN");
+    const QString ruta = entorno.sRutaRpt + QStringLiteral("/00000001.PRN");
     EXPECT_FALSE(rep.ImprimeReporte(ruta));
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
@@ -166,7 +166,7 @@ TEST_F(ImpRepTest, IncomeTypesOfBox171ReadAsNumbersAndAnyOtherValueFailsTheJob)
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
         ImpRep rep(consultas, casillas, Opciones(OpcionImpresion::Declaracion), uit);
-        const QString ruta = entorno.rutaRpt + QStringLiteral("/%1.PRN").arg(++n, 8, 10, QLatin1Char('0'));
+        const QString ruta = entorno.sRutaRpt + QStringLiteral("/%1.PRN").arg(++n, 8, 10, QLatin1Char('0'));
         const bool ok = rep.ImprimeReporte(ruta);
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -363,7 +363,7 @@ TEST_F(ImpRepTest, LookupsTrimTheCodeWhereTheyShouldAndSumsAreExact)
 
 TEST_F(ImpRepTest, SentDeclarationReadsItsOwnVersionOnly)
 {
-    entorno.listaEnviadas = true;
+    entorno.bEnviada = true;
     declaracion.correl = QStringLiteral("001");
     declaracion.nroOrden = QStringLiteral("123");
     declaracion.nroControl = QStringLiteral("87654321");
@@ -423,11 +423,11 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
             r << rs->Fields(QStringLiteral("DOC_ID_D")).toString() + QLatin1Char('/') + rs->Fields(QStringLiteral("correl")).toString();
         return r;
     };
-    entorno.listaEnviadas = true;
+    entorno.bEnviada = true;
     EXPECT_EQ(filas(), QStringList({kRuc + "/001", kRuc + "/003"}));
     tipoUsuario = QStringLiteral("0");
     EXPECT_EQ(filas().size(), 3);
-    entorno.usuario = QStringLiteral("x' OR '1'='1"); // a value, never SQL
+    entorno.sSysUser = QStringLiteral("x' OR '1'='1"); // a value, never SQL
     tipoUsuario = QStringLiteral("1");
     EXPECT_TRUE(filas().isEmpty());
 }
@@ -442,7 +442,7 @@ TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3260) ")));
-    EXPECT_TRUE(QDir(entorno.rutaRpt).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)

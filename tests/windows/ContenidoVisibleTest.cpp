@@ -134,11 +134,11 @@ protected:
         for (const QString& nombre : VentanasDeclaracionRegistradas()) {
             if (porCasilla.contains(nombre))
                 continue;
-            estado.sModoDetalle = QString::fromLatin1(modos::kNuevo);
             PedidoVentana p;
             p.ventana = &w;
             p.padre = &w;
             p.bNuevo = true;
+            p.sModo = QString::fromLatin1(modos::kNuevo);
             const int antes = revisadas.size();
             AbreVentanaDeclaracion(nombre, p);
             EXPECT_GT(revisadas.size(), antes) << nombre.toStdString() << " did not open";

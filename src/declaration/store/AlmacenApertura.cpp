@@ -300,7 +300,7 @@ void borraLineasSinCabecera(EstadoAplicacion& estado, db::Database& base, const 
             break;
         if (hay && cuenta.stored(0).toLongLong() != 0)
             continue;
-        EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ") + campoNumero + QStringLiteral("=?"),
+        EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ") + campoNumero + QStringLiteral("=?"),
                    {sCasilla, tipo, numero});
     }
     t.commit();

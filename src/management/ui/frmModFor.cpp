@@ -58,7 +58,11 @@ frmModFor::~frmModFor() = default;
 
 SentenciaSql frmModFor::sentencia() const { return SqlListaDeclaraciones(estado_); }
 
-void frmModFor::errorLista(const db::DbError& error) { ManejaErrorDatos(error, estado_.bGrabando); }
+void frmModFor::errorLista(const db::DbError& error)
+{
+    bool grabando = false;
+    ManejaErrorDatos(error, grabando);
+}
 
 void frmModFor::muestraFila()
 {

@@ -22,7 +22,7 @@ constexpr int Numero(const char* digitos)
 // kEjercicio as a number (dates, the years printed beside it).
 inline constexpr int kAnioEjercicio = formulario_detalle::Numero(kEjercicio);
 
-// What a list's entry window is opened for (sModoDetalle).
+// What a list's entry window is opened for (PedidoVentana::sModo).
 namespace modos {
 inline constexpr const char* kNuevo = "NUEVO";
 inline constexpr const char* kModifica = "MODIFICA";

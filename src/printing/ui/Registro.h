@@ -6,6 +6,7 @@
 #include "printing/EntornoImpresion.h"
 
 class EstadoAplicacion;
+struct DeclaracionEnMano;
 
 // Registers the print chooser with the main window (kVentanaImprimir) and the consistency window
 // with the declaration window (ventanas::kConsist). The main program calls this before its main
@@ -19,7 +20,7 @@ EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado);
 
 // The chooser's row in the main window's status bar: RUC, name, form and the period in hand (each
 // activation of the chooser).
-void MuestraDeclaracionEnBarra(const EstadoAplicacion& estado, const DeclaracionImpresa& declaracion);
+void MuestraDeclaracionEnBarra(const DeclaracionEnMano& enMano, const DeclaracionImpresa& declaracion);
 // What the chooser does with each row the user moves to: the status bar, and the declarant in hand
 // (RUC, name, week) of the period "2012".
 void DeclaracionElegida(EstadoAplicacion& estado, const DeclaracionImpresa& declaracion);

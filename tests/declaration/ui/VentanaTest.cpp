@@ -39,7 +39,7 @@ struct RegistroFalso {
     RegistroFalso(const char* n, QString t = {}) : nombre(QString::fromLatin1(n)), total(std::move(t))
     {
         RegistraVentanaDeclaracion(nombre, [this](const PedidoVentana& p) {
-            aperturas << p.sCasilla + QLatin1Char('|') + p.ventana->estado().sModoDetalle;
+            aperturas << p.sCasilla + QLatin1Char('|') + p.sModo;
             if (!total.isNull() && !p.sCasilla.isEmpty())
                 p.ventana->PonTexto(p.sCasilla.toInt(), total);
         });

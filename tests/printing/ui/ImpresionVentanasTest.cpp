@@ -268,7 +268,7 @@ TEST_F(VentanasImpresion, PreliminarPreviewsTheRangeAndPrintsWhatThePreviewShows
 
 TEST_F(VentanasImpresion, MalformedSpoolFileIsReportedByLineAndNothingIsPrinted)
 {
-    QFile f(entorno.rutaRpt + QStringLiteral("/00000007.PRN"));
+    QFile f(entorno.sRutaRpt + QStringLiteral("/00000007.PRN"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<!font!>Courier New<!/font!>\r\npPos|300|350|TAVRO|True|16|0|\r\npPos|300|750|X|Quizas|8|0|\r\n"
             "pCuadro|150|300|1700|1640|0|\r\n");
@@ -278,8 +278,8 @@ TEST_F(VentanasImpresion, MalformedSpoolFileIsReportedByLineAndNothingIsPrinted)
         mostrada = true;
         p->reject();
     });
-    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("xx"), {}));
-    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("Vprevia"), {}));
+    EXPECT_FALSE(MuestraReporte(entorno.sRutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("xx"), {}));
+    EXPECT_FALSE(MuestraReporte(entorno.sRutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("Vprevia"), {}));
     EXPECT_EQ(impresiones, 0);
     EXPECT_FALSE(mostrada);
     ASSERT_EQ(mensajes.shown.size(), 2);
@@ -294,13 +294,13 @@ TEST_F(VentanasImpresion, MalformedSpoolFileIsReportedByLineAndNothingIsPrinted)
     }
 
     // A file that is there but cannot be read.
-    ASSERT_TRUE(QDir(entorno.rutaRpt).mkdir(QStringLiteral("00000008.PRN")));
-    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000008.PRN"), QStringLiteral("Vprevia"), {}));
+    ASSERT_TRUE(QDir(entorno.sRutaRpt).mkdir(QStringLiteral("00000008.PRN")));
+    EXPECT_FALSE(MuestraReporte(entorno.sRutaRpt, QStringLiteral("00000008.PRN"), QStringLiteral("Vprevia"), {}));
     EXPECT_EQ(mensajes.shown.last().text, QStringLiteral("Error tecnico:  75\nError de acceso a la ruta o el archivo "
                                                          "(00000008.PRN)\nIntente nuevamente por favor."));
     EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Error"));
 
-    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("../KV000.db"), QStringLiteral("xx"), {}));
+    EXPECT_FALSE(MuestraReporte(entorno.sRutaRpt, QStringLiteral("../KV000.db"), QStringLiteral("xx"), {}));
     EXPECT_EQ(mensajes.shown.last().text, QStringLiteral("Archivo Físico del Reporte no Existe"));
     EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Error al Imprimir"));
     EXPECT_EQ(impresiones, 0);
@@ -376,7 +376,7 @@ TEST_F(VentanasImpresion, HelpTopicsOfTheWorkingAndSentChoosersReachTheirDialogs
 {
     frmImprimir trabajo(entorno);
     EXPECT_EQ(trabajo.property("helpContextId").toInt(), 1040);
-    entorno.listaEnviadas = true;
+    entorno.bEnviada = true;
     frmImprimir enviadas(entorno);
     EXPECT_EQ(enviadas.property("helpContextId").toInt(), 1041);
     frmImpxPag rango(3, {}, &enviadas);
@@ -415,7 +415,7 @@ TEST_F(VentanasImpresion, ListColumnsShowTheirWholeCaptions)
 {
     for (bool enviadas : {false, true}) {
         SCOPED_TRACE(enviadas);
-        entorno.listaEnviadas = enviadas;
+        entorno.bEnviada = enviadas;
         frmImprimir w(entorno);
         QHeaderView* cabecera = w.grdContrib->horizontalHeader();
         QFont negrita = cabecera->font();

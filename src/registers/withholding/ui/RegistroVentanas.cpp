@@ -33,11 +33,8 @@ void CasillasFrm0728::PonLongitudMaxima(int casilla, int longitud)
 ContextoRegistro ContextoDeLaDeclaracion(const EstadoAplicacion& estado, CasillasDeclaracion* casillas)
 {
     ContextoRegistro ctx;
+    static_cast<ContextoDeclaracion&>(ctx) = ContextoDe(estado);
     ctx.estado = &estado;
-    ctx.db = estado.dbBase.get();
-    ctx.sEjercicio = estado.sEjercicio;
-    ctx.sRucDeclarante = estado.sRucDeclarante;
-    ctx.bEnviada = estado.bEnviada;
     ctx.dTasaDividendo = estado.dTasaDividendo;
     ctx.hoy = QDate::currentDate();
     ctx.casillas = casillas;
@@ -63,7 +60,7 @@ void abreDividendo(const PedidoVentana& p)
         return;
     const EstadoAplicacion& estado = p.ventana->estado();
     QVariantList fila;
-    if (estado.sModoDetalle == QLatin1String(modos::kModifica)) {
+    if (p.sModo == QLatin1String(modos::kModifica)) {
         ui::Grid* grid = p.ventana->Grid_Dividendos();
         for (const char* campo : {"num_RUC", "des_entpagadora", "fec_retenida", "mto_distribuido", "mto_retenido"})
             fila << grid->currentField(QString::fromLatin1(campo));
@@ -71,7 +68,7 @@ void abreDividendo(const PedidoVentana& p)
     Frm0728* ventana = p.ventana;
     CasillasFrm0728 casillas(*ventana);
     FrmRetenciones w(
-        ContextoDeLaDeclaracion(estado, &casillas), estado.sModoDetalle, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
+        ContextoDeLaDeclaracion(estado, &casillas), p.sModo, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
     MuestraVentana(w);
 }
 
