@@ -3,15 +3,14 @@
 // in the same run: into the work tables (what opening does), and back into the working tables
 // (what saving does). The ratios are printed at the end. DECL_PASOS=1 prints the time of each
 // step of the save.
-#include "installer/DefinicionTabla.h"
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/VentanaSobreModelo.h"
 
-#include "hoststub/HostTables.h"
 #include "installer/CadenaVacia.h"
-#include "installer/TablasModulo.h"
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
+
+#include "support/WorkDatabase.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
@@ -42,16 +41,8 @@ struct Entorno {
     Entorno()
     {
         rt::setMessageService(&callado);
-        e_.dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        e_.dbBase = kvbench::CreateWorkDatabase(dir.path());
         db::Database& b = *e_.dbBase;
-        {
-            db::Transaction t(b);
-            for (const db::TableDef& def : hoststub::HostTables())
-                b.tableDefs().createTable(def);
-            for (const TablaModulo& tm : TablasModulo())
-                b.tableDefs().createTable(DefinicionTabla(tm, true));
-            t.commit();
-        }
         e_.sSysPath = dir.path() + QLatin1Char('/');
         e_.sEjercicio = QStringLiteral("2012");
         e_.sRucDeclarante = kRuc;

@@ -5,12 +5,11 @@
 
 #include "management/import/ImportaPersonalizado.h"
 
-#include "hoststub/HostTables.h"
-#include "installer/DefinicionTabla.h"
-#include "installer/TablasModulo.h"
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+
+#include "support/WorkDatabase.h"
 
 #include "platform/db/Database.h"
 
@@ -44,16 +43,7 @@ struct Entorno {
 
     Entorno()
     {
-        estado.dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
-        db::Database& b = *estado.dbBase;
-        {
-            db::Transaction t(b);
-            for (const db::TableDef& def : hoststub::HostTables())
-                b.tableDefs().createTable(def);
-            for (const TablaModulo& tm : TablasModulo())
-                b.tableDefs().createTable(DefinicionTabla(tm, true));
-            t.commit();
-        }
+        estado.dbBase = kvbench::CreateWorkDatabase(dir.path());
         estado.sRucDeclarante = QStringLiteral("10123456789");
         estado.sEjercicio = QStringLiteral("2012");
         std::vector<QByteArray> rucs;

@@ -2,13 +2,12 @@
 // its annexes: written as a spool file, read back and rendered to PDF, against Qt drawing the same
 // texts and frames straight into a PDF, both timed in every iteration of the same run. The counter
 // "ratio" is spool-and-render / direct drawing.
-#include "hoststub/HostTables.h"
-#include "installer/DefinicionTabla.h"
-#include "installer/TablasModulo.h"
 #include "printing/ConsultasImpresion.h"
 #include "printing/ImpRep.h"
 #include "printing/LectorSpool.h"
 #include "printing/ui/frmPreview.h"
+
+#include "support/WorkDatabase.h"
 
 #include "platform/db/Database.h"
 #include "platform/print/SpoolRenderer.h"
@@ -36,13 +35,9 @@ struct Entorno {
 
     Entorno()
     {
-        base = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        base = kvbench::CreateWorkDatabase(dir.path());
         db::Database& b = *base;
         db::Transaction t(b);
-        for (const db::TableDef& def : hoststub::HostTables())
-            b.tableDefs().createTable(def);
-        for (const TablaModulo& tm : TablasModulo())
-            b.tableDefs().createTable(DefinicionTabla(tm, true));
         const char* cajas[] = {"133", "128", "358"};
         for (int i = 0; i < kFilas; ++i) {
             const db::DbError e = b.execute(

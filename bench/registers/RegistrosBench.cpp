@@ -4,10 +4,9 @@
 // the end.
 #include "registers/withholding/ListaPagadores.h"
 
-#include "hoststub/HostTables.h"
-#include "installer/DefinicionTabla.h"
-#include "installer/TablasModulo.h"
 #include "shell/AppState.h"
+
+#include "support/WorkDatabase.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
@@ -36,13 +35,9 @@ struct Entorno {
     Entorno()
     {
         rt::setMessageService(&callado);
-        estado.dbBase = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        estado.dbBase = kvbench::CreateWorkDatabase(dir.path());
         db::Database& b = *estado.dbBase;
         db::Transaction t(b);
-        for (const db::TableDef& def : hoststub::HostTables())
-            b.tableDefs().createTable(def);
-        for (const TablaModulo& tm : TablasModulo())
-            b.tableDefs().createTable(DefinicionTabla(tm, true));
         for (int i = 0; i < kLineas; ++i) {
             const QString n = QStringLiteral("20%1").arg(i, 9, 10, QLatin1Char('0'));
             const QString monto = QStringLiteral("%1.%2").arg(100 + i % 900).arg(i % 100, 2, 10, QLatin1Char('0'));

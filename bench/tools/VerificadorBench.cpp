@@ -1,12 +1,12 @@
 // The verifier's checks on a declaration with 10,000 detail rows spread over the nine detail
 // tables it sums, against plain SQLite summing the same rows with one prepared statement, both
 // timed in every iteration of the same run. The counter "ratio" is checks / prepared sums.
-#include "installer/DefinicionTabla.h"
 #include "tools/Verificador.h"
 
-#include "hoststub/HostTables.h"
 #include "installer/CadenaVacia.h"
 #include "installer/TablasModulo.h"
+
+#include "support/WorkDatabase.h"
 
 #include "platform/db/Database.h"
 
@@ -93,13 +93,9 @@ struct Entorno {
 
     Entorno()
     {
-        base = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        base = kvbench::CreateWorkDatabase(dir.path());
         db::Database& b = *base;
         db::Transaction t(b);
-        for (const db::TableDef& def : hoststub::HostTables())
-            b.tableDefs().createTable(def);
-        for (const TablaModulo& tm : TablasModulo())
-            b.tableDefs().createTable(DefinicionTabla(tm, true));
 
         const QStringList comunes = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "casilla"};
         for (int p = 0; p < kPares_n; ++p) {

@@ -2,9 +2,7 @@
 
 #include "installer/CadenaVacia.h"
 
-namespace {
-
-db::FieldType tipoCampo(Tipo t)
+db::FieldType TipoCampo(Tipo t)
 {
     switch (t) {
     case Tipo::Byte:
@@ -21,8 +19,6 @@ db::FieldType tipoCampo(Tipo t)
     return db::FieldType::Text;
 }
 
-} // namespace
-
 db::TableDef DefinicionTabla(const TablaModulo& t, bool conCadenaVacia)
 {
     db::TableDef def;
@@ -31,7 +27,7 @@ db::TableDef DefinicionTabla(const TablaModulo& t, bool conCadenaVacia)
     for (const Campo& c : t.campos) {
         db::FieldDef f;
         f.name = QLatin1String(c.nombre);
-        f.type = tipoCampo(c.tipo);
+        f.type = TipoCampo(c.tipo);
         f.size = c.ancho;
         f.allowZeroLength = vacias.contains(f.name, Qt::CaseInsensitive);
         def.fields << f;

@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 
 #include "installer/CadenaVacia.h"
+#include "installer/DefinicionTabla.h"
 #include "installer/Instalador.h"
 #include "installer/TablasModulo.h"
 #include "platform/ini/Profile.h"
@@ -17,23 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-db::FieldType tipoBase(Tipo t)
-{
-    switch (t) {
-    case Tipo::Byte:
-        return db::FieldType::Byte;
-    case Tipo::Integer:
-        return db::FieldType::Integer;
-    case Tipo::Long:
-        return db::FieldType::Long;
-    case Tipo::Date:
-        return db::FieldType::Date;
-    case Tipo::Text:
-        break;
-    }
-    return db::FieldType::Text;
-}
 
 class InstaladorTest : public ::testing::Test {
 protected:
@@ -88,7 +72,7 @@ TEST_F(InstaladorTest, FirstRunBuildsTablesKeysGrantsRowsAndCatalogue)
         ASSERT_EQ(campos.size(), t.campos.size()) << t.nombre;
         for (int i = 0; i < campos.size(); ++i) {
             EXPECT_EQ(campos[i].name, QLatin1String(t.campos[i].nombre)) << t.nombre;
-            EXPECT_EQ(campos[i].type, tipoBase(t.campos[i].tipo)) << t.nombre << "." << t.campos[i].nombre;
+            EXPECT_EQ(campos[i].type, TipoCampo(t.campos[i].tipo)) << t.nombre << "." << t.campos[i].nombre;
             if (t.campos[i].tipo == Tipo::Text) {
                 EXPECT_EQ(campos[i].size, t.campos[i].ancho) << t.nombre << "." << t.campos[i].nombre;
                 const bool permitido = defs.allowZeroLength(nombre, campos[i].name);

@@ -4,6 +4,7 @@
 // parameter rows, a spool folder and the print environment over them; scripted message boxes.
 
 #include "printing/ConsultasImpresion.h"
+#include "printing/DeclaracionMuestra.h"
 #include "printing/EntornoImpresion.h"
 #include "printing/ImpRep.h"
 #include "printing/LectorSpool.h"
@@ -92,59 +93,7 @@ protected:
     static QString rt_Format3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
     // Every box that pages 1 to 3 print, with amounts of both signs and the texts of page 3.
-    void DeclaracionCompleta()
-    {
-        const int importes[] = {100, 102, 501, 502, 503, 151, 515, 557, 558, 350, 351, 352, 353, 354, 355, 385, 356,
-                                107, 507, 508, 108, 509, 111, 510, 511, 512, 522, 519, 513, 115, 116, 517, 120, 122,
-                                125, 127, 128, 130, 131, 133, 140, 141, 142, 144, 145, 146, 153, 156, 158, 159, 160,
-                                161, 162, 163, 164, 166, 167, 168, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366,
-                                367, 368, 369, 370, 563, 564, 565, 200, 201, 203, 118, 518, 212, 213, 214};
-        int i = 0;
-        for (int c : importes) {
-            ++i;
-            const QString v = i % 7 == 0 ? QStringLiteral("-%1").arg(c * 1013) : QString::number(qint64(c) * 104729 * i);
-            Casilla(c, v);
-        }
-        Casilla(28, QStringLiteral("12345678"));
-        Casilla(15, QStringLiteral("02"));
-        Casilla(25, QStringLiteral("07"));
-        Casilla(171, QStringLiteral("111"));
-        Casilla(554, QStringLiteral("1"));
-        Casilla(599, QStringLiteral("C"));
-        Casilla(556, QStringLiteral("2"));
-        Casilla(811, QStringLiteral("QUISPE"));
-        Casilla(812, QStringLiteral("MAMANI"));
-        Casilla(813, QStringLiteral("ROSA ELENA"));
-        Casilla(301, QStringLiteral("1"));
-        Casilla(302, QStringLiteral("40123456"));
-        Casilla(814, QStringLiteral("TORRES"));
-        Casilla(815, QStringLiteral("NUÑEZ"));
-        Casilla(890, QStringLiteral("PEDRO"));
-        Casilla(235, QStringLiteral("1"));
-        Casilla(236, QStringLiteral("09876543"));
-        Casilla(234, QStringLiteral("15/03/1970"));
-        Casilla(560, QStringLiteral("1"));
-        Casilla(561, QStringLiteral("0"));
-        Casilla(559, QStringLiteral("1"));
-        Casilla(27, QStringLiteral("1"));
-        Casilla(204, QStringLiteral("6"));
-        Casilla(205, QStringLiteral("1"));
-        Casilla(206, QStringLiteral("6"));
-        Casilla(208, QStringLiteral("20100070970"));
-        Casilla(209, QStringLiteral("07654321"));
-        Casilla(211, QStringLiteral("20512345678"));
-        Casilla(819, QStringLiteral("INMOBILIARIA "));
-        Casilla(829, QStringLiteral("LOS ANDES SAC"));
-        Casilla(820, QStringLiteral("VEGA RAMOS "));
-        Casilla(830, QStringLiteral("NO SE USA"));
-        Casilla(892, QStringLiteral("LUIS"));
-        Casilla(821, QStringLiteral("RENTAS "));
-        Casilla(831, QStringLiteral("DEL NORTE SA"));
-        Casilla(790, QStringLiteral("9"));
-        Ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, bcolibrad, nrocheque, rectifica, estado) "
-                               "VALUES (6, ?, '2012', '0744', 0, '02', '00012345', '1', 0)"),
-                {kRuc});
-    }
+    void DeclaracionCompleta() { ASSERT_TRUE(EscribeDeclaracionDeMuestra(base.db(), kRuc).ok()); }
     // The job written into memory; fails the test on an error.
     QByteArray Spool(const OpcionesImpresion& opciones, int* hojas = nullptr)
     {
