@@ -11,6 +11,7 @@
 
 #include "declaration/model/Casillas.h"
 #include "declaration/model/Edicion.h"
+#include "declaration/model/EstadoControles.h"
 #include "shell/AppState.h"
 #include "platform/runtime/Decimal.h"
 
@@ -23,15 +24,6 @@
 #include <functional>
 #include <map>
 #include <span>
-
-// Colour values (&H00BBGGRR; values with the high bit set are system colours).
-namespace colores {
-constexpr qint64 kBlanco = 0xFFFFFF;
-constexpr qint64 kCian = 0xFFFF00;
-constexpr qint64 kBotonSistema = 0x8000000F;   // system button face
-constexpr qint64 kVentanaSistema = 0x80000005; // system window background
-constexpr qint64 kGris = 0xC0C0C0;
-} // namespace colores
 
 // Multiples of the tax unit (UIT) that bound the work-income computations.
 namespace uit {
@@ -66,19 +58,7 @@ public:
     // Any other control of the window that the model drives: option buttons ("optSom(1)"),
     // check boxes ("chkConcepto(2)"), combos ("cmbtipdoc(204)", "cboProfesion"), frames,
     // buttons, labels and text boxes ("txtOrden", "MkeFecNac", "LblTotalFid").
-    struct Control {
-        bool habilitado = true;
-        bool visible = true;
-        qint64 colorFondo = -1; // -1: as designed
-        int valor = 0;          // option button (1 on) or check box (0/1)
-        QString texto;          // text or caption
-        QStringList items;      // combo items
-        int listIndex = -1;     // combo selection
-        QString codigoSinItem;  // a stored code no item carries, kept while nothing is selected
-        int maxLength = 0;      // text box: characters that can be typed (0: as built)
-        int top = -1;
-        int left = -1;
-    };
+    using Control = EstadoControl;
 
     using Oyente = std::function<void(int casilla)>;
     using OyenteControl = std::function<void(const QString& nombre)>;
@@ -267,7 +247,7 @@ private:
 
     EstadoAplicacion& estado_;
     std::map<int, Casilla> cajas_;
-    QHash<QString, Control> controles_;
+    ModeloControles controles_;
     FormaDePago pago_;
     int siguienteId_ = 1;
     std::map<int, Oyente> oyentesCambio_;

@@ -67,7 +67,7 @@ void EntradaCondominio::LimpiaTextos()
 {
     setTexto(kNumero, QString());
     setTexto(kDesc, QString());
-    c(kTipo).indice = -1;
+    c(kTipo).listIndex = -1;
     pideFoco(kTipo);
 }
 

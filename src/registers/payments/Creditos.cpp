@@ -200,7 +200,7 @@ void EntradaFext::Captura_Datos()
 bool EntradaFext::Valida_Datos()
 {
     foco.clear();
-    if (nuevo() && c(kPais).indice < 0)
+    if (nuevo() && c(kPais).listIndex < 0)
         return Rechaza(*this, u8("Debe selecionar el país o territorio"), kPais);
     const QString t = Trim(texto(kSaldo));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
@@ -228,7 +228,7 @@ bool EntradaFext::grabaEntrada()
 
 void EntradaFext::Limpia_variables()
 {
-    c(kPais).indice = -1;
+    c(kPais).listIndex = -1;
     setTexto(QStringLiteral("lblPais"), QString());
     setTexto(kSaldo, QString());
     pideFoco(kPais);
@@ -301,13 +301,13 @@ void EntradaNorma::Captura_Datos()
     MuestraCodigoNumerico(*this, kNorma, celda("tip_nor").toLongLong(), 2);
     cboNorma_Click();
     for (const QString& n : {kNorma, kNumero, QStringLiteral("txtAnno"), QStringLiteral("txtArt")})
-        deshabilita(n, kColorBoton);
+        deshabilita(n, colores::kBotonSistema);
 }
 
 bool EntradaNorma::Valida_Datos()
 {
     foco.clear();
-    if (nuevo() && c(kNorma).indice < 0)
+    if (nuevo() && c(kNorma).listIndex < 0)
         return Rechaza(*this, QStringLiteral("Debe selecionar la norma"), kNorma);
     if (nuevo() && Trim(texto(kNumero)).isEmpty())
         return Rechaza(*this, u8("Debe ingresar el número  de la norma"), kNumero);
@@ -344,7 +344,7 @@ void EntradaNorma::Limpia_variables()
 {
     for (const QString& n : {kNumero, QStringLiteral("txtAnno"), QStringLiteral("txtArt"), kMonto, QStringLiteral("lblDesNorma")})
         setTexto(n, QString());
-    c(kNorma).indice = -1;
+    c(kNorma).listIndex = -1;
     pideFoco(kNorma);
 }
 
@@ -388,7 +388,7 @@ void EntradaAmazonia::Captura_Datos()
     setTexto(kNombre, celda("des_razon").toString());
     setMaxLength(kMonto, 16);
     setTexto(kMonto, montos::Mostrado(celda("mto_total")));
-    deshabilita(kRuc, kGrisClaro);
+    deshabilita(kRuc, colores::kGris);
 }
 
 bool EntradaAmazonia::Valida_Datos()

@@ -34,7 +34,7 @@ EntradaFideicomiso::EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, 
     setTexto(QStringLiteral("CmdFideicomiso(1)"), QStringLiteral("&Salir"));
     for (int p = 0; p < 2; ++p) {
         setMaxLength(descripcion(p), 40);
-        deshabilita(descripcion(p), kColorBoton);
+        deshabilita(descripcion(p), colores::kBotonSistema);
     }
     for (const char* n : {"txtDescDoc", "txtDescDoc1", "LblPatrimonio", "LblFideicomiso"})
         c(QString::fromLatin1(n));
@@ -70,9 +70,9 @@ void EntradaFideicomiso::Tipo_Click(int parte)
     setTexto(parte == 0 ? QStringLiteral("LblPatrimonio") : QStringLiteral("LblFideicomiso"), Trim(rt::Mid(item, 7, 72)));
     if (rt::Left(item, 1) == QLatin1String("7")) {
         setHabilitado(descripcion(parte), true);
-        setColor(descripcion(parte), kColorVentana);
+        setColor(descripcion(parte), colores::kVentanaSistema);
     } else {
-        deshabilita(descripcion(parte), kColorBoton);
+        deshabilita(descripcion(parte), colores::kBotonSistema);
         setTexto(descripcion(parte), QString());
     }
 }
@@ -116,9 +116,9 @@ void EntradaFideicomiso::Captura_Datos()
     setMaxLength(kSaldo, 15);
     setTexto(kSaldo, t("mto_saldo"));
     for (int p = 0; p < 2; ++p) {
-        deshabilita(comboDoc(p), kColorBoton);
-        deshabilita(numeroDoc(p), kColorBoton);
-        deshabilita(comboTipo(p), kColorBoton);
+        deshabilita(comboDoc(p), colores::kBotonSistema);
+        deshabilita(numeroDoc(p), colores::kBotonSistema);
+        deshabilita(comboTipo(p), colores::kBotonSistema);
     }
 }
 
@@ -126,7 +126,7 @@ bool EntradaFideicomiso::validaDocumento(int parte, bool* bien)
 {
     const QString item = textoCombo(comboDoc(parte));
     const QString nombre = QString::fromLatin1(kParte[parte]);
-    if (c(comboDoc(parte)).indice < 0)
+    if (c(comboDoc(parte)).listIndex < 0)
         return Rechaza(*this, parte == 0 ? QStringLiteral("Debe selecionar el tipo documento del Fiduciario") : QStringLiteral("Debe selecionar el tipo de documento del Fideicomitente"),
                        comboDoc(parte));
     const QString codigo = rt::Left(item, 2);
@@ -158,9 +158,9 @@ bool EntradaFideicomiso::Valida_Datos()
     if (nuevo()) {
         if (!validaDocumento(0, &bien) || !validaDocumento(1, &bien))
             return false;
-        if (c(comboTipo(0)).indice < 0)
+        if (c(comboTipo(0)).listIndex < 0)
             return Rechaza(*this, QStringLiteral("Debe selecionar el tipo de Patrimonio"), comboTipo(0));
-        if (c(comboTipo(1)).indice < 0)
+        if (c(comboTipo(1)).listIndex < 0)
             return Rechaza(*this, QStringLiteral("Debe selecionar el tipo de fideicomiso"), comboTipo(1));
         if (rt::Left(textoCombo(comboDoc(0)), 2) == rt::Left(textoCombo(comboDoc(1)), 2)
             && Trim(texto(numeroDoc(0))) == Trim(texto(numeroDoc(1))))
@@ -206,11 +206,11 @@ bool EntradaFideicomiso::grabaEntrada()
 void EntradaFideicomiso::Limpia_variables()
 {
     for (int p = 0; p < 2; ++p) {
-        c(comboDoc(p)).indice = -1;
-        c(comboTipo(p)).indice = -1;
+        c(comboDoc(p)).listIndex = -1;
+        c(comboTipo(p)).listIndex = -1;
         setTexto(numeroDoc(p), QString());
         setTexto(descripcion(p), QString());
-        deshabilita(descripcion(p), kColorBoton);
+        deshabilita(descripcion(p), colores::kBotonSistema);
     }
     for (const char* n : {"txtDescDoc", "txtDescDoc1", "LblPatrimonio", "LblFideicomiso", "TxtMtoSaldo"})
         setTexto(QString::fromLatin1(n), QString());

@@ -137,7 +137,7 @@ bool EntradaPagoBase::validaClave()
     const QString anio = QLatin1String(kAnioFormulario);
     if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
         return Rechaza(*this, mensajePeriodo(), kPeriodo);
-    if (c(kCboFormulario).indice < 0)
+    if (c(kCboFormulario).listIndex < 0)
         return Rechaza(*this, QStringLiteral("Debe seleccionar el número de formulario"), kCboFormulario);
     const QString orden = Trim(texto(kOrden));
     if (orden.isEmpty())
@@ -169,7 +169,7 @@ void EntradaPagoBase::capturaClave(qint64 color)
     const QString forma = Trim(fila_.value(QStringLiteral("num_for")).toString());
     Control& k = c(kCboFormulario);
     for (int i = 0; i < k.items.size(); ++i) {
-        k.indice = i;
+        k.listIndex = i;
         CboFormulario_Click();
         if (Trim(rt::Left(k.items.at(i), 4)) == forma)
             break;
@@ -184,7 +184,7 @@ void EntradaPagoBase::capturaClave(qint64 color)
 void EntradaPagoBase::Limpia_variables()
 {
     setTexto(kPeriodo, PeriodoVacio(contexto().sEjercicio));
-    c(kCboFormulario).indice = -1;
+    c(kCboFormulario).listIndex = -1;
     setTexto(kOrden, QString());
     setTexto(kFecha, kFechaVacia);
     for (int i = 0; i < montos_; ++i)
@@ -319,7 +319,7 @@ QString EntradaPago::mensajePeriodo() const
 void EntradaPago::Captura_Datos()
 {
     bCapturando = true;
-    capturaClave(kColorBoton);
+    capturaClave(colores::kBotonSistema);
     const char* campos[] = {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"};
     for (int i = 0; i < (conGravado() ? 4 : 3); ++i) {
         setTexto(monto(i), montos::Mostrado(fila_.value(QString::fromLatin1(campos[i]))));
@@ -492,7 +492,7 @@ void EntradaPagoCuenta::habilitaCreditos(bool vaciar)
     const bool si = conCreditos();
     for (int i = 0; i < 3; ++i) {
         setHabilitado(monto(i), si);
-        setColor(monto(i), si ? kColorVentana : kColorBoton);
+        setColor(monto(i), si ? colores::kVentanaSistema : colores::kBotonSistema);
         if (vaciar || !si)
             setTexto(monto(i), QString());
     }
@@ -525,7 +525,7 @@ void EntradaPagoCuenta::TxtMonto_Change(int i)
 
 void EntradaPagoCuenta::Captura_Datos()
 {
-    capturaClave(kGrisClaro);
+    capturaClave(colores::kGris);
     const char* campos[] = {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"};
     for (int i = 0; i < 7; ++i) {
         const QString t = montos::Mostrado(fila_.value(QString::fromLatin1(campos[i])));

@@ -59,7 +59,7 @@ EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro
     for (int i = 0; i < 4; ++i)
         c(monto(i));
     for (int i : {2, 3}) {
-        deshabilita(monto(i), kGrisClaro);
+        deshabilita(monto(i), colores::kGris);
         setMaxLength(monto(i), 12);
     }
     c(QStringLiteral("txtDescDoc1")).habilitado = false;
@@ -135,7 +135,7 @@ void EntradaPredio::Captura_Datos()
     for (int i = 0; i < 4; ++i)
         setTexto(monto(i), montos::Mostrado(t(campos[i])));
     for (const QString& n : {kPeriodo, kTxtFormulario, kOrden, kTipo, kNumDoc})
-        deshabilita(n, kColorBoton);
+        deshabilita(n, colores::kBotonSistema);
 }
 
 bool EntradaPredio::Valida_Datos()
@@ -216,7 +216,7 @@ bool EntradaPredio::grabaEntrada()
 
 void EntradaPredio::Limpia_variables()
 {
-    c(kTipo).indice = -1;
+    c(kTipo).listIndex = -1;
     for (const QString& n : {kNumDoc, QStringLiteral("txtDescDoc1"), kTxtFormulario, kOrden})
         setTexto(n, QString());
     for (int i = 0; i < 4; ++i)

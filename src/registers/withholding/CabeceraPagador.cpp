@@ -109,7 +109,7 @@ void CabeceraPagador::Form_Load()
     if (ctx.bEnviada) {
         for (int i = 0; i < 4; ++i)
             setHabilitado(boton(i), false);
-        deshabilita(nombre(3), kGrisClaro);
+        deshabilita(nombre(3), colores::kGris);
     }
 
     // Layout of the box.
@@ -170,7 +170,7 @@ void CabeceraPagador::Form_Load()
             k.items << codigo + QStringLiteral("  -  ")
                            + util().CompletaEspacios(DescripcionDocumento(ctx.aplicacion(), codigo, 1), 60)
                            + QString::number(LongitudDocumento(ctx.aplicacion(), codigo));
-            k.indice = int(k.items.size()) - 1;
+            k.listIndex = int(k.items.size()) - 1;
         }
         CboTipo_Click();
         if (ConFuente(caja)) {
@@ -192,7 +192,7 @@ void CabeceraPagador::Form_Load()
             setTexto(nombre(2), lista_.valorActual(QStringLiteral("des_nombres")).toString());
         }
         txtrucdes_Change();
-        deshabilita(QStringLiteral("txtrucdes"), kGrisClaro);
+        deshabilita(QStringLiteral("txtrucdes"), colores::kGris);
         CargoDetalle(t, texto(QStringLiteral("txtrucdes")), s);
     } else {
         if (sinTipo) {
@@ -231,10 +231,10 @@ void CabeceraPagador::CboTipo_Click()
     if (codigo == QLatin1String("99")) {
         setHabilitado(QStringLiteral("FraRazon"), false);
         setHabilitado(QStringLiteral("Franombres"), false);
-        deshabilita(ruc, kColorBoton);
+        deshabilita(ruc, colores::kBotonSistema);
         for (int i = 0; i < 4; ++i) {
             setTexto(nombre(i), QString());
-            setColor(nombre(i), kColorBoton);
+            setColor(nombre(i), colores::kBotonSistema);
         }
         setTexto(ruc, QString());
     } else if (codigo == QLatin1String("00")) {
@@ -243,22 +243,22 @@ void CabeceraPagador::CboTipo_Click()
     } else if (codigo == QLatin1String("80")) {
         setHabilitado(QStringLiteral("FraRazon"), true);
         fijaFrames(true);
-        deshabilita(ruc, kGrisClaro);
-        setColor(nombre(3), kColorVentana);
+        deshabilita(ruc, colores::kGris);
+        setColor(nombre(3), colores::kVentanaSistema);
         setTexto(ruc, GeneraNumeroDeDocumento(false));
         if (ConFuente(casilla())) {
-            setColor(nombre(3), kGrisClaro);
+            setColor(nombre(3), colores::kGris);
             setHabilitado(QStringLiteral("FraRazon"), false);
         }
     } else if (!codigo.isEmpty()) {
         setHabilitado(QStringLiteral("FraRazon"), true);
         setHabilitado(QStringLiteral("Franombres"), true);
         setHabilitado(ruc, true);
-        setColor(ruc, kColorVentana);
+        setColor(ruc, colores::kVentanaSistema);
         for (int i = 0; i < 4; ++i)
-            setColor(nombre(i), kColorVentana);
+            setColor(nombre(i), colores::kVentanaSistema);
         if (contexto().bEnviada)
-            deshabilita(nombre(3), kGrisClaro);
+            deshabilita(nombre(3), colores::kGris);
     }
     if (ConFuente(casilla()))
         setVisible(QStringLiteral("Franombres"), false);
@@ -501,7 +501,7 @@ QMap<QString, QString> CabeceraPagador::CargarTipDocRet() const
 
 void CabeceraPagador::fijaIdentidad()
 {
-    deshabilita(QStringLiteral("txtrucdes"), kColorBoton);
+    deshabilita(QStringLiteral("txtrucdes"), colores::kBotonSistema);
     setHabilitado(QStringLiteral("CboTipo"), false);
     if (ConFuente(casilla()))
         setHabilitado(QStringLiteral("cboFuente"), false);

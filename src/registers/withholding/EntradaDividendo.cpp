@@ -64,8 +64,8 @@ void EntradaDividendo::Captura_Datos()
     setTexto(kDividendo, monto(valor(3)));
     TxtMontoDistribuido_Change();
     setTexto(kRetencion, monto(valor(4)));
-    deshabilita(kRuc, kColorBoton);
-    deshabilita(kFecha, kColorBoton);
+    deshabilita(kRuc, colores::kBotonSistema);
+    deshabilita(kFecha, colores::kBotonSistema);
 }
 
 void EntradaDividendo::TxtMontoDistribuido_Change()

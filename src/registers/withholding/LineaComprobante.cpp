@@ -83,8 +83,8 @@ void LineaComprobante::Form_Load()
     const bool enviada = contexto().bEnviada;
     if (enviada) {
         setHabilitado(kAceptar, false);
-        deshabilita(kFecha, kGrisClaro);
-        deshabilita(kImporte, kGrisClaro);
+        deshabilita(kFecha, colores::kGris);
+        deshabilita(kImporte, colores::kGris);
     }
     bLineaModificada = false;
     ayuda = ayudas::kTrabajo;
@@ -95,7 +95,7 @@ void LineaComprobante::Form_Load()
     if (bNuevoDet_) {
         if (consolidado)
             for (const QString& n : {kTipo, kNumero, kSerie, kFecha})
-                deshabilita(n, kGrisClaro);
+                deshabilita(n, colores::kGris);
     } else {
         const int tipo = cab_.valorLinea(QStringLiteral("tip_cp")).toInt();
         if (tipo == 7)
@@ -104,7 +104,7 @@ void LineaComprobante::Form_Load()
             setMaxLength(kNumero, 15);
         const QString p = cab_.valorLinea(QStringLiteral("periodo")).toString();
         setTexto(kPeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
-        deshabilita(kPeriodo, kGrisClaro);
+        deshabilita(kPeriodo, colores::kGris);
         seleccionaEnCombo(kTipo, rt::Format(rt::Decimal(tipo), QStringLiteral("0#")), 2);
         CmbRetencion_Click();
         setHabilitado(kTipo, false);
@@ -114,18 +114,18 @@ void LineaComprobante::Form_Load()
         setTexto(kImporte, rt::Format(rt::Val(cab_.valorLinea(QStringLiteral("mto_imp_cp")).toString()).abs(),
                                       QStringLiteral("#########0.#0")));
         for (const QString& n : {kSerie, kNumero, kFecha})
-            deshabilita(n, kGrisClaro);
+            deshabilita(n, colores::kGris);
         if (consolidado) {
-            c(kTipo).indice = -1;
+            c(kTipo).listIndex = -1;
             setTexto(kSerie, QString());
             setTexto(kNumero, QString());
             setTexto(kFecha, kFechaVacia);
-            setColor(kTipo, kGrisClaro);
+            setColor(kTipo, colores::kGris);
         }
     }
     if (enviada) {
-        deshabilita(kFecha, kGrisClaro);
-        deshabilita(kImporte, kGrisClaro);
+        deshabilita(kFecha, colores::kGris);
+        deshabilita(kImporte, colores::kGris);
     }
     bLineaModificada = false;
 }
@@ -151,21 +151,21 @@ void LineaComprobante::CmbRetencion_Click()
     }
     if (tipoComprobante() == QLatin1String("99")) {
         for (const QString& n : {kSerie, kNumero, kFecha}) {
-            deshabilita(n, kColorBoton);
+            deshabilita(n, colores::kBotonSistema);
             setTexto(n, n == kFecha ? kFechaVacia : QString());
         }
         setTexto(kImporte, QString());
     } else {
         for (const QString& n : {kSerie, kNumero, kFecha}) {
             setHabilitado(n, true);
-            setColor(n, kColorVentana);
+            setColor(n, colores::kVentanaSistema);
         }
     }
 }
 
 void LineaComprobante::LimpiaTextos()
 {
-    c(kTipo).indice = -1;
+    c(kTipo).listIndex = -1;
     setTexto(QStringLiteral("lbltip"), QString());
     setTexto(kSerie, QString());
     setTexto(kNumero, QString());
@@ -174,11 +174,11 @@ void LineaComprobante::LimpiaTextos()
     setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kAnioFormulario));
     for (const QString& n : {kSerie, kNumero, kFecha}) {
         setHabilitado(n, true);
-        setColor(n, kColorVentana);
+        setColor(n, colores::kVentanaSistema);
     }
     if (tipoPagador() == QLatin1String("99"))
         for (const QString& n : {kTipo, kNumero, kSerie, kFecha})
-            deshabilita(n, kGrisClaro);
+            deshabilita(n, colores::kGris);
     pideFoco(kPeriodo);
 }
 

@@ -86,7 +86,7 @@ void LineaOtras::Form_Load()
 {
     const ContextoRegistro& ctx = contexto();
     if (ctx.bEnviada) {
-        deshabilita(kMonto, kGrisClaro);
+        deshabilita(kMonto, colores::kGris);
         setHabilitado(kAceptar, false);
     }
     setHabilitado(QStringLiteral("txtTipo"), false);
@@ -179,7 +179,7 @@ void LineaOtras::Form_Load()
             setVisible(QStringLiteral("LblFec_Donacion"), true);
             setHabilitado(kFecha, !ctx.bEnviada);
         } else {
-            setColor(kRazon, kColorVentana);
+            setColor(kRazon, colores::kVentanaSistema);
         }
     }
 
@@ -204,14 +204,14 @@ void LineaOtras::Form_Load()
             setTexto(kNum, lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
             setHabilitado(kNum, false);
             setTexto(kRazon, lista_.valorActual(QStringLiteral("des_razon")).toString());
-            deshabilita(kRazon, kColorBoton);
+            deshabilita(kRazon, colores::kBotonSistema);
             if (caja == 519 && !fechaDeLista().isEmpty())
                 setTexto(kFecha, fechaDeLista());
         } else {
             setHabilitado(kNum, true);
-            setColor(kNum, kColorVentana);
+            setColor(kNum, colores::kVentanaSistema);
             setHabilitado(kRazon, true);
-            setColor(kRazon, kColorVentana);
+            setColor(kRazon, colores::kVentanaSistema);
             setTexto(kMonto, QString());
         }
     }

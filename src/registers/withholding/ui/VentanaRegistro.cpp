@@ -97,7 +97,7 @@ QComboBox* VentanaRegistro::combo(const QString& nombre, QWidget* padre, std::fu
     controles_.insert(nombre, w);
     w->installEventFilter(this);
     connect(w, qOverload<int>(&QComboBox::activated), this, [this, nombre, clic = std::move(clic)](int i) {
-        modelo_.c(nombre).indice = i;
+        modelo_.setListIndex(nombre, i);
         actua(clic);
     });
     return w;
@@ -224,40 +224,8 @@ void VentanaRegistro::refleja()
     setWindowTitle(modelo_.titulo);
     if (modelo_.ayuda)
         ui::setHelpId(this, modelo_.ayuda);
-    for (auto it = controles_.constBegin(); it != controles_.constEnd(); ++it) {
-        const ModeloVentana::Control& k = modelo_.c(it.key());
-        QWidget* w = it.value();
-        if (!modelo_.controles().contains(it.key()))
-            continue;
-        w->setEnabled(k.habilitado);
-        w->setVisible(k.visible);
-        PonColorFondo(w, k.color);
-        if (auto* m = qobject_cast<ui::MaskedBox*>(w)) {
-            if (m->text() != k.texto)
-                m->setMaskedText(k.texto);
-        } else if (auto* t = qobject_cast<ui::TextBox*>(w)) {
-            if (t->text() != k.texto)
-                t->setText(k.texto);
-            if (k.maxLength >= 0)
-                t->setMaxLength(k.maxLength);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            l->setText(k.texto);
-        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-            b->setText(k.texto);
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            g->setTitle(k.texto);
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            QStringList actuales;
-            for (int i = 0; i < c->count(); ++i)
-                actuales << c->itemText(i);
-            if (actuales != k.items) {
-                c->clear();
-                c->addItems(k.items);
-                // The list opens at least as wide as its widest item.
-                AjustaAnchoLista(this, c);
-            }
-            c->setCurrentIndex(k.indice);
-        }
-    }
+    for (auto it = controles_.constBegin(); it != controles_.constEnd(); ++it)
+        if (modelo_.controles().contains(it.key()))
+            ReflejaControl(it.value(), modelo_.c(it.key()));
     reflejando_ = false;
 }
