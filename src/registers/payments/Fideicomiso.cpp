@@ -1,4 +1,5 @@
 #include "registers/payments/Fideicomiso.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/Registro.h"
 
@@ -14,7 +15,7 @@ using rt::Trim;
 
 namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
-const QString kSaldo = QStringLiteral("TxtMtoSaldo");
+const QString kSaldo = ctl::pag::kTxtMtoSaldo;
 const char* kParte[] = {"Fiduciario", "Fideicomitente"};
 } // namespace
 
@@ -25,19 +26,19 @@ EntradaFideicomiso::EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, 
     for (auto it = filaActual.constBegin(); it != filaActual.constEnd(); ++it)
         fila_.insert(it.key().toLower(), it.value());
     titulo = QStringLiteral("Inversiones en Fideicomisos");
-    setTexto(QStringLiteral("Frame1"), u8("Detalle de la Inversión en  Fideicomisos"));
-    setTexto(QStringLiteral("Frame4"), QStringLiteral("Fiduciario"));
-    setTexto(QStringLiteral("Frame5"), QStringLiteral("Fideicomitente"));
-    setTexto(QStringLiteral("Frame6"), QStringLiteral("Tipo de Patrimonio"));
-    setTexto(QStringLiteral("Frame7"), QStringLiteral("Tipo de Fideicomiso"));
-    setTexto(QStringLiteral("CmdFideicomiso(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdFideicomiso(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::pag::kFrame1, u8("Detalle de la Inversión en  Fideicomisos"));
+    setTexto(ctl::pag::kFrame4, QStringLiteral("Fiduciario"));
+    setTexto(ctl::pag::kFrame5, QStringLiteral("Fideicomitente"));
+    setTexto(ctl::pag::kFrame6, QStringLiteral("Tipo de Patrimonio"));
+    setTexto(ctl::pag::kFrame7, QStringLiteral("Tipo de Fideicomiso"));
+    setTexto(ctl::pag::kCmdFideicomiso_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::pag::kCmdFideicomiso_1, QStringLiteral("&Salir"));
     for (int p = 0; p < 2; ++p) {
         setMaxLength(descripcion(p), 40);
         deshabilita(descripcion(p), colores::kBotonSistema);
     }
-    for (const char* n : {"txtDescDoc", "txtDescDoc1", "LblPatrimonio", "LblFideicomiso"})
-        c(QString::fromLatin1(n));
+    for (ctl::Nombre n : {ctl::pag::kTxtDescDoc, ctl::pag::kTxtDescDoc1, ctl::pag::kLblPatrimonio, ctl::pag::kLblFideicomiso})
+        c(n);
 }
 
 void EntradaFideicomiso::Form_Load()
@@ -48,7 +49,7 @@ void EntradaFideicomiso::Form_Load()
     setItems(comboDoc(1), tipos);
     setItems(comboTipo(0), ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("678"), QStringLiteral("*"), 65, 1, false, false, FiltroFuncion{70, QStringLiteral("1")}));
     setItems(comboTipo(1), ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true));
-    setTexto(QStringLiteral("Frame3"), QStringLiteral("Saldo al 31/12/") + contexto().sEjercicio);
+    setTexto(ctl::pag::kFrame3, QStringLiteral("Saldo al 31/12/") + contexto().sEjercicio);
     cargaEntrada();
 }
 
@@ -56,7 +57,7 @@ void EntradaFideicomiso::TipoDoc_Click(int parte)
 {
     bModificado = true;
     const QString item = textoCombo(comboDoc(parte));
-    setTexto(parte == 0 ? QStringLiteral("txtDescDoc") : QStringLiteral("txtDescDoc1"), Trim(rt::Mid(item, 7, 40)));
+    setTexto(parte == 0 ? ctl::pag::kTxtDescDoc : ctl::pag::kTxtDescDoc1, Trim(rt::Mid(item, 7, 40)));
     setTexto(numeroDoc(parte), QString());
     setMaxLength(numeroDoc(parte), int(rt::Val(rt::Mid(item, 68, 2)).toInt64()));
     if (nuevo())
@@ -67,7 +68,7 @@ void EntradaFideicomiso::Tipo_Click(int parte)
 {
     bModificado = true;
     const QString item = textoCombo(comboTipo(parte));
-    setTexto(parte == 0 ? QStringLiteral("LblPatrimonio") : QStringLiteral("LblFideicomiso"), Trim(rt::Mid(item, 7, 72)));
+    setTexto(parte == 0 ? ctl::pag::kLblPatrimonio : ctl::pag::kLblFideicomiso, Trim(rt::Mid(item, 7, 72)));
     if (rt::Left(item, 1) == QLatin1String("7")) {
         setHabilitado(descripcion(parte), true);
         setColor(descripcion(parte), colores::kVentanaSistema);
@@ -212,8 +213,8 @@ void EntradaFideicomiso::Limpia_variables()
         setTexto(descripcion(p), QString());
         deshabilita(descripcion(p), colores::kBotonSistema);
     }
-    for (const char* n : {"txtDescDoc", "txtDescDoc1", "LblPatrimonio", "LblFideicomiso", "TxtMtoSaldo"})
-        setTexto(QString::fromLatin1(n), QString());
+    for (ctl::Nombre n : {ctl::pag::kTxtDescDoc, ctl::pag::kTxtDescDoc1, ctl::pag::kLblPatrimonio, ctl::pag::kLblFideicomiso, ctl::pag::kTxtMtoSaldo})
+        setTexto(n, QString());
     pideFoco(comboDoc(0));
 }
 
