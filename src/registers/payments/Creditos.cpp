@@ -440,8 +440,7 @@ bool EntradaAmazonia::grabaEntrada()
 void EntradaAmazonia::Limpia_variables()
 {
     setTexto(kRuc, QString());
-    for (int i = 0; i < 4; ++i)
-        setTexto(QStringLiteral("txtNombre(%1)").arg(i), QString());
+    setTexto(ctl::pag::kTxtNombre_3, QString());
     setTexto(kMonto, QString());
     pideFoco(kRuc);
 }

@@ -42,7 +42,6 @@ CabeceraPagador::CabeceraPagador(ListaPagadores& lista, bool nuevoCab, AbreLinea
     setTexto(ctl::ret::kLabel1_2, QStringLiteral("Apellido Paterno :"));
     setTexto(ctl::ret::kLabel1_3, QStringLiteral("Apellido Materno :"));
     setTexto(ctl::ret::kLabel1_4, QStringLiteral("Nombres :"));
-    setTexto(QStringLiteral("columnaMonto"), QStringLiteral("Ingreso Atribuido"));
     const char* botones[] = {"&Nuevo", "&Modificar", "&Eliminar", "&Aceptar", "&Salir"};
     for (int i = 0; i < 5; ++i)
         setTexto(boton(i), QString::fromLatin1(botones[i]));
@@ -149,7 +148,7 @@ void CabeceraPagador::Form_Load()
         if (d.frame2)
             setTexto(ctl::ret::kFrame2, QString::fromUtf8(d.frame2));
         if (d.columna)
-            setTexto(QStringLiteral("columnaMonto"), QString::fromUtf8(d.columna));
+            columnaMonto = QString::fromUtf8(d.columna);
         ayuda = d.ayuda;
     }
     setTexto(ctl::ret::kLabel1_1, ConFuente(caja) ? QStringLiteral("Razón social") : kNombreLargo);

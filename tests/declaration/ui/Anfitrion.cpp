@@ -43,10 +43,16 @@ void VentanaPrueba::SetUp()
     estado.bEnviada = false;
     FijaEjecutorDialogo([this](QDialog& d) {
         titulosDialogos << d.windowTitle();
-        if (!dialogos.isEmpty())
-            return dialogos.takeFirst()(d);
-        d.accept();
-        return int(QDialog::Accepted);
+        int r = QDialog::Accepted;
+        if (!dialogos.isEmpty()) {
+            r = dialogos.takeFirst()(d);
+        } else {
+            d.accept();
+        }
+        // A register window meets no control name it does not have while it runs.
+        const QStringList desconocidos = d.property("controlesDesconocidos").toStringList();
+        EXPECT_TRUE(desconocidos.isEmpty()) << d.objectName().toStdString() << ": " << desconocidos.join(u',').toStdString();
+        return r;
     });
 }
 

@@ -217,7 +217,7 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     ui::GridColumn fecha = columna("fec_emision_cp", QStringLiteral("Fecha de emisión"), 1300, comprobantes);
     fecha.numberFormat = QStringLiteral("dd/mm/yyyy");
     cols << fecha;
-    ui::GridColumn monto = columna(comprobantes ? "mto_imp_cp" : "mto_retenido", cab_.texto(QStringLiteral("columnaMonto")),
+    ui::GridColumn monto = columna(comprobantes ? "mto_imp_cp" : "mto_retenido", cab_.columnaMonto,
                                    comprobantes ? 1800 : 2335);
     monto.alignment = Qt::AlignRight | Qt::AlignVCenter;
     cols << monto << columna("periodo", QStringLiteral("Periodo"), comprobantes ? 1000 : 2335);
