@@ -5,7 +5,7 @@
 // step of the save.
 #include "installer/DefinicionTabla.h"
 #include "declaration/store/AlmacenDeclaracion.h"
-#include "declaration/store/VentanaModelo.h"
+#include "declaration/store/VentanaSobreModelo.h"
 
 #include "hoststub/HostTables.h"
 #include "installer/CadenaVacia.h"
@@ -117,7 +117,7 @@ void BM_AbrirYGrabar(benchmark::State& state)
     Entorno& e = entorno();
     (void)e;
     Frm0728Modelo m(entorno().e_);
-    VentanaModelo v(m);
+    VentanaSobreModelo v(m);
     v.UsaBase(*entorno().e_.dbBase);
     m.setChkConcepto(1, 1);
     m.setChkConcepto(2, 1);
@@ -278,7 +278,7 @@ void BM_CopiasDeGrabacion(benchmark::State& state)
     Entorno& e = entorno();
     (void)e;
     Frm0728Modelo m(entorno().e_);
-    VentanaModelo v(m);
+    VentanaSobreModelo v(m);
     AlmacenDeclaracion almacen(entorno().e_, v);
     struct Par {
         const char* tabla;

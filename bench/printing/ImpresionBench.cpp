@@ -63,7 +63,7 @@ struct Entorno {
                                  "VALUES (6, ?, '2012', '0744', 0, '171', '111')"),
                   {kRuc});
         t.commit();
-        entorno.base = base.get();
+        entorno.db = base.get();
         declaracion.ruc = kRuc;
         declaracion.razonSocial = QStringLiteral("QUISPE MAMANI ROSA ELENA");
     }

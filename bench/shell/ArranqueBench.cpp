@@ -9,10 +9,12 @@
 // The host folder's account is written at the key derivation's minimum cost, so that the start-up
 // figures measure the program; the logon's own cost (a deliberate tenth of a second at the cost new
 // accounts get) is measured apart: the opening of the database with such an account against the
-// same opening with a minimum-cost one.
+// same opening with a minimum-cost one. The start-up is measured once more on a second host folder
+// whose account has the real cost (…CosteReal), with "vsMinimo", its ratio to the same start-up at the
+// minimum cost: what the shipped program's key derivation adds.
 #include "shell/ModGen.h"
 #include "shell/ui/MDIFrm.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/Arranque.h"
 
 #include "hoststub/HostFolder.h"
 #include "platform/db/Database.h"
@@ -45,7 +47,7 @@ double media(const benchmark::State& state, double total)
     return state.iterations() ? total / double(state.iterations()) : 0;
 }
 
-// The host folder and KV000.INI of every benchmark, made once.
+// The host folder and KV000.INI of every benchmark, made once; WINDIR is left on this one.
 struct Anfitrion {
     QTemporaryDir windir, host, runtime;
     bool listo = false;
@@ -64,6 +66,30 @@ Anfitrion& anfitrion()
     return a;
 }
 
+// A second host folder whose account has the cost new accounts get (Argon2id "interactive"), with its own
+// KV000.INI: the start-up the shipped program has.
+struct AnfitrionCosteReal {
+    QTemporaryDir windir, host;
+    bool listo = false;
+    AnfitrionCosteReal()
+    {
+        const QByteArray previo = qgetenv("WINDIR");
+        qputenv("WINDIR", windir.path().toUtf8());
+        qunsetenv("KV744_PASSWORD_COST");
+        listo = hoststub::InitHostFolder(host.path()).ok;
+        qputenv("WINDIR", previo);
+    }
+};
+
+AnfitrionCosteReal& anfitrionCosteReal()
+{
+    static AnfitrionCosteReal a;
+    return a;
+}
+
+double gMainEnProceso = 0;
+double gKV744Programa = 0;
+
 void BM_VentanaMinimaEnProceso(benchmark::State& state)
 {
     double total = 0;
@@ -81,9 +107,10 @@ void BM_VentanaMinimaEnProceso(benchmark::State& state)
 }
 BENCHMARK(BM_VentanaMinimaEnProceso)->Unit(benchmark::kMillisecond);
 
-void BM_MainEnProceso(benchmark::State& state)
+// Main() until the main window is shown, on the host folder of `windir`.
+void mainEnProceso(benchmark::State& state, const QString& windir, bool listo, double* propio, double minimo)
 {
-    if (!anfitrion().listo) {
+    if (!listo) {
         state.SkipWithError("no host folder");
         return;
     }
@@ -91,13 +118,15 @@ void BM_MainEnProceso(benchmark::State& state)
     rt::setMessageService(&mensajes);
     host::FakeHostWindowProbe sonda;
     sonda.addWindow(QStringLiteral("Velquora"));
+    const QByteArray previo = qgetenv("WINDIR");
+    qputenv("WINDIR", windir.toUtf8());
     double total = 0;
     EstadoAplicacion estado;
     for (auto _ : state) {
         host::SingleInstanceLock bloqueo(anfitrion().runtime.path());
         QElapsedTimer t;
         t.start();
-        std::unique_ptr<MDIFrm> principal(Main(estado, sonda, bloqueo));
+        std::unique_ptr<MDIFrm> principal = Main(estado, sonda, bloqueo);
         QApplication::processEvents();
         total += double(t.nsecsElapsed());
         if (!principal) {
@@ -107,11 +136,27 @@ void BM_MainEnProceso(benchmark::State& state)
         principal.reset();
         estado.Reinicia();
     }
+    qputenv("WINDIR", previo);
     rt::setMessageService(nullptr);
     if (gBaseEnProceso > 0)
         state.counters["ratio"] = media(state, total) / gBaseEnProceso;
+    if (propio)
+        *propio = media(state, total);
+    else if (minimo > 0)
+        state.counters["vsMinimo"] = media(state, total) / minimo;
+}
+
+void BM_MainEnProceso(benchmark::State& state)
+{
+    mainEnProceso(state, anfitrion().windir.path(), anfitrion().listo, &gMainEnProceso, 0);
 }
 BENCHMARK(BM_MainEnProceso)->Unit(benchmark::kMillisecond);
+
+void BM_MainEnProcesoCosteReal(benchmark::State& state)
+{
+    mainEnProceso(state, anfitrionCosteReal().windir.path(), anfitrionCosteReal().listo, nullptr, gMainEnProceso);
+}
+BENCHMARK(BM_MainEnProcesoCosteReal)->Unit(benchmark::kMillisecond);
 
 // A private X server with the host window on it.
 struct Pantalla {
@@ -170,11 +215,15 @@ struct Pantalla {
         }
         return -1;
     }
-    // Nanoseconds from the start of the program until its window is shown; -1 on failure.
-    qint64 arranca(const QString& programa, const QString& titulo)
+    // Nanoseconds from the start of the program until its window is shown; -1 on failure. `windir`: the
+    // KV000.INI to use, when not the benchmarks' own.
+    qint64 arranca(const QString& programa, const QString& titulo, const QString& windir = {})
     {
         QProcess p;
-        p.setProcessEnvironment(entorno);
+        QProcessEnvironment e = entorno;
+        if (!windir.isEmpty())
+            e.insert(QStringLiteral("WINDIR"), windir);
+        p.setProcessEnvironment(e);
         p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
         host::X11HostWindowProbe sonda(nombre);
@@ -201,7 +250,8 @@ Pantalla& pantalla()
     return p;
 }
 
-void programa(benchmark::State& state, const QString& ejecutable, const QString& titulo, double* base)
+void programa(benchmark::State& state, const QString& ejecutable, const QString& titulo, double* base,
+              const QString& windir = {}, double* propio = nullptr, double minimo = 0)
 {
     if (!pantalla().lista || !QFileInfo::exists(QDir(pantalla().bin).filePath(ejecutable))) {
         state.SkipWithError("Xvfb, velquora or the program is not available");
@@ -209,7 +259,7 @@ void programa(benchmark::State& state, const QString& ejecutable, const QString&
     }
     double total = 0;
     for (auto _ : state) {
-        const qint64 ns = pantalla().arranca(ejecutable, titulo);
+        const qint64 ns = pantalla().arranca(ejecutable, titulo, windir);
         if (ns < 0) {
             state.SkipWithError("the window did not show");
             return;
@@ -221,6 +271,10 @@ void programa(benchmark::State& state, const QString& ejecutable, const QString&
         *base = media(state, total);
     else if (gBaseProgramas > 0)
         state.counters["ratio"] = media(state, total) / gBaseProgramas;
+    if (propio)
+        *propio = media(state, total);
+    else if (minimo > 0)
+        state.counters["vsMinimo"] = media(state, total) / minimo;
 }
 
 void BM_VentanaMinimaPrograma(benchmark::State& state)
@@ -232,9 +286,22 @@ BENCHMARK(BM_VentanaMinimaPrograma)->UseManualTime()->Unit(benchmark::kMilliseco
 void BM_KV744Programa(benchmark::State& state)
 {
     programa(state, QStringLiteral("KV744"),
-             QStringLiteral("0744 Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0"), nullptr);
+             QStringLiteral("0744 Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0"), nullptr, {},
+             &gKV744Programa);
 }
 BENCHMARK(BM_KV744Programa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_KV744ProgramaCosteReal(benchmark::State& state)
+{
+    if (!anfitrionCosteReal().listo) {
+        state.SkipWithError("no host folder");
+        return;
+    }
+    programa(state, QStringLiteral("KV744"),
+             QStringLiteral("0744 Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0"), nullptr,
+             anfitrionCosteReal().windir.path(), nullptr, gKV744Programa);
+}
+BENCHMARK(BM_KV744ProgramaCosteReal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Opening a database with an account of the given cost.
 double gBaseApertura = 0;

@@ -55,7 +55,7 @@ struct Escenario {
                           {QString::fromLatin1(fuente)});
         if (!tx.commit().ok())
             falla("tables");
-        entorno.base = base.get();
+        entorno.db = base.get();
         entorno.util = &util;
         entorno.sRucDeclarante = QStringLiteral("10123456789");
         entorno.hoy = QDate(2013, 3, 1);

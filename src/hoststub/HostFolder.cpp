@@ -241,6 +241,103 @@ QString lastThreeDigits(long double sum)
     return QStringLiteral("%1").arg(tail, 3, 10, QChar(u'0'));
 }
 
+// The tables of the submission: CAB and DET always, then the catalogue's rows of the form. The failure's
+// text, empty when the list was read.
+QString submissionTables(db::Database& base, const QString& formKey, QStringList* tables)
+{
+    *tables = {QStringLiteral("CAB"), QStringLiteral("DET")};
+    db::DbError e;
+    std::unique_ptr<db::Recordset> rs = base.openRecordset(
+        QStringLiteral("SELECT tabla_o FROM envio_t WHERE formulario = ? ORDER BY indice"), {formKey},
+        db::RecordsetType::Snapshot, &e);
+    if (!rs)
+        return describe(e);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString name = rs->Fields(0).toString().trimmed();
+        if (name.isEmpty() || name.compare(QLatin1String("CONTROL"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!tables->contains(name, Qt::CaseInsensitive))
+            *tables << name;
+    }
+    return {};
+}
+
+// What a sent version's rows carry besides their own columns.
+struct HistoryCopy {
+    QString ruc, periodo, formulario, correl, control, today;
+};
+
+// Copies the declaration's rows of one table of the catalogue into its history twin as version `envio.correl`
+// (the header as sent: state 1, its control number and date); adds the rows to `copied`. The failure's
+// text, empty when the rows were copied.
+QString copyToHistory(db::Database& base, const QString& listed, const HistoryCopy& envio, int* copied)
+{
+    db::TableDefs& defs = base.tableDefs();
+    // Names come from the catalogue: only tables that exist, under their own spelling, are used.
+    const QString source = defs.storedName(listed);
+    const QString history = defs.storedName(u'H' + listed);
+    if (source.isEmpty() || history.isEmpty() || !isIdentifier(source) || !isIdentifier(history))
+        return QStringLiteral("La tabla %1 del catálogo de envío no tiene tabla de historia.").arg(listed);
+    QStringList sourceColumns;
+    for (const db::FieldDef& f : defs.fields(source))
+        sourceColumns << f.name;
+    auto sourceColumn = [&](const QString& name) {
+        for (const QString& c : sourceColumns)
+            if (c.compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        return QString();
+    };
+    const QString rucColumn = sourceColumn(QStringLiteral("DOC_ID_D"));
+    if (rucColumn.isEmpty() || !isIdentifier(rucColumn))
+        return QStringLiteral("La tabla %1 no tiene la columna DOC_ID_D.").arg(source);
+
+    const bool isHeader = history.compare(QLatin1String("HCAB"), Qt::CaseInsensitive) == 0;
+    QStringList targets, expressions;
+    QVariantList params;
+    for (const db::FieldDef& f : defs.fields(history)) {
+        if (!isIdentifier(f.name))
+            return QStringLiteral("Nombre de columna no válido en %1.").arg(history);
+        targets << quoted(f.name);
+        const QString name = f.name.toLower();
+        if (name == QLatin1String("correl")) {
+            expressions << QStringLiteral("?");
+            params << envio.correl;
+        } else if (isHeader && name == QLatin1String("estado")) {
+            expressions << QStringLiteral("?");
+            params << 1;
+        } else if (isHeader && name == QLatin1String("control")) {
+            expressions << QStringLiteral("?");
+            params << envio.control;
+        } else if (isHeader && name == QLatin1String("fec_env")) {
+            expressions << QStringLiteral("?");
+            params << envio.today;
+        } else if (isHeader && name == QLatin1String("norden")) {
+            expressions << QStringLiteral("NULL");
+        } else if (const QString c = sourceColumn(f.name); !c.isEmpty() && isIdentifier(c)) {
+            expressions << quoted(c);
+        } else {
+            expressions << QStringLiteral("NULL");
+        }
+    }
+    QString where = QStringLiteral(" WHERE rtrim(%1) = ?").arg(quoted(rucColumn));
+    params << envio.ruc;
+    if (const QString c = sourceColumn(QStringLiteral("periodo")); !c.isEmpty() && isIdentifier(c)) {
+        where += QStringLiteral(" AND rtrim(%1) = ?").arg(quoted(c));
+        params << envio.periodo;
+    }
+    if (const QString c = sourceColumn(QStringLiteral("formulario")); !c.isEmpty() && isIdentifier(c)) {
+        where += QStringLiteral(" AND %1 = ?").arg(quoted(c));
+        params << envio.formulario;
+    }
+    const db::DbError e = base.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4%5")
+                                           .arg(quoted(history), targets.join(u','), expressions.join(u','), quoted(source), where),
+                                       params);
+    if (!e.ok())
+        return QStringLiteral("%1 → %2: %3").arg(source, history, describe(e));
+    *copied += base.rowsAffected();
+    return {};
+}
+
 } // namespace
 
 QString HostPath(const QString& dir)
@@ -371,89 +468,15 @@ HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString
     const QString control = QString::number(10000000 + QRandomGenerator::system()->bounded(90000000));
     const QString today = QDate::currentDate().toString(Qt::ISODate);
 
-    // The tables of the submission: CAB and DET always, then the catalogue's rows of the form.
-    QStringList tables = {QStringLiteral("CAB"), QStringLiteral("DET")};
-    {
-        std::unique_ptr<db::Recordset> rs = base->openRecordset(
-            QStringLiteral("SELECT tabla_o FROM envio_t WHERE formulario = ? ORDER BY indice"), {formKey},
-            db::RecordsetType::Snapshot, &e);
-        if (!rs)
-            return failure(r, describe(e));
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString name = rs->Fields(0).toString().trimmed();
-            if (name.isEmpty() || name.compare(QLatin1String("CONTROL"), Qt::CaseInsensitive) == 0)
-                continue;
-            if (!tables.contains(name, Qt::CaseInsensitive))
-                tables << name;
-        }
-    }
+    QStringList tables;
+    if (const QString problem = submissionTables(*base, formKey, &tables); !problem.isEmpty())
+        return failure(r, problem);
 
-    db::TableDefs& defs = base->tableDefs();
     int copied = 0;
-    for (const QString& listed : tables) {
-        // Names come from the catalogue: only tables that exist, under their own spelling, are used.
-        const QString source = defs.storedName(listed);
-        const QString history = defs.storedName(u'H' + listed);
-        if (source.isEmpty() || history.isEmpty() || !isIdentifier(source) || !isIdentifier(history))
-            return failure(r, QStringLiteral("La tabla %1 del catálogo de envío no tiene tabla de historia.").arg(listed));
-        QStringList sourceColumns;
-        for (const db::FieldDef& f : defs.fields(source))
-            sourceColumns << f.name;
-        auto sourceColumn = [&](const QString& name) {
-            for (const QString& c : sourceColumns)
-                if (c.compare(name, Qt::CaseInsensitive) == 0)
-                    return c;
-            return QString();
-        };
-        const QString rucColumn = sourceColumn(QStringLiteral("DOC_ID_D"));
-        if (rucColumn.isEmpty() || !isIdentifier(rucColumn))
-            return failure(r, QStringLiteral("La tabla %1 no tiene la columna DOC_ID_D.").arg(source));
-
-        const bool isHeader = history.compare(QLatin1String("HCAB"), Qt::CaseInsensitive) == 0;
-        QStringList targets, expressions;
-        QVariantList params;
-        for (const db::FieldDef& f : defs.fields(history)) {
-            if (!isIdentifier(f.name))
-                return failure(r, QStringLiteral("Nombre de columna no válido en %1.").arg(history));
-            targets << quoted(f.name);
-            const QString name = f.name.toLower();
-            if (name == QLatin1String("correl")) {
-                expressions << QStringLiteral("?");
-                params << correl;
-            } else if (isHeader && name == QLatin1String("estado")) {
-                expressions << QStringLiteral("?");
-                params << 1;
-            } else if (isHeader && name == QLatin1String("control")) {
-                expressions << QStringLiteral("?");
-                params << control;
-            } else if (isHeader && name == QLatin1String("fec_env")) {
-                expressions << QStringLiteral("?");
-                params << today;
-            } else if (isHeader && name == QLatin1String("norden")) {
-                expressions << QStringLiteral("NULL");
-            } else if (const QString c = sourceColumn(f.name); !c.isEmpty() && isIdentifier(c)) {
-                expressions << quoted(c);
-            } else {
-                expressions << QStringLiteral("NULL");
-            }
-        }
-        QString where = QStringLiteral(" WHERE rtrim(%1) = ?").arg(quoted(rucColumn));
-        params << rucKey;
-        if (const QString c = sourceColumn(QStringLiteral("periodo")); !c.isEmpty() && isIdentifier(c)) {
-            where += QStringLiteral(" AND rtrim(%1) = ?").arg(quoted(c));
-            params << periodoKey;
-        }
-        if (const QString c = sourceColumn(QStringLiteral("formulario")); !c.isEmpty() && isIdentifier(c)) {
-            where += QStringLiteral(" AND %1 = ?").arg(quoted(c));
-            params << formKey;
-        }
-        e = base->execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4%5")
-                              .arg(quoted(history), targets.join(u','), expressions.join(u','), quoted(source), where),
-                          params);
-        if (!e.ok())
-            return failure(r, QStringLiteral("%1 → %2: %3").arg(source, history, describe(e)));
-        copied += base->rowsAffected();
-    }
+    const HistoryCopy version{rucKey, periodoKey, formKey, correl, control, today};
+    for (const QString& listed : tables)
+        if (const QString problem = copyToHistory(*base, listed, version, &copied); !problem.isEmpty())
+            return failure(r, problem);
 
     // The sent header's control code covers the version number too.
     {

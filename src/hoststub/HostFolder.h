@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Formulario.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +32,8 @@ HostResult InitHostFolder(const QString& dir);
 // for the form (CAB and DET always) into the history twins under the next Correl ("001" first),
 // with HCAB.estado 1, an eight-digit control and fec_env today. All or nothing.
 // On success notes holds the Correl given as its first element.
-HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString& periodo = QStringLiteral("2012"),
-                           const QString& formulario = QStringLiteral("0744"));
+HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString& periodo = QString::fromLatin1(kEjercicio),
+                           const QString& formulario = QString::fromLatin1(kFormulario));
 
 // The folder as the INI holds it: absolute, cleaned, with one trailing "/".
 QString HostPath(const QString& dir);

@@ -64,8 +64,8 @@ int RunVelquora(int argc, char** argv)
         if (command == QLatin1String("init") && args.size() == 2)
             return report(InitHostFolder(args.at(1)));
         if (command == QLatin1String("send") && args.size() >= 3 && args.size() <= 5)
-            return report(SendDeclaration(args.at(1), args.at(2), args.value(3, QStringLiteral("2012")),
-                                          args.value(4, QStringLiteral("0744"))));
+            return report(SendDeclaration(args.at(1), args.at(2), args.value(3, QString::fromLatin1(kEjercicio)),
+                                          args.value(4, QString::fromLatin1(kFormulario))));
         if (command == QLatin1String("wait") && args.size() <= 2) {
             bool ok = true;
             const int seconds = args.size() == 2 ? args.at(1).toInt(&ok) : 10;

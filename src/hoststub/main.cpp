@@ -1,3 +1,10 @@
 #include "hoststub/Velquora.h"
 
-int main(int argc, char** argv) { return hoststub::RunVelquora(argc, argv); }
+#include "platform/hostconfig/HostConfig.h"
+
+int main(int argc, char** argv)
+{
+    // The programs it starts inherit absolute configured folders.
+    hostcfg::AnchorConfiguredPaths();
+    return hoststub::RunVelquora(argc, argv);
+}

@@ -6,6 +6,7 @@
 #include "installer/Parametros.h"
 #include "installer/TablasModulo.h"
 #include "platform/hostconfig/HostConfig.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString kFormulario = QStringLiteral("0744");
+const QString sFormulario = QString::fromLatin1(kFormulario);
 const QString kTitulo = QStringLiteral("Mensaje");
 
 bool esSeparador(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
@@ -270,7 +271,7 @@ bool Instalador::ExisteEnvio(const QString& tablaO)
 {
     db::DbError e;
     auto rs = dbDatos_->openRecordset(QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?"),
-                                      {kFormulario, tablaO}, db::RecordsetType::Snapshot, &e);
+                                      {sFormulario, tablaO}, db::RecordsetType::Snapshot, &e);
     if (!rs || !e.ok())
         ErrorNoControlado(e.ok() ? dbDatos_->lastError() : e); // an open transaction rolls back
     return !rs->Eof();
@@ -302,7 +303,7 @@ void Instalador::CargaCatalogoEnvio()
         Termina(QStringLiteral("No se pudo cargar el catálogo de envío.") + intacto);
     };
 
-    db::DbError e = dbDatos_->execute(QStringLiteral("DELETE FROM envio_t WHERE formulario = ?"), {kFormulario});
+    db::DbError e = dbDatos_->execute(QStringLiteral("DELETE FROM envio_t WHERE formulario = ?"), {sFormulario});
     if (!e.ok())
         falla(e);
     for (const FilaEnvio& f : lectura.filas) {
@@ -312,10 +313,10 @@ void Instalador::CargaCatalogoEnvio()
                                "c_doc_id_d = ?, c_Formulario = ?, c_periodo = ?, c_estado = ?, c_envio = ?, c_semana = ? "
                                "WHERE formulario = ? AND tabla_o = ?"),
                 {f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD, f.cDocIdD, f.cFormulario, f.cPeriodo, f.cEstado,
-                 f.cEnvio, f.cSemana, kFormulario, f.tablaO});
+                 f.cEnvio, f.cSemana, sFormulario, f.tablaO});
         } else {
             e = dbDatos_->execute(QStringLiteral("INSERT INTO envio_t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                  {kFormulario, f.tablaO, f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD,
+                                  {sFormulario, f.tablaO, f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD,
                                    f.cDocIdD, f.cFormulario, f.cPeriodo, f.cEstado, f.cEnvio, f.cSemana});
         }
         if (!e.ok())

@@ -1,5 +1,7 @@
 #include "installer/Parametros.h"
 
+#include "platform/runtime/Formulario.h"
+
 namespace {
 
 // Document types (044) are 130 characters of fixed positions; banks (004) 61; the table list (996)
@@ -35,7 +37,7 @@ const QList<FilaParametro> kFilas = {
     {"404", "20110101", "00003600.00", "000", false},
     {"404", "20120101", "00003650.00", "000", false},
     {"916", "20030101", "000.04100", "001", false},
-    {"992", "0744", "1", "", false},
+    {"992", kFormulario, "1", "", false},
     {"004", "53", "HSBC BANK PERU S.A.                  HSBC        15 1 2 3 110", "", false},
     {"004", "09", "SCOTIABANK PERU                      SCOTIABANK  15 1 2 3 110", "", false},
     {"004", "54", "BANCO FALABELLA PERU                 FALABELLA   15 1 2 3 110", "", false},
@@ -171,7 +173,7 @@ const QList<FilaParametro> kFilas = {
     {"680", "01", "A través de Fondos y Fideicomisos", "", false},
     {"680", "02", "Directamente a través de la Bolsa de Valores de Lima", "", false},
     {"680", "03", "Directamente fuera de la Bolsa de Valores de Lima", "", false},
-    {"856", "0744", "1.0 07/01/2013     790", "000", false},
+    {"856", kFormulario, "1.0 07/01/2013     790", "000", false},
 };
 
 const QList<CodigoReporte> kReportes = {

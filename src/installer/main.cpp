@@ -1,4 +1,5 @@
 #include "installer/Instalador.h"
+#include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/MessageService.h"
 
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    hostcfg::AnchorConfiguredPaths();
     rt::StderrMessageService mensajes;
     rt::setMessageService(&mensajes);
     Instalador instalador;

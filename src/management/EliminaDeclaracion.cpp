@@ -1,5 +1,7 @@
 #include "management/EliminaDeclaracion.h"
 
+#include "declaration/store/TablasDeclaracion.h"
+
 namespace {
 
 constexpr const char* kImporta = "F0731IMPORTA";
@@ -15,29 +17,12 @@ bool esCabeceraODetalle(const QString& tabla)
 
 const QStringList& TablasDeclaracion()
 {
-    static const QStringList tablas = {
-        QStringLiteral("DET"),
-        QStringLiteral("CAB"),
-        QStringLiteral("F0724DIVIDEND"),
-        QStringLiteral("F0724EXTRANJ"),
-        QStringLiteral("F0724FIDEICOM"),
-        QStringLiteral("F0728ITF"),
-        QStringLiteral("F0728RET"),
-        QStringLiteral("F0731DETRTA"),
-        QStringLiteral("F0731FEXT"),
-        QStringLiteral("F0731NORMAS"),
-        QStringLiteral("F0731PAGOS"),
-        QStringLiteral("F0735RETCAB"),
-        QStringLiteral("F0731RETDET"),
-        QStringLiteral("F0731PAGCTA"),
-        QStringLiteral("F0731CONDOMI"),
-        QStringLiteral("F0731FIDEI"),
-        QString::fromLatin1(kImporta),
-        QStringLiteral("F0735CORREL"),
-        QStringLiteral("F0735DIFCAS"),
-        QStringLiteral("F0741RETCAB"),
-        QStringLiteral("F0741DETRTA"),
-    };
+    static const QStringList tablas = [] {
+        QStringList t = {QStringLiteral("DET"), QStringLiteral("CAB")};
+        for (const TablaDetalle& detalle : TablasDeDeclaracion())
+            t << QString::fromLatin1(detalle.tabla);
+        return t;
+    }();
     return tablas;
 }
 

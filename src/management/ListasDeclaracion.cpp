@@ -26,7 +26,7 @@ SentenciaSql listaDelFormulario(const EstadoAplicacion& estado, const QString& c
     SentenciaSql s;
     s.sql = consulta + QStringLiteral(" AND A.FORMULARIO = ?");
     s.valores << QString::fromLatin1(kFormulario);
-    if (TipoUsuario(estado) != QLatin1String("0")) {
+    if (TipoUsuario(estado.dbBase.get(), estado.sSysUser) != QLatin1String("0")) {
         s.sql += QStringLiteral(" AND B.USUARIO = ?");
         s.valores << estado.sSysUser;
     }
@@ -75,7 +75,7 @@ SentenciaSql SqlListaDeclaraciones(const EstadoAplicacion& estado)
 QList<ColumnaLista> ColumnasListaDeclaraciones(bool bListaEnviadas)
 {
     QList<ColumnaLista> c = {
-        columna("doc_id_d", "Ruc"),
+        columna("doc_id_d", "Ruc", 1500),
         columna("Nombre", "Razón social", bListaEnviadas ? 2500 : 3300),
         columna("periodo", "Ejercicio", 900),
         columna("formulario", "Formulario", 1000),
@@ -118,7 +118,7 @@ SentenciaSql SqlListaEnviadas(const EstadoAplicacion& estado)
 QList<ColumnaLista> ColumnasListaEnviadas()
 {
     QList<ColumnaLista> c = {
-        columna("doc_id_d", "RUC"),
+        columna("doc_id_d", "RUC", 1500),
         columna("Nombre", "Razón Social", 2500),
         columna("Periodof", "Ejercicio", 900),
         columna("Formulario", "Formulario", 1000),

@@ -3,13 +3,12 @@
 #include "printing/ImpLinea.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-const QString kFormulario = QStringLiteral("0744");
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -51,26 +50,31 @@ LecturaUnica::~LecturaUnica()
 ConsultasImpresion::ConsultasImpresion(const EntornoImpresion& entorno, const DeclaracionImpresa& declaracion)
     : entorno_(entorno), declaracion_(declaracion)
 {
-    if (!entorno_.base)
+    if (!entorno_.db)
         throw ErrorSpool(3420, QStringLiteral("La base de datos no está abierta"));
 }
 
 std::unique_ptr<db::Recordset> ConsultasImpresion::Consulta(const QString& sql, const QVariantList& valores)
 {
     db::DbError error;
-    auto rs = entorno_.base->openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
+    auto rs = entorno_.db->openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
     if (!rs && error.ok())
         error = db::DbError::make(db::jet::Generic, sql);
     LanzaSiFalla(error);
     return rs;
 }
 
+QString ConsultasImpresion::Periodo() const
+{
+    return declaracion_.periodo.isEmpty() ? entorno_.sEjercicio : declaracion_.periodo;
+}
+
 QString ConsultasImpresion::DondeDeclaracion(const QString& sTabla, QVariantList* valores) const
 {
-    const bool enviada = entorno_.listaEnviadas;
+    const bool enviada = entorno_.bEnviada;
     QString sql = QStringLiteral(" FROM ") + (enviada ? QStringLiteral("h") : QString()) + Identificador(sTabla)
                   + QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
-    *valores = {declaracion_.ruc, entorno_.ejercicio, kFormulario};
+    *valores = {declaracion_.ruc, Periodo(), QString::fromLatin1(kFormulario)};
     if (enviada) {
         sql += QStringLiteral(" AND correl = ?");
         valores->append(declaracion_.correl);
@@ -81,8 +85,8 @@ QString ConsultasImpresion::DondeDeclaracion(const QString& sTabla, QVariantList
 CasillasImpresion ConsultasImpresion::CargarCasillas()
 {
     CasillasImpresion c;
-    const bool enviada = entorno_.listaEnviadas;
-    QVariantList valores = {declaracion_.ruc, entorno_.ejercicio, kFormulario, declaracion_.semana};
+    const bool enviada = entorno_.bEnviada;
+    QVariantList valores = {declaracion_.ruc, Periodo(), QString::fromLatin1(kFormulario), declaracion_.semana};
     QString clave = QStringLiteral(" WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = ?");
     if (enviada) {
         clave += QStringLiteral(" AND Correl = ?");

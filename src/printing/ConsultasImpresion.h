@@ -69,6 +69,9 @@ public:
     const EntornoImpresion& entorno() const { return entorno_; }
     const DeclaracionImpresa& declaracion() const { return declaracion_; }
 
+    // The period the job reads: the row's own, else the job's fiscal period.
+    QString Periodo() const;
+
 private:
     // "FROM t WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?" (and
     // correl = ? for a sent declaration) with its values.

@@ -5,6 +5,8 @@
 // one from the application state; tests build one over a scratch database.
 
 #include "platform/db/DbError.h"
+#include "platform/runtime/ContextoDeclaracion.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QString>
 
@@ -15,13 +17,8 @@ namespace db {
 class Database;
 }
 
-struct EntornoImpresion {
-    db::Database* base = nullptr;
-    bool listaEnviadas = false;                 // sent declarations: history tables under Correl
-    QString ejercicio = QStringLiteral("2012"); // fiscal period
-    QString rutaRpt;                            // spool folder (no trailing separator)
-    QString usuario;                            // the INI user (list filter)
-
+// bEnviada: the list shows sent declarations (history tables under Correl); sSysUser filters the list.
+struct EntornoImpresion : ContextoDeclaracion {
     // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
     std::function<QString()> tipoUsuario;
     // Tax unit of the exercise year as text ("3650"); "" when the parameter table has none (the job
@@ -39,6 +36,7 @@ struct DeclaracionImpresa {
     QString ruc;         // trimmed
     QString razonSocial; // trimmed
     QString formulario;  // the form column, as listed ("0744")
+    QString periodo;     // the row's stored period, trimmed ("": the fiscal period of the job)
     int semana = 0;
     QString correl;   // sent declarations only
     QString nroOrden; // sent declarations only; blank prints no order line

@@ -1,10 +1,10 @@
 #include "printing/ImpLinea.h"
 
+#include "platform/runtime/Formulario.h"
+
 namespace {
 
 const QString kNuevaHoja = QStringLiteral("pNuevaHoja");
-
-bool EsEtiqueta(const QString& texto) { return texto.startsWith(QLatin1String("<!")); }
 
 QString SinSaltos(QString texto)
 {
@@ -46,22 +46,30 @@ void ImpLinea::EscribeRenglon(const QString& linea)
         throw ErrorSpool(57, QStringLiteral("Error de E/S en dispositivo"));
 }
 
+void ImpLinea::EscribeEtiqueta(const QString& etiqueta)
+{
+    if (iNroHojas > 1)
+        return;
+    EscribeRenglon(SinSaltos(etiqueta));
+    CuentaLinea();
+}
+
+void ImpLinea::EscribeNuevaHoja() { EscribeRenglon(kNuevaHoja); }
+
 void ImpLinea::EscribeLinea(QString& texto)
 {
-    if (EsEtiqueta(texto)) {
-        if (iNroHojas > 1)
-            return;
-        texto = SinSaltos(texto);
-    } else {
-        if (iPosLinea > 32767 - 175)
-            throw ErrorSpool(6, QStringLiteral("Desbordamiento"));
-        iPosLinea += 175;
-        texto = QStringLiteral("pPos|10|%1|%2|False|8|%3|")
-                    .arg(iPosLinea)
-                    .arg(LimpiaCampoSpool(texto))
-                    .arg(iNroHojas - 1);
-    }
+    if (iPosLinea > 32767 - 175)
+        throw ErrorSpool(6, QStringLiteral("Desbordamiento"));
+    iPosLinea += 175;
+    // One pass of arg() over all the fields: a "%n" in the text stays as it is.
+    texto = QStringLiteral("pPos|10|%1|%2|False|8|%3|")
+                .arg(QString::number(iPosLinea), LimpiaCampoSpool(texto), QString::number(iNroHojas - 1));
     EscribeRenglon(texto);
+    CuentaLinea();
+}
+
+void ImpLinea::CuentaLinea()
+{
     iLineaHoja += 1;
     if (iLineaHoja >= LineasPorHoja()) {
         iLineaHoja = 0;
@@ -72,21 +80,11 @@ void ImpLinea::EscribeLinea(QString& texto)
 
 void ImpLinea::EscribePos(int x, int y, const QString& texto, bool negrita, int tamano, int hoja)
 {
-    if (texto == kNuevaHoja) {
-        EscribeRenglon(kNuevaHoja);
-        return;
-    }
-    if (EsEtiqueta(texto)) {
-        if (iNroHojas <= 1)
-            EscribeRenglon(SinSaltos(texto));
-        return;
-    }
+    // One pass of arg() over all the fields: a "%n" in the text stays as it is.
     EscribeRenglon(QStringLiteral("pPos|%1|%2|%3|%4|%5|%6|")
-                       .arg(x)
-                       .arg(y)
-                       .arg(LimpiaCampoSpool(texto), negrita ? QStringLiteral("True") : QStringLiteral("False"))
-                       .arg(tamano)
-                       .arg(hoja));
+                       .arg(QString::number(x), QString::number(y), LimpiaCampoSpool(texto),
+                            negrita ? QStringLiteral("True") : QStringLiteral("False"), QString::number(tamano),
+                            QString::number(hoja)));
 }
 
 void ImpLinea::EscribeCuadro(int x1, int y1, int x2, int y2, int hoja)
@@ -99,23 +97,22 @@ void ImpLinea::EscribeCabecera(int& hoja, int desplazamiento, const QString& tab
     iPaginaReporte += 1;
     hoja = iPaginaReporte;
     if (hoja != 0) {
-        EscribePos(0, 0, kNuevaHoja, false, 0, 0);
-        QString orientacion = tabla == QLatin1String("F0724EXTRANJ") ? EtiquetaSpool::OrientacionHorizontal
-                                                                     : EtiquetaSpool::OrientacionVertical;
-        EscribeLinea(orientacion);
+        EscribeNuevaHoja();
+        EscribeEtiqueta(tabla == QLatin1String("F0724EXTRANJ") ? EtiquetaSpool::OrientacionHorizontal
+                                                               : EtiquetaSpool::OrientacionVertical);
     }
     const int d = desplazamiento;
     const int h = hoja;
     EscribePos(d + 300, 350, QStringLiteral("TAVRO"), true, 16, h);
     EscribePos(d + 300, 750, QStringLiteral("DECLARACION"), false, 8, h);
     EscribePos(d + 550, 1100, QStringLiteral("PAGO"), false, 8, h);
-    EscribePos(d + 550, 1330, QStringLiteral("0744"), true, 12, h);
+    EscribePos(d + 550, 1330, QString::fromLatin1(kFormulario), true, 12, h);
     EscribeCuadro(d + 150, 300, d + 1700, 1640, h);
     EscribeCuadro(d + 8500, 300, d + 11000, 650, h);
     EscribePos(d + 3050, 400, QStringLiteral("DECLARACIÓN PAGO ANUAL IMPUESTO A LA RENTA"), true, 9, h);
     EscribePos(d + 9000, 400, QStringLiteral("Pag. ") + QString::number(h + 1), false, 8, h);
     EscribePos(d + 4100, 670, QStringLiteral("PERSONAS NATURALES"), true, 9, h);
-    EscribePos(d + 3750, 900, QStringLiteral("Ejercicio Gravable ") + QStringLiteral("2012"), false, 8, h);
+    EscribePos(d + 3750, 900, QStringLiteral("Ejercicio Gravable ") + QLatin1String(kEjercicio), false, 8, h);
     EscribeCuadro(d + 1700, 300, d + 8500, 1100, h);
     EscribePos(d + 1750, 1170, QStringLiteral("RUC"), false, 8, h);
     EscribePos(d + 3850, 1170, datos.rucDeclarante, true, 8, h);

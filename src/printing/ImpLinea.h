@@ -22,7 +22,8 @@ public:
     using rt::NumberedError::NumberedError;
 };
 
-// Tag lines exactly as the writers put them.
+// Tag lines exactly as the writers put them. Only these are ever written as tags (EscribeEtiqueta):
+// every other text, data that begins with "<!" included, is written as positioned text.
 namespace EtiquetaSpool {
 inline const QString Fuente = QStringLiteral("<!font!>Courier New<!/font!>");
 inline const QString OrientacionVertical = QStringLiteral("<!Orientacion!>V<!/Orientacion!>");
@@ -68,13 +69,19 @@ public:
 
     int LineasPorHoja() const;
 
-    // A tag line ("<!...") is written unchanged while iNroHojas <= 1 and otherwise dropped without
-    // counting; any other text becomes "pPos|10|y|text|False|8|sheet|" with y raised by 175.
+    // The text, whatever it holds, becomes "pPos|10|y|text|False|8|sheet|" with y raised by 175.
     // The composed line is left in `texto`. Each written line counts towards the sheet length;
     // at the limit the count restarts, iNroHojas grows and "pNuevaHoja" is written.
     void EscribeLinea(QString& texto);
 
-    // "pNuevaHoja" alone; a tag as in EscribeLinea; otherwise a positioned text. Counts nothing.
+    // One of the EtiquetaSpool tags, written unchanged while iNroHojas <= 1 and counted as a line of
+    // EscribeLinea; dropped without counting afterwards.
+    void EscribeEtiqueta(const QString& etiqueta);
+
+    // "pNuevaHoja". Counts nothing.
+    void EscribeNuevaHoja();
+
+    // A positioned text, whatever it holds. Counts nothing.
     void EscribePos(int x, int y, const QString& texto, bool negrita, int tamano, int hoja);
 
     // "pCuadro|x1|y1|x2|y2|sheet|". Counts nothing.
@@ -89,5 +96,8 @@ public:
     void EscribeRenglon(const QString& linea);
 
 private:
+    // One more line of EscribeLinea on the sheet; at the limit a sheet break.
+    void CuentaLinea();
+
     QIODevice* salida_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "printing/ImpRep.h"
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -9,7 +10,7 @@
 namespace {
 
 const QString kMascaraCasilla = QStringLiteral("###,###,###,##0;(###,###,###,##0)");
-const int kAnio = 2012; // the fiscal year the printed labels name
+const int kAnio = kAnioEjercicio; // the fiscal year the printed labels name
 
 // Layout of pages 1 and 3.
 constexpr int kIzquierda = 150;
@@ -154,16 +155,11 @@ void ImpRep::Cabecera(int& hoja, int desplazamiento, const QString& tabla)
 
 void ImpRep::Etiquetas(bool conNumeroHojas)
 {
-    QString t = EtiquetaSpool::Fuente;
-    imp_.EscribeLinea(t);
-    if (conNumeroHojas) {
-        t = EtiquetaSpool::NumeroHojas(3);
-        imp_.EscribeLinea(t);
-    }
-    t = EtiquetaSpool::OrientacionVertical;
-    imp_.EscribeLinea(t);
-    t = EtiquetaSpool::ColorDeclaracion;
-    imp_.EscribeLinea(t);
+    imp_.EscribeEtiqueta(EtiquetaSpool::Fuente);
+    if (conNumeroHojas)
+        imp_.EscribeEtiqueta(EtiquetaSpool::NumeroHojas(3));
+    imp_.EscribeEtiqueta(EtiquetaSpool::OrientacionVertical);
+    imp_.EscribeEtiqueta(EtiquetaSpool::ColorDeclaracion);
 }
 
 void ImpRep::Texto(int x, int y, const QString& texto, bool negrita, int hoja, int tamano)

@@ -71,7 +71,7 @@ QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
         return false;
     };
     if (es({"107"}))
-        return {{300, "Tipo   "}, {1300, "Num. Docum."}, {2600, "Apelli.,Nom./Raz. Soc."}, {5000, "Período"}, {5900, "Tipo"}, {7000, "Serie"}, {7700, "Número"}, {8700, "Fecha"}, {9700, "Ing. Atribuido"}};
+        return {{300, "Tipo   "}, {1300, "Num. Docum."}, {2800, "Apelli.,Nom./Raz. Soc."}, {5000, "Período"}, {5900, "Tipo"}, {7000, "Serie"}, {7700, "Número"}, {8700, "Fecha"}, {9700, "Ing. Atribuido"}};
     if (es({"108"}))
         return {{300, "Tipo"}, {1300, "Num. Docum."}, {2800, "Apellidos,Nombres/Razón Social"}, {6750, "Período"}, {7900, "Ingreso atribuido"}};
     if (es({"111"}))
@@ -81,15 +81,16 @@ QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
     if (es({"122"}))
         return {{300, "País"}, {7900, "Monto del Impuesto"}};
     if (es({"127"}))
-        return {{300, "Período"}, {1100, "Form."}, {1700, "N. Ord."}, {2700, "Fec.Pago"}, {3700, "Saldo"}, {4700, "Exp."}, {5400, "Otr.Créd."}, {6400, "P.Sin Int"}, {8000, "Total"}, {9000, "Int."}, {10000, "Pag.Tot."}};
+        // In the listing's small font, each amount head ending where its column ends.
+        return {{300, "Período"}, {850, "Form."}, {1260, "N. Ord."}, {2030, "Fec.Pago"}, {3592, "Saldo"}, {4858, "Exp."}, {5692, "Otr.Créd."}, {6886, "P.Sin Int"}, {8368, "Total"}, {9634, "Int."}, {10540, "Pag.Tot."}};
     if (es({"128", "358"}))
         return {{300, "Período"}, {1100, "Form."}, {1700, "N.Ord.Ope."}, {3000, "Fec.Pago"}, {4400, "Pago Sin Interés"}, {7800, "Interés"}, {9600, "Pago Total"}};
     if (es({"133"}))
-        return {{300, "Período"}, {1100, "Form."}, {1700, "Nro Ord Ope"}, {2900, "Fecha de pago"}, {5000, "Pag.sin Int."}, {6600, "Intereses"}, {8000, "Pago Total"}, {9400, "Ing. Grav. Decl."}};
+        return {{300, "Período"}, {1100, "Form."}, {1700, "Nro Ord Ope"}, {2900, "Fecha de pago"}, {4384, "Pag.sin Int."}, {6272, "Intereses"}, {7776, "Pago Total"}, {8800, "Ing. Grav. Decl."}};
     if (es({"350"}))
-        return {{300, "Fte. de Renta"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4300, "Apellidos,Nombres/Razón Social"}, {8650, "Período"}, {10200, "Ganancia"}};
+        return {{300, "Fte. de Renta"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4500, "Apellidos,Nombres/Razón Social"}, {8650, "Período"}, {10200, "Ganancia"}};
     if (es({"355"}))
-        return {{300, "Fte. Pérdidas"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4300, "Apellidos,Nombres/Razón Social"}, {8650, "Período"}, {10200, "Pérdida"}};
+        return {{300, "Fte. Pérdidas"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4500, "Apellidos,Nombres/Razón Social"}, {8650, "Período"}, {10200, "Pérdida"}};
     if (es({"386", "540"}))
         return {{300, "Tipo"}, {3300, "Número"}, {7600, "Monto"}};
     if (es({"519"}))
@@ -99,7 +100,7 @@ QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
     if (c.isEmpty() && tabla == QLatin1String("F0731CONDOMI"))
         return {{300, "Tipo Documento"}, {2630, "Número de Documento"}};
     if (c.isEmpty() && tabla == QLatin1String("F0731FIDEI"))
-        return {{300, "Fiduciario"}, {2430, "Fideicomitente"}, {4700, "Tipo de Patrimonio"}, {7170, "Tipo de Fideicomiso"}, {9490, "Saldo 31/12/2012"}};
+        return {{300, "Fiduciario"}, {2600, "Fideicomitente"}, {4800, "Tipo de Patrimonio"}, {7170, "Tipo de Fideicomiso"}, {9490, "Saldo 31/12/2012"}};
     return {};
 }
 
@@ -123,10 +124,10 @@ const Total kTotales[] = {
     {"F0731DETRTA", {"130", "131", "359"}, "Total monto retenido :", 5300, "mto_retenido", "##,###,###,##0.#0", 8200, false},
     {"F0735RETCAB", {"522"}, "Total monto retenido al 31/12/2012:", 4050, "Mto_Total", "###,###,###,##0.#0", 8200, false},
     {"F0735RETCAB", {"519"}, "Total monto de la donación :", 5550, "Mto_Total", "###,###,###,##0.#0", 8800, false},
-    {"F0731PAGOS", {"133"}, "Total Ing. Grav. Decl.:", 5900, "mto_gravado", "##,###,###,##0.#0", 9000, false},
+    {"F0731PAGOS", {"133"}, "Total Ing. Grav. Decl.:", 5900, "mto_gravado", "##,###,###,##0.#0", 8800, false},
     {"F0731PAGOS", {"128", "358"}, "Total monto pagado:", 5900, "mto_tot_pag", "##,###,###,##0.#0", 9000, false},
     {"F0731FEXT", {"122"}, "Total Impuestos :", 5550, "mto_retenido", "###,###,###,##0.#0", 8000, false},
-    {"F0731PAGCTA", {"127"}, "Totales :", 5550, "mto_trib", "###,###,###,##0.#0", 7400, false},
+    {"F0731PAGCTA", {"127"}, "Totales :", 6856, "mto_trib", "###,###,###,##0.#0", 7576, false},
     {"F0731NORMAS", {"386", "540"}, "Total crédito :", 5000, "mto_retenido", "##,###,###,##0.#0", 7000, false},
     {"F0741DETRTA", {"350"}, "Total Ganancia :", 5500, "mto_retenido", "##,###,###,##0.#0", 9500, false},
     {"F0741DETRTA", {"355"}, "Total Pérdida  :", 5300, "mto_retenido", "##,###,###,##0.#0", 9500, false},
@@ -169,8 +170,20 @@ QString Periodo(const QString& perTri)
     return rt::Right(perTri, 2) + QStringLiteral("/") + rt::Left(perTri, 4);
 }
 
+// A text cut to the characters that fit its column, then padded to `ancho`: a long name or
+// description never runs into the next piece.
+QString Cortado(const QString& texto, int largo, int ancho) { return Relleno(rt::Left(texto, largo), ancho); }
+
+// The box-127 listing has eleven columns, seven of them amounts up to 16 characters wide: they fit
+// the sheet side by side only in 6 points.
+int TamanoListado(const QString& casilla) { return casilla == QLatin1String("127") ? 6 : 8; }
+
 const QString kMascaraDecimales = QStringLiteral("#,###,###,##0.00");
 const QString kMascaraEnteros = QStringLiteral("###,###,###,##0");
+
+// The dividends' amount columns: 15 characters of 7 points each end inside the frame (11000).
+constexpr int kXDistribuido = 7550;
+constexpr int kXRetenido = 9700;
 
 } // namespace
 
@@ -197,7 +210,7 @@ void ImpRep::ImprimeAnexo200()
 void ImpRep::TitulosCasilla(const QString& sCasilla, int iHoja, const QString& sTabla)
 {
     for (const Cabeza& c : CabezasCasilla(sCasilla, sTabla))
-        Texto(c.x, 2600, U(c.texto), true, iHoja, 8);
+        Texto(c.x, 2600, U(c.texto), true, iHoja, TamanoListado(rt::Trim(sCasilla)));
 }
 
 void ImpRep::TitulosTabla(int iHoja, int iY, const QString& sTabla)
@@ -259,8 +272,8 @@ void ImpRep::ImprimeListado(const FormatoListado& f, const QString& sTabla, cons
 
 void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const QString& sCasilla)
 {
-    iTamanoLetra_ = 8;
     const QString casilla = rt::Trim(sCasilla);
+    iTamanoLetra_ = TamanoListado(casilla);
     static const QStringList kTitulo2000 = {QStringLiteral("122"), QStringLiteral("127"), QStringLiteral("124"),
                                             QStringLiteral("529"), QStringLiteral("129"), QStringLiteral("130"),
                                             QStringLiteral("131"), QStringLiteral("132"), QStringLiteral("128"),
@@ -299,19 +312,16 @@ void ImpRep::ImprimeDividendos(const QString& sTabla, const QString& sTitulo, in
             return AlineaDerecha(rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros), 15);
         };
         const QString cuenta = QStringLiteral("Cantidad total de registros  :") + rt::Str(filas);
-        // The narrow totals only under rows; the wide ones always.
+        // The narrow totals only under rows; the wide ones always. Both stand under their columns,
+        // inside the frame and the sheet.
         if (!ancha && filas == 0)
             return;
-        struct Pie {
-            int xTotales, xDistribuido, xRetenido, alto;
-        };
-        const Pie pie = ancha ? Pie{9000, 10550, 12970, 540} : Pie{5550, 7550, 9770, 810};
         imp_.EscribeCuadro(290, y, formato.derecha, y + 270, hoja);
         Texto(300, y, cuenta, false, hoja, 7);
-        Texto(pie.xTotales, y, QStringLiteral("Totales :"), false, hoja, 7);
-        Texto(pie.xDistribuido, y, suma("mto_distribuido"), false, hoja, 7);
-        Texto(pie.xRetenido, y, suma("mto_retenido"), false, hoja, 7);
-        y += pie.alto;
+        Texto(5550, y, QStringLiteral("Totales :"), false, hoja, 7);
+        Texto(kXDistribuido, y, suma("mto_distribuido"), false, hoja, 7);
+        Texto(kXRetenido, y, suma("mto_retenido"), false, hoja, 7);
+        y += ancha ? 540 : 810;
     });
 }
 
@@ -338,19 +348,26 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
         pieza(300, texto("num_RUC", 15));
         pieza(1250, recortado("des_entpagadora", 40));
         pieza(5550, recortado("fec_retenida", 10));
-        pieza(7550, AlineaDerecha(rt::Format(campo("mto_distribuido"), kMascaraEnteros), 15));
-        pieza(9770, AlineaDerecha(rt::Format(campo("mto_retenido"), kMascaraEnteros), 15));
+        pieza(kXDistribuido, AlineaDerecha(rt::Format(campo("mto_distribuido"), kMascaraEnteros), 15));
+        pieza(kXRetenido, AlineaDerecha(rt::Format(campo("mto_retenido"), kMascaraEnteros), 15));
     } else if (sTabla == QLatin1String("F0731FIDEI")) {
         pieza(300, codigo("044", campo("tip_doc_fiduciario"), 32, 7, 7));
         pieza(1100, texto("num_doc_fiduciario", 15));
-        pieza(2400, codigo("044", campo("tip_doc_fideicomitente"), 32, 7, 7));
+        pieza(2600, codigo("044", campo("tip_doc_fideicomitente"), 32, 7, 7));
         pieza(3300, texto("num_doc_fideicomitente", 15));
-        pieza(4700, codigo("678", campo("tip_patrimonio"), 1, 19, 19));
-        if (campo("tip_patrimonio") == QLatin1String("7"))
-            pieza(5300, AlineaDerecha(rt::Left(campo("des_tip_patrimonio"), 17), 17));
-        pieza(7200, codigo("679", campo("tip_fideicomiso"), 1, 10, 10));
-        if (campo("tip_fideicomiso") == QLatin1String("7"))
-            pieza(7800, AlineaDerecha(rt::Left(campo("des_tip_fideicomiso"), 16), 16));
+        // Type 7 ("other") shows the start of its own description beside a shorter type name.
+        if (campo("tip_patrimonio") == QLatin1String("7")) {
+            pieza(4800, codigo("678", campo("tip_patrimonio"), 1, 6, 6));
+            pieza(5450, AlineaDerecha(rt::Left(campo("des_tip_patrimonio"), 17), 17));
+        } else {
+            pieza(4800, codigo("678", campo("tip_patrimonio"), 1, 19, 19));
+        }
+        if (campo("tip_fideicomiso") == QLatin1String("7")) {
+            pieza(7200, codigo("679", campo("tip_fideicomiso"), 1, 5, 5));
+            pieza(7760, AlineaDerecha(rt::Left(campo("des_tip_fideicomiso"), 16), 16));
+        } else {
+            pieza(7200, codigo("679", campo("tip_fideicomiso"), 1, 10, 10));
+        }
         pieza(9500, importe("mto_saldo"));
     } else if (sTabla == QLatin1String("F0731CONDOMI")) {
         pieza(300, tipoDoc("tip_doc_con", 10));
@@ -358,18 +375,19 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
     } else if (sTabla == QLatin1String("F0735RETCAB")) {
         if (casilla == QLatin1String("522")) {
             pieza(300, texto("num_doc_ret", 15));
-            pieza(2800, Relleno(retenedor("num_doc_ret"), 40));
+            pieza(2800, Cortado(retenedor("num_doc_ret"), 55, 40));
             pieza(8200, importe("mto_total"));
         } else if (casilla == QLatin1String("519")) {
             pieza(300, texto("num_doc_ret", 15));
-            pieza(2200, Relleno(retenedor("num_doc_ret"), 40));
+            pieza(2200, Cortado(retenedor("num_doc_ret"), 46, 40));
             pieza(6700, recortado("fec_donacion", 10));
             pieza(8800, importe("mto_total"));
         }
     } else if (sTabla == QLatin1String("F0731DETRTA")) {
         pieza(300, tipoDoc("tip_doc_ret", 5));
         pieza(1300, texto("num_RUC", 15));
-        pieza(2800, Relleno(retenedor("num_RUC"), 40));
+        // A natural person's name (up to 62 characters) is cut at the period's column.
+        pieza(2800, Cortado(retenedor("num_RUC"), 40, 40));
         pieza(6750, Periodo(campo("per_tri")));
         pieza(8200, importe("mto_retenido"));
     } else if (sTabla == QLatin1String("F0741DETRTA")) {
@@ -377,14 +395,14 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
         pieza(300, rt::Trim(fuente) + QStringLiteral(" ") + codigo("680", fuente, 1, 13, 5));
         pieza(2100, tipoDoc("tip_doc_ret", 5));
         pieza(3000, texto("num_RUC", 15));
-        pieza(4300, Relleno(retenedor("num_RUC"), 40));
+        pieza(4500, Cortado(retenedor("num_RUC"), 40, 40));
         pieza(8650, Periodo(campo("per_tri")));
         pieza(9500, importe("mto_retenido"));
     } else if (sTabla == QLatin1String("F0731FEXT")) {
-        pieza(300, Relleno(rt::Trim(consultas_.DescParametro(QStringLiteral("976"), campo("cod_pais"))), 40));
+        pieza(300, Cortado(rt::Trim(consultas_.DescParametro(QStringLiteral("976"), campo("cod_pais"))), 40, 40));
         pieza(8000, importe("mto_retenido"));
     } else if (sTabla == QLatin1String("F0731NORMAS")) {
-        pieza(300, Relleno(rt::Trim(consultas_.DescParametro(QStringLiteral("833"), campo("tip_nor"))), 20));
+        pieza(300, Cortado(rt::Trim(consultas_.DescParametro(QStringLiteral("833"), campo("tip_nor"))), 30, 20));
         pieza(3300, texto("num_nor", 15));
         pieza(7000, importe("mto_retenido"));
     } else if (sTabla == QLatin1String("F0731PAGOS")) {
@@ -392,31 +410,32 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
         pieza(1100, texto("num_for", 4));
         pieza(1700, texto("num_ord", 10));
         pieza(2900, texto("fec_pago", 10));
-        pieza(4500, importe("mto_trib"));
         if (casilla == QLatin1String("133")) {
-            pieza(6000, importe("mto_int"));
-            pieza(7500, importe("mto_tot_pag"));
-            pieza(9000, importe("mto_gravado"));
+            // Four amounts of up to 16 characters, 1,600 twips apart.
+            pieza(4000, importe("mto_trib"));
+            pieza(5600, importe("mto_int"));
+            pieza(7200, importe("mto_tot_pag"));
+            pieza(8800, importe("mto_gravado"));
         } else {
+            pieza(4500, importe("mto_trib"));
             pieza(7000, importe("mto_int"));
             pieza(9000, importe("mto_tot_pag"));
         }
     } else if (sTabla == QLatin1String("F0731PAGCTA")) {
+        // In 6 points (72 twips a character): seven amounts of up to 16 characters, 1,194 apart.
         pieza(300, Periodo(campo("per_tri")));
-        pieza(1100, texto("num_for", 4));
-        pieza(1600, texto("num_ord", 10));
-        pieza(2580, texto("fec_pago", 10));
-        pieza(3000, importe("mto_sal"));
-        pieza(4000, importe("mto_com"));
-        pieza(5000, importe("mto_otr"));
-        pieza(6000, importe("mto_sin_int"));
-        pieza(7400, importe("mto_trib"));
-        pieza(8400, importe("mto_int"));
-        pieza(9600, importe("mto_tot_pag"));
+        pieza(850, texto("num_for", 4));
+        pieza(1260, texto("num_ord", 10));
+        pieza(2030, texto("fec_pago", 10));
+        int x = 2800;
+        for (const char* monto : {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"}) {
+            pieza(x, importe(monto));
+            x += 1194;
+        }
     } else if (sTabla == QLatin1String("F0731RETDET")) {
         pieza(300, tipoDoc("tip_doc_ret", 10));
         pieza(1300, texto("num_doc_ret", 15));
-        pieza(2600, Relleno(rt::Left(retenedor("num_doc_ret"), 22), 22));
+        pieza(2800, Relleno(rt::Left(retenedor("num_doc_ret"), 22), 22));
         pieza(5000, Periodo(campo("per_tri")));
         if (campo("tip_doc_ret") != QLatin1String("99")) {
             const QString tipo = campo("tip_cp").rightJustified(2, QLatin1Char('0'), false);

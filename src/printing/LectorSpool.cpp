@@ -6,6 +6,9 @@
 #include <QFile>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +145,12 @@ LecturaSpool LeeSpool(const QByteArray& contenido)
         QString linea = lineas[i];
         if (linea.endsWith(QLatin1Char('\r')))
             linea.chop(1);
+        if (linea.size() > kMaxLineaSpool) {
+            lectura.ok = false;
+            lectura.lineaError = i + 1;
+            lectura.error = QStringLiteral("línea de más de %1 caracteres").arg(kMaxLineaSpool);
+            return lectura;
+        }
         ComandoSpool c;
         QString error;
         if (!InterpretaLineaSpool(linea, &c, &error)) {
@@ -157,14 +166,32 @@ LecturaSpool LeeSpool(const QByteArray& contenido)
 
 LecturaSpool LeeArchivoSpool(const QString& ruta)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
+    auto falla = [](const QString& texto) {
         LecturaSpool lectura;
         lectura.ok = false;
-        lectura.error = QStringLiteral("Archivo Físico del Reporte no Existe");
+        lectura.error = texto;
         return lectura;
+    };
+    // Only a regular file at the name itself: a link is not followed (it may lead to a device that
+    // never ends), and a FIFO is opened without waiting for a writer, then refused.
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return falla(QStringLiteral("Archivo Físico del Reporte no Existe"));
+    QFile archivo;
+    if (!archivo.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return falla(QStringLiteral("Archivo Físico del Reporte no Existe"));
     }
-    return LeeSpool(archivo.readAll());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return falla(QStringLiteral("el reporte no es un archivo común"));
+    if (st.st_size > kMaxArchivoSpool)
+        return falla(QStringLiteral("el reporte pasa de %1 bytes").arg(kMaxArchivoSpool));
+    // The file may still grow while it is read: never more than the cap.
+    const QByteArray contenido = archivo.read(kMaxArchivoSpool + 1);
+    if (contenido.size() > kMaxArchivoSpool)
+        return falla(QStringLiteral("el reporte pasa de %1 bytes").arg(kMaxArchivoSpool));
+    return LeeSpool(contenido);
 }
 
 bool ColorDeEtiqueta(const QString& valor, quint32* color)

@@ -46,9 +46,17 @@ struct LecturaSpool {
 // (an empty field is 0), rounded to an integer.
 bool InterpretaLineaSpool(const QString& linea, ComandoSpool* comando, QString* error = nullptr);
 
+// Caps of what is read, far above any report the system writes (its lines stay under 300
+// characters, its largest files under a few megabytes).
+inline constexpr qint64 kMaxArchivoSpool = 64 * 1024 * 1024;
+inline constexpr int kMaxLineaSpool = 16 * 1024;
+
 // Whole file contents (UTF-8, or Windows-1252 when not valid UTF-8); CR LF or LF line ends.
-// Reading stops at the first malformed line.
+// Reading stops at the first malformed line; a line longer than kMaxLineaSpool is malformed.
 LecturaSpool LeeSpool(const QByteArray& contenido);
+// The file at `ruta`, which must be a regular file of at most kMaxArchivoSpool bytes: a symbolic link
+// is not followed, and a FIFO or device is refused without waiting. A file that cannot be read so
+// fails with lineaError 0.
 LecturaSpool LeeArchivoSpool(const QString& ruta);
 
 // The colour of a <!Color!> value in "&H" notation ("&H00FFFFC0&" gives 0x00FFFFC0); false when

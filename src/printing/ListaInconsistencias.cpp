@@ -1,6 +1,7 @@
 #include "printing/ListaInconsistencias.h"
 
 #include "platform/runtime/Codec.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
 
 #include <QFile>
@@ -45,7 +46,7 @@ QList<ComandoSpool> ComandosInconsistencias(const QStringList& lineas, const QDa
     texto(9000, 300, QStringLiteral("PAG. 1 "), true);
     texto(4000, 300, QStringLiteral("INCONSISTENCIAS DETECTADAS "), true);
     texto(400, 570, momento.time().toString(QStringLiteral("HH:mm:ss")), true);
-    texto(3000, 570, QStringLiteral("0744 XDV Renta 2012 - Personas Naturales - v 1.0"), true);
+    texto(3000, 570, QLatin1String(kFormulario) + QStringLiteral(" XDV Renta ") + QLatin1String(kEjercicio) + QStringLiteral(" - Personas Naturales - v 1.0"), true);
 
     qint64 n = 0; // message number, running over the sheets
     int k = 0;    // printed lines on the sheet

@@ -2,9 +2,10 @@
 
 #include "printing/ConsultasImpresion.h"
 #include "printing/ImpRep.h"
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -13,7 +14,7 @@
 ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
 {
     ConsultaDeclaraciones c;
-    const bool enviadas = entorno.listaEnviadas;
+    const bool enviadas = entorno.bEnviada;
     c.sql = QStringLiteral("SELECT A.DOC_ID_D, B.NOMBRE, A.PERIODO, mid(A.PERIODO, 5, 2) || mid(A.PERIODO, 1, 4) AS PERIODOf, "
                            "A.FORMULARIO, A.estado, ");
     c.sql += enviadas ? QStringLiteral("A.fec_env, A.correl, A.norden, A.control, ")
@@ -21,11 +22,11 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
     c.sql += QStringLiteral("A.rectifica, A.semana FROM ") + (enviadas ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
              + QStringLiteral(" AS A, CONT AS B WHERE A.DOC_ID_D = B.DOC_ID_D AND A.TIP_DOC_D = 6 AND B.TIP_DOC_D = 6 "
                               "AND A.FORMULARIO = ?");
-    c.valores = {QStringLiteral("0744")};
+    c.valores = {QString::fromLatin1(kFormulario)};
     const QString tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : QStringLiteral("1");
     if (tipo != QLatin1String("0")) {
         c.sql += QStringLiteral(" AND B.USUARIO = ?");
-        c.valores.append(entorno.usuario);
+        c.valores.append(entorno.sSysUser);
     }
     c.sql += enviadas ? QStringLiteral(" AND A.estado = 1 ORDER BY A.DOC_ID_D ASC")
                       : QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO DESC");
@@ -42,6 +43,7 @@ DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString&
     d.ruc = rt::Trim(texto("DOC_ID_D"));
     d.razonSocial = rt::Trim(texto("NOMBRE"));
     d.formulario = texto("FORMULARIO");
+    d.periodo = rt::Trim(texto("PERIODO"));
     d.correl = texto("correl");
     d.nroOrden = texto("norden");
     d.nroControl = texto("control");
@@ -63,8 +65,17 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
                                     const OpcionesImpresion& opciones)
 {
     ResultadoImpresion r;
-    if (!entorno.base) {
+    if (!entorno.db) {
         MensajeErrorImpresion(3420, QStringLiteral("La base de datos no está abierta"));
+        return r;
+    }
+    // The pages are those of the program's year (its boxes, its tax unit, "Ejercicio Gravable"): a
+    // listed declaration of another year is refused, as the declaration lists refuse to open it.
+    if (!declaracion.periodo.isEmpty() && declaracion.periodo != entorno.sEjercicio) {
+        rt::MsgBox(QStringLiteral("La declaración seleccionada es del periodo %1: solo se pueden imprimir declaraciones "
+                                  "del ejercicio %2.")
+                       .arg(declaracion.periodo, entorno.sEjercicio),
+                   rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, QStringLiteral("Impresión"));
         return r;
     }
     const QString codigo = QStringLiteral("RP0026");
@@ -78,22 +89,22 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         }
     } else {
         PedidoSpool pedido;
-        pedido.carpeta = entorno.rutaRpt;
+        pedido.carpeta = entorno.sRutaRpt;
         pedido.codRep = codigo;
         pedido.tipDoc = 6;
         pedido.docId = rt::Trim(declaracion.ruc);
-        pedido.usuario = entorno.usuario;
+        pedido.usuario = entorno.sSysUser;
         pedido.momento = QDateTime::currentDateTime();
-        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.base, pedido);
+        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.db, pedido);
         if (!registro.ok()) {
             MensajeErrorImpresion(registro.numero, registro.texto);
             return r;
         }
         r.archivo = registro.archivo;
     }
-    r.ruta = QDir(entorno.rutaRpt).filePath(r.archivo);
+    r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
     try {
-        LecturaUnica lectura(*entorno.base);
+        LecturaUnica lectura(*entorno.db);
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
         const QString uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : QString();

@@ -22,7 +22,8 @@ struct ConsultaDeclaraciones {
 };
 ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno);
 
-// The declaration of the list's current row, given the row's field by name (trimmed RUC and name;
+// The declaration of the list's current row, given the row's field by name (trimmed RUC, name and
+// stored period;
 // week 0 when Null or empty; Null texts empty).
 DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString& campo)>& campo);
 
@@ -37,7 +38,8 @@ struct ResultadoImpresion {
     int nroHojas = 0; // sheets in the file
 };
 
-// One job: registers a spool file of report code "RP0026", then, inside one read of the database,
+// One job: refuses (with a message, writing nothing) a declaration of a period other than the
+// job's fiscal period; otherwise registers a spool file of report code "RP0026", then, inside one read of the database,
 // loads the declaration's boxes, reads the tax unit and writes the file. Every failure is shown in
 // the "Impresión" box.
 ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const DeclaracionImpresa& declaracion,

@@ -23,6 +23,18 @@ void EstadoAplicacion::FijaModo(Operacion operacion, bool enviada, bool listaEnv
     bOrdenModificado = false;
 }
 
+ContextoDeclaracion ContextoDe(const EstadoAplicacion& estado)
+{
+    ContextoDeclaracion c;
+    c.db = estado.dbBase.get();
+    c.sRucDeclarante = estado.sRucDeclarante;
+    c.sEjercicio = estado.sEjercicio;
+    c.bEnviada = estado.bEnviada;
+    c.sRutaRpt = estado.sRutaRpt;
+    c.sSysUser = estado.sSysUser;
+    return c;
+}
+
 void EstadoAplicacion::Reinicia()
 {
     rsContribuyentes.reset();
@@ -36,29 +48,13 @@ void EstadoAplicacion::Reinicia()
     sRutaTmp.clear();
     sSysUser.clear();
 
-    sEjercicio = QString::fromLatin1(kEjercicio);
-    sRucDeclarante.clear();
-    sRazonSocial.clear();
-    iSemana = 0;
-    sCorrel.clear();
-    sNroOrden.clear();
-    sNroControl.clear();
+    declaracion() = DeclaracionEnMano();
 
-    iOperacion = Operacion::Ninguna;
-    bEnviada = false;
-    bListaEnviadas = false;
-    bRecuperar = false;
-    bOrdenModificado = false;
-    sModoDetalle.clear();
     nTipoConsulta = TipoConsulta::Ninguna;
     iTipoReporte = TipoReporte::Ninguno;
     nCasillaFiltro = 0;
 
     bCargando = false;
-    bNuevoCab = false;
-    bNuevoDet = false;
-    bModificado = false;
-    bGrabando = false;
 
     sUit = QString::fromLatin1(kUitPorDefecto);
     dTasaDividendo = rt::Decimal();
@@ -68,7 +64,6 @@ void EstadoAplicacion::Reinicia()
 
     sMensajeValidacion.clear();
     sArchivoReporte.clear();
-    sSql.clear();
 
     aCasillasPrimera.clear();
     aCasillasTrabajo.clear();

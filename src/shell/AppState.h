@@ -7,7 +7,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/ContextoDeclaracion.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +17,6 @@
 #include <memory>
 
 class ComponenteUtilitario;
-
-// Fixed values of the program.
-inline constexpr const char* kFormulario = "0744";
-inline constexpr const char* kEjercicio = "2012";
 
 // What the windows opened next are for (iOperacion).
 enum class Operacion {
@@ -42,7 +40,26 @@ enum class TipoReporte {
     Declaracion = 2,
 };
 
-class EstadoAplicacion {
+// The declaration in hand and the modes the windows opened next are for: what the main window and
+// the lists set and the declaration window, the registers, the import and printing read. Procedures
+// that only read it take it as const&.
+struct DeclaracionEnMano {
+    QString sEjercicio = QString::fromLatin1(kEjercicio);
+    QString sRucDeclarante;
+    QString sRazonSocial;
+    int iSemana = 0;
+    QString sCorrel; // Correl of a sent version
+    QString sNroOrden;
+    QString sNroControl;
+
+    Operacion iOperacion = Operacion::Ninguna;
+    bool bEnviada = false;         // the declaration to open is a sent one (history tables, read-only)
+    bool bListaEnviadas = false;   // lists and print chooser show sent declarations
+    bool bRecuperar = false;       // the sent list serves "Recuperar Declaración"
+    bool bOrdenModificado = false; // the order number of an open sent declaration was typed
+};
+
+class EstadoAplicacion : public DeclaracionEnMano {
 public:
     EstadoAplicacion();
     ~EstadoAplicacion();
@@ -74,32 +91,17 @@ public:
     QString sRutaTmp; // sSysPath & "TMP" (no trailing "/")
     QString sSysUser; // the host's current user
 
-    // The declaration in hand.
-    QString sEjercicio = QString::fromLatin1(kEjercicio);
-    QString sRucDeclarante;
-    QString sRazonSocial;
-    int iSemana = 0;
-    QString sCorrel; // Correl of a sent version
-    QString sNroOrden;
-    QString sNroControl;
+    // The declaration in hand and its modes are the DeclaracionEnMano this state is.
+    DeclaracionEnMano& declaracion() { return *this; }
+    const DeclaracionEnMano& declaracion() const { return *this; }
 
-    // Modes.
-    Operacion iOperacion = Operacion::Ninguna;
-    bool bEnviada = false;         // the declaration to open is a sent one (history tables, read-only)
-    bool bListaEnviadas = false;   // lists and print chooser show sent declarations
-    bool bRecuperar = false;       // the sent list serves "Recuperar Declaración"
-    bool bOrdenModificado = false; // the order number of an open sent declaration was typed
-    QString sModoDetalle;          // "NUEVO" or "MODIFICA"
+    // Other modes.
     TipoConsulta nTipoConsulta = TipoConsulta::Ninguna;
     TipoReporte iTipoReporte = TipoReporte::Ninguno;
     int nCasillaFiltro = 0; // optional box filter of the annex sums
 
-    // Window flags shared by the registers and the declaration window.
-    bool bCargando = false;   // the declaration window is loading its declaration
-    bool bNuevoCab = false;   // payer header window opened for a new payer
-    bool bNuevoDet = false;   // withholding line window opened for a new line
-    bool bModificado = false; // the open entry window's data changed
-    bool bGrabando = false;   // a detail row is being written or deleted
+    // The declaration window is loading its declaration (its rule services read it).
+    bool bCargando = false;
 
     // Values of the year.
     QString sUit;               // tax unit of the exercise year as text (kUitPorDefecto until the parameters are read)
@@ -112,7 +114,6 @@ public:
     // Texts shared between windows.
     QString sMensajeValidacion; // the current consistency or identification finding
     QString sArchivoReporte;    // path of the inconsistency list or spool file being written/shown
-    QString sSql;               // scratch SQL text
 
     // Box-number lists of the income types (300 positions each; unused positions are "").
     QStringList aCasillasPrimera;
@@ -122,6 +123,10 @@ public:
     // The utility component of the program. Never null: a default instance exists from the start.
     std::unique_ptr<ComponenteUtilitario> objUtilitario;
 };
+
+// The declaration in hand, its mode, the connection and the folders, as the registers, the import
+// and printing take them.
+ContextoDeclaracion ContextoDe(const EstadoAplicacion& estado);
 
 // The tax unit of the form's year, in force until the year's parameters are read.
 inline constexpr const char* kUitPorDefecto = "3650";

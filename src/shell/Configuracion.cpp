@@ -78,13 +78,13 @@ void CierraBaseDatos(EstadoAplicacion& estado)
     estado.dbBase.reset();
 }
 
-bool EjecutaSQL(const EstadoAplicacion& estado, const QString& sSentencia, const QVariantList& valores, db::DbError* error)
+bool EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores, db::DbError* error)
 {
     db::DbError resultado;
-    if (!estado.dbBase)
+    if (!base)
         resultado = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     else
-        resultado = estado.dbBase->execute(sSentencia, valores);
+        resultado = base->execute(sSentencia, valores);
     if (error)
         *error = resultado;
     if (resultado.ok())

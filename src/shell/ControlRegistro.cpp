@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 
 #include <QDateTime>
 
@@ -36,45 +36,45 @@ QString NumeroControlRegistro(const db::Recordset& rs, int iCampos)
     return NumeroControlRegistro(valores, iCampos);
 }
 
-QString TipoUsuario(const EstadoAplicacion& estado)
+QString TipoUsuario(db::Database* base, const QString& sUsuario)
 {
-    if (!estado.dbBase)
+    if (!base)
         return QStringLiteral("1");
     db::DbError error;
-    const QVariant tipo = estado.dbBase->scalar(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {estado.sSysUser}, &error);
+    const QVariant tipo = base->scalar(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {sUsuario}, &error);
     if (!error.ok() || tipo.isNull())
         return QStringLiteral("1");
     const QString texto = tipo.typeId() == QMetaType::QString ? tipo.toString() : CodigoControl::texto(tipo);
     return texto.isEmpty() ? QStringLiteral("1") : texto;
 }
 
-QString DescripcionError(const EstadoAplicacion& estado, int iNumero)
+QString DescripcionError(db::Database* base, int iNumero)
 {
-    if (!estado.dbBase)
+    if (!base)
         return QString();
     const QString codigo = rt::Format(iNumero, QStringLiteral("0000"));
-    const QVariant texto = estado.dbBase->scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {codigo});
+    const QVariant texto = base->scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {codigo});
     return texto.isNull() ? QString() : texto.toString();
 }
 
-QString AsignaArchivoSpool(const EstadoAplicacion& estado, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
+QString AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
                            db::DbError* error)
 {
     if (error)
         *error = db::DbError();
-    if (!estado.dbBase) {
+    if (!declaracion.db) {
         if (error)
             *error = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
         return QString();
     }
     PedidoSpool pedido;
-    pedido.carpeta = estado.sRutaRpt;
+    pedido.carpeta = declaracion.sRutaRpt;
     pedido.codRep = sCodRep;
     pedido.tipDoc = iTipDoc;
     pedido.docId = sNumDoc;
-    pedido.usuario = estado.sSysUser;
+    pedido.usuario = declaracion.sSysUser;
     pedido.momento = QDateTime::currentDateTime();
-    const ResultadoSpool r = RegistraArchivoSpool(*estado.dbBase, pedido);
+    const ResultadoSpool r = RegistraArchivoSpool(*declaracion.db, pedido);
     if (!r.ok() && error)
         *error = db::DbError::make(r.numero, r.texto);
     return r.archivo;

@@ -31,12 +31,11 @@ QVariant descripcion(const EstadoAplicacion& estado, const QString& lista, const
 }
 
 // The sum of the amount texts of a field, exactly; "0" when negative or without rows.
-QString sumaTextos(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariantList& valores)
+QString sumaTextos(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariantList& valores)
 {
-    if (!estado.dbBase || !esIdentificador(sTabla) || !esIdentificador(sCampo))
+    if (!base || !esIdentificador(sTabla) || !esIdentificador(sCampo))
         return QStringLiteral("0");
-    estado.sSql = QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro;
-    auto rs = estado.dbBase->openRecordset(estado.sSql, valores);
+    auto rs = base->openRecordset(QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro, valores);
     if (!rs)
         return QStringLiteral("0");
     rt::Decimal suma;
@@ -73,15 +72,15 @@ bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle
     if (!esIdentificador(sTablaTemporal))
         return falla(nombreInvalido(sTablaTemporal));
 
-    estado.sSql = QStringLiteral("SELECT * FROM ") + origen
-                  + QStringLiteral(" WHERE tip_doc_d=6 and doc_id_d = ? and periodo = ? and formulario = ?");
+    QString sSql = QStringLiteral("SELECT * FROM ") + origen
+                   + QStringLiteral(" WHERE tip_doc_d=6 and doc_id_d = ? and periodo = ? and formulario = ?");
     QVariantList valores{estado.sRucDeclarante, estado.sEjercicio, QString::fromLatin1(kFormulario)};
     if (estado.bEnviada) {
-        estado.sSql += QStringLiteral(" and Correl = ? ");
+        sSql += QStringLiteral(" and Correl = ? ");
         valores.append(estado.sCorrel);
     }
     db::DbError e;
-    auto leido = estado.dbBase->openRecordset(estado.sSql, valores, db::RecordsetType::Snapshot, &e);
+    auto leido = estado.dbBase->openRecordset(sSql, valores, db::RecordsetType::Snapshot, &e);
     if (!leido)
         return falla(e);
     if (leido->Eof())
@@ -126,17 +125,16 @@ bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle
     return true;
 }
 
-long CuentaFilas(EstadoAplicacion& estado, const QString& sTabla, bool)
+long CuentaFilas(db::Database* base, const QString& sTabla, bool)
 {
     db::DbError e;
     QVariant n;
-    if (!estado.dbBase)
+    if (!base)
         e = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     else if (!esIdentificador(sTabla))
         e = nombreInvalido(sTabla);
     else {
-        estado.sSql = QStringLiteral("Select count(*) As nReg from ") + sTabla;
-        n = estado.dbBase->scalar(estado.sSql, {}, &e);
+        n = base->scalar(QStringLiteral("Select count(*) As nReg from ") + sTabla, {}, &e);
     }
     if (!e.ok()) {
         rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
@@ -148,18 +146,18 @@ long CuentaFilas(EstadoAplicacion& estado, const QString& sTabla, bool)
     return valor > 0 ? valor : 0;
 }
 
-QString SumaCampo(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, const QString& sCasilla)
+QString SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla)
 {
     if (rt::Trim(sCasilla).isEmpty())
-        return sumaTextos(estado, sTabla, sCampo, QString(), {});
-    return sumaTextos(estado, sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {sCasilla});
+        return sumaTextos(base, sTabla, sCampo, QString(), {});
+    return sumaTextos(base, sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {sCasilla});
 }
 
-QString SumaCampoCasilla(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, int iCasilla)
+QString SumaCampoCasilla(db::Database* base, const QString& sTabla, const QString& sCampo, int iCasilla)
 {
     if (iCasilla == 130 || iCasilla == 131)
-        return sumaTextos(estado, sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {iCasilla});
-    return sumaTextos(estado, sTabla, sCampo, QString(), {});
+        return sumaTextos(base, sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {iCasilla});
+    return sumaTextos(base, sTabla, sCampo, QString(), {});
 }
 
 void CargaListasCasillas(EstadoAplicacion& estado)

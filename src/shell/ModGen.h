@@ -45,11 +45,11 @@ QString MensajeConexion(const db::DbError& error);
 // Closes rsError, rsContribuyentes and dbBase.
 void CierraBaseDatos(EstadoAplicacion& estado);
 
-// Runs one statement on dbBase with its values bound to the `?` placeholders. On failure shows
+// Runs one statement on the connection `base` (dbBase) with its values bound to the `?` placeholders. On failure shows
 // "Error Número : " n, a line feed and the description (critical icon, title "Error al Ejecutar
 // Sentencia SQL") and returns false; the caller must not go on as after a success.
 // A statement that changes no row is no failure.
-bool EjecutaSQL(const EstadoAplicacion& estado, const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
+bool EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Record control code, user type, error texts, spool allocation
@@ -63,15 +63,16 @@ QString NumeroControlRegistro(const db::Recordset& rs, int iCampos);
 // content is not read), so a saver can compute the code before it inserts the row.
 QString NumeroControlRegistro(const QVariantList& valores, int iCampos);
 
-// Tipo of the INI user's CLAVES row; "1" when there is none (an empty Tipo also counts as "1").
-QString TipoUsuario(const EstadoAplicacion& estado);
-// DescError of ERROR with CodError = k formatted "0000"; "" when there is none.
-QString DescripcionError(const EstadoAplicacion& estado, int iNumero);
+// Tipo of the user's CLAVES row (the INI user, sSysUser); "1" when there is none (an empty Tipo
+// also counts as "1") or no connection.
+QString TipoUsuario(db::Database* base, const QString& sUsuario);
+// DescError of ERROR with CodError = k formatted "0000"; "" when there is none or no connection.
+QString DescripcionError(db::Database* base, int iNumero);
 
 // Registers a new report in SPOOL and returns its file name ("00000042.PRN"): the one spool
-// allocator (RegistraArchivoSpool) with the folder sRutaRpt and the user sSysUser; the file is
-// left empty for the caller. Returns "" on failure (error in *error when given).
-QString AsignaArchivoSpool(const EstadoAplicacion& estado, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
+// allocator (RegistraArchivoSpool) on the declaration's connection with its folder sRutaRpt and
+// user sSysUser; the file is left empty for the caller. Returns "" on failure (error in *error when given).
+QString AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
                            db::DbError* error = nullptr);
 
 // ---------------------------------------------------------------------------------------------
@@ -144,7 +145,8 @@ QString TextoErrorDatos(int iNumero, const QString& sDescripcion);
 // "Mensaje"). Callers pass bGrabando.
 void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion);
 
-// Removes every "," (the argument is changed) and returns the result.
+// Removes every "," and upper-cases what stood before each one (digits stay as they are, so "1,234.50" gives
+// "1234.50", but "ab,c" gives "ABc"); the argument is changed and the result returned.
 QString QuitaComas(QString& sTexto);
 QString QuitaComas(const QString& sTexto);
 // QuitaComas, then "0.00" when the trimmed text is "", "0" or ".", else the text (not trimmed).
@@ -183,14 +185,14 @@ bool ValidaVerificador(const QString& sControl, const QString& sOrden, const QSt
 bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle, const QString& sTablaHistorica,
                           const QString& sTablaTemporal, int iPrimerCampo, int iUltimoCampo,
                           db::DbError* error = nullptr);
-// Row count of a table; on an error shows "Error : " n " Descripción : " text " " (title "Error")
-// and gives 0.
-long CuentaFilas(EstadoAplicacion& estado, const QString& sTabla, bool bPorCasilla = false);
+// Row count of a table of the connection `base`; on an error (or without a connection) shows
+// "Error : " n " Descripción : " text " " (title "Error") and gives 0.
+long CuentaFilas(db::Database* base, const QString& sTabla, bool bPorCasilla = false);
 // Exact sum of the amount texts of a field (only the rows of the box when it is not blank);
 // "0" when negative or without rows.
-QString SumaCampo(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, const QString& sCasilla);
+QString SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla);
 // The same; the box filter applies only for the boxes 130 and 131.
-QString SumaCampoCasilla(EstadoAplicacion& estado, const QString& sTabla, const QString& sCampo, int iCasilla);
+QString SumaCampoCasilla(db::Database* base, const QString& sTabla, const QString& sCampo, int iCasilla);
 
 // ---------------------------------------------------------------------------------------------
 // Box-number lists of the income types
@@ -203,8 +205,8 @@ void CargaListasCasillas(EstadoAplicacion& estado);
 
 // sVersion and sFechaVersion from parameter 856 of form "0744" ("1.0" and "15/01/2010" without it).
 void IniciaVersion(EstadoAplicacion& estado);
-// Scheme and host of the version-check address: the environment variable KV744_VERSION_HOST,
-// else a built-in address.
+// Scheme and host of the version-check address: the environment variable KV744_VERSION_HOST in a test build
+// (platform/runtime/TestHooks.h), else a built-in address.
 QString BaseDireccionVersion();
 // Base & "/xdv/xdvdown/independientes/independientes.htm?p=0744&v=" & sVersion & "&f=" &
 // sFechaVersion as ddmmyyyy & "#p744".

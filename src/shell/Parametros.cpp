@@ -176,7 +176,7 @@ SentenciaSql SqlContribuyentes(const EstadoAplicacion& estado, const QString& sF
         condiciones += QStringLiteral(" AND length(trim(Doc_id_d))=11 ");
     if (sFormulario == QLatin1String(kFormulario))
         condiciones += QStringLiteral(" AND Tipo_Ingreso=2 ");
-    if (TipoUsuario(estado) != QLatin1String("0")) {
+    if (TipoUsuario(estado.dbBase.get(), estado.sSysUser) != QLatin1String("0")) {
         condiciones += QStringLiteral(" AND Usuario = ? Order by Tip_doc_d, doc_id_d ");
         s.valores.append(estado.sSysUser);
     } else {

@@ -5,6 +5,7 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/TestHooks.h"
 
 #include <QUrl>
 
@@ -26,7 +27,7 @@ void IniciaVersion(EstadoAplicacion& estado)
 
 QString BaseDireccionVersion()
 {
-    const QString base = qEnvironmentVariable("KV744_VERSION_HOST").trimmed();
+    const QString base = rt::TestSetting("KV744_VERSION_HOST").trimmed();
     if (!base.isEmpty())
         return base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base;
     return QStringLiteral("https://www.example.org");

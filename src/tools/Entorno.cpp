@@ -200,14 +200,9 @@ int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int 
     for (const QFileInfo& f : QDir(carpeta).entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
         if (!patron.match(f.fileName()).hasMatch() || f.isSymLink() || !f.isFile() || f.lastModified() > limite)
             continue;
-        const QByteArray nombre = QFile::encodeName(f.absoluteFilePath());
-        const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
         // A file some run still holds is in use; the lock is kept until it is gone.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(nombre.constData()) == 0)
+        if (rt::RemoveUnheldFile(f.absoluteFilePath()))
             ++eliminados;
-        ::close(fd);
     }
     return eliminados;
 }

@@ -5,7 +5,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 #include "printing/ImpLinea.h"
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 #include "tools/Entorno.h"
 
 #include <QBuffer>
@@ -229,11 +229,11 @@ QByteArray ResumenSpool(const DatosResumen& d)
     auto escribe = [&](QString texto) { imp.EscribeLinea(texto); };
     const QString m = Blancos(10);
 
-    escribe(EtiquetaSpool::Fuente);
-    escribe(EtiquetaSpool::NumeroHojas(1));
+    imp.EscribeEtiqueta(EtiquetaSpool::Fuente);
+    imp.EscribeEtiqueta(EtiquetaSpool::NumeroHojas(1));
     escribe(QString());
-    escribe(EtiquetaSpool::OrientacionVertical);
-    escribe(EtiquetaSpool::ColorVentana);
+    imp.EscribeEtiqueta(EtiquetaSpool::OrientacionVertical);
+    imp.EscribeEtiqueta(EtiquetaSpool::ColorVentana);
     imp.iLineaHoja = 1;
     for (int i = 0; i < 4; ++i)
         escribe(QString());
@@ -355,8 +355,17 @@ int EjecutaReporte(const QString& lineaComando)
     }
     db::Database& base = *conexion.database;
 
-    // Text summaries left by runs that were killed before they could remove them.
+    // Text summaries left by runs that were killed before they could remove them, and what such a
+    // run left of its spool allocation (a numbered report without its row).
     herramientas::EliminaRestos(carpetaTmp, NombreTemporal());
+    db::DbError errorRestos;
+    if (EliminaHuerfanosSpool(base, carpetaRpt, &errorRestos) < 0) {
+        Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.")
+                    .arg(errorRestos.number)
+                    .arg(errorRestos.description),
+                titulo, rt::MsgIcon::Critical);
+        return 1;
+    }
 
     herramientas::ArchivoTrabajo temporal;
     try {

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 #include "tools/Entorno.h"
@@ -16,7 +17,7 @@ using herramientas::LanzaBase;
 
 namespace {
 
-const QString kFormulario = QStringLiteral("0744");
+const QString sFormulario = QString::fromLatin1(kFormulario);
 
 struct Comparacion {
     int casilla;
@@ -188,7 +189,7 @@ void InformeInconsistencias::Abre(const QString& ruta, const QDateTime& momento)
     GrabaLinea(momento.toString(QStringLiteral("dd/MM/yyyy")) + QString(70, QLatin1Char(' ')) + momento.toString(QStringLiteral("HH:mm:ss")));
     GrabaLinea(QStringLiteral(" "));
     GrabaLinea(QStringLiteral(" "));
-    GrabaLinea(QString(11, QLatin1Char(' ')) + QStringLiteral("Resumen de Inconsistencias en Información a Enviar - Formulario ") + kFormulario);
+    GrabaLinea(QString(11, QLatin1Char(' ')) + QStringLiteral("Resumen de Inconsistencias en Información a Enviar - Formulario ") + sFormulario);
 }
 
 void InformeInconsistencias::GrabaLinea(const QString& texto)
@@ -300,7 +301,7 @@ void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& ha
                 QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
                                "AND formulario = ? AND casilla = ?")
                     .arg(tabla),
-                {clave_.docId, clave_.anio, kFormulario, TextoCasilla(c.casilla)}, &error);
+                {clave_.docId, clave_.anio, sFormulario, TextoCasilla(c.casilla)}, &error);
             if (!error.ok())
                 LanzaBase(error);
             pasa = filas.toInt() == 0;
@@ -379,7 +380,7 @@ const QString kTituloEjecucion = QStringLiteral("Error de Ejecución");
 // The failure marker: exactly "0744 ERROR", replacing any older file (or link). False when not written.
 bool GrabaMarcaError(const QString& ruta)
 {
-    return rt::WriteFileAtomically(ruta, (kFormulario + QStringLiteral(" ERROR\r\n")).toUtf8());
+    return rt::WriteFileAtomically(ruta, (sFormulario + QStringLiteral(" ERROR\r\n")).toUtf8());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -49,10 +50,11 @@ QStringList Cells(const QString& list)
     return out;
 }
 
-Drawing ReadDrawing()
+// The drawing of the tree at `root` (its docs/architecture.md).
+Drawing ReadDrawing(const QString& root = SourceRoot())
 {
     Drawing d;
-    QFile f(SourceRoot() + QStringLiteral("/docs/architecture.md"));
+    QFile f(root + QStringLiteral("/docs/architecture.md"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         d.error = QStringLiteral("docs/architecture.md cannot be read");
         return d;
@@ -119,15 +121,15 @@ QSet<QString> Below(const Drawing& d, const QString& folder, QStringList* cycle)
     return seen;
 }
 
-QStringList SourceFiles()
+QStringList SourceFiles(const QString& root)
 {
     QStringList out;
-    QDirIterator it(SourceRoot() + QStringLiteral("/src"), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root + QStringLiteral("/src"), QDir::Files, QDirIterator::Subdirectories);
     static const QRegularExpression source(QStringLiteral("\\.(h|hpp|cpp|cc|in)$"));
     while (it.hasNext()) {
         const QString path = it.next();
         if (source.match(path).hasMatch())
-            out << QDir(SourceRoot() + QStringLiteral("/src")).relativeFilePath(path);
+            out << QDir(root + QStringLiteral("/src")).relativeFilePath(path);
     }
     out.sort();
     return out;
@@ -149,10 +151,10 @@ struct Include {
     bool angled = false;
 };
 
-QList<Include> Includes(const QString& relPath)
+QList<Include> Includes(const QString& root, const QString& relPath)
 {
     QList<Include> out;
-    QFile f(SourceRoot() + QStringLiteral("/src/") + relPath);
+    QFile f(root + QStringLiteral("/src/") + relPath);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return out;
     static const QRegularExpression re(QStringLiteral("^\\s*#\\s*include\\s*([<\"])([^>\"]+)[>\"]"));
@@ -192,59 +194,43 @@ QString LibraryOf(const QString& header)
     return {};
 }
 
-// Files allowed a library header the table does not allow their folder, while the change that
-// removes them is still to land; a file leaves this list when it no longer exists.
-const QHash<QString, QString> kPendingLibraryUse{
-    // The declaration store's own statement layer, replaced by platform/db's.
-    {QStringLiteral("declaration/store/Sentencia.cpp"), QStringLiteral("SQLite")},
-    {QStringLiteral("declaration/store/Sentencia.h"), QStringLiteral("SQLite")},
-};
-
-class Layering : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        drawing = ReadDrawing();
-        ASSERT_TRUE(drawing.error.isEmpty()) << drawing.error.toStdString();
-    }
-    Drawing drawing;
-};
-
-TEST_F(Layering, EveryFolderOfTheSourcesIsDrawnAndEveryLowerFolderIsDrawn)
+// Every file of the tree whose folder is not drawn, every folder stood on that is not drawn, and every
+// drawn folder that holds no source (a stale row).
+QStringList DrawingProblems(const Drawing& drawing, const QString& root)
 {
     QStringList problems;
-    for (const QString& file : SourceFiles())
-        if (FolderOf(drawing, file).isEmpty())
+    QSet<QString> used;
+    for (const QString& file : SourceFiles(root)) {
+        const QString folder = FolderOf(drawing, file);
+        if (folder.isEmpty())
             problems << QStringLiteral("src/%1: its folder is not in the layer table").arg(file);
-    for (auto it = drawing.layers.cbegin(); it != drawing.layers.cend(); ++it)
+        else
+            used.insert(folder);
+    }
+    for (auto it = drawing.layers.cbegin(); it != drawing.layers.cend(); ++it) {
+        if (!used.contains(it.key()))
+            problems << QStringLiteral("%1 is drawn but holds no source: a stale row").arg(it.key());
         for (const QString& below : it.value().standsOn)
             if (!drawing.layers.contains(below))
                 problems << QStringLiteral("%1 stands on %2, which is not drawn").arg(it.key(), below);
-    problems.removeDuplicates();
-    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-}
-
-TEST_F(Layering, TheDrawingHasNoCycle)
-{
-    for (auto it = drawing.layers.cbegin(); it != drawing.layers.cend(); ++it) {
-        QStringList cycle;
-        Below(drawing, it.key(), &cycle);
-        EXPECT_TRUE(cycle.isEmpty()) << cycle.join(QStringLiteral(" -> ")).toStdString();
     }
+    problems.removeDuplicates();
+    return problems;
 }
 
-TEST_F(Layering, IncludesStayInTheFolderOrBelowIt)
+// Every include of a project header outside the including file's folder and the folders below it.
+QStringList IncludeProblems(const Drawing& drawing, const QString& root)
 {
-    const QString src = SourceRoot() + QStringLiteral("/src/");
+    const QString src = root + QStringLiteral("/src/");
     QStringList problems;
-    for (const QString& file : SourceFiles()) {
+    for (const QString& file : SourceFiles(root)) {
         const QString folder = FolderOf(drawing, file);
         if (folder.isEmpty())
             continue;
         QStringList cycle;
         const QSet<QString> below = Below(drawing, folder, &cycle);
         const QString fileDir = QFileInfo(file).path();
-        for (const Include& inc : Includes(file)) {
+        for (const Include& inc : Includes(root, file)) {
             // A project header: beside the file (quoted), or a path under src/.
             QString target;
             if (!inc.angled && QFileInfo::exists(src + fileDir + QLatin1Char('/') + inc.name))
@@ -270,25 +256,23 @@ TEST_F(Layering, IncludesStayInTheFolderOrBelowIt)
                             .arg(folder, inc.name, targetFolder.isEmpty() ? QStringLiteral("undrawn") : targetFolder);
         }
     }
-    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    return problems;
 }
 
-TEST_F(Layering, LibraryHeadersOnlyWhereTheTableAllowsThem)
+// Every header of SQLite, libzip, Xlib, Qt Gui or Qt Widgets included where the table does not allow it.
+QStringList LibraryProblems(const Drawing& drawing, const QString& root)
 {
     QStringList problems;
-    QStringList stale;
-    for (const QString& file : SourceFiles()) {
+    for (const QString& file : SourceFiles(root)) {
         const QString folder = FolderOf(drawing, file);
         if (folder.isEmpty())
             continue;
         const QSet<QString>& allowed = drawing.layers[folder].libraries;
-        for (const Include& inc : Includes(file)) {
+        for (const Include& inc : Includes(root, file)) {
             if (!inc.angled)
                 continue;
             const QString library = LibraryOf(inc.name);
             if (library.isEmpty() || allowed.contains(library))
-                continue;
-            if (kPendingLibraryUse.value(file) == library)
                 continue;
             problems << QStringLiteral("src/%1:%2: <%3> is %4, which %5 may not use")
                             .arg(file)
@@ -296,7 +280,113 @@ TEST_F(Layering, LibraryHeadersOnlyWhereTheTableAllowsThem)
                             .arg(inc.name, library, folder);
         }
     }
+    return problems;
+}
+
+class Layering : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        drawing = ReadDrawing();
+        ASSERT_TRUE(drawing.error.isEmpty()) << drawing.error.toStdString();
+    }
+    Drawing drawing;
+};
+
+TEST_F(Layering, EveryFolderOfTheSourcesIsDrawnAndEveryDrawnFolderHoldsSources)
+{
+    const QStringList problems = DrawingProblems(drawing, SourceRoot());
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Layering, TheDrawingHasNoCycle)
+{
+    for (auto it = drawing.layers.cbegin(); it != drawing.layers.cend(); ++it) {
+        QStringList cycle;
+        Below(drawing, it.key(), &cycle);
+        EXPECT_TRUE(cycle.isEmpty()) << cycle.join(QStringLiteral(" -> ")).toStdString();
+    }
+}
+
+TEST_F(Layering, IncludesStayInTheFolderOrBelowIt)
+{
+    const QStringList problems = IncludeProblems(drawing, SourceRoot());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Layering, LibraryHeadersOnlyWhereTheTableAllowsThem)
+{
+    const QStringList problems = LibraryProblems(drawing, SourceRoot());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// A tree of its own for the check: the given files (path under the root, text) written out.
+bool WriteTree(const QString& root, const QList<QPair<QString, QString>>& files)
+{
+    for (const auto& [path, text] : files) {
+        const QString full = root + QLatin1Char('/') + path;
+        if (!QDir().mkpath(QFileInfo(full).path()))
+            return false;
+        QFile f(full);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+            return false;
+        f.write(text.toUtf8());
+    }
+    return true;
+}
+
+// The folders without windows: a window header or <QWidget> included in any of them, on the real
+// drawing, fails both checks.
+TEST(LayeringCheck, AWindowHeaderOrQWidgetInAWindowFreeCoreFails)
+{
+    const Drawing real = ReadDrawing();
+    ASSERT_TRUE(real.error.isEmpty()) << real.error.toStdString();
+    const char* const cores[] = {"shell", "declaration/model", "declaration/store", "registers/withholding",
+                                 "registers/payments", "printing", "printing/spool", "management",
+                                 "management/import", "installer", "tools"};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QPair<QString, QString>> files{{QStringLiteral("src/shell/ui/Ventanas.h"), QStringLiteral("#pragma once\n")}};
+    for (const char* core : cores) {
+        ASSERT_TRUE(real.layers.contains(QLatin1String(core))) << core;
+        files.append({QStringLiteral("src/%1/Sonda.h").arg(QLatin1String(core)),
+                      QStringLiteral("#pragma once\n#include \"shell/ui/Ventanas.h\"\n#include <QWidget>\n")});
+    }
+    ASSERT_TRUE(WriteTree(dir.path(), files));
+    const QStringList includes = IncludeProblems(real, dir.path());
+    const QStringList libraries = LibraryProblems(real, dir.path());
+    for (const char* core : cores) {
+        const QString file = QStringLiteral("src/%1/Sonda.h:").arg(QLatin1String(core));
+        EXPECT_EQ(includes.filter(file).size(), 1) << core << " may include a window header";
+        EXPECT_EQ(libraries.filter(file).size(), 1) << core << " may include <QWidget>";
+    }
+}
+
+// The checks on a drawing of their own: a core and its windows, the core reaching up and using Qt
+// Widgets, and a row whose folder is gone.
+TEST(LayeringCheck, ACoreReachingItsWindowsOrWidgetsAndAStaleRowAreFound)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(WriteTree(dir.path(), {
+                                          {QStringLiteral("docs/architecture.md"), QStringLiteral("<!-- layers:begin -->\n"
+                                                                                                  "| folder | stands on | libraries |\n"
+                                                                                                  "|---|---|---|\n"
+                                                                                                  "| `core` | | |\n"
+                                                                                                  "| `core/ui` | `core` | Qt Gui, Qt Widgets |\n"
+                                                                                                  "| `gone` | | |\n"
+                                                                                                  "<!-- layers:end -->\n")},
+                                          {QStringLiteral("src/core/Regla.h"), QStringLiteral("#pragma once\n#include <QString>\n")},
+                                          {QStringLiteral("src/core/Regla.cpp"), QStringLiteral("#include \"core/Regla.h\"\n#include \"core/ui/Ventana.h\"\n#include <QDialog>\n")},
+                                          {QStringLiteral("src/core/ui/Ventana.h"), QStringLiteral("#pragma once\n#include \"core/Regla.h\"\n#include <QWidget>\n")},
+                                      }));
+    const Drawing d = ReadDrawing(dir.path());
+    ASSERT_TRUE(d.error.isEmpty()) << d.error.toStdString();
+    EXPECT_EQ(IncludeProblems(d, dir.path()),
+              QStringList{QStringLiteral("src/core/Regla.cpp:2: core includes core/ui/Ventana.h (core/ui is not below it)")});
+    EXPECT_EQ(LibraryProblems(d, dir.path()),
+              QStringList{QStringLiteral("src/core/Regla.cpp:3: <QDialog> is Qt Widgets, which core may not use")});
+    EXPECT_EQ(DrawingProblems(d, dir.path()), QStringList{QStringLiteral("gone is drawn but holds no source: a stale row")});
 }
 
 // The check itself: headers are told apart as the test means to.

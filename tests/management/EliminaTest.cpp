@@ -2,6 +2,9 @@
 
 #include "management/EliminaDeclaracion.h"
 
+#include "declaration/store/TablasDeclaracion.h"
+#include "installer/TablasModulo.h"
+
 namespace {
 
 class EliminaTest : public HostGestion {
@@ -144,5 +147,44 @@ INSTANTIATE_TEST_SUITE_P(Fases, EliminaFallaTest,
                                            CasoFallo{db::failure::Phase::Prepare, true},
                                            CasoFallo{db::failure::Phase::Commit, false},
                                            CasoFallo{db::failure::Phase::Commit, true}));
+
+// Every table the installer creates with the declaration's key fields (RUC, period, form) is in the
+// list that deletes a declaration: a working table in the working list, a history twin (Correl) in
+// the history list; a work copy is among those emptied when a declaration opens instead. The control
+// table EFCONTROLNS is filled outside the module and is no table of a declaration.
+TEST(TablasDeLaDeclaracion, EveryInstallerTableKeyedByTheDeclarationIsInTheListThatDeletesIt)
+{
+    const QStringList trabajo = TablasEliminacion(false);
+    const QStringList historia = TablasEliminacion(true);
+    QStringList sinBorrar;
+    int vistas = 0;
+    for (const TablaModulo& t : TablasModulo()) {
+        QSet<QString> campos;
+        for (const Campo& c : t.campos)
+            campos.insert(QString::fromLatin1(c.nombre).toLower());
+        const QString nombre = QString::fromLatin1(t.nombre);
+        if (!campos.contains(QStringLiteral("doc_id_d")) || !campos.contains(QStringLiteral("periodo"))
+            || !campos.contains(QStringLiteral("formulario")) || nombre == QLatin1String("EFCONTROLNS"))
+            continue;
+        ++vistas;
+        const QStringList& lista = nombre.startsWith(QLatin1String("TMP"))     ? TablasTemporales()
+                                   : campos.contains(QStringLiteral("correl")) ? historia
+                                                                               : trabajo;
+        if (!lista.contains(nombre, Qt::CaseInsensitive))
+            sinBorrar << nombre;
+    }
+    EXPECT_GT(vistas, 30);
+    EXPECT_TRUE(sinBorrar.isEmpty()) << sinBorrar.join(QLatin1Char(' ')).toStdString();
+    // And the other way round: every table the deletion names is one the installer creates (CAB and
+    // DET belong to the host).
+    const QStringList delHost = {QStringLiteral("CAB"), QStringLiteral("DET"), QStringLiteral("HCAB"), QStringLiteral("HDET")};
+    for (const QStringList& lista : {trabajo, historia}) {
+        for (const QString& tabla : lista) {
+            if (!delHost.contains(tabla)) {
+                EXPECT_NE(BuscaTablaModulo(tabla), nullptr) << tabla.toStdString();
+            }
+        }
+    }
+}
 
 } // namespace

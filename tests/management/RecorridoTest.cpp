@@ -5,11 +5,14 @@
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
+#include "declaration/ui/Registro.h"
 #include "hoststub/HostFolder.h"
 #include "management/ModRecuperar.h"
-#include "management/FrmRecuperar.h"
-#include "management/frmAbrirEnv.h"
-#include "management/frmModFor.h"
+#include "management/ui/FrmRecuperar.h"
+#include "management/ui/frmAbrirEnv.h"
+#include "management/ui/Registro.h"
+#include "management/ui/frmModFor.h"
+#include "registers/withholding/ui/RegistroVentanas.h"
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 #include "shell/ui/MDIFrm.h"
@@ -71,6 +74,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(anfitrion.ok);
+        RegistraFrm0728();
+        RegistraVentanasRetencion();
+        RegistraVentanasGestion();
         estado.Reinicia();
         LeeConfiguracion(estado);
         ASSERT_TRUE(AbreBaseDatos(estado));

@@ -2,9 +2,9 @@
 
 #include "management/EliminaDeclaracion.h"
 #include "management/ModRecuperar.h"
-#include "management/FrmRecuperar.h"
-#include "management/frmAbrirEnv.h"
-#include "management/frmModFor.h"
+#include "management/ui/FrmRecuperar.h"
+#include "management/ui/frmAbrirEnv.h"
+#include "management/ui/frmModFor.h"
 
 #include "shell/ui/ModCombo.h"
 #include "shell/ui/Ventanas.h"

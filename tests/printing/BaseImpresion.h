@@ -37,15 +37,15 @@ protected:
         ASSERT_TRUE(base);
         Parametros();
         QDir(dir.path()).mkpath(QStringLiteral("RPT"));
-        entorno.base = &base.db();
-        entorno.rutaRpt = dir.path() + QStringLiteral("/RPT");
-        entorno.usuario = QStringLiteral("ANA");
+        entorno.db = &base.db();
+        entorno.sRutaRpt = dir.path() + QStringLiteral("/RPT");
+        entorno.sSysUser = QStringLiteral("ANA");
         entorno.tipoUsuario = [this] { return tipoUsuario; };
         entorno.uitDelEjercicio = [this] { return uit; };
         entorno.asignaArchivoSpool = [this](const QString&, int, const QString&, db::DbError*) {
             ++archivos;
             QString nombre = QStringLiteral("%1.PRN").arg(archivos, 8, 10, QLatin1Char('0'));
-            QFile f(entorno.rutaRpt + QLatin1Char('/') + nombre);
+            QFile f(entorno.sRutaRpt + QLatin1Char('/') + nombre);
             f.open(QIODevice::WriteOnly);
             return nombre;
         };

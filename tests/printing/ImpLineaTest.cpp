@@ -1,4 +1,5 @@
 #include "printing/ImpLinea.h"
+#include "printing/LectorSpool.h"
 
 #include <QBuffer>
 #include <QStringList>
@@ -125,7 +126,7 @@ TEST(EscribeLinea, LineasPlanasYSaltoDeHojaA83)
 {
     Escritor e;
     QString tag = "<!font!>Courier New<!/font!>";
-    e.imp.EscribeLinea(tag);
+    e.imp.EscribeEtiqueta(tag);
     for (int i = 0; i < 82; ++i) {
         QString t = QStringLiteral("linea %1").arg(i);
         e.imp.EscribeLinea(t);
@@ -143,7 +144,7 @@ TEST(EscribeLinea, LineasPlanasYSaltoDeHojaA83)
 
     // Second sheet: tags leave no trace and are not counted; y keeps growing.
     QString otraTag = "<!Orientacion!>V<!/Orientacion!>";
-    e.imp.EscribeLinea(otraTag);
+    e.imp.EscribeEtiqueta(otraTag);
     QString t = "siguiente";
     e.imp.EscribeLinea(t);
     l = e.lineas();
@@ -192,14 +193,14 @@ TEST(EscribePos, FormasDeLinea)
 {
     Escritor e;
     e.imp.EscribePos(100, 200, "Hola", true, 9, 3);
-    e.imp.EscribePos(1, 2, "pNuevaHoja", true, 9, 3);
-    e.imp.EscribePos(1, 2, "<!Color!>&H00FFFFC0&<!/Color!>", false, 8, 0);
+    e.imp.EscribeNuevaHoja();
+    e.imp.EscribeEtiqueta("<!Color!>&H00FFFFC0&<!/Color!>");
     e.imp.EscribeCuadro(1, 2, 3, 4, 5);
     e.imp.iNroHojas = 2;
-    e.imp.EscribePos(1, 2, "<!Color!>&H00FFFFC0&<!/Color!>", false, 8, 0);
+    e.imp.EscribeEtiqueta("<!Color!>&H00FFFFC0&<!/Color!>");
     EXPECT_EQ(e.lineas(), QStringList({"pPos|100|200|Hola|True|9|3|", "pNuevaHoja",
                                        "<!Color!>&H00FFFFC0&<!/Color!>", "pCuadro|1|2|3|4|5|"}));
-    EXPECT_EQ(e.imp.iLineaHoja, 0);
+    EXPECT_EQ(e.imp.iLineaHoja, 1); // the tag counts as a line of the first sheet
 }
 
 TEST(EscribePos, TextoDeUsuarioNoRompeLaLinea)
@@ -209,6 +210,32 @@ TEST(EscribePos, TextoDeUsuarioNoRompeLaLinea)
     QString t = "x|y\nz";
     e.imp.EscribeLinea(t);
     EXPECT_EQ(e.lineas(), QStringList({"pPos|10|20|A B  C|False|8|0|", "pPos|10|175|x y z|False|8|0|"}));
+}
+
+// Data never becomes a tag or a command: a name that begins with "<!" (well formed or not) or reads
+// "pNuevaHoja" is printed as text on every sheet, and the reader gives back the very same text.
+TEST(EscribePos, DatosQueParecenEtiquetasSeImprimenComoTexto)
+{
+    const QStringList datos = {"<!X AGENTE", "<!Color!>&H000000FF&<!/Color!>", "<!Orientacion!>H<!/Orientacion!>",
+                               "<!nHojas!>9<!/nHojas!>", "<!font!>Courier New<!/font!>", "pNuevaHoja", "<!", "!>aHoja<!",
+                               "15%000", "50%1 %2 %9", "%3%4%5%6", "%L1"};
+    for (const int hojas : {1, 2}) {
+        Escritor e;
+        e.imp.iNroHojas = hojas;
+        for (const QString& d : datos) {
+            e.imp.EscribePos(100, 200, d, false, 8, 0);
+            QString t = d;
+            e.imp.EscribeLinea(t);
+        }
+        const LecturaSpool l = LeeSpool(e.buffer.data());
+        ASSERT_TRUE(l.ok) << l.lineaError << " " << l.error.toStdString();
+        ASSERT_EQ(l.comandos.size(), datos.size() * 2) << hojas;
+        for (qsizetype i = 0; i < l.comandos.size(); ++i) {
+            EXPECT_EQ(l.comandos[i].tipo, ComandoSpool::Tipo::Texto) << i;
+            EXPECT_EQ(l.comandos[i].texto, datos[i / 2]) << i;
+        }
+        EXPECT_EQ(e.imp.iLineaHoja, datos.size());
+    }
 }
 
 TEST(EscribeRenglon, DispositivoCerradoEsError)

@@ -130,7 +130,7 @@ TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndClosesTheFile)
     ConsultasImpresion consultas(entorno, declaracion);
     const CasillasImpresion casillas = consultas.CargarCasillas();
     ImpRep rep(consultas, casillas, Opciones(OpcionImpresion::Declaracion), uit);
-    const QString ruta = entorno.rutaRpt + QStringLiteral("/00000001.PRN");
+    const QString ruta = entorno.sRutaRpt + QStringLiteral("/00000001.PRN");
     EXPECT_FALSE(rep.ImprimeReporte(ruta));
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
@@ -166,7 +166,7 @@ TEST_F(ImpRepTest, IncomeTypesOfBox171ReadAsNumbersAndAnyOtherValueFailsTheJob)
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
         ImpRep rep(consultas, casillas, Opciones(OpcionImpresion::Declaracion), uit);
-        const QString ruta = entorno.rutaRpt + QStringLiteral("/%1.PRN").arg(++n, 8, 10, QLatin1Char('0'));
+        const QString ruta = entorno.sRutaRpt + QStringLiteral("/%1.PRN").arg(++n, 8, 10, QLatin1Char('0'));
         const bool ok = rep.ImprimeReporte(ruta);
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -241,7 +241,7 @@ TEST_F(ImpRepTest, LongListingBreaksPagesRepeatsHeadsAndTotalsAtTheEndAsTheGolde
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2830|08/2012|False|8|1|")));  // 43rd row opens page 2
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|3640|Cantidad total de registros : 45|False|8|1|")));
     // Sum of mto_gravado 100 + 200 + ... + 4500 = 103500, exact.
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9000|3640|     103,500.00|False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|8800|3640|     103,500.00|False|8|1|")));
 }
 
 TEST_F(ImpRepTest, ListingRowCountsDecideTheExtraPages)
@@ -274,17 +274,17 @@ TEST_F(ImpRepTest, DividendsListingUsesSize7AndTheWideTotalsWhenAskedFor)
     EXPECT_EQ(hojas, 2);
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2530|R.U.C.|True|7|0|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|7550|2870|          1,234|False|7|0|")));
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9770|2870|               |False|7|0|"))); // Null amount: blanks
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9700|2870|               |False|7|0|"))); // Null amount: blanks
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|6100|2260|DIVIDENDOS PERCIBIDOS|True|13|1|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|7550|3640|         37,020|False|7|1|")));
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9770|3640|              0|False|7|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9700|3640|              0|False|7|1|")));
 
     Ejecuta(QStringLiteral("DELETE FROM F0724DIVIDEND"));
     Casilla(874, QStringLiteral("1"));
     l = Lineas(Spool(Opciones(OpcionImpresion::Anexo, {8}), &hojas));
     EXPECT_EQ(hojas, 1);
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2530|Cantidad total de registros  : 0|False|7|0|")));
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9000|2530|Totales :|False|7|0|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|5550|2530|Totales :|False|7|0|")));
 }
 
 TEST_F(ImpRepTest, RowsOfEveryListingPrintTheirLayout)
@@ -324,7 +324,7 @@ TEST_F(ImpRepTest, RowsOfEveryListingPrintTheirLayout)
     EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const QString& s) { return s.startsWith(QLatin1String("pPos|5900|")) && s.endsWith(QLatin1String("|False|8|0|")); }), 1);
     tiene(QStringLiteral("pPos|5900|3140|%1|False|8|0|").arg(QStringLiteral("RECIBO PO").leftJustified(20)));
     // Trusts: patrimony type 7 adds its own description; the total of the table.
-    tiene(QStringLiteral("pPos|5300|2870|ACCIONES DE MINER|False|8|5|"));
+    tiene(QStringLiteral("pPos|5450|2870|ACCIONES DE MINER|False|8|5|"));
     tiene(QStringLiteral("pPos|7200|2870|DE GARANTI|False|8|5|"));
     tiene(QStringLiteral("pPos|300|2870|RUC    |False|8|5|"));
     tiene(QStringLiteral("pPos|9500|3140|       2,500.00|False|8|5|"));
@@ -363,7 +363,7 @@ TEST_F(ImpRepTest, LookupsTrimTheCodeWhereTheyShouldAndSumsAreExact)
 
 TEST_F(ImpRepTest, SentDeclarationReadsItsOwnVersionOnly)
 {
-    entorno.listaEnviadas = true;
+    entorno.bEnviada = true;
     declaracion.correl = QStringLiteral("001");
     declaracion.nroOrden = QStringLiteral("123");
     declaracion.nroControl = QStringLiteral("87654321");
@@ -423,11 +423,11 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
             r << rs->Fields(QStringLiteral("DOC_ID_D")).toString() + QLatin1Char('/') + rs->Fields(QStringLiteral("correl")).toString();
         return r;
     };
-    entorno.listaEnviadas = true;
+    entorno.bEnviada = true;
     EXPECT_EQ(filas(), QStringList({kRuc + "/001", kRuc + "/003"}));
     tipoUsuario = QStringLiteral("0");
     EXPECT_EQ(filas().size(), 3);
-    entorno.usuario = QStringLiteral("x' OR '1'='1"); // a value, never SQL
+    entorno.sSysUser = QStringLiteral("x' OR '1'='1"); // a value, never SQL
     tipoUsuario = QStringLiteral("1");
     EXPECT_TRUE(filas().isEmpty());
 }
@@ -442,7 +442,7 @@ TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3260) ")));
-    EXPECT_TRUE(QDir(entorno.rutaRpt).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
@@ -473,4 +473,30 @@ TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
     EXPECT_EQ(rs->Fields(2).toString(), QStringLiteral("ANA"));
     EXPECT_EQ(rs->Fields(3).toString(), kRuc);
     EXPECT_TRUE(QFileInfo::exists(r.ruta));
+}
+
+// A declarant's name that looks like a tag (CONT.Nombre reaches every sheet's header) is printed as
+// text on every sheet: the file reads whole, and no tag beyond the writer's own appears.
+TEST_F(ImpRepTest, NamesThatLookLikeTagsPrintAsTextOnEverySheet)
+{
+    DeclaracionCompleta();
+    for (const QString& nombre : {QStringLiteral("<!X AGENTE"), QStringLiteral("<!Color!>&H000000FF&<!/Color!>")}) {
+        declaracion.razonSocial = nombre;
+        int hojas = 0;
+        const QByteArray datos = Spool(Opciones(OpcionImpresion::Declaracion), &hojas);
+        const LecturaSpool l = LeeSpool(datos);
+        ASSERT_TRUE(l.ok) << l.lineaError << " " << l.error.toStdString();
+        QList<int> hojasConNombre;
+        QStringList colores;
+        for (const ComandoSpool& c : l.comandos) {
+            if (c.tipo == ComandoSpool::Tipo::Texto && c.texto == nombre)
+                hojasConNombre << c.hoja;
+            if (c.tipo == ComandoSpool::Tipo::Color)
+                colores << c.texto;
+        }
+        EXPECT_EQ(hojasConNombre, QList<int>({0, 1, 2})) << nombre.toStdString();
+        ASSERT_FALSE(colores.isEmpty());
+        for (const QString& color : colores)
+            EXPECT_EQ(color, QStringLiteral("&H00FFFFC0&")) << nombre.toStdString();
+    }
 }

@@ -2,8 +2,14 @@
 #include "printing/LectorSpool.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <sys/stat.h>
 
 using Tipo = ComandoSpool::Tipo;
 
@@ -13,12 +19,9 @@ TEST(LectorSpool, EscribirYLeerDevuelveLosMismosComandos)
     buffer.open(QIODevice::WriteOnly);
     ImpLinea imp(&buffer);
     imp.iPaginaReporte = -1;
-    QString etiqueta = EtiquetaSpool::Fuente;
-    imp.EscribeLinea(etiqueta);
-    etiqueta = EtiquetaSpool::NumeroHojas(3);
-    imp.EscribeLinea(etiqueta);
-    etiqueta = EtiquetaSpool::ColorDeclaracion;
-    imp.EscribeLinea(etiqueta);
+    imp.EscribeEtiqueta(EtiquetaSpool::Fuente);
+    imp.EscribeEtiqueta(EtiquetaSpool::NumeroHojas(3));
+    imp.EscribeEtiqueta(EtiquetaSpool::ColorDeclaracion);
     DatosCabecera d{"10123456781", "ÑAHUI CÓRDOVA", "87654321", "12345678", ""};
     int hoja = 0;
     imp.EscribeCabecera(hoja, 150, "F0724EXTRANJ", d);
@@ -45,7 +48,7 @@ TEST(LectorSpool, EscribirYLeerDevuelveLosMismosComandos)
             otra.EscribeCuadro(c.x, c.y, c.x2, c.y2, c.hoja);
             break;
         case Tipo::NuevaHoja:
-            otra.EscribePos(0, 0, "pNuevaHoja", false, 0, 0);
+            otra.EscribeNuevaHoja();
             break;
         default:
             otra.EscribeRenglon(c.token + c.texto + "<!/" + c.token.mid(2));
@@ -121,4 +124,55 @@ TEST(LectorSpool, ArchivoVacioYArchivoInexistente)
     EXPECT_TRUE(vacio.ok);
     EXPECT_TRUE(vacio.comandos.isEmpty());
     EXPECT_FALSE(LeeArchivoSpool("/no/existe/00000001.PRN").ok);
+}
+
+// The reader takes only a regular file at the name itself, of a bounded size: a link (to a spool file
+// or to a device), a device, a FIFO with no writer (which must not block) and a file past the cap all
+// fail as a file that cannot be read (line 0), and a line past its cap fails as a malformed line.
+TEST(LectorSpool, SoloArchivosComunesDeTamanoAcotado)
+{
+    QTemporaryDir dir;
+    const QString bueno = dir.filePath("00000001.PRN");
+    {
+        QFile f(bueno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pPos|10|175|texto|False|8|0|\r\n");
+    }
+    const LecturaSpool leido = LeeArchivoSpool(bueno);
+    ASSERT_TRUE(leido.ok) << leido.error.toStdString();
+    EXPECT_EQ(leido.comandos.size(), 1);
+
+    ASSERT_TRUE(QFile::link(bueno, dir.filePath("00000002.PRN")));
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("00000003.PRN")));
+    const QString fifo = dir.filePath("00000004.PRN");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString grande = dir.filePath("00000005.PRN");
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxArchivoSpool + 1)); // sparse: nothing is written
+    }
+    for (const QString& ruta : {dir.filePath("00000002.PRN"), dir.filePath("00000003.PRN"), QString("/dev/null"), fifo, grande}) {
+        auto lectura = std::async(std::launch::async, [&] { return LeeArchivoSpool(ruta); });
+        if (lectura.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            QFile escritor(ruta); // releases a reader that waits for a writer
+            escritor.open(QIODevice::WriteOnly);
+            lectura.wait();
+            ADD_FAILURE() << "the reader waited on " << ruta.toStdString();
+            continue;
+        }
+        const LecturaSpool l = lectura.get();
+        EXPECT_FALSE(l.ok) << ruta.toStdString();
+        EXPECT_EQ(l.lineaError, 0) << ruta.toStdString();
+        EXPECT_TRUE(l.comandos.isEmpty()) << ruta.toStdString();
+    }
+
+    const QByteArray texto(kMaxLineaSpool - 23, 'x');
+    const QByteArray cabe = "pPos|10|175|" + texto + "|False|8|0|";
+    ASSERT_EQ(cabe.size(), kMaxLineaSpool);
+    EXPECT_TRUE(LeeSpool(cabe + "\r\n").ok);
+    const LecturaSpool largo = LeeSpool("pNuevaHoja\r\npPos|10|175|x" + texto + "|False|8|0|\r\n");
+    EXPECT_FALSE(largo.ok);
+    EXPECT_EQ(largo.lineaError, 2);
+    EXPECT_EQ(largo.comandos.size(), 1);
 }

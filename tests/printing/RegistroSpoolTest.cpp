@@ -1,5 +1,5 @@
 // The one spool allocation of the programs, on the host's own SPOOL table.
-#include "printing/RegistroSpool.h"
+#include "printing/spool/RegistroSpool.h"
 
 #include "support/Host.h"
 
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <thread>
 
 namespace {
@@ -53,7 +54,6 @@ TEST(RegistroSpool, HighestValuesThatAreNoNumberOrAtTheirLimitAreErrorsNotANewSt
         int numero;
         const char* enTexto;
     } casos[] = {
-        {"RP0026", "000003", "ABC.PRN", db::jet::TypeConversion, "\"ABC.PRN\""},
         {"RP0026", "00000A", "00000007.PRN", db::jet::TypeConversion, "\"00000A\""},
         {"RP0027", "000001", "99999999.PRN", 6, "99999999.PRN es el último"},
         {"RP0026", "999999", "00000007.PRN", 6, "la secuencia 999999 es la última"},
@@ -75,6 +75,85 @@ TEST(RegistroSpool, HighestValuesThatAreNoNumberOrAtTheirLimitAreErrorsNotANewSt
     const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
     EXPECT_EQ(r.archivo, "99999999.PRN") << r.texto.toStdString();
     EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = '99999999.PRN'").toString(), "999999");
+}
+
+// A row whose file name does not begin with eight digits, of any report code, takes no part in the
+// numbering and stays as it is: the next number follows the highest eight-digit one.
+TEST(RegistroSpool, RowsOfOtherNamesAreLeftOutOfTheNumbering)
+{
+    const struct {
+        const char* codRep;
+        const char* archivo;
+    } otras[] = {{"RP0026", "ABC.PRN"}, {"RP0099", "informe.PRN"}, {"RP0027", "1234567.PRN"}, {"RP0027", "1234567X.PRN"}, {"RP0028", " 0000099.PRN"}, {"RP0028", "ZZZZZZZZ.PRN"}};
+    for (const bool conNumeradas : {false, true}) {
+        Spool s;
+        int secuencia = 0;
+        for (const auto& o : otras)
+            s.Fila(o.codRep, QStringLiteral("%1").arg(++secuencia, 6, 10, QLatin1Char('0')), o.archivo);
+        if (conNumeradas) {
+            s.Fila("RP0030", "000001", "00000041.PRN");
+            s.Fila("RP0026", "000009", "00000007.TXT");
+        }
+        const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
+        ASSERT_TRUE(r.ok()) << r.numero << " " << r.texto.toStdString();
+        EXPECT_EQ(r.archivo, conNumeradas ? "00000042.PRN" : "00000001.PRN");
+        EXPECT_EQ(s.Archivos(), QStringList({r.archivo}));
+        EXPECT_EQ(s.Filas(), int(std::size(otras)) + (conNumeradas ? 3 : 1));
+        for (const auto& o : otras)
+            EXPECT_EQ(s.base->scalar("SELECT COUNT(*) FROM SPOOL WHERE Archivo = ?", {QString::fromLatin1(o.archivo)}).toInt(), 1)
+                << o.archivo;
+        // The Secuencia of the code still counts every row of its code.
+        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.archivo}).toString(),
+                  conNumeradas ? "000010" : "000002");
+    }
+}
+
+// What a killed allocation can leave: its contents under their temporary name, or a numbered file
+// whose row was never committed. The clean-up removes those (a minute old, not held) and nothing else.
+TEST(RegistroSpool, OrphansOfKilledAllocationsAreRemovedAndNothingElse)
+{
+    Spool s;
+    s.Fila("RP0026", "000001", "00000003.PRN");
+    s.Fila("RP0027", "000001", "00000004.prn");
+    auto crea = [&](const QString& nombre, qint64 edadSeg) {
+        QFile f(QDir(s.rpt).filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nombre.toStdString();
+        f.write("resto");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-edadSeg), QFileDevice::FileModificationTime);
+    };
+    crea("00000003.PRN", 3600); // its row is there
+    crea("00000004.PRN", 3600); // its row is there, in other letters
+    crea("00000007.PRN", 3600); // no row: left by a killed run
+    crea("00000008.PRN", 0);    // no row yet, just made
+    crea("informe.PRN", 3600);  // not a name of the allocation's
+    crea("0744201200000001234.PRN", 3600);
+    crea(".spool-0123abcd.tmp", 3600); // contents never numbered
+    crea(".spool-89abcdef.tmp", 3600); // held by a running allocation (below)
+    crea(".spool-00000001.tmp", 0);
+    crea("../ajeno.PRN", 3600);
+    ASSERT_TRUE(QFile::link(s.dir.filePath("ajeno.PRN"), QDir(s.rpt).filePath("00000009.PRN")));
+    QFile enUso(QDir(s.rpt).filePath(".spool-89abcdef.tmp"));
+    ASSERT_TRUE(enUso.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(enUso.handle(), LOCK_EX | LOCK_NB), 0);
+
+    db::DbError e;
+    EXPECT_EQ(EliminaHuerfanosSpool(s.base.db(), s.rpt, &e), 2) << e.description.toStdString();
+    EXPECT_EQ(QDir(s.rpt).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+              QStringList({".spool-00000001.tmp", ".spool-89abcdef.tmp", "00000003.PRN", "00000004.PRN", "00000008.PRN",
+                           "00000009.PRN", "0744201200000001234.PRN", "informe.PRN"}));
+    EXPECT_TRUE(QFile::exists(s.dir.filePath("ajeno.PRN")));
+    EXPECT_EQ(s.Filas(), 2);
+
+    // An allocation leaves its numbered file and nothing else beside it.
+    const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido("contenido"));
+    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+    EXPECT_EQ(r.archivo, "00000005.PRN");
+    QFile nuevo(QDir(s.rpt).filePath(r.archivo));
+    ASSERT_TRUE(nuevo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(nuevo.readAll(), "contenido");
+    EXPECT_EQ(QDir(s.rpt).entryList({".spool-*"}, QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".spool-00000001.tmp", ".spool-89abcdef.tmp"}));
 }
 
 TEST(RegistroSpool, ALinkAtTheNextNameIsPassedOverAndItsTargetKept)

@@ -4,7 +4,9 @@
 // of the demo declarant, its save and reopening, the rows of the register tables, and input to the
 // register dialogs by the names of their controls.
 
-#include "../declaration/ui/Anfitrion.h"
+#include "support/Anfitrion.h"
+
+#include "registers/withholding/ui/RegistroVentanas.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
@@ -67,6 +69,12 @@ inline void Elige(QDialog& d, const QString& nombre, const QString& codigo)
 
 class VentanasRegistro : public VentanaPrueba {
 protected:
+    // The withholding registers open from the declaration window, as the main program has them.
+    void SetUp() override
+    {
+        VentanaPrueba::SetUp();
+        RegistraVentanasRetencion();
+    }
     // A new declaration of kRuc with the income types given ticked (those the window enables).
     std::unique_ptr<Frm0728> nuevaDeclaracion(std::initializer_list<int> conceptos)
     {

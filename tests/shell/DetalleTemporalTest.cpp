@@ -39,12 +39,13 @@ TEST_F(DetalleTemporal, CopiesTheDeclarationsRowsByPosition)
     ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
                                      QStringLiteral("TMP_F0731PAGOS"), 4, 13, &e))
         << e.description.toStdString();
-    EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 3);
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("130")),
+    EXPECT_EQ(CuentaFilas(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS")), 3);
+    EXPECT_EQ(SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("130")),
               QStringLiteral("100.5"));
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral(" ")),
+    EXPECT_EQ(SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral(" ")),
               QStringLiteral("121.5"));
-    EXPECT_TRUE(estado.sSql.contains(QStringLiteral("TMP_F0731PAGOS")));
+    // The sums read the table they name: the declaration's own rows sum otherwise.
+    EXPECT_EQ(SumaCampo(estado.dbBase.get(), QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib"), QString()), QStringLiteral("1119.5"));
 }
 
 TEST_F(DetalleTemporal, SentDeclarationReadsOnlyItsCorrel)
@@ -60,15 +61,15 @@ TEST_F(DetalleTemporal, SentDeclarationReadsOnlyItsCorrel)
     estado.sCorrel = QStringLiteral("002");
     ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
                                      QStringLiteral("TMP_F0731PAGOS"), 5, 14));
-    EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 2);
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QString()), QStringLiteral("15"));
+    EXPECT_EQ(CuentaFilas(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS")), 2);
+    EXPECT_EQ(SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QString()), QStringLiteral("15"));
 }
 
 TEST_F(DetalleTemporal, NoRowsLeavesTheWorkCopyAsItWas)
 {
     ASSERT_TRUE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS"), QStringLiteral("HF0731PAGOS"),
                                      QStringLiteral("TMP_F0731PAGOS"), 4, 13));
-    EXPECT_EQ(CuentaFilas(estado, QStringLiteral("TMP_F0731PAGOS")), 0);
+    EXPECT_EQ(CuentaFilas(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS")), 0);
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
@@ -78,7 +79,7 @@ TEST_F(DetalleTemporal, NamesThatAreNotIdentifiersAreRefused)
     EXPECT_FALSE(CopiaDetalleTemporal(estado, QStringLiteral("F0731PAGOS; DROP TABLE CONT"), QStringLiteral("HF0731PAGOS"),
                                       QStringLiteral("TMP_F0731PAGOS"), 4, 13, &e));
     EXPECT_FALSE(e.ok());
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("1) FROM CONT --"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("1) FROM CONT --"), QString()), QStringLiteral("0"));
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CONT'")).toInt(), 1);
 }
 
@@ -105,19 +106,19 @@ TEST_F(DetalleTemporal, SumsAreExactAndNeverNegative)
     temporal("130", "0.10", 1);
     temporal("130", "0.20", 2);
     temporal("107", "-5", 1);
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("130")), QStringLiteral("0.3"));
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("107")), QStringLiteral("0"));
-    EXPECT_EQ(SumaCampo(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("999")), QStringLiteral("0"));
-    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 130), QStringLiteral("0.3"));
+    EXPECT_EQ(SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("130")), QStringLiteral("0.3"));
+    EXPECT_EQ(SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("107")), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), QStringLiteral("999")), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampoCasilla(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 130), QStringLiteral("0.3"));
     // Boxes other than 130 and 131 sum the whole table.
-    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 107), QStringLiteral("0"));
+    EXPECT_EQ(SumaCampoCasilla(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 107), QStringLiteral("0"));
     temporal("107", "10", 2);
-    EXPECT_EQ(SumaCampoCasilla(estado, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 107), QStringLiteral("5.3"));
+    EXPECT_EQ(SumaCampoCasilla(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib"), 107), QStringLiteral("5.3"));
 }
 
 TEST_F(DetalleTemporal, CuentaFilasOfAMissingTableShowsTheError)
 {
-    EXPECT_EQ(CuentaFilas(estado, QStringLiteral("NO_EXISTE")), 0);
+    EXPECT_EQ(CuentaFilas(estado.dbBase.get(), QStringLiteral("NO_EXISTE")), 0);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error : ")));
     EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral(" Descripción : ")));

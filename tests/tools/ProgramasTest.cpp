@@ -424,6 +424,28 @@ TEST(Reporte0744, TemporalesDeCorridasInterrumpidasSeEliminan)
                                               "45678901.txt", "56789012"}));
 }
 
+// A run killed between numbering its report and adding its row leaves a numbered file that no row
+// names; the next run removes it, as it removes the text summaries of killed runs.
+TEST(Reporte0744, NumeradoSinFilaDeUnaCorridaInterrumpidaSeElimina)
+{
+    Host h;
+    h.Cabecera();
+    {
+        QFile f(h.Rpt("00000001.PRN"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pPos|10|175|resto|False|8|0|\r\n");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(h.FilasSpool(), 1);
+    EXPECT_EQ(h.base->scalar("SELECT Archivo FROM SPOOL").toString(), "00000001.PRN");
+    EXPECT_EQ(Lee(h.Rpt("00000001.PRN")), Lee(h.Rpt("0744201200000001234.PRN"))); // the new report
+    EXPECT_EQ(QDir(h.carpeta + "RPT").entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"00000001.PRN", "0744201200000001234.PRN"}));
+}
+
 TEST(Programas0744, ArchivosSeEscribenSinSeguirEnlaces)
 {
     Host h;
@@ -451,4 +473,41 @@ TEST(Programas0744, ArchivosSeEscribenSinSeguirEnlaces)
         EXPECT_FALSE(Lee(s).isEmpty()) << s.toStdString();
     }
     EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+}
+
+TEST(Programas0744, WindirRelativoDesdeLaCarpetaDeArriba)
+{
+    // Run as the README shows it: from the folder above, WINDIR naming the INI's folder relatively.
+    // The programs change to the host folder; the INI and the logon file beside it stay found.
+    Host h;
+    h.Cabecera();
+    h.Casilla(108, "1400");
+    h.Agente(108, "20100000001", "1400");
+    h.Retencion(108, "20100000001", "201201", "1400");
+    const QFileInfo windir(h.windir);
+    auto corre = [&](const char* programa) {
+        QProcess p;
+        QProcessEnvironment env = h.env;
+        env.insert("WINDIR", windir.fileName());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(windir.absolutePath()); // the folder that holds the INI's folder
+        p.start(programa, {kLinea});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return Resultado{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                         QString::fromUtf8(p.readAllStandardError())};
+    };
+    const Resultado verificador = corre(CNSINF_EXE);
+    EXPECT_EQ(verificador.salida, 0) << verificador.error.toStdString();
+    EXPECT_FALSE(QFile::exists(h.Tmp(kClave + ".TXT")));
+    const Resultado reporte = corre(REP_EXE);
+    EXPECT_EQ(reporte.salida, 0) << reporte.error.toStdString();
+    EXPECT_TRUE(QFile::exists(h.Rpt("0744201200000001234.PRN")));
+
+    // Without the logon file the verifier names it; it never speaks of a wrong password.
+    ASSERT_TRUE(QFile::remove(windir.absoluteFilePath() + "/KV000.LOGON"));
+    const Resultado sinLogon = corre(CNSINF_EXE);
+    EXPECT_EQ(sinLogon.salida, 2);
+    EXPECT_TRUE(sinLogon.error.contains("KV000.LOGON")) << sinLogon.error.toStdString();
+    EXPECT_FALSE(sinLogon.error.contains("3029")) << sinLogon.error.toStdString();
+    EXPECT_FALSE(sinLogon.error.contains("contraseña")) << sinLogon.error.toStdString();
 }

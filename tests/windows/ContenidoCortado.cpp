@@ -1,5 +1,9 @@
 #include "ContenidoCortado.h"
 
+#include "shell/ui/ModCombo.h"
+
+#include "platform/ui/TextBox.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -10,10 +14,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -54,6 +60,56 @@ QString Citado(const QString& t)
     return QLatin1Char('"') + t.simplified() + QLatin1Char('"');
 }
 
+// The characters a stored text can be made of, by kind: letters (upper and lower case), digits and
+// the signs names and numbers hold.
+const QString kMayusculas = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÑÁÉÍÓÚ");
+const QString kMinusculas = QStringLiteral("abcdefghijklmnopqrstuvwxyzñáéíóú");
+const QString kCifras = QStringLiteral("0123456789");
+const QString kSignos = QStringLiteral(" .,-&/()'");
+
+// The widest of the characters in `de` as fm draws them.
+QChar MasAncho(const QFontMetrics& fm, const QString& de)
+{
+    QChar mejor = de.isEmpty() ? QLatin1Char(' ') : de.front();
+    for (QChar c : de)
+        if (fm.horizontalAdvance(c) > fm.horizontalAdvance(mejor))
+            mejor = c;
+    return mejor;
+}
+
+// The widest text of the same kinds and length: each character replaced by the widest of its kind
+// (an upper-case letter by the widest upper-case letter, a digit by the widest digit), other signs
+// kept. A list shows this one as soon as a stored value has that shape.
+QString MasAnchoDeSuForma(const QFontMetrics& fm, const QString& t)
+{
+    const QChar mayuscula = MasAncho(fm, kMayusculas), minuscula = MasAncho(fm, kMinusculas), cifra = MasAncho(fm, kCifras);
+    QString r = t;
+    for (QChar& c : r) {
+        if (c.isDigit())
+            c = cifra;
+        else if (c.isUpper())
+            c = mayuscula;
+        else if (c.isLower())
+            c = minuscula;
+    }
+    return r;
+}
+
+// The widest text a box can be given by typing: its length limit filled with the widest character
+// its key filter lets through (as the filter turns it: a lower-case letter may be stored upper-cased).
+QString MasAnchoTecleable(const QFontMetrics& fm, const ui::TextBox* caja)
+{
+    QString admitidos;
+    for (QChar c : kMayusculas + kMinusculas + kCifras + kSignos) {
+        const int codigo = caja->keyFilter() ? caja->keyFilter()(int(c.unicode())) : int(c.unicode());
+        if (codigo > 31)
+            admitidos += QChar(codigo);
+    }
+    if (admitidos.isEmpty())
+        return QString();
+    return QString(caja->maxLength(), MasAncho(fm, admitidos));
+}
+
 class Revision {
 public:
     explicit Revision(QWidget* ventana) : ventana_(ventana) {}
@@ -91,8 +147,14 @@ private:
             || qobject_cast<QAbstractItemView*>(w))
             return;
         const auto* area = qobject_cast<QAbstractScrollArea*>(w);
-        for (QObject* o : w->children()) {
-            auto* hijo = qobject_cast<QWidget*>(o);
+        // Checking a child can open and close windows of its own (a box's list), which may take
+        // siblings away: the children are held by guarded pointers taken before any is checked.
+        QList<QPointer<QWidget>> hijos;
+        for (QObject* o : w->children())
+            if (auto* h = qobject_cast<QWidget*>(o))
+                hijos << h;
+        for (const QPointer<QWidget>& guardado : hijos) {
+            QWidget* hijo = guardado.data();
             if (!hijo || hijo->isWindow() || !hijo->isVisible())
                 continue;
             if (area && hijo != area->viewport()) // the scroll bars and the corner
@@ -159,6 +221,8 @@ private:
             revisaMenu(m);
         else if (auto* c = qobject_cast<QComboBox*>(w))
             revisaLista(c);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            revisaCaja(e);
         if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
             for (QHeaderView* h : v->findChildren<QHeaderView*>())
                 if (h->orientation() == Qt::Horizontal && h->isVisible() && h->parentWidget() == v) {
@@ -166,6 +230,32 @@ private:
                     revisaCeldas(v, h);
                 }
         }
+    }
+
+    // A text box shows the widest text it can hold whole: typed up to its limit when it has one,
+    // else its present text at the widest of its shape.
+    void revisaCaja(QLineEdit* e)
+    {
+        const QFontMetrics fm = e->fontMetrics();
+        const auto* caja = qobject_cast<ui::TextBox*>(e);
+        QString texto;
+        if (caja && caja->maxLength() > 0 && !caja->isReadOnly() && caja->inputMask().isEmpty()) {
+            // Longer texts than the names of 40 characters (addresses, notes) scroll in their box.
+            if (caja->maxLength() > 40)
+                return;
+            texto = MasAnchoTecleable(fm, caja);
+        }
+        if (texto.isEmpty())
+            texto = MasAnchoDeSuForma(fm, Mostrado(e->text(), false));
+        if (texto.trimmed().isEmpty())
+            return;
+        const QMargins m = e->textMargins();
+        const int marco = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        // The frame, the box's own margin of 2 pixels each side and the caret.
+        const int ancho = e->contentsRect().width() - m.left() - m.right() - 2 * marco - 4 - 1;
+        const int necesario = fm.horizontalAdvance(texto);
+        if (necesario > ancho)
+            falta(e, QStringLiteral("the box (%1 pixels) cuts %2, which needs %3").arg(ancho).arg(Citado(texto)).arg(necesario));
     }
 
     // The texts of the rows, each within its column (blanks at the end aside).
@@ -184,12 +274,14 @@ private:
                 const QString visto = Mostrado(texto, false);
                 if (visto.isEmpty())
                     continue;
-                const int necesario = vista->sizeHintForIndex(i).width() - (fm.horizontalAdvance(texto) - fm.horizontalAdvance(visto));
+                // The cell as drawn, then the same at the widest text of its shape.
+                const int necesario = vista->sizeHintForIndex(i).width() - (fm.horizontalAdvance(texto) - fm.horizontalAdvance(visto))
+                                      + (fm.horizontalAdvance(MasAnchoDeSuForma(fm, visto)) - fm.horizontalAdvance(visto));
                 if (necesario > h->sectionSize(c)) {
                     falta(vista, QStringLiteral("the column %1 (%2 pixels) cuts %3, which needs %4")
                                      .arg(Citado(modelo->headerData(c, Qt::Horizontal).toString()))
                                      .arg(h->sectionSize(c))
-                                     .arg(Citado(visto))
+                                     .arg(Citado(MasAnchoDeSuForma(fm, visto)))
                                      .arg(necesario));
                     break;
                 }
@@ -300,7 +392,8 @@ private:
         const int disponible = std::min(vista->viewport()->width(), pedido);
         const QFontMetrics fm = vista->fontMetrics();
         for (int i = 0; i < c->count(); ++i) {
-            const QString texto = c->itemText(i);
+            // As the list draws it (codes kept after the name for the program are not shown).
+            const QString texto = TextoVisibleCombo(c, i);
             const QString visto = Mostrado(texto, false);
             if (visto.trimmed().isEmpty())
                 continue;

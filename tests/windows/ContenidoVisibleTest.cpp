@@ -4,8 +4,11 @@
 // opens. Each window is opened as the program opens it and looked at by ContenidoCortado, which
 // knows none of them.
 
-#include "../declaration/ui/Anfitrion.h"
 #include "ContenidoCortado.h"
+
+#include "support/Anfitrion.h"
+
+#include "program/VentanasPrograma.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
@@ -31,6 +34,7 @@ protected:
     void SetUp() override
     {
         VentanaPrueba::SetUp();
+        RegistraVentanasPrograma();
         // The dialogs run through the dialog runner are shown, looked at and left.
         FijaEjecutorDialogo([this](QDialog& d) {
             marca(&d);
@@ -130,11 +134,11 @@ protected:
         for (const QString& nombre : VentanasDeclaracionRegistradas()) {
             if (porCasilla.contains(nombre))
                 continue;
-            estado.sModoDetalle = QString::fromLatin1(modos::kNuevo);
             PedidoVentana p;
             p.ventana = &w;
             p.padre = &w;
             p.bNuevo = true;
+            p.sModo = QString::fromLatin1(modos::kNuevo);
             const int antes = revisadas.size();
             AbreVentanaDeclaracion(nombre, p);
             EXPECT_GT(revisadas.size(), antes) << nombre.toStdString() << " did not open";

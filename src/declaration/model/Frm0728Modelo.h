@@ -11,9 +11,10 @@
 
 #include "declaration/model/Casillas.h"
 #include "declaration/model/Edicion.h"
-#include "declaration/model/EstadoControles.h"
+#include "shell/EstadoControles.h"
 #include "shell/AppState.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QHash>
 #include <QString>
@@ -98,6 +99,8 @@ public:
 
     // ---- other controls and pseudo-box state ----
     Control control(const QString& nombre) const;
+    // The names of every control the model holds a state for.
+    QStringList nombresControles() const { return controles_.controles().keys(); }
     void setControlHabilitado(const QString& nombre, bool v);
     void setControlVisible(const QString& nombre, bool v);
     void setControlColor(const QString& nombre, qint64 v);

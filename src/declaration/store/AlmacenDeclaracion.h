@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +120,17 @@ private:
     QString codigoFila(const QString& tabla, const QVariantList& valores, int n) const;
     void grabaCabecera();
     void grabaSeudoCasillas();
+    // The steps of GrabarForm inside its transaction (a failure throws Fallo).
+    void grabaCasillasVentana();
+    void grabaComparacion(int som);
+    void grabaCopias(int desde, int hasta);
+    void borraTiposNoDeclarados();
+    // With the personalised file in use and no difference recorded, its marks go; true when they went.
+    bool quitaMarcasSinDiferencias();
+    // The header's state after the rules; false when no header of type 6 was found.
+    bool grabaEstado(bool consistente);
+    // Puts the boxes and the amount the save changed back on the window.
+    void restauraVentana(const QMap<int, QString>& pantalla, const QString& importe);
     void finComun();
     QVariantList clave() const;
 

@@ -60,7 +60,7 @@ QString tabla(const char* nombre)
 // Sum of a column as the window shows it: "" for a zero total.
 QString total(EstadoAplicacion& estado, const char* t, const char* campo, const QString& formato, const QString& cero)
 {
-    const QString s = rt::Format(SumaCampo(estado, tabla(t), QString::fromLatin1(campo), QString()), formato);
+    const QString s = rt::Format(SumaCampo(estado.dbBase.get(), tabla(t), QString::fromLatin1(campo), QString()), formato);
     return s == cero ? QString() : s;
 }
 } // namespace
@@ -74,47 +74,41 @@ int CuentaCondominos(const EstadoAplicacion& estado)
 
 void BorraCondominos(EstadoAplicacion& estado)
 {
-    EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla(kCondominos));
+    EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM ") + tabla(kCondominos));
 }
 
 void BorraCondomino(EstadoAplicacion& estado, int tipoDoc, const QString& numero)
 {
-    EjecutaSQL(estado, QStringLiteral("DELETE FROM ") + tabla(kCondominos) + QStringLiteral(" WHERE tip_doc_con=? AND num_RUC=?"),
+    EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM ") + tabla(kCondominos) + QStringLiteral(" WHERE tip_doc_con=? AND num_RUC=?"),
                {tipoDoc, numero});
 }
 
 void BorraAsistente(EstadoAplicacion& estado, const QString& casilla)
 {
-    EjecutaSQL(estado, QStringLiteral("DELETE FROM TMP_F0731NORMAS WHERE CASILLA=?"), {casilla});
+    EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM TMP_F0731NORMAS WHERE CASILLA=?"), {casilla});
 }
 
 db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const QVariant& fecha)
 {
-    estado.bGrabando = true;
-    db::DbError e = estado.dbBase->execute(QStringLiteral("DELETE FROM ") + tabla(kDividendos)
-                                               + QStringLiteral(" WHERE num_RUC=? AND fec_retenida=?"),
-                                           {ruc, fecha});
-    estado.bGrabando = false;
-    return e;
+    return estado.dbBase->execute(QStringLiteral("DELETE FROM ") + tabla(kDividendos)
+                                      + QStringLiteral(" WHERE num_RUC=? AND fec_retenida=?"),
+                                  {ruc, fecha});
 }
 
 db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& c)
 {
-    estado.bGrabando = true;
-    db::DbError e = estado.dbBase->execute(
+    return estado.dbBase->execute(
         QStringLiteral("DELETE FROM ") + tabla(kFideicomisos)
             + QStringLiteral(" WHERE tip_doc_fiduciario=? AND num_doc_fiduciario=? AND tip_doc_fideicomitente=? AND "
                              "num_doc_fideicomitente=? AND tip_patrimonio=? AND tip_fideicomiso=?"),
         {c.tipDocFiduciario.toLongLong(), c.numDocFiduciario, c.tipDocFideicomitente.toLongLong(),
          c.numDocFideicomitente, c.tipPatrimonio.toLongLong(), c.tipFideicomiso.toLongLong()});
-    estado.bGrabando = false;
-    return e;
 }
 
 TotalesDividendos Dividendos(EstadoAplicacion& estado)
 {
     TotalesDividendos t;
-    const long n = CuentaFilas(estado, tabla(kDividendos), false);
+    const long n = CuentaFilas(estado.dbBase.get(), tabla(kDividendos), false);
     if (n)
         t.cantidad = QStringLiteral("Cantidad de Retenciones: ") + QString::number(n);
     const QString formato = QStringLiteral("###,###,###,##0");
@@ -126,7 +120,7 @@ TotalesDividendos Dividendos(EstadoAplicacion& estado)
 TotalesFideicomisos Fideicomisos(EstadoAplicacion& estado)
 {
     TotalesFideicomisos t;
-    t.filas = QString::number(CuentaFilas(estado, tabla(kFideicomisos), false));
+    t.filas = QString::number(CuentaFilas(estado.dbBase.get(), tabla(kFideicomisos), false));
     if (t.filas != QLatin1String("0"))
         t.cantidad = QStringLiteral("Cantidad de registros: ") + t.filas;
     t.total = total(estado, kFideicomisos, "mto_saldo", QStringLiteral("###,###,###,##0.#0"), QStringLiteral("0.00"));
@@ -135,7 +129,7 @@ TotalesFideicomisos Fideicomisos(EstadoAplicacion& estado)
 
 QString CantidadCondominos(EstadoAplicacion& estado)
 {
-    const long n = CuentaFilas(estado, tabla(kCondominos), false);
+    const long n = CuentaFilas(estado.dbBase.get(), tabla(kCondominos), false);
     return n ? QString::number(n) + QStringLiteral(" Registro(s)") : QString();
 }
 

@@ -126,10 +126,10 @@ void ReglasConsistencia::escribeLinea(const QString& linea)
     }
 }
 
-bool ReglasConsistencia::DatoMal(const QString& sTipo)
+bool ReglasConsistencia::DatoMal(ModoValidacion modo)
 {
     anotaMensaje(mensaje_);
-    if (sTipo == kValidaSilencio)
+    if (modo == ModoValidacion::Silencio)
         return true;
     escribeLinea(mensaje_);
     return false;
@@ -156,15 +156,15 @@ QString ReglasConsistencia::SaldoaPagar(const QString& deuda, const QString& pag
     return r;
 }
 
-bool ReglasConsistencia::ValidaTodo(const QString& tipo)
+bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
 {
-    const bool informe = tipo != kValidaSilencio;
+    const bool informe = modo != ModoValidacion::Silencio;
     bool resultado = true;
     const bool primera = v_.Concepto(1);
     const bool trabajo = v_.Concepto(2);
     const bool segunda = v_.Concepto(3);
 
-    if (tipo == kValidaInforma) {
+    if (modo == ModoValidacion::Informa) {
         struct {
             bool marcado;
             int saldo;
@@ -194,7 +194,7 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
                        rt::MsgIcon::Information, v_.Titulo());
     }
 
-    if (tipo == kValidaInforma) {
+    if (modo == ModoValidacion::Informa) {
         hallazgos_.clear();
         errorArchivo_.clear();
         QString carpeta = s_.estado ? s_.estado->sSysPath : QString();
@@ -212,11 +212,11 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
                        rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
             return false;
         }
-        if (!ValIdent(kValidaInforma))
+        if (!ValIdent(ModoValidacion::Informa))
             resultado = false;
     }
 
-    if (tipo == kValidaSilencio) {
+    if (modo == ModoValidacion::Silencio) {
         auto bajoCero = [this](int n) {
             return valMascara(v_.Texto(n), QStringLiteral("############0")) < Decimal(0);
         };
@@ -230,7 +230,7 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
         }
     }
 
-    if (!reglas(tipo))
+    if (!reglas(modo))
         resultado = false;
 
     if (informe && archivo_) {
@@ -255,326 +255,424 @@ bool ReglasConsistencia::ValidaTodo(const QString& tipo)
     return resultado;
 }
 
-// Runs the numbered rules in order; false when at least one finding was made (in mode "2" at
-// the first one).
-bool ReglasConsistencia::reglas(const QString& tipo)
+// Runs the rules section by section, in order; false when at least one finding was made (silently: at the
+// first one).
+bool ReglasConsistencia::reglas(ModoValidacion modo)
 {
-    bool resultado = true;
-    // One finding: returns true when the run must stop (silent mode).
-    auto hallazgo = [&](const QString& texto) {
-        resultado = false;
-        mensaje_ = texto;
-        return DatoMal(tipo);
-    };
-#define HALLAZGO(texto)      \
-    do {                     \
-        if (hallazgo(texto)) \
-            return false;    \
-    } while (0)
+    Ronda r{modo, true, ruc(), s_.NumSuministros ? s_.NumSuministros() : 0};
+    const bool completa = reglasPrimeraCategoria(r) && reglasSegundaCategoria(r) && reglasTrabajo(r)
+                          && reglasDeclarante(r) && reglasRepresentante(r) && reglasOtrosIngresos(r)
+                          && reglasArrendadores(r) && reglasConyuge(r) && reglasAlquileres(r) && reglasFormaPago(r);
+    return completa && r.resultado;
+}
 
-    const QString declarante = ruc();
+bool ReglasConsistencia::hallazgo(Ronda& r, const QString& texto)
+{
+    r.resultado = false;
+    mensaje_ = texto;
+    return DatoMal(r.modo);
+}
+
+// First-category capital income.
+bool ReglasConsistencia::reglasPrimeraCategoria(Ronda& r)
+{
+    if (!v_.Concepto(1))
+        return true;
     const Decimal cero(0);
-    const int condominos = s_.NumSuministros ? s_.NumSuministros() : 0;
+    if (!lleno(100) && !lleno(102)
+        && hallazgo(r, QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas "
+                                      "ubicadas en el rubro Rentas de Capital - Primera Categoría)")))
+        return false;
+    if (!lleno(166) && hallazgo(r, QStringLiteral("Ingrese el importe a pagar de Rentas de Capital  - Casilla 166") + kA))
+        return false;
+    if (lleno(164) && lleno(166) && v_.Vale(166) > v_.Vale(164)
+        && hallazgo(r, QStringLiteral("El Importe a pagar en Rentas de Capital(Primera Categoría) (casilla 166) no "
+                                      "puede ser mayor al saldo de la deuda tributaria(casilla 164) (casillas "
+                                      "ubicadas en el rubro Determinación de la deuda).")))
+        return false;
+    if (lleno(159) && !lleno(160) && v_.Vale(159) > cero
+        && hallazgo(r, QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital "
+                                      "casilla 160 (casilla ubicada en el rubro Determinación de la deuda - Rentas "
+                                      "de Capital (Primera Categoría))")))
+        return false;
+    const bool rentas = v_.Vale(100) > cero || v_.Vale(102) > cero;
+    if (rentas && v_.OpcionElegida(Opcion::Condomino) < 0
+        && hallazgo(r, QStringLiteral("Debe indicar si las rentas declaradas de primera categoría, incluyen la "
+                                      "obtenida en condominio")
+                           + kB))
+        return false;
+    if (rentas && v_.OpcionElegida(Opcion::Condomino) == 1 && !(r.condominos > 0)
+        && hallazgo(r, QStringLiteral("Debe indicar los condóminos") + kB))
+        return false;
+    if (!lleno(100) && !lleno(102) && r.condominos > 0
+        && hallazgo(r, QStringLiteral("No debe indicar condóminos ya que no ha ingresado información de primera "
+                                      "categoría")
+                           + kB))
+        return false;
+    if (v_.OpcionElegida(Opcion::Por) != 1 && v_.OpcionElegida(Opcion::Por) != 2
+        && hallazgo(r, QStringLiteral("Indique si la declaración es personal o sociedad conyugal ")))
+        return false;
+    return true;
+}
 
-    // First-category capital income.
-    if (v_.Concepto(1)) {
-        if (!lleno(100) && !lleno(102))
-            HALLAZGO(QStringLiteral("Ingrese información por lo menos en una de estas casillas 100 o 102 (casillas "
-                                    "ubicadas en el rubro Rentas de Capital - Primera Categoría)"));
-        if (!lleno(166))
-            HALLAZGO(QStringLiteral("Ingrese el importe a pagar de Rentas de Capital  - Casilla 166") + kA);
-        if (lleno(164) && lleno(166) && v_.Vale(166) > v_.Vale(164))
-            HALLAZGO(QStringLiteral("El Importe a pagar en Rentas de Capital(Primera Categoría) (casilla 166) no "
-                                    "puede ser mayor al saldo de la deuda tributaria(casilla 164) (casillas "
-                                    "ubicadas en el rubro Determinación de la deuda)."));
-        if (lleno(159) && !lleno(160) && v_.Vale(159) > cero)
-            HALLAZGO(QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital "
-                                    "casilla 160 (casilla ubicada en el rubro Determinación de la deuda - Rentas "
-                                    "de Capital (Primera Categoría))"));
-        const bool rentas = v_.Vale(100) > cero || v_.Vale(102) > cero;
-        if (rentas && v_.OpcionElegida(Opcion::Condomino) < 0)
-            HALLAZGO(QStringLiteral("Debe indicar si las rentas declaradas de primera categoría, incluyen la "
-                                    "obtenida en condominio")
-                     + kB);
-        if (rentas && v_.OpcionElegida(Opcion::Condomino) == 1 && !(condominos > 0))
-            HALLAZGO(QStringLiteral("Debe indicar los condóminos") + kB);
-        if (!lleno(100) && !lleno(102) && condominos > 0)
-            HALLAZGO(QStringLiteral("No debe indicar condóminos ya que no ha ingresado información de primera "
-                                    "categoría")
-                     + kB);
-        if (v_.OpcionElegida(Opcion::Por) != 1 && v_.OpcionElegida(Opcion::Por) != 2)
-            HALLAZGO(QStringLiteral("Indique si la declaración es personal o sociedad conyugal "));
+// Second-category capital income.
+bool ReglasConsistencia::reglasSegundaCategoria(Ronda& r)
+{
+    if (!v_.Concepto(3))
+        return true;
+    const Decimal cero(0);
+    if (!lleno(350) && !lleno(355) && !lleno(385)
+        && hallazgo(r, QStringLiteral("Ingrese información por lo menos en una de estas casillas 350, 355 o 385 "
+                                      "(casillas ubicadas en el rubro Rentas de Capital- Segunda Categoría).")))
+        return false;
+    if (lleno(385) && valMascara(v_.Texto(385), QStringLiteral("############")) == cero
+        && hallazgo(r, QStringLiteral("El valor de la casilla 385 no puede ser cero (casilla ubicada en el rubro "
+                                      "Rentas de Capital-Segunda Categoría).")))
+        return false;
+    if (!lleno(366)
+        && hallazgo(r, QStringLiteral("Ingrese el importe a pagar de Rentas de Capital segunda categoría  - Casilla 366")
+                           + kA))
+        return false;
+    if (lleno(365) && lleno(366) && v_.Vale(366) > v_.Vale(365)
+        && hallazgo(r, QStringLiteral("El Importe a pagar en Rentas de Capital(Segunda Categoría) (casilla 366) no "
+                                      "puede ser mayor al saldo de la deuda tributaria(casilla 365) (casillas "
+                                      "ubicadas en el rubro Determinación de la deuda).")))
+        return false;
+    if (lleno(360) && !lleno(361) && v_.Vale(360) > cero
+        && hallazgo(r, QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital "
+                                      "(Segunda Categoría) casilla 361 (casilla ubicada en el rubro Determinación de "
+                                      "la deuda - Rentas de Capital(Segunda Categoría)")))
+        return false;
+    if ((lleno(358) || lleno(359)) && !lleno(350) && !lleno(355)
+        && hallazgo(r, QStringLiteral("Ingrese información en la casilla 350 o en la casilla 355 (casilla ubicada en "
+                                      "el rubro Rentas de Capital - Segunda Categoría)")))
+        return false;
+    return true;
+}
+
+// Work and foreign-source income.
+bool ReglasConsistencia::reglasTrabajo(Ronda& r)
+{
+    if (!v_.Concepto(2))
+        return true;
+    const Decimal cero(0);
+    if ((lleno(107) || lleno(108)) && Trim(v_.TextoCombo(kComboProfesion)).isEmpty()
+        && hallazgo(r, QStringLiteral("Ingrese la ocupación del declarante ") + kC))
+        return false;
+    if ((lleno(127) || lleno(130)) && !lleno(107) && !lleno(108)
+        && hallazgo(r, QStringLiteral("Ingrese información en las casillas 107 o 108 (casillas ubicadas en el rubro "
+                                      "Rentas de Trabajo y/o Fuente Extranjera)")))
+        return false;
+    if (!lleno(107) && !lleno(108) && !lleno(116)
+        && hallazgo(r, QStringLiteral("Ingrese información por lo menos en una de estas casillas 107, 108 o 116 "
+                                      "(casillas ubicadas en el rubro Rentas de Trabajo y/o Fuente extranjera)")))
+        return false;
+    if (!lleno(168)
+        && hallazgo(r, QStringLiteral("Ingrese el importe a pagar de Rentas de Trabajo y/o Fuente Extranjera - Casilla 168")
+                           + kA))
+        return false;
+    if (lleno(146) && lleno(168) && v_.Vale(168) > v_.Vale(146)
+        && hallazgo(r, QStringLiteral("El Importe a pagar en Rentas de Trabajo y/o Fuente extranjera (casilla 168) no "
+                                      "puede ser mayor al saldo de la deuda tributaria(casilla 146) (casillas "
+                                      "ubicadas en el rubro Determinación de la deuda).")))
+        return false;
+    if (lleno(122)) {
+        QString limite = v_.Calcular122();
+        if (limite.isEmpty())
+            limite = QStringLiteral("0");
+        if (v_.Vale(122) > rt::Val(limite)
+            && hallazgo(r, QStringLiteral("El valor de la casilla 122 no puede ser mayor a S/. ") + limite + kA))
+            return false;
     }
-
-    // Second-category capital income.
-    if (v_.Concepto(3)) {
-        if (!lleno(350) && !lleno(355) && !lleno(385))
-            HALLAZGO(QStringLiteral("Ingrese información por lo menos en una de estas casillas 350, 355 o 385 "
-                                    "(casillas ubicadas en el rubro Rentas de Capital- Segunda Categoría)."));
-        if (lleno(385) && valMascara(v_.Texto(385), QStringLiteral("############")) == cero)
-            HALLAZGO(QStringLiteral("El valor de la casilla 385 no puede ser cero (casilla ubicada en el rubro "
-                                    "Rentas de Capital-Segunda Categoría)."));
-        if (!lleno(366))
-            HALLAZGO(QStringLiteral("Ingrese el importe a pagar de Rentas de Capital segunda categoría  - Casilla 366")
-                     + kA);
-        if (lleno(365) && lleno(366) && v_.Vale(366) > v_.Vale(365))
-            HALLAZGO(QStringLiteral("El Importe a pagar en Rentas de Capital(Segunda Categoría) (casilla 366) no "
-                                    "puede ser mayor al saldo de la deuda tributaria(casilla 365) (casillas "
-                                    "ubicadas en el rubro Determinación de la deuda)."));
-        if (lleno(360) && !lleno(361) && v_.Vale(360) > cero)
-            HALLAZGO(QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Capital "
-                                    "(Segunda Categoría) casilla 361 (casilla ubicada en el rubro Determinación de "
-                                    "la deuda - Rentas de Capital(Segunda Categoría)"));
-        if ((lleno(358) || lleno(359)) && !lleno(350) && !lleno(355))
-            HALLAZGO(QStringLiteral("Ingrese información en la casilla 350 o en la casilla 355 (casilla ubicada en "
-                                    "el rubro Rentas de Capital - Segunda Categoría)"));
+    if (v_.Vale(122) > cero && !lleno(116)
+        && hallazgo(r, QStringLiteral("Si ha ingresado crédito por fuente extranjera debe ingresar un valor en la "
+                                      "casilla 116 (casilla ubicada en el rubro Rentas de Trabajo y/o Fuente "
+                                      "extranjera) ")))
+        return false;
+    bool creditoSinRentaExtranjera = false;
+    if (!v_.Texto(116).isEmpty() && v_.Vale(116) == cero && v_.Vale(122) > cero) {
+        creditoSinRentaExtranjera = true;
+        if (hallazgo(r, QStringLiteral("El valor de la casilla 122 no puede ser mayor a  cero  (casilla ubicada en el "
+                                       "rubro Determinación de la deuda)")))
+            return false;
+        if (hallazgo(r, QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro "
+                                       "Rentas de Trabajo y/o Fuente extranjera)")))
+            return false;
     }
-
-    // Work and foreign-source income.
-    if (v_.Concepto(2)) {
-        if ((lleno(107) || lleno(108)) && Trim(v_.TextoCombo(kComboProfesion)).isEmpty())
-            HALLAZGO(QStringLiteral("Ingrese la ocupación del declarante ") + kC);
-        if ((lleno(127) || lleno(130)) && !lleno(107) && !lleno(108))
-            HALLAZGO(QStringLiteral("Ingrese información en las casillas 107 o 108 (casillas ubicadas en el rubro "
-                                    "Rentas de Trabajo y/o Fuente Extranjera)"));
-        if (!lleno(107) && !lleno(108) && !lleno(116))
-            HALLAZGO(QStringLiteral("Ingrese información por lo menos en una de estas casillas 107, 108 o 116 "
-                                    "(casillas ubicadas en el rubro Rentas de Trabajo y/o Fuente extranjera)"));
-        if (!lleno(168))
-            HALLAZGO(QStringLiteral("Ingrese el importe a pagar de Rentas de Trabajo y/o Fuente Extranjera - Casilla 168")
-                     + kA);
-        if (lleno(146) && lleno(168) && v_.Vale(168) > v_.Vale(146))
-            HALLAZGO(QStringLiteral("El Importe a pagar en Rentas de Trabajo y/o Fuente extranjera (casilla 168) no "
-                                    "puede ser mayor al saldo de la deuda tributaria(casilla 146) (casillas "
-                                    "ubicadas en el rubro Determinación de la deuda)."));
-        if (lleno(122)) {
-            QString limite = v_.Calcular122();
-            if (limite.isEmpty())
-                limite = QStringLiteral("0");
-            if (v_.Vale(122) > rt::Val(limite))
-                HALLAZGO(QStringLiteral("El valor de la casilla 122 no puede ser mayor a S/. ") + limite + kA);
-        }
-        if (v_.Vale(122) > cero && !lleno(116))
-            HALLAZGO(QStringLiteral("Si ha ingresado crédito por fuente extranjera debe ingresar un valor en la "
-                                    "casilla 116 (casilla ubicada en el rubro Rentas de Trabajo y/o Fuente "
-                                    "extranjera) "));
-        bool creditoSinRentaExtranjera = false;
-        if (!v_.Texto(116).isEmpty() && v_.Vale(116) == cero && v_.Vale(122) > cero) {
-            creditoSinRentaExtranjera = true;
-            HALLAZGO(QStringLiteral("El valor de la casilla 122 no puede ser mayor a  cero  (casilla ubicada en el "
-                                    "rubro Determinación de la deuda)"));
-            HALLAZGO(QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro "
-                                    "Rentas de Trabajo y/o Fuente extranjera)"));
-        }
-        if (lleno(116) && v_.Vale(116) == cero && !creditoSinRentaExtranjera)
-            HALLAZGO(QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro "
-                                    "Rentas de Trabajo y/o Fuente Extranjera) "));
-        if (lleno(141) && !lleno(140) && v_.Vale(141) > cero)
-            HALLAZGO(QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Trabajo y/o "
-                                    "Fuente extranjera casilla 140 (casilla ubicada en el rubro Determinación de "
-                                    "la deuda - Rentas de Trabajo y/o Fuente extranjera)"));
-        if (lleno(519) && v_.Vale(519) > cero && (lleno(512) || lleno(116))) {
-            const Decimal tope = ((v_.Vale(116) + v_.Vale(512)) * Decimal::parse(QStringLiteral("0.1"))).round(0);
-            if (v_.Vale(519) > tope)
-                HALLAZGO(QStringLiteral("El valor ingresado en la casilla 519 no puede ser mayor al 10% del valor "
-                                        "consignado por la suma de las casillas 512 + 116 --> S/. ")
-                         + rt::Format(tope, QStringLiteral("###,###,##0")) + kD);
-        }
-        if ((lleno(128) || lleno(131)) && !lleno(111))
-            HALLAZGO(QStringLiteral("Ingrese información en la casilla 111(casilla ubicada en el rubro Rentas de "
-                                    "Trabajo y/o Fuente extranjera)"));
-        if (lleno(522) && v_.Vale(522) > v_.Vale(509))
-            HALLAZGO(QStringLiteral("El valor ingresado en la casilla 522(ITF) no puede ser mayor a la Renta Neta "
-                                    "de Cuarta Categoría (casilla 509)  --> ")
-                     + rt::CStr(v_.Vale(509)) + kE);
+    if (lleno(116) && v_.Vale(116) == cero && !creditoSinRentaExtranjera
+        && hallazgo(r, QStringLiteral("El valor de la casilla 116 no puede ser cero  (casilla ubicada en el rubro "
+                                      "Rentas de Trabajo y/o Fuente Extranjera) ")))
+        return false;
+    if (lleno(141) && !lleno(140) && v_.Vale(141) > cero
+        && hallazgo(r, QStringLiteral("Seleccione Indicador de Utilización de Saldo a Favor de Rentas de Trabajo y/o "
+                                      "Fuente extranjera casilla 140 (casilla ubicada en el rubro Determinación de "
+                                      "la deuda - Rentas de Trabajo y/o Fuente extranjera)")))
+        return false;
+    if (lleno(519) && v_.Vale(519) > cero && (lleno(512) || lleno(116))) {
+        const Decimal tope = ((v_.Vale(116) + v_.Vale(512)) * Decimal::parse(QStringLiteral("0.1"))).round(0);
+        if (v_.Vale(519) > tope
+            && hallazgo(r, QStringLiteral("El valor ingresado en la casilla 519 no puede ser mayor al 10% del valor "
+                                          "consignado por la suma de las casillas 512 + 116 --> S/. ")
+                               + rt::Format(tope, QStringLiteral("###,###,##0")) + kD))
+            return false;
     }
+    if ((lleno(128) || lleno(131)) && !lleno(111)
+        && hallazgo(r, QStringLiteral("Ingrese información en la casilla 111(casilla ubicada en el rubro Rentas de "
+                                      "Trabajo y/o Fuente extranjera)")))
+        return false;
+    if (lleno(522) && v_.Vale(522) > v_.Vale(509)
+        && hallazgo(r, QStringLiteral("El valor ingresado en la casilla 522(ITF) no puede ser mayor a la Renta Neta "
+                                      "de Cuarta Categoría (casilla 509)  --> ")
+                           + rt::CStr(v_.Vale(509)) + kE))
+        return false;
+    return true;
+}
 
-    // Every declaration.
-    if (!v_.Concepto(1) && (v_.OpcionElegida(Opcion::Condomino) == 1 || condominos > 0))
-        HALLAZGO(QStringLiteral("No debe indicar condóminos") + kB);
+// Every declaration: co-owners and who prepares it.
+bool ReglasConsistencia::reglasDeclarante(Ronda& r)
+{
+    if (!v_.Concepto(1) && (v_.OpcionElegida(Opcion::Condomino) == 1 || r.condominos > 0)
+        && hallazgo(r, QStringLiteral("No debe indicar condóminos") + kB))
+        return false;
     const int elabora = v_.OpcionElegida(Opcion::Elabora);
-    if (elabora != 1 && elabora != 2)
-        HALLAZGO(QStringLiteral("Indique datos del declarante") + kF);
+    if (elabora != 1 && elabora != 2 && hallazgo(r, QStringLiteral("Indique datos del declarante") + kF))
+        return false;
+    return true;
+}
 
-    // Legal representative.
-    if (elabora == 2) {
-        const QString combo = v_.TextoCombo(301);
-        const QString codigo = Left(combo, 2);
-        if (Trim(combo).isEmpty())
-            HALLAZGO(QStringLiteral("Ingrese el tipo de documento del Representante Legal") + kF);
-        if (!lleno(302))
-            HALLAZGO(QStringLiteral("Ingrese número de documento del Representante Legal") + kG);
-        else if (!validaNumero(codigo, v_.Texto(302)))
-            HALLAZGO(QStringLiteral("El número de documento del Representante Legal no es válido") + kF);
-        else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(302)))
-            HALLAZGO(QStringLiteral("El número de RUC del Representante Legal no es válido") + kF);
-        if (codigo == QLatin1String("06") && Trim(v_.Texto(302)) == declarante)
-            HALLAZGO(QStringLiteral("El número de documento del representante legal no puede ser igual al del "
-                                    "declarante")
-                     + kF);
-        if (!lleno(811) && !lleno(812))
-            HALLAZGO(QStringLiteral("Ingrese Apellido Paterno o Apellido Materno del Representante Legal") + kG);
-        if (!lleno(813))
-            HALLAZGO(QStringLiteral("Ingrese Nombres del Representante Legal") + kG);
+// Legal representative.
+bool ReglasConsistencia::reglasRepresentante(Ronda& r)
+{
+    if (v_.OpcionElegida(Opcion::Elabora) != 2)
+        return true;
+    const QString combo = v_.TextoCombo(301);
+    const QString codigo = Left(combo, 2);
+    if (Trim(combo).isEmpty()
+        && hallazgo(r, QStringLiteral("Ingrese el tipo de documento del Representante Legal") + kF))
+        return false;
+    if (!lleno(302)) {
+        if (hallazgo(r, QStringLiteral("Ingrese número de documento del Representante Legal") + kG))
+            return false;
+    } else if (!validaNumero(codigo, v_.Texto(302))) {
+        if (hallazgo(r, QStringLiteral("El número de documento del Representante Legal no es válido") + kF))
+            return false;
+    } else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(302))) {
+        if (hallazgo(r, QStringLiteral("El número de RUC del Representante Legal no es válido") + kF))
+            return false;
     }
+    if (codigo == QLatin1String("06") && Trim(v_.Texto(302)) == r.declarante
+        && hallazgo(r, QStringLiteral("El número de documento del representante legal no puede ser igual al del "
+                                      "declarante")
+                           + kF))
+        return false;
+    if (!lleno(811) && !lleno(812)
+        && hallazgo(r, QStringLiteral("Ingrese Apellido Paterno o Apellido Materno del Representante Legal") + kG))
+        return false;
+    if (!lleno(813) && hallazgo(r, QStringLiteral("Ingrese Nombres del Representante Legal") + kG))
+        return false;
+    return true;
+}
 
-    // Other income and rents paid.
-    if (v_.OpcionElegida(Opcion::Exonera) < 0)
-        HALLAZGO(QStringLiteral("Indique si tiene rentas exoneradas") + kH);
-    if (v_.OpcionElegida(Opcion::Inafecta) < 0)
-        HALLAZGO(QStringLiteral("Indique si tiene rentas Inafectas") + kH);
-    if (v_.OpcionElegida(Opcion::Exonera) == 1 && !lleno(200))
-        HALLAZGO(QStringLiteral("Debe ingresar la casilla 200") + kI);
-    if (v_.OpcionElegida(Opcion::Inafecta) == 1 && !lleno(201))
-        HALLAZGO(QStringLiteral("Debe ingresar la casilla 201") + kI);
+// Other income and rents paid.
+bool ReglasConsistencia::reglasOtrosIngresos(Ronda& r)
+{
+    if (v_.OpcionElegida(Opcion::Exonera) < 0 && hallazgo(r, QStringLiteral("Indique si tiene rentas exoneradas") + kH))
+        return false;
+    if (v_.OpcionElegida(Opcion::Inafecta) < 0 && hallazgo(r, QStringLiteral("Indique si tiene rentas Inafectas") + kH))
+        return false;
+    if (v_.OpcionElegida(Opcion::Exonera) == 1 && !lleno(200)
+        && hallazgo(r, QStringLiteral("Debe ingresar la casilla 200") + kI))
+        return false;
+    if (v_.OpcionElegida(Opcion::Inafecta) == 1 && !lleno(201)
+        && hallazgo(r, QStringLiteral("Debe ingresar la casilla 201") + kI))
+        return false;
     const int inmueble = v_.OpcionElegida(Opcion::Inmueble);
-    if (inmueble != 1 && inmueble != 2)
-        HALLAZGO(QStringLiteral("Señale si ha pagado usted alquiler por algún bien mueble o inmueble durante el "
-                                "ejercicio")
-                 + kJ);
+    if (inmueble != 1 && inmueble != 2
+        && hallazgo(r, QStringLiteral("Señale si ha pagado usted alquiler por algún bien mueble o inmueble durante el "
+                                      "ejercicio")
+                           + kJ))
+        return false;
+    return true;
+}
 
-    // Landlords' documents.
+// Landlords' documents: not the same twice, not the declarant's.
+bool ReglasConsistencia::reglasArrendadores(Ronda& r)
+{
     auto delDeclarante = [&](int combo, int caja) {
-        return Left(v_.TextoCombo(combo), 2) == QLatin1String("06") && v_.Texto(caja) == declarante;
+        return Left(v_.TextoCombo(combo), 2) == QLatin1String("06") && v_.Texto(caja) == r.declarante;
     };
     if (lleno(208)) {
-        const bool r42 = v_.TextoCombo(204) == v_.TextoCombo(205) && v_.Texto(208) == v_.Texto(209);
-        if (r42)
-            HALLAZGO(QStringLiteral("Los números de documento de la casilla 208 y la casilla 209 no pueden ser "
-                                    "iguales")
-                     + kK);
-        else if (v_.TextoCombo(204) == v_.TextoCombo(206) && v_.Texto(208) == v_.Texto(211))
-            HALLAZGO(QStringLiteral("Los números de documento de la casilla 208 y la casilla 211 no pueden ser "
-                                    "iguales")
-                     + kK);
-        if (delDeclarante(204, 208))
-            HALLAZGO(QStringLiteral("El número de RUC de la casilla 208 no puede ser igual al del declarante") + kK);
+        if (v_.TextoCombo(204) == v_.TextoCombo(205) && v_.Texto(208) == v_.Texto(209)) {
+            if (hallazgo(r, QStringLiteral("Los números de documento de la casilla 208 y la casilla 209 no pueden ser "
+                                           "iguales")
+                                + kK))
+                return false;
+        } else if (v_.TextoCombo(204) == v_.TextoCombo(206) && v_.Texto(208) == v_.Texto(211)) {
+            if (hallazgo(r, QStringLiteral("Los números de documento de la casilla 208 y la casilla 211 no pueden ser "
+                                           "iguales")
+                                + kK))
+                return false;
+        }
+        if (delDeclarante(204, 208)
+            && hallazgo(r, QStringLiteral("El número de RUC de la casilla 208 no puede ser igual al del declarante") + kK))
+            return false;
     }
     if (lleno(209)) {
-        if (v_.TextoCombo(205) == v_.TextoCombo(206) && v_.Texto(209) == v_.Texto(211))
-            HALLAZGO(QStringLiteral("Los números de documento de la casilla 209 y la casilla 211 no pueden ser "
-                                    "iguales")
-                     + kK);
-        if (delDeclarante(205, 209))
-            HALLAZGO(QStringLiteral("El número de RUC de la casilla 209 no puede ser igual al del declarante") + kK);
+        if (v_.TextoCombo(205) == v_.TextoCombo(206) && v_.Texto(209) == v_.Texto(211)
+            && hallazgo(r, QStringLiteral("Los números de documento de la casilla 209 y la casilla 211 no pueden ser "
+                                          "iguales")
+                               + kK))
+            return false;
+        if (delDeclarante(205, 209)
+            && hallazgo(r, QStringLiteral("El número de RUC de la casilla 209 no puede ser igual al del declarante") + kK))
+            return false;
     }
-    if (lleno(211) && delDeclarante(206, 211))
-        HALLAZGO(QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK);
+    if (lleno(211) && delDeclarante(206, 211)
+        && hallazgo(r, QStringLiteral("El número de RUC de la casilla 211 no puede ser igual al del declarante") + kK))
+        return false;
+    return true;
+}
 
-    // Spouse.
+// Spouse.
+bool ReglasConsistencia::reglasConyuge(Ronda& r)
+{
     const QString comboConyuge = v_.TextoCombo(235);
     const bool conyuge = lleno(814) || lleno(815) || lleno(890) || lleno(236) || !Trim(comboConyuge).isEmpty()
                          || v_.FechaNacimiento() != kFechaVacia || v_.OpcionElegida(Opcion::Por) == 2;
-    if (conyuge) {
-        const QString codigo = Left(comboConyuge, 2);
-        if (!lleno(814) && !lleno(815))
-            HALLAZGO(QStringLiteral("Ingrese Apellido Paterno o el Apellido Materno del Cónyuge") + kL);
-        if (!lleno(890))
-            HALLAZGO(QStringLiteral("Ingrese Nombres del cónyuge") + kL);
-        if (Trim(comboConyuge).isEmpty())
-            HALLAZGO(QStringLiteral("Ingrese el tipo de documento del cónyuge") + kL);
-        if (codigo == QLatin1String("06") && Trim(v_.Texto(236)) == declarante)
-            HALLAZGO(QStringLiteral("El número de RUC del cónyuge no puede ser igual al del declarante") + kL);
-        if (!lleno(236))
-            HALLAZGO(QStringLiteral("Ingrese número de documento del cónyuge") + kL);
-        else if (!validaNumero(codigo, v_.Texto(236)))
-            HALLAZGO((codigo == QLatin1String("06")
-                          ? QStringLiteral("El número de RUC del cónyuge no es válido")
-                          : QStringLiteral("El número de documento del cónyuge no es válido"))
-                     + kL);
-        else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(236)))
-            HALLAZGO(QStringLiteral("El número de RUC del Cónyuge no es válido") + kL);
-        if (!fechaEnRango(v_.FechaNacimiento(), kFechaMinima, rt::ShowDate(s_.hoy)))
-            HALLAZGO(QStringLiteral("La fecha de nacimiento del Cónyuge no es valida") + kL);
+    if (!conyuge)
+        return true;
+    const QString codigo = Left(comboConyuge, 2);
+    if (!lleno(814) && !lleno(815)
+        && hallazgo(r, QStringLiteral("Ingrese Apellido Paterno o el Apellido Materno del Cónyuge") + kL))
+        return false;
+    if (!lleno(890) && hallazgo(r, QStringLiteral("Ingrese Nombres del cónyuge") + kL))
+        return false;
+    if (Trim(comboConyuge).isEmpty() && hallazgo(r, QStringLiteral("Ingrese el tipo de documento del cónyuge") + kL))
+        return false;
+    if (codigo == QLatin1String("06") && Trim(v_.Texto(236)) == r.declarante
+        && hallazgo(r, QStringLiteral("El número de RUC del cónyuge no puede ser igual al del declarante") + kL))
+        return false;
+    if (!lleno(236)) {
+        if (hallazgo(r, QStringLiteral("Ingrese número de documento del cónyuge") + kL))
+            return false;
+    } else if (!validaNumero(codigo, v_.Texto(236))) {
+        if (hallazgo(r, (codigo == QLatin1String("06") ? QStringLiteral("El número de RUC del cónyuge no es válido")
+                                                       : QStringLiteral("El número de documento del cónyuge no es válido"))
+                            + kL))
+            return false;
+    } else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(236))) {
+        if (hallazgo(r, QStringLiteral("El número de RUC del Cónyuge no es válido") + kL))
+            return false;
     }
+    if (!fechaEnRango(v_.FechaNacimiento(), kFechaMinima, rt::ShowDate(s_.hoy))
+        && hallazgo(r, QStringLiteral("La fecha de nacimiento del Cónyuge no es valida") + kL))
+        return false;
+    return true;
+}
 
-    // Rental lines: type combo, document box, annual rent, name.
-    struct Linea {
-        int combo, doc, monto, nombre;
-    };
-    const Linea lineas[3] = {{204, 208, 212, 819}, {205, 209, 213, 820}, {206, 211, 214, 821}};
-    auto iniciada = [&](const Linea& l) {
+namespace {
+
+// A rental line: type combo, document box, annual rent, name.
+struct LineaAlquiler {
+    int combo, doc, monto, nombre;
+};
+const LineaAlquiler kLineasAlquiler[3] = {{204, 208, 212, 819}, {205, 209, 213, 820}, {206, 211, 214, 821}};
+
+} // namespace
+
+// The checks of one rental line; false when the run must stop.
+bool ReglasConsistencia::revisaLineaAlquiler(Ronda& r, int indice, bool sinSufijoTipo, const char* espacioRuc,
+                                             const char* espacioDoc)
+{
+    const LineaAlquiler& l = kLineasAlquiler[indice];
+    const Decimal cero(0);
+    const QString doc = QString::number(l.doc);
+    const QString codigo = Left(v_.TextoCombo(l.combo), 2);
+    if (!lleno(l.nombre) && hallazgo(r, QStringLiteral("Ingrese el nombre o razón social en detalle de alquileres") + kK))
+        return false;
+    if (Trim(v_.TextoCombo(l.combo)).isEmpty()
+        && hallazgo(r, QStringLiteral("Ingrese el tipo de documento casilla ") + QString::number(l.combo)
+                           + (sinSufijoTipo ? QString() : kK)))
+        return false;
+    if (!lleno(l.doc)) {
+        if (hallazgo(r, QStringLiteral("Ingrese el número de documento casilla ") + doc + kK))
+            return false;
+    } else if (!validaNumero(codigo, v_.Texto(l.doc))) {
+        if (hallazgo(r, QStringLiteral("El número de documento de la casilla ") + doc + QStringLiteral(" no es válido") + kK))
+            return false;
+    } else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(l.doc))) {
+        if (hallazgo(r, QStringLiteral("El número de RUC de la casilla ") + doc + QString::fromUtf8(espacioRuc)
+                            + QStringLiteral("no es válido") + kK))
+            return false;
+    } else if (codigo != QLatin1String("06") && rt::IsNumeric(v_.Texto(l.doc)) && rt::Val(Trim(v_.Texto(l.doc))) == cero) {
+        if (hallazgo(r, QStringLiteral("El número de documento de la casilla ") + doc + QString::fromUtf8(espacioDoc)
+                            + QStringLiteral("no es válido") + kK))
+            return false;
+    }
+    const QString monto = QString::number(l.monto);
+    if (!lleno(l.monto)) {
+        if (hallazgo(r, QStringLiteral("Ingrese el monto anual del alquiler casilla ") + monto + kK))
+            return false;
+    } else if (v_.Vale(l.monto) == cero) {
+        if (hallazgo(r, QStringLiteral("El Monto anual del alquiler de la casilla ") + monto
+                            + QStringLiteral(" debe ser mayor a cero") + kK))
+            return false;
+    }
+    return true;
+}
+
+// Rental lines: each one begun is complete; a rented property has at least one.
+bool ReglasConsistencia::reglasAlquileres(Ronda& r)
+{
+    auto iniciada = [&](int indice) {
+        const LineaAlquiler& l = kLineasAlquiler[indice];
         return !Trim(v_.TextoCombo(l.combo)).isEmpty() || lleno(l.doc) || lleno(l.monto) || lleno(l.nombre);
     };
-    // The checks of one line; returns false when the run must stop.
-    auto revisaLinea = [&](const Linea& l, bool sinSufijoTipo, const char* espacioRuc, const char* espacioDoc) -> bool {
-        const QString doc = QString::number(l.doc);
-        const QString codigo = Left(v_.TextoCombo(l.combo), 2);
-        if (!lleno(l.nombre)
-            && hallazgo(QStringLiteral("Ingrese el nombre o razón social en detalle de alquileres") + kK))
-            return false;
-        if (Trim(v_.TextoCombo(l.combo)).isEmpty()
-            && hallazgo(QStringLiteral("Ingrese el tipo de documento casilla ") + QString::number(l.combo)
-                        + (sinSufijoTipo ? QString() : kK)))
-            return false;
-        if (!lleno(l.doc)) {
-            if (hallazgo(QStringLiteral("Ingrese el número de documento casilla ") + doc + kK))
-                return false;
-        } else if (!validaNumero(codigo, v_.Texto(l.doc))) {
-            if (hallazgo(QStringLiteral("El número de documento de la casilla ") + doc + QStringLiteral(" no es válido")
-                         + kK))
-                return false;
-        } else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(l.doc))) {
-            if (hallazgo(QStringLiteral("El número de RUC de la casilla ") + doc + QString::fromUtf8(espacioRuc)
-                         + QStringLiteral("no es válido") + kK))
-                return false;
-        } else if (codigo != QLatin1String("06") && rt::IsNumeric(v_.Texto(l.doc))
-                   && rt::Val(Trim(v_.Texto(l.doc))) == cero) {
-            if (hallazgo(QStringLiteral("El número de documento de la casilla ") + doc
-                         + QString::fromUtf8(espacioDoc) + QStringLiteral("no es válido") + kK))
-                return false;
-        }
-        const QString monto = QString::number(l.monto);
-        if (!lleno(l.monto)) {
-            if (hallazgo(QStringLiteral("Ingrese el monto anual del alquiler casilla ") + monto + kK))
-                return false;
-        } else if (v_.Vale(l.monto) == cero) {
-            if (hallazgo(QStringLiteral("El Monto anual del alquiler de la casilla ") + monto
-                         + QStringLiteral(" debe ser mayor a cero") + kK))
-                return false;
-        }
-        return true;
-    };
-    if (iniciada(lineas[0]) && !revisaLinea(lineas[0], false, "  ", "  "))
+    if (iniciada(0) && !revisaLineaAlquiler(r, 0, false, "  ", "  "))
         return false;
-    if (inmueble == 1) {
+    if (v_.OpcionElegida(Opcion::Inmueble) == 1) {
         bool todoVacio = true;
         for (int n : {819, 820, 821, 208, 209, 211, 212, 213, 214})
             todoVacio = todoVacio && !lleno(n);
         for (int c : {204, 205, 206})
             todoVacio = todoVacio && Trim(v_.TextoCombo(c)).isEmpty();
-        if (todoVacio)
-            HALLAZGO(QStringLiteral("Ingrese detalle de Alquileres de Bienes Inmuebles ") + kK);
-    }
-    if (iniciada(lineas[1])) {
-        if (!revisaLinea(lineas[1], false, " ", " "))
-            return false;
-        if (iniciada(lineas[2]) && !revisaLinea(lineas[2], true, "  ", " "))
+        if (todoVacio && hallazgo(r, QStringLiteral("Ingrese detalle de Alquileres de Bienes Inmuebles ") + kK))
             return false;
     }
-
-    // Payment method.
-    const QString forma = v_.FormaPago();
-    if (forma != QLatin1String("E") && forma != QLatin1String("C")) {
-        HALLAZGO(QStringLiteral("Ingrese la Forma de pago") + kM);
-    } else if (forma == QLatin1String("C")) {
-        if (Trim(v_.Banco()) == QLatin1String("XX"))
-            HALLAZGO(QStringLiteral("Ingrese el banco") + kM);
-        if (Trim(v_.NumCheque()).isEmpty())
-            HALLAZGO(QStringLiteral("Ingrese el Número del cheque") + kM);
-        const QString importe = Trim(v_.Importe());
-        if (importe == QLatin1String("0") || importe.isEmpty())
-            HALLAZGO(QStringLiteral("No puede girar un cheque con monto cero") + kM);
-        if (rt::IsNumeric(v_.NumCheque()) && rt::Val(v_.NumCheque()) == cero)
-            HALLAZGO(QStringLiteral("El número de cheque no puede ser cero") + kM);
+    if (iniciada(1)) {
+        if (!revisaLineaAlquiler(r, 1, false, " ", " "))
+            return false;
+        if (iniciada(2) && !revisaLineaAlquiler(r, 2, true, "  ", " "))
+            return false;
     }
-#undef HALLAZGO
-    return resultado;
+    return true;
 }
 
-bool ReglasConsistencia::ValIdent(const QString& modo)
+// Payment method.
+bool ReglasConsistencia::reglasFormaPago(Ronda& r)
 {
-    const bool informe = modo == kValidaInforma;
+    const QString forma = v_.FormaPago();
+    if (forma != QLatin1String("E") && forma != QLatin1String("C"))
+        return !hallazgo(r, QStringLiteral("Ingrese la Forma de pago") + kM);
+    if (forma != QLatin1String("C"))
+        return true;
+    if (Trim(v_.Banco()) == QLatin1String("XX") && hallazgo(r, QStringLiteral("Ingrese el banco") + kM))
+        return false;
+    if (Trim(v_.NumCheque()).isEmpty() && hallazgo(r, QStringLiteral("Ingrese el Número del cheque") + kM))
+        return false;
+    const QString importe = Trim(v_.Importe());
+    if ((importe == QLatin1String("0") || importe.isEmpty())
+        && hallazgo(r, QStringLiteral("No puede girar un cheque con monto cero") + kM))
+        return false;
+    if (rt::IsNumeric(v_.NumCheque()) && rt::Val(v_.NumCheque()) == Decimal(0)
+        && hallazgo(r, QStringLiteral("El número de cheque no puede ser cero") + kM))
+        return false;
+    return true;
+}
+
+bool ReglasConsistencia::ValIdent(ModoValidacion modo)
+{
+    const bool informe = modo == ModoValidacion::Informa;
     bool resultado = true;
     const QString rucCombo = Trim(Left(v_.TextoCmbRuc(), 11));
 
@@ -634,7 +732,7 @@ bool ReglasConsistencia::ValIdent(const QString& modo)
     return resultado;
 }
 
-bool ReglasConsistencia::ValIdent2(const QString&)
+bool ReglasConsistencia::ValIdent2(ModoValidacion)
 {
     if (!nueva())
         return true;

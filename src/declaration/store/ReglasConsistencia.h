@@ -36,9 +36,11 @@ struct ServiciosReglas {
 };
 
 // Modes of ValidaTodo, ValIdent and DatoMal.
-inline const QString kValidaInforma = QStringLiteral("0");  // every finding listed and shown
-inline const QString kValidaMuestra = QStringLiteral("1");  // the first finding shown
-inline const QString kValidaSilencio = QStringLiteral("2"); // silent, stops at the first finding
+enum class ModoValidacion {
+    Informa, // every finding listed and shown
+    Muestra, // the first finding shown
+    Silencio // silent, stops at the first finding
+};
 
 // The consistency rules of the declaration (ValidaTodo) and the identification checks (ValIdent).
 class ReglasConsistencia {
@@ -46,18 +48,18 @@ public:
     ReglasConsistencia(VentanaDeclaracion& ventana, ServiciosReglas servicios);
     ~ReglasConsistencia();
 
-    // "0": every finding becomes a line of Mens.txt, which is then shown; "2": silent, stops at
-    // the first finding. True when nothing was found.
-    bool ValidaTodo(const QString& tipo);
-    // Identification checks. "0" writes the findings into the open list; any other mode shows the
-    // first one and returns.
-    bool ValIdent(const QString& modo);
+    // Informa: every finding becomes a line of Mens.txt, which is then shown; Silencio: stops at the first
+    // finding. True when nothing was found.
+    bool ValidaTodo(ModoValidacion modo);
+    // Identification checks. Informa writes the findings into the open list; any other mode shows the first
+    // one and returns.
+    bool ValIdent(ModoValidacion modo);
     // A new declaration whose declarant already has a working declaration: False with a message.
-    bool ValIdent2(const QString& modo);
+    bool ValIdent2(ModoValidacion modo);
     // The personalised file was imported for that declarant and period.
     bool Obliga(const QString& sRuc);
-    // Records one finding in mode "0" and answers False; answers True in mode "2".
-    bool DatoMal(const QString& sTipo);
+    // Records the current finding and answers False; answers True when silent.
+    bool DatoMal(ModoValidacion modo);
 
     // Notice that compares the amount to pay of an income type with its tax-debt balance.
     static QString SaldoaPagar(const QString& deuda, const QString& pago, const QString& mensaje,
@@ -73,7 +75,28 @@ public:
     const QString& ErrorArchivo() const { return errorArchivo_; }
 
 private:
-    bool reglas(const QString& tipo);
+    // One run of the rules: its mode, whether a finding was made, and what the sections share.
+    struct Ronda {
+        ModoValidacion modo;
+        bool resultado = true;
+        QString declarante;
+        int condominos = 0;
+    };
+    bool reglas(ModoValidacion modo);
+    // One finding of a run; true when the run must stop (silent mode).
+    bool hallazgo(Ronda& r, const QString& texto);
+    // The sections of the rules, in the order they run; each returns false when the run must stop.
+    bool reglasPrimeraCategoria(Ronda& r);
+    bool reglasSegundaCategoria(Ronda& r);
+    bool reglasTrabajo(Ronda& r);
+    bool reglasDeclarante(Ronda& r);
+    bool reglasRepresentante(Ronda& r);
+    bool reglasOtrosIngresos(Ronda& r);
+    bool reglasArrendadores(Ronda& r);
+    bool reglasConyuge(Ronda& r);
+    bool reglasAlquileres(Ronda& r);
+    bool revisaLineaAlquiler(Ronda& r, int indice, bool sinSufijoTipo, const char* espacioRuc, const char* espacioDoc);
+    bool reglasFormaPago(Ronda& r);
     void escribeLinea(const QString& linea);
     bool lleno(int n) const { return !v_.Vacio(n); }
     QString ruc() const;

@@ -1,10 +1,11 @@
 #include "declaration/store/TablasDeclaracion.h"
 
-const QList<TablaDetalle>& TablasDetalle()
+const QList<TablaDetalle>& TablasDeDeclaracion()
 {
     static const QList<TablaDetalle> tablas = {
         {"F0724DIVIDEND", "TMP_F0724DIVID", 5, 6},
         {"F0724EXTRANJ", "TMP_F0724EXTRA", 5, 8},
+        {"F0724FIDEICOM", "TMP_F0724FIDEI", 0, 0},
         {"F0728ITF", "TMP_F0728ITF", 3, 5},
         {"F0728RET", "TMP_F0728RET", 5, 7},
         {"F0731DETRTA", "TMP_F0731DETRTA", 6, 8},
@@ -16,6 +17,7 @@ const QList<TablaDetalle>& TablasDetalle()
         {"F0731PAGCTA", "TMP_F0731PAGCTA", 13, 8},
         {"F0731CONDOMI", "TMP_F0731CONDOMI", 2, 6},
         {"F0731FIDEI", "TMP_F0731FIDEI", 9, 10},
+        {"F0731IMPORTA", "TMP_F0731IMPORTA", 0, 0},
         {"F0735CORREL", "TMP_F0735CORREL", 2, 5},
         {"F0735DIFCAS", "TMP_F0735DIFCAS", 4, 5},
         {"F0741RETCAB", "TMPF0741RETCAB", 7, 5},
@@ -24,29 +26,26 @@ const QList<TablaDetalle>& TablasDetalle()
     return tablas;
 }
 
+const QList<TablaDetalle>& TablasDetalle()
+{
+    static const QList<TablaDetalle> tablas = [] {
+        QList<TablaDetalle> copiadas;
+        for (const TablaDetalle& t : TablasDeDeclaracion())
+            if (t.campos > 0)
+                copiadas << t;
+        return copiadas;
+    }();
+    return tablas;
+}
+
 const QList<QString>& TablasTemporales()
 {
-    static const QList<QString> tablas = {
-        QStringLiteral("TMP_F0724DIVID"),
-        QStringLiteral("TMP_F0724EXTRA"),
-        QStringLiteral("TMP_F0724FIDEI"),
-        QStringLiteral("TMP_F0728ITF"),
-        QStringLiteral("TMP_F0728RET"),
-        QStringLiteral("TMP_F0731DETRTA"),
-        QStringLiteral("TMP_F0731FEXT"),
-        QStringLiteral("TMP_F0731NORMAS"),
-        QStringLiteral("TMP_F0731PAGOS"),
-        QStringLiteral("TMP_F0735RETCAB"),
-        QStringLiteral("TMP_F0731RETDET"),
-        QStringLiteral("TMP_F0731PAGCTA"),
-        QStringLiteral("TMP_F0731CONDOMI"),
-        QStringLiteral("TMP_F0731FIDEI"),
-        QStringLiteral("TMP_F0731IMPORTA"),
-        QStringLiteral("TMP_F0735CORREL"),
-        QStringLiteral("TMP_F0735DIFCAS"),
-        QStringLiteral("TMPF0741RETCAB"),
-        QStringLiteral("TMPF0741DETRTA"),
-    };
+    static const QList<QString> tablas = [] {
+        QList<QString> temporales;
+        for (const TablaDetalle& t : TablasDeDeclaracion())
+            temporales << QString::fromLatin1(t.temporal);
+        return temporales;
+    }();
     return tablas;
 }
 

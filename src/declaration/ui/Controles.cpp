@@ -1,7 +1,7 @@
 #include "declaration/ui/Controles.h"
 
 #include "declaration/model/Frm0728Modelo.h"
-#include "declaration/model/EstadoControles.h"
+#include "shell/EstadoControles.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/Units.h"
 #include "shell/ui/ModCombo.h"
@@ -128,6 +128,7 @@ void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones
         if (actuales != c.items) {
             combo->clear();
             combo->addItems(c.items);
+            MuestraSoloNombresTipoDoc(combo);
             if (opciones.anchoListas)
                 AjustaAnchoLista(w->window(), combo);
         }

@@ -51,7 +51,7 @@ int EjecutaDialogo(QDialog& dialogo);
 // the palette has them).
 void PonColorFondo(QWidget* w, qint64 color);
 
-// Model -> widget: shows a control's state (declaration/model/EstadoControles.h) on its widget,
+// Model -> widget: shows a control's state (shell/EstadoControles.h) on its widget,
 // the one mirror of the declaration window and the registers. Enabled, visible and colour (unless
 // as designed); a label's text; a button's or frame's caption (an empty one keeps the designed
 // caption); a check box's or option's value; a combo's items and selection; a text box's typing

@@ -50,7 +50,7 @@ CajaFoco* DialogoMontos::agregaFila(int i, const QString& numero, const QString&
     auto* caja = new CajaFoco(this);
     caja->setObjectName(QStringLiteral("TxtMonto(%1)").arg(i));
     caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caja->setFixedWidth(Tw(1500));
+    caja->setFixedWidth(Tw(1650));
     caja->setLimit(13);
     PonColorFondo(caja, colores::kBlanco);
     filas_->addWidget(caja, fila, 2);

@@ -248,6 +248,17 @@ void Frm0728::reflejaTodo()
     }
     for (auto it = controles_.constBegin(); it != controles_.constEnd(); ++it)
         reflejaControl(it.key());
+    for (const QString& nombre : modelo_.nombresControles())
+        if (!controles_.contains(nombre) && nombre != ctl::kFormaDePago)
+            desconocido(nombre);
+}
+
+void Frm0728::desconocido(const QString& nombre)
+{
+    if (desconocidos_.contains(nombre))
+        return;
+    desconocidos_ << nombre;
+    setProperty("controlesDesconocidos", desconocidos_);
 }
 
 void Frm0728::reflejaCasilla(int n)
@@ -297,8 +308,10 @@ void Frm0728::reflejaControl(const QString& nombre)
         return;
     }
     QWidget* w = controles_.value(nombre);
-    if (!w)
+    if (!w) {
+        desconocido(nombre);
         return;
+    }
     const Frm0728Modelo::Control c = modelo_.control(nombre);
     const bool previo = reflejando_;
     reflejando_ = true;

@@ -119,19 +119,19 @@ bool Frm0728::Form_Load()
     return true;
 }
 
-bool Frm0728::ValIdent(const QString& modo)
+bool Frm0728::ValIdent(ModoValidacion modo)
 {
     return reglas()->ValIdent(modo);
 }
 
-bool Frm0728::ValIdent2(const QString& modo)
+bool Frm0728::ValIdent2(ModoValidacion modo)
 {
     return reglas()->ValIdent2(modo);
 }
 
-bool Frm0728::ValidaTodo(const QString& tipo)
+bool Frm0728::ValidaTodo(ModoValidacion modo)
 {
-    return reglas()->ValidaTodo(tipo);
+    return reglas()->ValidaTodo(modo);
 }
 
 std::unique_ptr<ReglasConsistencia> Frm0728::reglas()
@@ -154,7 +154,7 @@ void Frm0728::Cmdgeneral_Click(int i)
 {
     switch (i) {
     case ctl::kValidar:
-        ValidaTodo(kValidaInforma);
+        ValidaTodo(ModoValidacion::Informa);
         return;
     case ctl::kGrabar:
         GrabarForm();
@@ -199,7 +199,7 @@ void Frm0728::Cmdgeneral_Click(int i)
         return;
     }
     case ctl::kImportar: {
-        if (!ValIdent2(kValidaMuestra))
+        if (!ValIdent2(ModoValidacion::Muestra))
             return;
         if (modelo_.opcion(ctl::kOptRectifica) < 0)
             MensajeError(QStringLiteral("Debe indicar si es rectificatoria o no"), windowTitle());

@@ -81,7 +81,7 @@ QWidget* Frm0728::construyeComplementaria()
         auto* rucC = new CajaFoco(conyuge);
         registra(ctl::kTxtRucConyuge, rucC);
         rucC->setLimit(11);
-        rucC->setFixedWidth(Tw(1500));
+        rucC->setFixedWidth(Tw(2100));
         fecha->addWidget(rucC);
         fecha->addStretch(1);
         gc->addLayout(fecha, 4, 1, 1, 2);

@@ -228,7 +228,7 @@ void Frm0728::CmbRuc_Click()
                                                   {contribuyente.ruc, estado_.sEjercicio, QString::fromLatin1(kFormulario), estado_.iSemana});
         if (n.toInt() > 0) {
             MuestraPrimeraPestana();
-            ValIdent(kValidaMuestra);
+            ValIdent(ModoValidacion::Muestra);
         }
     }
 }

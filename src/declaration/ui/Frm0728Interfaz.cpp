@@ -19,22 +19,22 @@ QString Frm0728::Calcular122() const { return modelo_.Calcular122(); }
 
 void Frm0728::Calcular(int n) { modelo_.Calcular(n); }
 
-int Frm0728::OpcionElegida(Opcion grupo) const { return modelo_.opcion(VentanaModelo::Grupo(grupo)); }
+int Frm0728::OpcionElegida(Opcion grupo) const { return modelo_.opcion(VentanaSobreModelo::Grupo(grupo)); }
 
-void Frm0728::EligeOpcion(Opcion grupo, int indice) { modelo_.setOpcion(VentanaModelo::Grupo(grupo), indice); }
+void Frm0728::EligeOpcion(Opcion grupo, int indice) { modelo_.setOpcion(VentanaSobreModelo::Grupo(grupo), indice); }
 
 bool Frm0728::Concepto(int i) const { return modelo_.chkConcepto(i) != 0; }
 
 void Frm0728::ActivaBotonesForm(const QString& numCas, const QString& valor) { modelo_.ActivaBotonesForm(numCas, valor); }
 
-QString Frm0728::TextoCombo(int combo) const { return modelo_.textoCombo(VentanaModelo::Combo(combo)); }
+QString Frm0728::TextoCombo(int combo) const { return modelo_.textoCombo(VentanaSobreModelo::Combo(combo)); }
 
-QString Frm0728::CodigoCombo(int combo) const { return modelo_.codigoCombo(VentanaModelo::Combo(combo), 2); }
+QString Frm0728::CodigoCombo(int combo) const { return modelo_.codigoCombo(VentanaSobreModelo::Combo(combo), 2); }
 
 void Frm0728::SeleccionaEnCombo(int combo, const QString& valor, int largo)
 {
     // A code no item carries selects nothing and is kept for the save.
-    if (modelo_.seleccionaEnCombo(VentanaModelo::Combo(combo), valor, largo) < 0)
+    if (modelo_.seleccionaEnCombo(VentanaSobreModelo::Combo(combo), valor, largo) < 0)
         return;
     if (combo == kComboProfesion)
         cboProfesion_Click();

@@ -11,7 +11,7 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/AperturaVentana.h"
 #include "declaration/store/ReglasConsistencia.h"
-#include "declaration/store/VentanaModelo.h"
+#include "declaration/store/VentanaSobreModelo.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"

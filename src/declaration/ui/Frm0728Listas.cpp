@@ -112,7 +112,7 @@ void Frm0728::CargarDesFid()
 
 QString Frm0728::Suma_Retencion(const QString& sTemporal, const QString& sCampoSuma)
 {
-    return SumaCampo(estado_, sTemporal, sCampoSuma, QString());
+    return SumaCampo(estado_.dbBase.get(), sTemporal, sCampoSuma, QString());
 }
 
 void Frm0728::Get_Dividendos()
@@ -187,7 +187,6 @@ void Frm0728::Eliminar_Dividendos()
 {
     if (!confirmaEliminar())
         return;
-    estado_.bModificado = true;
     const db::DbError e = listas::BorraDividendo(estado_, gridDividendos_->currentField(QStringLiteral("num_RUC")),
                                                  gridDividendos_->currentField(QStringLiteral("fec_retenida")));
     if (!e.ok())
@@ -200,7 +199,6 @@ void Frm0728::Eliminar_Fideicomiso()
 {
     if (!confirmaEliminar())
         return;
-    estado_.bModificado = true;
     auto campo = [this](const char* nombre) { return gridFideicomisos_->currentField(QString::fromLatin1(nombre)); };
     const db::DbError e = listas::BorraFideicomiso(estado_, {campo("tip_doc_fiduciario"), campo("num_doc_fiduciario"),
                                                              campo("tip_doc_fideicomitente"), campo("num_doc_fideicomitente"),
@@ -265,14 +263,14 @@ void Frm0728::CmdDividendos_Click(int i)
     p.padre = this;
     const QString titulo = windowTitle();
     if (i == ctl::kNuevo) {
-        estado_.sModoDetalle = QString::fromLatin1(modos::kNuevo);
+        p.sModo = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
         modelo_.bCambios = true;
     } else if (i == ctl::kModificar) {
         if (gridDividendos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
         } else {
-            estado_.sModoDetalle = QString::fromLatin1(modos::kModifica);
+            p.sModo = QString::fromLatin1(modos::kModifica);
             const int posicion = gridDividendos_->absolutePosition();
             AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
             modelo_.bCambios = true;
@@ -301,12 +299,12 @@ void Frm0728::cmdFideicomisos_Click(int i)
     const QString titulo = windowTitle();
     switch (i - ctl::kPrimerBotonFideicomisos) {
     case ctl::kNuevo:
-        estado_.sModoDetalle = QString::fromLatin1(modos::kNuevo);
+        p.sModo = QString::fromLatin1(modos::kNuevo);
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kFide731), p);
         modelo_.bCambios = true;
         break;
     case ctl::kModificar: {
-        estado_.sModoDetalle = QString::fromLatin1(modos::kModifica);
+        p.sModo = QString::fromLatin1(modos::kModifica);
         if (gridFideicomisos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
             return;

@@ -23,7 +23,7 @@ void Frm0728::tab0743_Click(int tabPrevio)
 {
     // The identification must pass before another tab shows; its answers then stay.
     if (!estado_.bEnviada && tabPrevio == ctl::kIdentificacion) {
-        if (!ValIdent(kValidaMuestra)) {
+        if (!ValIdent(ModoValidacion::Muestra)) {
             tab0743_->forceTab(ctl::kIdentificacion);
             return;
         }

@@ -9,6 +9,8 @@
 // An opener shows its window modally over pedido.padre and writes whatever it returns straight
 // into the boxes of pedido.ventana (Frm0728::PonTexto raises the box's recalculation).
 
+#include "platform/runtime/Formulario.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,7 @@ struct PedidoVentana {
     QWidget* padre = nullptr;   // the window to show over (the declaration window or one of its dialogs)
     QString sCasilla;           // the box served ("132"), empty when the window takes none
     bool bNuevo = false;        // frmCondominio: bNuevoRuc
+    QString sModo;              // what a list's entry window is opened for (modos::kNuevo, kModifica)
 };
 
 using AbridorVentana = std::function<void(const PedidoVentana&)>;
@@ -46,13 +49,7 @@ inline constexpr const char* kExoneradas = "FrmExoneradas";
 inline constexpr const char* kInafectas = "FrmInafectas";
 } // namespace ventanas
 
-// What a list's entry window is opened for (sModoDetalle).
-namespace modos {
-inline constexpr const char* kNuevo = "NUEVO";
-inline constexpr const char* kModifica = "MODIFICA";
-} // namespace modos
-
-// Registers (or replaces) the opener of a window; true, for static initialisers.
+// Registers (or replaces) the opener of a window; true.
 bool RegistraVentanaDeclaracion(const QString& nombre, const AbridorVentana& abrir);
 void QuitaVentanaDeclaracion(const QString& nombre);
 bool VentanaDeclaracionRegistrada(const QString& nombre);

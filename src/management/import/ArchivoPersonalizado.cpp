@@ -142,21 +142,25 @@ MiembrosPersonalizado leeDe(ziparc::ZipReader& zip, const QString& nombreZip)
         r.detalle = zip.errorString();
         return r;
     }
-    const QStringList nombres = zip.names();
+    // Members are matched by their last name part, letter case aside, as an unpacking that drops the
+    // archive's folders would leave them; the stored name is only compared, never made a path.
     std::array<QByteArray, kMiembros> datos;
     bool doble = false;
+    int faltante = 0;
     for (int m = 1; m <= kMiembros; ++m) {
-        const QString nombre = NombreMiembro(nombreZip, m);
-        const qsizetype veces = nombres.count(nombre);
-        if (veces == 0)
+        const QStringList hallados = zip.findMembers(NombreMiembro(nombreZip, m), Qt::CaseInsensitive);
+        if (hallados.isEmpty()) {
+            if (faltante == 0)
+                faltante = m;
             continue; // the presence test says so, after the unpacking
-        if (veces > 1) {
+        }
+        if (hallados.size() > 1) {
             doble = true;
             continue;
         }
         QByteArray contenido;
         QString error;
-        if (!zip.readMember(nombre, &contenido, &error)) {
+        if (!zip.readMember(hallados.first(), &contenido, &error)) {
             r.detalle = error;
             return r;
         }
@@ -164,12 +168,11 @@ MiembrosPersonalizado leeDe(ziparc::ZipReader& zip, const QString& nombreZip)
     }
     if (doble) {
         // Two entries under one member's name: which one is the member cannot be told.
-        for (int m = 1; m <= kMiembros; ++m)
-            if (datos[m - 1].isNull() && nombres.count(NombreMiembro(nombreZip, m)) == 0) {
-                r.resultado = MiembrosPersonalizado::Resultado::NoEncontrados;
-                r.detalle = QStringLiteral("member %1 missing").arg(m);
-                return r;
-            }
+        if (faltante != 0) {
+            r.resultado = MiembrosPersonalizado::Resultado::NoEncontrados;
+            r.detalle = QStringLiteral("member %1 missing").arg(faltante);
+            return r;
+        }
         r.resultado = MiembrosPersonalizado::Resultado::Danado;
         r.detalle = QStringLiteral("a member's name is found twice");
         return r;

@@ -4,8 +4,10 @@
 // his withholding agents declared during the year. Fourteen text members, ".001" to ".014", each a
 // list of records whose fields all end with "|".
 //
-// The archive is never unpacked to disk: the fourteen members are read by their exact names into
-// memory, under caps on the entry count and on the bytes actually inflated. No other entry is read.
+// The archive is never unpacked to disk: the fourteen members are read into memory, under caps on the
+// entry count and on the bytes actually inflated. A member is found by the last part of its stored
+// name (letter case aside), wherever the archive's folders put it; two entries with one such name
+// make the archive damaged. No other entry is read.
 
 #include "platform/zip/ZipArchive.h"
 

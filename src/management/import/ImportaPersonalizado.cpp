@@ -259,9 +259,7 @@ QString MascaraTipos(bool primera, bool trabajo, bool segunda)
 EntornoImporta EntornoDesdeEstado(EstadoAplicacion& estado)
 {
     EntornoImporta e;
-    e.base = estado.dbBase.get();
-    e.sRucDeclarante = estado.sRucDeclarante;
-    e.sEjercicio = estado.sEjercicio;
+    static_cast<ContextoDeclaracion&>(e) = ContextoDe(estado);
     e.util = estado.objUtilitario.get();
     return e;
 }
@@ -696,7 +694,7 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
         r.tituloVentana = miembros.resultado != MiembrosPersonalizado::Resultado::Danado;
         return r;
     }
-    if (!e_.base || !e_.util) {
+    if (!e_.db || !e_.util) {
         r.error = db::DbError::make(db::jet::ObjectInvalid);
         r.mensaje = r.error.description;
         return r;
@@ -705,7 +703,7 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
         aTotales[m][2].clear();
     cuentas = Cuentas();
 
-    Carga carga(*this, *e_.base);
+    Carga carga(*this, *e_.db);
     carga.reglas.util = e_.util;
     carga.reglas.sRucDeclarante = e_.sRucDeclarante;
     carga.reglas.hoy = e_.hoy;
@@ -722,13 +720,13 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
         return r;
     };
 
-    db::Transaction t(*e_.base);
+    db::Transaction t(*e_.db);
     if (!t.beginError().ok())
         return falla(t.beginError());
     // The source codes of second-category income (parameter list 680), read once.
     QStringList fuentes;
     {
-        db::Statement st(*e_.base, QStringLiteral("SELECT Argumento FROM PARAM WHERE Numero = ?"));
+        db::Statement st(*e_.db, QStringLiteral("SELECT Argumento FROM PARAM WHERE Numero = ?"));
         if (!st.ok())
             return falla(st.error());
         if (db::DbError e = st.bind({QStringLiteral("680")}); !e.ok())
@@ -753,9 +751,9 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
     // The marker of a declaration filled from the personalised file; one already there stays.
     if (!tablaDelModulo(QStringLiteral("TMP_F0731IMPORTA"), {"tip_doc_d", "doc_id_d", "periodo", "formulario"}))
         return falla(db::DbError::make(db::jet::TableNotFound, QStringLiteral("TMP_F0731IMPORTA")));
-    const db::DbError marca = e_.base->execute(
+    const db::DbError marca = e_.db->execute(
         QStringLiteral("INSERT INTO TMP_F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) VALUES (6, ?, ?, ?)"),
-        {e_.sRucDeclarante, e_.sEjercicio, QStringLiteral("0744")});
+        {e_.sRucDeclarante, e_.sEjercicio, QString::fromLatin1(kFormulario)});
     if (!marca.ok() && marca.number != db::jet::DuplicateKey)
         return falla(marca);
     if (db::DbError e = t.commit(); !e.ok())
@@ -770,18 +768,18 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
 
 bool ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QString& sMontoImporta, db::DbError* error)
 {
-    if (sCasilla == QLatin1String("358") || !e_.base)
+    if (sCasilla == QLatin1String("358") || !e_.db)
         return false;
     const QString monto = rt::Format(montoDe(sMontoImporta), QStringLiteral("#########0"));
     const bool fijo = sCasilla == QLatin1String("367") || sCasilla == QLatin1String("167");
-    db::Statement actualiza(*e_.base, fijo ? QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ?, Ind_diferen = '0' "
-                                                            "WHERE casilla = ?")
-                                           : QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ? WHERE casilla = ?"));
+    db::Statement actualiza(*e_.db, fijo ? QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ?, Ind_diferen = '0' "
+                                                          "WHERE casilla = ?")
+                                         : QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ? WHERE casilla = ?"));
     int cambios = 0;
     db::DbError e = actualiza.ok() ? actualiza.run({monto, sCasilla}, &cambios) : actualiza.error();
     if (e.ok() && cambios == 0)
-        e = e_.base->execute(QStringLiteral("INSERT INTO TMP_F0735DIFCAS (casilla, Mto_importa, Ind_diferen) VALUES (?, ?, ?)"),
-                             {sCasilla, monto, fijo ? QVariant(QStringLiteral("0")) : QVariant()});
+        e = e_.db->execute(QStringLiteral("INSERT INTO TMP_F0735DIFCAS (casilla, Mto_importa, Ind_diferen) VALUES (?, ?, ?)"),
+                           {sCasilla, monto, fijo ? QVariant(QStringLiteral("0")) : QVariant()});
     if (error)
         *error = e;
     return e.ok();
@@ -790,14 +788,14 @@ bool ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QString& 
 QString ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla,
                                          db::DbError* error)
 {
-    if (!e_.base || !tablaDelModulo(sTabla, {sCampoSuma, QStringLiteral("casilla")})) {
+    if (!e_.db || !tablaDelModulo(sTabla, {sCampoSuma, QStringLiteral("casilla")})) {
         if (error)
             *error = db::DbError::make(db::jet::TableNotFound, sTabla);
         return QString();
     }
     const bool porCasilla = !rt::Trim(nCasilla).isEmpty();
-    db::Statement st(*e_.base, QStringLiteral("SELECT %1 FROM %2%3")
-                                   .arg(sCampoSuma, sTabla, porCasilla ? QStringLiteral(" WHERE casilla = ?") : QString()));
+    db::Statement st(*e_.db, QStringLiteral("SELECT %1 FROM %2%3")
+                                 .arg(sCampoSuma, sTabla, porCasilla ? QStringLiteral(" WHERE casilla = ?") : QString()));
     if (st.ok() && porCasilla)
         st.bind({nCasilla});
     bool filas = false;
@@ -868,9 +866,9 @@ bool ImportaPersonalizado::Salir(CasillasImporta& casillas, db::DbError* error)
     if (aCargar[3] == 1)
         casillas.PonTexto(107, Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")));
 
-    if (montos.isEmpty() || !e_.base)
+    if (montos.isEmpty() || !e_.db)
         return true;
-    db::Transaction t(*e_.base);
+    db::Transaction t(*e_.db);
     db::DbError e = t.beginError();
     for (const Monto& mo : montos)
         if (e.ok())

@@ -14,7 +14,9 @@
 #include "management/import/ValidaImporta.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/ContextoDeclaracion.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QDate>
 #include <QString>
@@ -28,10 +30,7 @@ class EstadoAplicacion;
 
 // What the import needs of the application: the database, the declaration in hand and the utility
 // component. EntornoDesdeEstado builds it from the application state.
-struct EntornoImporta {
-    db::Database* base = nullptr;
-    QString sRucDeclarante;
-    QString sEjercicio = QStringLiteral("2012");
+struct EntornoImporta : ContextoDeclaracion {
     const ComponenteUtilitario* util = nullptr;
     QDate hoy = QDate::currentDate();
 };

@@ -3,6 +3,7 @@
 #include "shell/ComponenteUtilitario.h"
 
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
 
 #include <QStringList>
@@ -42,8 +43,8 @@ public:
         const QString& p = c_[f];
         if (p.size() != 6)
             return false;
-        static const QDate kFinDelAnio(2012, 12, 31);
-        return u_.PeriodoEnRango(p.right(2) + QLatin1Char('/') + p.left(4), QStringLiteral("01/2012"), kFinDelAnio);
+        static const QDate kFinDelAnio(kAnioEjercicio, 12, 31);
+        return u_.PeriodoEnRango(p.right(2) + QLatin1Char('/') + p.left(4), QStringLiteral("01/") + QLatin1String(kEjercicio), kFinDelAnio);
     }
     // [D] date yyyymmdd from 01/01/1900 to today.
     bool fecha(int f) const
@@ -215,10 +216,25 @@ const QString& ReglasImporta::hoyTexto() const
     return hoyTexto_;
 }
 
+bool TieneControl(const QString& texto)
+{
+    for (const QChar ch : texto) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return true;
+    }
+    return false;
+}
+
 bool ValImporta(int grupo, const QString& cas, CamposImporta& aCampos, const ReglasImporta& reglas)
 {
     if (!reglas.util)
         return false;
+    // No field of an imported record may carry a control character (NUL, tab, CR, ...): such a byte
+    // would reach the stored rows and everything printed from them.
+    for (const QString& campo : aCampos)
+        if (TieneControl(campo))
+            return false;
     Pruebas p(aCampos, reglas);
     switch (grupo) {
     case 1:

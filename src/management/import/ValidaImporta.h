@@ -31,8 +31,11 @@ private:
     mutable QString hoyTexto_;
 };
 
+// True when the text holds a control character (C0, DEL or C1).
+bool TieneControl(const QString& texto);
+
 // The tests of group `grupo` (1, 2, 3, 4, 7 or 8) for the member of box `cas`. True when every rule
-// holds; the fields are left normalised.
+// holds; the fields are left normalised. A record with a control character in any field is refused.
 bool ValImporta(int grupo, const QString& cas, CamposImporta& aCampos, const ReglasImporta& reglas);
 
 // Amount test of field z: blank passes only with vacio, zero only with esCero; the field's commas are

@@ -1,5 +1,7 @@
 #include "platform/db/FailureHook.h"
 
+#include "platform/runtime/TestHooks.h"
+
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
@@ -102,10 +104,10 @@ void configureFromEnvironment()
     std::call_once(once, [] {
         long long n = 0;
         Phase phase = Phase::Step;
-        const QString setting = qEnvironmentVariable("KV744_FAIL_AT_STATEMENT");
+        const QString setting = rt::TestSetting("KV744_FAIL_AT_STATEMENT");
         if (!setting.isEmpty() && parseSetting(setting, &n, &phase))
             failAt(n, phase);
-        g_countFile = qEnvironmentVariable("KV744_STATEMENT_COUNT_FILE");
+        g_countFile = rt::TestSetting("KV744_STATEMENT_COUNT_FILE");
         if (!g_countFile.isEmpty())
             std::atexit(WriteCounts);
     });

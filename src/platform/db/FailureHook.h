@@ -19,7 +19,8 @@
 // provocado" and the statement number in the description; it fires once, and later statements run normally.
 //
 // Tests arm it with db::failure::failAt(n, phase) and read the counts with db::failure::counts() after
-// db::failure::reset(): an operation that ran C statements is tried with n = 1..C. Programs under test read
+// db::failure::reset(): an operation that ran C statements is tried with n = 1..C. Programs of a test build
+// (KV744_TEST_HOOKS, platform/runtime/TestHooks.h) read
 //   KV744_FAIL_AT_STATEMENT=N[:prepare|step|commit]    (phase step when omitted)
 // at their first open or create of a database, and, when KV744_STATEMENT_COUNT_FILE names a file, write
 // "<prepares> <steps> <commits>\n" to it when they exit, so end-to-end tests can loop over a whole program run.
@@ -44,7 +45,7 @@ void failAt(long long n, Phase phase = Phase::Step);
 Counts counts();
 // True once an armed failure has fired.
 bool fired();
-// Reads KV744_FAIL_AT_STATEMENT and KV744_STATEMENT_COUNT_FILE, once per process (the layer calls it when a
+// Reads KV744_FAIL_AT_STATEMENT and KV744_STATEMENT_COUNT_FILE in a test build, once per process (the layer calls it when a
 // database is opened or created).
 void configureFromEnvironment();
 // Parses "N[:prepare|step|commit]"; false when the text is not of that form.

@@ -1,5 +1,7 @@
 #include "platform/db/Password.h"
 
+#include "platform/runtime/TestHooks.h"
+
 #include <QCryptographicHash>
 
 #include <sodium.h>
@@ -16,7 +18,7 @@ bool SodiumReady()
     return ready;
 }
 
-bool MinimumCost() { return qEnvironmentVariable("KV744_PASSWORD_COST") == QLatin1String("minimum"); }
+bool MinimumCost() { return rt::TestSetting("KV744_PASSWORD_COST") == QLatin1String("minimum"); }
 
 // Compares every byte whatever the first difference, so the time says nothing.
 bool SameBytes(const QByteArray& x, const QByteArray& y)

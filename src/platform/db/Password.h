@@ -5,7 +5,7 @@
 // New passwords are kept as libsodium's Argon2id string ("$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<salt>$<hash>"),
 // which holds the random salt and the cost beside the hash, so every account is checked with the cost it was
 // written with. The cost is libsodium's "interactive" one (2 passes over 64 MiB, about a tenth of a second);
-// KV744_PASSWORD_COST=minimum (tests only) takes its minimum (1 pass over 8 KiB).
+// KV744_PASSWORD_COST=minimum takes its minimum (1 pass over 8 KiB) in a test build (platform/runtime/TestHooks.h).
 // Accounts written before keep the hex SHA-256 of their salt text followed by the password, and still verify.
 
 #include <QString>

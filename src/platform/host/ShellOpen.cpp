@@ -3,10 +3,33 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QUrl>
 
 namespace host {
+
+bool HasWebBrowser()
+{
+    if (!qEnvironmentVariableIsEmpty("BROWSER"))
+        return true;
+    for (const char* program : {"x-www-browser", "www-browser", "firefox", "firefox-esr", "chromium", "chromium-browser",
+                                "google-chrome", "epiphany", "konqueror", "falkon", "midori", "lynx", "w3m"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            return true;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        return false;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/https")});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
 
 bool ShellOpen(const QString& pathOrUrl)
 {
@@ -21,6 +44,9 @@ bool ShellOpen(const QString& pathOrUrl)
         url = QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
     }
     if (!url.isValid())
+        return false;
+    const QString urlScheme = url.scheme().toLower();
+    if ((urlScheme == QLatin1String("http") || urlScheme == QLatin1String("https")) && !HasWebBrowser())
         return false;
     return QDesktopServices::openUrl(url);
 }

@@ -4,9 +4,15 @@
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Strings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace hostcfg {
+
+static_assert(ini::kLockTimeoutMs == db::Database::kBusyTimeoutMs, "the INI lock is waited for as long as a database");
 
 namespace {
 
@@ -19,6 +25,15 @@ bool EndsWithSeparator(const QString& s)
 
 QString IniPath() { return ini::LocateIni(kIniFile); }
 
+void AnchorConfiguredPaths()
+{
+    for (const char* name : {"WINDIR", "XDG_CONFIG_HOME"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty() && QDir::isRelativePath(value))
+            qputenv(name, QFile::encodeName(QDir(value).absolutePath()));
+    }
+}
+
 QString ReadOption(const QString& iniPath, QLatin1String key)
 {
     return rt::Trim(ini::ReadProfileString(iniPath, kSection, key));
@@ -27,7 +42,7 @@ QString ReadOption(const QString& iniPath, QLatin1String key)
 Options Options::Read(const QString& iniPath)
 {
     Options o;
-    o.iniPath = iniPath.isEmpty() ? IniPath() : iniPath;
+    o.iniPath = iniPath.isEmpty() ? IniPath() : QFileInfo(iniPath).absoluteFilePath();
     o.sysPath = ReadOption(o.iniPath, key::SysPath);
     o.sysVersion = ReadOption(o.iniPath, key::SysVersion);
     o.dbPath = ReadOption(o.iniPath, key::DBPath);
@@ -59,10 +74,32 @@ IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& v
     return ini::WriteProfileString(iniPath, kSection, key, value) ? IniWrite::Written : IniWrite::Failed;
 }
 
+IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile)
+{
+    const IniWrite r = WriteOption(iniPath, key::SystemDB, workgroupFile);
+    if (r == IniWrite::Failed)
+        std::fprintf(stderr, "%s\n",
+                     (QStringLiteral("No se grabó SystemDB en %1: el archivo está bloqueado por otro "
+                                     "programa o no se puede escribir. Se continúa sin cambiarlo.")
+                          .arg(iniPath))
+                         .toUtf8()
+                         .constData());
+    return r;
+}
+
 Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile)
 {
     Connection c;
-    const db::Logon logon = db::LoadLogon(QFileInfo(iniPath).absolutePath());
+    const QString iniFolder = QFileInfo(iniPath).absolutePath();
+    if (qEnvironmentVariableIsEmpty("KV744_LOGON_USER")) {
+        const QString logonFile = JoinPath(iniFolder, kLogonFile);
+        if (!QFileInfo(logonFile).isFile()) {
+            c.error = db::DbError{kLogonMissing,
+                                  QStringLiteral("No se encuentra el archivo de conexión a la base de datos ") + logonFile};
+            return c;
+        }
+    }
+    const db::Logon logon = db::LoadLogon(iniFolder);
     c.database = db::Database::open(databaseFile, workgroupFile, logon.user, logon.password, &c.error);
     if (!c.database && c.error.ok())
         c.error = db::DbError::make(db::jet::Generic);
@@ -76,7 +113,8 @@ QString ConnectionMessage(const db::DbError& error, const QString& lockedText, D
     const QString numero = rt::Str(rt::Decimal(error.number));
     if (error.number == db::jet::DatabaseLocked)
         return numero + lockedText;
-    QString texto = description == Description::Fixed ? db::ErrorText(error.number) : QString();
+    // The missing logon file has no fixed text of the engine: its own names the file.
+    QString texto = description == Description::Fixed && error.number != kLogonMissing ? db::ErrorText(error.number) : QString();
     if (texto.isEmpty())
         texto = error.description;
     return texto + QLatin1Char('\n') + numero;

@@ -22,6 +22,9 @@ inline constexpr QLatin1String kWorkFolder{"TMP"};   // work files of the progra
 inline constexpr QLatin1String kLoadFolder{"tmp"};   // load files the host's setup places
 inline constexpr QLatin1String kSection{"Options"};
 
+// The error of a connection without a logon setting (Jet's "not a valid path").
+inline constexpr int kLogonMissing = 3044;
+
 namespace key {
 inline constexpr QLatin1String SysPath{"SysPath"};
 inline constexpr QLatin1String SysVersion{"SysVersion"};
@@ -32,8 +35,13 @@ inline constexpr QLatin1String SysUser{"SysUser"};
 inline constexpr QLatin1String SystemDB{"SystemDB"};
 } // namespace key
 
-// Full path of the host's KV000.INI ($WINDIR, else the user's configuration folder).
+// Full path of the host's KV000.INI ($WINDIR, else the user's configuration folder), absolute.
 QString IniPath();
+
+// Makes the folders the programs are configured by (WINDIR, XDG_CONFIG_HOME) absolute in the
+// process environment, taken from the current folder. Every program calls it first, before it
+// changes folder: the INI, the logon file beside it and any program it starts then stay the same.
+void AnchorConfiguredPaths();
 
 // One [Options] value, trimmed; "" when the file, section or key is missing.
 QString ReadOption(const QString& iniPath, QLatin1String key);
@@ -71,11 +79,10 @@ enum class IniWrite {
 
 // Writes an [Options] key only when its value changes, and never creates a missing INI.
 IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& value);
-// The workgroup file the host's engine is to use (SystemDB), as above.
-inline IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile)
-{
-    return WriteOption(iniPath, key::SystemDB, workgroupFile);
-}
+// The workgroup file the host's engine is to use (SystemDB), as above. A write that fails (the INI's
+// side lock held by another program past ini::kLockTimeoutMs, or the file not writable) is skipped
+// with one line on standard error, and the caller goes on: the key only serves the host's engine.
+IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile);
 
 // An opened database, or why it could not be opened.
 struct Connection {
@@ -86,6 +93,8 @@ struct Connection {
 
 // The logon of the installation (db::LoadLogon of the INI's folder) presented to the workgroup
 // file, then the existing database file opened shared (db::Database::open: nothing is created).
+// Without KV744_LOGON_USER and without the logon file beside the INI the error is kLogonMissing,
+// whose description names that file: no account is tried, so it never reads as a refused password.
 Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile);
 
 // Which description a connection message shows.

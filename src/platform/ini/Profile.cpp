@@ -3,14 +3,18 @@
 #include "platform/runtime/Codec.h"
 #include "platform/runtime/SafeFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ini {
@@ -62,10 +66,34 @@ public:
         fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0)
             return;
+        // Another program may hold the lock for as long as it likes: wait for it no longer than the
+        // databases wait for theirs, then give up the write. Writers that take turns replace the file
+        // each time; while it changes the lock is changing hands, and the wait starts again.
+        const QByteArray ini = QFile::encodeName(file);
+        auto version = [&ini] {
+            struct stat st {};
+            if (::stat(ini.constData(), &st) != 0)
+                return std::pair<qint64, qint64>(-1, -1);
+            return std::pair<qint64, qint64>(qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+        };
+        auto vista = version();
+        QDeadlineTimer plazo(kLockTimeoutMs);
         int rc;
-        do {
-            rc = ::flock(fd_, LOCK_EX);
-        } while (rc != 0 && errno == EINTR);
+        for (;;) {
+            rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+            if (rc == 0 || (errno != EINTR && errno != EWOULDBLOCK))
+                break;
+            if (errno == EINTR)
+                continue;
+            const auto ahora = version();
+            if (ahora != vista) {
+                vista = ahora;
+                plazo.setRemainingTime(kLockTimeoutMs);
+            } else if (plazo.hasExpired()) {
+                break;
+            }
+            QThread::msleep(unsigned(std::clamp<qint64>(plazo.remainingTime(), 1, 20)));
+        }
         if (rc != 0) {
             ::close(fd_);
             fd_ = -1;
@@ -265,7 +293,8 @@ QString LocateIni(const QString& bareName)
         folder = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (folder.isEmpty())
         folder = QDir::homePath() + QLatin1String("/.config");
-    const QDir dir(folder);
+    // Absolute from the start: a program that later changes folder keeps finding the same file.
+    const QDir dir(QDir(folder).absolutePath());
     QString exact = dir.filePath(bareName);
     if (QFileInfo::exists(exact))
         return exact;

@@ -147,14 +147,27 @@ namespace {
 
 class DeviceTarget : public PageTarget {
 public:
-    explicit DeviceTarget(QPagedPaintDevice* device) : device_(device) {}
+    DeviceTarget(QPagedPaintDevice* device, SheetOrigin origin) : device_(device), origin_(origin) {}
 
     bool begin(QPageLayout::Orientation orientation, QString* error) override
     {
-        if (auto* printer = dynamic_cast<QPrinter*>(device_))
-            printer->setFullPage(true);
-        device_->setPageMargins(QMarginsF(0, 0, 0, 0));
-        device_->setPageOrientation(orientation);
+        auto* printer = dynamic_cast<QPrinter*>(device_);
+        QPageLayout layout = device_->pageLayout();
+        if (origin_ == SheetOrigin::PrintableArea) {
+            // The device's painter starts at the corner of its margins: the minimum ones are the
+            // printable area, in whichever orientation the sheet takes.
+            if (printer)
+                printer->setFullPage(false);
+            layout.setMode(QPageLayout::StandardMode);
+            layout.setMargins(layout.minimumMargins());
+        } else {
+            if (printer)
+                printer->setFullPage(true);
+            layout.setMode(QPageLayout::FullPageMode);
+            layout.setMargins(QMarginsF(0, 0, 0, 0));
+        }
+        layout.setOrientation(orientation);
+        device_->setPageLayout(layout);
         if (!painter_.begin(device_)) {
             if (error)
                 *error = QStringLiteral("la impresora no acepta el documento");
@@ -186,12 +199,28 @@ public:
 
 private:
     QPagedPaintDevice* device_;
+    SheetOrigin origin_;
     QPainter painter_;
 };
 
 } // namespace
 
-std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device) { return std::make_unique<DeviceTarget>(device); }
+SheetOrigin DeviceOrigin(QPagedPaintDevice* device)
+{
+    const auto* printer = dynamic_cast<QPrinter*>(device);
+    return printer && printer->outputFormat() == QPrinter::NativeFormat ? SheetOrigin::PrintableArea
+                                                                        : SheetOrigin::PaperCorner;
+}
+
+std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device)
+{
+    return MakeDeviceTarget(device, DeviceOrigin(device));
+}
+
+std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device, SheetOrigin origin)
+{
+    return std::make_unique<DeviceTarget>(device, origin);
+}
 
 ImageTarget::~ImageTarget() { finishImage(); }
 

@@ -91,8 +91,19 @@ public:
     virtual bool end(QString* error) = 0;
 };
 
-// Printer or PDF writer (not owned). Zero margins: twips count from the sheet's corner.
+// Where twip (0, 0) of a sheet lies on the paper.
+enum class SheetOrigin {
+    PaperCorner,   // the sheet's corner, no margins (PDF files, as the preview shows the sheet)
+    PrintableArea, // the corner of the area the device can print on (its minimum margins)
+};
+
+// Printer or PDF writer (not owned). A printer (a QPrinter of the native format) draws from its
+// printable area, as printer coordinates always start there; any other device (a PDF writer, a
+// QPrinter writing a PDF file) from the paper's corner, like the preview.
 std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device);
+std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device, SheetOrigin origin);
+// The origin MakeDeviceTarget(device) takes.
+SheetOrigin DeviceOrigin(QPagedPaintDevice* device);
 
 // Sheets as white images at `dpi`.
 class ImageTarget : public PageTarget {

@@ -60,4 +60,9 @@ private:
 // link included (O_CREAT|O_EXCL|O_NOFOLLOW). Null (with `error`) on failure.
 std::unique_ptr<QFile> CreateNewFile(const QString& path, QString* error = nullptr, int mode = kDefaultMode);
 
+// Removes a leftover file at `path` unless some process holds its lock (flock): the file is opened
+// without following a link, locked without waiting, and unlinked only with the lock held. True
+// when it was removed.
+bool RemoveUnheldFile(const QString& path);
+
 } // namespace rt

@@ -32,6 +32,9 @@ public:
     void setEnterAsTab(bool on) { enterAsTab_ = on; }
     bool enterAsTab() const { return enterAsTab_; }
 
+    // The filter set, empty when none: the characters the box can hold.
+    const KeyFilter& keyFilter() const { return filter_; }
+
     void setLocked(bool locked) { setReadOnly(locked); }
     bool locked() const { return isReadOnly(); }
 

@@ -1,6 +1,10 @@
 #include "Units.h"
 
+#include <QFontMetrics>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -12,6 +16,17 @@ int twipsToPixels(int twips)
 int pixelsToTwips(int pixels)
 {
     return pixels * 15;
+}
+
+int boxWidthForChars(const QWidget* box, int chars)
+{
+    const QFontMetrics fm = box->fontMetrics();
+    int widest = 0;
+    for (QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÑÁÉÍÓÚ"))
+        widest = std::max(widest, fm.horizontalAdvance(c));
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    // The frame each side, the box's own margin of 2 pixels each side and the caret.
+    return chars * widest + 2 * frame + 4 + 1 + 2;
 }
 
 QColor colorFromVb(quint32 bgr)

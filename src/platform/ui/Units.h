@@ -10,6 +10,9 @@ namespace ui {
 // 1440 twips per inch; the windows were laid out at 96 dots per inch (15 twips per pixel).
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
+// Width of a single-line box of the widget's font that shows `chars` of the widest capital letter
+// whole (its frame, margins and caret included).
+int boxWidthForChars(const QWidget* box, int chars);
 
 // Colours written as &H00BBGGRR.
 QColor colorFromVb(quint32 bgr);

@@ -159,16 +159,23 @@ bool ZipReader::contains(const QString& exactName) const
 
 QString ZipReader::findMember(const QString& baseName, Qt::CaseSensitivity cs) const
 {
+    const QStringList found = findMembers(baseName, cs);
+    return found.isEmpty() ? QString() : found.first();
+}
+
+QStringList ZipReader::findMembers(const QString& baseName, Qt::CaseSensitivity cs) const
+{
+    QStringList found;
     if (baseName.isEmpty())
-        return QString();
+        return found;
     for (const QString& name : d->names) {
         const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
         if (cut == name.size() - 1)
             continue; // a folder
         if (QStringView(name).mid(cut + 1).compare(baseName, cs) == 0)
-            return name;
+            found << name;
     }
-    return QString();
+    return found;
 }
 
 qint64 ZipReader::declaredSize(const QString& exactName) const

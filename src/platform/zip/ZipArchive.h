@@ -34,6 +34,8 @@ public:
     // The stored name of the first member whose last part (after the last "/" or "\\") equals baseName,
     // as an unpacking that drops the archive's folders would name it; "" when none. Folders never match.
     QString findMember(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    // The stored names of every member whose last part equals baseName, in archive order.
+    QStringList findMembers(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // Uncompressed size the archive declares for a member, -1 when absent.
     qint64 declaredSize(const QString& exactName) const;
 

@@ -5,18 +5,26 @@
 #include "printing/ui/frmPreview.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent), archivo_(archivo)
 {
     setObjectName(QStringLiteral("FrmConsist"));
     setWindowTitle(QStringLiteral("Inconsistencias detectadas"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The list's lines can be longer than any window: it can be widened or maximised, and what still
+    // does not fit scrolls.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
     auto* v = new QVBoxLayout(this);
     auto* etiqueta = new QLabel(QStringLiteral("En su declaración se han detectado las siguientes inconsistencias :"), this);
     etiqueta->setObjectName(QStringLiteral("Label1"));
@@ -45,7 +53,18 @@ FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent
     v->addLayout(botones);
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { RepInconsist(); });
     connect(CmdGrabar, &QPushButton::clicked, this, &QDialog::accept);
-    resize(560, 280);
+    TxtPreliminar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Wide enough for the longest line, within the screen.
+    int ancho = 0;
+    const QFontMetrics fm(TxtPreliminar->font());
+    for (const QString& linea : lineas)
+        ancho = std::max(ancho, fm.horizontalAdvance(linea));
+    const int margen = 2 * int(TxtPreliminar->document()->documentMargin()) + TxtPreliminar->verticalScrollBar()->sizeHint().width()
+                       + 2 * TxtPreliminar->frameWidth() + 2 * v->contentsMargins().left() + 4;
+    int deseado = std::max(560, ancho + margen);
+    if (const QScreen* pantalla = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        deseado = std::min(deseado, pantalla->availableGeometry().width() * 9 / 10);
+    resize(deseado, 280);
 }
 
 bool FrmConsist::RepInconsist()

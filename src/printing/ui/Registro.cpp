@@ -16,23 +16,20 @@
 EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado)
 {
     EntornoImpresion x;
-    x.base = estado.dbBase.get();
-    x.listaEnviadas = estado.bListaEnviadas;
-    x.ejercicio = estado.sEjercicio;
-    x.rutaRpt = estado.sRutaRpt;
-    x.usuario = estado.sSysUser;
-    x.tipoUsuario = [&estado] { return TipoUsuario(estado); };
+    static_cast<ContextoDeclaracion&>(x) = ContextoDe(estado);
+    x.bEnviada = estado.bListaEnviadas;
+    x.tipoUsuario = [&estado] { return TipoUsuario(estado.dbBase.get(), estado.sSysUser); };
     x.uitDelEjercicio = [&estado] { return estado.sUit = UitDelEjercicio(estado); };
     return x;
 }
 
-void MuestraDeclaracionEnBarra(const EstadoAplicacion& estado, const DeclaracionImpresa& declaracion)
+void MuestraDeclaracionEnBarra(const DeclaracionEnMano& enMano, const DeclaracionImpresa& declaracion)
 {
     InterfazBarraEstado& barra = BarradeEstadoXDV1();
     barra.setNumdoc(declaracion.ruc);
     barra.setRazonsocial(declaracion.razonSocial);
     barra.setFormulario(declaracion.formulario);
-    barra.setPeriodo_ejercicio(estado.sEjercicio);
+    barra.setPeriodo_ejercicio(enMano.sEjercicio);
 }
 
 void DeclaracionElegida(EstadoAplicacion& estado, const DeclaracionImpresa& declaracion)
@@ -62,6 +59,8 @@ void abreConsistencia(const PedidoVentana& pedido)
 
 } // namespace
 
-KV_REGISTRA_VENTANA(QString::fromLatin1(kVentanaImprimir), abreImprimir);
-[[maybe_unused]] static const bool kvConsistenciaRegistrada =
+void RegistraVentanasImpresion()
+{
+    RegistraVentana(QString::fromLatin1(kVentanaImprimir), abreImprimir);
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kConsist), abreConsistencia);
+}

@@ -40,7 +40,7 @@ const char* const kAnexos[10] = {
 
 frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDialog(parent), entorno_(entorno)
 {
-    const bool enviadas = entorno_.listaEnviadas;
+    const bool enviadas = entorno_.bEnviada;
     setObjectName(QStringLiteral("frmImprimir"));
     setWindowTitle(enviadas ? QStringLiteral("Imprimir Formularios enviados") : QStringLiteral("Imprimir "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -174,12 +174,12 @@ DeclaracionImpresa frmImprimir::FilaActual() const
 
 void frmImprimir::CargaLista()
 {
-    if (!entorno_.base)
+    if (!entorno_.db)
         return;
     const int posicion = grdContrib->currentRow();
     const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno_);
     db::DbError error;
-    auto rs = entorno_.base->openRecordset(c.sql, c.valores, db::RecordsetType::Snapshot, &error);
+    auto rs = entorno_.db->openRecordset(c.sql, c.valores, db::RecordsetType::Snapshot, &error);
     if (!rs) {
         MensajeErrorImpresion(error.number, error.description);
         return;
@@ -230,7 +230,7 @@ bool frmImprimir::Imprimir()
     ResultadoImpresion r;
     if (!Escribe(&r))
         return false;
-    return MuestraReporte(entorno_.rutaRpt, r.archivo, QStringLiteral("xx"), print::PageRange{}, this);
+    return MuestraReporte(entorno_.sRutaRpt, r.archivo, QStringLiteral("xx"), print::PageRange{}, this);
 }
 
 bool frmImprimir::Preliminar()
@@ -252,7 +252,7 @@ void frmImprimir::RangoPorDefecto(const ResultadoImpresion& r)
     frmImpxPag dialogo(
         r.nroHojas, [this, r](const print::PageRange& elegido) {
             rango = elegido;
-            MuestraReporte(entorno_.rutaRpt, r.archivo, QStringLiteral("Vprevia"), elegido, this);
+            MuestraReporte(entorno_.sRutaRpt, r.archivo, QStringLiteral("Vprevia"), elegido, this);
         },
         this);
     dialogo.exec();

@@ -70,7 +70,7 @@ private:
 };
 
 // Opens the chooser modally (Declaraciones > Imprimir, or Declaraciones Enviadas > Imprimir with
-// `entorno.listaEnviadas`); `alCambiarDeclaracion` hears of every row the user moves to,
+// `entorno.bEnviada`); `alCambiarDeclaracion` hears of every row the user moves to,
 // `alActivarse` of the row in hand at each activation.
 void AbreImprimir(const EntornoImpresion& entorno, QWidget* padre,
                   std::function<void(const DeclaracionImpresa&)> alCambiarDeclaracion = {},

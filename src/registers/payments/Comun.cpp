@@ -140,7 +140,7 @@ bool Rechaza(ModeloVentana& v, const QString& mensaje, const QString& campo)
 
 bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo)
 {
-    rt::MsgBox(DescripcionError(estado, codigo), rt::MsgButtons::Ok, rt::MsgIcon::Critical, v.titulo);
+    rt::MsgBox(DescripcionError(estado.dbBase.get(), codigo), rt::MsgButtons::Ok, rt::MsgIcon::Critical, v.titulo);
     v.pideFoco(campo);
     return false;
 }

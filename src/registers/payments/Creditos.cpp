@@ -6,7 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"

@@ -9,7 +9,7 @@
 
 #include "registers/withholding/EntradaRegistro.h"
 #include "registers/withholding/ListaRegistro.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include <QMap>
 #include <QVariantMap>

@@ -5,7 +5,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"

@@ -6,7 +6,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -135,7 +135,7 @@ bool EntradaPagoBase::validaClaveYFecha()
 
 bool EntradaPagoBase::validaClave()
 {
-    const QString anio = QLatin1String(kAnioFormulario);
+    const QString anio = QLatin1String(kEjercicio);
     if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
         return Rechaza(*this, mensajePeriodo(), kPeriodo);
     if (c(kCboFormulario).listIndex < 0)

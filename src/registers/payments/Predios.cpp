@@ -5,7 +5,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -52,7 +52,7 @@ EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro
     setTexto(ctl::pag::kLabel1_3, QStringLiteral("Monto Pagos / 0.12 "));
     setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
-    setTexto(kPeriodo, PeriodoVacio(QLatin1String(kAnioFormulario)));
+    setTexto(kPeriodo, PeriodoVacio(QLatin1String(kEjercicio)));
     setTexto(kFecha, kFechaVacia);
     setMaxLength(kNumDoc, 8);
     setMaxLength(kTxtFormulario, 4);
@@ -142,7 +142,7 @@ void EntradaPredio::Captura_Datos()
 bool EntradaPredio::Valida_Datos()
 {
     foco.clear();
-    const QString anio = QLatin1String(kAnioFormulario);
+    const QString anio = QLatin1String(kEjercicio);
     if (nuevo()) {
         // The period is checked for every new row, whatever the declaration's operation.
         if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
@@ -222,7 +222,7 @@ void EntradaPredio::Limpia_variables()
         setTexto(n, QString());
     for (int i = 0; i < 4; ++i)
         setTexto(monto(i), QString());
-    setTexto(kPeriodo, PeriodoVacio(QLatin1String(kAnioFormulario)));
+    setTexto(kPeriodo, PeriodoVacio(QLatin1String(kEjercicio)));
     setTexto(kFecha, kFechaVacia);
     foco.clear();
 }

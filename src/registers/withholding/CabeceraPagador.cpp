@@ -5,7 +5,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
@@ -417,7 +417,7 @@ Lectura<long> CabeceraPagador::CanDet(int iTipDoc, QString& NumRuc)
         donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     donde << qMakePair(QStringLiteral("casilla"), QVariant(Casilla())) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(iTipDoc))
           << qMakePair(QString::fromLatin1(lista_.datosCasilla().campoNumLin), QVariant(NumRuc));
-    const Lectura<long> n = CuentaFilasDonde(contexto(), tablaLin(), donde);
+    Lectura<long> n = CuentaFilasDonde(contexto(), tablaLin(), donde);
     if (!n.ok()) {
         // The label keeps the last count read.
         MuestraErrorTecnico(n.error());

@@ -5,7 +5,9 @@
 // declaration window that the registers read and write. The registers take it at the boundary and
 // read no process-wide state, so whoever owns the declaration hands it over in a few lines.
 
+#include "platform/runtime/ContextoDeclaracion.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Formulario.h"
 
 #include <QDate>
 #include <QString>
@@ -25,15 +27,11 @@ public:
     virtual void PonLongitudMaxima(int casilla, int longitud) = 0;
 };
 
-struct ContextoRegistro {
+struct ContextoRegistro : ContextoDeclaracion {
     const EstadoAplicacion* estado = nullptr; // the program's state: parameter lookups read through it
-    db::Database* db = nullptr;
-    QString sEjercicio = QStringLiteral("2012");
-    QString sRucDeclarante;
-    bool bEnviada = false;                   // a sent declaration: read-only
-    rt::Decimal dTasaDividendo;              // dividend withholding rate of the year
-    QDate hoy = QDate::currentDate();        // "today" of the date checks
-    CasillasDeclaracion* casillas = nullptr; // null: no declaration window behind (tests)
+    rt::Decimal dTasaDividendo;               // dividend withholding rate of the year
+    QDate hoy = QDate::currentDate();         // "today" of the date checks
+    CasillasDeclaracion* casillas = nullptr;  // null: no declaration window behind (tests)
 
     db::Database& base() const { return *db; }
     const EstadoAplicacion& aplicacion() const { return *estado; }
@@ -49,5 +47,4 @@ struct ContextoRegistro {
     }
 };
 
-// The year of the rules is the fixed 2012 of the form, not the exercise variable.
-inline constexpr const char* kAnioFormulario = "2012";
+// The year of the rules is the form's fixed kEjercicio, not the exercise variable.

@@ -5,7 +5,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -26,7 +26,7 @@ const QString kRetencion = ctl::ret::kTxtMontoRetenido;
 
 EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
                                    std::function<void()> refrescaLista)
-    : EntradaRegistro(ctx, modoDetalle != QLatin1String("MODIFICA")), sModoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
+    : EntradaRegistro(ctx, modoDetalle != QLatin1String(modos::kModifica)), sModoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
 {
     titulo = QStringLiteral("Dividendos Percibidos");
     setTexto(ctl::ret::kFrame1, QStringLiteral("Infomación de Dividendos Percibidos"));
@@ -128,10 +128,10 @@ int EntradaDividendo::MskFec_Retencion_KeyPress(int tecla, bool* siguiente)
 
 bool EntradaDividendo::Valida_FechadeRetencion(const QString& MskFecEmi, bool bOpc)
 {
-    const QString desde = QStringLiteral("01/01/") + QLatin1String(kAnioFormulario);
+    const QString desde = QStringLiteral("01/01/") + QLatin1String(kEjercicio);
     if (MskFecEmi != kFechaVacia
         && util().FechaEnRango(MskFecEmi, desde, rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy")))
-        && util().FechaEnRango(MskFecEmi, desde, QStringLiteral("31/12/") + QLatin1String(kAnioFormulario)))
+        && util().FechaEnRango(MskFecEmi, desde, QStringLiteral("31/12/") + QLatin1String(kEjercicio)))
         return true;
     if (!bOpc) {
         util().MuestraMensaje(QStringLiteral("La Fecha de Pago del Dividendo no es válida"), titulo, 1);

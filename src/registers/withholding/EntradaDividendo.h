@@ -17,7 +17,7 @@ public:
     EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
                      std::function<void()> refrescaLista);
 
-    bool modifica() const { return sModoDetalle_ == QLatin1String("MODIFICA"); }
+    bool modifica() const { return sModoDetalle_ == QLatin1String(modos::kModifica); }
 
     void Form_Load();
     void Captura_Datos() override;

@@ -5,7 +5,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Dates.h"
@@ -172,7 +172,7 @@ void LineaComprobante::LimpiaTextos()
     setTexto(kNumero, QString());
     setTexto(kImporte, QString());
     setTexto(kFecha, kFechaVacia);
-    setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kAnioFormulario));
+    setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kEjercicio));
     for (const QString& n : {kSerie, kNumero, kFecha}) {
         setHabilitado(n, true);
         setColor(n, colores::kVentanaSistema);
@@ -193,7 +193,7 @@ bool LineaComprobante::ValidaDet(bool nuevo)
     foco.clear();
     const ContextoRegistro& ctx = contexto();
     const QString hoy = rt::Format(ctx.hoy, QStringLiteral("dd/mm/yyyy"));
-    const QString anio = QLatin1String(kAnioFormulario);
+    const QString anio = QLatin1String(kEjercicio);
     auto error = [this](const QString& mensaje, const QString& campo) {
         util().MuestraMensaje(mensaje, titulo, 1);
         pideFoco(campo);

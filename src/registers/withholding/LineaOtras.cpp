@@ -6,7 +6,7 @@
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -201,7 +201,7 @@ void LineaOtras::Form_Load()
             setTexto(ctl::ret::kTxtFuente, cab_->codigoFuente() + QLatin1Char(' ') + cab_->texto(ctl::ret::kLblFuente));
     }
     if (sinLineas()) {
-        if (sModoDetalle_ != QLatin1String("NUEVO")) {
+        if (sModoDetalle_ != QLatin1String(modos::kNuevo)) {
             setTexto(kNum, lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
             setHabilitado(kNum, false);
             setTexto(kRazon, lista_.valorActual(QStringLiteral("des_razon")).toString());
@@ -246,7 +246,7 @@ void LineaOtras::Limpia_variables()
             setTexto(kFecha, fechaVacia());
         pideFoco(kNum);
     }
-    setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kAnioFormulario));
+    setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kEjercicio));
     setTexto(kMonto, QString());
     if (!sinLineas())
         setHabilitado(kPeriodo, true);
@@ -262,9 +262,9 @@ void LineaOtras::refrescargrid(const QString& iTipDoc, const QString& NumRuc)
 
 bool LineaOtras::Valida_FechadeDonacion(const QString& MskFecEmi)
 {
-    const QString desde = QStringLiteral("01/01/") + QLatin1String(kAnioFormulario);
+    const QString desde = QStringLiteral("01/01/") + QLatin1String(kEjercicio);
     const QString hoy = rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy"));
-    const QString fin = QStringLiteral("31/12/") + QLatin1String(kAnioFormulario);
+    const QString fin = QStringLiteral("31/12/") + QLatin1String(kEjercicio);
     if (util().FechaEnRango(MskFecEmi, desde, hoy) && util().FechaEnRango(MskFecEmi, desde, fin))
         return true;
     util().MuestraMensaje(QStringLiteral("La Fecha de donación no es válida"), titulo, 1);
@@ -299,8 +299,8 @@ bool LineaOtras::Valida_Datos()
                                          : QStringLiteral("El ") + etiquetaNum
                                                + QStringLiteral(" de la Entidad Bancaria / Financiera no debe ser igual al RUC del declarante "),
                              kNum);
-        } else if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + QLatin1String(kAnioFormulario),
-                                          QStringLiteral("31/12/") + QLatin1String(kAnioFormulario))) {
+        } else if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + QLatin1String(kEjercicio),
+                                          QStringLiteral("31/12/") + QLatin1String(kEjercicio))) {
             return falla(QStringLiteral("¡El Período tributario no es Válido!"), kPeriodo);
         }
     }

@@ -4,7 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
-#include "shell/ui/Ventanas.h"
+#include "shell/Ayudas.h"
 
 #include <algorithm>
 
@@ -78,7 +78,7 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
     DescripcionLista& d = descripcion();
     d.abrirEntrada = [](ListaRegistro& lista, const QString& modo) {
         auto& yo = static_cast<ListaPagadores&>(lista);
-        yo.bNuevoCab = yo.bNuevoDet = modo == QLatin1String("NUEVO");
+        yo.bNuevoCab = yo.bNuevoDet = modo == QLatin1String(modos::kNuevo);
         if (yo.abrir_)
             yo.abrir_(yo);
     };

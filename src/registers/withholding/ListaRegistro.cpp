@@ -163,7 +163,7 @@ void ListaRegistro::CmdITF_Click(int indice)
             MensajeError(desc_.mensajeLimite, titulo);
             break;
         }
-        modoEntrada = QStringLiteral("NUEVO");
+        modoEntrada = QString::fromLatin1(modos::kNuevo);
         if (desc_.abrirEntrada)
             desc_.abrirEntrada(*this, modoEntrada);
         break;
@@ -172,7 +172,7 @@ void ListaRegistro::CmdITF_Click(int indice)
             MensajeError(textos::kNoModificar, titulo);
             break;
         }
-        modoEntrada = QStringLiteral("MODIFICA");
+        modoEntrada = QString::fromLatin1(modos::kModifica);
         const int recordada = posicion_;
         if (desc_.abrirEntrada)
             desc_.abrirEntrada(*this, modoEntrada);
@@ -220,6 +220,6 @@ void ListaRegistro::Eliminar_ITF()
     QVariantList valores;
     const QString sql = QStringLiteral("DELETE FROM ") + desc_.tabla + ClausulaWhere(clave, &valores);
     // A refused statement is reported as every statement of the program reports it.
-    EjecutaSQL(ctx_.aplicacion(), sql, valores);
+    EjecutaSQL(ctx_.db, sql, valores);
     Get_RET();
 }

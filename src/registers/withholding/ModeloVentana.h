@@ -5,7 +5,7 @@
 // combo items, the caption, and the control that is to take the focus. The windows mirror it; the
 // tests read it.
 
-#include "declaration/model/EstadoControles.h"
+#include "shell/EstadoControles.h"
 
 #include <QMap>
 #include <QString>

@@ -3,7 +3,7 @@
 // The names of the withholding register windows' controls, written once: the windows name their widgets
 // by them and the window-free models key the state of the controls they drive by them.
 
-#include "declaration/model/ControlesVentana.h"
+#include "shell/EstadoControles.h"
 
 namespace ctl::ret {
 

@@ -2,7 +2,7 @@
 
 #include "shell/ModGen.h"
 #include "shell/ui/BarradeEstadoXDV.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/Arranque.h"
 #include "shell/ui/ModCombo.h"
 #include "shell/ui/Ventanas.h"
 #include "shell/ui/frmAcercade.h"
@@ -449,7 +449,12 @@ void MDIFrm::mnuAcerca_Click()
 
 void MDIFrm::Verificar_Click()
 {
-    abridorExterno()(DireccionVerificaVersion(estado_));
+    const QString direccion = DireccionVerificaVersion(estado_);
+    if (!abridorExterno()(direccion))
+        rt::MsgBox(QStringLiteral("No se pudo abrir un navegador de Internet para verificar la versión del programa.\n"
+                                  "Visite la página: ")
+                       + direccion,
+                   rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Verificar Versión"));
 }
 
 void MDIFrm::Toolbar1_ButtonClick(int indice)

@@ -5,13 +5,68 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 namespace {
 
 const char* const kPropiedadAncho = "kvAnchoLista";
+
+// Draws a closed combo with its item's shown text instead of the whole item text.
+class DibujoVisible : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* cbo = qobject_cast<QComboBox*>(watched);
+        if (!cbo || cbo->isEditable() || cbo->currentIndex() < 0)
+            return false;
+        const QVariant visible = cbo->itemData(cbo->currentIndex(), kRolTextoVisible);
+        if (!visible.isValid())
+            return false;
+        QStylePainter pintor(cbo);
+        pintor.setPen(cbo->palette().color(QPalette::Text));
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(cbo);
+        opcion.editable = false;
+        opcion.frame = cbo->hasFrame();
+        if (cbo->hasFocus())
+            opcion.state |= QStyle::State_Selected;
+        opcion.subControls = QStyle::SC_All;
+        if (cbo->view() && cbo->view()->isVisible())
+            opcion.state |= QStyle::State_On;
+        opcion.currentText = visible.toString();
+        opcion.currentIcon = cbo->itemIcon(cbo->currentIndex());
+        opcion.iconSize = cbo->iconSize();
+        pintor.drawComplexControl(QStyle::CC_ComboBox, opcion);
+        pintor.drawControl(QStyle::CE_ComboBoxLabel, opcion);
+        return true;
+    }
+};
+
+// The list of the combo with the items' shown texts.
+class DelegadoVisible : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant visible = index.data(kRolTextoVisible);
+        if (visible.isValid())
+            option->text = visible.toString();
+    }
+};
 
 // Width of the widest item as the list draws it, its margins and its scroll bar included.
 int anchoItems(QComboBox* cbo)
@@ -20,7 +75,7 @@ int anchoItems(QComboBox* cbo)
     const QFontMetrics medidas = vista->fontMetrics();
     int ancho = 0;
     for (int i = 0; i < cbo->count(); ++i) {
-        QString texto = cbo->itemText(i);
+        QString texto = TextoVisibleCombo(cbo, i);
         while (!texto.isEmpty() && texto.back().isSpace())
             texto.chop(1);
         ancho = std::max(ancho, medidas.horizontalAdvance(texto));
@@ -48,11 +103,47 @@ void fijaAncho(QComboBox* cbo, int pixeles)
 
 } // namespace
 
+QString TextoVisibleCombo(const QComboBox* cbo, int i)
+{
+    if (!cbo || i < 0 || i >= cbo->count())
+        return QString();
+    const QVariant visible = cbo->itemData(i, kRolTextoVisible);
+    return visible.isValid() ? visible.toString() : cbo->itemText(i);
+}
+
+void MuestraSoloNombre(QComboBox* cbo, int i, int nCaracteres)
+{
+    if (!cbo || i < 0 || i >= cbo->count())
+        return;
+    cbo->setItemData(i, rt::RTrim(cbo->itemText(i).left(nCaracteres)), kRolTextoVisible);
+    if (!cbo->property("kvSoloNombre").toBool()) {
+        cbo->setProperty("kvSoloNombre", true);
+        cbo->installEventFilter(new DibujoVisible(cbo));
+        cbo->setItemDelegate(new DelegadoVisible(cbo));
+    }
+}
+
+void MuestraSoloNombresTipoDoc(QComboBox* cbo)
+{
+    if (!cbo)
+        return;
+    constexpr int kNombre = 2 + 5 + 60;
+    for (int i = 0; i < cbo->count(); ++i) {
+        const QString t = cbo->itemText(i);
+        if (t.size() > kNombre && t.mid(2, 5) == QLatin1String("  -  "))
+            MuestraSoloNombre(cbo, i, kNombre);
+    }
+}
+
 void CargaComboContribuyentes(EstadoAplicacion& estado, QComboBox* cbo)
 {
     if (!cbo)
         return;
+    const int desde = cbo->count();
     cbo->addItems(ItemsComboContribuyentes(estado));
+    // Shown: the number and the name; the 100 blanks and the three 2-digit lengths are the program's.
+    for (int i = desde; i < cbo->count(); ++i)
+        MuestraSoloNombre(cbo, i, int(cbo->itemText(i).size()) - 6);
 }
 
 void CargaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde)
@@ -86,6 +177,7 @@ void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosi
         return;
     cbo->clear();
     cbo->addItems(ItemsComboTipoDoc(estado, pPosicion, pbElementoBlanco));
+    MuestraSoloNombresTipoDoc(cbo);
 }
 
 void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo)

@@ -6,6 +6,7 @@
 #include "shell/ModGen.h"
 
 #include <QString>
+#include <Qt>
 
 class QComboBox;
 class QWidget;
@@ -26,6 +27,18 @@ void LlenaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const Q
                          const std::optional<FiltroFuncion>& filtro = std::nullopt);
 // Clears; optional 75-blank item; the document types of list 044 offered at flag position pPosicion.
 void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosicion, bool pbElementoBlanco);
+// The part of the combo's items that is shown: the fillers whose items carry codes for the program
+// after the name (the document type's length and kinds, the declarant's name lengths) keep the
+// item's text whole for the code that reads it by position, and show only the name, closed and
+// in the list.
+inline constexpr int kRolTextoVisible = Qt::UserRole + 77;
+// The text shown for item i (the whole item text when no shorter one was set).
+QString TextoVisibleCombo(const QComboBox* cbo, int i);
+// Item i shows the first nCaracteres of its text, blanks at the end dropped; the combo draws it so.
+void MuestraSoloNombre(QComboBox* cbo, int i, int nCaracteres);
+// Every item laid out as a document type ("06  -  ", the name padded to 60, then its length and
+// kinds) shows only its code and name.
+void MuestraSoloNombresTipoDoc(QComboBox* cbo);
 // Selects the first item, then each item in turn until the trimmed first iLargo characters equal
 // the trimmed value. Each item passed raises the combo's activated signal (the click of the
 // windows' handlers). Without a match nothing is selected and no click is raised. An empty combo

@@ -18,7 +18,7 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
     setObjectName(QStringLiteral("frmBancos"));
     setWindowTitle(QStringLiteral("Consultas"));
     setModal(true);
-    setFixedSize(ui::twipsToPixels(7065), ui::twipsToPixels(4140));
+    setFixedSize(ui::twipsToPixels(8265), ui::twipsToPixels(4140));
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     auto* caja = new QVBoxLayout(this);
@@ -41,7 +41,7 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
     ui::GridColumn descripcion;
     descripcion.field = QStringLiteral("descrip");
     descripcion.caption = QStringLiteral("Descripción");
-    descripcion.widthTwips = 5000;
+    descripcion.widthTwips = 6150;
 
     QList<QVariantList> filas;
     QString lista;

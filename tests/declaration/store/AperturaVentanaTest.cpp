@@ -4,7 +4,7 @@
 #include "declaration/model/ControlesVentana.h"
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/AperturaVentana.h"
-#include "declaration/store/VentanaModelo.h"
+#include "declaration/store/VentanaSobreModelo.h"
 
 #include "BaseDePrueba.h"
 
@@ -33,7 +33,7 @@ TEST_F(AperturaVentanaTest, ExistingDeclarationGetsItsNamesAndFrozenAnswers)
                            "VALUES (6, ?, 'QUISPE', 'MAMANI', 'ROSA', 'ELENA')"),
             {estado.sRucDeclarante});
     Frm0728Modelo m(estado);
-    VentanaModelo v(m);
+    VentanaSobreModelo v(m);
     v.UsaBase(base());
     AlmacenDeclaracion almacen(estado, v);
     m.setOpcion(ctl::kOptSom, ctl::kSi);
@@ -58,7 +58,7 @@ TEST_F(AperturaVentanaTest, SentDeclarationShowsTheVerifierOfAStoredOrderNumber)
         SCOPED_TRACE(orden);
         estado.sNroOrden = QString::fromLatin1(orden);
         Frm0728Modelo m(estado);
-        VentanaModelo v(m);
+        VentanaSobreModelo v(m);
         AlmacenDeclaracion almacen(estado, v);
         const QString verificador = apertura::ConcluyeApertura(estado, m, almacen);
         EXPECT_EQ(verificador, estado.sNroOrden.size() >= 8 ? CalculaVerificador(estado.sNroControl, estado.sNroOrden) : QString());

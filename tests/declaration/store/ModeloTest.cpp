@@ -1,5 +1,5 @@
 #include "declaration/store/AlmacenDeclaracion.h"
-#include "declaration/store/VentanaModelo.h"
+#include "declaration/store/VentanaSobreModelo.h"
 
 #include "BaseDePrueba.h"
 
@@ -26,7 +26,7 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
 {
     Frm0728Modelo m(estado);
     preparaCombos(m);
-    VentanaModelo v(m);
+    VentanaSobreModelo v(m);
     v.UsaBase(base());
     m.setChkConcepto(1, 1);
     m.setChkConcepto(2, 1);
@@ -56,7 +56,7 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
 
     Frm0728Modelo otro(estado);
     preparaCombos(otro);
-    VentanaModelo w(otro);
+    VentanaSobreModelo w(otro);
     w.UsaBase(base());
     AlmacenDeclaracion abre(estado, w);
     ASSERT_TRUE(abre.AbrirDeclaracion());
@@ -85,7 +85,7 @@ TEST_F(ModeloTest, FailedSavePutsTheClearedBoxesAndTheAmountToPayBack)
 {
     Frm0728Modelo m(estado);
     preparaCombos(m);
-    VentanaModelo v(m);
+    VentanaSobreModelo v(m);
     v.UsaBase(base());
     m.setChkConcepto(1, 1);
     m.setOpcion(QStringLiteral("optSom"), 0);

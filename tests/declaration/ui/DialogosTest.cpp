@@ -1,4 +1,4 @@
-#include "Anfitrion.h"
+#include "support/Anfitrion.h"
 
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"

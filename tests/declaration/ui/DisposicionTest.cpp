@@ -1,7 +1,7 @@
 // The layout of the declaration window at its opening size and below it: the debt grid in the room
 // of its tab, its scroll bars and the wheel; the keys that press its buttons and turn its tabs.
 
-#include "Anfitrion.h"
+#include "support/Anfitrion.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"

@@ -1,4 +1,6 @@
-#include "Anfitrion.h"
+#include "support/Anfitrion.h"
+
+#include "declaration/ui/Registro.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
@@ -310,6 +312,7 @@ TEST_F(ListasTest, PersonalisedFileButtonNamesWhatIsMissing)
 
 TEST_F(ListasTest, TheMainWindowOpensTheDeclarationWindowByName)
 {
+    RegistraFrm0728();
     ASSERT_TRUE(VentanaRegistrada(QString::fromLatin1(kVentanaDeclaracion)));
     estado.iOperacion = Operacion::Nueva;
     QStringList vistos;

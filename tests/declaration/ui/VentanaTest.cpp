@@ -1,4 +1,4 @@
-#include "Anfitrion.h"
+#include "support/Anfitrion.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Dialogos.h"
@@ -39,7 +39,7 @@ struct RegistroFalso {
     RegistroFalso(const char* n, QString t = {}) : nombre(QString::fromLatin1(n)), total(std::move(t))
     {
         RegistraVentanaDeclaracion(nombre, [this](const PedidoVentana& p) {
-            aperturas << p.sCasilla + QLatin1Char('|') + p.ventana->estado().sModoDetalle;
+            aperturas << p.sCasilla + QLatin1Char('|') + p.sModo;
             if (!total.isNull() && !p.sCasilla.isEmpty())
                 p.ventana->PonTexto(p.sCasilla.toInt(), total);
         });
@@ -94,6 +94,20 @@ TEST_F(VentanaTest, NewDeclarationShowsTheHintAndTheEmptyIdentification)
     EXPECT_EQ(w->Caption(ctl::kLblDeduccion107),
               QStringLiteral("Deducción (20% del monto consignado en la casilla 107 - Máximo S/ 87,600)"));
     EXPECT_FALSE(w->modelo().bCambios);
+}
+
+// A control name the model drives that the window does not carry is reported, once, instead of being
+// passed over (opened here without the test host's check, which would fail this test for it).
+TEST_F(VentanaTest, AControlNameTheWindowDoesNotCarryIsReported)
+{
+    estado.iOperacion = Operacion::Nueva;
+    Frm0728 w(estado);
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_TRUE(w.controlesDesconocidos().isEmpty()) << w.controlesDesconocidos().join(u',').toStdString();
+    w.modelo().setControlTexto(QStringLiteral("TxtNoExiste"), QStringLiteral("x"));
+    w.modelo().setControlHabilitado(QStringLiteral("TxtNoExiste"), false);
+    EXPECT_EQ(w.controlesDesconocidos(), QStringList{QStringLiteral("TxtNoExiste")});
+    EXPECT_EQ(w.property("controlesDesconocidos").toStringList(), w.controlesDesconocidos());
 }
 
 TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)

@@ -103,11 +103,11 @@ TEST_F(Rechazos, NotAnArchiveOrDamagedMember)
 
 TEST_F(Rechazos, HostileNamesAreNeverTakenForMembers)
 {
-    // Members only under a folder, "../" or an absolute path are missing members.
-    for (const QString& prefijo : {QStringLiteral("../"), QStringLiteral("/tmp/"), QStringLiteral("sub/")}) {
+    // A folder entry named like a member is no member.
+    {
         QList<EntradaZip> e = entradas(miembros);
-        e[0].nombre = prefijo + e[0].nombre;
-        SCOPED_TRACE(prefijo.toStdString());
+        e[0].nombre += QLatin1Char('/');
+        e[0].datos.clear();
         rechaza(ConstruyeZip(e), QStringLiteral("No se encontraron los archivos"));
     }
     // The same name twice: which entry is the member cannot be told.
@@ -123,6 +123,30 @@ TEST_F(Rechazos, HostileNamesAreNeverTakenForMembers)
     for (int i = 0; i < 60; ++i)
         muchas.append({QStringLiteral("relleno%1.txt").arg(i), "x"});
     rechaza(ConstruyeZip(muchas), QStringLiteral("¡Ha ocurrido un error al descomprimir. Reintente la operación!."));
+}
+
+TEST_F(Rechazos, MembersUnderFoldersAreFoundByTheirNamesOnce)
+{
+    // Wherever the archive's folders put them, hostile ones included, the members are read by the
+    // last part of their names; nothing is written anywhere.
+    for (const QString& prefijo : {QStringLiteral("20100000001/"), QStringLiteral("../"), QStringLiteral("/tmp/"),
+                                   QStringLiteral("a\\b\\")}) {
+        QList<EntradaZip> e = entradas(miembros);
+        for (EntradaZip& x : e)
+            x.nombre = prefijo + x.nombre;
+        SCOPED_TRACE(prefijo.toStdString());
+        const MiembrosPersonalizado m = LeeArchivoPersonalizado(ConstruyeZip(e), nombreZip());
+        ASSERT_TRUE(m.correcto()) << m.detalle.toStdString();
+        for (int k = 1; k <= kMiembros; ++k)
+            EXPECT_EQ(m.datos[k - 1], miembros.at(k)) << k;
+    }
+    // Two entries with one member's name in two folders: the file is damaged and nothing changes.
+    for (const QString& carpeta : {QStringLiteral("otra/"), QStringLiteral("a/b/")}) {
+        QList<EntradaZip> e = entradas(miembros);
+        e.append({carpeta + e[2].nombre, "x|\r\n"});
+        SCOPED_TRACE(carpeta.toStdString());
+        rechaza(ConstruyeZip(e), QStringLiteral("El Archivo esta dañado"), false);
+    }
 }
 
 TEST_F(Rechazos, OversizedMemberAndZipBomb)

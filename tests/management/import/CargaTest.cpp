@@ -221,19 +221,18 @@ TEST_F(Carga, AnAgentTotalTheTableCannotTakeEndsItsMemberBeforeTheRecord)
     }
 }
 
-TEST_F(Carga, AgentsTheTableTakesForOneShareOneRow)
+TEST_F(Carga, DocumentNumbersWithANulAreRefused)
 {
-    // The table compares texts without letter case and, of two texts of one length, only up to a NUL
-    // in both: these two document numbers name one agent there, so the agent has one row with both
-    // amounts (the second insert was refused as a duplicate and its amount lost).
+    // A NUL in a document number would reach the table, which compares texts only up to a NUL in both:
+    // such records are refused by the validation, and nothing of them is stored.
     const QByteArray nul(1, '\0');
     miembros[4] = "0|AB" + nul + nul + "CD|UNO|201207|10|\r\n0|AB" + nul + nul + "EF|DOS|201208|5|\r\n";
     ImportaPersonalizado imp(entorno());
     ASSERT_TRUE(importa(imp, zip()).importado);
-    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"2"}));
-    EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("15"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"0"}));
+    EXPECT_EQ(imp.aTotales[4][2], QString());
     EXPECT_EQ(filas(QStringLiteral("SELECT des_razon, mto_total FROM TMP_F0735RETCAB WHERE casilla = '108'")),
-              QStringList({"UNO|15.00"}));
+              QStringList());
 }
 
 TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)

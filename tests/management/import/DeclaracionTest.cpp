@@ -2,11 +2,12 @@
 // the import window, whose totals reach the boxes; the declaration is saved, reopened and checked by
 // the pre-send verifier.
 
-#include "../../declaration/ui/Anfitrion.h"
+#include "support/Anfitrion.h"
 
 #include "MiembrosPrueba.h"
 #include "ZipPrueba.h"
 
+#include "management/import/ui/Registro.h"
 #include "management/import/ui/frmSombra.h"
 
 #include "declaration/ui/Controles.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override
     {
         VentanaPrueba::SetUp();
+        RegistraVentanaImportacion();
         ASSERT_TRUE(carpeta.isValid());
         const QString nombre = NombreArchivoEsperado(*estado.objUtilitario, kRuc);
         QList<EntradaZip> entradas;

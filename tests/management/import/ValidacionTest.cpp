@@ -145,6 +145,52 @@ TEST_F(Validacion, SecondCategoryWithholdings)
     prueba(8, "350", {"02", "0", rucA, "agente", "201205", "1"}, {{0, "", false}});
 }
 
+// A control character anywhere in a good record refuses it, whichever field carries it and wherever in
+// the field it stands: a NUL in a document number must never reach the stored rows.
+TEST_F(Validacion, ControlCharactersRefusedInEveryField)
+{
+    struct Registro {
+        int grupo;
+        const char* cas;
+        QStringList campos;
+    };
+    const QList<Registro> registros = {
+        {1, "133", {"201203", "5703", "000045", "20120415", "100.00", "5.00", "0"}},
+        {2, "111", {"6", rucA, "agente", "201207", "200"}},
+        {2, "108", {"0", "ABCDEFGH", "x", "201207", "1"}},
+        {3, "107", {"6", rucA, "A", "201206", "02", "0001", "123", "20120610", "75"}},
+        {4, "127", {"201208", "5703", "77", "20120820", "10", "5", "6", "20", ""}},
+        {7, "367", {"500", "3072"}},
+        {8, "350", {"01", "6", rucA, "agente", "201205", "30.50"}},
+    };
+    const QList<QChar> controles = {QChar(0), QChar(0x09), QChar(0x0D), QChar(0x1F), QChar(0x7F), QChar(0x85)};
+    for (const Registro& r : registros) {
+        auto carga = [&r] {
+            CamposImporta campos;
+            for (int i = 0; i < r.campos.size(); ++i)
+                campos[i + 1] = r.campos[i];
+            return campos;
+        };
+        CamposImporta bueno = carga();
+        ASSERT_TRUE(ValImporta(r.grupo, r.cas, bueno, reglas)) << r.grupo << " " << r.cas;
+        for (int k = 1; k <= r.campos.size(); ++k)
+            for (const QChar ch : controles)
+                for (const bool delante : {false, true}) {
+                    CamposImporta campos = carga();
+                    campos[k] = delante ? QString(ch) + campos[k] : campos[k] + ch;
+                    EXPECT_FALSE(ValImporta(r.grupo, r.cas, campos, reglas))
+                        << "grupo " << r.grupo << " campo " << k << " control " << int(ch.unicode());
+                }
+    }
+    // A field past the record's own ones counts too.
+    CamposImporta campos;
+    const QStringList base = {"500", "3072"};
+    campos[1] = base[0];
+    campos[2] = base[1];
+    campos[40] = QString(QChar(0));
+    EXPECT_FALSE(ValImporta(7, "367", campos, reglas));
+}
+
 TEST(Digitos, DecimalCountsAndCleaner)
 {
     struct {

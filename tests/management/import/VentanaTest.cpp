@@ -11,7 +11,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -103,6 +108,62 @@ TEST_F(Ventana, ARefusedArchiveLeavesAceptarUsableAndNothingLocked)
     EXPECT_FALSE(w.CmdGrabar->isEnabled());
     w.CmdCancelar_Click();
     EXPECT_EQ(decl.texto, (std::map<int, QString>{{107, ""}}));
+}
+
+TEST_F(Ventana, EnterInTheListsMovesOnAndADoubleClickOpensAFolder)
+{
+    // The archive waits in a subfolder: Enter must neither open it nor import it.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString sub = QDir(dir.path()).filePath(QStringLiteral("sub"));
+    EscribeArchivo(QDir(sub).filePath(nombreZip()), zip());
+    frmSombra w(entorno(), decl);
+    ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // What the window looks for and where.
+    EXPECT_EQ(w.txtCarpeta->text(), QDir::toNativeSeparators(QDir::cleanPath(dir.path())));
+    EXPECT_TRUE(w.lblArchivo->text().endsWith(nombreZip())) << w.lblArchivo->text().toStdString();
+    EXPECT_EQ(nombreZip().size(), 19);
+    const QList<QListWidgetItem*> hallados = w.DirList->findItems(QStringLiteral("sub"), Qt::MatchExactly);
+    ASSERT_EQ(hallados.size(), 1);
+    w.DirList->setFocus();
+    w.DirList->setCurrentItem(hallados[0]);
+    for (QWidget* lista : {static_cast<QWidget*>(w.DirList), static_cast<QWidget*>(w.DrvLst)}) {
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_Return);
+        EXPECT_FALSE(lista->hasFocus()) << lista->metaObject()->className();
+        QTest::keyClick(lista, Qt::Key_Enter);
+    }
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(w.CmdGrabar->isEnabled());
+    EXPECT_EQ(w.carpeta(), QDir::cleanPath(dir.path()));
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA")), QStringList({"0"}));
+    // A double click opens the folder, which shows the archive.
+    const QRect r = w.DirList->visualItemRect(hallados[0]);
+    QTest::mouseClick(w.DirList->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(w.DirList->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(w.carpeta(), QDir::cleanPath(sub));
+    EXPECT_EQ(w.txtCarpeta->text(), QDir::toNativeSeparators(QDir::cleanPath(sub)));
+    EXPECT_EQ(w.archivos(), QStringList({nombreZip()}));
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// A picture of the window for the documentation, only when KV744_CAPTURAS names a folder (run under
+// Xvfb with QT_QPA_PLATFORM=xcb).
+TEST_F(Ventana, Capturas)
+{
+    const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP() << "KV744_CAPTURAS not set";
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("2012")));
+    escribeZip(zip());
+    frmSombra w(entorno(), decl);
+    ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/frmSombra.png")));
 }
 
 TEST(MensajesUnidad, KeepTheirTexts)

@@ -4,6 +4,7 @@
 #include "XvfbServer.h"
 
 #include "support/Environment.h"
+#include "support/Maquina.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -30,6 +32,17 @@
 namespace {
 
 // ---------------------------------------------------------------- fake probe
+
+// A test that would skip for want of a tool fails under CI, and only there.
+TEST(FaltaEnLaMaquina, FallaEnCIYSoloAlli)
+{
+    {
+        const kvtest::ScopedEnv ci("KV744_CI", "1");
+        EXPECT_NONFATAL_FAILURE(kvtest::FaltaEnLaMaquina("Xvfb is not installed"), "Xvfb is not installed");
+    }
+    const kvtest::ScopedEnv fuera("KV744_CI", QByteArray());
+    kvtest::FaltaEnLaMaquina("Xvfb is not installed"); // no failure recorded
+}
 
 TEST(FakeHostWindowProbe, MatchesOnlyVisibleExactTitles)
 {
@@ -209,10 +222,14 @@ class X11ProbeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (testsupport::XvfbServer::binary().isEmpty())
+        if (testsupport::XvfbServer::binary().isEmpty()) {
+            kvtest::FaltaEnLaMaquina("Xvfb is not installed");
             GTEST_SKIP() << "Xvfb is not installed";
-        if (!server_.start())
+        }
+        if (!server_.start()) {
+            kvtest::FaltaEnLaMaquina("Xvfb did not start");
             GTEST_SKIP() << "Xvfb did not start";
+        }
         display_ = XOpenDisplay(server_.display().toLatin1().constData());
         ASSERT_NE(display_, nullptr);
     }
@@ -330,8 +347,10 @@ TEST_F(X11ProbeTest, FindsAQtWidgetShownThroughXcb)
         found = probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora"));
     }
     const QString childErrors = QString::fromLocal8Bit(child.readAllStandardError());
-    if (!found && child.state() != QProcess::Running && childErrors.contains(QLatin1String("platform plugin")))
+    if (!found && child.state() != QProcess::Running && childErrors.contains(QLatin1String("platform plugin"))) {
+        kvtest::FaltaEnLaMaquina("no xcb platform plugin");
         GTEST_SKIP() << "no xcb platform plugin: " << childErrors.toStdString();
+    }
     EXPECT_TRUE(found) << childErrors.toStdString();
     EXPECT_FALSE(probe.visibleTopLevelWindowTitled(QStringLiteral("Velquora ")));
     child.kill();

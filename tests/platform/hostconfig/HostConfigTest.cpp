@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray Lee(const QString& ruta)
@@ -99,6 +105,35 @@ TEST(HostConfig, OptionIsWrittenOnlyWhenItChangesAndNoIniIsCreated)
     EXPECT_EQ(hostcfg::RecordWorkgroup(otro, "/x/KV000.MDW"), hostcfg::IniWrite::NoIni);
     EXPECT_FALSE(QFileInfo::exists(otro));
     EXPECT_FALSE(QFileInfo::exists(h.windir.filePath("otro")));
+}
+
+// Any user who can read the INI can hold its side lock. The workgroup key is then not written: the
+// write gives up after the busy timeout, says so on standard error, and the program goes on to its
+// connection.
+TEST(HostConfig, WorkgroupWriteGivesUpWhileAnotherProgramHoldsTheIniLock)
+{
+    Host h;
+    const QByteArray antes = Lee(h.ini);
+    const QByteArray lado = QFile::encodeName(h.windir.filePath(QStringLiteral(".KV000.INI.lock")));
+    const int fd = ::open(lado.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0); // another open file: the writer's own flock conflicts with it
+
+    testing::internal::CaptureStderr();
+    auto escritura = std::async(std::launch::async, [&] { return hostcfg::RecordWorkgroup(h.ini, h.sys + "KV000.MDW"); });
+    const bool acabo = escritura.wait_for(std::chrono::milliseconds(ini::kLockTimeoutMs + 20000)) == std::future_status::ready;
+    ::close(fd); // lets a writer that still waits finish
+    const hostcfg::IniWrite r = escritura.get();
+    const std::string aviso = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(acabo) << "the write waited for the lock without limit";
+    EXPECT_EQ(r, hostcfg::IniWrite::Failed);
+    EXPECT_NE(aviso.find("No se grabó SystemDB"), std::string::npos) << aviso;
+    EXPECT_EQ(Lee(h.ini), antes);
+    const hostcfg::Connection c = hostcfg::Connect(h.ini, h.sys + "KV000.db", h.sys + "KV000.MDW");
+    EXPECT_TRUE(c) << c.error.description.toStdString();
+
+    // Once the lock is free the key is written.
+    EXPECT_EQ(hostcfg::RecordWorkgroup(h.ini, h.sys + "KV000.MDW"), hostcfg::IniWrite::Written);
 }
 
 TEST(HostConfig, ConnectOpensWithTheLogonBesideTheIni)

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,68 @@ TEST(SpoolRenderer, PrintedSheetMatchesThePreviewImage)
     EXPECT_EQ(preview.convertToFormat(QImage::Format_RGB32), printed.images()[1].convertToFormat(QImage::Format_RGB32));
     // Ink stands where the frame is: its top-left corner at (150, 300) twips = (10, 20) pixels.
     EXPECT_LT(qGray(preview.pixel(10, 20)), 128);
+}
+
+namespace {
+
+// The leftmost and topmost ink of page 1 of a PDF drawn by the poppler tools at 72 dpi (points).
+QPoint PrimeraTinta(const QString& pdf)
+{
+    QProcess p;
+    const QString prefijo = pdf + QStringLiteral("-p1");
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefijo});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {-1, -1};
+    const QImage im(prefijo + QStringLiteral(".png"));
+    QPoint r(im.width(), im.height());
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (qGray(im.pixel(x, y)) < 128) {
+                r.setX(std::min(r.x(), x));
+                r.setY(std::min(r.y(), y));
+            }
+    return r;
+}
+
+} // namespace
+
+TEST(SpoolRenderer, PrinterDrawsFromItsPrintableAreaAndPdfFromThePaperCorner)
+{
+    // A device whose unprintable margin is half an inch (36 points) on every side.
+    QTemporaryDir dir;
+    DrawCommand caja;
+    caja.kind = K::Box;
+    caja.x = 0;
+    caja.y = 0;
+    caja.x2 = 1440;
+    caja.y2 = 1440;
+    auto dibuja = [&](const QString& ruta, print::SheetOrigin origen) {
+        QPdfWriter pdf(ruta);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
+                                      QPageLayout::Point, QMarginsF(36, 36, 36, 36)));
+        auto target = print::MakeDeviceTarget(&pdf, origen);
+        EXPECT_EQ(print::PrintCommands({caja}, {}, *target), 1);
+    };
+    const QString impresora = dir.filePath(QStringLiteral("impresora.pdf"));
+    const QString papel = dir.filePath(QStringLiteral("papel.pdf"));
+    dibuja(impresora, print::SheetOrigin::PrintableArea);
+    dibuja(papel, print::SheetOrigin::PaperCorner);
+    const QPoint enArea = PrimeraTinta(impresora);
+    const QPoint enEsquina = PrimeraTinta(papel);
+    EXPECT_NEAR(enArea.x(), 36, 1);
+    EXPECT_NEAR(enArea.y(), 36, 1);
+    EXPECT_NEAR(enEsquina.x(), 0, 1);
+    EXPECT_NEAR(enEsquina.y(), 0, 1);
+
+    // A PDF writer, or a printer writing a PDF file, draws as the preview does; only a printer of
+    // the system starts at its printable area.
+    QPdfWriter escritor(dir.filePath(QStringLiteral("x.pdf")));
+    EXPECT_EQ(print::DeviceOrigin(&escritor), print::SheetOrigin::PaperCorner);
+    QPrinter aPdf;
+    aPdf.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(print::DeviceOrigin(&aPdf), print::SheetOrigin::PaperCorner);
 }
 
 int main(int argc, char** argv)

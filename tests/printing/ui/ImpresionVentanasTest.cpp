@@ -21,6 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -127,6 +130,56 @@ TEST_F(VentanasImpresion, ImprimirWritesTheFileAndPrintsEverySheetWithoutTrailin
     EXPECT_EQ(w.ultimo.nroHojas, 3 + 5 + 1 + 5 + 2 + 3 + 1 + 1 + 1 + 2);
 }
 
+TEST_F(VentanasImpresion, AnotherYearsRowIsRefusedAndThisYearsPrintsItsOwnFigures)
+{
+    // The declarant also has a 2011 declaration, with its own figures.
+    Ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) "
+                           "VALUES (6, ?, '2011', '0744', 0, 0)"),
+            {kRuc});
+    Ejecuta(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, estado) "
+                           "VALUES (6, ?, '2011', '0744', 0, '171', '999', 0)"),
+            {kRuc});
+    frmImprimir w(entorno);
+    w.show();
+    ASSERT_EQ(w.grdContrib->rowCount(), 2);
+    auto fila = [&](const char* ejercicio) {
+        for (int i = 0; i < w.grdContrib->rowCount(); ++i)
+            if (w.grdContrib->shownText(i, 3).trimmed() == QLatin1String(ejercicio))
+                return i;
+        return -1;
+    };
+    auto elige = [&](int i) {
+        const QRect celda = w.grdContrib->visualRect(w.grdContrib->model()->index(i, 0));
+        QTest::mouseClick(w.grdContrib->viewport(), Qt::LeftButton, {}, celda.center());
+    };
+    ASSERT_GE(fila("2011"), 0);
+    elige(fila("2011"));
+    EXPECT_EQ(w.FilaActual().periodo, QStringLiteral("2011"));
+    // A job reads the row's own period; the chooser does not print it.
+    ConsultasImpresion consultas(entorno, w.FilaActual());
+    EXPECT_EQ(consultas.CargarCasillas().Casilla(171), QStringLiteral("999"));
+    QTest::mouseClick(w.cmdImprimir, Qt::LeftButton);
+    EXPECT_EQ(impresiones, 0);
+    EXPECT_EQ(archivos, 0); // no spool file registered
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("La declaración seleccionada es del periodo 2011: solo se pueden "
+                                                     "imprimir declaraciones del ejercicio 2012."));
+    QTest::mouseClick(w.cmdPreliminar, Qt::LeftButton);
+    EXPECT_EQ(archivos, 0);
+    EXPECT_EQ(mensajes.shown.size(), 2);
+
+    // This year's row prints this year's figures.
+    mensajes.shown.clear();
+    elige(fila("2012"));
+    EXPECT_EQ(w.FilaActual().periodo, QStringLiteral("2012"));
+    QTest::mouseClick(w.cmdImprimir, Qt::LeftButton);
+    EXPECT_EQ(impresiones, 1);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(w.ultimo.ok);
+    ConsultasImpresion estas(entorno, w.FilaActual());
+    EXPECT_EQ(estas.CargarCasillas().Casilla(171), QStringLiteral("100"));
+}
+
 TEST_F(VentanasImpresion, AnnexOptionsNeedATickedAnnexAndDeclarationClearsThem)
 {
     tipoUsuario = QStringLiteral("0");
@@ -215,7 +268,7 @@ TEST_F(VentanasImpresion, PreliminarPreviewsTheRangeAndPrintsWhatThePreviewShows
 
 TEST_F(VentanasImpresion, MalformedSpoolFileIsReportedByLineAndNothingIsPrinted)
 {
-    QFile f(entorno.rutaRpt + QStringLiteral("/00000007.PRN"));
+    QFile f(entorno.sRutaRpt + QStringLiteral("/00000007.PRN"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<!font!>Courier New<!/font!>\r\npPos|300|350|TAVRO|True|16|0|\r\npPos|300|750|X|Quizas|8|0|\r\n"
             "pCuadro|150|300|1700|1640|0|\r\n");
@@ -225,8 +278,8 @@ TEST_F(VentanasImpresion, MalformedSpoolFileIsReportedByLineAndNothingIsPrinted)
         mostrada = true;
         p->reject();
     });
-    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("xx"), {}));
-    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("Vprevia"), {}));
+    EXPECT_FALSE(MuestraReporte(entorno.sRutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("xx"), {}));
+    EXPECT_FALSE(MuestraReporte(entorno.sRutaRpt, QStringLiteral("00000007.PRN"), QStringLiteral("Vprevia"), {}));
     EXPECT_EQ(impresiones, 0);
     EXPECT_FALSE(mostrada);
     ASSERT_EQ(mensajes.shown.size(), 2);
@@ -241,13 +294,13 @@ TEST_F(VentanasImpresion, MalformedSpoolFileIsReportedByLineAndNothingIsPrinted)
     }
 
     // A file that is there but cannot be read.
-    ASSERT_TRUE(QDir(entorno.rutaRpt).mkdir(QStringLiteral("00000008.PRN")));
-    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("00000008.PRN"), QStringLiteral("Vprevia"), {}));
+    ASSERT_TRUE(QDir(entorno.sRutaRpt).mkdir(QStringLiteral("00000008.PRN")));
+    EXPECT_FALSE(MuestraReporte(entorno.sRutaRpt, QStringLiteral("00000008.PRN"), QStringLiteral("Vprevia"), {}));
     EXPECT_EQ(mensajes.shown.last().text, QStringLiteral("Error tecnico:  75\nError de acceso a la ruta o el archivo "
                                                          "(00000008.PRN)\nIntente nuevamente por favor."));
     EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Error"));
 
-    EXPECT_FALSE(MuestraReporte(entorno.rutaRpt, QStringLiteral("../KV000.db"), QStringLiteral("xx"), {}));
+    EXPECT_FALSE(MuestraReporte(entorno.sRutaRpt, QStringLiteral("../KV000.db"), QStringLiteral("xx"), {}));
     EXPECT_EQ(mensajes.shown.last().text, QStringLiteral("Archivo Físico del Reporte no Existe"));
     EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Error al Imprimir"));
     EXPECT_EQ(impresiones, 0);
@@ -323,7 +376,7 @@ TEST_F(VentanasImpresion, HelpTopicsOfTheWorkingAndSentChoosersReachTheirDialogs
 {
     frmImprimir trabajo(entorno);
     EXPECT_EQ(trabajo.property("helpContextId").toInt(), 1040);
-    entorno.listaEnviadas = true;
+    entorno.bEnviada = true;
     frmImprimir enviadas(entorno);
     EXPECT_EQ(enviadas.property("helpContextId").toInt(), 1041);
     frmImpxPag rango(3, {}, &enviadas);
@@ -362,7 +415,7 @@ TEST_F(VentanasImpresion, ListColumnsShowTheirWholeCaptions)
 {
     for (bool enviadas : {false, true}) {
         SCOPED_TRACE(enviadas);
-        entorno.listaEnviadas = enviadas;
+        entorno.bEnviada = enviadas;
         frmImprimir w(entorno);
         QHeaderView* cabecera = w.grdContrib->horizontalHeader();
         QFont negrita = cabecera->font();
@@ -438,6 +491,38 @@ TEST_F(VentanasImpresion, ConsistencyWindowShowsTheListAndPrintsItFramed)
     EXPECT_EQ(PaginasPdf(pdf), 2);
 }
 
+TEST_F(VentanasImpresion, ConsistencyWindowShowsWholeLinesAndCanBeWidened)
+{
+    const QString linea = QStringLiteral("Debe consignar el número de documento del cónyuge (casilla ubicada en el rubro Cónyuge)");
+    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
+    QFile f(mens);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((QStringLiteral("Inconsistencia corta\r\n") + linea + QStringLiteral("\r\n")).toUtf8());
+    f.close();
+    FrmConsist w(mens);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    // Opened wide enough for its longest line (the screen is wide enough for it here, the window's
+    // first width of 560 pixels was not).
+    const int necesario = w.TxtPreliminar->fontMetrics().horizontalAdvance(linea);
+    ASSERT_GT(necesario, 560);
+    ASSERT_LT(necesario + 60, w.screen()->availableGeometry().width() * 9 / 10);
+    EXPECT_GE(w.TxtPreliminar->viewport()->width(), necesario);
+    EXPECT_EQ(w.TxtPreliminar->horizontalScrollBar()->maximum(), 0);
+    // And it can be made wider, or maximised, with a grip at its corner.
+    EXPECT_TRUE(w.isSizeGripEnabled());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const int antes = w.TxtPreliminar->viewport()->width();
+    w.resize(w.width() + 100, w.height());
+    QApplication::processEvents();
+    EXPECT_EQ(w.TxtPreliminar->viewport()->width(), antes + 100);
+    // Narrowed, what no longer fits scrolls.
+    w.resize(300, w.height());
+    QApplication::processEvents();
+    EXPECT_GT(w.TxtPreliminar->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(VentanasImpresion, TagsBecomeOrientationAndPreviewBackground)
 {
     const LecturaSpool l = LeeSpool("<!Color!>&H00FFFFC0&<!/Color!>\r\n<!Color!>&H80000005&<!/Color!>\r\n"
@@ -451,48 +536,4 @@ TEST_F(VentanasImpresion, TagsBecomeOrientationAndPreviewBackground)
     EXPECT_FALSE(c[3].landscape);
     EXPECT_EQ(c[4].kind, print::DrawCommand::Kind::Other);
     EXPECT_EQ(print::BuildPreview(c, {}).background, c[1].color);
-}
-
-// Screenshots of the windows for the documentation, only when KV744_CAPTURAS names a folder
-// (run under Xvfb with QT_QPA_PLATFORM=xcb).
-TEST_F(VentanasImpresion, Capturas)
-{
-    const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
-    if (carpeta.isEmpty())
-        GTEST_SKIP() << "KV744_CAPTURAS not set";
-    Ejecuta(QStringLiteral("DELETE FROM DET"));
-    Ejecuta(QStringLiteral("DELETE FROM CAB WHERE DOC_ID_D = ?"), {kRuc});
-    DeclaracionCompleta();
-    auto guarda = [&](QWidget* w, const QString& nombre) {
-        w->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(carpeta + QLatin1Char('/') + nombre));
-    };
-    frmImprimir chooser(entorno);
-    chooser.optDeclaracionAnexo->setChecked(true);
-    chooser.chkanexos731[1]->setChecked(true);
-    chooser.chkanexos731[5]->setChecked(true);
-    guarda(&chooser, QStringLiteral("frmImprimir.png"));
-    chooser.optDeclaracion->setChecked(true);
-    ASSERT_TRUE(chooser.Imprimir());
-    frmImpxPag rango(chooser.ultimo.nroHojas, {});
-    guarda(&rango, QStringLiteral("frmImpxPag.png"));
-    QList<print::DrawCommand> comandos;
-    ASSERT_TRUE(LeeReporte(entorno.rutaRpt, chooser.ultimo.archivo, &comandos));
-    frmPreview vista(comandos, print::PageRange{true, 1, 3});
-    vista.resize(900, 1000);
-    for (int i = 0; i < vista.iNroPaginas(); ++i) {
-        guarda(&vista, QStringLiteral("frmPreview_pagina%1.png").arg(i + 1));
-        vista.pMostrar(-1);
-    }
-    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
-    QFile f(mens);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("La casilla 100 no coincide con el detalle de pagos de la casilla 133.\r\n"
-            "Debe indicar el tipo de documento del representante legal.\r\n"
-            "El total de rentas de cuarta categoria (casilla 509) no coincide con la suma de las casillas 508 y 108 "
-            "declaradas en el detalle.\r\n");
-    f.close();
-    FrmConsist consist(mens);
-    guarda(&consist, QStringLiteral("FrmConsist.png"));
 }

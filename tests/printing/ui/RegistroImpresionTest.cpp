@@ -1,7 +1,6 @@
 // The printing windows inside the main program: the main window's Imprimir commands open the
 // chooser on their list, and the declaration window's Validar opens the consistency window.
 
-#include "../../declaration/ui/Anfitrion.h"
 #include "AlAbrirse.h"
 
 #include "printing/ui/FrmConsist.h"
@@ -16,6 +15,8 @@
 #include "shell/ui/BarradeEstadoXDV.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Ventanas.h"
+
+#include "support/Anfitrion.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         VentanaPrueba::SetUp();
+        RegistraVentanasImpresion();
         pdf = carpeta_ + QStringLiteral("/salida.pdf");
         FijaFabricaImpresora([this](int*, QString*) -> std::unique_ptr<print::PageTarget> {
             escritor = std::make_unique<QPdfWriter>(pdf);

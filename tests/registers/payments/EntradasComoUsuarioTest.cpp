@@ -4,6 +4,7 @@
 
 #include "../VentanasRegistro.h"
 
+#include "registers/payments/ui/RegistroVentanasPagos.h"
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/withholding/ui/ContextoDeclaracion.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
@@ -162,6 +163,12 @@ struct Entrada {
 
 class EntradasComoUsuario : public VentanasRegistro {
 protected:
+    // The payment registers open from the declaration window too.
+    void SetUp() override
+    {
+        VentanasRegistro::SetUp();
+        RegistraVentanasPagos();
+    }
     // A payment-style list: Nuevo, or Modificar on its first row, opens the entry; then Salir.
     void listaPagos(const Ventana& entrada, bool nueva)
     {

@@ -4,6 +4,7 @@
 
 #include "../VentanasRegistro.h"
 
+#include "registers/payments/ui/RegistroVentanasPagos.h"
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/withholding/ui/ContextoDeclaracion.h"
 
@@ -41,6 +42,11 @@ QString Etiqueta(QDialog& d, const QString& nombre)
 
 class VentanasPagosTest : public VentanasRegistro {
 protected:
+    void SetUp() override
+    {
+        VentanasRegistro::SetUp();
+        RegistraVentanasPagos();
+    }
     std::unique_ptr<Frm0728> declaracion() { return nuevaDeclaracion({1, 2, 3}); }
 };
 

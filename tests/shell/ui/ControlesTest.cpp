@@ -143,6 +143,34 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     EXPECT_EQ(agregado.count(), 1 + 1 + 2 + 1); // not cleared; "", two rows, the "99" slot
 }
 
+TEST_F(Ventanas, ClosedDocumentTypeShowsOnlyItsName)
+{
+    QString ruc(130, QLatin1Char('0'));
+    ruc.replace(0, 30, QStringLiteral("REGISTRO UNICO CONTRIBUYENTE  "));
+    ruc.replace(45, 2, QStringLiteral("15"));
+    ruc[95] = QLatin1Char('1');
+    ruc[127] = QLatin1Char('0');
+    ruc[129] = QLatin1Char('1');
+    param(QStringLiteral("044"), QStringLiteral("6 "), ruc);
+    QComboBox cbo;
+    LlenaComboTipoDoc(estado, &cbo, 96, true);
+    cbo.resize(900, cbo.sizeHint().height());
+    cbo.show();
+    // Chosen with the keyboard, as a user does.
+    QTest::keyClick(&cbo, Qt::Key_Down);
+    ASSERT_EQ(cbo.currentIndex(), 1);
+    // The program still reads the length and kinds after the name.
+    EXPECT_TRUE(cbo.currentText().endsWith(QStringLiteral("15 0 1"))) << cbo.currentText().toStdString();
+    const QString nombre = QStringLiteral("06  -  REGISTRO UNICO CONTRIBUYENTE");
+    EXPECT_EQ(TextoVisibleCombo(&cbo, 1), nombre);
+    // Closed, it looks exactly as a combo holding only the name.
+    QComboBox solo;
+    solo.addItem(nombre);
+    solo.resize(cbo.size());
+    solo.show();
+    EXPECT_EQ(cbo.grab().toImage(), solo.grab().toImage());
+}
+
 TEST_F(Ventanas, PaymentMethodOffersTheBanksOfList004)
 {
     if (estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero = '004' AND Argumento = '00'")).toInt() == 0)

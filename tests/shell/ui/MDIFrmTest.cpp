@@ -109,6 +109,18 @@ TEST_F(MainWindow, LoadSetsCaptionStatusBarAndVersion)
     EXPECT_TRUE(abiertos[1].endsWith(QStringLiteral("?p=0744&v=2.1&f=30112012#p744")));
     // The caption keeps its fixed version.
     EXPECT_TRUE(ventana->windowTitle().endsWith(QStringLiteral("v 1.0")));
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+
+    // Where no browser could be opened, a message says so and gives the address.
+    MDIFrm::FijaAbridorExterno([this](const QString& destino) {
+        abiertos.append(destino);
+        return false;
+    });
+    ventana->Accion(QStringLiteral("Verificar"))->trigger();
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Verificar Versión"));
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("No se pudo abrir un navegador")));
+    EXPECT_TRUE(mensajes.shown[0].text.endsWith(abiertos.last())) << mensajes.shown[0].text.toStdString();
 }
 
 TEST_F(MainWindow, MenusAndToolbar)

@@ -1,7 +1,7 @@
 #include "../EntornoHost.h"
 
 #include "shell/ui/MDIFrm.h"
-#include "shell/ui/Main.h"
+#include "shell/ui/Arranque.h"
 
 #include "platform/host/HostWindowProbe.h"
 #include "platform/host/SingleInstanceLock.h"
@@ -37,7 +37,7 @@ TEST_F(Arranque, RefusesToRunWithoutAVisibleHostWindow)
         mensajes.shown.clear();
         estado.sEjercicio.clear();
         estado.iSemana = 5;
-        principal.reset(Main(estado, sonda, bloqueo));
+        principal = Main(estado, sonda, bloqueo);
         EXPECT_FALSE(principal) << (c.titulo ? c.titulo : "(none)");
         ASSERT_EQ(mensajes.shown.size(), 1);
         EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Debe ejecutar este módulo desde el Integrador del XDV"));
@@ -56,7 +56,7 @@ TEST_F(Arranque, ShowsTheMainWindowBesideTheHost)
     sonda.addWindow(QStringLiteral("Otra ventana"));
     sonda.addWindow(QStringLiteral("Velquora"));
     host::SingleInstanceLock bloqueo(bloqueos.path());
-    principal.reset(Main(estado, sonda, bloqueo));
+    principal = Main(estado, sonda, bloqueo);
     ASSERT_TRUE(principal);
     EXPECT_TRUE(principal->isVisible());
     EXPECT_TRUE(bloqueo.isLocked());
@@ -72,7 +72,7 @@ TEST_F(Arranque, SecondInstanceEndsAloneWithItsMessage)
     ASSERT_TRUE(primero.tryLock(QString::fromLatin1(kNombreInstancia)));
 
     host::SingleInstanceLock segundo(bloqueos.path());
-    principal.reset(Main(estado, sonda, segundo));
+    principal = Main(estado, sonda, segundo);
     EXPECT_FALSE(principal);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("La Aplicación ya se encuentra en ejecución"));
@@ -87,7 +87,7 @@ TEST_F(Arranque, DatabaseFailureEndsTheProgram)
     sonda.addWindow(QStringLiteral("Velquora"));
     ASSERT_TRUE(QFile::remove(host.workgroupPath));
     host::SingleInstanceLock bloqueo(bloqueos.path());
-    principal.reset(Main(estado, sonda, bloqueo));
+    principal = Main(estado, sonda, bloqueo);
     EXPECT_FALSE(principal);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));

@@ -2,6 +2,7 @@
 #include "platform/host/HostWindowProbe.h"
 
 #include "support/Host.h"
+#include "support/Maquina.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,10 @@ protected:
         kv744 = QDir(bin).filePath(QStringLiteral("KV744"));
         velquora = QDir(bin).filePath(QStringLiteral("velquora"));
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty() || !QFileInfo::exists(kv744) || !QFileInfo::exists(velquora))
+        if (xvfb.isEmpty() || !QFileInfo::exists(kv744) || !QFileInfo::exists(velquora)) {
+            kvtest::FaltaEnLaMaquina("Xvfb, KV744 or velquora not available");
             GTEST_SKIP() << "Xvfb, KV744 or velquora not available";
+        }
 
         // Nothing reads the programs' messages: a full pipe would stop them.
         servidor.setStandardErrorFile(QProcess::nullDevice());
@@ -150,4 +153,21 @@ TEST_F(Programa, StartsBesideTheHostAndOnlyOnce)
     EXPECT_TRUE(arranca(sonda, segundo, kv744, QStringLiteral("Declaración Pago Anual Impuesto a la Renta")));
     EXPECT_EQ(programa.state(), QProcess::Running);
     EXPECT_TRUE(sonda.visibleTopLevelWindowTitled(kTitulo));
+}
+
+TEST_F(Programa, StartsFromTheFolderAboveARelativeWindir)
+{
+    // As the README runs it: WINDIR names the INI's folder relatively, from the folder that holds it.
+    // The program changes to the host folder before it connects; the logon file beside the INI is
+    // still found, so the database opens and the main window stays.
+    host::X11HostWindowProbe sonda(pantalla);
+    ASSERT_TRUE(arranca(sonda, anfitrion, velquora, QStringLiteral("Velquora"))) << leeErrores().toStdString();
+    const QFileInfo windir(host.windir);
+    entorno.insert(QStringLiteral("WINDIR"), windir.fileName());
+    programa.setWorkingDirectory(windir.absolutePath());
+    ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
+    QThread::msleep(1500);
+    EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
+    EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(QStringLiteral("Error de Conección")))
+        << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
 }

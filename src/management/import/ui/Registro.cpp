@@ -2,6 +2,8 @@
 // declaration window's registry (ventanas::kSombra); this is where the import takes the window's
 // boxes and controls in hand.
 
+#include "management/import/ui/Registro.h"
+
 #include "management/import/ui/frmSombra.h"
 
 #include "declaration/model/ControlesVentana.h"
@@ -58,5 +60,7 @@ void abreImportacion(const PedidoVentana& p)
 
 } // namespace
 
-[[maybe_unused]] static const bool kvImportacionRegistrada =
+void RegistraVentanaImportacion()
+{
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra), abreImportacion);
+}

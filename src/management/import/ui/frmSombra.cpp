@@ -6,13 +6,16 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Units.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -73,6 +76,16 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
     f1->addWidget(new QLabel(QStringLiteral("Unidades de Disco :"), frame1));
     DrvLst = new QComboBox(frame1);
     f1->addWidget(DrvLst);
+    // Where the lists stand and what they look for.
+    auto* donde = new QHBoxLayout;
+    donde->addWidget(new QLabel(QStringLiteral("Directorio actual :"), frame1));
+    txtCarpeta = new QLineEdit(frame1);
+    txtCarpeta->setReadOnly(true);
+    txtCarpeta->setFocusPolicy(Qt::NoFocus);
+    donde->addWidget(txtCarpeta, 1);
+    f1->addLayout(donde);
+    lblArchivo = new QLabel(QStringLiteral("Archivo a importar : ") + nombreEsperado_, frame1);
+    f1->addWidget(lblArchivo);
     auto* listas = new QHBoxLayout;
     auto* izq = new QVBoxLayout;
     izq->addWidget(new QLabel(QStringLiteral("Directorios :"), frame1));
@@ -111,9 +124,13 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
             DrvLst->addItem(v.rootPath());
     connect(CmdGrabar, &QPushButton::clicked, this, [this] { CmdGrabar_Click(); });
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
-    connect(DirList, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) {
+    // A double click opens a folder; Enter in either list moves the focus on and never reaches
+    // Aceptar.
+    connect(DirList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
         CambiaCarpeta(QDir(carpeta_).absoluteFilePath(it->text()));
     });
+    DirList->installEventFilter(this);
+    DrvLst->installEventFilter(this);
     connect(DrvLst, &QComboBox::activated, this, [this](int i) { DrvLst_Change(i); });
 
     importa_->progreso = [this](int v) { pbar1->setValue(v); };
@@ -135,6 +152,9 @@ bool frmSombra::CambiaCarpeta(const QString& ruta)
     if (!fi.isReadable())
         return false;
     carpeta_ = QDir::cleanPath(fi.absoluteFilePath());
+    txtCarpeta->setText(QDir::toNativeSeparators(carpeta_));
+    txtCarpeta->setCursorPosition(0);
+    txtCarpeta->setToolTip(txtCarpeta->text());
     // The volume list shows the folder's volume.
     const int volumen = DrvLst->findText(QStorageInfo(carpeta_).rootPath());
     if (volumen >= 0)
@@ -230,6 +250,20 @@ void frmSombra::CmdGrabar_Click()
     }
     lblbar1->clear();
     Frame3->setTitle(QString());
+}
+
+bool frmSombra::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == DirList || watched == DrvLst) && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (watched == DrvLst && DrvLst->view()->isVisible())
+                return false; // the open drop-down takes its choice
+            focusNextChild(); // as Tab does
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmSombra::reject()

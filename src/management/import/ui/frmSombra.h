@@ -13,6 +13,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -57,10 +58,13 @@ public:
     QComboBox* DrvLst = nullptr;
     QListWidget* DirList = nullptr;
     QListWidget* flListaFiles = nullptr;
+    QLineEdit* txtCarpeta = nullptr; // the folder shown, read only
+    QLabel* lblArchivo = nullptr;    // the archive name the lists look for
 
 protected:
     // Salir is the only way out: Escape and the window manager's close run it (not while loading).
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DrvLst_Change(int indice);

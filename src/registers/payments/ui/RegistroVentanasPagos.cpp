@@ -2,6 +2,8 @@
 // breakdown dialogs of boxes 200 and 201, and the trust and co-owner entries of its grids through
 // its registry; this is where those windows take the declaration in hand.
 
+#include "registers/payments/ui/RegistroVentanasPagos.h"
+
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/payments/NombresPagos.h"
 
@@ -43,7 +45,7 @@ void abreFideicomiso(const PedidoVentana& p)
     if (!p.ventana || !p.ventana->estado().dbBase)
         return;
     const EstadoAplicacion& estado = p.ventana->estado();
-    const bool nuevo = estado.sModoDetalle != QLatin1String("MODIFICA");
+    const bool nuevo = p.sModo != QLatin1String(modos::kModifica);
     QVariantMap fila;
     if (!nuevo)
         for (const char* campo : {"tip_doc_fiduciario", "num_doc_fiduciario", "tip_doc_fideicomitente", "num_doc_fideicomitente",
@@ -69,20 +71,22 @@ void abreCondominio(const PedidoVentana& p)
     MuestraVentana(w);
 }
 
-[[maybe_unused]] const bool registrados =
-    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kPagos),
-                               abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) { return frmPagos(c, p.sCasilla, p.padre); }))
-    && RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kPagCta),
-                                  abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) { return frmPagCta(c, p.padre); }))
-    && RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kFext),
-                                  abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) { return frmFext(c, p.padre); }))
-    && RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kAmazonia),
-                                  abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) { return FrmAmazonia(c, p.padre); }))
-    && RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma),
-                                  abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) {
-                                      return frmNorma(c, p.sCasilla, escribeInafectas, p.padre);
-                                  }))
-    && RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kFide731), abreFideicomiso)
-    && RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kCondominio), abreCondominio);
-
 } // namespace
+
+void RegistraVentanasPagos()
+{
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kPagos),
+                               abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) { return frmPagos(c, p.sCasilla, p.padre); }));
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kPagCta),
+                               abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) { return frmPagCta(c, p.padre); }));
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kFext),
+                               abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) { return frmFext(c, p.padre); }));
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kAmazonia),
+                               abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) { return FrmAmazonia(c, p.padre); }));
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma),
+                               abridorLista([](const ContextoRegistro& c, const PedidoVentana& p) {
+                                   return frmNorma(c, p.sCasilla, escribeInafectas, p.padre);
+                               }));
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kFide731), abreFideicomiso);
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kCondominio), abreCondominio);
+}

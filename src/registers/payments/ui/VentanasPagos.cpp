@@ -4,6 +4,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 #include "shell/ui/Ventanas.h"
 
@@ -75,7 +76,7 @@ VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegist
           [&d, this, abrir] {
               d.abrirEntrada = [this, abrir](ListaRegistro& l, const QString& modo) {
                   if (abrir)
-                      abrir(l, modo == QLatin1String("NUEVO"), this);
+                      abrir(l, modo == QLatin1String(modos::kNuevo), this);
                   refleja();
               };
               return d;
@@ -406,7 +407,9 @@ frmNormaDet::frmNormaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
     auto* g = new QGridLayout(f1);
     fila(g, 0, ctl::pag::kLabel1_0, combo(ctl::pag::kCboNorma, f1, [this] { e_.cboNorma_Click(); }));
     g->addWidget(etiqueta(ctl::pag::kLblDesNorma, f1), 0, 2);
-    fila(g, 1, ctl::pag::kLabel1_1, caja(ctl::pag::kTxtnumero, f1));
+    ui::TextBox* numeroNorma = caja(ctl::pag::kTxtnumero, f1);
+    numeroNorma->setMinimumWidth(ui::boxWidthForChars(numeroNorma, 15));
+    fila(g, 1, ctl::pag::kLabel1_1, numeroNorma);
     fila(g, 2, {}, caja(ctl::pag::kTxtAnno, f1));
     g->addWidget(caja(ctl::pag::kTxtArt, f1), 2, 2);
     fila(g, 3, ctl::pag::kLabel1_2, montoSimple(ctl::pag::kTxtMtoRetenido, f1));
@@ -424,7 +427,9 @@ FrmDetAmazonia::FrmDetAmazonia(ListaRegistro& lista, bool nuevo, QWidget* padre)
     raiz->addWidget(f1);
     auto* g = new QGridLayout(f1);
     fila(g, 0, ctl::pag::kLabel1_0, caja(ctl::pag::kTxtNumRUC, f1));
-    fila(g, 1, ctl::pag::kLabel1_1, caja(ctl::pag::kTxtNombre_3, f1));
+    ui::TextBox* nombreAmazonia = caja(ctl::pag::kTxtNombre_3, f1);
+    nombreAmazonia->setMinimumWidth(ui::boxWidthForChars(nombreAmazonia, 40));
+    fila(g, 1, ctl::pag::kLabel1_1, nombreAmazonia);
     fila(g, 2, ctl::pag::kLabel1_2, montoSimple(ctl::pag::kTxtMtoRetenido, f1));
     botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
     teclas(ctl::pag::kTxtNumRUC, [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
@@ -446,7 +451,7 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
     e_.setTexto(ctl::pag::kLabel5, u8("Número de Formulario"));
     e_.setTexto(ctl::pag::kLabel6, u8("Número de Orden"));
     e_.setTexto(ctl::pag::kLabel7, QStringLiteral("Fecha de Pago   "));
-    fila(g, 0, ctl::pag::kLabel2, mascara(ctl::pag::kMkePeriodo, mascaraPeriodo(QStringLiteral("2012")), f1));
+    fila(g, 0, ctl::pag::kLabel2, mascara(ctl::pag::kMkePeriodo, mascaraPeriodo(QString::fromLatin1(kEjercicio)), f1));
     fila(g, 1, ctl::pag::kLabel3, combo(ctl::pag::kCboFideicomitente, f1, [this] { e_.CboFideicomitente_Click(); }));
     ui::TextBox* desc = caja(ctl::pag::kTxtDescDoc1, f1);
     desc->setReadOnly(true);

@@ -1,6 +1,8 @@
 // The declaration window opens the payer lists of its assisted boxes and the dividend entry of its
 // dividend list through its registry; this is where the registers take the declaration in hand.
 
+#include "registers/withholding/ui/RegistroVentanas.h"
+
 #include "registers/withholding/ui/ContextoDeclaracion.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
 
@@ -31,11 +33,8 @@ void CasillasFrm0728::PonLongitudMaxima(int casilla, int longitud)
 ContextoRegistro ContextoDeLaDeclaracion(const EstadoAplicacion& estado, CasillasDeclaracion* casillas)
 {
     ContextoRegistro ctx;
+    static_cast<ContextoDeclaracion&>(ctx) = ContextoDe(estado);
     ctx.estado = &estado;
-    ctx.db = estado.dbBase.get();
-    ctx.sEjercicio = estado.sEjercicio;
-    ctx.sRucDeclarante = estado.sRucDeclarante;
-    ctx.bEnviada = estado.bEnviada;
     ctx.dTasaDividendo = estado.dTasaDividendo;
     ctx.hoy = QDate::currentDate();
     ctx.casillas = casillas;
@@ -61,7 +60,7 @@ void abreDividendo(const PedidoVentana& p)
         return;
     const EstadoAplicacion& estado = p.ventana->estado();
     QVariantList fila;
-    if (estado.sModoDetalle == QLatin1String("MODIFICA")) {
+    if (p.sModo == QLatin1String(modos::kModifica)) {
         ui::Grid* grid = p.ventana->Grid_Dividendos();
         for (const char* campo : {"num_RUC", "des_entpagadora", "fec_retenida", "mto_distribuido", "mto_retenido"})
             fila << grid->currentField(QString::fromLatin1(campo));
@@ -69,11 +68,14 @@ void abreDividendo(const PedidoVentana& p)
     Frm0728* ventana = p.ventana;
     CasillasFrm0728 casillas(*ventana);
     FrmRetenciones w(
-        ContextoDeLaDeclaracion(estado, &casillas), estado.sModoDetalle, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
+        ContextoDeLaDeclaracion(estado, &casillas), p.sModo, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
     MuestraVentana(w);
 }
 
-[[maybe_unused]] const bool registrados = RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), abreListaPagadores)
-                                          && RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), abreDividendo);
-
 } // namespace
+
+void RegistraVentanasRetencion()
+{
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), abreListaPagadores);
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), abreDividendo);
+}

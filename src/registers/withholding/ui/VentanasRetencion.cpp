@@ -4,6 +4,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 
 #include <QComboBox>
@@ -168,13 +169,16 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     g->addWidget(combo(ctl::ret::kCboTipo, f1, [this] { cab_.CboTipo_Click(); }), 1, 1);
     ui::TextBox* desc = caja(ctl::ret::kTxtDescDoc1, f1);
     desc->setReadOnly(true);
+    desc->setMinimumWidth(ui::boxWidthForChars(desc, 40));
     g->addWidget(desc, 1, 2, 1, 2);
     g->addWidget(etiqueta(ctl::ret::kLabel1_0, f1), 2, 0);
     g->addWidget(caja(ctl::ret::kTxtrucdes, f1), 2, 1);
     QGroupBox* razon = marco(ctl::ret::kFraRazon, f1);
     auto* gr = new QGridLayout(razon);
     gr->addWidget(etiqueta(ctl::ret::kLabel1_1, razon), 0, 0);
-    gr->addWidget(caja(ctl::ret::kTxtNombre_3, razon), 0, 1);
+    ui::TextBox* nombreRazon = caja(ctl::ret::kTxtNombre_3, razon);
+    nombreRazon->setMinimumWidth(ui::boxWidthForChars(nombreRazon, 40));
+    gr->addWidget(nombreRazon, 0, 1);
     g->addWidget(razon, 3, 0, 1, 4);
     QGroupBox* nombres = marco(ctl::ret::kFranombres, f1);
     auto* gn = new QGridLayout(nombres);
@@ -318,9 +322,12 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuev
     g->addWidget(etiqueta(ctl::ret::kLabel3, f2), 1, 0);
     ui::TextBox* tipo = caja(ctl::ret::kTxtTipo, f2);
     tipo->setReadOnly(true);
+    tipo->setMinimumWidth(ui::boxWidthForChars(tipo, 40));
     g->addWidget(tipo, 1, 1);
     g->addWidget(etiqueta(ctl::ret::kLabel1_1, f2), 2, 0);
-    g->addWidget(caja(ctl::ret::kTxtRazon, f2), 2, 1);
+    ui::TextBox* razonDonatario = caja(ctl::ret::kTxtRazon, f2);
+    razonDonatario->setMinimumWidth(ui::boxWidthForChars(razonDonatario, 40));
+    g->addWidget(razonDonatario, 2, 1);
     g->addWidget(etiqueta(ctl::ret::kLblFuente, f2), 3, 0);
     ui::TextBox* fuente = caja(ctl::ret::kTxtFuente, f2);
     fuente->setReadOnly(true);
@@ -380,6 +387,8 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, const QString& sModo
         QWidget* w = i == 2 ? static_cast<QWidget*>(mascara(n, QStringLiteral("##/##/####"), f)) : caja(n, f);
         if (i >= 3)
             static_cast<ui::TextBox*>(w)->setAlignment(Qt::AlignRight);
+        if (i == 1)
+            w->setMinimumWidth(ui::boxWidthForChars(w, 40));
         g->addWidget(w, i, 1);
     }
     filaBotones(raiz, {boton(ctl::ret::kCmdRetenciones_0, this, [this] { entrada_.CmdRetenciones_Click(0); }),

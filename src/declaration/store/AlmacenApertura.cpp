@@ -1,0 +1,338 @@
+#include "declaration/store/AlmacenDeclaracion.h"
+#include "declaration/store/AlmacenInterno.h"
+
+#include "shell/CodigoControl.h"
+#include "declaration/model/Casillas.h"
+#include "declaration/store/TablasDeclaracion.h"
+
+#include "shell/AppState.h"
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
+#include "platform/db/Statement.h"
+#include "platform/db/TableDefs.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageService.h"
+#include "platform/runtime/Strings.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <QHash>
+#include <QMap>
+
+using rt::Trim;
+using namespace almacen;
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+bool AlmacenDeclaracion::BorraTemporal()
+{
+    db::Transaction t(base_);
+    for (const QString& tabla : TablasTemporales()) {
+        db::DbError e = base_.execute(QStringLiteral("DELETE FROM ") + cita(tabla));
+        if (!e.ok()) {
+            return FallaAlGrabar(e);
+        }
+    }
+    const db::DbError e = t.commit();
+    if (!e.ok()) {
+        return FallaAlGrabar(e);
+    }
+    return true;
+}
+
+bool AlmacenDeclaracion::CargaTemporal()
+{
+    if (estado_.bEnviada)
+        return true;
+    const db::DbError e = base_.execute(
+        QStringLiteral("INSERT INTO TMP_F0731IMPORTA (tip_doc_d, doc_id_d, periodo, formulario) "
+                       "SELECT 6, ?, ?, %1 FROM F0731IMPORTA")
+                .arg(kFormularioSql)
+            + kCondicionClave,
+        {estado_.sRucDeclarante, estado_.sEjercicio, estado_.sRucDeclarante, estado_.sEjercicio});
+    if (!e.ok()) {
+        return FallaAlGrabar(e);
+    }
+    return true;
+}
+
+bool AlmacenDeclaracion::CopiaTablasTrabajo()
+{
+    auto& defs = base_.tableDefs();
+    for (const TablaDetalle& par : TablasDetalle()) {
+        const QString tabla = estado_.bEnviada ? QStringLiteral("H") + QLatin1String(par.tabla) : QLatin1String(par.tabla);
+        const int primero = estado_.bEnviada ? 5 : 4;
+        const auto origen = defs.fields(tabla);
+        const auto destino = defs.fields(QLatin1String(par.temporal));
+        if (origen.size() < primero + par.campos || destino.size() < par.campos) {
+            return FallaAlGrabar(db::DbError::make(db::jet::TableNotFound, tabla));
+        }
+        QStringList columnasDestino, columnasOrigen;
+        for (int i = 0; i < par.campos; ++i) {
+            columnasDestino << cita(destino.at(i).name);
+            columnasOrigen << cita(origen.at(primero + i).name);
+        }
+        QString sql = QStringLiteral("INSERT INTO ") + cita(QLatin1String(par.temporal)) + QStringLiteral(" (")
+                      + columnasDestino.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
+                      + columnasOrigen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + cita(tabla)
+                      + kCondicionClave;
+        QVariantList valores = clave();
+        if (estado_.bEnviada) {
+            sql += QStringLiteral(" AND Correl=?");
+            valores << estado_.sCorrel;
+        }
+        db::DbError e = base_.execute(sql, valores);
+        if (e.ok() && QLatin1String(par.temporal) == QLatin1String("TMP_F0724EXTRA")) {
+            // The names of country, role and operation; Null where the list has no name.
+            auto rs = base_.openRecordset(
+                QStringLiteral("SELECT des_emp_ext, ind_pais, ind_cargo, ind_operacion FROM TMP_F0724EXTRA"), {},
+                db::RecordsetType::Snapshot, &e);
+            while (e.ok() && rs && !rs->Eof()) {
+                // A failed read of a name ends the copy like a failed write.
+                auto nombre = [this, &e](const QString& lista, const QVariant& codigo, int largo) -> QVariant {
+                    db::DbError lectura;
+                    const QString d = LeeParametro(estado_, lista, codigo.toString(), largo, 1, &lectura);
+                    if (!lectura.ok() && e.ok())
+                        e = lectura;
+                    return Trim(d).isEmpty() ? QVariant() : QVariant(d);
+                };
+                const QVariantList descripciones = {nombre(QStringLiteral("976"), rs->Fields(1), 60),
+                                                    nombre(QStringLiteral("913"), rs->Fields(2), 30),
+                                                    nombre(QStringLiteral("919"), rs->Fields(3), 50),
+                                                    rs->Fields(0), rs->Fields(1), rs->Fields(2), rs->Fields(3)};
+                if (!e.ok())
+                    break;
+                e = base_.execute(
+                    QStringLiteral("UPDATE TMP_F0724EXTRA SET des_pais=?, des_cargo=?, des_operacion=? "
+                                   "WHERE des_emp_ext=? AND ind_pais=? AND ind_cargo=? AND ind_operacion=?"),
+                    descripciones);
+                rs->MoveNext();
+            }
+        }
+        if (!e.ok()) {
+            return FallaAlGrabar(e);
+        }
+    }
+    return true;
+}
+
+bool AlmacenDeclaracion::CargaDetalles()
+{
+    db::Transaction t(base_);
+    if (!BorraTemporal() || !CargaTemporal())
+        return false;
+    if (estado_.iOperacion != Operacion::Nueva && !CopiaTablasTrabajo())
+        return false;
+    const db::DbError e = t.commit();
+    if (!e.ok()) {
+        return FallaAlGrabar(e);
+    }
+    return true;
+}
+
+bool AlmacenDeclaracion::CargarCab()
+{
+    QString sqlImporte = QStringLiteral("SELECT I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
+                         + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
+    QString sqlCabecera = QStringLiteral("SELECT * FROM ") + (estado_.bEnviada ? QStringLiteral("HCAB") : QStringLiteral("CAB"))
+                          + QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
+    QVariantList valores = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana};
+    if (estado_.bEnviada) {
+        sqlImporte += QStringLiteral(" AND CORREL=?");
+        sqlCabecera += QStringLiteral(" AND CORREL=?");
+        valores << estado_.sCorrel;
+    }
+    sqlImporte += QStringLiteral(" AND CASILLA='598'");
+    // A header that cannot be read stops the opening: a window without it would save over it.
+    db::DbError error;
+    const QVariant importe = base_.scalar(sqlImporte, valores, &error);
+    if (!error.ok())
+        return FallaAlGrabar(error);
+    auto rs = base_.openRecordset(sqlCabecera, valores, db::RecordsetType::Snapshot, &error);
+    if (!rs)
+        return FallaAlGrabar(error);
+    v_.PonImporte(importe.isNull() ? QString() : importe.toString());
+    if (rs->Eof())
+        return true;
+    if (estado_.bEnviada) {
+        const QVariant norden = rs->Fields(QStringLiteral("norden"));
+        v_.PonOrden(norden.isNull() ? QStringLiteral("0") : norden.toString());
+    }
+    if (!(Trim(rs->Fields(QStringLiteral("cheque")).toString()).isEmpty() && Trim(v_.NumCheque()).isEmpty()))
+        v_.PonFormaPago(QStringLiteral("C"));
+    v_.PonBanco(Trim(rs->Fields(QStringLiteral("bcolibrad")).toString()));
+    v_.PonNumCheque(Trim(rs->Fields(QStringLiteral("nrocheque")).toString()));
+    return true;
+}
+
+void AlmacenDeclaracion::CargaNombre()
+{
+    auto rs = base_.openRecordset(
+        QStringLiteral("SELECT Apellido_p, Apellido_m, Nombre_1, nombre_2 FROM CONT WHERE Doc_id_d=? AND tip_doc_d=6"),
+        {estado_.sRucDeclarante});
+    if (!rs || rs->Eof())
+        return;
+    v_.PonTexto(801, rs->Fields(0).toString());
+    v_.PonTexto(802, rs->Fields(1).toString());
+    v_.PonTexto(803, rs->Fields(2).toString() + QLatin1Char(' ') + rs->Fields(3).toString());
+}
+
+bool AlmacenDeclaracion::ColocaValores()
+{
+    QString sql = QStringLiteral("SELECT CASILLA, I_VALOR FROM ") + (estado_.bEnviada ? QStringLiteral("HDET") : QStringLiteral("DET"))
+                  + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO=? AND FORMULARIO=%1 AND SEMANA=?").arg(kFormularioSql);
+    QVariantList valores = {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana};
+    if (estado_.bEnviada) {
+        sql += QStringLiteral(" AND Correl=?");
+        valores << estado_.sCorrel;
+    }
+    sql += QStringLiteral(" ORDER BY CASILLA");
+    // Box rows that cannot be read stop the opening: an empty window would save over them.
+    db::DbError error;
+    auto rs = base_.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
+    if (!rs)
+        return FallaAlGrabar(error);
+
+    // Writes a stored amount as its plain number and gives it its display form; a value that
+    // is not a number, or a box the window does not have, is passed over.
+    auto comoMonto = [this](int n, const QString& valor) {
+        rt::Decimal d;
+        if (!v_.ExisteCasilla(n) || !rt::ParseNumber(valor, &d))
+            return false;
+        v_.PonTexto(n, d.toString());
+        v_.Forma(n);
+        return true;
+    };
+    auto comoTextoGuardado = [this](int n, const QString& valor) {
+        if (v_.ExisteCasilla(n))
+            v_.PonTexto(n, valor);
+    };
+
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString casilla = rs->Fields(0).toString();
+        const QString valor = rs->Fields(1).toString();
+        bool esNumero = false;
+        const int n = Trim(casilla).toInt(&esNumero);
+        if (!esNumero)
+            continue;
+        if (n == 2) {
+            v_.PonNumRuc(valor);
+        } else if (n == 5 || n == 12 || (n >= 371 && n <= 384 && n != 373) || n == 28) {
+            // shown elsewhere or not at all
+        } else if (n == 25) {
+            v_.SeleccionaEnCombo(kComboProfesion, rt::Format(valor, QStringLiteral("00")), 2);
+        } else if ((n >= 811 && n <= 815) || n == 890 || (n >= 817 && n <= 825)) {
+            comoTextoGuardado(n, valor);
+        } else if (n >= 827 && n <= 835) {
+            if (v_.ExisteCasilla(n - 10))
+                v_.PonTexto(n - 10, v_.Texto(n - 10) + valor);
+        } else if (n == 891 || n == 892) {
+            const int caja = n == 891 ? 818 : 820;
+            v_.PonTexto(caja, rt::Left(v_.Texto(caja), 15) + valor);
+        } else if ((n >= 204 && n <= 206) || (n >= 224 && n <= 227) || n == 301 || n == 235) {
+            v_.SeleccionaEnCombo(n, rt::Format(valor, QStringLiteral("0#")), 2);
+        } else if (n == 234) {
+            QDate fecha;
+            if (rt::ParseDate(Trim(valor), &fecha))
+                v_.PonFechaNacimiento(rt::ShowDate(fecha));
+        } else if (n == 599) {
+            v_.PonFormaPago(valor);
+        } else if (n == 553 || n == 721 || n == 722 || n == 7 || n == 15 || n == 598) {
+            // restored by other steps
+        } else if (n == 260 || n == 261 || n == 871 || n == 873 || n == 874 || n == 875 || n == 27 || n == 552
+                   || n == 554 || n == 556 || n == 559 || n == 560 || n == 561 || n == 171) {
+            v_.ActivaBotonesForm(casilla, valor);
+        } else if ((n >= 801 && n <= 803) || n == 302 || n == 236 || n == 208 || n == 209 || n == 211 || n == 229
+                   || n == 230 || n == 215 || n == 217 || n == 218 || n == 219) {
+            comoTextoGuardado(n, valor);
+        } else if (n == 107 || n == 507 || n == 510 || n == 108 || n == 110 || n == 111 || n == 511) {
+            if (comoMonto(n, valor))
+                for (int c : {507, 508, 509, 510, 511, 512})
+                    v_.Calcular(c);
+        } else if ((n >= 580 && n <= 582) || (n >= 400 && n <= 499) || n == 790 || n == 170) {
+            // not shown
+        } else {
+            comoMonto(n, valor);
+        }
+    }
+    return true;
+}
+
+long AlmacenDeclaracion::TotDet(const QString& sCasilla, int iTipo, const QString& numRuc)
+{
+    const QVariant v = base_.scalar(
+        QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? AND num_doc_ret=?"),
+        {sCasilla, iTipo, numRuc});
+    return v.isNull() ? 0 : long(v.toLongLong());
+}
+
+namespace {
+
+// Lines of a box in a work copy whose payer header no longer exists are deleted; any error ends
+// the clean-up of that box without a message (a refused delete is reported by EjecutaSQL and the
+// clean-up goes on). One transaction holds the whole clean-up of a box.
+void borraLineasSinCabecera(EstadoAplicacion& estado, db::Database& base, const QString& tabla, const QString& campoNumero,
+                            const QString& sCasilla)
+{
+    QList<QPair<QVariant, QVariant>> lineas;
+    {
+        db::Statement lee(base, QStringLiteral("SELECT tip_doc_ret, ") + campoNumero + QStringLiteral(" FROM ") + tabla
+                                    + QStringLiteral(" WHERE casilla=?"));
+        if (!lee.bind({sCasilla}).ok())
+            return;
+        while (lee.next())
+            lineas.append({lee.stored(0), lee.stored(1)});
+        if (!lee.error().ok())
+            return;
+    }
+    db::Transaction t(base);
+    db::Statement cuenta(base, QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? "
+                                              "AND num_doc_ret=?"));
+    for (const auto& [tipo, numero] : lineas) {
+        if (!cuenta.bind({sCasilla, tipo, numero}).ok())
+            break;
+        const bool hay = cuenta.next();
+        if (!cuenta.error().ok())
+            break;
+        if (hay && cuenta.stored(0).toLongLong() != 0)
+            continue;
+        EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ") + campoNumero + QStringLiteral("=?"),
+                   {sCasilla, tipo, numero});
+    }
+    t.commit();
+}
+
+} // namespace
+
+void AlmacenDeclaracion::BorroDetSinCab(const QString& sCasilla)
+{
+    borraLineasSinCabecera(estado_, base_, QStringLiteral("TMP_F0731RETDET"), QStringLiteral("num_doc_ret"), sCasilla);
+}
+
+void AlmacenDeclaracion::BorroDetSinCab108(const QString& sCasilla)
+{
+    borraLineasSinCabecera(estado_, base_, QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("num_ruc"), sCasilla);
+}
+
+bool AlmacenDeclaracion::AbrirDeclaracion()
+{
+    if (!CargaDetalles())
+        return false;
+    if (estado_.iOperacion != Operacion::Nueva) {
+        const bool cargando = v_.Cargando();
+        v_.PonCargando(true);
+        const bool leida = CargarCab() && ColocaValores();
+        v_.PonCargando(cargando);
+        if (!leida)
+            return false;
+    }
+    if (estado_.iOperacion == Operacion::Modifica) {
+        BorroDetSinCab(QStringLiteral("107"));
+        BorroDetSinCab108(QStringLiteral("108"));
+    }
+    return true;
+}

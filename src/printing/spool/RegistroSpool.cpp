@@ -1,0 +1,273 @@
+#include "printing/spool/RegistroSpool.h"
+
+#include "platform/db/Database.h"
+#include "platform/runtime/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kIntentos = 1000;
+
+ResultadoSpool Falla(int numero, const QString& texto)
+{
+    ResultadoSpool r;
+    r.numero = numero;
+    r.texto = texto;
+    return r;
+}
+
+ResultadoSpool FallaBase(const db::DbError& e)
+{
+    return Falla(e.number ? e.number : db::jet::Generic, e.description);
+}
+
+// A highest value as a whole number: Null counts 0; anything but digits (blanks around them
+// allowed) is refused.
+bool LeeMaximo(const QVariant& valor, qint64* numero)
+{
+    if (valor.isNull()) {
+        *numero = 0;
+        return true;
+    }
+    static const QRegularExpression digitos(QStringLiteral("^\\s*(\\d{1,18})\\s*$"));
+    const QRegularExpressionMatch m = digitos.match(valor.toString());
+    if (!m.hasMatch())
+        return false;
+    *numero = m.captured(1).toLongLong();
+    return true;
+}
+
+// Creates `ruta` only when nothing (not even a link) is at its name, and writes `contenido`.
+// False with `*ocupado` when the name is taken; a half-written file is removed.
+bool CreaNuevo(const QString& ruta, const QByteArray& contenido, bool* ocupado)
+{
+    *ocupado = false;
+    const std::unique_ptr<QFile> archivo = rt::CreateNewFile(ruta);
+    if (!archivo) {
+        *ocupado = QFileInfo(ruta).exists() || QFileInfo(ruta).isSymLink();
+        return false;
+    }
+    const bool escrito = (contenido.isEmpty() || archivo->write(contenido) == contenido.size()) && archivo->flush();
+    archivo->close();
+    if (!escrito || archivo->error() != QFileDevice::NoError) {
+        QFile::remove(ruta);
+        return false;
+    }
+    return true;
+}
+
+// Names of what an allocation leaves while it runs: its contents waiting for their number, and the
+// numbered files themselves.
+const QRegularExpression& NombreTemporalSpool()
+{
+    static const QRegularExpression patron(QStringLiteral("^\\.spool-[0-9a-f]{8}\\.tmp$"));
+    return patron;
+}
+
+const QRegularExpression& NombreNumeradoSpool()
+{
+    static const QRegularExpression patron(QStringLiteral("^[0-9]{8}\\.PRN$"), QRegularExpression::CaseInsensitiveOption);
+    return patron;
+}
+
+// The contents of a new spool file under a temporary name of its folder, locked (flock) while the
+// allocation runs, so that a clean-up passes it over, and removed when the allocation ends: the file
+// takes its number as a second name (link), inside the transaction that adds its row.
+class Temporal {
+public:
+    ~Temporal()
+    {
+        if (archivo_) {
+            ::unlink(QFile::encodeName(ruta_).constData());
+            archivo_->close(); // releases the lock
+        }
+    }
+
+    bool Crea(const QDir& carpeta, const QByteArray& contenido)
+    {
+        for (int intento = 0; intento < 100; ++intento) {
+            ruta_ = carpeta.filePath(
+                QStringLiteral(".spool-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            archivo_ = rt::CreateNewFile(ruta_);
+            if (!archivo_) {
+                if (QFileInfo(ruta_).exists() || QFileInfo(ruta_).isSymLink())
+                    continue;
+                return false;
+            }
+            const bool escrito = ::flock(archivo_->handle(), LOCK_EX | LOCK_NB) == 0
+                                 && (contenido.isEmpty() || archivo_->write(contenido) == contenido.size())
+                                 && archivo_->flush() && archivo_->error() == QFileDevice::NoError;
+            if (escrito)
+                return true;
+            ::unlink(QFile::encodeName(ruta_).constData());
+            archivo_.reset();
+            return false;
+        }
+        return false;
+    }
+
+    // Gives the contents the name `ruta` as well. 0, EEXIST when anything has that name (a link
+    // included), or the system's error.
+    int Nombra(const QString& ruta) const
+    {
+        if (::link(QFile::encodeName(ruta_).constData(), QFile::encodeName(ruta).constData()) == 0)
+            return 0;
+        return errno;
+    }
+
+private:
+    QString ruta_;
+    std::unique_ptr<QFile> archivo_;
+};
+
+} // namespace
+
+ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido)
+{
+    if (!QFileInfo(pedido.carpeta).isDir())
+        return Falla(76, QStringLiteral("No se encontró la ruta de acceso (%1)").arg(pedido.carpeta));
+
+    // The contents are written before the numbering, under a name that no reader takes for a report.
+    Temporal temporal;
+    const bool conTemporal = temporal.Crea(QDir(pedido.carpeta), pedido.contenido);
+
+    // Both maxima and the new row in one immediate transaction: a second program waits for it.
+    db::Transaction transaccion(base);
+    if (!transaccion.beginError().ok())
+        return FallaBase(transaccion.beginError());
+
+    db::DbError e;
+    const QVariant maxSecuencia =
+        base.scalar(QStringLiteral("SELECT max(Secuencia) FROM SPOOL WHERE CodRep = ?"), {pedido.codRep}, &e);
+    if (!e.ok())
+        return FallaBase(e);
+    // Numbers come only from the rows whose name begins with eight digits: a row of another name, of
+    // whatever report, is no number of this allocation and is left alone.
+    const QVariant maxArchivo = base.scalar(
+        QStringLiteral("SELECT max(substr(Archivo, 1, 8)) FROM SPOOL WHERE Archivo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]*'"),
+        {}, &e);
+    if (!e.ok())
+        return FallaBase(e);
+    qint64 secuencia = 0, numero = 0;
+    if (!LeeMaximo(maxSecuencia, &secuencia))
+        return Falla(db::jet::TypeConversion,
+                     QStringLiteral("La secuencia más alta del reporte %1 en SPOOL (\"%2\") no es un número entero.")
+                         .arg(pedido.codRep, maxSecuencia.toString()));
+    if (!LeeMaximo(maxArchivo, &numero))
+        return Falla(db::jet::TypeConversion,
+                     QStringLiteral("El archivo de reporte más alto en SPOOL (\"%1\") no es un número de ocho cifras.")
+                         .arg(maxArchivo.toString()));
+    if (secuencia >= kSecuenciaSpoolMaxima)
+        return Falla(6, QStringLiteral("Se agotó la numeración del reporte %1: la secuencia %2 es la última.")
+                            .arg(pedido.codRep)
+                            .arg(kSecuenciaSpoolMaxima));
+
+    // A file left in the folder under the next name is passed over, never overwritten.
+    const QDir carpeta(pedido.carpeta);
+    for (int intento = 0; intento < kIntentos; ++intento) {
+        ++numero;
+        if (numero > kArchivoSpoolMaximo)
+            return Falla(6, QStringLiteral("Se agotó la numeración de los archivos de reporte: %1.PRN es el último.")
+                                .arg(kArchivoSpoolMaximo));
+        const QString nombre = QStringLiteral("%1.PRN").arg(numero, 8, 10, QLatin1Char('0'));
+        const QString ruta = carpeta.filePath(nombre);
+        // The number is given as a second name of the written contents, which nothing else can hold
+        // then; a folder that takes no such names gets the file written at its number.
+        const int nombrado = conTemporal ? temporal.Nombra(ruta) : EPERM;
+        if (nombrado == EEXIST)
+            continue;
+        if (nombrado != 0) {
+            bool ocupado = false;
+            if (!CreaNuevo(ruta, pedido.contenido, &ocupado)) {
+                if (ocupado)
+                    continue;
+                return Falla(75, QStringLiteral("Error de acceso a la ruta o el archivo (%1)").arg(ruta));
+            }
+        }
+        e = base.execute(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, "
+                                        "DOC_ID_D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         {pedido.codRep, QStringLiteral("%1").arg(secuencia + 1, 6, 10, QLatin1Char('0')), nombre,
+                          pedido.momento, pedido.usuario, pedido.tipDoc, pedido.docId});
+        if (e.ok())
+            e = transaccion.commit();
+        if (!e.ok()) {
+            QFile::remove(ruta);
+            return FallaBase(e);
+        }
+        ResultadoSpool r;
+        r.archivo = nombre;
+        return r;
+    }
+    return Falla(75, QStringLiteral("Error de acceso a la ruta o el archivo (%1): no hay un nombre libre.")
+                         .arg(pedido.carpeta));
+}
+
+int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error, int edadMinimaSeg)
+{
+    if (error)
+        *error = db::DbError();
+    int eliminados = 0;
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-edadMinimaSeg);
+    QStringList numerados;
+    for (const QFileInfo& f : QDir(carpeta).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+        if (f.isSymLink() || !f.isFile() || f.lastModified() > limite)
+            continue;
+        if (NombreTemporalSpool().match(f.fileName()).hasMatch()) {
+            // Contents of an allocation that ended without removing them; one that runs holds its lock.
+            if (rt::RemoveUnheldFile(f.absoluteFilePath()))
+                ++eliminados;
+        } else if (NombreNumeradoSpool().match(f.fileName()).hasMatch()) {
+            numerados << f.fileName();
+        }
+    }
+    if (numerados.isEmpty())
+        return eliminados;
+
+    // Allocations name their files and add their rows inside one immediate transaction: while this
+    // one is held none is half done, so a numbered file that no row names is left by a killed one.
+    db::Transaction transaccion(base);
+    if (!transaccion.beginError().ok()) {
+        if (error)
+            *error = transaccion.beginError();
+        return -1;
+    }
+    db::DbError e;
+    auto filas = base.openRecordset(QStringLiteral("SELECT Archivo FROM SPOOL"), {}, db::RecordsetType::Snapshot, &e);
+    if (!filas) {
+        if (error)
+            *error = e;
+        return -1;
+    }
+    QSet<QString> conFila;
+    for (; !filas->Eof(); filas->MoveNext())
+        conFila.insert(filas->Fields(0).toString().trimmed().toUpper());
+    filas.reset();
+    const QDir dir(carpeta);
+    for (const QString& nombre : numerados) {
+        if (conFila.contains(nombre.toUpper()))
+            continue;
+        const QFileInfo f(dir.filePath(nombre));
+        if (f.isSymLink() || !f.isFile() || f.lastModified() > limite)
+            continue;
+        if (QFile::remove(f.filePath()))
+            ++eliminados;
+    }
+    e = transaccion.commit();
+    if (!e.ok()) {
+        if (error)
+            *error = e;
+        return -1;
+    }
+    return eliminados;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The one allocation of spool files for every program: the next report number in the host's
+// SPOOL table and its file in the report folder, both or neither.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+class Database;
+struct DbError;
+} // namespace db
+
+// What the new spool file is for.
+struct PedidoSpool {
+    QString carpeta; // report folder (RPT); it must exist
+    QString codRep;  // report code, e.g. "RP0026"
+    int tipDoc = 6;
+    QString docId;
+    QString usuario;      // the INI user
+    QDateTime momento;    // SPOOL.Fecha
+    QByteArray contenido; // written into the new file; empty leaves an empty file for the caller
+};
+
+struct ResultadoSpool {
+    QString archivo; // "00000042.PRN"; empty on failure
+    int numero = 0;  // 0, or the error: 76 folder missing, 75 file not created, 6 numbering exhausted,
+                     // 3421 a highest number that is no whole number, else the database's number
+    QString texto;   // the error's description
+    bool ok() const { return numero == 0; }
+};
+
+inline constexpr int kArchivoSpoolMaximo = 99999999; // eight digits
+inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
+
+// In one immediate transaction: reads the highest Secuencia of the code and the highest number
+// formed by the first eight characters of Archivo over the rows whose Archivo begins with eight
+// digits, of every code (no such row: 0; rows of other names are left out), creates the
+// file of the next number exclusively (a number whose file is already there, or any link at
+// its name, is passed over) with `contenido`, adds the SPOOL row (Secuencia + 1 as six digits,
+// the file name, Fecha, Usuario, tip_doc_d, DOC_ID_D) and commits. A highest value that is not
+// a whole number, or a number past its digits, is an error and not a new start. On any failure
+// nothing is kept: no row, no file. The contents are written first under a temporary name
+// (".spool-xxxxxxxx.tmp") and take their number only inside the transaction of their row.
+ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido);
+
+// What allocations killed in the middle left in the report folder, removed when at least
+// `edadMinimaSeg` old: their temporary files (one that a running allocation holds is passed over)
+// and the numbered files ("nnnnnnnn.PRN", regular files, never links) that no SPOOL row names,
+// checked inside an immediate transaction. Other files are left alone. Returns the number removed,
+// or -1 with `error` when the database fails.
+int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error = nullptr,
+                          int edadMinimaSeg = 60);
