@@ -43,15 +43,24 @@ void VentanaPrueba::SetUp()
     estado.bEnviada = false;
     FijaEjecutorDialogo([this](QDialog& d) {
         titulosDialogos << d.windowTitle();
-        if (!dialogos.isEmpty())
-            return dialogos.takeFirst()(d);
-        d.accept();
-        return int(QDialog::Accepted);
+        int r = QDialog::Accepted;
+        if (!dialogos.isEmpty()) {
+            r = dialogos.takeFirst()(d);
+        } else {
+            d.accept();
+        }
+        // A register window meets no control name it does not have while it runs.
+        const QStringList desconocidos = d.property("controlesDesconocidos").toStringList();
+        EXPECT_TRUE(desconocidos.isEmpty()) << d.objectName().toStdString() << ": " << desconocidos.join(u',').toStdString();
+        return r;
     });
 }
 
 void VentanaPrueba::TearDown()
 {
+    EXPECT_TRUE(desconocidos_->isEmpty()) << "controls the model drives without a widget: "
+                                          << desconocidos_->join(QLatin1Char(',')).toStdString();
+    desconocidos_->clear();
     FijaEjecutorDialogo({});
     CierraBaseDatos(estado);
     estado.Reinicia();
@@ -60,6 +69,11 @@ void VentanaPrueba::TearDown()
 std::unique_ptr<Frm0728> VentanaPrueba::abre()
 {
     auto w = std::make_unique<Frm0728>(estado);
+    // A control name the model drives and the window does not carry fails the test when the window
+    // closes (the list is a property of the object, still there while it is destroyed).
+    QObject::connect(w.get(), &QObject::destroyed, [desconocidos = desconocidos_](QObject* o) {
+        *desconocidos << o->property("controlesDesconocidos").toStringList();
+    });
     EXPECT_TRUE(w->Form_Load());
     return w;
 }

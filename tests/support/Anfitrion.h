@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,10 @@ protected:
     EstadoAplicacion estado;
 
     static QString carpeta_; // the host folder
+
+private:
+    // Control names of the windows opened that no widget carried.
+    std::shared_ptr<QStringList> desconocidos_ = std::make_shared<QStringList>();
 };
 
 // Types text into a widget key by key ("\r" is Return).

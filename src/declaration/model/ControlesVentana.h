@@ -5,18 +5,9 @@
 // reach the widgets through them. A control array ("optSom", "chkConcepto", ...) names its
 // element i "grupo(i)": Elemento() builds that name.
 
-#include <QLatin1String>
-#include <QString>
+#include "shell/EstadoControles.h"
 
 namespace ctl {
-
-using Nombre = QLatin1String;
-
-// Name of element i of a control array.
-inline QString Elemento(Nombre grupo, int i)
-{
-    return QString(grupo) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
-}
 
 // ---- the window and its containers
 inline constexpr Nombre kVentana{"Frm0728"};

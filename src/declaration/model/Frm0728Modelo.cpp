@@ -38,9 +38,9 @@ Frm0728Modelo::Frm0728Modelo(EstadoAplicacion& estado) : estado_(estado)
         cajas_.emplace(n, c);
     }
     // Box 351 always holds the fixed deduction; the opening writes it.
-    controles_[QStringLiteral("MkeFecNac")].texto = QStringLiteral("__/__/____");
-    controles_[QStringLiteral("frmOrden")].visible = false;
-    controles_[QStringLiteral("txtOrden")].visible = false;
+    controles_.cambia(QStringLiteral("MkeFecNac")).texto = QStringLiteral("__/__/____");
+    controles_.cambia(QStringLiteral("frmOrden")).visible = false;
+    controles_.cambia(QStringLiteral("txtOrden")).visible = false;
 }
 
 // ---- boxes ----
@@ -160,12 +160,12 @@ const std::array<int, casillas::kNumListaCasillas>& Frm0728Modelo::aListaCasilla
 
 Frm0728Modelo::Control Frm0728Modelo::control(const QString& nombre) const
 {
-    return controles_.value(nombre);
+    return controles_.control(nombre);
 }
 
 Frm0728Modelo::Control& Frm0728Modelo::ctl(const QString& nombre)
 {
-    return controles_[nombre];
+    return controles_.cambia(nombre);
 }
 
 #define KV_SET_CONTROL(campo, valor) \
@@ -192,45 +192,26 @@ void Frm0728Modelo::setControlMaxLength(const QString& nombre, int v) { KV_SET_C
 
 void Frm0728Modelo::setListIndex(const QString& nombre, int indice)
 {
-    Control& c = ctl(nombre);
-    if (indice < -1 || indice >= c.items.size())
-        indice = -1;
-    c.codigoSinItem.clear();
-    if (c.listIndex == indice)
-        return;
-    c.listIndex = indice;
-    avisarControl(nombre);
+    if (controles_.setListIndex(nombre, indice))
+        avisarControl(nombre);
 }
 
 QString Frm0728Modelo::textoCombo(const QString& nombre) const
 {
-    const Control c = control(nombre);
-    return (c.listIndex >= 0 && c.listIndex < c.items.size()) ? c.items.at(c.listIndex) : QString();
+    return controles_.textoCombo(nombre);
 }
 
 int Frm0728Modelo::seleccionaEnCombo(const QString& nombre, const QString& valor, int largo)
 {
-    const QString buscado = rt::Trim(valor);
-    const Control c = control(nombre);
-    int elegido = -1;
-    for (int i = 0; i < c.items.size(); ++i) {
-        if (rt::Trim(rt::Left(c.items.at(i), largo)) == buscado) {
-            elegido = i;
-            break;
-        }
-    }
+    const int elegido = ModeloControles::BuscaEnCombo(control(nombre).items, valor, largo);
     setListIndex(nombre, elegido);
-    if (elegido < 0)
-        ctl(nombre).codigoSinItem = buscado;
+    controles_.guardaCodigoSinItem(nombre, valor, elegido);
     return elegido;
 }
 
 QString Frm0728Modelo::codigoCombo(const QString& nombre, int largo) const
 {
-    const Control c = control(nombre);
-    if (c.listIndex >= 0 && c.listIndex < c.items.size())
-        return rt::Left(c.items.at(c.listIndex), largo);
-    return c.codigoSinItem;
+    return controles_.codigoCombo(nombre, largo);
 }
 
 namespace {
@@ -243,8 +224,7 @@ QString nombreIndice(const QString& grupo, int i)
 int Frm0728Modelo::opcion(const QString& grupo) const
 {
     for (int i = 0; i <= 9; ++i) {
-        auto it = controles_.constFind(nombreIndice(grupo, i));
-        if (it != controles_.constEnd() && it->valor != 0)
+        if (controles_.control(nombreIndice(grupo, i)).valor != 0)
             return i;
     }
     return -1;
@@ -255,7 +235,7 @@ void Frm0728Modelo::setOpcion(const QString& grupo, int indice)
     for (int i = 0; i <= 9; ++i) {
         const QString nombre = nombreIndice(grupo, i);
         const int v = (i == indice) ? 1 : 0;
-        if (i != indice && !controles_.contains(nombre))
+        if (i != indice && !controles_.contiene(nombre))
             continue;
         Control& c = ctl(nombre);
         if (c.valor != v) {
@@ -274,9 +254,8 @@ void Frm0728Modelo::limpiarOpcion(const QString& grupo)
 {
     for (int i = 0; i <= 9; ++i) {
         const QString nombre = nombreIndice(grupo, i);
-        auto it = controles_.find(nombre);
-        if (it != controles_.end() && it->valor != 0) {
-            it->valor = 0;
+        if (controles_.control(nombre).valor != 0) {
+            ctl(nombre).valor = 0;
             avisarControl(nombre);
         }
     }

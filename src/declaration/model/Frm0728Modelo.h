@@ -11,6 +11,7 @@
 
 #include "declaration/model/Casillas.h"
 #include "declaration/model/Edicion.h"
+#include "shell/EstadoControles.h"
 #include "shell/AppState.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Formulario.h"
@@ -58,19 +59,7 @@ public:
     // Any other control of the window that the model drives: option buttons ("optSom(1)"),
     // check boxes ("chkConcepto(2)"), combos ("cmbtipdoc(204)", "cboProfesion"), frames,
     // buttons, labels and text boxes ("txtOrden", "MkeFecNac", "LblTotalFid").
-    struct Control {
-        bool habilitado = true;
-        bool visible = true;
-        qint64 colorFondo = -1; // -1: as designed
-        int valor = 0;          // option button (1 on) or check box (0/1)
-        QString texto;          // text or caption
-        QStringList items;      // combo items
-        int listIndex = -1;     // combo selection
-        QString codigoSinItem;  // a stored code no item carries, kept while nothing is selected
-        int maxLength = 0;      // text box: characters that can be typed (0: as built)
-        int top = -1;
-        int left = -1;
-    };
+    using Control = EstadoControl;
 
     using Oyente = std::function<void(int casilla)>;
     using OyenteControl = std::function<void(const QString& nombre)>;
@@ -110,6 +99,8 @@ public:
 
     // ---- other controls and pseudo-box state ----
     Control control(const QString& nombre) const;
+    // The names of every control the model holds a state for.
+    QStringList nombresControles() const { return controles_.controles().keys(); }
     void setControlHabilitado(const QString& nombre, bool v);
     void setControlVisible(const QString& nombre, bool v);
     void setControlColor(const QString& nombre, qint64 v);
@@ -259,7 +250,7 @@ private:
 
     EstadoAplicacion& estado_;
     std::map<int, Casilla> cajas_;
-    QHash<QString, Control> controles_;
+    ModeloControles controles_;
     FormaDePago pago_;
     int siguienteId_ = 1;
     std::map<int, Oyente> oyentesCambio_;

@@ -29,7 +29,8 @@ QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDecl
     for (int n = 811; n <= 890; ++n)
         if (const int largo = almacen.LargoMaximoNombre(n); largo > 0 && m.existe(n))
             m.setMaxLength(n, largo);
-    m.setControlMaxLength(ctl::kTxtOrden, almacen.AnchoNumeroOrden());
+    if (const int ancho = almacen.AnchoNumeroOrden(); ancho > 0)
+        m.setControlMaxLength(ctl::kTxtOrden, ancho);
     ventana::AjustaGruposPorValores(m, almacen.NumSuministros());
     QString verificador;
     if (estado.bEnviada) {

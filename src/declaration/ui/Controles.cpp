@@ -1,9 +1,17 @@
 #include "declaration/ui/Controles.h"
 
 #include "declaration/model/Frm0728Modelo.h"
+#include "shell/EstadoControles.h"
+#include "platform/ui/MaskedBox.h"
 #include "platform/ui/Units.h"
+#include "shell/ui/ModCombo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -90,4 +98,52 @@ int EjecutaDialogo(QDialog& dialogo)
     if (ejecutor())
         return ejecutor()(dialogo);
     return dialogo.exec();
+}
+
+void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones)
+{
+    if (!w)
+        return;
+    w->setEnabled(c.habilitado);
+    w->setVisible(c.visible);
+    PonColorFondo(w, c.colorFondo);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isCheckable()) {
+            QSignalBlocker bloqueo(b);
+            b->setChecked(c.valor != 0);
+        } else if (!c.texto.isEmpty() && b->text() != c.texto) {
+            b->setText(c.texto);
+        }
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text() != c.texto)
+            l->setText(c.texto);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (!c.texto.isEmpty() && g->title() != c.texto)
+            g->setTitle(c.texto);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QSignalBlocker bloqueo(combo);
+        QStringList actuales;
+        for (int i = 0; i < combo->count(); ++i)
+            actuales << combo->itemText(i);
+        if (actuales != c.items) {
+            combo->clear();
+            combo->addItems(c.items);
+            MuestraSoloNombresTipoDoc(combo);
+            if (opciones.anchoListas)
+                AjustaAnchoLista(w->window(), combo);
+        }
+        if (combo->currentIndex() != c.listIndex)
+            combo->setCurrentIndex(c.listIndex);
+    } else if (auto* t = qobject_cast<ui::TextBox*>(w)) {
+        if (opciones.textoCajas) {
+            if (auto* m = qobject_cast<ui::MaskedBox*>(t)) {
+                if (m->text() != c.texto)
+                    m->setMaskedText(c.texto);
+            } else if (t->text() != c.texto) {
+                t->setText(c.texto);
+            }
+        }
+        if (c.maxLength != kLimiteDiseno)
+            t->setLimit(c.maxLength);
+    }
 }

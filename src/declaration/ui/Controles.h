@@ -51,5 +51,18 @@ int EjecutaDialogo(QDialog& dialogo);
 // the palette has them).
 void PonColorFondo(QWidget* w, qint64 color);
 
+// Model -> widget: shows a control's state (shell/EstadoControles.h) on its widget,
+// the one mirror of the declaration window and the registers. Enabled, visible and colour (unless
+// as designed); a label's text; a button's or frame's caption (an empty one keeps the designed
+// caption); a check box's or option's value; a combo's items and selection; a text box's typing
+// limit (unless as designed) and, when the window leaves the text of its boxes to the model, their
+// text. Raises no change of the widget's own. The widgets of other kinds are the window's.
+struct EstadoControl;
+struct OpcionesReflejo {
+    bool textoCajas = true;  // the model holds the text of the text boxes
+    bool anchoListas = true; // a combo's list opens at least as wide as its widest item
+};
+void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones = {});
+
 // Twips of the window's design to pixels.
 int Tw(int twips);

@@ -248,6 +248,17 @@ void Frm0728::reflejaTodo()
     }
     for (auto it = controles_.constBegin(); it != controles_.constEnd(); ++it)
         reflejaControl(it.key());
+    for (const QString& nombre : modelo_.nombresControles())
+        if (!controles_.contains(nombre) && nombre != ctl::kFormaDePago)
+            desconocido(nombre);
+}
+
+void Frm0728::desconocido(const QString& nombre)
+{
+    if (desconocidos_.contains(nombre))
+        return;
+    desconocidos_ << nombre;
+    setProperty("controlesDesconocidos", desconocidos_);
 }
 
 void Frm0728::reflejaCasilla(int n)
@@ -297,51 +308,30 @@ void Frm0728::reflejaControl(const QString& nombre)
         return;
     }
     QWidget* w = controles_.value(nombre);
-    if (!w)
+    if (!w) {
+        desconocido(nombre);
         return;
+    }
     const Frm0728Modelo::Control c = modelo_.control(nombre);
     const bool previo = reflejando_;
     reflejando_ = true;
     // Each row of the debt grid has its own line: its label always shows, on one line (the model
     // also keeps the captions and visibility that the overlapping labels of a packed grid need).
     const bool filaDeuda = fraEtiquetas_ && w->parentWidget() == fraEtiquetas_;
-    w->setEnabled(c.habilitado);
-    w->setVisible(c.visible || filaDeuda);
-    if (c.colorFondo >= 0)
-        PonColorFondo(w, c.colorFondo);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        if (b->isCheckable()) {
-            QSignalBlocker bloqueo(b);
-            b->setChecked(c.valor != 0);
-        } else if (!c.texto.isEmpty() && b->text() != c.texto) {
-            b->setText(c.texto);
-        }
-    } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        const QString texto = filaDeuda ? c.texto.simplified() : c.texto;
-        if (l->text() != texto)
-            l->setText(texto);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        QSignalBlocker bloqueo(combo);
-        QStringList actuales;
-        for (int i = 0; i < combo->count(); ++i)
-            actuales << combo->itemText(i);
-        if (actuales != c.items) {
-            combo->clear();
-            combo->addItems(c.items);
-            MuestraSoloNombresTipoDoc(combo);
-        }
-        if (combo->currentIndex() != c.listIndex)
-            combo->setCurrentIndex(c.listIndex);
-    } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
+    Frm0728Modelo::Control mostrado = c;
+    if (filaDeuda) {
+        mostrado.visible = true;
+        mostrado.texto = c.texto.simplified();
+    }
+    // The window reads the text of its boxes itself; its combos keep the widths it gives them.
+    ReflejaControl(w, mostrado, {.textoCajas = false, .anchoListas = false});
+    if (auto* s = qobject_cast<QScrollBar*>(w)) {
         if (c.valor != 0 || s == hScroll1_) {
             QSignalBlocker bloqueo(s);
             s->setValue(c.valor);
         }
         if (s == hScroll1_ || s == hsDeuda_)
             colocaDeuda();
-    } else if (auto* t = qobject_cast<ui::TextBox*>(w)) {
-        if (c.maxLength > 0)
-            t->setLimit(c.maxLength);
     } else if (w == fraDetalle_ || w == fraEtiquetas_) {
         colocaDeuda();
     }

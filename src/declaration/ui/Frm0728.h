@@ -72,6 +72,9 @@ public:
     Frm0728Modelo& modelo() { return modelo_; }
     const Frm0728Modelo& modelo() const { return modelo_; }
     AlmacenDeclaracion* almacen() const { return almacen_.get(); }
+    // The control names the model drives that the window has no widget for, each once (also as the
+    // property "controlesDesconocidos", which the window tests check).
+    const QStringList& controlesDesconocidos() const { return desconocidos_; }
 
     // ---- controls by their names in the system ("TxtValor(107)", "optSom(1)", "CmbRuc" ...)
     CajaFoco* TxtValor(int n) const;
@@ -216,6 +219,7 @@ private:
     void reflejaCasilla(int n);
     void reflejaEstado(int n);
     void reflejaControl(const QString& nombre);
+    void desconocido(const QString& nombre);
     void reflejaTodo();
     void llenaCombos();
     void disponibilidadPestana(int indiceConcepto, bool disponible);
@@ -231,6 +235,7 @@ private:
     std::unique_ptr<AlmacenDeclaracion> almacen_;
     std::map<int, CajaFoco*> cajas_;
     QHash<QString, QWidget*> controles_;
+    QStringList desconocidos_; // names the model drives that no widget carries
     QHash<QString, int> valoresConcepto_;
     ui::TabControl* tab0743_ = nullptr;
     ui::TabControl* sstab3_ = nullptr;

@@ -35,6 +35,7 @@ constexpr qint64 kCian = 0xFFFF00;
 constexpr qint64 kBotonSistema = 0x8000000F;   // system button face
 constexpr qint64 kVentanaSistema = 0x80000005; // system window background
 constexpr qint64 kGris = 0xC0C0C0;
+constexpr qint64 kDiseno = -1; // as designed: the window leaves the control's colour alone
 } // namespace colores
 
 // Colours of the program's own pictures (0xRRGGBB).

@@ -102,12 +102,12 @@ void MuestraCodigoNumerico(ModeloVentana& v, const QString& combo, qint64 codigo
     for (int i = 0; i < k.items.size(); ++i) {
         const QString parte = rt::Trim(rt::Left(k.items.at(i), largo));
         if (!parte.isEmpty() && rt::IsNumeric(parte) && rt::Val(parte) == rt::Decimal(codigo)) {
-            k.indice = i;
+            k.listIndex = i;
             return;
         }
     }
     k.items << QString::number(codigo);
-    k.indice = int(k.items.size()) - 1;
+    k.listIndex = int(k.items.size()) - 1;
 }
 
 void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString& codigo, int largo)
@@ -116,7 +116,7 @@ void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString&
         return;
     ModeloVentana::Control& k = v.c(combo);
     k.items << rt::Trim(codigo);
-    k.indice = int(k.items.size()) - 1;
+    k.listIndex = int(k.items.size()) - 1;
 }
 
 void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir)

@@ -1,4 +1,5 @@
 #include "registers/payments/Condominio.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/Registro.h"
 
@@ -13,18 +14,18 @@ using rt::Trim;
 
 namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
-const QString kTipo = QStringLiteral("CboTipo");
-const QString kNumero = QStringLiteral("TxtNumRUC");
-const QString kDesc = QStringLiteral("txtDescDoc1");
+const QString kTipo = ctl::pag::kCboTipo;
+const QString kNumero = ctl::pag::kTxtNumRUC;
+const QString kDesc = ctl::pag::kTxtDescDoc1;
 } // namespace
 
 EntradaCondominio::EntradaCondominio(const ContextoRegistro& ctx, GridCondominos grid) : ctx_(ctx), grid_(std::move(grid))
 {
     titulo = u8("Condóminos y/o Sociedad Conyugal");
-    setTexto(QStringLiteral("Label2"), QStringLiteral("Tipo de Documento"));
-    setTexto(QStringLiteral("Label1"), u8("Número de Documento"));
-    setTexto(QStringLiteral("cmddetalle(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("cmddetalle(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::pag::kLabel2, QStringLiteral("Tipo de Documento"));
+    setTexto(ctl::pag::kLabel1, u8("Número de Documento"));
+    setTexto(ctl::pag::kCmddetalle_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::pag::kCmddetalle_1, QStringLiteral("&Salir"));
     setMaxLength(kNumero, 15);
     c(kDesc);
 }
@@ -67,7 +68,7 @@ void EntradaCondominio::LimpiaTextos()
 {
     setTexto(kNumero, QString());
     setTexto(kDesc, QString());
-    c(kTipo).indice = -1;
+    c(kTipo).listIndex = -1;
     pideFoco(kTipo);
 }
 

@@ -1,4 +1,5 @@
 #include "registers/payments/Creditos.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/Registro.h"
 
@@ -18,13 +19,13 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-const QString kPais = QStringLiteral("cboPais");
-const QString kSaldo = QStringLiteral("TxtMtoSaldo");
-const QString kNorma = QStringLiteral("cboNorma");
-const QString kNumero = QStringLiteral("txtnumero");
-const QString kMonto = QStringLiteral("TxtMtoRetenido");
-const QString kRuc = QStringLiteral("TxtNumRUC");
-const QString kNombre = QStringLiteral("txtNombre(3)");
+const QString kPais = ctl::pag::kCboPais;
+const QString kSaldo = ctl::pag::kTxtMtoSaldo;
+const QString kNorma = ctl::pag::kCboNorma;
+const QString kNumero = ctl::pag::kTxtnumero;
+const QString kMonto = ctl::pag::kTxtMtoRetenido;
+const QString kRuc = ctl::pag::kTxtNumRUC;
+const QString kNombre = ctl::pag::kTxtNombre_3;
 
 // The box total written by Salir in the plain box format.
 void escribeTotalSimple(ListaRegistro& l, const QString& etiqueta)
@@ -146,15 +147,15 @@ int EntradaCredito::Monto_KeyPress(const QString& campo, int tecla, const QStrin
 EntradaFext::EntradaFext(ListaRegistro& lista, bool nuevo) : EntradaCredito(lista, nuevo)
 {
     titulo = u8("Casilla 122 - Detalle de Crédito por Impuesto a la Renta de Fuente Extranjera ");
-    setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle del Impuesto a la Renta de fuente extranjera"));
-    setTexto(QStringLiteral("Frame2"), u8("País"));
-    setTexto(QStringLiteral("Label1"), u8("Código :"));
-    setTexto(QStringLiteral("Label2"), u8("Descripción :"));
-    setTexto(QStringLiteral("Label3"), QStringLiteral("Monto del Impuesto:"));
-    setTexto(QStringLiteral("CmdExtranjero(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdExtranjero(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::pag::kFrame1, QStringLiteral("Detalle del Impuesto a la Renta de fuente extranjera"));
+    setTexto(ctl::pag::kFrame2, u8("País"));
+    setTexto(ctl::pag::kLabel1, u8("Código :"));
+    setTexto(ctl::pag::kLabel2, u8("Descripción :"));
+    setTexto(ctl::pag::kLabel3, QStringLiteral("Monto del Impuesto:"));
+    setTexto(ctl::pag::kCmdExtranjero_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::pag::kCmdExtranjero_1, QStringLiteral("&Salir"));
     setMaxLength(kSaldo, 12);
-    c(QStringLiteral("lblPais"));
+    c(ctl::pag::kLblPais);
 }
 
 void EntradaFext::Form_Load()
@@ -183,7 +184,7 @@ void EntradaFext::CargaComboSinPeru()
 void EntradaFext::cboPais_Click()
 {
     bModificado = true;
-    setTexto(QStringLiteral("lblPais"), Trim(rt::Mid(textoCombo(kPais), 7, 40)));
+    setTexto(ctl::pag::kLblPais, Trim(rt::Mid(textoCombo(kPais), 7, 40)));
     if (nuevo())
         pideFoco(kSaldo);
 }
@@ -200,7 +201,7 @@ void EntradaFext::Captura_Datos()
 bool EntradaFext::Valida_Datos()
 {
     foco.clear();
-    if (nuevo() && c(kPais).indice < 0)
+    if (nuevo() && c(kPais).listIndex < 0)
         return Rechaza(*this, u8("Debe selecionar el país o territorio"), kPais);
     const QString t = Trim(texto(kSaldo));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
@@ -228,8 +229,8 @@ bool EntradaFext::grabaEntrada()
 
 void EntradaFext::Limpia_variables()
 {
-    c(kPais).indice = -1;
-    setTexto(QStringLiteral("lblPais"), QString());
+    c(kPais).listIndex = -1;
+    setTexto(ctl::pag::kLblPais, QString());
     setTexto(kSaldo, QString());
     pideFoco(kPais);
 }
@@ -244,20 +245,20 @@ bool EntradaFext::Form_Unload()
 
 EntradaNorma::EntradaNorma(ListaRegistro& lista, bool nuevo) : EntradaCredito(lista, nuevo), Casilla(lista.sCasilla())
 {
-    setTexto(QStringLiteral("Frame1"), QStringLiteral("Norma"));
-    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Tipo:"));
-    setTexto(QStringLiteral("Label1(1)"), u8("Número:"));
-    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Monto "));
-    setTexto(QStringLiteral("CmdITF(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdITF(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::pag::kFrame1, QStringLiteral("Norma"));
+    setTexto(ctl::pag::kLabel1_0, QStringLiteral("Tipo:"));
+    setTexto(ctl::pag::kLabel1_1, u8("Número:"));
+    setTexto(ctl::pag::kLabel1_2, QStringLiteral("Monto "));
+    setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
     setMaxLength(kNumero, 15);
     setMaxLength(kMonto, 15);
     // Year and article are always "0": their boxes are never shown.
-    for (const char* n : {"txtAnno", "txtArt"}) {
-        setVisible(QString::fromLatin1(n), false);
-        setHabilitado(QString::fromLatin1(n), false);
+    for (ctl::Nombre n : {ctl::pag::kTxtAnno, ctl::pag::kTxtArt}) {
+        setVisible(n, false);
+        setHabilitado(n, false);
     }
-    c(QStringLiteral("lblDesNorma"));
+    c(ctl::pag::kLblDesNorma);
 }
 
 void EntradaNorma::Form_Load()
@@ -274,7 +275,7 @@ void EntradaNorma::Form_Load()
 void EntradaNorma::cboNorma_Click()
 {
     bModificado = true;
-    setTexto(QStringLiteral("lblDesNorma"), Trim(rt::Mid(textoCombo(kNorma), 7, 30)));
+    setTexto(ctl::pag::kLblDesNorma, Trim(rt::Mid(textoCombo(kNorma), 7, 30)));
     if (nuevo())
         pideFoco(kNumero);
 }
@@ -294,25 +295,25 @@ int EntradaNorma::txtnumero_KeyPress(int tecla, bool* siguiente)
 void EntradaNorma::Captura_Datos()
 {
     setTexto(kNumero, celda("num_nor").toString());
-    setTexto(QStringLiteral("txtAnno"), celda("anno_nor").toString());
-    setTexto(QStringLiteral("txtArt"), celda("art_nor").toString());
+    setTexto(ctl::pag::kTxtAnno, celda("anno_nor").toString());
+    setTexto(ctl::pag::kTxtArt, celda("art_nor").toString());
     setMaxLength(kMonto, 16);
     setTexto(kMonto, montos::Mostrado(celda("mto_retenido")));
     MuestraCodigoNumerico(*this, kNorma, celda("tip_nor").toLongLong(), 2);
     cboNorma_Click();
-    for (const QString& n : {kNorma, kNumero, QStringLiteral("txtAnno"), QStringLiteral("txtArt")})
-        deshabilita(n, kColorBoton);
+    for (const QString& n : {kNorma, kNumero, QString(ctl::pag::kTxtAnno), QString(ctl::pag::kTxtArt)})
+        deshabilita(n, colores::kBotonSistema);
 }
 
 bool EntradaNorma::Valida_Datos()
 {
     foco.clear();
-    if (nuevo() && c(kNorma).indice < 0)
+    if (nuevo() && c(kNorma).listIndex < 0)
         return Rechaza(*this, QStringLiteral("Debe selecionar la norma"), kNorma);
     if (nuevo() && Trim(texto(kNumero)).isEmpty())
         return Rechaza(*this, u8("Debe ingresar el número  de la norma"), kNumero);
     const QString t = Trim(texto(kMonto));
-    const QString etiqueta = texto(QStringLiteral("Label1(2)"));
+    const QString etiqueta = texto(ctl::pag::kLabel1_2);
     if (t.isEmpty())
         return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, kMonto);
     if (ValorMontoTecleado(t).isZero())
@@ -342,9 +343,9 @@ bool EntradaNorma::grabaEntrada()
 
 void EntradaNorma::Limpia_variables()
 {
-    for (const QString& n : {kNumero, QStringLiteral("txtAnno"), QStringLiteral("txtArt"), kMonto, QStringLiteral("lblDesNorma")})
+    for (const QString& n : {kNumero, QString(ctl::pag::kTxtAnno), QString(ctl::pag::kTxtArt), kMonto, QString(ctl::pag::kLblDesNorma)})
         setTexto(n, QString());
-    c(kNorma).indice = -1;
+    c(kNorma).listIndex = -1;
     pideFoco(kNorma);
 }
 
@@ -354,12 +355,12 @@ void EntradaNorma::Limpia_variables()
 EntradaAmazonia::EntradaAmazonia(ListaRegistro& lista, bool nuevo) : EntradaCredito(lista, nuevo)
 {
     titulo = u8("Detalle de la Casilla 117 - Promoción de la Inversión en la Amazonía - Ley 27037");
-    setTexto(QStringLiteral("Frame1"), u8("Detalle de la promoción de la Inversión en la Amazonía - Ley 27037"));
-    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("RUC del beneficiario"));
-    setTexto(QStringLiteral("Label1(1)"), u8("Apellidos y nombres, denominación o razón social del beneficiario"));
-    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Monto Invertido :"));
-    setTexto(QStringLiteral("CmdITF(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdITF(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::pag::kFrame1, u8("Detalle de la promoción de la Inversión en la Amazonía - Ley 27037"));
+    setTexto(ctl::pag::kLabel1_0, QStringLiteral("RUC del beneficiario"));
+    setTexto(ctl::pag::kLabel1_1, u8("Apellidos y nombres, denominación o razón social del beneficiario"));
+    setTexto(ctl::pag::kLabel1_2, QStringLiteral("Monto Invertido :"));
+    setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
     setMaxLength(kRuc, 11);
     setMaxLength(kNombre, 40);
 }
@@ -388,14 +389,14 @@ void EntradaAmazonia::Captura_Datos()
     setTexto(kNombre, celda("des_razon").toString());
     setMaxLength(kMonto, 16);
     setTexto(kMonto, montos::Mostrado(celda("mto_total")));
-    deshabilita(kRuc, kGrisClaro);
+    deshabilita(kRuc, colores::kGris);
 }
 
 bool EntradaAmazonia::Valida_Datos()
 {
     foco.clear();
     bool bien = true;
-    const QString etiqueta = texto(QStringLiteral("Label1(0)"));
+    const QString etiqueta = texto(ctl::pag::kLabel1_0);
     if (nuevo()) {
         const QString ruc = Trim(texto(kRuc));
         if (ruc.isEmpty())
@@ -414,7 +415,7 @@ bool EntradaAmazonia::Valida_Datos()
         return Rechaza(*this, u8("Debe ingresar la razón social"), kNombre);
     const QString t = Trim(texto(kMonto));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
-        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label1(2)")), kMonto);
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(ctl::pag::kLabel1_2), kMonto);
     if (!montos::DentroDeLimite(t)) {
         pideFoco(kMonto);
         return false;
@@ -439,8 +440,7 @@ bool EntradaAmazonia::grabaEntrada()
 void EntradaAmazonia::Limpia_variables()
 {
     setTexto(kRuc, QString());
-    for (int i = 0; i < 4; ++i)
-        setTexto(QStringLiteral("txtNombre(%1)").arg(i), QString());
+    setTexto(ctl::pag::kTxtNombre_3, QString());
     setTexto(kMonto, QString());
     pideFoco(kRuc);
 }

@@ -1,4 +1,5 @@
 #include "registers/payments/Fideicomiso.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/Registro.h"
 
@@ -14,7 +15,7 @@ using rt::Trim;
 
 namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
-const QString kSaldo = QStringLiteral("TxtMtoSaldo");
+const QString kSaldo = ctl::pag::kTxtMtoSaldo;
 const char* kParte[] = {"Fiduciario", "Fideicomitente"};
 } // namespace
 
@@ -25,19 +26,19 @@ EntradaFideicomiso::EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, 
     for (auto it = filaActual.constBegin(); it != filaActual.constEnd(); ++it)
         fila_.insert(it.key().toLower(), it.value());
     titulo = QStringLiteral("Inversiones en Fideicomisos");
-    setTexto(QStringLiteral("Frame1"), u8("Detalle de la Inversión en  Fideicomisos"));
-    setTexto(QStringLiteral("Frame4"), QStringLiteral("Fiduciario"));
-    setTexto(QStringLiteral("Frame5"), QStringLiteral("Fideicomitente"));
-    setTexto(QStringLiteral("Frame6"), QStringLiteral("Tipo de Patrimonio"));
-    setTexto(QStringLiteral("Frame7"), QStringLiteral("Tipo de Fideicomiso"));
-    setTexto(QStringLiteral("CmdFideicomiso(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdFideicomiso(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::pag::kFrame1, u8("Detalle de la Inversión en  Fideicomisos"));
+    setTexto(ctl::pag::kFrame4, QStringLiteral("Fiduciario"));
+    setTexto(ctl::pag::kFrame5, QStringLiteral("Fideicomitente"));
+    setTexto(ctl::pag::kFrame6, QStringLiteral("Tipo de Patrimonio"));
+    setTexto(ctl::pag::kFrame7, QStringLiteral("Tipo de Fideicomiso"));
+    setTexto(ctl::pag::kCmdFideicomiso_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::pag::kCmdFideicomiso_1, QStringLiteral("&Salir"));
     for (int p = 0; p < 2; ++p) {
         setMaxLength(descripcion(p), 40);
-        deshabilita(descripcion(p), kColorBoton);
+        deshabilita(descripcion(p), colores::kBotonSistema);
     }
-    for (const char* n : {"txtDescDoc", "txtDescDoc1", "LblPatrimonio", "LblFideicomiso"})
-        c(QString::fromLatin1(n));
+    for (ctl::Nombre n : {ctl::pag::kTxtDescDoc, ctl::pag::kTxtDescDoc1, ctl::pag::kLblPatrimonio, ctl::pag::kLblFideicomiso})
+        c(n);
 }
 
 void EntradaFideicomiso::Form_Load()
@@ -48,7 +49,7 @@ void EntradaFideicomiso::Form_Load()
     setItems(comboDoc(1), tipos);
     setItems(comboTipo(0), ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("678"), QStringLiteral("*"), 65, 1, false, false, FiltroFuncion{70, QStringLiteral("1")}));
     setItems(comboTipo(1), ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true));
-    setTexto(QStringLiteral("Frame3"), QStringLiteral("Saldo al 31/12/") + contexto().sEjercicio);
+    setTexto(ctl::pag::kFrame3, QStringLiteral("Saldo al 31/12/") + contexto().sEjercicio);
     cargaEntrada();
 }
 
@@ -56,7 +57,7 @@ void EntradaFideicomiso::TipoDoc_Click(int parte)
 {
     bModificado = true;
     const QString item = textoCombo(comboDoc(parte));
-    setTexto(parte == 0 ? QStringLiteral("txtDescDoc") : QStringLiteral("txtDescDoc1"), Trim(rt::Mid(item, 7, 40)));
+    setTexto(parte == 0 ? ctl::pag::kTxtDescDoc : ctl::pag::kTxtDescDoc1, Trim(rt::Mid(item, 7, 40)));
     setTexto(numeroDoc(parte), QString());
     setMaxLength(numeroDoc(parte), int(rt::Val(rt::Mid(item, 68, 2)).toInt64()));
     if (nuevo())
@@ -67,12 +68,12 @@ void EntradaFideicomiso::Tipo_Click(int parte)
 {
     bModificado = true;
     const QString item = textoCombo(comboTipo(parte));
-    setTexto(parte == 0 ? QStringLiteral("LblPatrimonio") : QStringLiteral("LblFideicomiso"), Trim(rt::Mid(item, 7, 72)));
+    setTexto(parte == 0 ? ctl::pag::kLblPatrimonio : ctl::pag::kLblFideicomiso, Trim(rt::Mid(item, 7, 72)));
     if (rt::Left(item, 1) == QLatin1String("7")) {
         setHabilitado(descripcion(parte), true);
-        setColor(descripcion(parte), kColorVentana);
+        setColor(descripcion(parte), colores::kVentanaSistema);
     } else {
-        deshabilita(descripcion(parte), kColorBoton);
+        deshabilita(descripcion(parte), colores::kBotonSistema);
         setTexto(descripcion(parte), QString());
     }
 }
@@ -116,9 +117,9 @@ void EntradaFideicomiso::Captura_Datos()
     setMaxLength(kSaldo, 15);
     setTexto(kSaldo, t("mto_saldo"));
     for (int p = 0; p < 2; ++p) {
-        deshabilita(comboDoc(p), kColorBoton);
-        deshabilita(numeroDoc(p), kColorBoton);
-        deshabilita(comboTipo(p), kColorBoton);
+        deshabilita(comboDoc(p), colores::kBotonSistema);
+        deshabilita(numeroDoc(p), colores::kBotonSistema);
+        deshabilita(comboTipo(p), colores::kBotonSistema);
     }
 }
 
@@ -126,7 +127,7 @@ bool EntradaFideicomiso::validaDocumento(int parte, bool* bien)
 {
     const QString item = textoCombo(comboDoc(parte));
     const QString nombre = QString::fromLatin1(kParte[parte]);
-    if (c(comboDoc(parte)).indice < 0)
+    if (c(comboDoc(parte)).listIndex < 0)
         return Rechaza(*this, parte == 0 ? QStringLiteral("Debe selecionar el tipo documento del Fiduciario") : QStringLiteral("Debe selecionar el tipo de documento del Fideicomitente"),
                        comboDoc(parte));
     const QString codigo = rt::Left(item, 2);
@@ -158,9 +159,9 @@ bool EntradaFideicomiso::Valida_Datos()
     if (nuevo()) {
         if (!validaDocumento(0, &bien) || !validaDocumento(1, &bien))
             return false;
-        if (c(comboTipo(0)).indice < 0)
+        if (c(comboTipo(0)).listIndex < 0)
             return Rechaza(*this, QStringLiteral("Debe selecionar el tipo de Patrimonio"), comboTipo(0));
-        if (c(comboTipo(1)).indice < 0)
+        if (c(comboTipo(1)).listIndex < 0)
             return Rechaza(*this, QStringLiteral("Debe selecionar el tipo de fideicomiso"), comboTipo(1));
         if (rt::Left(textoCombo(comboDoc(0)), 2) == rt::Left(textoCombo(comboDoc(1)), 2)
             && Trim(texto(numeroDoc(0))) == Trim(texto(numeroDoc(1))))
@@ -206,14 +207,14 @@ bool EntradaFideicomiso::grabaEntrada()
 void EntradaFideicomiso::Limpia_variables()
 {
     for (int p = 0; p < 2; ++p) {
-        c(comboDoc(p)).indice = -1;
-        c(comboTipo(p)).indice = -1;
+        c(comboDoc(p)).listIndex = -1;
+        c(comboTipo(p)).listIndex = -1;
         setTexto(numeroDoc(p), QString());
         setTexto(descripcion(p), QString());
-        deshabilita(descripcion(p), kColorBoton);
+        deshabilita(descripcion(p), colores::kBotonSistema);
     }
-    for (const char* n : {"txtDescDoc", "txtDescDoc1", "LblPatrimonio", "LblFideicomiso", "TxtMtoSaldo"})
-        setTexto(QString::fromLatin1(n), QString());
+    for (ctl::Nombre n : {ctl::pag::kTxtDescDoc, ctl::pag::kTxtDescDoc1, ctl::pag::kLblPatrimonio, ctl::pag::kLblFideicomiso, ctl::pag::kTxtMtoSaldo})
+        setTexto(n, QString());
     pideFoco(comboDoc(0));
 }
 

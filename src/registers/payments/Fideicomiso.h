@@ -4,6 +4,7 @@
 // of the declaration window (its total goes to pseudo-box 553 when the declaration is saved).
 
 #include "registers/payments/Comun.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/EntradaRegistro.h"
 
@@ -38,9 +39,9 @@ public:
     void CmdFideicomiso_Click(int indice) { BotonEntrada(*this, indice, true); }
     bool Form_Unload();
 
-    static QString comboDoc(int parte) { return parte == 0 ? QStringLiteral("cboFiduciario") : QStringLiteral("CboFideicomitente"); }
-    static QString numeroDoc(int parte) { return parte == 0 ? QStringLiteral("TxtNumDoc") : QStringLiteral("TxtNumDoc1"); }
-    static QString comboTipo(int parte) { return parte == 0 ? QStringLiteral("CboPatrimonio") : QStringLiteral("cboFideicomiso"); }
+    static QString comboDoc(int parte) { return parte == 0 ? ctl::pag::kCboFiduciario : ctl::pag::kCboFideicomitente; }
+    static QString numeroDoc(int parte) { return parte == 0 ? ctl::pag::kTxtNumDoc : ctl::pag::kTxtNumDoc1; }
+    static QString comboTipo(int parte) { return parte == 0 ? ctl::pag::kCboPatrimonio : ctl::pag::kCboFideicomiso; }
     static QString descripcion(int parte) { return QStringLiteral("txtDesOtros(%1)").arg(parte); }
 
 protected:

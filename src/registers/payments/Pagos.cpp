@@ -1,4 +1,5 @@
 #include "registers/payments/Pagos.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/CampoMonto.h"
 #include "registers/withholding/Registro.h"
@@ -15,10 +16,10 @@ using rt::Trim;
 
 namespace {
 
-const QString kPeriodo = QStringLiteral("MkePeriodo");
-const QString kCboFormulario = QStringLiteral("CboFormulario");
-const QString kOrden = QStringLiteral("txtOrden");
-const QString kFecha = QStringLiteral("MskFecPag");
+const QString kPeriodo = ctl::pag::kMkePeriodo;
+const QString kCboFormulario = ctl::pag::kCboFormulario;
+const QString kOrden = ctl::pag::kTxtOrden;
+const QString kFecha = ctl::pag::kMskFecPag;
 
 QString textoCaja(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -57,7 +58,7 @@ DescripcionLista DescripcionPagos(const QString& sCasilla)
                 return;
             }
             const rt::Decimal g = suma->suma;
-            l.setTexto(QStringLiteral("lblTotal_trib"),
+            l.setTexto(ctl::pag::kLblTotal_trib,
                        l.cantidadFilas() == 0 ? QString()
                                               : rt::Format(g.isNegative() ? rt::Decimal() : g, QStringLiteral("###,###,###,##0")));
         };
@@ -66,7 +67,7 @@ DescripcionLista DescripcionPagos(const QString& sCasilla)
             const ContextoRegistro& ctx = l.contexto();
             if (!etiqueta.isEmpty()) {
                 ctx.escribeCasilla(133, rt::Format(ValorMontoTecleado(etiqueta), QStringLiteral("(###,###,###,##0)")));
-                ctx.escribeCasilla(100, rt::Format(ValorMontoTecleado(l.texto(QStringLiteral("lblTotal_trib"))),
+                ctx.escribeCasilla(100, rt::Format(ValorMontoTecleado(l.texto(ctl::pag::kLblTotal_trib)),
                                                    QStringLiteral("###,###,###,##0")));
             } else {
                 ctx.escribeCasilla(133, QString());
@@ -94,8 +95,8 @@ DescripcionLista DescripcionPagCta()
 EntradaPagoBase::EntradaPagoBase(ListaRegistro& lista, bool nuevo, int montos)
     : EntradaRegistro(lista.contexto(), nuevo), Casilla(lista.sCasilla()), lista_(lista), montos_(montos)
 {
-    setTexto(QStringLiteral("CmdITF(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdITF(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
     setTexto(kPeriodo, PeriodoVacio(contexto().sEjercicio));
     setTexto(kFecha, kFechaVacia);
     setMaxLength(kOrden, 10);
@@ -137,7 +138,7 @@ bool EntradaPagoBase::validaClave()
     const QString anio = QLatin1String(kEjercicio);
     if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
         return Rechaza(*this, mensajePeriodo(), kPeriodo);
-    if (c(kCboFormulario).indice < 0)
+    if (c(kCboFormulario).listIndex < 0)
         return Rechaza(*this, QStringLiteral("Debe seleccionar el número de formulario"), kCboFormulario);
     const QString orden = Trim(texto(kOrden));
     if (orden.isEmpty())
@@ -169,7 +170,7 @@ void EntradaPagoBase::capturaClave(qint64 color)
     const QString forma = Trim(fila_.value(QStringLiteral("num_for")).toString());
     Control& k = c(kCboFormulario);
     for (int i = 0; i < k.items.size(); ++i) {
-        k.indice = i;
+        k.listIndex = i;
         CboFormulario_Click();
         if (Trim(rt::Left(k.items.at(i), 4)) == forma)
             break;
@@ -184,7 +185,7 @@ void EntradaPagoBase::capturaClave(qint64 color)
 void EntradaPagoBase::Limpia_variables()
 {
     setTexto(kPeriodo, PeriodoVacio(contexto().sEjercicio));
-    c(kCboFormulario).indice = -1;
+    c(kCboFormulario).listIndex = -1;
     setTexto(kOrden, QString());
     setTexto(kFecha, kFechaVacia);
     for (int i = 0; i < montos_; ++i)
@@ -278,16 +279,16 @@ rt::Decimal EntradaPagoBase::Vale(int i) const
 
 EntradaPago::EntradaPago(ListaRegistro& lista, bool nuevo) : EntradaPagoBase(lista, nuevo, 4)
 {
-    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Pago sin intereses"));
-    setTexto(QStringLiteral("Label1(1)"), QStringLiteral("Intereses"));
-    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Pago Total:"));
-    setTexto(QStringLiteral("Label1(3)"), QStringLiteral("Ingresos gravados declarados"));
-    setTexto(QStringLiteral("Label1(4)"), textoCaja("Número de formulario"));
-    setTexto(QStringLiteral("Label1(5)"), textoCaja("Número de Orden o Número de Operación"));
-    setTexto(QStringLiteral("Label1(6)"), QStringLiteral("Fecha de pago"));
-    setTexto(QStringLiteral("Label2"), QStringLiteral("Periodo tributario :"));
-    setTexto(QStringLiteral("Frame2"), textoCaja("Datos de Identificación del pago a cuenta efectuado"));
-    setTexto(QStringLiteral("Frame3"), textoCaja("Información de pagos"));
+    setTexto(ctl::pag::kLabel1_0, QStringLiteral("Pago sin intereses"));
+    setTexto(ctl::pag::kLabel1_1, QStringLiteral("Intereses"));
+    setTexto(ctl::pag::kLabel1_2, QStringLiteral("Pago Total:"));
+    setTexto(ctl::pag::kLabel1_3, QStringLiteral("Ingresos gravados declarados"));
+    setTexto(ctl::pag::kLabel1_4, textoCaja("Número de formulario"));
+    setTexto(ctl::pag::kLabel1_5, textoCaja("Número de Orden o Número de Operación"));
+    setTexto(ctl::pag::kLabel1_6, QStringLiteral("Fecha de pago"));
+    setTexto(ctl::pag::kLabel2, QStringLiteral("Periodo tributario :"));
+    setTexto(ctl::pag::kFrame2, textoCaja("Datos de Identificación del pago a cuenta efectuado"));
+    setTexto(ctl::pag::kFrame3, textoCaja("Información de pagos"));
     setHabilitado(monto(2), false);
 }
 
@@ -305,10 +306,10 @@ void EntradaPago::preparaCasilla()
     const char* cat = Casilla == QLatin1String("133") ? "1era." : Casilla == QLatin1String("358") ? "2da"
                                                                                                   : "5ta";
     titulo = QStringLiteral("Detalle de la Casilla %1 - Pagos Directos de Impto a la Rta de %2 Categoría").arg(Casilla, QLatin1String(cat));
-    setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle de pagos"));
+    setTexto(ctl::pag::kFrame1, QStringLiteral("Detalle de pagos"));
     ayuda = ayudas::kDeuda;
     setVisible(monto(3), conGravado());
-    setVisible(QStringLiteral("Label1(3)"), conGravado());
+    setVisible(ctl::pag::kLabel1_3, conGravado());
 }
 
 QString EntradaPago::mensajePeriodo() const
@@ -319,7 +320,7 @@ QString EntradaPago::mensajePeriodo() const
 void EntradaPago::Captura_Datos()
 {
     bCapturando = true;
-    capturaClave(kColorBoton);
+    capturaClave(colores::kBotonSistema);
     const char* campos[] = {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"};
     for (int i = 0; i < (conGravado() ? 4 : 3); ++i) {
         setTexto(monto(i), montos::Mostrado(fila_.value(QString::fromLatin1(campos[i]))));
@@ -455,10 +456,10 @@ EntradaPagoCuenta::EntradaPagoCuenta(ListaRegistro& lista, bool nuevo) : Entrada
                                "Pago sin Intereses", "Total", "Intereses:"};
     for (int i = 0; i < 6; ++i)
         setTexto(QStringLiteral("Label6(%1)").arg(i), textoCaja(etiquetas[i]));
-    setTexto(QStringLiteral("Label4"), QStringLiteral("Pago Total:"));
-    setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle de pagos"));
-    setTexto(QStringLiteral("Frame2"), textoCaja("Datos de Identificación del pago a cuenta efectuado"));
-    setTexto(QStringLiteral("Frame3"), textoCaja("Información de pagos"));
+    setTexto(ctl::pag::kLabel4, QStringLiteral("Pago Total:"));
+    setTexto(ctl::pag::kFrame1, QStringLiteral("Detalle de pagos"));
+    setTexto(ctl::pag::kFrame2, textoCaja("Datos de Identificación del pago a cuenta efectuado"));
+    setTexto(ctl::pag::kFrame3, textoCaja("Información de pagos"));
     setHabilitado(monto(4), false);
     setHabilitado(monto(6), false);
 }
@@ -492,7 +493,7 @@ void EntradaPagoCuenta::habilitaCreditos(bool vaciar)
     const bool si = conCreditos();
     for (int i = 0; i < 3; ++i) {
         setHabilitado(monto(i), si);
-        setColor(monto(i), si ? kColorVentana : kColorBoton);
+        setColor(monto(i), si ? colores::kVentanaSistema : colores::kBotonSistema);
         if (vaciar || !si)
             setTexto(monto(i), QString());
     }
@@ -525,7 +526,7 @@ void EntradaPagoCuenta::TxtMonto_Change(int i)
 
 void EntradaPagoCuenta::Captura_Datos()
 {
-    capturaClave(kGrisClaro);
+    capturaClave(colores::kGris);
     const char* campos[] = {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"};
     for (int i = 0; i < 7; ++i) {
         const QString t = montos::Mostrado(fila_.value(QString::fromLatin1(campos[i])));
@@ -541,7 +542,7 @@ bool EntradaPagoCuenta::Valida_Datos()
         return false;
     const QString pago = Trim(texto(monto(3)));
     if (pago.isEmpty() || (!conCreditos() && ValorMontoTecleado(pago).isZero()))
-        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label6(3)")), monto(3));
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(ctl::pag::kLabel6_3), monto(3));
     for (int i : {0, 1, 2, 3, 5}) {
         if (!montos::DentroDeLimite(texto(monto(i))))
             return Rechaza(*this, QStringLiteral("El ") + texto(QStringLiteral("Label6(%1)").arg(i)) + textoCaja(" no es válido"), monto(i));

@@ -1,4 +1,5 @@
 #include "registers/payments/Predios.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/Registro.h"
 
@@ -15,12 +16,12 @@ using rt::Trim;
 
 namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
-const QString kPeriodo = QStringLiteral("MkePeriodo");
-const QString kTipo = QStringLiteral("CboFideicomitente");
-const QString kNumDoc = QStringLiteral("TxtNumDoc1");
-const QString kTxtFormulario = QStringLiteral("TxtFormulario");
-const QString kOrden = QStringLiteral("txtOrden");
-const QString kFecha = QStringLiteral("MskFecPag");
+const QString kPeriodo = ctl::pag::kMkePeriodo;
+const QString kTipo = ctl::pag::kCboFideicomitente;
+const QString kNumDoc = ctl::pag::kTxtNumDoc1;
+const QString kTxtFormulario = ctl::pag::kTxtFormulario;
+const QString kOrden = ctl::pag::kTxtOrden;
+const QString kFecha = ctl::pag::kMskFecPag;
 } // namespace
 
 DescripcionLista DescripcionPredios()
@@ -44,13 +45,13 @@ EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro
     if (!nuevo)
         fila_ = FilaActual(lista);
     titulo = QStringLiteral("Detalle  - Casilla 100 Predios o bienes muebles arrendados, subarrendados o cedidos");
-    setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle de predios"));
-    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Pago sin Intereses:"));
-    setTexto(QStringLiteral("Label1(1)"), QStringLiteral("Intereses:"));
-    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Pago Total:"));
-    setTexto(QStringLiteral("Label1(3)"), QStringLiteral("Monto Pagos / 0.12 "));
-    setTexto(QStringLiteral("CmdITF(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdITF(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::pag::kFrame1, QStringLiteral("Detalle de predios"));
+    setTexto(ctl::pag::kLabel1_0, QStringLiteral("Pago sin Intereses:"));
+    setTexto(ctl::pag::kLabel1_1, QStringLiteral("Intereses:"));
+    setTexto(ctl::pag::kLabel1_2, QStringLiteral("Pago Total:"));
+    setTexto(ctl::pag::kLabel1_3, QStringLiteral("Monto Pagos / 0.12 "));
+    setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
     setTexto(kPeriodo, PeriodoVacio(QLatin1String(kEjercicio)));
     setTexto(kFecha, kFechaVacia);
     setMaxLength(kNumDoc, 8);
@@ -59,10 +60,10 @@ EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro
     for (int i = 0; i < 4; ++i)
         c(monto(i));
     for (int i : {2, 3}) {
-        deshabilita(monto(i), kGrisClaro);
+        deshabilita(monto(i), colores::kGris);
         setMaxLength(monto(i), 12);
     }
-    c(QStringLiteral("txtDescDoc1")).habilitado = false;
+    c(ctl::pag::kTxtDescDoc1).habilitado = false;
 }
 
 void EntradaPredio::Form_Load()
@@ -76,7 +77,7 @@ void EntradaPredio::CboFideicomitente_Click()
 {
     bModificado = true;
     const QString item = textoCombo(kTipo);
-    setTexto(QStringLiteral("txtDescDoc1"), Trim(rt::Mid(item, 7, 40)));
+    setTexto(ctl::pag::kTxtDescDoc1, Trim(rt::Mid(item, 7, 40)));
     setMaxLength(kNumDoc, int(rt::Val(rt::Mid(item, 68, 2)).toInt64()));
 }
 
@@ -135,7 +136,7 @@ void EntradaPredio::Captura_Datos()
     for (int i = 0; i < 4; ++i)
         setTexto(monto(i), montos::Mostrado(t(campos[i])));
     for (const QString& n : {kPeriodo, kTxtFormulario, kOrden, kTipo, kNumDoc})
-        deshabilita(n, kColorBoton);
+        deshabilita(n, colores::kBotonSistema);
 }
 
 bool EntradaPredio::Valida_Datos()
@@ -216,8 +217,8 @@ bool EntradaPredio::grabaEntrada()
 
 void EntradaPredio::Limpia_variables()
 {
-    c(kTipo).indice = -1;
-    for (const QString& n : {kNumDoc, QStringLiteral("txtDescDoc1"), kTxtFormulario, kOrden})
+    c(kTipo).listIndex = -1;
+    for (const QString& n : {kNumDoc, QString(ctl::pag::kTxtDescDoc1), kTxtFormulario, kOrden})
         setTexto(n, QString());
     for (int i = 0; i < 4; ++i)
         setTexto(monto(i), QString());

@@ -1,4 +1,5 @@
 #include "registers/withholding/CabeceraPagador.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include "registers/withholding/Registro.h"
 
@@ -33,15 +34,14 @@ CabeceraPagador::CabeceraPagador(ListaPagadores& lista, bool nuevoCab, AbreLinea
     : lista_(lista), bNuevoCab_(nuevoCab), abrir_(std::move(abrir))
 {
     titulo = QStringLiteral("Comprobantes de Pago");
-    setTexto(QStringLiteral("Frame1"), QStringLiteral("Identificación del pagador de la renta"));
-    setTexto(QStringLiteral("Frame2"), QStringLiteral("Detalle de comprobantes de pago "));
-    setTexto(QStringLiteral("Label1(14)"), QStringLiteral("Tipo de Documento :"));
-    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Número de documento"));
-    setTexto(QStringLiteral("Label1(1)"), QStringLiteral("Razón Social:"));
-    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Apellido Paterno :"));
-    setTexto(QStringLiteral("Label1(3)"), QStringLiteral("Apellido Materno :"));
-    setTexto(QStringLiteral("Label1(4)"), QStringLiteral("Nombres :"));
-    setTexto(QStringLiteral("columnaMonto"), QStringLiteral("Ingreso Atribuido"));
+    setTexto(ctl::ret::kFrame1, QStringLiteral("Identificación del pagador de la renta"));
+    setTexto(ctl::ret::kFrame2, QStringLiteral("Detalle de comprobantes de pago "));
+    setTexto(ctl::ret::kLabel1_14, QStringLiteral("Tipo de Documento :"));
+    setTexto(ctl::ret::kLabel1_0, QStringLiteral("Número de documento"));
+    setTexto(ctl::ret::kLabel1_1, QStringLiteral("Razón Social:"));
+    setTexto(ctl::ret::kLabel1_2, QStringLiteral("Apellido Paterno :"));
+    setTexto(ctl::ret::kLabel1_3, QStringLiteral("Apellido Materno :"));
+    setTexto(ctl::ret::kLabel1_4, QStringLiteral("Nombres :"));
     const char* botones[] = {"&Nuevo", "&Modificar", "&Eliminar", "&Aceptar", "&Salir"};
     for (int i = 0; i < 5; ++i)
         setTexto(boton(i), QString::fromLatin1(botones[i]));
@@ -62,23 +62,23 @@ QString CabeceraPagador::tablaLin() const
 
 QString CabeceraPagador::codigoTipo() const
 {
-    return Trim(rt::Left(textoCombo(QStringLiteral("CboTipo")), 2));
+    return Trim(rt::Left(textoCombo(ctl::ret::kCboTipo), 2));
 }
 
 QString CabeceraPagador::numero() const
 {
-    return codigoTipo() == QLatin1String("99") ? QStringLiteral("0") : texto(QStringLiteral("txtrucdes"));
+    return codigoTipo() == QLatin1String("99") ? QStringLiteral("0") : texto(ctl::ret::kTxtrucdes);
 }
 
 QString CabeceraPagador::codigoFuente() const
 {
-    return Trim(rt::Left(textoCombo(QStringLiteral("cboFuente")), 2));
+    return Trim(rt::Left(textoCombo(ctl::ret::kCboFuente), 2));
 }
 
 void CabeceraPagador::fijaFrames(bool razon)
 {
-    setVisible(QStringLiteral("FraRazon"), razon);
-    setVisible(QStringLiteral("Franombres"), !razon);
+    setVisible(ctl::ret::kFraRazon, razon);
+    setVisible(ctl::ret::kFranombres, !razon);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,27 +89,27 @@ void CabeceraPagador::Form_Load()
     const ContextoRegistro& ctx = contexto();
     const int caja = casilla();
     bCabModificada = false;
-    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(ctx.aplicacion(), QStringLiteral("6")));
+    setMaxLength(ctl::ret::kTxtrucdes, LongitudDocumento(ctx.aplicacion(), QStringLiteral("6")));
 
     int flag = 95;
     if (caja == 107 || caja == 108 || ConFuente(caja))
         flag = 101;
     else if (caja == 111)
         flag = 96;
-    setItems(QStringLiteral("CboTipo"), ItemsComboTipoDoc(ctx.aplicacion(), flag, false));
+    setItems(ctl::ret::kCboTipo, ItemsComboTipoDoc(ctx.aplicacion(), flag, false));
     if (ConFuente(caja)) {
-        setHabilitado(QStringLiteral("CboTipo"), false);
-        setItems(QStringLiteral("cboFuente"), ItemsComboCodigo(ctx.aplicacion(), QStringLiteral("680"), QStringLiteral("*"), 52, 1, false));
-        setTexto(QStringLiteral("lblFuenteRenta"), caja == 350 ? QStringLiteral("Fuente de Renta") : QStringLiteral("Fuente de Pérdida"));
+        setHabilitado(ctl::ret::kCboTipo, false);
+        setItems(ctl::ret::kCboFuente, ItemsComboCodigo(ctx.aplicacion(), QStringLiteral("680"), QStringLiteral("*"), 52, 1, false));
+        setTexto(ctl::ret::kLblFuenteRenta, caja == 350 ? QStringLiteral("Fuente de Renta") : QStringLiteral("Fuente de Pérdida"));
     }
-    for (const char* n : {"lblFuenteRenta", "cboFuente", "lblFuente"})
-        setVisible(QString::fromLatin1(n), ConFuente(caja));
+    for (ctl::Nombre n : {ctl::ret::kLblFuenteRenta, ctl::ret::kCboFuente, ctl::ret::kLblFuente})
+        setVisible(n, ConFuente(caja));
     fijaFrames(true);
 
     if (ctx.bEnviada) {
         for (int i = 0; i < 4; ++i)
             setHabilitado(boton(i), false);
-        deshabilita(nombre(3), kGrisClaro);
+        deshabilita(nombre(3), colores::kGris);
     }
 
     // Layout of the box.
@@ -144,42 +144,42 @@ void CabeceraPagador::Form_Load()
         if (d.titulo)
             titulo = QString::fromUtf8(d.titulo);
         if (d.frame1)
-            setTexto(QStringLiteral("Frame1"), QString::fromUtf8(d.frame1));
+            setTexto(ctl::ret::kFrame1, QString::fromUtf8(d.frame1));
         if (d.frame2)
-            setTexto(QStringLiteral("Frame2"), QString::fromUtf8(d.frame2));
+            setTexto(ctl::ret::kFrame2, QString::fromUtf8(d.frame2));
         if (d.columna)
-            setTexto(QStringLiteral("columnaMonto"), QString::fromUtf8(d.columna));
+            columnaMonto = QString::fromUtf8(d.columna);
         ayuda = d.ayuda;
     }
-    setTexto(QStringLiteral("Label1(1)"), ConFuente(caja) ? QStringLiteral("Razón social") : kNombreLargo);
+    setTexto(ctl::ret::kLabel1_1, ConFuente(caja) ? QStringLiteral("Razón social") : kNombreLargo);
     const bool sinTipo = caja == 111 || caja == 130 || caja == 131 || caja == 359;
     if (sinTipo) {
-        for (const char* n : {"Label1(14)", "CboTipo", "txtDescDoc1"})
-            setVisible(QString::fromLatin1(n), false);
-        setTexto(QStringLiteral("Label1(0)"), QStringLiteral("RUC"));
+        for (ctl::Nombre n : {ctl::ret::kLabel1_14, ctl::ret::kCboTipo, ctl::ret::kTxtDescDoc1})
+            setVisible(n, false);
+        setTexto(ctl::ret::kLabel1_0, QStringLiteral("RUC"));
     }
 
     if (!bNuevoCab_) {
         const int t = int(lista_.valorActual(QStringLiteral("tip_doc_ret")).toLongLong());
         const QString s = lista_.valorActual(QStringLiteral("fuente")).toString();
         const QString codigo = util().RellenaIzquierda(QString::number(t), 2, QStringLiteral("0"));
-        if (seleccionaEnCombo(QStringLiteral("CboTipo"), codigo, 2) < 0) {
+        if (seleccionaEnCombo(ctl::ret::kCboTipo, codigo, 2) < 0) {
             // A stored type that the box's list does not offer (an imported header): shown as it is,
             // so that its lines are never taken for another payer's.
-            Control& k = c(QStringLiteral("CboTipo"));
+            Control& k = c(ctl::ret::kCboTipo);
             k.items << codigo + QStringLiteral("  -  ")
                            + util().CompletaEspacios(DescripcionDocumento(ctx.aplicacion(), codigo, 1), 60)
                            + QString::number(LongitudDocumento(ctx.aplicacion(), codigo));
-            k.indice = int(k.items.size()) - 1;
+            k.listIndex = int(k.items.size()) - 1;
         }
         CboTipo_Click();
         if (ConFuente(caja)) {
-            seleccionaEnCombo(QStringLiteral("cboFuente"), s, 2);
+            seleccionaEnCombo(ctl::ret::kCboFuente, s, 2);
             cboFuente_Click();
-            setHabilitado(QStringLiteral("cboFuente"), false);
+            setHabilitado(ctl::ret::kCboFuente, false);
         }
-        setTexto(QStringLiteral("txtrucdes"), lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
-        setHabilitado(QStringLiteral("CboTipo"), false);
+        setTexto(ctl::ret::kTxtrucdes, lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
+        setHabilitado(ctl::ret::kCboTipo, false);
         const QString razon = lista_.valorActual(QStringLiteral("des_razon")).toString();
         if (t == 6 || t == 80 || ConFuente(caja)) {
             setTexto(nombre(3), razon);
@@ -192,21 +192,21 @@ void CabeceraPagador::Form_Load()
             setTexto(nombre(2), lista_.valorActual(QStringLiteral("des_nombres")).toString());
         }
         txtrucdes_Change();
-        deshabilita(QStringLiteral("txtrucdes"), kGrisClaro);
-        CargoDetalle(t, texto(QStringLiteral("txtrucdes")), s);
+        deshabilita(ctl::ret::kTxtrucdes, colores::kGris);
+        CargoDetalle(t, texto(ctl::ret::kTxtrucdes), s);
     } else {
         if (sinTipo) {
-            seleccionaEnCombo(QStringLiteral("CboTipo"), QStringLiteral("06"), 2);
+            seleccionaEnCombo(ctl::ret::kCboTipo, QStringLiteral("06"), 2);
             CboTipo_Click();
             fijaFrames(true);
         } else if (codigoTipo().isEmpty()) {
             // No type chosen yet: the number waits for it.
-            setHabilitado(QStringLiteral("txtrucdes"), false);
+            setHabilitado(ctl::ret::kTxtrucdes, false);
         }
-        setTexto(QStringLiteral("lblnumcom"), QStringLiteral("Cantidad de registros : 0"));
+        setTexto(ctl::ret::kLblnumcom, QStringLiteral("Cantidad de registros : 0"));
     }
     if (ConFuente(caja))
-        setVisible(QStringLiteral("Franombres"), false);
+        setVisible(ctl::ret::kFranombres, false);
     bCabModificada = false;
 }
 
@@ -215,11 +215,11 @@ void CabeceraPagador::Form_Load()
 
 void CabeceraPagador::CboTipo_Click()
 {
-    const QString entrada = textoCombo(QStringLiteral("CboTipo"));
+    const QString entrada = textoCombo(ctl::ret::kCboTipo);
     const QString codigo = codigoTipo();
-    setTexto(QStringLiteral("txtDescDoc1"), Trim(rt::Mid(entrada, 7, 40)));
-    setMaxLength(QStringLiteral("txtrucdes"), LongitudDocumento(contexto().aplicacion(), QString::number(codigo.toInt())));
-    const QString ruc = QStringLiteral("txtrucdes");
+    setTexto(ctl::ret::kTxtDescDoc1, Trim(rt::Mid(entrada, 7, 40)));
+    setMaxLength(ctl::ret::kTxtrucdes, LongitudDocumento(contexto().aplicacion(), QString::number(codigo.toInt())));
+    const QString ruc = ctl::ret::kTxtrucdes;
     if (codigo != QLatin1String("99") && codigo != QLatin1String("00")) {
         if (codigo == QLatin1String("06")) {
             fijaFrames(true);
@@ -229,44 +229,44 @@ void CabeceraPagador::CboTipo_Click()
         }
     }
     if (codigo == QLatin1String("99")) {
-        setHabilitado(QStringLiteral("FraRazon"), false);
-        setHabilitado(QStringLiteral("Franombres"), false);
-        deshabilita(ruc, kColorBoton);
+        setHabilitado(ctl::ret::kFraRazon, false);
+        setHabilitado(ctl::ret::kFranombres, false);
+        deshabilita(ruc, colores::kBotonSistema);
         for (int i = 0; i < 4; ++i) {
             setTexto(nombre(i), QString());
-            setColor(nombre(i), kColorBoton);
+            setColor(nombre(i), colores::kBotonSistema);
         }
         setTexto(ruc, QString());
     } else if (codigo == QLatin1String("00")) {
-        setHabilitado(QStringLiteral("FraRazon"), true);
+        setHabilitado(ctl::ret::kFraRazon, true);
         fijaFrames(true);
     } else if (codigo == QLatin1String("80")) {
-        setHabilitado(QStringLiteral("FraRazon"), true);
+        setHabilitado(ctl::ret::kFraRazon, true);
         fijaFrames(true);
-        deshabilita(ruc, kGrisClaro);
-        setColor(nombre(3), kColorVentana);
+        deshabilita(ruc, colores::kGris);
+        setColor(nombre(3), colores::kVentanaSistema);
         setTexto(ruc, GeneraNumeroDeDocumento(false));
         if (ConFuente(casilla())) {
-            setColor(nombre(3), kGrisClaro);
-            setHabilitado(QStringLiteral("FraRazon"), false);
+            setColor(nombre(3), colores::kGris);
+            setHabilitado(ctl::ret::kFraRazon, false);
         }
     } else if (!codigo.isEmpty()) {
-        setHabilitado(QStringLiteral("FraRazon"), true);
-        setHabilitado(QStringLiteral("Franombres"), true);
+        setHabilitado(ctl::ret::kFraRazon, true);
+        setHabilitado(ctl::ret::kFranombres, true);
         setHabilitado(ruc, true);
-        setColor(ruc, kColorVentana);
+        setColor(ruc, colores::kVentanaSistema);
         for (int i = 0; i < 4; ++i)
-            setColor(nombre(i), kColorVentana);
+            setColor(nombre(i), colores::kVentanaSistema);
         if (contexto().bEnviada)
-            deshabilita(nombre(3), kGrisClaro);
+            deshabilita(nombre(3), colores::kGris);
     }
     if (ConFuente(casilla()))
-        setVisible(QStringLiteral("Franombres"), false);
+        setVisible(ctl::ret::kFranombres, false);
     if (bNuevoCab_) {
         if (codigo == QLatin1String("00")) {
             MensajeError(QStringLiteral("No se permite registrar este tipo de documento de modo interactivo"), titulo);
-            pideFoco(QStringLiteral("CboTipo"));
-        } else if (visible(QStringLiteral("CboTipo")) && habilitado(ruc)) {
+            pideFoco(ctl::ret::kCboTipo);
+        } else if (visible(ctl::ret::kCboTipo) && habilitado(ruc)) {
             pideFoco(ruc);
         }
     }
@@ -274,7 +274,7 @@ void CabeceraPagador::CboTipo_Click()
 
 void CabeceraPagador::cboFuente_Click()
 {
-    setTexto(QStringLiteral("lblFuente"), Trim(rt::Mid(textoCombo(QStringLiteral("cboFuente")), 7, 65)));
+    setTexto(ctl::ret::kLblFuente, Trim(rt::Mid(textoCombo(ctl::ret::kCboFuente), 7, 65)));
     const QString fuente = codigoFuente();
     QString tipo;
     if (fuente == QLatin1String("01"))
@@ -282,7 +282,7 @@ void CabeceraPagador::cboFuente_Click()
     else if (fuente == QLatin1String("02") || fuente == QLatin1String("03"))
         tipo = QStringLiteral("80");
     if (!tipo.isEmpty()) {
-        seleccionaEnCombo(QStringLiteral("CboTipo"), tipo, 2);
+        seleccionaEnCombo(ctl::ret::kCboTipo, tipo, 2);
         CboTipo_Click();
     }
 }
@@ -293,7 +293,7 @@ void CabeceraPagador::txtrucdes_Change()
     fijaFrames(codigo == QLatin1String("06") || codigo == QLatin1String("80") || ConFuente(casilla())
                || (casilla() == 107 && codigo == QLatin1String("00")));
     if (ConFuente(casilla()))
-        setVisible(QStringLiteral("Franombres"), false);
+        setVisible(ctl::ret::kFranombres, false);
 }
 
 int CabeceraPagador::txtrucdes_KeyPress(int tecla)
@@ -302,7 +302,7 @@ int CabeceraPagador::txtrucdes_KeyPress(int tecla)
     tecla = util().TeclaMayuscula(tecla);
     if (tecla == 13)
         return tecla;
-    const QString entrada = textoCombo(QStringLiteral("CboTipo"));
+    const QString entrada = textoCombo(ctl::ret::kCboTipo);
     if (entrada.isEmpty())
         return 0; // no type: no data kind to filter by
     if (Trim(rt::Mid(entrada, 71, 1)) == QLatin1String("0"))
@@ -362,20 +362,20 @@ bool CabeceraPagador::ValidaCab(bool NuevoDecla)
     };
     const QString codigo = codigoTipo();
     if (ConFuente(casilla()) && codigo.isEmpty())
-        return falla(QStringLiteral("Debe seleccionar la fuente de la renta"), QStringLiteral("cboFuente"));
+        return falla(QStringLiteral("Debe seleccionar la fuente de la renta"), ctl::ret::kCboFuente);
     if (codigo.isEmpty())
-        return falla(QStringLiteral("Debe seleccionar el tipo de documento"), QStringLiteral("CboTipo"));
+        return falla(QStringLiteral("Debe seleccionar el tipo de documento"), ctl::ret::kCboTipo);
     if (codigo == QLatin1String("80") || codigo == QLatin1String("99"))
         return true;
-    const QString num = Trim(texto(QStringLiteral("txtrucdes")));
-    if (codigo == QLatin1String("06") && texto(QStringLiteral("txtrucdes")) == contexto().sRucDeclarante)
-        return falla(QStringLiteral("El RUC es igual al del declarante"), QStringLiteral("txtrucdes"));
+    const QString num = Trim(texto(ctl::ret::kTxtrucdes));
+    if (codigo == QLatin1String("06") && texto(ctl::ret::kTxtrucdes) == contexto().sRucDeclarante)
+        return falla(QStringLiteral("El RUC es igual al del declarante"), ctl::ret::kTxtrucdes);
     if (!ValidaNumeroDocumento(contexto().aplicacion(), codigo, num))
         return falla(codigo == QLatin1String("06") ? QStringLiteral("La longitud del RUC no es válida")
                                                    : QStringLiteral("La longitud del documento  no es válida"),
-                     QStringLiteral("txtrucdes"));
+                     ctl::ret::kTxtrucdes);
     if (codigo == QLatin1String("06") && !util().ValidaRuc(num))
-        return falla(QStringLiteral("El número de RUC no es válido"), QStringLiteral("txtrucdes"));
+        return falla(QStringLiteral("El número de RUC no es válido"), ctl::ret::kTxtrucdes);
     if (codigo == QLatin1String("06") || codigo == QLatin1String("00") || ConFuente(casilla())) {
         if (Trim(texto(nombre(3))).isEmpty())
             return falla(QStringLiteral("Debe ingresar la razón social"), nombre(3));
@@ -423,7 +423,7 @@ Lectura<long> CabeceraPagador::CanDet(int iTipDoc, QString& NumRuc)
         MuestraErrorTecnico(n.error());
         return n;
     }
-    setTexto(QStringLiteral("lblnumcom"), QStringLiteral("Cantidad de registros : ") + QString::number(*n));
+    setTexto(ctl::ret::kLblnumcom, QStringLiteral("Cantidad de registros : ") + QString::number(*n));
     return n;
 }
 
@@ -464,7 +464,7 @@ void CabeceraPagador::recargaLineas(int iTipDoc, const QString& NumRuc)
 void CabeceraPagador::CargoDetalle(int iTipDoc, const QString& NumRuc, const QString&)
 {
     recargaLineas(iTipDoc, NumRuc);
-    setTexto(QStringLiteral("lblnumcom"), QStringLiteral("Cantidad de registros : ") + QString::number(lineas_.size()));
+    setTexto(ctl::ret::kLblnumcom, QStringLiteral("Cantidad de registros : ") + QString::number(lineas_.size()));
 }
 
 void CabeceraPagador::setPosicionLinea(int p)
@@ -501,10 +501,10 @@ QMap<QString, QString> CabeceraPagador::CargarTipDocRet() const
 
 void CabeceraPagador::fijaIdentidad()
 {
-    deshabilita(QStringLiteral("txtrucdes"), kColorBoton);
-    setHabilitado(QStringLiteral("CboTipo"), false);
+    deshabilita(ctl::ret::kTxtrucdes, colores::kBotonSistema);
+    setHabilitado(ctl::ret::kCboTipo, false);
     if (ConFuente(casilla()))
-        setHabilitado(QStringLiteral("cboFuente"), false);
+        setHabilitado(ctl::ret::kCboFuente, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -709,7 +709,7 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
     foco.clear();
     if (indice != 4 && bNuevoCab_ && codigoTipo() == QLatin1String("00")) {
         MensajeError(QStringLiteral("No se permite registrar este tipo de documento de modo interactivo"), titulo);
-        pideFoco(QStringLiteral("CboTipo"));
+        pideFoco(ctl::ret::kCboTipo);
         return;
     }
     QString num = numero();
@@ -828,7 +828,7 @@ void CabeceraPagador::salir()
     if (!cuenta.ok())
         return;
     const long n = *cuenta;
-    if (n == 0 && !Trim(texto(QStringLiteral("txtrucdes"))).isEmpty()) {
+    if (n == 0 && !Trim(texto(ctl::ret::kTxtrucdes)).isEmpty()) {
         if (rt::MsgBox(QStringLiteral("No ha ingresado detalle de la casilla, Si sale se borrará este registro. ¿Esta seguro?"),
                        rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
             != rt::MsgAnswer::Yes)

@@ -26,6 +26,8 @@ public:
     ListaPagadores& lista() { return lista_; }
     const ContextoRegistro& contexto() const { return lista_.contexto(); }
     QString Casilla() const { return lista_.sCasilla(); }
+    // The heading of the amount column of the lines' grid.
+    QString columnaMonto = QStringLiteral("Ingreso Atribuido");
     int casilla() const { return lista_.casilla(); }
     bool nuevoCab() const { return bNuevoCab_; }
 

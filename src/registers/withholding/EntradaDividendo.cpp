@@ -1,4 +1,5 @@
 #include "registers/withholding/EntradaDividendo.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include "registers/withholding/Registro.h"
 
@@ -15,11 +16,11 @@ using rt::Trim;
 
 namespace {
 
-const QString kRuc = QStringLiteral("TxtNumRUC");
-const QString kEntidad = QStringLiteral("TxtEntidad");
-const QString kFecha = QStringLiteral("MskFec_Retencion");
-const QString kDividendo = QStringLiteral("TxtMontoDistribuido");
-const QString kRetencion = QStringLiteral("TxtMontoRetenido");
+const QString kRuc = ctl::ret::kTxtNumRUC;
+const QString kEntidad = ctl::ret::kTxtEntidad;
+const QString kFecha = ctl::ret::kMskFec_Retencion;
+const QString kDividendo = ctl::ret::kTxtMontoDistribuido;
+const QString kRetencion = ctl::ret::kTxtMontoRetenido;
 
 } // namespace
 
@@ -28,14 +29,14 @@ EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& m
     : EntradaRegistro(ctx, modoDetalle != QLatin1String(modos::kModifica)), sModoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
 {
     titulo = QStringLiteral("Dividendos Percibidos");
-    setTexto(QStringLiteral("Frame1"), QStringLiteral("Infomación de Dividendos Percibidos"));
-    setTexto(QStringLiteral("Label(0)"), QStringLiteral("RUC :"));
-    setTexto(QStringLiteral("Label(1)"), QStringLiteral("Razón Social"));
-    setTexto(QStringLiteral("Label(2)"), QStringLiteral("Fecha de Pago del Dividendo  "));
-    setTexto(QStringLiteral("Label(3)"), QStringLiteral("Dividendo Percibido:"));
-    setTexto(QStringLiteral("Label(4)"), QStringLiteral("Retención :"));
-    setTexto(QStringLiteral("CmdRetenciones(0)"), QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdRetenciones(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::ret::kFrame1, QStringLiteral("Infomación de Dividendos Percibidos"));
+    setTexto(ctl::ret::kLabel_0, QStringLiteral("RUC :"));
+    setTexto(ctl::ret::kLabel_1, QStringLiteral("Razón Social"));
+    setTexto(ctl::ret::kLabel_2, QStringLiteral("Fecha de Pago del Dividendo  "));
+    setTexto(ctl::ret::kLabel_3, QStringLiteral("Dividendo Percibido:"));
+    setTexto(ctl::ret::kLabel_4, QStringLiteral("Retención :"));
+    setTexto(ctl::ret::kCmdRetenciones_0, QStringLiteral("&Aceptar"));
+    setTexto(ctl::ret::kCmdRetenciones_1, QStringLiteral("&Salir"));
     setMaxLength(kRuc, 11);
     setMaxLength(kEntidad, 40);
     setMaxLength(kDividendo, 15);
@@ -64,8 +65,8 @@ void EntradaDividendo::Captura_Datos()
     setTexto(kDividendo, monto(valor(3)));
     TxtMontoDistribuido_Change();
     setTexto(kRetencion, monto(valor(4)));
-    deshabilita(kRuc, kColorBoton);
-    deshabilita(kFecha, kColorBoton);
+    deshabilita(kRuc, colores::kBotonSistema);
+    deshabilita(kFecha, colores::kBotonSistema);
 }
 
 void EntradaDividendo::TxtMontoDistribuido_Change()

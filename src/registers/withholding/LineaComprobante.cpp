@@ -1,4 +1,5 @@
 #include "registers/withholding/LineaComprobante.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include "registers/withholding/Registro.h"
 
@@ -16,27 +17,27 @@ using rt::Trim;
 
 namespace {
 
-const QString kPeriodo = QStringLiteral("MkePeriodo");
-const QString kTipo = QStringLiteral("CmbRetencion");
-const QString kSerie = QStringLiteral("TxtSerOri");
-const QString kNumero = QStringLiteral("txtNumOri");
-const QString kFecha = QStringLiteral("mskFecEmiOri");
-const QString kImporte = QStringLiteral("txtImporte");
-const QString kAceptar = QStringLiteral("cmddetalle(0)");
+const QString kPeriodo = ctl::ret::kMkePeriodo;
+const QString kTipo = ctl::ret::kCmbRetencion;
+const QString kSerie = ctl::ret::kTxtSerOri;
+const QString kNumero = ctl::ret::kTxtNumOri;
+const QString kFecha = ctl::ret::kMskFecEmiOri;
+const QString kImporte = ctl::ret::kTxtImporte;
+const QString kAceptar = ctl::ret::kCmddetalle_0;
 
 } // namespace
 
 LineaComprobante::LineaComprobante(CabeceraPagador& cabecera, bool nuevoDet) : cab_(cabecera), bNuevoDet_(nuevoDet)
 {
     titulo = QStringLiteral("Casilla 107 - Detalle del Comprobante");
-    setTexto(QStringLiteral("Label(0)"), QStringLiteral("Período:"));
-    setTexto(QStringLiteral("Label(1)"), QStringLiteral("Tipo de CDP :"));
-    setTexto(QStringLiteral("Label(2)"), QStringLiteral("Serie CDP:"));
-    setTexto(QStringLiteral("Label(3)"), QStringLiteral("Nro. de CDP:"));
-    setTexto(QStringLiteral("Label(4)"), QStringLiteral("Fecha de emisión:"));
-    setTexto(QStringLiteral("Label(5)"), QStringLiteral("Ingreso Atribuido:"));
+    setTexto(ctl::ret::kLabel_0, QStringLiteral("Período:"));
+    setTexto(ctl::ret::kLabel_1, QStringLiteral("Tipo de CDP :"));
+    setTexto(ctl::ret::kLabel_2, QStringLiteral("Serie CDP:"));
+    setTexto(ctl::ret::kLabel_3, QStringLiteral("Nro. de CDP:"));
+    setTexto(ctl::ret::kLabel_4, QStringLiteral("Fecha de emisión:"));
+    setTexto(ctl::ret::kLabel_5, QStringLiteral("Ingreso Atribuido:"));
     setTexto(kAceptar, QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("cmddetalle(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::ret::kCmddetalle_1, QStringLiteral("&Salir"));
     setMaxLength(kSerie, 4);
     setMaxLength(kNumero, 8);
     setMaxLength(kImporte, 15);
@@ -83,8 +84,8 @@ void LineaComprobante::Form_Load()
     const bool enviada = contexto().bEnviada;
     if (enviada) {
         setHabilitado(kAceptar, false);
-        deshabilita(kFecha, kGrisClaro);
-        deshabilita(kImporte, kGrisClaro);
+        deshabilita(kFecha, colores::kGris);
+        deshabilita(kImporte, colores::kGris);
     }
     bLineaModificada = false;
     ayuda = ayudas::kTrabajo;
@@ -95,7 +96,7 @@ void LineaComprobante::Form_Load()
     if (bNuevoDet_) {
         if (consolidado)
             for (const QString& n : {kTipo, kNumero, kSerie, kFecha})
-                deshabilita(n, kGrisClaro);
+                deshabilita(n, colores::kGris);
     } else {
         const int tipo = cab_.valorLinea(QStringLiteral("tip_cp")).toInt();
         if (tipo == 7)
@@ -104,7 +105,7 @@ void LineaComprobante::Form_Load()
             setMaxLength(kNumero, 15);
         const QString p = cab_.valorLinea(QStringLiteral("periodo")).toString();
         setTexto(kPeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
-        deshabilita(kPeriodo, kGrisClaro);
+        deshabilita(kPeriodo, colores::kGris);
         seleccionaEnCombo(kTipo, rt::Format(rt::Decimal(tipo), QStringLiteral("0#")), 2);
         CmbRetencion_Click();
         setHabilitado(kTipo, false);
@@ -114,18 +115,18 @@ void LineaComprobante::Form_Load()
         setTexto(kImporte, rt::Format(rt::Val(cab_.valorLinea(QStringLiteral("mto_imp_cp")).toString()).abs(),
                                       QStringLiteral("#########0.#0")));
         for (const QString& n : {kSerie, kNumero, kFecha})
-            deshabilita(n, kGrisClaro);
+            deshabilita(n, colores::kGris);
         if (consolidado) {
-            c(kTipo).indice = -1;
+            c(kTipo).listIndex = -1;
             setTexto(kSerie, QString());
             setTexto(kNumero, QString());
             setTexto(kFecha, kFechaVacia);
-            setColor(kTipo, kGrisClaro);
+            setColor(kTipo, colores::kGris);
         }
     }
     if (enviada) {
-        deshabilita(kFecha, kGrisClaro);
-        deshabilita(kImporte, kGrisClaro);
+        deshabilita(kFecha, colores::kGris);
+        deshabilita(kImporte, colores::kGris);
     }
     bLineaModificada = false;
 }
@@ -134,7 +135,7 @@ void LineaComprobante::CmbRetencion_Click()
 {
     bLineaModificada = true;
     const QString descripcion = rt::Mid(textoCombo(kTipo), 8, 30);
-    setTexto(QStringLiteral("lbltip"), descripcion);
+    setTexto(ctl::ret::kLbltip, descripcion);
     if (!bNuevoDet_)
         return;
     if (Trim(descripcion).isEmpty()) {
@@ -151,22 +152,22 @@ void LineaComprobante::CmbRetencion_Click()
     }
     if (tipoComprobante() == QLatin1String("99")) {
         for (const QString& n : {kSerie, kNumero, kFecha}) {
-            deshabilita(n, kColorBoton);
+            deshabilita(n, colores::kBotonSistema);
             setTexto(n, n == kFecha ? kFechaVacia : QString());
         }
         setTexto(kImporte, QString());
     } else {
         for (const QString& n : {kSerie, kNumero, kFecha}) {
             setHabilitado(n, true);
-            setColor(n, kColorVentana);
+            setColor(n, colores::kVentanaSistema);
         }
     }
 }
 
 void LineaComprobante::LimpiaTextos()
 {
-    c(kTipo).indice = -1;
-    setTexto(QStringLiteral("lbltip"), QString());
+    c(kTipo).listIndex = -1;
+    setTexto(ctl::ret::kLbltip, QString());
     setTexto(kSerie, QString());
     setTexto(kNumero, QString());
     setTexto(kImporte, QString());
@@ -174,11 +175,11 @@ void LineaComprobante::LimpiaTextos()
     setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kEjercicio));
     for (const QString& n : {kSerie, kNumero, kFecha}) {
         setHabilitado(n, true);
-        setColor(n, kColorVentana);
+        setColor(n, colores::kVentanaSistema);
     }
     if (tipoPagador() == QLatin1String("99"))
         for (const QString& n : {kTipo, kNumero, kSerie, kFecha})
-            deshabilita(n, kGrisClaro);
+            deshabilita(n, colores::kGris);
     pideFoco(kPeriodo);
 }
 
@@ -213,7 +214,7 @@ bool LineaComprobante::ValidaDet(bool nuevo)
     if (nuevo) {
         Condiciones donde{{QStringLiteral("casilla"), cab_.Casilla()}, {QStringLiteral("tip_doc_ret"), cab_.tipo()}};
         if (!consolidado)
-            donde << qMakePair(QStringLiteral("num_doc_ret"), QVariant(cab_.texto(QStringLiteral("txtrucdes"))));
+            donde << qMakePair(QStringLiteral("num_doc_ret"), QVariant(cab_.texto(ctl::ret::kTxtrucdes)));
         donde << qMakePair(QStringLiteral("per_tri"), QVariant(periodoAlmacenado()))
               << qMakePair(QStringLiteral("tip_cp"), QVariant(tipoComprobante().toInt()));
         if (!consolidado) {
@@ -278,7 +279,7 @@ bool LineaComprobante::ValidaDet(bool nuevo)
 bool LineaComprobante::GrabarDet(bool Nuevo)
 {
     const int pagador = cab_.tipo();
-    const QString numeroPagador = pagador == 99 ? QStringLiteral("0") : cab_.texto(QStringLiteral("txtrucdes"));
+    const QString numeroPagador = pagador == 99 ? QStringLiteral("0") : cab_.texto(ctl::ret::kTxtrucdes);
     const bool consolidado = pagador == 99;
     FilaRegistro fila;
     fila.tabla = QString::fromLatin1(kTablaComprobantes);
@@ -321,7 +322,7 @@ void LineaComprobante::aceptar()
     if (!GrabarDet(bNuevoDet_))
         return;
     const int t = cab_.tipo();
-    QString num = cab_.texto(QStringLiteral("txtrucdes"));
+    QString num = cab_.texto(ctl::ret::kTxtrucdes);
     refrescargrid(t, num);
     cab_.CanDet(t, num);
     cab_.fijaIdentidad();

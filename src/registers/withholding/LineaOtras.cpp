@@ -1,4 +1,5 @@
 #include "registers/withholding/LineaOtras.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include "registers/withholding/CampoMonto.h"
 #include "registers/withholding/Registro.h"
@@ -15,12 +16,12 @@ using rt::Trim;
 
 namespace {
 
-const QString kNum = QStringLiteral("TxtNumRUC");
-const QString kRazon = QStringLiteral("TxtRazon");
-const QString kPeriodo = QStringLiteral("MkePeriodo");
-const QString kFecha = QStringLiteral("MskFec_donacion");
-const QString kMonto = QStringLiteral("TxtMtoRetenido");
-const QString kAceptar = QStringLiteral("CmdITF(0)");
+const QString kNum = ctl::ret::kTxtNumRUC;
+const QString kRazon = ctl::ret::kTxtRazon;
+const QString kPeriodo = ctl::ret::kMkePeriodo;
+const QString kFecha = ctl::ret::kMskFec_donacion;
+const QString kMonto = ctl::ret::kTxtMtoRetenido;
+const QString kAceptar = ctl::ret::kCmdITF_0;
 
 QString montoMostrado(const QVariant& v)
 {
@@ -37,17 +38,17 @@ LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nu
 {
     Casilla = lista.sCasilla();
     titulo = QStringLiteral("Detalle de la Casilla 106 - Otras Rentas de Segunda Categoría");
-    setTexto(QStringLiteral("Frame1"), QStringLiteral("Detalle de segunda categoría"));
-    setTexto(QStringLiteral("Frame2"), QStringLiteral("Identificación del pagador de la renta"));
-    setTexto(QStringLiteral("Label3"), QStringLiteral("Tipo de Documento"));
-    setTexto(QStringLiteral("Label1(0)"), QStringLiteral("Número de documento"));
-    setTexto(QStringLiteral("Label1(1)"), QStringLiteral("Apellidos y nombres"));
-    setTexto(QStringLiteral("Label1(2)"), QStringLiteral("Monto atribuido"));
-    setTexto(QStringLiteral("lblFuente"), QStringLiteral("Fuente de Renta"));
-    setTexto(QStringLiteral("Label2"), QStringLiteral("Período tributario :"));
-    setTexto(QStringLiteral("LblFec_Donacion"), QStringLiteral("Fecha de la donación"));
+    setTexto(ctl::ret::kFrame1, QStringLiteral("Detalle de segunda categoría"));
+    setTexto(ctl::ret::kFrame2, QStringLiteral("Identificación del pagador de la renta"));
+    setTexto(ctl::ret::kLabel3, QStringLiteral("Tipo de Documento"));
+    setTexto(ctl::ret::kLabel1_0, QStringLiteral("Número de documento"));
+    setTexto(ctl::ret::kLabel1_1, QStringLiteral("Apellidos y nombres"));
+    setTexto(ctl::ret::kLabel1_2, QStringLiteral("Monto atribuido"));
+    setTexto(ctl::ret::kLblFuente, QStringLiteral("Fuente de Renta"));
+    setTexto(ctl::ret::kLabel2, QStringLiteral("Período tributario :"));
+    setTexto(ctl::ret::kLblFec_Donacion, QStringLiteral("Fecha de la donación"));
     setTexto(kAceptar, QStringLiteral("&Aceptar"));
-    setTexto(QStringLiteral("CmdITF(1)"), QStringLiteral("&Salir"));
+    setTexto(ctl::ret::kCmdITF_1, QStringLiteral("&Salir"));
 }
 
 QString LineaOtras::periodoVacio() const
@@ -86,10 +87,10 @@ void LineaOtras::Form_Load()
 {
     const ContextoRegistro& ctx = contexto();
     if (ctx.bEnviada) {
-        deshabilita(kMonto, kGrisClaro);
+        deshabilita(kMonto, colores::kGris);
         setHabilitado(kAceptar, false);
     }
-    setHabilitado(QStringLiteral("txtTipo"), false);
+    setHabilitado(ctl::ret::kTxtTipo, false);
     setHabilitado(kNum, false);
     setHabilitado(kRazon, false);
     if (!sinLineas() && cab_)
@@ -98,10 +99,10 @@ void LineaOtras::Form_Load()
     setTexto(kPeriodo, periodoVacio());
     setTexto(kFecha, fechaVacia());
     setVisible(kFecha, false);
-    setVisible(QStringLiteral("LblFec_Donacion"), false);
+    setVisible(ctl::ret::kLblFec_Donacion, false);
     setHabilitado(kFecha, false);
-    setVisible(QStringLiteral("txtFuente"), false);
-    setVisible(QStringLiteral("lblFuente"), false);
+    setVisible(ctl::ret::kTxtFuente, false);
+    setVisible(ctl::ret::kLblFuente, false);
 
     const QString tipoCab = cab_ ? cab_->codigoTipo() : QString();
     const QString nombreLargo = QStringLiteral("Apellidos y nombres, denominación o razón social");
@@ -144,42 +145,42 @@ void LineaOtras::Form_Load()
         if (d.casilla != casilla())
             continue;
         titulo = QString::fromUtf8(d.titulo);
-        setTexto(QStringLiteral("Frame1"), QString::fromUtf8(d.frame1));
+        setTexto(ctl::ret::kFrame1, QString::fromUtf8(d.frame1));
         if (d.frame2)
-            setTexto(QStringLiteral("Frame2"), QString::fromUtf8(d.frame2));
+            setTexto(ctl::ret::kFrame2, QString::fromUtf8(d.frame2));
         if (d.label0)
-            setTexto(QStringLiteral("Label1(0)"), QString::fromUtf8(d.label0));
+            setTexto(ctl::ret::kLabel1_0, QString::fromUtf8(d.label0));
         if (d.label1 && QByteArray(d.label1) == "*") {
             if (tipoCab == QLatin1String("06"))
-                setTexto(QStringLiteral("Label1(1)"), nombreLargo);
+                setTexto(ctl::ret::kLabel1_1, nombreLargo);
         } else if (d.label1) {
-            setTexto(QStringLiteral("Label1(1)"), QString::fromUtf8(d.label1));
+            setTexto(ctl::ret::kLabel1_1, QString::fromUtf8(d.label1));
         }
-        setTexto(QStringLiteral("Label1(2)"), d.label2 ? QString::fromUtf8(d.label2)
-                                                       : QStringLiteral("Monto Retenido al 31/12/") + ctx.sEjercicio);
+        setTexto(ctl::ret::kLabel1_2, d.label2 ? QString::fromUtf8(d.label2)
+                                               : QStringLiteral("Monto Retenido al 31/12/") + ctx.sEjercicio);
         ayuda = d.ayuda;
     }
     const int caja = casilla();
     if (caja == 130 || caja == 131 || sinLineas()) {
-        setVisible(QStringLiteral("txtTipo"), false);
-        setVisible(QStringLiteral("Label3"), false);
+        setVisible(ctl::ret::kTxtTipo, false);
+        setVisible(ctl::ret::kLabel3, false);
     }
     if (ConFuente(caja)) {
-        setVisible(QStringLiteral("txtFuente"), true);
-        setVisible(QStringLiteral("lblFuente"), true);
+        setVisible(ctl::ret::kTxtFuente, true);
+        setVisible(ctl::ret::kLblFuente, true);
     }
     if (sinLineas()) {
         setVisible(kPeriodo, false);
-        setVisible(QStringLiteral("Label2"), false);
+        setVisible(ctl::ret::kLabel2, false);
         setHabilitado(kPeriodo, false);
         setMaxLength(kRazon, 40);
         setMaxLength(kNum, 11);
         if (caja == 519) {
             setVisible(kFecha, true);
-            setVisible(QStringLiteral("LblFec_Donacion"), true);
+            setVisible(ctl::ret::kLblFec_Donacion, true);
             setHabilitado(kFecha, !ctx.bEnviada);
         } else {
-            setColor(kRazon, kColorVentana);
+            setColor(kRazon, colores::kVentanaSistema);
         }
     }
 
@@ -188,30 +189,30 @@ void LineaOtras::Form_Load()
         Captura_Datos();
 
     if (!sinLineas() && cab_) {
-        setTexto(QStringLiteral("txtTipo"), rt::Left(cab_->textoCombo(QStringLiteral("CboTipo")), 30));
-        setTexto(kNum, cab_->texto(QStringLiteral("txtrucdes")));
+        setTexto(ctl::ret::kTxtTipo, rt::Left(cab_->textoCombo(ctl::ret::kCboTipo), 30));
+        setTexto(kNum, cab_->texto(ctl::ret::kTxtrucdes));
         if (tipoCab == QLatin1String("06") || tipoCab == QLatin1String("80") || ConFuente(caja)) {
-            setTexto(kRazon, cab_->texto(QStringLiteral("txtNombre(3)")));
+            setTexto(kRazon, cab_->texto(ctl::ret::kTxtNombre_3));
         } else {
-            setTexto(kRazon, cab_->texto(QStringLiteral("txtNombre(0)")) + QLatin1Char(' ') + cab_->texto(QStringLiteral("txtNombre(1)"))
-                                 + QStringLiteral(",  ") + cab_->texto(QStringLiteral("txtNombre(2)")));
+            setTexto(kRazon, cab_->texto(ctl::ret::kTxtNombre_0) + QLatin1Char(' ') + cab_->texto(ctl::ret::kTxtNombre_1)
+                                 + QStringLiteral(",  ") + cab_->texto(ctl::ret::kTxtNombre_2));
         }
         if (ConFuente(caja))
-            setTexto(QStringLiteral("txtFuente"), cab_->codigoFuente() + QLatin1Char(' ') + cab_->texto(QStringLiteral("lblFuente")));
+            setTexto(ctl::ret::kTxtFuente, cab_->codigoFuente() + QLatin1Char(' ') + cab_->texto(ctl::ret::kLblFuente));
     }
     if (sinLineas()) {
         if (sModoDetalle_ != QLatin1String(modos::kNuevo)) {
             setTexto(kNum, lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
             setHabilitado(kNum, false);
             setTexto(kRazon, lista_.valorActual(QStringLiteral("des_razon")).toString());
-            deshabilita(kRazon, kColorBoton);
+            deshabilita(kRazon, colores::kBotonSistema);
             if (caja == 519 && !fechaDeLista().isEmpty())
                 setTexto(kFecha, fechaDeLista());
         } else {
             setHabilitado(kNum, true);
-            setColor(kNum, kColorVentana);
+            setColor(kNum, colores::kVentanaSistema);
             setHabilitado(kRazon, true);
-            setColor(kRazon, kColorVentana);
+            setColor(kRazon, colores::kVentanaSistema);
             setTexto(kMonto, QString());
         }
     }
@@ -281,8 +282,8 @@ bool LineaOtras::Valida_Datos()
     };
     const int caja = casilla();
     const QString num = Trim(texto(kNum));
-    const QString etiquetaNum = texto(QStringLiteral("Label1(0)"));
-    const QString etiquetaRazon = texto(QStringLiteral("Label1(1)"));
+    const QString etiquetaNum = texto(ctl::ret::kLabel1_0);
+    const QString etiquetaRazon = texto(ctl::ret::kLabel1_1);
     if (nuevo()) {
         if (caja == 519 && lista_.cantidadFilas() >= 50)
             return falla(QStringLiteral("Sólo se permite registrar hasta 50 donantes"), kNum);
@@ -313,7 +314,7 @@ bool LineaOtras::Valida_Datos()
     }
     const QString monto = Trim(texto(kMonto));
     if (monto.isEmpty() || ValorMontoTecleado(monto).isZero())
-        return falla(QStringLiteral("Debe registrar el ") + texto(QStringLiteral("Label1(2)")), kMonto);
+        return falla(QStringLiteral("Debe registrar el ") + texto(ctl::ret::kLabel1_2), kMonto);
     QString plano = FormatoMonto(texto(kMonto));
     int decimales = 2;
     if (!ValidaDigitos(plano, 10, decimales, QString())) {
@@ -374,7 +375,7 @@ void LineaOtras::refrescaLista()
 {
     if (!sinLineas() && cab_) {
         const int t = cab_->tipo();
-        QString num = t == 99 ? QStringLiteral("0") : cab_->texto(QStringLiteral("txtrucdes"));
+        QString num = t == 99 ? QStringLiteral("0") : cab_->texto(ctl::ret::kTxtrucdes);
         refrescargrid(QString::number(t), num);
         cab_->CanDet(t, num);
         cab_->fijaIdentidad();

@@ -1,4 +1,5 @@
 #include "registers/withholding/ListaPagadores.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
@@ -49,9 +50,9 @@ DescripcionLista descripcionPagadores(int casilla)
     desc.mensajeLimite = QStringLiteral("Sólo se permite registrar hasta 50 donantes");
     desc.detalleEnviada = ConDetalleEnviada(casilla);
     desc.preguntaBorrado = QStringLiteral("¿Esta seguro de Eliminar?. Esta información no podrá ser recuperada. ");
-    desc.etiquetaCantidad = QStringLiteral("LblCtd_Retenciones");
-    desc.etiquetaTotal = QStringLiteral("LblTotal_Retencion");
-    desc.boton = QStringLiteral("CmdDividendos");
+    desc.etiquetaCantidad = ctl::ret::kLblCtd_Retenciones;
+    desc.etiquetaTotal = ctl::ret::kLblTotal_Retencion;
+    desc.boton = ctl::ret::kCmdDividendos;
     return desc;
 }
 
@@ -93,11 +94,11 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
         yo.Cuenta_y_Suma_Ret();
         return hecho;
     };
-    setTexto(QStringLiteral("lblNum"), sCasilla);
-    setTexto(QStringLiteral("Frame6"), captionFrame6());
+    setTexto(ctl::ret::kLblNum, sCasilla);
+    setTexto(ctl::ret::kFrame6, captionFrame6());
     setTexto(QStringLiteral("lbIng"), captionTotal());
-    setVisible(QStringLiteral("Label1"), casilla() == 522);
-    setTexto(QStringLiteral("Label1"), QStringLiteral("Considerar los importes de la Constancia de Retención Bancaria"));
+    setVisible(ctl::ret::kLabel1, casilla() == 522);
+    setTexto(ctl::ret::kLabel1, QStringLiteral("Considerar los importes de la Constancia de Retención Bancaria"));
     ayuda = (casilla() == 130 || casilla() == 131 || casilla() == 359) ? ayudas::kDeuda : conFuente() ? ayudas::kSegunda
                                                                                                       : ayudas::kTrabajo;
 }

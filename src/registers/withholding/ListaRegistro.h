@@ -6,6 +6,7 @@
 // instance is a description; the window over it only mirrors the labels and the grid.
 
 #include "registers/withholding/ContextoRegistro.h"
+#include "registers/withholding/NombresRetencion.h"
 #include "registers/withholding/ModeloVentana.h"
 #include "registers/withholding/Registro.h"
 
@@ -39,9 +40,9 @@ struct DescripcionLista {
     QString mensajeLimite;
     bool detalleEnviada = false; // a sent declaration keeps button 1 as "&Detalle"
     // Names of the controls in the window.
-    QString etiquetaCantidad = QStringLiteral("LblCtd_ITF");
-    QString etiquetaTotal = QStringLiteral("lblTotal_ITF");
-    QString boton = QStringLiteral("CmdITF");
+    QString etiquetaCantidad = ctl::ret::kLblCtd_ITF;
+    QString etiquetaTotal = ctl::ret::kLblTotal_ITF;
+    QString boton = ctl::ret::kCmdITF;
     // Deletes the current row in place of the key delete; true when it went through.
     std::function<bool(ListaRegistro&)> eliminar;
     // After the count and total labels are filled (second totals of a list).

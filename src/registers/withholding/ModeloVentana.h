@@ -5,35 +5,21 @@
 // combo items, the caption, and the control that is to take the focus. The windows mirror it; the
 // tests read it.
 
-#include "platform/runtime/Formulario.h"
+#include "shell/EstadoControles.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
-// Colours as the windows paint them (&H00BBGGRR; system colours &H800000xx).
-inline constexpr qint64 kGrisClaro = colores::kGris;              // disabled by the window's load
-inline constexpr qint64 kColorBoton = colores::kBotonSistema;     // disabled by a choice of the user
-inline constexpr qint64 kColorVentana = colores::kVentanaSistema; // an enabled field
-inline constexpr qint64 kColorDiseno = -1;                        // as designed
-
 class ModeloVentana {
 public:
-    struct Control {
-        QString texto;
-        bool habilitado = true;
-        bool visible = true;
-        qint64 color = kColorDiseno;
-        int maxLength = -1; // -1: as designed
-        QStringList items;  // combos
-        int indice = -1;    // combo selection
-    };
+    using Control = EstadoControl;
 
     virtual ~ModeloVentana() = default;
 
-    Control& c(const QString& nombre) { return controles_[nombre]; }
-    const Control& c(const QString& nombre) const;
-    const QMap<QString, Control>& controles() const { return controles_; }
+    Control& c(const QString& nombre) { return controles_.cambia(nombre); }
+    const Control& c(const QString& nombre) const { return controles_.control(nombre); }
+    const QMap<QString, Control>& controles() const { return controles_.controles(); }
 
     QString texto(const QString& nombre) const { return c(nombre).texto; }
     void setTexto(const QString& nombre, const QString& t) { c(nombre).texto = t; }
@@ -41,8 +27,8 @@ public:
     void setHabilitado(const QString& nombre, bool v) { c(nombre).habilitado = v; }
     bool visible(const QString& nombre) const { return c(nombre).visible; }
     void setVisible(const QString& nombre, bool v) { c(nombre).visible = v; }
-    void setColor(const QString& nombre, qint64 color) { c(nombre).color = color; }
-    qint64 color(const QString& nombre) const { return c(nombre).color; }
+    void setColor(const QString& nombre, qint64 color) { c(nombre).colorFondo = color; }
+    qint64 color(const QString& nombre) const { return c(nombre).colorFondo; }
     void setMaxLength(const QString& nombre, int v) { c(nombre).maxLength = v; }
     int maxLength(const QString& nombre) const { return c(nombre).maxLength; }
     // Disabled and painted.
@@ -54,10 +40,12 @@ public:
 
     // Combos: items and selection; the text of the selected item ("" when none).
     void setItems(const QString& nombre, const QStringList& items);
-    QString textoCombo(const QString& nombre) const;
+    void setListIndex(const QString& nombre, int indice) { controles_.setListIndex(nombre, indice); }
+    QString textoCombo(const QString& nombre) const { return controles_.textoCombo(nombre); }
     // Selects the first item whose first `largo` characters, trimmed, equal the trimmed value;
-    // -1 (no selection) when none does.
+    // -1 (no selection) when none does, the value then kept as the combo's code.
     int seleccionaEnCombo(const QString& nombre, const QString& valor, int largo);
+    QString codigoCombo(const QString& nombre, int largo) const { return controles_.codigoCombo(nombre, largo); }
 
     // The control that takes the focus after the action in hand, when it is enabled.
     void pideFoco(const QString& nombre);
@@ -68,5 +56,5 @@ public:
     bool cerrada = false; // the window unloads
 
 private:
-    QMap<QString, Control> controles_;
+    ModeloControles controles_;
 };

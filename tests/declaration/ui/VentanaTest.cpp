@@ -96,6 +96,20 @@ TEST_F(VentanaTest, NewDeclarationShowsTheHintAndTheEmptyIdentification)
     EXPECT_FALSE(w->modelo().bCambios);
 }
 
+// A control name the model drives that the window does not carry is reported, once, instead of being
+// passed over (opened here without the test host's check, which would fail this test for it).
+TEST_F(VentanaTest, AControlNameTheWindowDoesNotCarryIsReported)
+{
+    estado.iOperacion = Operacion::Nueva;
+    Frm0728 w(estado);
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_TRUE(w.controlesDesconocidos().isEmpty()) << w.controlesDesconocidos().join(u',').toStdString();
+    w.modelo().setControlTexto(QStringLiteral("TxtNoExiste"), QStringLiteral("x"));
+    w.modelo().setControlHabilitado(QStringLiteral("TxtNoExiste"), false);
+    EXPECT_EQ(w.controlesDesconocidos(), QStringList{QStringLiteral("TxtNoExiste")});
+    EXPECT_EQ(w.property("controlesDesconocidos").toStringList(), w.controlesDesconocidos());
+}
+
 TEST_F(VentanaTest, DeclarantWorkIncomeAndBox107FillTheWorkColumn)
 {
     RegistroFalso ret(ventanas::kRet, QStringLiteral("1000000"));

@@ -346,6 +346,27 @@ TEST_F(VentanasTest, ASentDeclarationOpensEveryListReadOnly)
     }
 }
 
+TEST_F(VentanasTest, EveryListNamesOnlyItsControlsAndAMisspeltNameIsReported)
+{
+    ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, nullptr);
+    for (int caja : {107, 108, 111, 130, 131, 350, 355, 359, 519, 522}) {
+        frmRet lista(ctx, QString::number(caja));
+        lista.refleja();
+        EXPECT_TRUE(lista.controlesDesconocidos().isEmpty()) << caja << lista.controlesDesconocidos().join(u',').toStdString();
+    }
+    // A name the window does not have, written by the model or asked to take the focus, is a
+    // fault that shows, not a state that goes nowhere.
+    frmRet lista(ctx, QStringLiteral("111"));
+    lista.actua([&] {
+        lista.lista().setTexto(QStringLiteral("LblCtd_Retencion"), QStringLiteral("1"));
+        lista.lista().pideFoco(QStringLiteral("CmdDividendo(0)"));
+    });
+    QStringList desconocidos = lista.controlesDesconocidos();
+    desconocidos.sort();
+    EXPECT_EQ(desconocidos, QStringList({QStringLiteral("CmdDividendo(0)"), QStringLiteral("LblCtd_Retencion")}));
+    EXPECT_EQ(lista.property("controlesDesconocidos").toStringList(), lista.controlesDesconocidos());
+}
+
 TEST_F(VentanasTest, TheDividendListOpensTheDividendEntry)
 {
     auto w = declaracion();

@@ -5,6 +5,7 @@
 #include "registers/payments/ui/RegistroVentanasPagos.h"
 
 #include "registers/payments/ui/VentanasPagos.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/ui/ContextoDeclaracion.h"
 
@@ -63,7 +64,7 @@ void abreCondominio(const PedidoVentana& p)
         return;
     Frm0728* ventana = p.ventana;
     GridCondominos grid{[ventana] { ventana->refrescargrid(); }, [ventana] { return ventana->NumSuministros(); },
-                        [ventana](const QString& t) { ventana->modelo().setControlTexto(QStringLiteral("lblNumSum"), t); }};
+                        [ventana](const QString& t) { ventana->modelo().setControlTexto(ctl::pag::kLblNumSum, t); }};
     CasillasFrm0728 casillas(*ventana);
     frmCondominio w(ContextoDeLaDeclaracion(ventana->estado(), &casillas), grid, p.padre);
     w.entrada().bNuevoRuc = p.bNuevo;

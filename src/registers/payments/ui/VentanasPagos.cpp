@@ -1,4 +1,5 @@
 #include "registers/payments/ui/VentanasPagos.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "platform/runtime/Strings.h"
 #include "platform/ui/MaskedBox.h"
@@ -83,15 +84,15 @@ VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegist
           sCasilla)
 {
     setObjectName(nombre);
-    armaVentana(QStringLiteral("Grid_ITF"), QStringLiteral("Label12"));
-    auto* f = static_cast<QGroupBox*>(control(QStringLiteral("Frame6")));
-    disposicion()->addWidget(etiqueta(QStringLiteral("Label100"), f), 3, 2, Qt::AlignRight);
-    QLabel* trib = etiqueta(QStringLiteral("lblTotal_trib"), f);
+    armaVentana(ctl::pag::kGrid_ITF, ctl::pag::kLabel12);
+    auto* f = static_cast<QGroupBox*>(control(ctl::pag::kFrame6));
+    disposicion()->addWidget(etiqueta(ctl::pag::kLabel100, f), 3, 2, Qt::AlignRight);
+    QLabel* trib = etiqueta(ctl::pag::kLblTotal_trib, f);
     trib->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     trib->setFrameShape(QFrame::Box);
     disposicion()->addWidget(trib, 3, 3);
-    for (const char* n : {"Label100", "lblTotal_trib"})
-        lista_.setVisible(QString::fromLatin1(n), false);
+    for (ctl::Nombre n : {ctl::pag::kLabel100, ctl::pag::kLblTotal_trib})
+        lista_.setVisible(QString(n), false);
     for (auto it = textos.constBegin(); it != textos.constEnd(); ++it) {
         if (it.key().startsWith(QLatin1Char('+')))
             lista_.setVisible(it.key().mid(1), true);
@@ -136,9 +137,9 @@ std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const Q
                                   monto("mto_tot_pag", QStringLiteral("Pago Total")), monto("mto_gravado", QStringLiteral("Monto Gravado"))};
     cols[7].visible = c133;
     QMap<QString, QString> textos = {
-        {QStringLiteral("Frame6"), u8("Detalle de Pagos Directos de Impto a la Rta de %1 Categoría").arg(QLatin1String(cat))},
-        {QStringLiteral("Label12"), c133 ? QStringLiteral("Total pagos sin intereses") : QStringLiteral("Total monto pagado")},
-        {QStringLiteral("Label100"), QStringLiteral("Total Monto Gravado:")}};
+        {ctl::pag::kFrame6, u8("Detalle de Pagos Directos de Impto a la Rta de %1 Categoría").arg(QLatin1String(cat))},
+        {ctl::pag::kLabel12, c133 ? QStringLiteral("Total pagos sin intereses") : QStringLiteral("Total monto pagado")},
+        {ctl::pag::kLabel100, QStringLiteral("Total Monto Gravado:")}};
     if (c133) {
         textos.insert(QStringLiteral("+Label100"), {});
         textos.insert(QStringLiteral("+lblTotal_trib"), {});
@@ -157,8 +158,8 @@ std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidge
         monto("mto_int", QStringLiteral("Intereses")), monto("mto_tot_pag", QStringLiteral("Pago Total"))};
     return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmPagCta"), ctx, DescripcionPagCta(), QStringLiteral("127"), cols,
-        QMap<QString, QString>{{QStringLiteral("Frame6"), u8("Detalle de Pagos Directos de Impto a la Rta de 4ta Categoría.")},
-                               {QStringLiteral("Label12"), QStringLiteral("Total monto pagado")}},
+        QMap<QString, QString>{{ctl::pag::kFrame6, u8("Detalle de Pagos Directos de Impto a la Rta de 4ta Categoría.")},
+                               {ctl::pag::kLabel12, QStringLiteral("Total monto pagado")}},
         entradaDe<frmPagCtaDet>(), padre);
 }
 
@@ -169,7 +170,7 @@ std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget*
     const QList<ui::GridColumn> cols = {pais, monto("mto_retenido", QStringLiteral("Monto del Impuesto"))};
     return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmFext"), ctx, DescripcionFext(), QStringLiteral("122"), cols,
-        QMap<QString, QString>{{QStringLiteral("Frame6"), u8("Detalle del crédito")}, {QStringLiteral("Label12"), QStringLiteral("Total : ")}},
+        QMap<QString, QString>{{ctl::pag::kFrame6, u8("Detalle del crédito")}, {ctl::pag::kLabel12, QStringLiteral("Total : ")}},
         entradaDe<frmFextdet>(), padre);
 }
 
@@ -182,8 +183,8 @@ std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const Q
                                         columna("art_nor", u8("Artículo"), 800), monto("mto_retenido", QStringLiteral("Monto"))};
     auto w = std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmNorma"), ctx, DescripcionNorma(sCasilla, escribeInafectas), sCasilla, cols,
-        QMap<QString, QString>{{QStringLiteral("Frame6"), TextosDeNorma(sCasilla).marco},
-                               {QStringLiteral("Label12"), u8("Total  Crédito:")}},
+        QMap<QString, QString>{{ctl::pag::kFrame6, TextosDeNorma(sCasilla).marco},
+                               {ctl::pag::kLabel12, u8("Total  Crédito:")}},
         entradaDe<frmNormaDet>(), padre);
     w->lista().ayuda = TextosDeNorma(sCasilla).ayuda;
     return w;
@@ -196,7 +197,7 @@ std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWid
                                   monto("mto_total", QStringLiteral("   Monto Invertido"))};
     cols[2].numberFormat = QStringLiteral("#,###,###,##0.00");
     return std::make_unique<VentanaListaPagos>(QStringLiteral("FrmAmazonia"), ctx, DescripcionAmazonia(), QStringLiteral("117"), cols,
-                                               QMap<QString, QString>{{QStringLiteral("Label12"), QStringLiteral("Total Monto Invertido")}},
+                                               QMap<QString, QString>{{ctl::pag::kLabel12, QStringLiteral("Total Monto Invertido")}},
                                                entradaDe<FrmDetAmazonia>(), padre);
 }
 
@@ -212,8 +213,8 @@ std::unique_ptr<VentanaListaPagos> frmPredios(const ContextoRegistro& ctx, QWidg
                                         monto("mto_tot_pag", QStringLiteral("Pago Total")), monto("mto_trib", QStringLiteral("Monto Pagos  /0.12"))};
     return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmPredios"), ctx, DescripcionPredios(), QStringLiteral("100"), cols,
-        QMap<QString, QString>{{QStringLiteral("Frame6"), QStringLiteral("Detalle Predios o bienes muebles arrendados, subarrendados o cedidos")},
-                               {QStringLiteral("Label12"), QStringLiteral("Total :")}},
+        QMap<QString, QString>{{ctl::pag::kFrame6, QStringLiteral("Detalle Predios o bienes muebles arrendados, subarrendados o cedidos")},
+                               {ctl::pag::kLabel12, QStringLiteral("Total :")}},
         entradaDe<frmPrediosdet>(), padre);
 }
 
@@ -268,23 +269,23 @@ void VentanaEntrada::botones(const QString& arreglo, const std::function<void(in
 QGridLayout* VentanaEntrada::clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridLayout* g1, const QStringList& etiquetas)
 {
     g1->addWidget(etiqueta(etiquetas.at(0), f1), 0, 0);
-    g1->addWidget(mascara(QStringLiteral("MkePeriodo"), mascaraPeriodo(e.contexto().sEjercicio), f1), 0, 1);
-    QGroupBox* f2 = marco(QStringLiteral("Frame2"), f1);
+    g1->addWidget(mascara(ctl::pag::kMkePeriodo, mascaraPeriodo(e.contexto().sEjercicio), f1), 0, 1);
+    QGroupBox* f2 = marco(ctl::pag::kFrame2, f1);
     g1->addWidget(f2, 1, 0, 1, 2);
     auto* g2 = new QGridLayout(f2);
     g2->addWidget(etiqueta(etiquetas.at(1), f2), 0, 0);
-    g2->addWidget(combo(QStringLiteral("CboFormulario"), f2, [&e] { e.CboFormulario_Click(); }), 0, 1);
+    g2->addWidget(combo(ctl::pag::kCboFormulario, f2, [&e] { e.CboFormulario_Click(); }), 0, 1);
     g2->addWidget(etiqueta(etiquetas.at(2), f2), 1, 0);
-    g2->addWidget(caja(QStringLiteral("txtOrden"), f2), 1, 1);
+    g2->addWidget(caja(ctl::pag::kTxtOrden, f2), 1, 1);
     g2->addWidget(etiqueta(etiquetas.at(3), f2), 2, 0);
-    g2->addWidget(mascara(QStringLiteral("MskFecPag"), QStringLiteral("##/##/####"), f2), 2, 1);
-    QGroupBox* f3 = marco(QStringLiteral("Frame3"), f1);
+    g2->addWidget(mascara(ctl::pag::kMskFecPag, QStringLiteral("##/##/####"), f2), 2, 1);
+    QGroupBox* f3 = marco(ctl::pag::kFrame3, f1);
     g1->addWidget(f3, 2, 0, 1, 2);
-    enterSigue(QStringLiteral("MkePeriodo"));
-    enterSigueCombo(QStringLiteral("CboFormulario"));
-    teclas(QStringLiteral("txtOrden"), [&e](int k, bool* s) { return e.txtOrden_KeyPress(k, s); });
-    alSalir(QStringLiteral("txtOrden"), [&e] { e.txtOrden_LostFocus(); });
-    teclas(QStringLiteral("MskFecPag"), [&e](int k, bool* s) { return e.MskFecPag_KeyPress(k, s); });
+    enterSigue(ctl::pag::kMkePeriodo);
+    enterSigueCombo(ctl::pag::kCboFormulario);
+    teclas(ctl::pag::kTxtOrden, [&e](int k, bool* s) { return e.txtOrden_KeyPress(k, s); });
+    alSalir(ctl::pag::kTxtOrden, [&e] { e.txtOrden_LostFocus(); });
+    teclas(ctl::pag::kMskFecPag, [&e](int k, bool* s) { return e.MskFecPag_KeyPress(k, s); });
     return new QGridLayout(f3);
 }
 
@@ -292,12 +293,12 @@ frmPagosDet::frmPagosDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
 {
     setObjectName(QStringLiteral("frmPagosDet"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::pag::kFrame1, this);
     raiz->addWidget(f1);
     auto* v1 = new QVBoxLayout(f1);
     auto* g1 = new QGridLayout;
     v1->addLayout(g1);
-    QGridLayout* g3 = clavePago(e_, f1, g1, {QStringLiteral("Label2"), QStringLiteral("Label1(4)"), QStringLiteral("Label1(5)"), QStringLiteral("Label1(6)")});
+    QGridLayout* g3 = clavePago(e_, f1, g1, {ctl::pag::kLabel2, ctl::pag::kLabel1_4, ctl::pag::kLabel1_5, ctl::pag::kLabel1_6});
     for (int i = 0; i < 3; ++i) {
         g3->addWidget(etiqueta(QStringLiteral("Label1(%1)").arg(i), g3->parentWidget()), i, 0);
         ui::TextBox* t = caja(EntradaPago::monto(i), g3->parentWidget());
@@ -307,12 +308,12 @@ frmPagosDet::frmPagosDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
     gravado_ = new QWidget(f1);
     auto* gg = new QGridLayout(gravado_);
     gg->setContentsMargins(0, 0, 0, 0);
-    gg->addWidget(etiqueta(QStringLiteral("Label1(3)"), gravado_), 0, 0);
+    gg->addWidget(etiqueta(ctl::pag::kLabel1_3, gravado_), 0, 0);
     ui::TextBox* t3 = caja(EntradaPago::monto(3), gravado_);
     t3->setAlignment(Qt::AlignRight);
     gg->addWidget(t3, 0, 1);
     g1->addWidget(gravado_, 3, 0, 1, 2);
-    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
+    botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
 
     for (int i = 0; i < 4; ++i) {
         const QString n = EntradaPago::monto(i);
@@ -336,34 +337,34 @@ void frmPagosDet::refleja()
     if (!g1 || lugar == lugarGravado_)
         return;
     lugarGravado_ = lugar;
-    QWidget* f3 = control(QStringLiteral("Frame3"));
+    QWidget* f3 = control(ctl::pag::kFrame3);
     g1->removeWidget(gravado_);
     g1->removeWidget(f3);
     g1->addWidget(gravado_, lugar == 1 ? 2 : 3, 0, 1, 2);
     g1->addWidget(f3, lugar == 1 ? 3 : 2, 0, 1, 2);
-    QWidget::setTabOrder(control(QStringLiteral("MskFecPag")), lugar == 1 ? control(EntradaPago::monto(3)) : control(EntradaPago::monto(0)));
+    QWidget::setTabOrder(control(ctl::pag::kMskFecPag), lugar == 1 ? control(EntradaPago::monto(3)) : control(EntradaPago::monto(0)));
 }
 
 frmPagCtaDet::frmPagCtaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : VentanaEntrada(e_, padre), e_(lista, nuevo)
 {
     setObjectName(QStringLiteral("frmPagCtaDet"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::pag::kFrame1, this);
     raiz->addWidget(f1);
     auto* g1 = new QGridLayout(f1);
     // Captions of the key fields are fixed texts of this window.
-    QGridLayout* g3 = clavePago(e_, f1, g1, {QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label5"), QStringLiteral("Label7")});
-    e_.setTexto(QStringLiteral("Label2"), QStringLiteral("Periodo tributario :"));
-    e_.setTexto(QStringLiteral("Label3"), u8("Número de Formulario"));
-    e_.setTexto(QStringLiteral("Label5"), u8("Número de Orden o Número de Operación"));
-    e_.setTexto(QStringLiteral("Label7"), QStringLiteral("Fecha de Pago   "));
+    QGridLayout* g3 = clavePago(e_, f1, g1, {ctl::pag::kLabel2, ctl::pag::kLabel3, ctl::pag::kLabel5, ctl::pag::kLabel7});
+    e_.setTexto(ctl::pag::kLabel2, QStringLiteral("Periodo tributario :"));
+    e_.setTexto(ctl::pag::kLabel3, u8("Número de Formulario"));
+    e_.setTexto(ctl::pag::kLabel5, u8("Número de Orden o Número de Operación"));
+    e_.setTexto(ctl::pag::kLabel7, QStringLiteral("Fecha de Pago   "));
     for (int i = 0; i < 7; ++i) {
-        g3->addWidget(etiqueta(i < 6 ? QStringLiteral("Label6(%1)").arg(i) : QStringLiteral("Label4"), g3->parentWidget()), i, 0);
+        g3->addWidget(etiqueta(i < 6 ? QStringLiteral("Label6(%1)").arg(i) : ctl::pag::kLabel4, g3->parentWidget()), i, 0);
         ui::TextBox* t = caja(EntradaPagoCuenta::monto(i), g3->parentWidget());
         t->setAlignment(Qt::AlignRight);
         g3->addWidget(t, i, 1);
     }
-    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
+    botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
     for (int i = 0; i < 7; ++i) {
         const QString n = EntradaPagoCuenta::monto(i);
         teclas(n, [this, i](int k, bool* s) { return e_.TxtMonto_KeyPress(i, k, s); });
@@ -382,17 +383,17 @@ frmFextdet::frmFextdet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Venta
 {
     setObjectName(QStringLiteral("frmFextdet"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::pag::kFrame1, this);
     raiz->addWidget(f1);
     auto* g1 = new QGridLayout(f1);
-    QGroupBox* f2 = marco(QStringLiteral("Frame2"), f1);
+    QGroupBox* f2 = marco(ctl::pag::kFrame2, f1);
     g1->addWidget(f2, 0, 0, 1, 2);
     auto* g2 = new QGridLayout(f2);
-    fila(g2, 0, QStringLiteral("Label1"), combo(QStringLiteral("cboPais"), f2, [this] { e_.cboPais_Click(); }));
-    enterSigueCombo(QStringLiteral("cboPais"));
-    fila(g2, 1, QStringLiteral("Label2"), etiqueta(QStringLiteral("lblPais"), f2));
-    fila(g1, 1, QStringLiteral("Label3"), montoSimple(QStringLiteral("TxtMtoSaldo"), f1, [this] { e_.bModificado = true; }));
-    botones(QStringLiteral("CmdExtranjero"), [this](int i) { e_.CmdExtranjero_Click(i); });
+    fila(g2, 0, ctl::pag::kLabel1, combo(ctl::pag::kCboPais, f2, [this] { e_.cboPais_Click(); }));
+    enterSigueCombo(ctl::pag::kCboPais);
+    fila(g2, 1, ctl::pag::kLabel2, etiqueta(ctl::pag::kLblPais, f2));
+    fila(g1, 1, ctl::pag::kLabel3, montoSimple(ctl::pag::kTxtMtoSaldo, f1, [this] { e_.bModificado = true; }));
+    botones(ctl::pag::kCmdExtranjero, [this](int i) { e_.CmdExtranjero_Click(i); });
     e_.Form_Load();
     refleja();
 }
@@ -401,19 +402,19 @@ frmNormaDet::frmNormaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
 {
     setObjectName(QStringLiteral("frmNormaDet"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::pag::kFrame1, this);
     raiz->addWidget(f1);
     auto* g = new QGridLayout(f1);
-    fila(g, 0, QStringLiteral("Label1(0)"), combo(QStringLiteral("cboNorma"), f1, [this] { e_.cboNorma_Click(); }));
-    g->addWidget(etiqueta(QStringLiteral("lblDesNorma"), f1), 0, 2);
-    ui::TextBox* numeroNorma = caja(QStringLiteral("txtnumero"), f1);
+    fila(g, 0, ctl::pag::kLabel1_0, combo(ctl::pag::kCboNorma, f1, [this] { e_.cboNorma_Click(); }));
+    g->addWidget(etiqueta(ctl::pag::kLblDesNorma, f1), 0, 2);
+    ui::TextBox* numeroNorma = caja(ctl::pag::kTxtnumero, f1);
     numeroNorma->setMinimumWidth(ui::boxWidthForChars(numeroNorma, 15));
-    fila(g, 1, QStringLiteral("Label1(1)"), numeroNorma);
-    fila(g, 2, {}, caja(QStringLiteral("txtAnno"), f1));
-    g->addWidget(caja(QStringLiteral("txtArt"), f1), 2, 2);
-    fila(g, 3, QStringLiteral("Label1(2)"), montoSimple(QStringLiteral("TxtMtoRetenido"), f1));
-    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
-    teclas(QStringLiteral("txtnumero"), [this](int k, bool* s) { return e_.txtnumero_KeyPress(k, s); });
+    fila(g, 1, ctl::pag::kLabel1_1, numeroNorma);
+    fila(g, 2, {}, caja(ctl::pag::kTxtAnno, f1));
+    g->addWidget(caja(ctl::pag::kTxtArt, f1), 2, 2);
+    fila(g, 3, ctl::pag::kLabel1_2, montoSimple(ctl::pag::kTxtMtoRetenido, f1));
+    botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
+    teclas(ctl::pag::kTxtnumero, [this](int k, bool* s) { return e_.txtnumero_KeyPress(k, s); });
     e_.Form_Load();
     refleja();
 }
@@ -422,17 +423,17 @@ FrmDetAmazonia::FrmDetAmazonia(ListaRegistro& lista, bool nuevo, QWidget* padre)
 {
     setObjectName(QStringLiteral("FrmDetAmazonia"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::pag::kFrame1, this);
     raiz->addWidget(f1);
     auto* g = new QGridLayout(f1);
-    fila(g, 0, QStringLiteral("Label1(0)"), caja(QStringLiteral("TxtNumRUC"), f1));
-    ui::TextBox* nombreAmazonia = caja(QStringLiteral("txtNombre(3)"), f1);
+    fila(g, 0, ctl::pag::kLabel1_0, caja(ctl::pag::kTxtNumRUC, f1));
+    ui::TextBox* nombreAmazonia = caja(ctl::pag::kTxtNombre_3, f1);
     nombreAmazonia->setMinimumWidth(ui::boxWidthForChars(nombreAmazonia, 40));
-    fila(g, 1, QStringLiteral("Label1(1)"), nombreAmazonia);
-    fila(g, 2, QStringLiteral("Label1(2)"), montoSimple(QStringLiteral("TxtMtoRetenido"), f1));
-    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
-    teclas(QStringLiteral("TxtNumRUC"), [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
-    teclas(QStringLiteral("txtNombre(3)"), [this](int k, bool* s) { return e_.txtNombre_KeyPress(k, s); });
+    fila(g, 1, ctl::pag::kLabel1_1, nombreAmazonia);
+    fila(g, 2, ctl::pag::kLabel1_2, montoSimple(ctl::pag::kTxtMtoRetenido, f1));
+    botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
+    teclas(ctl::pag::kTxtNumRUC, [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
+    teclas(ctl::pag::kTxtNombre_3, [this](int k, bool* s) { return e_.txtNombre_KeyPress(k, s); });
     e_.Form_Load();
     refleja();
 }
@@ -441,24 +442,24 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
 {
     setObjectName(QStringLiteral("frmPrediosdet"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::pag::kFrame1, this);
     raiz->addWidget(f1);
     auto* g = new QGridLayout(f1);
-    e_.setTexto(QStringLiteral("Label2"), u8("Período :"));
-    e_.setTexto(QStringLiteral("Label3"), QStringLiteral("Tipo Documento :"));
-    e_.setTexto(QStringLiteral("Label4"), u8("Número de Documento :"));
-    e_.setTexto(QStringLiteral("Label5"), u8("Número de Formulario"));
-    e_.setTexto(QStringLiteral("Label6"), u8("Número de Orden"));
-    e_.setTexto(QStringLiteral("Label7"), QStringLiteral("Fecha de Pago   "));
-    fila(g, 0, QStringLiteral("Label2"), mascara(QStringLiteral("MkePeriodo"), mascaraPeriodo(QString::fromLatin1(kEjercicio)), f1));
-    fila(g, 1, QStringLiteral("Label3"), combo(QStringLiteral("CboFideicomitente"), f1, [this] { e_.CboFideicomitente_Click(); }));
-    ui::TextBox* desc = caja(QStringLiteral("txtDescDoc1"), f1);
+    e_.setTexto(ctl::pag::kLabel2, u8("Período :"));
+    e_.setTexto(ctl::pag::kLabel3, QStringLiteral("Tipo Documento :"));
+    e_.setTexto(ctl::pag::kLabel4, u8("Número de Documento :"));
+    e_.setTexto(ctl::pag::kLabel5, u8("Número de Formulario"));
+    e_.setTexto(ctl::pag::kLabel6, u8("Número de Orden"));
+    e_.setTexto(ctl::pag::kLabel7, QStringLiteral("Fecha de Pago   "));
+    fila(g, 0, ctl::pag::kLabel2, mascara(ctl::pag::kMkePeriodo, mascaraPeriodo(QString::fromLatin1(kEjercicio)), f1));
+    fila(g, 1, ctl::pag::kLabel3, combo(ctl::pag::kCboFideicomitente, f1, [this] { e_.CboFideicomitente_Click(); }));
+    ui::TextBox* desc = caja(ctl::pag::kTxtDescDoc1, f1);
     desc->setReadOnly(true);
     g->addWidget(desc, 1, 2);
-    fila(g, 2, QStringLiteral("Label4"), caja(QStringLiteral("TxtNumDoc1"), f1));
-    fila(g, 3, QStringLiteral("Label5"), caja(QStringLiteral("TxtFormulario"), f1));
-    fila(g, 4, QStringLiteral("Label6"), caja(QStringLiteral("txtOrden"), f1));
-    fila(g, 5, QStringLiteral("Label7"), mascara(QStringLiteral("MskFecPag"), QStringLiteral("##/##/####"), f1));
+    fila(g, 2, ctl::pag::kLabel4, caja(ctl::pag::kTxtNumDoc1, f1));
+    fila(g, 3, ctl::pag::kLabel5, caja(ctl::pag::kTxtFormulario, f1));
+    fila(g, 4, ctl::pag::kLabel6, caja(ctl::pag::kTxtOrden, f1));
+    fila(g, 5, ctl::pag::kLabel7, mascara(ctl::pag::kMskFecPag, QStringLiteral("##/##/####"), f1));
     for (int i = 0; i < 4; ++i) {
         const QString n = EntradaPredio::monto(i);
         if (i < 2) {
@@ -470,10 +471,10 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
             fila(g, 6 + i, QStringLiteral("Label1(%1)").arg(i), t);
         }
     }
-    botones(QStringLiteral("CmdITF"), [this](int i) { e_.CmdITF_Click(i); });
-    teclas(QStringLiteral("TxtNumDoc1"), [this](int k, bool* s) { return e_.TxtNumDoc1_KeyPress(k, s); });
-    for (const char* n : {"TxtFormulario", "txtOrden"}) {
-        const QString campo = QString::fromLatin1(n);
+    botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
+    teclas(ctl::pag::kTxtNumDoc1, [this](int k, bool* s) { return e_.TxtNumDoc1_KeyPress(k, s); });
+    for (ctl::Nombre n : {ctl::pag::kTxtFormulario, ctl::pag::kTxtOrden}) {
+        const QString campo = QString(n);
         teclas(campo, [this, campo](int k, bool* s) { return e_.Codigo_KeyPress(campo, k, s); });
     }
     e_.Form_Load();
@@ -489,37 +490,37 @@ FrmFide731::FrmFide731(const ContextoRegistro& ctx, bool nuevo, const QVariantMa
 {
     setObjectName(QStringLiteral("FrmFide731"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::pag::kFrame1, this);
     raiz->addWidget(f1);
     auto* v = new QVBoxLayout(f1);
-    const char* marcos[] = {"Frame4", "Frame5"};
+    const ctl::Nombre marcos[] = {ctl::pag::kFrame4, ctl::pag::kFrame5};
     for (int p = 0; p < 2; ++p) {
-        QGroupBox* f = marco(QString::fromLatin1(marcos[p]), f1);
+        QGroupBox* f = marco(QString(marcos[p]), f1);
         v->addWidget(f);
         auto* g = new QGridLayout(f);
         g->addWidget(combo(EntradaFideicomiso::comboDoc(p), f, [this, p] { e_.TipoDoc_Click(p); }), 0, 0);
-        ui::TextBox* d = caja(p == 0 ? QStringLiteral("txtDescDoc") : QStringLiteral("txtDescDoc1"), f);
+        ui::TextBox* d = caja(p == 0 ? ctl::pag::kTxtDescDoc : ctl::pag::kTxtDescDoc1, f);
         d->setReadOnly(true);
         g->addWidget(d, 0, 1);
         g->addWidget(caja(EntradaFideicomiso::numeroDoc(p), f), 1, 0, 1, 2);
         teclas(EntradaFideicomiso::numeroDoc(p), [this, p](int k, bool* s) { return e_.TxtNumDoc_KeyPress(p, k, s); });
     }
-    const char* tipos[] = {"Frame6", "Frame7"};
-    const char* nombres[] = {"LblPatrimonio", "LblFideicomiso"};
+    const ctl::Nombre tipos[] = {ctl::pag::kFrame6, ctl::pag::kFrame7};
+    const ctl::Nombre nombres[] = {ctl::pag::kLblPatrimonio, ctl::pag::kLblFideicomiso};
     for (int p = 0; p < 2; ++p) {
-        QGroupBox* f = marco(QString::fromLatin1(tipos[p]), f1);
+        QGroupBox* f = marco(QString(tipos[p]), f1);
         v->addWidget(f);
         auto* g = new QGridLayout(f);
         g->addWidget(combo(EntradaFideicomiso::comboTipo(p), f, [this, p] { e_.Tipo_Click(p); }), 0, 0);
-        g->addWidget(etiqueta(QString::fromLatin1(nombres[p]), f), 0, 1);
+        g->addWidget(etiqueta(QString(nombres[p]), f), 0, 1);
         g->addWidget(caja(EntradaFideicomiso::descripcion(p), f), 1, 0, 1, 2);
         teclas(EntradaFideicomiso::descripcion(p), [this](int k, bool* s) { return e_.txtDesOtros_KeyPress(k, s); });
     }
-    QGroupBox* f3 = marco(QStringLiteral("Frame3"), f1);
+    QGroupBox* f3 = marco(ctl::pag::kFrame3, f1);
     v->addWidget(f3);
     auto* l3 = new QVBoxLayout(f3);
-    l3->addWidget(montoSimple(QStringLiteral("TxtMtoSaldo"), f3, [this] { e_.Cambio(); }));
-    botones(QStringLiteral("CmdFideicomiso"), [this](int i) { e_.CmdFideicomiso_Click(i); });
+    l3->addWidget(montoSimple(ctl::pag::kTxtMtoSaldo, f3, [this] { e_.Cambio(); }));
+    botones(ctl::pag::kCmdFideicomiso, [this](int i) { e_.CmdFideicomiso_Click(i); });
     e_.Form_Load();
     refleja();
 }
@@ -529,16 +530,16 @@ frmCondominio::frmCondominio(const ContextoRegistro& ctx, GridCondominos grid, Q
 {
     setObjectName(QStringLiteral("frmCondominio"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::pag::kFrame1, this);
     raiz->addWidget(f1);
     auto* g = new QGridLayout(f1);
-    fila(g, 0, QStringLiteral("Label2"), combo(QStringLiteral("CboTipo"), f1, [this] { e_.CboTipo_Click(); }));
-    ui::TextBox* d = caja(QStringLiteral("txtDescDoc1"), f1);
+    fila(g, 0, ctl::pag::kLabel2, combo(ctl::pag::kCboTipo, f1, [this] { e_.CboTipo_Click(); }));
+    ui::TextBox* d = caja(ctl::pag::kTxtDescDoc1, f1);
     d->setReadOnly(true);
     g->addWidget(d, 0, 2);
-    fila(g, 1, QStringLiteral("Label1"), caja(QStringLiteral("TxtNumRUC"), f1));
-    botones(QStringLiteral("cmddetalle"), [this](int i) { e_.cmddetalle_Click(i); });
-    teclas(QStringLiteral("TxtNumRUC"), [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
+    fila(g, 1, ctl::pag::kLabel1, caja(ctl::pag::kTxtNumRUC, f1));
+    botones(ctl::pag::kCmddetalle, [this](int i) { e_.cmddetalle_Click(i); });
+    teclas(ctl::pag::kTxtNumRUC, [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
     e_.Form_Load();
     refleja();
 }

@@ -97,17 +97,28 @@ QComboBox* VentanaRegistro::combo(const QString& nombre, QWidget* padre, std::fu
     controles_.insert(nombre, w);
     w->installEventFilter(this);
     connect(w, qOverload<int>(&QComboBox::activated), this, [this, nombre, clic = std::move(clic)](int i) {
-        modelo_.c(nombre).indice = i;
+        modelo_.setListIndex(nombre, i);
         actua(clic);
     });
     return w;
 }
 
+void VentanaRegistro::desconocido(const QString& nombre)
+{
+    if (desconocidos_.contains(nombre))
+        return;
+    desconocidos_ << nombre;
+    setProperty("controlesDesconocidos", desconocidos_);
+    qWarning("%s has no control named %s", qPrintable(objectName()), qPrintable(nombre));
+}
+
 void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*)> filtro)
 {
     auto* w = qobject_cast<ui::TextBox*>(control(nombre));
-    if (!w)
+    if (!w) {
+        desconocido(nombre);
         return;
+    }
     w->setEnterAsTab(true);
     w->setKeyFilter([filtro = std::move(filtro)](int tecla) {
         bool siguiente = false;
@@ -128,22 +139,30 @@ void VentanaRegistro::enterSigueCombo(const QString& nombre)
 {
     if (QWidget* w = control(nombre))
         combosEnter_ << w;
+    else
+        desconocido(nombre);
 }
 
 void VentanaRegistro::alEntrar(const QString& nombre, const std::function<void()>& accion)
 {
     if (QWidget* w = control(nombre))
         entrar_.insert(w, accion);
+    else
+        desconocido(nombre);
 }
 
 void VentanaRegistro::alSalir(const QString& nombre, const std::function<void()>& accion)
 {
     if (QWidget* w = control(nombre))
         salir_.insert(w, accion);
+    else
+        desconocido(nombre);
 }
 
 void VentanaRegistro::alCambiar(const QString& nombre, const std::function<void()>& accion)
 {
+    if (!controles_.contains(nombre))
+        desconocido(nombre);
     cambiar_.insert(nombre, accion);
 }
 
@@ -208,6 +227,8 @@ void VentanaRegistro::actua(const std::function<void()>& accion)
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* detras = qobject_cast<VentanaRegistro*>(p))
             detras->refleja();
+    if (!modelo_.foco.isEmpty() && !controles_.contains(modelo_.foco))
+        desconocido(modelo_.foco);
     if (QWidget* w = control(modelo_.foco); w && w->isEnabled()) {
         w->setFocus(Qt::OtherFocusReason);
         if (auto* caja = qobject_cast<QLineEdit*>(w))
@@ -224,41 +245,11 @@ void VentanaRegistro::refleja()
     setWindowTitle(modelo_.titulo);
     if (modelo_.ayuda)
         ui::setHelpId(this, modelo_.ayuda);
-    for (auto it = controles_.constBegin(); it != controles_.constEnd(); ++it) {
-        const ModeloVentana::Control& k = modelo_.c(it.key());
-        QWidget* w = it.value();
-        if (!modelo_.controles().contains(it.key()))
-            continue;
-        w->setEnabled(k.habilitado);
-        w->setVisible(k.visible);
-        PonColorFondo(w, k.color);
-        if (auto* m = qobject_cast<ui::MaskedBox*>(w)) {
-            if (m->text() != k.texto)
-                m->setMaskedText(k.texto);
-        } else if (auto* t = qobject_cast<ui::TextBox*>(w)) {
-            if (t->text() != k.texto)
-                t->setText(k.texto);
-            if (k.maxLength >= 0)
-                t->setMaxLength(k.maxLength);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            l->setText(k.texto);
-        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-            b->setText(k.texto);
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            g->setTitle(k.texto);
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            QStringList actuales;
-            for (int i = 0; i < c->count(); ++i)
-                actuales << c->itemText(i);
-            if (actuales != k.items) {
-                c->clear();
-                c->addItems(k.items);
-                MuestraSoloNombresTipoDoc(c);
-                // The list opens at least as wide as its widest item.
-                AjustaAnchoLista(this, c);
-            }
-            c->setCurrentIndex(k.indice);
-        }
+    for (auto it = modelo_.controles().constBegin(); it != modelo_.controles().constEnd(); ++it) {
+        if (QWidget* w = controles_.value(it.key()))
+            ReflejaControl(w, it.value());
+        else
+            desconocido(it.key());
     }
     reflejando_ = false;
 }

@@ -36,6 +36,10 @@ public:
     void actua(const std::function<void()>& accion);
     // Model -> widgets.
     virtual void refleja();
+    // Names that the model or the window's wiring used and this window has no control of: each is
+    // a fault in the code of the window (a misspelt or foreign name), reported when met and kept
+    // (also as the property "controlesDesconocidos", which the window tests check).
+    const QStringList& controlesDesconocidos() const { return desconocidos_; }
 
 protected:
     ui::TextBox* caja(const QString& nombre, QWidget* padre);
@@ -61,7 +65,10 @@ protected:
     ModeloVentana& modelo_;
 
 private:
+    void desconocido(const QString& nombre);
+
     QMap<QString, QWidget*> controles_;
+    QStringList desconocidos_;
     QMap<QWidget*, std::function<void()>> entrar_;
     QMap<QWidget*, std::function<void()>> salir_;
     QMap<QString, std::function<void()>> cambiar_;

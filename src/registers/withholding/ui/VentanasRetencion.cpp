@@ -1,4 +1,5 @@
 #include "registers/withholding/ui/VentanasRetencion.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
@@ -55,7 +56,7 @@ void VentanaLista::armaVentana(const QString& nombreGrid, const QString& etiquet
 {
     const DescripcionLista& d = lista_.descripcion();
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f = marco(QStringLiteral("Frame6"), this);
+    QGroupBox* f = marco(ctl::ret::kFrame6, this);
     raiz->addWidget(f);
     disposicion_ = new QGridLayout(f);
     grid_ = new ui::Grid(f);
@@ -99,10 +100,10 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
     : VentanaLista(lista_, padre), lista_(ctx, sCasilla, [this](ListaPagadores& l) { abreEntrada(l); })
 {
     setObjectName(QStringLiteral("frmRet"));
-    armaVentana(QStringLiteral("Grid_Dividendos"), QStringLiteral("lbIng"));
-    QGroupBox* f = static_cast<QGroupBox*>(control(QStringLiteral("Frame6")));
-    disposicion()->addWidget(etiqueta(QStringLiteral("lblNum"), f), 0, 0);
-    disposicion()->addWidget(etiqueta(QStringLiteral("Label1"), f), 0, 1, 1, 3);
+    armaVentana(ctl::ret::kGrid_Dividendos, QStringLiteral("lbIng"));
+    QGroupBox* f = static_cast<QGroupBox*>(control(ctl::ret::kFrame6));
+    disposicion()->addWidget(etiqueta(ctl::ret::kLblNum, f), 0, 0);
+    disposicion()->addWidget(etiqueta(ctl::ret::kLabel1, f), 0, 1, 1, 3);
 
     const int caja = lista_.casilla();
     QList<ui::GridColumn> cols;
@@ -158,28 +159,28 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
 {
     setObjectName(QStringLiteral("frmRetCab"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::ret::kFrame1, this);
     raiz->addWidget(f1);
     auto* g = new QGridLayout(f1);
-    g->addWidget(etiqueta(QStringLiteral("lblFuenteRenta"), f1), 0, 0);
-    g->addWidget(combo(QStringLiteral("cboFuente"), f1, [this] { cab_.cboFuente_Click(); }), 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("lblFuente"), f1), 0, 2, 1, 2);
-    g->addWidget(etiqueta(QStringLiteral("Label1(14)"), f1), 1, 0);
-    g->addWidget(combo(QStringLiteral("CboTipo"), f1, [this] { cab_.CboTipo_Click(); }), 1, 1);
-    ui::TextBox* desc = caja(QStringLiteral("txtDescDoc1"), f1);
+    g->addWidget(etiqueta(ctl::ret::kLblFuenteRenta, f1), 0, 0);
+    g->addWidget(combo(ctl::ret::kCboFuente, f1, [this] { cab_.cboFuente_Click(); }), 0, 1);
+    g->addWidget(etiqueta(ctl::ret::kLblFuente, f1), 0, 2, 1, 2);
+    g->addWidget(etiqueta(ctl::ret::kLabel1_14, f1), 1, 0);
+    g->addWidget(combo(ctl::ret::kCboTipo, f1, [this] { cab_.CboTipo_Click(); }), 1, 1);
+    ui::TextBox* desc = caja(ctl::ret::kTxtDescDoc1, f1);
     desc->setReadOnly(true);
     desc->setMinimumWidth(ui::boxWidthForChars(desc, 40));
     g->addWidget(desc, 1, 2, 1, 2);
-    g->addWidget(etiqueta(QStringLiteral("Label1(0)"), f1), 2, 0);
-    g->addWidget(caja(QStringLiteral("txtrucdes"), f1), 2, 1);
-    QGroupBox* razon = marco(QStringLiteral("FraRazon"), f1);
+    g->addWidget(etiqueta(ctl::ret::kLabel1_0, f1), 2, 0);
+    g->addWidget(caja(ctl::ret::kTxtrucdes, f1), 2, 1);
+    QGroupBox* razon = marco(ctl::ret::kFraRazon, f1);
     auto* gr = new QGridLayout(razon);
-    gr->addWidget(etiqueta(QStringLiteral("Label1(1)"), razon), 0, 0);
-    ui::TextBox* nombreRazon = caja(QStringLiteral("txtNombre(3)"), razon);
+    gr->addWidget(etiqueta(ctl::ret::kLabel1_1, razon), 0, 0);
+    ui::TextBox* nombreRazon = caja(ctl::ret::kTxtNombre_3, razon);
     nombreRazon->setMinimumWidth(ui::boxWidthForChars(nombreRazon, 40));
     gr->addWidget(nombreRazon, 0, 1);
     g->addWidget(razon, 3, 0, 1, 4);
-    QGroupBox* nombres = marco(QStringLiteral("Franombres"), f1);
+    QGroupBox* nombres = marco(ctl::ret::kFranombres, f1);
     auto* gn = new QGridLayout(nombres);
     for (int i = 0; i < 3; ++i) {
         gn->addWidget(etiqueta(QStringLiteral("Label1(%1)").arg(i + 2), nombres), i, 0);
@@ -187,21 +188,21 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     }
     g->addWidget(nombres, 4, 0, 1, 4);
 
-    QGroupBox* f2 = marco(QStringLiteral("Frame2"), this);
+    QGroupBox* f2 = marco(ctl::ret::kFrame2, this);
     raiz->addWidget(f2);
     auto* l2 = new QVBoxLayout(f2);
     grid_ = new ui::Grid(f2);
-    grid_->setObjectName(QStringLiteral("gridRet"));
+    grid_->setObjectName(ctl::ret::kGridRet);
     l2->addWidget(grid_);
-    l2->addWidget(etiqueta(QStringLiteral("lblnumcom"), f2));
+    l2->addWidget(etiqueta(ctl::ret::kLblnumcom, f2));
     QList<QWidget*> b;
     for (int i = 0; i < 5; ++i)
         b << boton(QStringLiteral("cmdDetalle(%1)").arg(i), i < 3 ? static_cast<QWidget*>(f2) : this, [this, i] { cab_.cmdDetalle_Click(i); });
     filaBotones(l2, {b[0], b[1], b[2]});
     filaBotones(raiz, {b[3], b[4]});
 
-    teclas(QStringLiteral("txtrucdes"), [this](int k, bool*) { return cab_.txtrucdes_KeyPress(k); });
-    alCambiar(QStringLiteral("txtrucdes"), [this] { cab_.txtrucdes_Change(); });
+    teclas(ctl::ret::kTxtrucdes, [this](int k, bool*) { return cab_.txtrucdes_KeyPress(k); });
+    alCambiar(ctl::ret::kTxtrucdes, [this] { cab_.txtrucdes_Change(); });
     for (int i = 0; i < 4; ++i)
         teclas(QStringLiteral("txtNombre(%1)").arg(i), [this](int k, bool*) { return cab_.txtNombre_KeyPress(k); });
     connect(grid_, &ui::Grid::currentRowChanged, this, [this](int fila) {
@@ -220,7 +221,7 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     ui::GridColumn fecha = columna("fec_emision_cp", QStringLiteral("Fecha de emisión"), 1300, comprobantes);
     fecha.numberFormat = QStringLiteral("dd/mm/yyyy");
     cols << fecha;
-    ui::GridColumn monto = columna(comprobantes ? "mto_imp_cp" : "mto_retenido", cab_.texto(QStringLiteral("columnaMonto")),
+    ui::GridColumn monto = columna(comprobantes ? "mto_imp_cp" : "mto_retenido", cab_.columnaMonto,
                                    comprobantes ? 1800 : 2335);
     monto.alignment = Qt::AlignRight | Qt::AlignVCenter;
     cols << monto << columna("periodo", QStringLiteral("Periodo"), comprobantes ? 1000 : 2335);
@@ -264,37 +265,37 @@ frmRetDet::frmRetDet(CabeceraPagador& cab, bool bNuevoDet, QWidget* padre)
 {
     setObjectName(QStringLiteral("frmRetDet"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f = marco(ctl::ret::kFrame1, this);
     raiz->addWidget(f);
     auto* g = new QGridLayout(f);
     const QString anio = cab.contexto().sEjercicio;
-    g->addWidget(etiqueta(QStringLiteral("Label(0)"), f), 0, 0);
-    g->addWidget(mascara(QStringLiteral("MkePeriodo"), mascaraAnio(QStringLiteral("##/"), anio), f), 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Label(1)"), f), 1, 0);
-    g->addWidget(combo(QStringLiteral("CmbRetencion"), f, [this] { linea_.CmbRetencion_Click(); }), 1, 1);
-    g->addWidget(etiqueta(QStringLiteral("lbltip"), f), 1, 2);
-    g->addWidget(etiqueta(QStringLiteral("Label(2)"), f), 2, 0);
-    g->addWidget(caja(QStringLiteral("TxtSerOri"), f), 2, 1);
-    g->addWidget(etiqueta(QStringLiteral("Label(3)"), f), 3, 0);
-    g->addWidget(caja(QStringLiteral("txtNumOri"), f), 3, 1);
-    g->addWidget(etiqueta(QStringLiteral("Label(4)"), f), 4, 0);
-    g->addWidget(mascara(QStringLiteral("mskFecEmiOri"), QStringLiteral("##/##/####"), f), 4, 1);
-    g->addWidget(etiqueta(QStringLiteral("Label(5)"), f), 5, 0);
-    ui::TextBox* importe = caja(QStringLiteral("txtImporte"), f);
+    g->addWidget(etiqueta(ctl::ret::kLabel_0, f), 0, 0);
+    g->addWidget(mascara(ctl::ret::kMkePeriodo, mascaraAnio(QStringLiteral("##/"), anio), f), 0, 1);
+    g->addWidget(etiqueta(ctl::ret::kLabel_1, f), 1, 0);
+    g->addWidget(combo(ctl::ret::kCmbRetencion, f, [this] { linea_.CmbRetencion_Click(); }), 1, 1);
+    g->addWidget(etiqueta(ctl::ret::kLbltip, f), 1, 2);
+    g->addWidget(etiqueta(ctl::ret::kLabel_2, f), 2, 0);
+    g->addWidget(caja(ctl::ret::kTxtSerOri, f), 2, 1);
+    g->addWidget(etiqueta(ctl::ret::kLabel_3, f), 3, 0);
+    g->addWidget(caja(ctl::ret::kTxtNumOri, f), 3, 1);
+    g->addWidget(etiqueta(ctl::ret::kLabel_4, f), 4, 0);
+    g->addWidget(mascara(ctl::ret::kMskFecEmiOri, QStringLiteral("##/##/####"), f), 4, 1);
+    g->addWidget(etiqueta(ctl::ret::kLabel_5, f), 5, 0);
+    ui::TextBox* importe = caja(ctl::ret::kTxtImporte, f);
     importe->setAlignment(Qt::AlignRight);
     g->addWidget(importe, 5, 1);
-    filaBotones(raiz, {boton(QStringLiteral("cmddetalle(0)"), this, [this] { linea_.cmddetalle_Click(0); }),
-                       boton(QStringLiteral("cmddetalle(1)"), this, [this] { linea_.cmddetalle_Click(1); })});
+    filaBotones(raiz, {boton(ctl::ret::kCmddetalle_0, this, [this] { linea_.cmddetalle_Click(0); }),
+                       boton(ctl::ret::kCmddetalle_1, this, [this] { linea_.cmddetalle_Click(1); })});
 
-    teclas(QStringLiteral("MkePeriodo"), [this](int k, bool* s) { return linea_.MkePeriodo_KeyPress(k, s); });
-    teclas(QStringLiteral("TxtSerOri"), [this](int k, bool* s) { return linea_.TxtSerOri_KeyPress(k, s); });
-    teclas(QStringLiteral("txtNumOri"), [this](int k, bool* s) { return linea_.txtNumOri_KeyPress(k, s); });
-    teclas(QStringLiteral("mskFecEmiOri"), [this](int k, bool* s) { return linea_.mskFecEmiOri_KeyPress(k, s); });
-    teclas(QStringLiteral("txtImporte"), [this](int k, bool* s) { return linea_.txtImporte_KeyPress(k, s); });
-    alSalir(QStringLiteral("TxtSerOri"), [this] { linea_.TxtSerOri_LostFocus(); });
-    alSalir(QStringLiteral("txtNumOri"), [this] { linea_.txtNumOri_LostFocus(); });
-    alEntrar(QStringLiteral("txtImporte"), [this] { linea_.txtImporte_GotFocus(); });
-    alSalir(QStringLiteral("txtImporte"), [this] { linea_.txtImporte_LostFocus(); });
+    teclas(ctl::ret::kMkePeriodo, [this](int k, bool* s) { return linea_.MkePeriodo_KeyPress(k, s); });
+    teclas(ctl::ret::kTxtSerOri, [this](int k, bool* s) { return linea_.TxtSerOri_KeyPress(k, s); });
+    teclas(ctl::ret::kTxtNumOri, [this](int k, bool* s) { return linea_.txtNumOri_KeyPress(k, s); });
+    teclas(ctl::ret::kMskFecEmiOri, [this](int k, bool* s) { return linea_.mskFecEmiOri_KeyPress(k, s); });
+    teclas(ctl::ret::kTxtImporte, [this](int k, bool* s) { return linea_.txtImporte_KeyPress(k, s); });
+    alSalir(ctl::ret::kTxtSerOri, [this] { linea_.TxtSerOri_LostFocus(); });
+    alSalir(ctl::ret::kTxtNumOri, [this] { linea_.txtNumOri_LostFocus(); });
+    alEntrar(ctl::ret::kTxtImporte, [this] { linea_.txtImporte_GotFocus(); });
+    alSalir(ctl::ret::kTxtImporte, [this] { linea_.txtImporte_LostFocus(); });
 
     linea_.Form_Load();
     refleja();
@@ -309,56 +310,56 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuev
     setObjectName(QStringLiteral("frmOtrasdet"));
     const QString anio = lista.contexto().sEjercicio;
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f1 = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f1 = marco(ctl::ret::kFrame1, this);
     raiz->addWidget(f1);
     auto* l1 = new QVBoxLayout(f1);
-    QGroupBox* f2 = marco(QStringLiteral("Frame2"), f1);
+    QGroupBox* f2 = marco(ctl::ret::kFrame2, f1);
     l1->addWidget(f2);
     auto* g = new QGridLayout(f2);
     // Boxes 519 and 522: the number first, then the name.
-    g->addWidget(etiqueta(QStringLiteral("Label1(0)"), f2), 0, 0);
-    g->addWidget(caja(QStringLiteral("TxtNumRUC"), f2), 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Label3"), f2), 1, 0);
-    ui::TextBox* tipo = caja(QStringLiteral("txtTipo"), f2);
+    g->addWidget(etiqueta(ctl::ret::kLabel1_0, f2), 0, 0);
+    g->addWidget(caja(ctl::ret::kTxtNumRUC, f2), 0, 1);
+    g->addWidget(etiqueta(ctl::ret::kLabel3, f2), 1, 0);
+    ui::TextBox* tipo = caja(ctl::ret::kTxtTipo, f2);
     tipo->setReadOnly(true);
     tipo->setMinimumWidth(ui::boxWidthForChars(tipo, 40));
     g->addWidget(tipo, 1, 1);
-    g->addWidget(etiqueta(QStringLiteral("Label1(1)"), f2), 2, 0);
-    ui::TextBox* razonDonatario = caja(QStringLiteral("TxtRazon"), f2);
+    g->addWidget(etiqueta(ctl::ret::kLabel1_1, f2), 2, 0);
+    ui::TextBox* razonDonatario = caja(ctl::ret::kTxtRazon, f2);
     razonDonatario->setMinimumWidth(ui::boxWidthForChars(razonDonatario, 40));
     g->addWidget(razonDonatario, 2, 1);
-    g->addWidget(etiqueta(QStringLiteral("lblFuente"), f2), 3, 0);
-    ui::TextBox* fuente = caja(QStringLiteral("txtFuente"), f2);
+    g->addWidget(etiqueta(ctl::ret::kLblFuente, f2), 3, 0);
+    ui::TextBox* fuente = caja(ctl::ret::kTxtFuente, f2);
     fuente->setReadOnly(true);
     g->addWidget(fuente, 3, 1);
     auto* g1 = new QGridLayout;
     l1->addLayout(g1);
-    g1->addWidget(etiqueta(QStringLiteral("Label2"), f1), 0, 0);
-    g1->addWidget(mascara(QStringLiteral("MkePeriodo"), mascaraAnio(QStringLiteral("##/"), anio), f1), 0, 1);
-    g1->addWidget(etiqueta(QStringLiteral("LblFec_Donacion"), f1), 1, 0);
-    g1->addWidget(mascara(QStringLiteral("MskFec_donacion"), mascaraAnio(QStringLiteral("##/##/"), anio), f1), 1, 1);
-    g1->addWidget(etiqueta(QStringLiteral("Label1(2)"), f1), 2, 0);
-    ui::TextBox* monto = caja(QStringLiteral("TxtMtoRetenido"), f1);
+    g1->addWidget(etiqueta(ctl::ret::kLabel2, f1), 0, 0);
+    g1->addWidget(mascara(ctl::ret::kMkePeriodo, mascaraAnio(QStringLiteral("##/"), anio), f1), 0, 1);
+    g1->addWidget(etiqueta(ctl::ret::kLblFec_Donacion, f1), 1, 0);
+    g1->addWidget(mascara(ctl::ret::kMskFec_donacion, mascaraAnio(QStringLiteral("##/##/"), anio), f1), 1, 1);
+    g1->addWidget(etiqueta(ctl::ret::kLabel1_2, f1), 2, 0);
+    ui::TextBox* monto = caja(ctl::ret::kTxtMtoRetenido, f1);
     monto->setAlignment(Qt::AlignRight);
     g1->addWidget(monto, 2, 1);
-    filaBotones(raiz, {boton(QStringLiteral("CmdITF(0)"), this, [this] { linea_.CmdITF_Click(0); }),
-                       boton(QStringLiteral("CmdITF(1)"), this, [this] { linea_.CmdITF_Click(1); })});
+    filaBotones(raiz, {boton(ctl::ret::kCmdITF_0, this, [this] { linea_.CmdITF_Click(0); }),
+                       boton(ctl::ret::kCmdITF_1, this, [this] { linea_.CmdITF_Click(1); })});
 
-    teclas(QStringLiteral("MkePeriodo"), [](int k, bool* s) {
+    teclas(ctl::ret::kMkePeriodo, [](int k, bool* s) {
         *s = k == 13;
         return k;
     });
-    teclas(QStringLiteral("TxtNumRUC"), [this](int k, bool* s) { return linea_.TxtNumRUC_KeyPress(k, s); });
-    teclas(QStringLiteral("TxtRazon"), [this](int k, bool* s) { return linea_.TxtRazon_KeyPress(k, s); });
-    teclas(QStringLiteral("MskFec_donacion"), [this](int k, bool* s) { return linea_.MskFec_donacion_KeyPress(k, s); });
-    teclas(QStringLiteral("TxtMtoRetenido"), [this, monto](int k, bool* s) {
+    teclas(ctl::ret::kTxtNumRUC, [this](int k, bool* s) { return linea_.TxtNumRUC_KeyPress(k, s); });
+    teclas(ctl::ret::kTxtRazon, [this](int k, bool* s) { return linea_.TxtRazon_KeyPress(k, s); });
+    teclas(ctl::ret::kMskFec_donacion, [this](int k, bool* s) { return linea_.MskFec_donacion_KeyPress(k, s); });
+    teclas(ctl::ret::kTxtMtoRetenido, [this, monto](int k, bool* s) {
         return linea_.TxtMtoRetenido_KeyPress(k, monto->selectedText(), s);
     });
-    alEntrar(QStringLiteral("TxtMtoRetenido"), [this] { linea_.TxtMtoRetenido_GotFocus(); });
-    alSalir(QStringLiteral("TxtMtoRetenido"), [this] { linea_.TxtMtoRetenido_LostFocus(); });
-    alCambiar(QStringLiteral("TxtMtoRetenido"), [this, monto] {
+    alEntrar(ctl::ret::kTxtMtoRetenido, [this] { linea_.TxtMtoRetenido_GotFocus(); });
+    alSalir(ctl::ret::kTxtMtoRetenido, [this] { linea_.TxtMtoRetenido_LostFocus(); });
+    alCambiar(ctl::ret::kTxtMtoRetenido, [this, monto] {
         if (linea_.TxtMtoRetenido_Change()) {
-            monto->setText(linea_.texto(QStringLiteral("TxtMtoRetenido")));
+            monto->setText(linea_.texto(ctl::ret::kTxtMtoRetenido));
             monto->setCursorPosition(2);
         }
     });
@@ -376,13 +377,13 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, const QString& sModo
 {
     setObjectName(QStringLiteral("FrmRetenciones"));
     auto* raiz = new QVBoxLayout(this);
-    QGroupBox* f = marco(QStringLiteral("Frame1"), this);
+    QGroupBox* f = marco(ctl::ret::kFrame1, this);
     raiz->addWidget(f);
     auto* g = new QGridLayout(f);
-    const char* campos[] = {"TxtNumRUC", "TxtEntidad", "MskFec_Retencion", "TxtMontoDistribuido", "TxtMontoRetenido"};
+    const ctl::Nombre campos[] = {ctl::ret::kTxtNumRUC, ctl::ret::kTxtEntidad, ctl::ret::kMskFec_Retencion, ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido};
     for (int i = 0; i < 5; ++i) {
         g->addWidget(etiqueta(QStringLiteral("Label(%1)").arg(i), f), i, 0);
-        const QString n = QString::fromLatin1(campos[i]);
+        const QString n = campos[i];
         QWidget* w = i == 2 ? static_cast<QWidget*>(mascara(n, QStringLiteral("##/##/####"), f)) : caja(n, f);
         if (i >= 3)
             static_cast<ui::TextBox*>(w)->setAlignment(Qt::AlignRight);
@@ -390,15 +391,15 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, const QString& sModo
             w->setMinimumWidth(ui::boxWidthForChars(w, 40));
         g->addWidget(w, i, 1);
     }
-    filaBotones(raiz, {boton(QStringLiteral("CmdRetenciones(0)"), this, [this] { entrada_.CmdRetenciones_Click(0); }),
-                       boton(QStringLiteral("CmdRetenciones(1)"), this, [this] { entrada_.CmdRetenciones_Click(1); })});
-    for (const char* n : {"TxtNumRUC", "TxtMontoDistribuido", "TxtMontoRetenido"})
-        teclas(QString::fromLatin1(n), [this](int k, bool* s) { return entrada_.Numero_KeyPress(k, s); });
-    teclas(QStringLiteral("TxtEntidad"), [this](int k, bool* s) { return entrada_.TxtEntidad_KeyPress(k, s); });
-    teclas(QStringLiteral("MskFec_Retencion"), [this](int k, bool* s) { return entrada_.MskFec_Retencion_KeyPress(k, s); });
-    alCambiar(QStringLiteral("TxtMontoDistribuido"), [this] { entrada_.TxtMontoDistribuido_Change(); });
-    for (const char* n : {"TxtMontoDistribuido", "TxtMontoRetenido"}) {
-        const QString campo = QString::fromLatin1(n);
+    filaBotones(raiz, {boton(ctl::ret::kCmdRetenciones_0, this, [this] { entrada_.CmdRetenciones_Click(0); }),
+                       boton(ctl::ret::kCmdRetenciones_1, this, [this] { entrada_.CmdRetenciones_Click(1); })});
+    for (ctl::Nombre n : {ctl::ret::kTxtNumRUC, ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido})
+        teclas(n, [this](int k, bool* s) { return entrada_.Numero_KeyPress(k, s); });
+    teclas(ctl::ret::kTxtEntidad, [this](int k, bool* s) { return entrada_.TxtEntidad_KeyPress(k, s); });
+    teclas(ctl::ret::kMskFec_Retencion, [this](int k, bool* s) { return entrada_.MskFec_Retencion_KeyPress(k, s); });
+    alCambiar(ctl::ret::kTxtMontoDistribuido, [this] { entrada_.TxtMontoDistribuido_Change(); });
+    for (ctl::Nombre n : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido}) {
+        const QString campo = n;
         alEntrar(campo, [this, campo] { entrada_.Monto_GotFocus(campo); });
         alSalir(campo, [this, campo] { entrada_.Monto_LostFocus(campo); });
     }

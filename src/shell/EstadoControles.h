@@ -1,0 +1,75 @@
+#pragma once
+
+// The state of a window's controls without widgets, shared by the declaration window and the
+// registers: each control by its name in the system ("TxtNumRUC", "optSom(1)", "CmdITF(0)") with
+// its text, enabled and visible flags, background colour, typing limit, option or check value and
+// combo items. The windows mirror it with ReflejaControl (declaration/ui/Controles.h); the tests
+// read it.
+
+#include "platform/runtime/Formulario.h"
+
+#include <QLatin1String>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace ctl {
+
+// A control's name, declared once per window family as a constant (ControlesVentana.h for the
+// declaration window, NombresRetencion.h and NombresPagos.h for the registers).
+using Nombre = QLatin1String;
+
+// Name of element i of a control array ("optSom(1)").
+inline QString Elemento(Nombre grupo, int i)
+{
+    return QString(grupo) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+}
+
+} // namespace ctl
+
+// Typing limits: a control keeps the limit it was designed with until the model gives one.
+inline constexpr int kLimiteDiseno = -1;
+inline constexpr int kSinLimite = 0;
+
+struct EstadoControl {
+    QString texto; // text or caption
+    bool habilitado = true;
+    bool visible = true;
+    qint64 colorFondo = colores::kDiseno;
+    int valor = 0;                 // option button (1 on), check box (0/1) or scroll bar
+    QStringList items;             // combo items
+    int listIndex = -1;            // combo selection
+    QString codigoSinItem;         // a stored code no item carries, kept while nothing is selected
+    int maxLength = kLimiteDiseno; // text box: characters that can be typed (kSinLimite: any)
+    int top = -1;                  // layout position in twips (-1: as designed)
+    int left = -1;
+};
+
+class ModeloControles {
+public:
+    // The state of a control; a static empty state for a name the model never wrote.
+    const EstadoControl& control(const QString& nombre) const;
+    // The state to change (created on first use).
+    EstadoControl& cambia(const QString& nombre) { return controles_[nombre]; }
+    bool contiene(const QString& nombre) const { return controles_.contains(nombre); }
+    const QMap<QString, EstadoControl>& controles() const { return controles_; }
+
+    // ---- combos ----
+    // Selects an item (-1: none; out of range is none) and drops the kept code; true when the
+    // selection changed.
+    bool setListIndex(const QString& nombre, int indice);
+    // The text of the selected item ("" without a selection).
+    QString textoCombo(const QString& nombre) const;
+    // The index of the first item whose first `largo` characters, trimmed, equal the trimmed value
+    // (-1 when none does).
+    static int BuscaEnCombo(const QStringList& items, const QString& valor, int largo);
+    // After selecting by value: a value no item carries is kept as the combo's code (a stored code
+    // missing from the list, imported or dropped from the parameters) until an item is chosen or
+    // the selection is cleared.
+    void guardaCodigoSinItem(const QString& nombre, const QString& valor, int elegido);
+    // The code the combo holds: the first `largo` characters of the chosen item, else the kept code.
+    QString codigoCombo(const QString& nombre, int largo) const;
+
+private:
+    QMap<QString, EstadoControl> controles_;
+};
