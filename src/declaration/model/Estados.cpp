@@ -248,8 +248,8 @@ void Frm0728Modelo::DesTodo()
         gris(combo(k));
     gris(ctl::kMkeFecNac);
     // Rent and rectification options.
-    for (const QString& o : {ctl::Elemento(ctl::kOptInmueble, 1), ctl::Elemento(ctl::kOptInmueble, 2), ctl::Elemento(ctl::kOptRectifica, 0),
-                             ctl::Elemento(ctl::kOptRectifica, 1)})
+    for (const QString& o : {ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleSi), ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleNo),
+                             ctl::Elemento(ctl::kOptRectifica, ctl::kNo), ctl::Elemento(ctl::kOptRectifica, ctl::kSi)})
         deshabilita(o);
     // Order number.
     setControlVisible(ctl::kFrmOrden, true);
@@ -258,27 +258,30 @@ void Frm0728Modelo::DesTodo()
     for (ctl::Nombre c : {ctl::kTxtNumRuc, ctl::kTxtProfesion, ctl::kCboProfesion})
         setControlColor(c, colores::kGris);
     // Validate and personalised-file buttons, payment control.
-    deshabilita(ctl::Elemento(ctl::kCmdGeneral, 0));
-    deshabilita(ctl::Elemento(ctl::kCmdGeneral, 3));
+    deshabilita(ctl::Elemento(ctl::kCmdGeneral, ctl::kValidar));
+    deshabilita(ctl::Elemento(ctl::kCmdGeneral, ctl::kImportar));
     if (pago_.habilitado) {
         pago_.habilitado = false;
         avisarControl(ctl::kFormaDePago);
     }
     // List buttons.
-    for (int i = 0; i <= 2; ++i)
+    for (int i = ctl::kNuevo; i <= ctl::kEliminar; ++i)
         deshabilita(ctl::Elemento(ctl::kCmdDividendos, i));
-    for (int i = 3; i <= 5; ++i)
-        deshabilita(ctl::Elemento(ctl::kCmdFideicomisos, i));
+    for (int i = ctl::kNuevo; i <= ctl::kEliminar; ++i)
+        deshabilita(ctl::Elemento(ctl::kCmdFideicomisos, ctl::kPrimerBotonFideicomisos + i));
     // Options, frames and co-owner buttons.
     for (const QString& o :
-         {ctl::Elemento(ctl::kOptCondomino, 0), ctl::Elemento(ctl::kOptCondomino, 1), ctl::Elemento(ctl::kOptElabora, 1), ctl::Elemento(ctl::kOptElabora, 2),
-          ctl::Elemento(ctl::kOptPor, 1), ctl::Elemento(ctl::kOptPor, 2), ctl::Elemento(ctl::kOptSom, 0), ctl::Elemento(ctl::kOptSom, 1)})
+         {ctl::Elemento(ctl::kOptCondomino, ctl::kNo), ctl::Elemento(ctl::kOptCondomino, ctl::kSi),
+          ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente), ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante),
+          ctl::Elemento(ctl::kOptPor, ctl::kPorPersonal), ctl::Elemento(ctl::kOptPor, ctl::kPorSociedadConyugal),
+          ctl::Elemento(ctl::kOptSom, ctl::kNo), ctl::Elemento(ctl::kOptSom, ctl::kSi)})
         deshabilita(o);
     for (ctl::Nombre f : {ctl::kFraDoc, ctl::kFraExoneradas, ctl::kFraInafectas})
         deshabilita(f);
     for (const QString& o :
-         {ctl::Elemento(ctl::kOptExonera, 0), ctl::Elemento(ctl::kOptExonera, 1), ctl::Elemento(ctl::kOptInafecta, 0), ctl::Elemento(ctl::kOptInafecta, 1),
-          ctl::Elemento(ctl::kCmdCondominio, 0), ctl::Elemento(ctl::kCmdCondominio, 1)})
+         {ctl::Elemento(ctl::kOptExonera, ctl::kNo), ctl::Elemento(ctl::kOptExonera, ctl::kSi),
+          ctl::Elemento(ctl::kOptInafecta, ctl::kNo), ctl::Elemento(ctl::kOptInafecta, ctl::kSi),
+          ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioNuevo), ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioEliminar)})
         deshabilita(o);
     // Work income keeps its assisted box.
     if (opcion(ctl::kOptTipoRenta) == 2)
@@ -286,7 +289,7 @@ void Frm0728Modelo::DesTodo()
     // Recovering a sent declaration: nothing can be stored.
     if (estado_.bRecuperar) {
         setControlVisible(ctl::kCmbRuc, false);
-        deshabilita(ctl::Elemento(ctl::kCmdGeneral, 1));
+        deshabilita(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar));
         gris(ctl::kTxtOrden);
         gris(ctl::kTxtVerifica);
     }
