@@ -95,6 +95,17 @@ inline constexpr Nombre kOptPor{"optPor"};
 inline constexpr Nombre kOptInmueble{"optInmueble"};
 inline constexpr Nombre kOptTipoRenta{"optTipoRenta"};
 
+// ---- the window's small dialogs (their own names are in VentanasDeclaracion.h)
+inline constexpr Nombre kDialogoInicial{"Dialog_Inicial"}; // the opening hint
+inline constexpr Nombre kOkButton{"OKButton"};
+// The amounts dialogs: row i has the labels lblNumero<i> and lblFila<i> and the box TxtMonto(i).
+inline constexpr Nombre kLblNumero{"lblNumero"};
+inline constexpr Nombre kLblFila{"lblFila"};
+inline constexpr Nombre kTxtMonto{"TxtMonto"};
+inline constexpr Nombre kTxtTotal{"TxtTotal"};
+inline constexpr Nombre kCmdGrabar{"CmdGrabar"};
+inline constexpr Nombre kCmdCancelar{"cmdCancelar"};
+
 // ---- indices of the control arrays
 // Yes / no options (OptRectifica, optSom, optExonera, optInafecta, optCondomino).
 enum OpcionSiNo { kNo = 0,

@@ -2,12 +2,14 @@
 
 #include "declaration/model/Frm0728Modelo.h"
 
+#include "declaration/model/ControlesVentana.h"
+
 #include "platform/runtime/Strings.h"
 
 namespace {
 QString comboDe(int casilla)
 {
-    return QStringLiteral("cmbtipdoc(%1)").arg(casillas::ComboTipoDoc(casilla));
+    return ctl::Elemento(ctl::kCmbTipDoc, casillas::ComboTipoDoc(casilla));
 }
 } // namespace
 
@@ -79,9 +81,9 @@ void Frm0728Modelo::TxtValor_LostFocus(int n)
 // answer) only when no co-owner has been recorded.
 void Frm0728Modelo::reglaCondominio(bool soloSiNoEnviada)
 {
-    const QString frame = QStringLiteral("fraCondominios");
-    const QString no = QStringLiteral("optCondomino(0)");
-    const QString si = QStringLiteral("optCondomino(1)");
+    const QString frame = ctl::kFraCondominios;
+    const QString no = ctl::Elemento(ctl::kOptCondomino, ctl::kNo);
+    const QString si = ctl::Elemento(ctl::kOptCondomino, ctl::kSi);
     if (Vale(100) > rt::Decimal(0) || Vale(102) > rt::Decimal(0)) {
         // Leaving box 102 of a sent declaration opens nothing.
         if (soloSiNoEnviada && estado_.bEnviada)
@@ -95,7 +97,7 @@ void Frm0728Modelo::reglaCondominio(bool soloSiNoEnviada)
     if (cuenta != QLatin1String("0") && !cuenta.isEmpty())
         return;
     setControlHabilitado(frame, false);
-    limpiarOpcion(QStringLiteral("optCondomino"));
+    limpiarOpcion(ctl::kOptCondomino);
     setControlHabilitado(no, false);
     setControlHabilitado(si, false);
 }

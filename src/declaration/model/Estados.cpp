@@ -3,20 +3,17 @@
 
 #include "declaration/model/Frm0728Modelo.h"
 
+#include "declaration/model/ControlesVentana.h"
+
 #include "platform/runtime/Strings.h"
 
 #include <array>
 
 namespace {
 
-QString indice(const char* nombre, int i)
-{
-    return QString::fromLatin1(nombre) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
-}
-
 QString combo(int k)
 {
-    return indice("cmbtipdoc", k);
+    return ctl::Elemento(ctl::kCmbTipDoc, k);
 }
 
 } // namespace
@@ -150,14 +147,14 @@ void Frm0728Modelo::DesDeudaRec(int iTipo)
 
 void Frm0728Modelo::HabAmazonia()
 {
-    setControlHabilitado(QStringLiteral("fraAmazonia"), true);
+    setControlHabilitado(ctl::kFraAmazonia, true);
     for (int n : {817, 818, 229, 230, 231, 232})
         Habcasilla(n);
 }
 
 void Frm0728Modelo::DesAmazonia()
 {
-    setControlHabilitado(QStringLiteral("fraAmazonia"), false);
+    setControlHabilitado(ctl::kFraAmazonia, false);
     for (int n : {817, 818, 229, 230, 231, 232})
         Descasilla(n);
 }
@@ -213,13 +210,13 @@ void Frm0728Modelo::DesAlquiler()
 
 void Frm0728Modelo::HabTipDec()
 {
-    setControlHabilitado(QStringLiteral("fraTipo"), true);
+    setControlHabilitado(ctl::kFraTipo, true);
 }
 
 void Frm0728Modelo::DesTipDec()
 {
-    limpiarOpcion(QStringLiteral("optPor"));
-    setControlHabilitado(QStringLiteral("fraTipo"), false);
+    limpiarOpcion(ctl::kOptPor);
+    setControlHabilitado(ctl::kFraTipo, false);
 }
 
 // ---- read-only view of a sent declaration ----
@@ -240,7 +237,7 @@ void Frm0728Modelo::DesTodo()
         setColorFondo(n, colores::kGris);
     }
     // Names, combos and the birth date.
-    deshabilita(QStringLiteral("cboProfesion"));
+    deshabilita(ctl::kCboProfesion);
     for (int n = 811; n <= 825; ++n) {
         setHabilitado(n, false);
         setColorFondo(n, colores::kGris);
@@ -249,49 +246,52 @@ void Frm0728Modelo::DesTodo()
     setColorFondo(890, colores::kGris);
     for (int k : {204, 205, 206, 224, 225, 226, 227, 235, 301})
         gris(combo(k));
-    gris(QStringLiteral("MkeFecNac"));
+    gris(ctl::kMkeFecNac);
     // Rent and rectification options.
-    for (const QString& o : {indice("optInmueble", 1), indice("optInmueble", 2), indice("OptRectifica", 0),
-                             indice("OptRectifica", 1)})
+    for (const QString& o : {ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleSi), ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleNo),
+                             ctl::Elemento(ctl::kOptRectifica, ctl::kNo), ctl::Elemento(ctl::kOptRectifica, ctl::kSi)})
         deshabilita(o);
     // Order number.
-    setControlVisible(QStringLiteral("frmOrden"), true);
-    setControlVisible(QStringLiteral("txtOrden"), true);
+    setControlVisible(ctl::kFrmOrden, true);
+    setControlVisible(ctl::kTxtOrden, true);
     // Identification boxes shown grey; exemption, non-taxable and co-owner choices frozen.
-    for (const char* c : {"TxtNumRUC", "txtProfesion", "cboProfesion"})
-        setControlColor(QString::fromLatin1(c), colores::kGris);
+    for (ctl::Nombre c : {ctl::kTxtNumRuc, ctl::kTxtProfesion, ctl::kCboProfesion})
+        setControlColor(c, colores::kGris);
     // Validate and personalised-file buttons, payment control.
-    deshabilita(indice("Cmdgeneral", 0));
-    deshabilita(indice("Cmdgeneral", 3));
+    deshabilita(ctl::Elemento(ctl::kCmdGeneral, ctl::kValidar));
+    deshabilita(ctl::Elemento(ctl::kCmdGeneral, ctl::kImportar));
     if (pago_.habilitado) {
         pago_.habilitado = false;
-        avisarControl(QStringLiteral("FormaDePagoXDV1"));
+        avisarControl(ctl::kFormaDePago);
     }
     // List buttons.
-    for (int i = 0; i <= 2; ++i)
-        deshabilita(indice("CmdDividendos", i));
-    for (int i = 3; i <= 5; ++i)
-        deshabilita(indice("cmdFideicomisos", i));
+    for (int i = ctl::kNuevo; i <= ctl::kEliminar; ++i)
+        deshabilita(ctl::Elemento(ctl::kCmdDividendos, i));
+    for (int i = ctl::kNuevo; i <= ctl::kEliminar; ++i)
+        deshabilita(ctl::Elemento(ctl::kCmdFideicomisos, ctl::kPrimerBotonFideicomisos + i));
     // Options, frames and co-owner buttons.
     for (const QString& o :
-         {indice("optCondomino", 0), indice("optCondomino", 1), indice("OptElabora", 1), indice("OptElabora", 2),
-          indice("optPor", 1), indice("optPor", 2), indice("optSom", 0), indice("optSom", 1)})
+         {ctl::Elemento(ctl::kOptCondomino, ctl::kNo), ctl::Elemento(ctl::kOptCondomino, ctl::kSi),
+          ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente), ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante),
+          ctl::Elemento(ctl::kOptPor, ctl::kPorPersonal), ctl::Elemento(ctl::kOptPor, ctl::kPorSociedadConyugal),
+          ctl::Elemento(ctl::kOptSom, ctl::kNo), ctl::Elemento(ctl::kOptSom, ctl::kSi)})
         deshabilita(o);
-    for (const char* f : {"fraDoc", "Frame8", "Frame9"})
-        deshabilita(QString::fromLatin1(f));
+    for (ctl::Nombre f : {ctl::kFraDoc, ctl::kFraExoneradas, ctl::kFraInafectas})
+        deshabilita(f);
     for (const QString& o :
-         {indice("optExonera", 0), indice("optExonera", 1), indice("optInafecta", 0), indice("optInafecta", 1),
-          indice("cmdCondominio", 0), indice("cmdCondominio", 1)})
+         {ctl::Elemento(ctl::kOptExonera, ctl::kNo), ctl::Elemento(ctl::kOptExonera, ctl::kSi),
+          ctl::Elemento(ctl::kOptInafecta, ctl::kNo), ctl::Elemento(ctl::kOptInafecta, ctl::kSi),
+          ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioNuevo), ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioEliminar)})
         deshabilita(o);
     // Work income keeps its assisted box.
-    if (opcion(QStringLiteral("optTipoRenta")) == 2)
+    if (opcion(ctl::kOptTipoRenta) == 2)
         HabcasillaAsis(115);
     // Recovering a sent declaration: nothing can be stored.
     if (estado_.bRecuperar) {
-        setControlVisible(QStringLiteral("CmbRuc"), false);
-        deshabilita(indice("Cmdgeneral", 1));
-        gris(QStringLiteral("txtOrden"));
-        gris(QStringLiteral("txtVerifica"));
+        setControlVisible(ctl::kCmbRuc, false);
+        deshabilita(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar));
+        gris(ctl::kTxtOrden);
+        gris(ctl::kTxtVerifica);
     }
 }
 
@@ -301,7 +301,7 @@ namespace {
 // Valid indices of each option group restored from a stored value.
 bool indiceValido(const QString& grupo, int i)
 {
-    if (grupo == QLatin1String("optPor") || grupo == QLatin1String("OptElabora"))
+    if (grupo == ctl::kOptPor || grupo == ctl::kOptElabora)
         return i == 1 || i == 2;
     return i == 0 || i == 1;
 }
@@ -309,8 +309,8 @@ bool indiceValido(const QString& grupo, int i)
 
 void Frm0728Modelo::ActivaBotonesForm(const QString& numCas, const QString& valor)
 {
-    auto elegir = [&](const char* grupo) -> int {
-        const QString g = QString::fromLatin1(grupo);
+    auto elegir = [&](ctl::Nombre grupo) -> int {
+        const QString g = grupo;
         bool ok = false;
         const int i = rt::Trim(valor).toInt(&ok);
         // A stored value outside the group's options selects nothing.
@@ -320,22 +320,22 @@ void Frm0728Modelo::ActivaBotonesForm(const QString& numCas, const QString& valo
         return i;
     };
     if (numCas == QLatin1String("871")) {
-        setOpcion(QStringLiteral("OptRectifica"), valor != QLatin1String("0") ? 1 : 0);
+        setOpcion(ctl::kOptRectifica, valor != QLatin1String("0") ? 1 : 0);
     } else if (numCas == QLatin1String("027")) {
-        setOpcion(QStringLiteral("optInmueble"), valor == QLatin1String("1") ? 1 : 2);
+        setOpcion(ctl::kOptInmueble, valor == QLatin1String("1") ? 1 : 2);
     } else if (numCas == QLatin1String("552")) {
-        elegir("optPor");
+        elegir(ctl::kOptPor);
     } else if (numCas == QLatin1String("554")) {
-        elegir("optSom");
+        elegir(ctl::kOptSom);
     } else if (numCas == QLatin1String("556")) {
-        if (elegir("OptElabora") == 1)
-            setControlHabilitado(QStringLiteral("FraLegal"), false);
+        if (elegir(ctl::kOptElabora) == 1)
+            setControlHabilitado(ctl::kFraLegal, false);
     } else if (numCas == QLatin1String("559")) {
-        elegir("optCondomino");
+        elegir(ctl::kOptCondomino);
     } else if (numCas == QLatin1String("560")) {
-        elegir("optExonera");
+        elegir(ctl::kOptExonera);
     } else if (numCas == QLatin1String("561")) {
-        elegir("optInafecta");
+        elegir(ctl::kOptInafecta);
     } else if (numCas == QLatin1String("171")) {
         for (int i = 1; i <= 3; ++i)
             setChkConcepto(i, rt::Mid(valor, i, 1) == QLatin1String("1") ? 1 : 0);
@@ -346,60 +346,60 @@ void Frm0728Modelo::ActivaBotonesForm(const QString& numCas, const QString& valo
 
 void Frm0728Modelo::OrdenaDeuda(int valor)
 {
-    setControlValor(QStringLiteral("HScroll1"), valor);
+    setControlValor(ctl::kHScroll1, valor);
     if (valor == 0) {
-        setControlLeft(QStringLiteral("fraDetalle"), 5400);
-        setControlTexto(indice("Label3", 0), QStringLiteral("Rentas de Capital - Primera Categoría"));
-        setControlTexto(indice("Label3", 1), QStringLiteral("Rentas de Capital - Segunda Categoría"));
+        setControlLeft(ctl::kFraDetalle, 5400);
+        setControlTexto(ctl::Elemento(ctl::kLabel3, 0), QStringLiteral("Rentas de Capital - Primera Categoría"));
+        setControlTexto(ctl::Elemento(ctl::kLabel3, 1), QStringLiteral("Rentas de Capital - Segunda Categoría"));
         return;
     }
-    setControlLeft(QStringLiteral("fraDetalle"), 3600);
-    setControlTexto(indice("Label3", 0), QStringLiteral("Rentas de Capital - Segunda Categoría"));
-    setControlTexto(indice("Label3", 1), QStringLiteral("Rentas de Trabajo y/o Fuente Extranjera"));
-    if (control(QStringLiteral("hsDeuda")).valor == 1) {
+    setControlLeft(ctl::kFraDetalle, 3600);
+    setControlTexto(ctl::Elemento(ctl::kLabel3, 0), QStringLiteral("Rentas de Capital - Segunda Categoría"));
+    setControlTexto(ctl::Elemento(ctl::kLabel3, 1), QStringLiteral("Rentas de Trabajo y/o Fuente Extranjera"));
+    if (control(ctl::kHsDeuda).valor == 1) {
         setTop(130, 2950);
-        setControlTop(indice("lblNum", 37), 2950);
+        setControlTop(ctl::kLblNum130, 2950);
     }
 }
 
 void Frm0728Modelo::Arregla(int valor)
 {
-    setControlValor(QStringLiteral("hsDeuda"), valor);
-    setControlTop(QStringLiteral("HScroll1"), 3880);
+    setControlValor(ctl::kHsDeuda, valor);
+    setControlTop(ctl::kHScroll1, 3880);
     setTop(130, 2880);
-    setControlTop(indice("lblNum", 37), 2880);
+    setControlTop(ctl::kLblNum130, 2880);
     setTop(132, 3390);
-    setControlTop(indice("lblNum", 39), 3390);
-    setControlTop(indice("lblSegunda", 6), 3390);
-    setControlTop(indice("lblSegunda", 5), 1320);
+    setControlTop(ctl::kLblNum132, 3390);
+    setControlTop(ctl::kLblSaldoFavor, 3390);
+    setControlTop(ctl::kLblCreditos, 1320);
     switch (valor) {
     case 1:
-        setControlTop(QStringLiteral("fraDetalle"), 0);
-        setControlTop(QStringLiteral("fraEtiquetas"), 0);
-        setControlVisible(indice("lblCompras", 17), false);
-        setControlTexto(indice("lblSegunda", 5),
+        setControlTop(ctl::kFraDetalle, 0);
+        setControlTop(ctl::kFraEtiquetas, 0);
+        setControlVisible(ctl::kLblRetenciones, false);
+        setControlTexto(ctl::kLblCreditos,
                         QStringLiteral("Créditos") + rt::Space(17) + QStringLiteral("con") + rt::Space(17)
                             + QStringLiteral("derecho") + rt::Space(18) + QStringLiteral("a") + rt::Space(18)
                             + QStringLiteral("devolución") + rt::Space(55));
         setTop(130, 2950);
-        setControlTop(indice("lblNum", 37), 2950);
+        setControlTop(ctl::kLblNum130, 2950);
         break;
     case 2:
-        setControlTop(QStringLiteral("fraDetalle"), -2645);
-        setControlTop(QStringLiteral("fraEtiquetas"), -2645);
-        setControlVisible(indice("lblCompras", 17), true);
-        setControlVisible(indice("lblCompras", 22), false);
-        setControlTexto(indice("lblSegunda", 5), QStringLiteral("Créditos con derecho a devolución"));
-        setControlTop(indice("lblSegunda", 5), 2640);
-        setControlTop(QStringLiteral("HScroll1"), 3920);
+        setControlTop(ctl::kFraDetalle, -2645);
+        setControlTop(ctl::kFraEtiquetas, -2645);
+        setControlVisible(ctl::kLblRetenciones, true);
+        setControlVisible(ctl::kLblPagosPrevios, false);
+        setControlTexto(ctl::kLblCreditos, QStringLiteral("Créditos con derecho a devolución"));
+        setControlTop(ctl::kLblCreditos, 2640);
+        setControlTop(ctl::kHScroll1, 3920);
         break;
     case 3:
-        setControlTop(QStringLiteral("fraDetalle"), -3645);
-        setControlTop(QStringLiteral("fraEtiquetas"), -3645);
-        setControlVisible(indice("lblCompras", 22), true);
+        setControlTop(ctl::kFraDetalle, -3645);
+        setControlTop(ctl::kFraEtiquetas, -3645);
+        setControlVisible(ctl::kLblPagosPrevios, true);
         setTop(132, 3300);
-        setControlTop(indice("lblNum", 39), 3300);
-        setControlTop(indice("lblSegunda", 6), 3660);
+        setControlTop(ctl::kLblNum132, 3300);
+        setControlTop(ctl::kLblSaldoFavor, 3660);
         break;
     default:
         break;

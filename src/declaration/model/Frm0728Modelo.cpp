@@ -1,5 +1,7 @@
 #include "declaration/model/Frm0728Modelo.h"
 
+#include "declaration/model/ControlesVentana.h"
+
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
@@ -38,9 +40,9 @@ Frm0728Modelo::Frm0728Modelo(EstadoAplicacion& estado) : estado_(estado)
         cajas_.emplace(n, c);
     }
     // Box 351 always holds the fixed deduction; the opening writes it.
-    controles_.cambia(QStringLiteral("MkeFecNac")).texto = QStringLiteral("__/__/____");
-    controles_.cambia(QStringLiteral("frmOrden")).visible = false;
-    controles_.cambia(QStringLiteral("txtOrden")).visible = false;
+    controles_.cambia(ctl::kMkeFecNac).texto = QStringLiteral("__/__/____");
+    controles_.cambia(ctl::kFrmOrden).visible = false;
+    controles_.cambia(ctl::kTxtOrden).visible = false;
 }
 
 // ---- boxes ----
@@ -243,7 +245,7 @@ void Frm0728Modelo::setOpcion(const QString& grupo, int indice)
             avisarControl(nombre);
         }
     }
-    if (grupo == QLatin1String("optInmueble"))
+    if (grupo == ctl::kOptInmueble)
         optInmueble_Click(indice);
     const auto oyentes = oyentesOpcion_;
     for (const auto& [id, f] : oyentes)
@@ -263,12 +265,12 @@ void Frm0728Modelo::limpiarOpcion(const QString& grupo)
 
 int Frm0728Modelo::chkConcepto(int i) const
 {
-    return control(nombreIndice(QStringLiteral("chkConcepto"), i)).valor;
+    return control(ctl::Elemento(ctl::kChkConcepto, i)).valor;
 }
 
 void Frm0728Modelo::setChkConcepto(int i, int valor)
 {
-    const QString nombre = nombreIndice(QStringLiteral("chkConcepto"), i);
+    const QString nombre = ctl::Elemento(ctl::kChkConcepto, i);
     Control& c = ctl(nombre);
     if (c.valor == valor)
         return;
@@ -281,7 +283,7 @@ void Frm0728Modelo::setImporte(const QString& importe)
     if (pago_.importe == importe)
         return;
     pago_.importe = importe;
-    avisarControl(QStringLiteral("FormaDePagoXDV1"));
+    avisarControl(ctl::kFormaDePago);
 }
 
 // ---- hooks ----

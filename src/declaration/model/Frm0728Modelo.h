@@ -56,9 +56,9 @@ public:
         int top = -1;      // layout position in twips (-1: as designed)
     };
 
-    // Any other control of the window that the model drives: option buttons ("optSom(1)"),
-    // check boxes ("chkConcepto(2)"), combos ("cmbtipdoc(204)", "cboProfesion"), frames,
-    // buttons, labels and text boxes ("txtOrden", "MkeFecNac", "LblTotalFid").
+    // Any other control of the window that the model drives, by its name in ControlesVentana.h:
+    // option buttons (optSom(1)), check boxes (chkConcepto(2)), combos (cmbtipdoc(204),
+    // cboProfesion), frames, buttons, labels and text boxes (txtOrden, MkeFecNac, LblTotalFid).
     using Control = EstadoControl;
 
     using Oyente = std::function<void(int casilla)>;
@@ -121,7 +121,7 @@ public:
     // The code the combo holds: the first 'largo' characters of the chosen item, else the kept
     // code ("" when there is none).
     QString codigoCombo(const QString& nombre, int largo) const;
-    // Option groups ("optSom" with indices 0/1, "optInmueble" 1/2, ...): selecting one clears the
+    // Option groups (optSom with indices 0/1, optInmueble 1/2, ...): selecting one clears the
     // others of the group and raises the option's click: the model's own handler (optInmueble
     // switches the rented-goods group), then the alPulsarOpcion listeners.
     int opcion(const QString& grupo) const; // selected index, -1 when none

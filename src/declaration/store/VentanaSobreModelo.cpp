@@ -1,26 +1,28 @@
 #include "declaration/store/VentanaSobreModelo.h"
 
+#include "declaration/model/ControlesVentana.h"
+
 #include "platform/db/Database.h"
 
 QString VentanaSobreModelo::Grupo(Opcion grupo)
 {
     switch (grupo) {
     case Opcion::Rectifica:
-        return QStringLiteral("OptRectifica");
+        return ctl::kOptRectifica;
     case Opcion::Som:
-        return QStringLiteral("optSom");
+        return ctl::kOptSom;
     case Opcion::Condomino:
-        return QStringLiteral("optCondomino");
+        return ctl::kOptCondomino;
     case Opcion::Por:
-        return QStringLiteral("optPor");
+        return ctl::kOptPor;
     case Opcion::Elabora:
-        return QStringLiteral("OptElabora");
+        return ctl::kOptElabora;
     case Opcion::Exonera:
-        return QStringLiteral("optExonera");
+        return ctl::kOptExonera;
     case Opcion::Inafecta:
-        return QStringLiteral("optInafecta");
+        return ctl::kOptInafecta;
     case Opcion::Inmueble:
-        return QStringLiteral("optInmueble");
+        return ctl::kOptInmueble;
     }
     return {};
 }
@@ -28,13 +30,13 @@ QString VentanaSobreModelo::Grupo(Opcion grupo)
 QString VentanaSobreModelo::Combo(int combo)
 {
     if (combo == kComboProfesion)
-        return QStringLiteral("cboProfesion");
-    return QStringLiteral("cmbtipdoc(%1)").arg(combo);
+        return ctl::kCboProfesion;
+    return ctl::Elemento(ctl::kCmbTipDoc, combo);
 }
 
 QString VentanaSobreModelo::FechaNacimiento() const
 {
-    const QString t = m_.control(QStringLiteral("MkeFecNac")).texto;
+    const QString t = m_.control(ctl::kMkeFecNac).texto;
     return t.isEmpty() ? QStringLiteral("__/__/____") : t;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/store/VentanaDeclaracion.h"
 
@@ -39,11 +40,11 @@ public:
         m_.seleccionaEnCombo(Combo(combo), valor, largo);
     }
     QString FechaNacimiento() const override;
-    void PonFechaNacimiento(const QString& fecha) override { m_.setControlTexto(QStringLiteral("MkeFecNac"), fecha); }
-    QString TextoCmbRuc() const override { return m_.textoCombo(QStringLiteral("CmbRuc")); }
-    QString TextoNumRuc() const override { return m_.control(QStringLiteral("TxtNumRUC")).texto; }
-    void PonNumRuc(const QString& ruc) override { m_.setControlTexto(QStringLiteral("TxtNumRUC"), ruc); }
-    QString TotalFideicomiso() const override { return m_.control(QStringLiteral("LblTotalFid")).texto; }
+    void PonFechaNacimiento(const QString& fecha) override { m_.setControlTexto(ctl::kMkeFecNac, fecha); }
+    QString TextoCmbRuc() const override { return m_.textoCombo(ctl::kCmbRuc); }
+    QString TextoNumRuc() const override { return m_.control(ctl::kTxtNumRuc).texto; }
+    void PonNumRuc(const QString& ruc) override { m_.setControlTexto(ctl::kTxtNumRuc, ruc); }
+    QString TotalFideicomiso() const override { return m_.control(ctl::kLblTotalFid).texto; }
 
     QString FormaPago() const override { return m_.formaDePago().formapago; }
     QString Banco() const override { return m_.formaDePago().banco; }
@@ -54,9 +55,9 @@ public:
     void PonNumCheque(const QString& v) override { m_.formaDePago().numcheque = v; }
     void PonImporte(const QString& v) override { m_.setImporte(v); }
 
-    QString TextoOrden() const override { return m_.control(QStringLiteral("txtOrden")).texto; }
-    QString TextoVerifica() const override { return m_.control(QStringLiteral("txtVerifica")).texto; }
-    void PonOrden(const QString& o) override { m_.setControlTexto(QStringLiteral("txtOrden"), o); }
+    QString TextoOrden() const override { return m_.control(ctl::kTxtOrden).texto; }
+    QString TextoVerifica() const override { return m_.control(ctl::kTxtVerifica).texto; }
+    void PonOrden(const QString& o) override { m_.setControlTexto(ctl::kTxtOrden, o); }
 
     void PonCambios(bool b) override { m_.bCambios = b; }
     bool CerrarAlGrabar() const override { return m_.bCerrarAlGrabar; }

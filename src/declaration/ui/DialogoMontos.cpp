@@ -1,5 +1,6 @@
 #include "declaration/ui/DialogoMontos.h"
 
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/model/Edicion.h"
 #include "declaration/ui/Frm0728.h"
 
@@ -40,15 +41,15 @@ CajaFoco* DialogoMontos::agregaFila(int i, const QString& numero, const QString&
         QFont f = num->font();
         f.setBold(true);
         num->setFont(f);
-        num->setObjectName(QStringLiteral("lblNumero%1").arg(i));
+        num->setObjectName(QString(ctl::kLblNumero) + QString::number(i));
         filas_->addWidget(num, fila, 0);
     }
     auto* etiqueta = new QLabel(texto, this);
     etiqueta->setWordWrap(true);
-    etiqueta->setObjectName(QStringLiteral("lblFila%1").arg(i));
+    etiqueta->setObjectName(QString(ctl::kLblFila) + QString::number(i));
     filas_->addWidget(etiqueta, fila, 1);
     auto* caja = new CajaFoco(this);
-    caja->setObjectName(QStringLiteral("TxtMonto(%1)").arg(i));
+    caja->setObjectName(ctl::Elemento(ctl::kTxtMonto, i));
     caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caja->setFixedWidth(Tw(1650));
     caja->setLimit(13);
@@ -73,7 +74,7 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
     etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     filas_->addWidget(etiqueta, fila, 1);
     total_ = new QLineEdit(this);
-    total_->setObjectName(QStringLiteral("TxtTotal"));
+    total_->setObjectName(ctl::kTxtTotal);
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total_->setEnabled(false);
     total_->setFixedWidth(Tw(1500));
@@ -82,10 +83,10 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     grabar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-    grabar_->setObjectName(QStringLiteral("CmdGrabar"));
+    grabar_->setObjectName(ctl::kCmdGrabar);
     grabar_->setAutoDefault(false);
     cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cancelar_->setObjectName(QStringLiteral("cmdCancelar"));
+    cancelar_->setObjectName(ctl::kCmdCancelar);
     cancelar_->setAutoDefault(false);
     botones->addWidget(grabar_);
     botones->addWidget(cancelar_);

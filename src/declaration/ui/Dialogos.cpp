@@ -1,5 +1,6 @@
 #include "declaration/ui/Dialogos.h"
 
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/model/Edicion.h"
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/ui/Frm0728.h"
@@ -48,7 +49,7 @@ QString Dialog_Inicial::Titulo(const QString& ejercicio)
 
 Dialog_Inicial::Dialog_Inicial(const QString& ejercicio, QWidget* padre) : QDialog(padre)
 {
-    setObjectName(QStringLiteral("Dialog_Inicial"));
+    setObjectName(ctl::kDialogoInicial);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setWindowTitle(Titulo(ejercicio));
@@ -68,7 +69,7 @@ Dialog_Inicial::Dialog_Inicial(const QString& ejercicio, QWidget* padre) : QDial
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     ok_ = new QPushButton(QStringLiteral("Aceptar"), this);
-    ok_->setObjectName(QStringLiteral("OKButton"));
+    ok_->setObjectName(ctl::kOkButton);
     botones->addWidget(ok_);
     principal->addLayout(botones);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
@@ -114,7 +115,7 @@ void DialogoConNorma::abreNorma(bool copiar)
 
 FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoConNorma(ventana, padre, 4, 386)
 {
-    setObjectName(QStringLiteral("FrmExoneradas"));
+    setObjectName(QString::fromLatin1(ventanas::kExoneradas));
     setWindowTitle(QStringLiteral("Casilla 200 - Rentas exoneradas"));
     auto* cab1 = new QLabel(QStringLiteral("Detalle de Rentas Exoneradas"), this);
     auto* cab2 = new QLabel(QStringLiteral("Monto"), this);
@@ -131,7 +132,7 @@ FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoConNorma
                                      "tercera categoría"));
     CajaFoco* oculto = agregaFila(3, {}, QStringLiteral("d) Ganancias de capital"));
     oculto->setVisible(false);
-    if (auto* l = findChild<QLabel*>(QStringLiteral("lblFila3")))
+    if (auto* l = findChild<QLabel*>(QString(ctl::kLblFila) + QString::number(3)))
         l->setVisible(false);
     CajaFoco* otras = agregaFila(4, {}, QStringLiteral("d) Otras rentas exoneradas"));
     PonColorFondo(otras, colores::kCian);
@@ -212,7 +213,7 @@ FrmInafectas* FrmInafectas::Abierta()
 
 FrmInafectas::FrmInafectas(Frm0728& ventana, QWidget* padre) : DialogoConNorma(ventana, padre, 5, 540)
 {
-    setObjectName(QStringLiteral("FrmInafectas"));
+    setObjectName(QString::fromLatin1(ventanas::kInafectas));
     setWindowTitle(QStringLiteral("Casilla 201 - Rentas Inafectas"));
     filas_->addWidget(new QLabel(QStringLiteral("Detalle de Rentas Inafectas"), this), 0, 1);
     filas_->addWidget(new QLabel(QStringLiteral("Monto"), this), 0, 2, Qt::AlignHCenter);
@@ -279,7 +280,7 @@ void FrmInafectas::CmdGrabar_Click()
 frmEjercicioAnt::frmEjercicioAnt(Frm0728& ventana, QWidget* padre, const QString& sCasillaEjer)
     : DialogoMontos(ventana, padre), casilla_(sCasillaEjer)
 {
-    setObjectName(QStringLiteral("frmEjercicioAnt"));
+    setObjectName(QString::fromLatin1(ventanas::kEjercicioAnt));
     const int ejercicio = QString::fromLatin1(kEjercicio).toInt();
     const QString anterior = QString::number(ejercicio - 1);
     const QString base = QStringLiteral("Saldo a favor del ejercicio ") + anterior;
@@ -371,7 +372,7 @@ void frmEjercicioAnt::CmdGrabar_Click()
 
 frmFicta::frmFicta(Frm0728& ventana, QWidget* padre) : DialogoMontos(ventana, padre)
 {
-    setObjectName(QStringLiteral("frmFicta"));
+    setObjectName(QString::fromLatin1(ventanas::kFicta));
     setWindowTitle(QStringLiteral("Detalle Casilla 102"));
     agregaFila(0, QStringLiteral("557"),
                QStringLiteral("Renta Bruta: No declarada, Renta Mínima Presunta o Mejoras no Reembolsables"));

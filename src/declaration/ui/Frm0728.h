@@ -76,7 +76,7 @@ public:
     // property "controlesDesconocidos", which the window tests check).
     const QStringList& controlesDesconocidos() const { return desconocidos_; }
 
-    // ---- controls by their names in the system ("TxtValor(107)", "optSom(1)", "CmbRuc" ...)
+    // ---- controls by their names in the system (TxtValor(107), optSom(1), CmbRuc ...)
     CajaFoco* TxtValor(int n) const;
     QWidget* Control(const QString& nombre) const;
     ui::TabControl* tab0743() const { return tab0743_; }
@@ -104,7 +104,7 @@ public:
     void cboProfesion_Click();
     void chkConcepto_Click(int i);
     void Cmdgeneral_Click(int i);
-    // Click of an option button of a group ("OptRectifica", "optSom", "optExonera", ...).
+    // Click of an option button of a group (OptRectifica, optSom, optExonera, ...).
     void Opcion_Click(const QString& grupo, int i);
     void tab0743_Click(int tabPrevio);
     void tab0743_GotFocus();
