@@ -149,23 +149,6 @@ TEST_F(Ventana, EnterInTheListsMovesOnAndADoubleClickOpensAFolder)
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
-// A picture of the window for the documentation, only when KV744_CAPTURAS names a folder (run under
-// Xvfb with QT_QPA_PLATFORM=xcb).
-TEST_F(Ventana, Capturas)
-{
-    const QString carpeta = qEnvironmentVariable("KV744_CAPTURAS");
-    if (carpeta.isEmpty())
-        GTEST_SKIP() << "KV744_CAPTURAS not set";
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("2012")));
-    escribeZip(zip());
-    frmSombra w(entorno(), decl);
-    ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/frmSombra.png")));
-}
-
 TEST(MensajesUnidad, KeepTheirTexts)
 {
     EXPECT_EQ(MensajeUnidad(71, "/media/x"), QStringLiteral("El disquete no esta listo. Verifique."));
