@@ -145,6 +145,28 @@ void BM_AbrirYGrabar(benchmark::State& state)
 }
 BENCHMARK(BM_AbrirYGrabar)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// Copies every row that `lee` returns into `escribe` with prepared statements. The RUC is the first
+// parameter of the reading (rucEnLectura) or of the writing statement; the columns read follow it there.
+void CopiaFilas(sqlite3* h, const char* lee, const char* escribe, int columnas, const QByteArray& ruc,
+                bool rucEnLectura, benchmark::State& state)
+{
+    sqlite3_stmt* l = nullptr;
+    sqlite3_stmt* e = nullptr;
+    sqlite3_prepare_v2(h, lee, -1, &l, nullptr);
+    sqlite3_prepare_v2(h, escribe, -1, &e, nullptr);
+    sqlite3_bind_text(rucEnLectura ? l : e, 1, ruc.constData(), int(ruc.size()), SQLITE_STATIC);
+    const int primera = rucEnLectura ? 1 : 2;
+    while (sqlite3_step(l) == SQLITE_ROW) {
+        for (int c = 0; c < columnas; ++c)
+            sqlite3_bind_value(e, c + primera, sqlite3_column_value(l, c));
+        if (sqlite3_step(e) != SQLITE_DONE)
+            state.SkipWithError(sqlite3_errmsg(h));
+        sqlite3_reset(e);
+    }
+    sqlite3_finalize(l);
+    sqlite3_finalize(e);
+}
+
 // The same rows copied from the working tables into the work copies by plain SQLite: one
 // transaction, one prepared INSERT per table, each row read and bound by its columns.
 void BM_Base_CopiaPreparada(benchmark::State& state)
@@ -179,20 +201,7 @@ void BM_Base_CopiaPreparada(benchmark::State& state)
         for (const Par& p : pares) {
             const QByteArray tabla = QByteArray(p.escribe).mid(12).split(' ').first();
             sqlite3_exec(h, ("DELETE FROM " + tabla).constData(), nullptr, nullptr, nullptr);
-            sqlite3_stmt* lee = nullptr;
-            sqlite3_stmt* escribe = nullptr;
-            sqlite3_prepare_v2(h, p.lee, -1, &lee, nullptr);
-            sqlite3_prepare_v2(h, p.escribe, -1, &escribe, nullptr);
-            sqlite3_bind_text(lee, 1, ruc.constData(), int(ruc.size()), SQLITE_STATIC);
-            while (sqlite3_step(lee) == SQLITE_ROW) {
-                for (int c = 0; c < p.columnas; ++c)
-                    sqlite3_bind_value(escribe, c + 1, sqlite3_column_value(lee, c));
-                if (sqlite3_step(escribe) != SQLITE_DONE)
-                    state.SkipWithError(sqlite3_errmsg(h));
-                sqlite3_reset(escribe);
-            }
-            sqlite3_finalize(lee);
-            sqlite3_finalize(escribe);
+            CopiaFilas(h, p.lee, p.escribe, p.columnas, ruc, true, state);
         }
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         const auto t1 = std::chrono::steady_clock::now();
@@ -238,20 +247,7 @@ void BM_Base_CopiaPreparadaVuelta(benchmark::State& state)
             sqlite3_bind_text(borra, 1, ruc.constData(), int(ruc.size()), SQLITE_STATIC);
             sqlite3_step(borra);
             sqlite3_finalize(borra);
-            sqlite3_stmt* lee = nullptr;
-            sqlite3_stmt* escribe = nullptr;
-            sqlite3_prepare_v2(h, p.lee, -1, &lee, nullptr);
-            sqlite3_prepare_v2(h, p.escribe, -1, &escribe, nullptr);
-            sqlite3_bind_text(escribe, 1, ruc.constData(), int(ruc.size()), SQLITE_STATIC);
-            while (sqlite3_step(lee) == SQLITE_ROW) {
-                for (int c = 0; c < p.columnas; ++c)
-                    sqlite3_bind_value(escribe, c + 2, sqlite3_column_value(lee, c));
-                if (sqlite3_step(escribe) != SQLITE_DONE)
-                    state.SkipWithError(sqlite3_errmsg(h));
-                sqlite3_reset(escribe);
-            }
-            sqlite3_finalize(lee);
-            sqlite3_finalize(escribe);
+            CopiaFilas(h, p.lee, p.escribe, p.columnas, ruc, false, state);
         }
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         const auto t1 = std::chrono::steady_clock::now();

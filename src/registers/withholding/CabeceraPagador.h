@@ -87,6 +87,9 @@ public:
     bool bCabModificada = false;
 
 private:
+    // Element i of the name boxes and of the detail buttons.
+    static QString nombre(int i);
+    static QString boton(int i);
     Lectura<bool> repetido(bool mensaje);
     bool grabaCabecera(bool conContador);
     void refrescaLista();
