@@ -12,6 +12,7 @@
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
+#include "shell/ui/ProgramaCapturas.h"
 
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Appearance.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTextStream>
 
 namespace {
 
@@ -40,29 +40,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ui::installWindowLook();
-    QTextStream err(stderr);
-    if (argc < 2) {
-        err << "use: capturas744 FOLDER\n";
-        return 2;
-    }
-    const QString carpeta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    if (!QDir().mkpath(carpeta)) {
-        err << "capturas744: cannot create " << carpeta << '\n';
-        return 1;
-    }
-    // Nobody answers on a virtual display: messages are recorded and dialogs accepted.
-    rt::ScriptedMessageService mensajes;
-    rt::setMessageService(&mensajes);
+    ProgramaCapturas programa("capturas744");
+    int salida = 0;
+    if (!programa.Inicia(argc, argv, &salida))
+        return salida;
+    // Nobody answers on a virtual display: dialogs are accepted as they load.
     FijaEjecutorDialogo([](QDialog& d) {
         d.accept();
         return int(QDialog::Accepted);
     });
-    EstadoAplicacion estado;
-    LeeConfiguracion(estado);
-    if (!AbreBaseDatos(estado)) {
-        err << "capturas744: the host database did not open\n";
-        return 1;
-    }
+    EstadoAplicacion& estado = programa.estado;
     // The work-income register stands in with a fixed total.
     RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), [](const PedidoVentana& p) {
         p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("1000000"));
@@ -71,8 +58,7 @@ int main(int argc, char** argv)
     estado.bEnviada = false;
     Frm0728 w(estado);
     if (!w.Form_Load() || w.CmbRuc()->count() == 0) {
-        err << "capturas744: no declarant to open a declaration for\n";
-        return 1;
+        return programa.Falla(QStringLiteral("no declarant to open a declaration for"));
     }
     w.CmbRuc()->setCurrentIndex(0);
     w.CmbRuc_Click();
@@ -91,11 +77,11 @@ int main(int argc, char** argv)
     espera(200);
     auto guarda = [&](const char* nombre) {
         espera(100);
-        const QString archivo = carpeta + QLatin1Char('/') + QString::fromLatin1(nombre) + QStringLiteral(".png");
+        const QString archivo = programa.carpeta + QLatin1Char('/') + QString::fromLatin1(nombre) + QStringLiteral(".png");
         // Few colours on a window: an indexed picture, compressed the most, keeps the files small.
         const QImage imagen = w.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
         if (!imagen.save(archivo, "PNG", 0))
-            err << "capturas744: cannot write " << archivo << '\n';
+            programa.Falla(QStringLiteral("cannot write ") + archivo);
     };
     const char* pestanas[] = {"0-identificacion", "1-primera", "2-segunda", "3-trabajo", "4-deuda"};
     for (int t = ctl::kIdentificacion; t <= ctl::kDeuda; ++t) {

@@ -14,6 +14,7 @@
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
+#include "shell/ui/ProgramaCapturas.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 namespace {
 
@@ -36,41 +36,18 @@ const QString kRucMuestra = QStringLiteral("10123456781");
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTextStream err(stderr);
-    if (argc < 2) {
-        err << "use: capturasimpresion744 FOLDER\n";
-        return 2;
-    }
-    const QString carpeta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    if (!QDir().mkpath(carpeta)) {
-        err << "capturasimpresion744: cannot create " << carpeta << '\n';
-        return 1;
-    }
-    // Nobody answers on a virtual display: messages are recorded.
-    rt::ScriptedMessageService mensajes;
-    rt::setMessageService(&mensajes);
-    EstadoAplicacion estado;
-    LeeConfiguracion(estado);
-    if (!AbreBaseDatos(estado)) {
-        err << "capturasimpresion744: the host database did not open\n";
-        return 1;
-    }
+    ProgramaCapturas programa("capturasimpresion744");
+    int salida = 0;
+    if (!programa.Inicia(argc, argv, &salida))
+        return salida;
+    EstadoAplicacion& estado = programa.estado;
     estado.sEjercicio = QString::fromLatin1(kEjercicio);
     const db::DbError escrita = EscribeDeclaracionDeMuestra(*estado.dbBase, kRucMuestra);
     if (!escrita.ok()) {
-        err << "capturasimpresion744: the sample declaration was not written: " << escrita.description << '\n';
-        return 1;
+        return programa.Falla(QStringLiteral("the sample declaration was not written: ") + escrita.description);
     }
     bool completas = true;
-    auto guarda = [&](QWidget* w, const QString& nombre) {
-        w->show();
-        QApplication::processEvents();
-        const QString archivo = carpeta + QLatin1Char('/') + nombre;
-        if (!w->grab().save(archivo)) {
-            err << "capturasimpresion744: cannot write " << archivo << '\n';
-            completas = false;
-        }
-    };
+    auto guarda = [&](QWidget* w, const QString& nombre) { completas = programa.Guarda(w, nombre) && completas; };
 
     frmImprimir chooser(EntornoDelEstado(estado));
     chooser.optDeclaracionAnexo->setChecked(true);
@@ -81,8 +58,7 @@ int main(int argc, char** argv)
     chooser.abreRango = [](const ResultadoImpresion&) {};
     QList<print::DrawCommand> comandos;
     if (!chooser.Preliminar() || !LeeReporte(estado.sRutaRpt, chooser.ultimo.archivo, &comandos)) {
-        err << "capturasimpresion744: the declaration could not be printed\n";
-        return 1;
+        return programa.Falla(QStringLiteral("the declaration could not be printed"));
     }
     frmImpxPag rango(chooser.ultimo.nroHojas, {});
     guarda(&rango, QStringLiteral("frmImpxPag.png"));
@@ -97,8 +73,7 @@ int main(int argc, char** argv)
     const QString mens = trabajo.filePath(QStringLiteral("Mens.txt"));
     QFile f(mens);
     if (!f.open(QIODevice::WriteOnly)) {
-        err << "capturasimpresion744: cannot write " << mens << '\n';
-        return 1;
+        return programa.Falla(QStringLiteral("cannot write ") + mens);
     }
     f.write("La casilla 100 no coincide con el detalle de pagos de la casilla 133.\r\n"
             "Debe indicar el tipo de documento del representante legal.\r\n"

@@ -110,6 +110,21 @@ protected:
         return out;
     }
     bool mostrado(const QString& texto) const { return mensajes.showed(texto); }
+
+    // A declaration saved, then changed without a new save: work income unticked in the window, box
+    // 100 retyped and a payment changed in the work table.
+    void grabadaYCambiada(VentanaPrueba& v)
+    {
+        llenaTemporales();
+        llenaVentana(v);
+        {
+            AlmacenDeclaracion almacen(estado, v);
+            ASSERT_TRUE(almacen.GrabarForm());
+        }
+        v.conceptos[2] = false;
+        v.cajas[100] = QStringLiteral("99,999");
+        ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib='777'"));
+    }
 };
 
 TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
@@ -199,17 +214,9 @@ TEST_F(AlmacenTest, RoundTripGivesSameBoxesRowsAndCodes)
 
 TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
 {
-    llenaTemporales();
+    // A changed declaration whose save fails.
     VentanaPrueba v;
-    llenaVentana(v);
-    {
-        AlmacenDeclaracion almacen(estado, v);
-        ASSERT_TRUE(almacen.GrabarForm());
-    }
-    // A changed declaration whose save fails: work income unticked, a payment changed.
-    v.conceptos[2] = false;
-    v.cajas[100] = QStringLiteral("99,999");
-    ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib='777'"));
+    ASSERT_NO_FATAL_FAILURE(grabadaYCambiada(v));
     auto conTexto = [](const QMap<int, QString>& cajas) {
         QMap<int, QString> r;
         for (auto it = cajas.cbegin(); it != cajas.cend(); ++it)
@@ -267,16 +274,8 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
 // failure is reported and the database file stays byte for byte as it was.
 TEST_F(AlmacenTest, FailureAtEachStatementOfTheSaveLeavesTheDatabaseAsItWas)
 {
-    llenaTemporales();
     VentanaPrueba v;
-    llenaVentana(v);
-    {
-        AlmacenDeclaracion almacen(estado, v);
-        ASSERT_TRUE(almacen.GrabarForm());
-    }
-    v.conceptos[2] = false;
-    v.cajas[100] = QStringLiteral("99,999");
-    ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib='777'"));
+    ASSERT_NO_FATAL_FAILURE(grabadaYCambiada(v));
     auto bytes = [&] {
         estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QFile f(estado.dbBase->path());

@@ -11,8 +11,8 @@
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
+#include "shell/ui/ProgramaCapturas.h"
 
-#include "platform/runtime/MessageService.h"
 #include "platform/ui/Appearance.h"
 
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
 namespace {
 
@@ -44,25 +43,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ui::installWindowLook();
-    QTextStream err(stderr);
-    if (argc < 2) {
-        err << "use: capturasimporta744 FOLDER\n";
-        return 2;
-    }
-    const QString carpeta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    if (!QDir().mkpath(carpeta)) {
-        err << "capturasimporta744: cannot create " << carpeta << '\n';
-        return 1;
-    }
-    // Nobody answers on a virtual display: messages are recorded.
-    rt::ScriptedMessageService mensajes;
-    rt::setMessageService(&mensajes);
-    EstadoAplicacion estado;
-    LeeConfiguracion(estado);
-    if (!AbreBaseDatos(estado)) {
-        err << "capturasimporta744: the host database did not open\n";
-        return 1;
-    }
+    ProgramaCapturas programa("capturasimporta744");
+    int salida = 0;
+    if (!programa.Inicia(argc, argv, &salida))
+        return salida;
+    EstadoAplicacion& estado = programa.estado;
     estado.sRucDeclarante = kRucMuestra;
 
     // The folder the window opens on: a year folder beside the file of the expected name.
@@ -70,27 +55,17 @@ int main(int argc, char** argv)
     QFile archivo(origen.filePath(NombreArchivoEsperado(*estado.objUtilitario, kRucMuestra)));
     if (!origen.isValid() || !QDir(origen.path()).mkdir(QString::fromLatin1(kEjercicio))
         || !archivo.open(QIODevice::WriteOnly)) {
-        err << "capturasimporta744: cannot prepare the folder to show\n";
-        return 1;
+        return programa.Falla(QStringLiteral("cannot prepare the folder to show"));
     }
     archivo.close();
 
     DeclaracionVacia declaracion;
     frmSombra w(EntornoDesdeEstado(estado), declaracion);
     if (!w.CambiaCarpeta(origen.path())) {
-        err << "capturasimporta744: the window did not open the folder\n";
-        return 1;
+        return programa.Falla(QStringLiteral("the window did not open the folder"));
     }
     w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) {
-        err << "capturasimporta744: the window was not shown\n";
-        return 1;
-    }
-    QApplication::processEvents();
-    const QString destino = carpeta + QStringLiteral("/frmSombra.png");
-    if (!w.grab().save(destino)) {
-        err << "capturasimporta744: cannot write " << destino << '\n';
-        return 1;
-    }
-    return 0;
+    if (!QTest::qWaitForWindowExposed(&w))
+        return programa.Falla(QStringLiteral("the window was not shown"));
+    return programa.Guarda(&w, QStringLiteral("frmSombra.png")) ? 0 : 1;
 }
