@@ -14,9 +14,6 @@ using rt::Trim;
 
 namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
-const QString kTipo = ctl::pag::kCboTipo;
-const QString kNumero = ctl::pag::kTxtNumRUC;
-const QString kDesc = ctl::pag::kTxtDescDoc1;
 } // namespace
 
 EntradaCondominio::EntradaCondominio(const ContextoRegistro& ctx, GridCondominos grid) : ctx_(ctx), grid_(std::move(grid))
@@ -26,56 +23,56 @@ EntradaCondominio::EntradaCondominio(const ContextoRegistro& ctx, GridCondominos
     setTexto(ctl::pag::kLabel1, u8("Número de Documento"));
     setTexto(ctl::pag::kCmddetalle_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmddetalle_1, QStringLiteral("&Salir"));
-    setMaxLength(kNumero, 15);
-    c(kDesc);
+    setMaxLength(ctl::pag::kTxtNumRUC, 15);
+    c(ctl::pag::kTxtDescDoc1);
 }
 
 void EntradaCondominio::Form_Load()
 {
     ayuda = ayudas::kAlquileres;
-    setItems(kTipo, ItemsComboTipoDoc(ctx_.aplicacion(), 96, false));
+    setItems(ctl::pag::kCboTipo, ItemsComboTipoDoc(ctx_.aplicacion(), 96, false));
 }
 
 qint64 EntradaCondominio::codigo() const
 {
-    return rt::Val(rt::Left(textoCombo(kTipo), 2)).toInt64();
+    return rt::Val(rt::Left(textoCombo(ctl::pag::kCboTipo), 2)).toInt64();
 }
 
 void EntradaCondominio::CboTipo_Click()
 {
-    const QString item = textoCombo(kTipo);
-    setTexto(kDesc, Trim(rt::Mid(item, 7, 40)));
-    setMaxLength(kNumero, LongitudDocumento(ctx_.aplicacion(), QString::number(codigo())));
-    setHabilitado(kNumero, !Trim(rt::Left(item, 2)).isEmpty());
-    pideFoco(kNumero);
-    setTexto(kNumero, QString());
+    const QString item = textoCombo(ctl::pag::kCboTipo);
+    setTexto(ctl::pag::kTxtDescDoc1, Trim(rt::Mid(item, 7, 40)));
+    setMaxLength(ctl::pag::kTxtNumRUC, LongitudDocumento(ctx_.aplicacion(), QString::number(codigo())));
+    setHabilitado(ctl::pag::kTxtNumRUC, !Trim(rt::Left(item, 2)).isEmpty());
+    pideFoco(ctl::pag::kTxtNumRUC);
+    setTexto(ctl::pag::kTxtNumRUC, QString());
 }
 
 int EntradaCondominio::TxtNumRUC_KeyPress(int tecla, bool* siguiente)
 {
     bModificado = true;
     tecla = util().TeclaMayuscula(tecla);
-    const int largo = maxLength(kNumero);
-    *siguiente = tecla == 13 || (tecla != 8 && largo >= 0 && texto(kNumero).size() >= largo);
+    const int largo = maxLength(ctl::pag::kTxtNumRUC);
+    *siguiente = tecla == 13 || (tecla != 8 && largo >= 0 && texto(ctl::pag::kTxtNumRUC).size() >= largo);
     if (*siguiente)
         return 0;
-    if (Trim(rt::Mid(textoCombo(kTipo), 71, 1)) == QLatin1String("0"))
+    if (Trim(rt::Mid(textoCombo(ctl::pag::kCboTipo), 71, 1)) == QLatin1String("0"))
         return util().FiltraTeclaAlfanumerico(tecla, 0, 0);
     return util().FiltraTeclaNumero(tecla, false);
 }
 
 void EntradaCondominio::LimpiaTextos()
 {
-    setTexto(kNumero, QString());
-    setTexto(kDesc, QString());
-    c(kTipo).listIndex = -1;
-    pideFoco(kTipo);
+    setTexto(ctl::pag::kTxtNumRUC, QString());
+    setTexto(ctl::pag::kTxtDescDoc1, QString());
+    c(ctl::pag::kCboTipo).listIndex = -1;
+    pideFoco(ctl::pag::kCboTipo);
 }
 
 bool EntradaCondominio::ValidaCondomino(bool& nuevo)
 {
     foco.clear();
-    const QString numero = texto(kNumero);
+    const QString numero = texto(ctl::pag::kTxtNumRUC);
     if (nuevo) {
         db::DbError e;
         const QVariant n = ctx_.base().scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI WHERE tip_doc_con=? AND num_RUC=?"),
@@ -90,16 +87,16 @@ bool EntradaCondominio::ValidaCondomino(bool& nuevo)
             return false;
         }
     }
-    if (rt::Left(textoCombo(kTipo), 2) == QLatin1String("06") && numero == ctx_.sRucDeclarante)
-        return Rechaza(*this, QStringLiteral("El RUC es igual al del declarante"), kNumero);
-    if (Trim(textoCombo(kTipo)).isEmpty())
-        return Rechaza(*this, u8("Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal"), kTipo);
+    if (rt::Left(textoCombo(ctl::pag::kCboTipo), 2) == QLatin1String("06") && numero == ctx_.sRucDeclarante)
+        return Rechaza(*this, QStringLiteral("El RUC es igual al del declarante"), ctl::pag::kTxtNumRUC);
+    if (Trim(textoCombo(ctl::pag::kCboTipo)).isEmpty())
+        return Rechaza(*this, u8("Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal"), ctl::pag::kCboTipo);
     if (ValidaNumeroDocumento(ctx_.aplicacion(), QString::number(codigo()), Trim(numero))) {
         if (codigo() == 6 && !util().ValidaRuc(Trim(numero)))
-            return Rechaza(*this, u8("El número de RUC no es válido"), kNumero);
+            return Rechaza(*this, u8("El número de RUC no es válido"), ctl::pag::kTxtNumRUC);
         return true;
     }
-    return Rechaza(*this, codigo() == 6 ? u8("La longitud del RUC no es válida") : u8("La longitud del documento  no es válida"), kNumero);
+    return Rechaza(*this, codigo() == 6 ? u8("La longitud del RUC no es válida") : u8("La longitud del documento  no es válida"), ctl::pag::kTxtNumRUC);
 }
 
 bool EntradaCondominio::GrabarDet(bool& nuevo)
@@ -108,7 +105,7 @@ bool EntradaCondominio::GrabarDet(bool& nuevo)
         return true;
     bool grabando = true;
     const db::DbError e = ctx_.base().execute(QStringLiteral("INSERT INTO TMP_F0731CONDOMI (tip_doc_con, num_RUC) VALUES (?,?)"),
-                                              {codigo(), texto(kNumero)});
+                                              {codigo(), texto(ctl::pag::kTxtNumRUC)});
     if (!e.ok()) {
         // Reported; the window stays open with what was typed.
         ManejaErrorDatos(e, grabando);

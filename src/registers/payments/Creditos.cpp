@@ -19,14 +19,6 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-const QString kPais = ctl::pag::kCboPais;
-const QString kSaldo = ctl::pag::kTxtMtoSaldo;
-const QString kNorma = ctl::pag::kCboNorma;
-const QString kNumero = ctl::pag::kTxtnumero;
-const QString kMonto = ctl::pag::kTxtMtoRetenido;
-const QString kRuc = ctl::pag::kTxtNumRUC;
-const QString kNombre = ctl::pag::kTxtNombre_3;
-
 // The box total written by Salir in the plain box format.
 void escribeTotalSimple(ListaRegistro& l, const QString& etiqueta)
 {
@@ -154,7 +146,7 @@ EntradaFext::EntradaFext(ListaRegistro& lista, bool nuevo) : EntradaCredito(list
     setTexto(ctl::pag::kLabel3, QStringLiteral("Monto del Impuesto:"));
     setTexto(ctl::pag::kCmdExtranjero_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdExtranjero_1, QStringLiteral("&Salir"));
-    setMaxLength(kSaldo, 12);
+    setMaxLength(ctl::pag::kTxtMtoSaldo, 12);
     c(ctl::pag::kLblPais);
 }
 
@@ -178,36 +170,36 @@ void EntradaFext::CargaComboSinPeru()
         // The whole code stands in the first four characters, however long it is.
         items << codigo.leftJustified(2, QLatin1Char(' ')) + rt::Space(5) + (Trim(rt::Left(func, 15)).isEmpty() ? QString() : func);
     }
-    setItems(kPais, items);
+    setItems(ctl::pag::kCboPais, items);
 }
 
 void EntradaFext::cboPais_Click()
 {
     bModificado = true;
-    setTexto(ctl::pag::kLblPais, Trim(rt::Mid(textoCombo(kPais), 7, 40)));
+    setTexto(ctl::pag::kLblPais, Trim(rt::Mid(textoCombo(ctl::pag::kCboPais), 7, 40)));
     if (nuevo())
-        pideFoco(kSaldo);
+        pideFoco(ctl::pag::kTxtMtoSaldo);
 }
 
 void EntradaFext::Captura_Datos()
 {
-    MuestraCodigoEnCombo(*this, kPais, celda("cod_pais").toString(), 4);
+    MuestraCodigoEnCombo(*this, ctl::pag::kCboPais, celda("cod_pais").toString(), 4);
     cboPais_Click();
-    setMaxLength(kSaldo, 16);
-    setTexto(kSaldo, celda("mto_retenido").toString());
-    setHabilitado(kPais, false);
+    setMaxLength(ctl::pag::kTxtMtoSaldo, 16);
+    setTexto(ctl::pag::kTxtMtoSaldo, celda("mto_retenido").toString());
+    setHabilitado(ctl::pag::kCboPais, false);
 }
 
 bool EntradaFext::Valida_Datos()
 {
     foco.clear();
-    if (nuevo() && c(kPais).listIndex < 0)
-        return Rechaza(*this, u8("Debe selecionar el país o territorio"), kPais);
-    const QString t = Trim(texto(kSaldo));
+    if (nuevo() && c(ctl::pag::kCboPais).listIndex < 0)
+        return Rechaza(*this, u8("Debe selecionar el país o territorio"), ctl::pag::kCboPais);
+    const QString t = Trim(texto(ctl::pag::kTxtMtoSaldo));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
-        return Rechaza(*this, QStringLiteral("Debe registrar el monto del impuesto"), kSaldo);
+        return Rechaza(*this, QStringLiteral("Debe registrar el monto del impuesto"), ctl::pag::kTxtMtoSaldo);
     if (!montos::DentroDeLimite(t)) {
-        pideFoco(kSaldo);
+        pideFoco(ctl::pag::kTxtMtoSaldo);
         return false;
     }
     return true;
@@ -218,21 +210,21 @@ bool EntradaFext::grabaEntrada()
     FilaRegistro fila;
     fila.tabla = QString::fromLatin1(kTablaFext);
     if (nuevo()) {
-        fila.clave = {{QStringLiteral("cod_pais"), rt::Left(textoCombo(kPais), 4)}};
+        fila.clave = {{QStringLiteral("cod_pais"), rt::Left(textoCombo(ctl::pag::kCboPais), 4)}};
         fila.soloNueva = {{QStringLiteral("casilla"), QStringLiteral("122")}};
     } else {
         fila.clave = {{QStringLiteral("casilla"), celda("casilla")}, {QStringLiteral("cod_pais"), celda("cod_pais")}};
     }
-    fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kSaldo)), QStringLiteral("###########0.#0"))}};
-    return grabaFila(fila, textos::kDatosYa, kPais);
+    fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(ctl::pag::kTxtMtoSaldo)), QStringLiteral("###########0.#0"))}};
+    return grabaFila(fila, textos::kDatosYa, ctl::pag::kCboPais);
 }
 
 void EntradaFext::Limpia_variables()
 {
-    c(kPais).listIndex = -1;
+    c(ctl::pag::kCboPais).listIndex = -1;
     setTexto(ctl::pag::kLblPais, QString());
-    setTexto(kSaldo, QString());
-    pideFoco(kPais);
+    setTexto(ctl::pag::kTxtMtoSaldo, QString());
+    pideFoco(ctl::pag::kCboPais);
 }
 
 bool EntradaFext::Form_Unload()
@@ -251,8 +243,8 @@ EntradaNorma::EntradaNorma(ListaRegistro& lista, bool nuevo) : EntradaCredito(li
     setTexto(ctl::pag::kLabel1_2, QStringLiteral("Monto "));
     setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
-    setMaxLength(kNumero, 15);
-    setMaxLength(kMonto, 15);
+    setMaxLength(ctl::pag::kTxtnumero, 15);
+    setMaxLength(ctl::pag::kTxtMtoRetenido, 15);
     // Year and article are always "0": their boxes are never shown.
     for (ctl::Nombre n : {ctl::pag::kTxtAnno, ctl::pag::kTxtArt}) {
         setVisible(n, false);
@@ -265,7 +257,7 @@ void EntradaNorma::Form_Load()
 {
     Casilla = lista_.sCasilla();
     ayuda = ayudas::kDetalleRegistro;
-    setItems(kNorma, ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("833"), QStringLiteral("*"), 30, 1, false));
+    setItems(ctl::pag::kCboNorma, ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("833"), QStringLiteral("*"), 30, 1, false));
     const TextosNorma t = TextosDeNorma(Casilla);
     titulo = t.entrada;
     ayuda = t.ayuda;
@@ -275,9 +267,9 @@ void EntradaNorma::Form_Load()
 void EntradaNorma::cboNorma_Click()
 {
     bModificado = true;
-    setTexto(ctl::pag::kLblDesNorma, Trim(rt::Mid(textoCombo(kNorma), 7, 30)));
+    setTexto(ctl::pag::kLblDesNorma, Trim(rt::Mid(textoCombo(ctl::pag::kCboNorma), 7, 30)));
     if (nuevo())
-        pideFoco(kNumero);
+        pideFoco(ctl::pag::kTxtnumero);
 }
 
 int EntradaNorma::txtnumero_KeyPress(int tecla, bool* siguiente)
@@ -294,32 +286,32 @@ int EntradaNorma::txtnumero_KeyPress(int tecla, bool* siguiente)
 
 void EntradaNorma::Captura_Datos()
 {
-    setTexto(kNumero, celda("num_nor").toString());
+    setTexto(ctl::pag::kTxtnumero, celda("num_nor").toString());
     setTexto(ctl::pag::kTxtAnno, celda("anno_nor").toString());
     setTexto(ctl::pag::kTxtArt, celda("art_nor").toString());
-    setMaxLength(kMonto, 16);
-    setTexto(kMonto, montos::Mostrado(celda("mto_retenido")));
-    MuestraCodigoNumerico(*this, kNorma, celda("tip_nor").toLongLong(), 2);
+    setMaxLength(ctl::pag::kTxtMtoRetenido, 16);
+    setTexto(ctl::pag::kTxtMtoRetenido, montos::Mostrado(celda("mto_retenido")));
+    MuestraCodigoNumerico(*this, ctl::pag::kCboNorma, celda("tip_nor").toLongLong(), 2);
     cboNorma_Click();
-    for (const QString& n : {kNorma, kNumero, QString(ctl::pag::kTxtAnno), QString(ctl::pag::kTxtArt)})
+    for (ctl::Nombre n : {ctl::pag::kCboNorma, ctl::pag::kTxtnumero, ctl::pag::kTxtAnno, ctl::pag::kTxtArt})
         deshabilita(n, colores::kBotonSistema);
 }
 
 bool EntradaNorma::Valida_Datos()
 {
     foco.clear();
-    if (nuevo() && c(kNorma).listIndex < 0)
-        return Rechaza(*this, QStringLiteral("Debe selecionar la norma"), kNorma);
-    if (nuevo() && Trim(texto(kNumero)).isEmpty())
-        return Rechaza(*this, u8("Debe ingresar el número  de la norma"), kNumero);
-    const QString t = Trim(texto(kMonto));
+    if (nuevo() && c(ctl::pag::kCboNorma).listIndex < 0)
+        return Rechaza(*this, QStringLiteral("Debe selecionar la norma"), ctl::pag::kCboNorma);
+    if (nuevo() && Trim(texto(ctl::pag::kTxtnumero)).isEmpty())
+        return Rechaza(*this, u8("Debe ingresar el número  de la norma"), ctl::pag::kTxtnumero);
+    const QString t = Trim(texto(ctl::pag::kTxtMtoRetenido));
     const QString etiqueta = texto(ctl::pag::kLabel1_2);
     if (t.isEmpty())
-        return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, kMonto);
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, ctl::pag::kTxtMtoRetenido);
     if (ValorMontoTecleado(t).isZero())
-        return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a 0 "), kMonto);
+        return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a 0 "), ctl::pag::kTxtMtoRetenido);
     if (!montos::DentroDeLimite(t)) {
-        pideFoco(kMonto);
+        pideFoco(ctl::pag::kTxtMtoRetenido);
         return false;
     }
     return true;
@@ -331,22 +323,22 @@ bool EntradaNorma::grabaEntrada()
     fila.tabla = QString::fromLatin1(kTablaNormas);
     if (nuevo()) {
         fila.clave = {{QStringLiteral("casilla"), Casilla},
-                      {QStringLiteral("tip_nor"), rt::Val(rt::Left(textoCombo(kNorma), 1)).toInt64()},
-                      {QStringLiteral("num_nor"), rt::UCase(Trim(texto(kNumero)))}};
+                      {QStringLiteral("tip_nor"), rt::Val(rt::Left(textoCombo(ctl::pag::kCboNorma), 1)).toInt64()},
+                      {QStringLiteral("num_nor"), rt::UCase(Trim(texto(ctl::pag::kTxtnumero)))}};
         fila.soloNueva = {{QStringLiteral("anno_nor"), QStringLiteral("0")}, {QStringLiteral("art_nor"), QStringLiteral("0")}};
     } else {
         fila.clave = {{QStringLiteral("casilla"), celda("casilla")}, {QStringLiteral("tip_nor"), celda("tip_nor")}, {QStringLiteral("num_nor"), celda("num_nor")}, {QStringLiteral("anno_nor"), celda("anno_nor")}, {QStringLiteral("art_nor"), celda("art_nor")}};
     }
-    fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kMonto)), QStringLiteral("#########0.#0"))}};
-    return grabaFila(fila, textos::kDuplicado, kNorma);
+    fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(ctl::pag::kTxtMtoRetenido)), QStringLiteral("#########0.#0"))}};
+    return grabaFila(fila, textos::kDuplicado, ctl::pag::kCboNorma);
 }
 
 void EntradaNorma::Limpia_variables()
 {
-    for (const QString& n : {kNumero, QString(ctl::pag::kTxtAnno), QString(ctl::pag::kTxtArt), kMonto, QString(ctl::pag::kLblDesNorma)})
+    for (ctl::Nombre n : {ctl::pag::kTxtnumero, ctl::pag::kTxtAnno, ctl::pag::kTxtArt, ctl::pag::kTxtMtoRetenido, ctl::pag::kLblDesNorma})
         setTexto(n, QString());
-    c(kNorma).listIndex = -1;
-    pideFoco(kNorma);
+    c(ctl::pag::kCboNorma).listIndex = -1;
+    pideFoco(ctl::pag::kCboNorma);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,8 +353,8 @@ EntradaAmazonia::EntradaAmazonia(ListaRegistro& lista, bool nuevo) : EntradaCred
     setTexto(ctl::pag::kLabel1_2, QStringLiteral("Monto Invertido :"));
     setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
-    setMaxLength(kRuc, 11);
-    setMaxLength(kNombre, 40);
+    setMaxLength(ctl::pag::kTxtNumRUC, 11);
+    setMaxLength(ctl::pag::kTxtNombre_3, 40);
 }
 
 void EntradaAmazonia::Form_Load()
@@ -385,11 +377,11 @@ int EntradaAmazonia::txtNombre_KeyPress(int tecla, bool* siguiente)
 
 void EntradaAmazonia::Captura_Datos()
 {
-    setTexto(kRuc, celda("num_doc_ret").toString());
-    setTexto(kNombre, celda("des_razon").toString());
-    setMaxLength(kMonto, 16);
-    setTexto(kMonto, montos::Mostrado(celda("mto_total")));
-    deshabilita(kRuc, colores::kGris);
+    setTexto(ctl::pag::kTxtNumRUC, celda("num_doc_ret").toString());
+    setTexto(ctl::pag::kTxtNombre_3, celda("des_razon").toString());
+    setMaxLength(ctl::pag::kTxtMtoRetenido, 16);
+    setTexto(ctl::pag::kTxtMtoRetenido, montos::Mostrado(celda("mto_total")));
+    deshabilita(ctl::pag::kTxtNumRUC, colores::kGris);
 }
 
 bool EntradaAmazonia::Valida_Datos()
@@ -398,26 +390,26 @@ bool EntradaAmazonia::Valida_Datos()
     bool bien = true;
     const QString etiqueta = texto(ctl::pag::kLabel1_0);
     if (nuevo()) {
-        const QString ruc = Trim(texto(kRuc));
+        const QString ruc = Trim(texto(ctl::pag::kTxtNumRUC));
         if (ruc.isEmpty())
-            return Rechaza(*this, QStringLiteral("Registre el ") + etiqueta, kRuc);
+            return Rechaza(*this, QStringLiteral("Registre el ") + etiqueta, ctl::pag::kTxtNumRUC);
         if (ruc.size() != 11)
-            return Rechaza(*this, QStringLiteral("La longitud del ") + etiqueta + u8(" debe ser de once dígitos"), kRuc);
+            return Rechaza(*this, QStringLiteral("La longitud del ") + etiqueta + u8(" debe ser de once dígitos"), ctl::pag::kTxtNumRUC);
         if (ruc == contexto().sRucDeclarante)
-            return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" no debe ser igual al RUC del declarante "), kRuc);
+            return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" no debe ser igual al RUC del declarante "), ctl::pag::kTxtNumRUC);
         // A RUC that fails its check digit is reported, and the other rules still run.
         if (!util().ValidaRuc(ruc)) {
-            Rechaza(*this, QStringLiteral("El ") + etiqueta + u8(" no es válido"), kRuc);
+            Rechaza(*this, QStringLiteral("El ") + etiqueta + u8(" no es válido"), ctl::pag::kTxtNumRUC);
             bien = false;
         }
     }
-    if (Trim(texto(kNombre)).isEmpty())
-        return Rechaza(*this, u8("Debe ingresar la razón social"), kNombre);
-    const QString t = Trim(texto(kMonto));
+    if (Trim(texto(ctl::pag::kTxtNombre_3)).isEmpty())
+        return Rechaza(*this, u8("Debe ingresar la razón social"), ctl::pag::kTxtNombre_3);
+    const QString t = Trim(texto(ctl::pag::kTxtMtoRetenido));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
-        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(ctl::pag::kLabel1_2), kMonto);
+        return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(ctl::pag::kLabel1_2), ctl::pag::kTxtMtoRetenido);
     if (!montos::DentroDeLimite(t)) {
-        pideFoco(kMonto);
+        pideFoco(ctl::pag::kTxtMtoRetenido);
         return false;
     }
     return bien;
@@ -429,18 +421,18 @@ bool EntradaAmazonia::grabaEntrada()
     fila.tabla = QString::fromLatin1(kTablaAmazonia);
     fila.clave = {{QStringLiteral("casilla"), QStringLiteral("117")},
                   {QStringLiteral("tip_doc_ret"), 6},
-                  {QStringLiteral("num_doc_ret"), nuevo() ? Trim(texto(kRuc)) : celda("num_doc_ret")}};
+                  {QStringLiteral("num_doc_ret"), nuevo() ? Trim(texto(ctl::pag::kTxtNumRUC)) : celda("num_doc_ret")}};
     fila.soloNueva = {{QStringLiteral("fec_donacion"), QDate(1899, 1, 1)}};
-    fila.datos = {{QStringLiteral("des_razon"), Trim(texto(kNombre))},
-                  {QStringLiteral("mto_total"), rt::Format(ValorMontoTecleado(texto(kMonto)), QStringLiteral("#########0.00"))},
+    fila.datos = {{QStringLiteral("des_razon"), Trim(texto(ctl::pag::kTxtNombre_3))},
+                  {QStringLiteral("mto_total"), rt::Format(ValorMontoTecleado(texto(ctl::pag::kTxtMtoRetenido)), QStringLiteral("#########0.00"))},
                   {QStringLiteral("ind_importa"), QStringLiteral("0")}};
-    return grabaFila(fila, textos::kDuplicado, kRuc);
+    return grabaFila(fila, textos::kDuplicado, ctl::pag::kTxtNumRUC);
 }
 
 void EntradaAmazonia::Limpia_variables()
 {
-    setTexto(kRuc, QString());
+    setTexto(ctl::pag::kTxtNumRUC, QString());
     setTexto(ctl::pag::kTxtNombre_3, QString());
-    setTexto(kMonto, QString());
-    pideFoco(kRuc);
+    setTexto(ctl::pag::kTxtMtoRetenido, QString());
+    pideFoco(ctl::pag::kTxtNumRUC);
 }

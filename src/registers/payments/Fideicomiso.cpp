@@ -15,7 +15,6 @@ using rt::Trim;
 
 namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
-const QString kSaldo = ctl::pag::kTxtMtoSaldo;
 const char* kParte[] = {"Fiduciario", "Fideicomitente"};
 } // namespace
 
@@ -114,8 +113,8 @@ void EntradaFideicomiso::Captura_Datos()
     setTexto(numeroDoc(0), t("num_doc_fiduciario"));
     setTexto(descripcion(0), t("des_tip_patrimonio"));
     setTexto(descripcion(1), t("des_tip_fideicomiso"));
-    setMaxLength(kSaldo, 15);
-    setTexto(kSaldo, t("mto_saldo"));
+    setMaxLength(ctl::pag::kTxtMtoSaldo, 15);
+    setTexto(ctl::pag::kTxtMtoSaldo, t("mto_saldo"));
     for (int p = 0; p < 2; ++p) {
         deshabilita(comboDoc(p), colores::kBotonSistema);
         deshabilita(numeroDoc(p), colores::kBotonSistema);
@@ -171,11 +170,11 @@ bool EntradaFideicomiso::Valida_Datos()
         return Rechaza(*this, u8("Debe ingresar la descripción del tipo de Patrimonio"), descripcion(0));
     if (rt::Left(textoCombo(comboTipo(1)), 1) == QLatin1String("7") && Trim(texto(descripcion(1))).isEmpty())
         return Rechaza(*this, u8("Debe ingresar la descripción del tipo de fideicomiso"), descripcion(1));
-    const QString saldo = Trim(texto(kSaldo));
+    const QString saldo = Trim(texto(ctl::pag::kTxtMtoSaldo));
     if (saldo.isEmpty() || ValorMontoTecleado(saldo).isZero())
-        return Rechaza(*this, QStringLiteral("Debe registrar el saldo al 31/12/") + contexto().sEjercicio, kSaldo);
+        return Rechaza(*this, QStringLiteral("Debe registrar el saldo al 31/12/") + contexto().sEjercicio, ctl::pag::kTxtMtoSaldo);
     if (!montos::DentroDeLimite(saldo)) {
-        pideFoco(kSaldo);
+        pideFoco(ctl::pag::kTxtMtoSaldo);
         return false;
     }
     return bien;
@@ -200,7 +199,7 @@ bool EntradaFideicomiso::grabaEntrada()
     }
     fila.datos = {{QStringLiteral("des_tip_patrimonio"), Trim(texto(descripcion(0)))},
                   {QStringLiteral("des_tip_fideicomiso"), Trim(texto(descripcion(1)))},
-                  {QStringLiteral("mto_saldo"), rt::Format(ValorMontoTecleado(texto(kSaldo)), QStringLiteral("#########0.#0"))}};
+                  {QStringLiteral("mto_saldo"), rt::Format(ValorMontoTecleado(texto(ctl::pag::kTxtMtoSaldo)), QStringLiteral("#########0.#0"))}};
     return grabaFila(fila, textos::kDatosYa, comboTipo(1));
 }
 

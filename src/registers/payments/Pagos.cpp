@@ -16,11 +16,6 @@ using rt::Trim;
 
 namespace {
 
-const QString kPeriodo = ctl::pag::kMkePeriodo;
-const QString kCboFormulario = ctl::pag::kCboFormulario;
-const QString kOrden = ctl::pag::kTxtOrden;
-const QString kFecha = ctl::pag::kMskFecPag;
-
 QString textoCaja(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The rows of a payment list: the stored key first (the delete and the edit bind it as stored), the
@@ -97,9 +92,9 @@ EntradaPagoBase::EntradaPagoBase(ListaRegistro& lista, bool nuevo, int montos)
 {
     setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
-    setTexto(kPeriodo, PeriodoVacio(contexto().sEjercicio));
-    setTexto(kFecha, kFechaVacia);
-    setMaxLength(kOrden, 10);
+    setTexto(ctl::pag::kMkePeriodo, PeriodoVacio(contexto().sEjercicio));
+    setTexto(ctl::pag::kMskFecPag, kFechaVacia);
+    setMaxLength(ctl::pag::kTxtOrden, 10);
     for (int i = 0; i < montos_; ++i)
         c(monto(i));
     if (!nuevo)
@@ -117,12 +112,12 @@ void EntradaPagoBase::Form_Load()
 
 void EntradaPagoBase::Carga_Combo_Formulario(const QString& sCasillaF)
 {
-    setItems(kCboFormulario, formularios(sCasillaF));
+    setItems(ctl::pag::kCboFormulario, formularios(sCasillaF));
 }
 
 QString EntradaPagoBase::formulario() const
 {
-    return Trim(textoCombo(kCboFormulario));
+    return Trim(textoCombo(ctl::pag::kCboFormulario));
 }
 
 bool EntradaPagoBase::validaClaveYFecha()
@@ -136,61 +131,61 @@ bool EntradaPagoBase::validaClaveYFecha()
 bool EntradaPagoBase::validaClave()
 {
     const QString anio = QLatin1String(kEjercicio);
-    if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
-        return Rechaza(*this, mensajePeriodo(), kPeriodo);
-    if (c(kCboFormulario).listIndex < 0)
-        return Rechaza(*this, QStringLiteral("Debe seleccionar el número de formulario"), kCboFormulario);
-    const QString orden = Trim(texto(kOrden));
+    if (!util().PeriodoEnRango(texto(ctl::pag::kMkePeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
+        return Rechaza(*this, mensajePeriodo(), ctl::pag::kMkePeriodo);
+    if (c(ctl::pag::kCboFormulario).listIndex < 0)
+        return Rechaza(*this, QStringLiteral("Debe seleccionar el número de formulario"), ctl::pag::kCboFormulario);
+    const QString orden = Trim(texto(ctl::pag::kTxtOrden));
     if (orden.isEmpty())
-        return Rechaza(*this, textoCaja("Debe registrar el número de orden del formulario"), kOrden);
+        return Rechaza(*this, textoCaja("Debe registrar el número de orden del formulario"), ctl::pag::kTxtOrden);
     if (rt::Val(orden).isZero())
-        return Rechaza(*this, textoCaja("El número de orden no puede ser cero"), kOrden);
+        return Rechaza(*this, textoCaja("El número de orden no puede ser cero"), ctl::pag::kTxtOrden);
     if (orden.size() == 10 && rt::Val(orden) > rt::Decimal(2147483647LL))
-        return Rechaza(*this, textoCaja("El número de orden no puede superior a ") + QStringLiteral("2147483647"), kOrden);
+        return Rechaza(*this, textoCaja("El número de orden no puede superior a ") + QStringLiteral("2147483647"), ctl::pag::kTxtOrden);
     return true;
 }
 
 bool EntradaPagoBase::validaFecha()
 {
-    const QString fecha = texto(kFecha);
+    const QString fecha = texto(ctl::pag::kMskFecPag);
     if (util().FechaEnRango(fecha, QStringLiteral("01/01/1900"), rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy"))))
         return true;
     util().MuestraMensaje(FechaNoFutura(fecha, contexto().hoy) ? textoCaja("La fecha de pago no es válida")
                                                                : QStringLiteral("La fecha es mayor a la fecha del sistema"),
                           titulo, 1);
-    pideFoco(kFecha);
+    pideFoco(ctl::pag::kMskFecPag);
     return false;
 }
 
 void EntradaPagoBase::capturaClave(qint64 color)
 {
-    setTexto(kPeriodo, rt::Mid(fila_.value(QStringLiteral("periodo")).toString(), 1, 2) + QLatin1Char('/')
-                           + rt::Mid(fila_.value(QStringLiteral("periodo")).toString(), 3, 4));
+    setTexto(ctl::pag::kMkePeriodo, rt::Mid(fila_.value(QStringLiteral("periodo")).toString(), 1, 2) + QLatin1Char('/')
+                                        + rt::Mid(fila_.value(QStringLiteral("periodo")).toString(), 3, 4));
     // Each selection runs the form's choice, as a click does.
     const QString forma = Trim(fila_.value(QStringLiteral("num_for")).toString());
-    Control& k = c(kCboFormulario);
+    Control& k = c(ctl::pag::kCboFormulario);
     for (int i = 0; i < k.items.size(); ++i) {
         k.listIndex = i;
         CboFormulario_Click();
         if (Trim(rt::Left(k.items.at(i), 4)) == forma)
             break;
     }
-    MuestraCodigoEnCombo(*this, kCboFormulario, forma, 4);
-    setTexto(kOrden, fila_.value(QStringLiteral("num_ord")).toString());
-    setTexto(kFecha, FechaMostrada(fila_.value(QStringLiteral("fec_pago"))));
-    for (const QString& n : {kPeriodo, kCboFormulario, kOrden})
+    MuestraCodigoEnCombo(*this, ctl::pag::kCboFormulario, forma, 4);
+    setTexto(ctl::pag::kTxtOrden, fila_.value(QStringLiteral("num_ord")).toString());
+    setTexto(ctl::pag::kMskFecPag, FechaMostrada(fila_.value(QStringLiteral("fec_pago"))));
+    for (ctl::Nombre n : {ctl::pag::kMkePeriodo, ctl::pag::kCboFormulario, ctl::pag::kTxtOrden})
         deshabilita(n, color);
 }
 
 void EntradaPagoBase::Limpia_variables()
 {
-    setTexto(kPeriodo, PeriodoVacio(contexto().sEjercicio));
-    c(kCboFormulario).listIndex = -1;
-    setTexto(kOrden, QString());
-    setTexto(kFecha, kFechaVacia);
+    setTexto(ctl::pag::kMkePeriodo, PeriodoVacio(contexto().sEjercicio));
+    c(ctl::pag::kCboFormulario).listIndex = -1;
+    setTexto(ctl::pag::kTxtOrden, QString());
+    setTexto(ctl::pag::kMskFecPag, kFechaVacia);
     for (int i = 0; i < montos_; ++i)
         setTexto(monto(i), QString());
-    pideFoco(kPeriodo);
+    pideFoco(ctl::pag::kMkePeriodo);
 }
 
 bool EntradaPagoBase::grabaEntrada()
@@ -198,12 +193,12 @@ bool EntradaPagoBase::grabaEntrada()
     FilaRegistro fila;
     fila.tabla = tabla();
     if (nuevo()) {
-        const QString periodo = texto(kPeriodo);
+        const QString periodo = texto(ctl::pag::kMkePeriodo);
         fila.clave = {{QStringLiteral("per_tri"), rt::Right(periodo, 4) + rt::Left(periodo, 2)},
                       {QStringLiteral("num_for"), formulario()},
                       // The order number as its value, as leaving the box writes it ("0011" is 11).
-                      {QStringLiteral("num_ord"), rt::IsNumeric(Trim(texto(kOrden))) ? rt::Val(Trim(texto(kOrden))).toString()
-                                                                                     : Trim(texto(kOrden))}};
+                      {QStringLiteral("num_ord"), rt::IsNumeric(Trim(texto(ctl::pag::kTxtOrden))) ? rt::Val(Trim(texto(ctl::pag::kTxtOrden))).toString()
+                                                                                                  : Trim(texto(ctl::pag::kTxtOrden))}};
         // The box is part of the duplicate test where the table holds several boxes.
         const QPair<QString, QVariant> caja{QStringLiteral("casilla"), Casilla};
         if (duplicadoPorCasilla())
@@ -218,10 +213,10 @@ bool EntradaPagoBase::grabaEntrada()
                       {QStringLiteral("num_ord"), fila_.value(QStringLiteral("num_ord"))}};
     }
     QDate fecha;
-    rt::ParseDate(texto(kFecha), &fecha);
+    rt::ParseDate(texto(ctl::pag::kMskFecPag), &fecha);
     fila.datos = Condiciones{{QStringLiteral("fec_pago"), fecha}} + montosDatos();
     fila.datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
-    return grabaFila(fila, textos::kDuplicado, kPeriodo);
+    return grabaFila(fila, textos::kDuplicado, ctl::pag::kMkePeriodo);
 }
 
 int EntradaPagoBase::txtOrden_KeyPress(int tecla, bool* siguiente)
@@ -234,8 +229,8 @@ int EntradaPagoBase::txtOrden_KeyPress(int tecla, bool* siguiente)
 
 void EntradaPagoBase::txtOrden_LostFocus()
 {
-    const QString t = Trim(texto(kOrden));
-    setTexto(kOrden, rt::IsNumeric(t) ? rt::Val(t).toString() : QStringLiteral("0"));
+    const QString t = Trim(texto(ctl::pag::kTxtOrden));
+    setTexto(ctl::pag::kTxtOrden, rt::IsNumeric(t) ? rt::Val(t).toString() : QStringLiteral("0"));
 }
 
 int EntradaPagoBase::MskFecPag_KeyPress(int tecla, bool* siguiente)

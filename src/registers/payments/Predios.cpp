@@ -16,12 +16,6 @@ using rt::Trim;
 
 namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
-const QString kPeriodo = ctl::pag::kMkePeriodo;
-const QString kTipo = ctl::pag::kCboFideicomitente;
-const QString kNumDoc = ctl::pag::kTxtNumDoc1;
-const QString kTxtFormulario = ctl::pag::kTxtFormulario;
-const QString kOrden = ctl::pag::kTxtOrden;
-const QString kFecha = ctl::pag::kMskFecPag;
 } // namespace
 
 DescripcionLista DescripcionPredios()
@@ -52,11 +46,11 @@ EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro
     setTexto(ctl::pag::kLabel1_3, QStringLiteral("Monto Pagos / 0.12 "));
     setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
-    setTexto(kPeriodo, PeriodoVacio(QLatin1String(kEjercicio)));
-    setTexto(kFecha, kFechaVacia);
-    setMaxLength(kNumDoc, 8);
-    setMaxLength(kTxtFormulario, 4);
-    setMaxLength(kOrden, 8);
+    setTexto(ctl::pag::kMkePeriodo, PeriodoVacio(QLatin1String(kEjercicio)));
+    setTexto(ctl::pag::kMskFecPag, kFechaVacia);
+    setMaxLength(ctl::pag::kTxtNumDoc1, 8);
+    setMaxLength(ctl::pag::kTxtFormulario, 4);
+    setMaxLength(ctl::pag::kTxtOrden, 8);
     for (int i = 0; i < 4; ++i)
         c(monto(i));
     for (int i : {2, 3}) {
@@ -69,16 +63,16 @@ EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro
 void EntradaPredio::Form_Load()
 {
     ayuda = ayudas::kDetalleRegistro;
-    setItems(kTipo, ItemsComboTipoDoc(contexto().aplicacion(), 78, false));
+    setItems(ctl::pag::kCboFideicomitente, ItemsComboTipoDoc(contexto().aplicacion(), 78, false));
     cargaEntrada();
 }
 
 void EntradaPredio::CboFideicomitente_Click()
 {
     bModificado = true;
-    const QString item = textoCombo(kTipo);
+    const QString item = textoCombo(ctl::pag::kCboFideicomitente);
     setTexto(ctl::pag::kTxtDescDoc1, Trim(rt::Mid(item, 7, 40)));
-    setMaxLength(kNumDoc, int(rt::Val(rt::Mid(item, 68, 2)).toInt64()));
+    setMaxLength(ctl::pag::kTxtNumDoc1, int(rt::Val(rt::Mid(item, 68, 2)).toInt64()));
 }
 
 void EntradaPredio::TxtMonto_Change(int i)
@@ -124,18 +118,18 @@ int EntradaPredio::Codigo_KeyPress(const QString& campo, int tecla, bool* siguie
 void EntradaPredio::Captura_Datos()
 {
     auto t = [this](const char* campo) { return fila_.value(QString::fromLatin1(campo)); };
-    MuestraCodigoNumerico(*this, kTipo, t("tip_doc").toLongLong(), 2);
+    MuestraCodigoNumerico(*this, ctl::pag::kCboFideicomitente, t("tip_doc").toLongLong(), 2);
     CboFideicomitente_Click();
     const QString periodo = t("periodo").toString();
-    setTexto(kPeriodo, rt::Left(periodo, 2) + QLatin1Char('/') + rt::Mid(periodo, 3, 4));
-    setTexto(kTxtFormulario, t("num_for").toString());
-    setTexto(kOrden, t("num_ord").toString());
-    setTexto(kFecha, FechaMostrada(t("fec_pago")));
-    setTexto(kNumDoc, t("num_doc").toString());
+    setTexto(ctl::pag::kMkePeriodo, rt::Left(periodo, 2) + QLatin1Char('/') + rt::Mid(periodo, 3, 4));
+    setTexto(ctl::pag::kTxtFormulario, t("num_for").toString());
+    setTexto(ctl::pag::kTxtOrden, t("num_ord").toString());
+    setTexto(ctl::pag::kMskFecPag, FechaMostrada(t("fec_pago")));
+    setTexto(ctl::pag::kTxtNumDoc1, t("num_doc").toString());
     const char* campos[] = {"mto_sin_int", "mto_int", "mto_tot_pag", "mto_trib"};
     for (int i = 0; i < 4; ++i)
         setTexto(monto(i), montos::Mostrado(t(campos[i])));
-    for (const QString& n : {kPeriodo, kTxtFormulario, kOrden, kTipo, kNumDoc})
+    for (ctl::Nombre n : {ctl::pag::kMkePeriodo, ctl::pag::kTxtFormulario, ctl::pag::kTxtOrden, ctl::pag::kCboFideicomitente, ctl::pag::kTxtNumDoc1})
         deshabilita(n, colores::kBotonSistema);
 }
 
@@ -145,34 +139,34 @@ bool EntradaPredio::Valida_Datos()
     const QString anio = QLatin1String(kEjercicio);
     if (nuevo()) {
         // The period is checked for every new row, whatever the declaration's operation.
-        if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
-            return Rechaza(*this, u8("¡El Período tributario no es Válido! "), kPeriodo);
-        const QString item = Trim(textoCombo(kTipo));
-        const QString numero = Trim(texto(kNumDoc));
+        if (!util().PeriodoEnRango(texto(ctl::pag::kMkePeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
+            return Rechaza(*this, u8("¡El Período tributario no es Válido! "), ctl::pag::kMkePeriodo);
+        const QString item = Trim(textoCombo(ctl::pag::kCboFideicomitente));
+        const QString numero = Trim(texto(ctl::pag::kTxtNumDoc1));
         if (rt::Left(item, 2) == QLatin1String("06")) {
             if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), numero) || !util().ValidaRuc(numero))
-                return RechazaConTextoHost(*this, contexto().aplicacion(), 1, kNumDoc);
+                return RechazaConTextoHost(*this, contexto().aplicacion(), 1, ctl::pag::kTxtNumDoc1);
         } else {
             if (numero.isEmpty())
-                return RechazaConTextoHost(*this, contexto().aplicacion(), 10, kNumDoc);
-            if (Trim(rt::Left(textoCombo(kTipo), 2)).isEmpty())
-                return RechazaConTextoHost(*this, contexto().aplicacion(), 9, kTipo);
+                return RechazaConTextoHost(*this, contexto().aplicacion(), 10, ctl::pag::kTxtNumDoc1);
+            if (Trim(rt::Left(textoCombo(ctl::pag::kCboFideicomitente), 2)).isEmpty())
+                return RechazaConTextoHost(*this, contexto().aplicacion(), 9, ctl::pag::kCboFideicomitente);
             if (!ValidaNumeroDocumento(contexto().aplicacion(), rt::Left(item, 2), numero))
-                return RechazaConTextoHost(*this, contexto().aplicacion(), 10, kNumDoc);
+                return RechazaConTextoHost(*this, contexto().aplicacion(), 10, ctl::pag::kTxtNumDoc1);
         }
     }
-    const QString fecha = texto(kFecha);
+    const QString fecha = texto(ctl::pag::kMskFecPag);
     const QString hoy = rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy"));
     const bool noFutura = FechaNoFutura(fecha, contexto().hoy);
     if (!util().FechaEnRango(fecha, QStringLiteral("01/01/") + anio, hoy) || !noFutura) {
         util().MuestraMensaje(noFutura ? u8("La fecha no es válida") : QStringLiteral("La fecha es mayor a la fecha del sistema"), titulo, 1);
-        pideFoco(kFecha);
+        pideFoco(ctl::pag::kMskFecPag);
         return false;
     }
-    if (Trim(texto(kTxtFormulario)).isEmpty())
-        return Rechaza(*this, u8("Debe registrar el número de formulario"), kTxtFormulario);
-    if (Trim(texto(kOrden)).isEmpty())
-        return Rechaza(*this, u8("Debe registrar el número de orden del formulario"), kOrden);
+    if (Trim(texto(ctl::pag::kTxtFormulario)).isEmpty())
+        return Rechaza(*this, u8("Debe registrar el número de formulario"), ctl::pag::kTxtFormulario);
+    if (Trim(texto(ctl::pag::kTxtOrden)).isEmpty())
+        return Rechaza(*this, u8("Debe registrar el número de orden del formulario"), ctl::pag::kTxtOrden);
     for (int i = 0; i < 4; ++i) {
         const QString t = Trim(texto(monto(i)));
         const QString etiqueta = texto(QStringLiteral("Label1(%1)").arg(i));
@@ -193,36 +187,36 @@ bool EntradaPredio::grabaEntrada()
     FilaRegistro fila;
     fila.tabla = QString::fromLatin1(kTablaPredios);
     if (nuevo()) {
-        const QString periodo = texto(kPeriodo);
-        fila.clave = {{QStringLiteral("tip_doc"), rt::Val(rt::Left(textoCombo(kTipo), 2)).toInt64()},
-                      {QStringLiteral("num_doc"), Trim(texto(kNumDoc))},
+        const QString periodo = texto(ctl::pag::kMkePeriodo);
+        fila.clave = {{QStringLiteral("tip_doc"), rt::Val(rt::Left(textoCombo(ctl::pag::kCboFideicomitente), 2)).toInt64()},
+                      {QStringLiteral("num_doc"), Trim(texto(ctl::pag::kTxtNumDoc1))},
                       {QStringLiteral("per_tri"), rt::Right(periodo, 4) + rt::Left(periodo, 2)},
-                      {QStringLiteral("num_for"), Trim(texto(kTxtFormulario))},
-                      {QStringLiteral("num_ord"), Trim(texto(kOrden))}};
+                      {QStringLiteral("num_for"), Trim(texto(ctl::pag::kTxtFormulario))},
+                      {QStringLiteral("num_ord"), Trim(texto(ctl::pag::kTxtOrden))}};
         fila.soloNueva = {{QStringLiteral("Casilla"), QStringLiteral("100")}};
     } else {
         for (const char* campo : {"tip_doc", "num_doc", "per_tri", "num_for", "num_ord"})
             fila.clave << qMakePair(QString::fromLatin1(campo), fila_.value(QString::fromLatin1(campo)));
     }
     QDate fecha;
-    rt::ParseDate(texto(kFecha), &fecha);
+    rt::ParseDate(texto(ctl::pag::kMskFecPag), &fecha);
     auto m = [this](int i) { return rt::Format(ValorMontoTecleado(texto(monto(i))), QStringLiteral("#########0.00")); };
     fila.datos = {{QStringLiteral("fec_pago"), fecha},
                   {QStringLiteral("mto_sin_int"), m(0)},
                   {QStringLiteral("mto_trib"), m(3)},
                   {QStringLiteral("mto_int"), m(1)},
                   {QStringLiteral("mto_tot_pag"), m(2)}};
-    return grabaFila(fila, textos::kDuplicado, kPeriodo);
+    return grabaFila(fila, textos::kDuplicado, ctl::pag::kMkePeriodo);
 }
 
 void EntradaPredio::Limpia_variables()
 {
-    c(kTipo).listIndex = -1;
-    for (const QString& n : {kNumDoc, QString(ctl::pag::kTxtDescDoc1), kTxtFormulario, kOrden})
+    c(ctl::pag::kCboFideicomitente).listIndex = -1;
+    for (ctl::Nombre n : {ctl::pag::kTxtNumDoc1, ctl::pag::kTxtDescDoc1, ctl::pag::kTxtFormulario, ctl::pag::kTxtOrden})
         setTexto(n, QString());
     for (int i = 0; i < 4; ++i)
         setTexto(monto(i), QString());
-    setTexto(kPeriodo, PeriodoVacio(QLatin1String(kEjercicio)));
-    setTexto(kFecha, kFechaVacia);
+    setTexto(ctl::pag::kMkePeriodo, PeriodoVacio(QLatin1String(kEjercicio)));
+    setTexto(ctl::pag::kMskFecPag, kFechaVacia);
     foco.clear();
 }

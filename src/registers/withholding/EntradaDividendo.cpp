@@ -14,16 +14,6 @@
 
 using rt::Trim;
 
-namespace {
-
-const QString kRuc = ctl::ret::kTxtNumRUC;
-const QString kEntidad = ctl::ret::kTxtEntidad;
-const QString kFecha = ctl::ret::kMskFec_Retencion;
-const QString kDividendo = ctl::ret::kTxtMontoDistribuido;
-const QString kRetencion = ctl::ret::kTxtMontoRetenido;
-
-} // namespace
-
 EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
                                    std::function<void()> refrescaLista)
     : EntradaRegistro(ctx, modoDetalle != QLatin1String(modos::kModifica)), sModoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
@@ -37,11 +27,11 @@ EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& m
     setTexto(ctl::ret::kLabel_4, QStringLiteral("Retención :"));
     setTexto(ctl::ret::kCmdRetenciones_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::ret::kCmdRetenciones_1, QStringLiteral("&Salir"));
-    setMaxLength(kRuc, 11);
-    setMaxLength(kEntidad, 40);
-    setMaxLength(kDividendo, 15);
-    setMaxLength(kRetencion, 15);
-    setTexto(kFecha, kFechaVacia);
+    setMaxLength(ctl::ret::kTxtNumRUC, 11);
+    setMaxLength(ctl::ret::kTxtEntidad, 40);
+    setMaxLength(ctl::ret::kTxtMontoDistribuido, 15);
+    setMaxLength(ctl::ret::kTxtMontoRetenido, 15);
+    setTexto(ctl::ret::kMskFec_Retencion, kFechaVacia);
 }
 
 void EntradaDividendo::Form_Load()
@@ -53,30 +43,30 @@ void EntradaDividendo::Form_Load()
 void EntradaDividendo::Captura_Datos()
 {
     auto valor = [this](int i) { return i < fila_.size() ? fila_.at(i) : QVariant(); };
-    setTexto(kRuc, valor(0).toString());
-    setTexto(kEntidad, valor(1).toString());
+    setTexto(ctl::ret::kTxtNumRUC, valor(0).toString());
+    setTexto(ctl::ret::kTxtEntidad, valor(1).toString());
     const QVariant fecha = valor(2);
-    setTexto(kFecha, fecha.typeId() == QMetaType::QDate ? rt::Format(fecha.toDate(), QStringLiteral("dd/mm/yyyy")) : fecha.toString());
+    setTexto(ctl::ret::kMskFec_Retencion, fecha.typeId() == QMetaType::QDate ? rt::Format(fecha.toDate(), QStringLiteral("dd/mm/yyyy")) : fecha.toString());
     auto monto = [](const QVariant& v) {
         const QString t = Trim(v.toString());
         return rt::IsNumeric(t) && !rt::Val(t).isNegative() ? rt::Format(rt::Val(t), QStringLiteral("###,###,###,##0")) : QString();
     };
     // The dividend first: the stored withholding replaces the one proposed from it.
-    setTexto(kDividendo, monto(valor(3)));
+    setTexto(ctl::ret::kTxtMontoDistribuido, monto(valor(3)));
     TxtMontoDistribuido_Change();
-    setTexto(kRetencion, monto(valor(4)));
-    deshabilita(kRuc, colores::kBotonSistema);
-    deshabilita(kFecha, colores::kBotonSistema);
+    setTexto(ctl::ret::kTxtMontoRetenido, monto(valor(4)));
+    deshabilita(ctl::ret::kTxtNumRUC, colores::kBotonSistema);
+    deshabilita(ctl::ret::kMskFec_Retencion, colores::kBotonSistema);
 }
 
 void EntradaDividendo::TxtMontoDistribuido_Change()
 {
-    const QString dividendo = Trim(texto(kDividendo));
+    const QString dividendo = Trim(texto(ctl::ret::kTxtMontoDistribuido));
     if (dividendo.isEmpty()) {
-        setTexto(kRetencion, QString());
+        setTexto(ctl::ret::kTxtMontoRetenido, QString());
         return;
     }
-    setTexto(kRetencion, rt::Format(ValorMontoTecleado(dividendo) * contexto().dTasaDividendo, QStringLiteral("###,###,###,##0")));
+    setTexto(ctl::ret::kTxtMontoRetenido, rt::Format(ValorMontoTecleado(dividendo) * contexto().dTasaDividendo, QStringLiteral("###,###,###,##0")));
 }
 
 void EntradaDividendo::Monto_GotFocus(const QString& campo)
@@ -84,7 +74,7 @@ void EntradaDividendo::Monto_GotFocus(const QString& campo)
     if (!Trim(texto(campo)).isEmpty()) {
         QString plano = FormatoMonto(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")));
         // Only the withholding is masked once more (a zero dividend shows "0.00").
-        if (campo == kRetencion)
+        if (campo == ctl::ret::kTxtMontoRetenido)
             plano = rt::Format(rt::Val(plano), QStringLiteral("###########0"));
         setTexto(campo, plano);
     }
@@ -122,7 +112,7 @@ int EntradaDividendo::MskFec_Retencion_KeyPress(int tecla, bool* siguiente)
     *siguiente = false;
     if (tecla != 13)
         return tecla;
-    *siguiente = Valida_FechadeRetencion(texto(kFecha), false);
+    *siguiente = Valida_FechadeRetencion(texto(ctl::ret::kMskFec_Retencion), false);
     return 0;
 }
 
@@ -135,7 +125,7 @@ bool EntradaDividendo::Valida_FechadeRetencion(const QString& MskFecEmi, bool bO
         return true;
     if (!bOpc) {
         util().MuestraMensaje(QStringLiteral("La Fecha de Pago del Dividendo no es válida"), titulo, 1);
-        pideFoco(kFecha);
+        pideFoco(ctl::ret::kMskFec_Retencion);
     }
     return false;
 }
@@ -148,50 +138,50 @@ bool EntradaDividendo::Valida_Datos()
         pideFoco(campo);
         return false;
     };
-    const QString ruc = Trim(texto(kRuc));
+    const QString ruc = Trim(texto(ctl::ret::kTxtNumRUC));
     if (!modifica()) {
         if (ruc.isEmpty())
-            return falla(QStringLiteral("Debe registrar el número de RUC"), kRuc);
+            return falla(QStringLiteral("Debe registrar el número de RUC"), ctl::ret::kTxtNumRUC);
         if (!ruc.startsWith(QLatin1String("20")))
-            return falla(QStringLiteral("El número de RUC no aplica a la Distribución de dividendos"), kRuc);
+            return falla(QStringLiteral("El número de RUC no aplica a la Distribución de dividendos"), ctl::ret::kTxtNumRUC);
         if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), ruc))
-            return falla(QStringLiteral("Verifique la longitud del número de RUC"), kRuc);
+            return falla(QStringLiteral("Verifique la longitud del número de RUC"), ctl::ret::kTxtNumRUC);
         if (!util().ValidaRuc(ruc))
-            return falla(QStringLiteral("El número de RUC es inválido"), kRuc);
-        if (Trim(texto(kEntidad)).isEmpty())
-            return falla(QStringLiteral("Debe registrar la razón social"), kEntidad);
-        if (!Valida_FechadeRetencion(texto(kFecha), false))
+            return falla(QStringLiteral("El número de RUC es inválido"), ctl::ret::kTxtNumRUC);
+        if (Trim(texto(ctl::ret::kTxtEntidad)).isEmpty())
+            return falla(QStringLiteral("Debe registrar la razón social"), ctl::ret::kTxtEntidad);
+        if (!Valida_FechadeRetencion(texto(ctl::ret::kMskFec_Retencion), false))
             return false;
-    } else if (Trim(texto(kEntidad)).isEmpty()) {
-        return falla(QStringLiteral("Debe registrar la razón social"), kEntidad);
+    } else if (Trim(texto(ctl::ret::kTxtEntidad)).isEmpty()) {
+        return falla(QStringLiteral("Debe registrar la razón social"), ctl::ret::kTxtEntidad);
     }
-    const QString dividendo = Trim(texto(kDividendo));
+    const QString dividendo = Trim(texto(ctl::ret::kTxtMontoDistribuido));
     if (dividendo.isEmpty() || ValorMontoTecleado(dividendo).isZero())
-        return falla(QStringLiteral("Debe registrar el Dividendo Percibido"), kDividendo);
-    if (Trim(texto(kRetencion)).isEmpty())
-        return falla(QStringLiteral("Debe registrar la retención"), kRetencion);
+        return falla(QStringLiteral("Debe registrar el Dividendo Percibido"), ctl::ret::kTxtMontoDistribuido);
+    if (Trim(texto(ctl::ret::kTxtMontoRetenido)).isEmpty())
+        return falla(QStringLiteral("Debe registrar la retención"), ctl::ret::kTxtMontoRetenido);
     return true;
 }
 
 bool EntradaDividendo::Graba_Datos()
 {
     QDate fecha;
-    rt::ParseDate(texto(kFecha), &fecha);
+    rt::ParseDate(texto(ctl::ret::kMskFec_Retencion), &fecha);
     FilaRegistro fila;
     fila.tabla = QStringLiteral("TMP_F0724DIVID");
-    fila.clave = {{QStringLiteral("num_RUC"), texto(kRuc)}, {QStringLiteral("fec_retenida"), fecha}};
-    fila.datos = {{QStringLiteral("des_entpagadora"), Trim(texto(kEntidad))},
-                  {QStringLiteral("mto_distribuido"), rt::Format(ValorMontoTecleado(texto(kDividendo)), QStringLiteral("###########0"))},
-                  {QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(kRetencion)), QStringLiteral("###########0"))}};
-    return grabaFila(fila, textos::kDatosYa, kRuc);
+    fila.clave = {{QStringLiteral("num_RUC"), texto(ctl::ret::kTxtNumRUC)}, {QStringLiteral("fec_retenida"), fecha}};
+    fila.datos = {{QStringLiteral("des_entpagadora"), Trim(texto(ctl::ret::kTxtEntidad))},
+                  {QStringLiteral("mto_distribuido"), rt::Format(ValorMontoTecleado(texto(ctl::ret::kTxtMontoDistribuido)), QStringLiteral("###########0"))},
+                  {QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(ctl::ret::kTxtMontoRetenido)), QStringLiteral("###########0"))}};
+    return grabaFila(fila, textos::kDatosYa, ctl::ret::kTxtNumRUC);
 }
 
 void EntradaDividendo::Limpia_variables()
 {
-    for (const QString& n : {kRuc, kEntidad, kDividendo, kRetencion})
+    for (ctl::Nombre n : {ctl::ret::kTxtNumRUC, ctl::ret::kTxtEntidad, ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido})
         setTexto(n, QString());
-    setTexto(kFecha, kFechaVacia);
-    pideFoco(kRuc);
+    setTexto(ctl::ret::kMskFec_Retencion, kFechaVacia);
+    pideFoco(ctl::ret::kTxtNumRUC);
     bModificado = false;
 }
 

@@ -15,18 +15,6 @@
 
 using rt::Trim;
 
-namespace {
-
-const QString kPeriodo = ctl::ret::kMkePeriodo;
-const QString kTipo = ctl::ret::kCmbRetencion;
-const QString kSerie = ctl::ret::kTxtSerOri;
-const QString kNumero = ctl::ret::kTxtNumOri;
-const QString kFecha = ctl::ret::kMskFecEmiOri;
-const QString kImporte = ctl::ret::kTxtImporte;
-const QString kAceptar = ctl::ret::kCmddetalle_0;
-
-} // namespace
-
 LineaComprobante::LineaComprobante(CabeceraPagador& cabecera, bool nuevoDet) : cab_(cabecera), bNuevoDet_(nuevoDet)
 {
     titulo = QStringLiteral("Casilla 107 - Detalle del Comprobante");
@@ -36,16 +24,16 @@ LineaComprobante::LineaComprobante(CabeceraPagador& cabecera, bool nuevoDet) : c
     setTexto(ctl::ret::kLabel_3, QStringLiteral("Nro. de CDP:"));
     setTexto(ctl::ret::kLabel_4, QStringLiteral("Fecha de emisión:"));
     setTexto(ctl::ret::kLabel_5, QStringLiteral("Ingreso Atribuido:"));
-    setTexto(kAceptar, QStringLiteral("&Aceptar"));
+    setTexto(ctl::ret::kCmddetalle_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::ret::kCmddetalle_1, QStringLiteral("&Salir"));
-    setMaxLength(kSerie, 4);
-    setMaxLength(kNumero, 8);
-    setMaxLength(kImporte, 15);
+    setMaxLength(ctl::ret::kTxtSerOri, 4);
+    setMaxLength(ctl::ret::kTxtNumOri, 8);
+    setMaxLength(ctl::ret::kTxtImporte, 15);
 }
 
 QString LineaComprobante::tipoComprobante() const
 {
-    return rt::Left(textoCombo(kTipo), 2);
+    return rt::Left(textoCombo(ctl::ret::kCmbRetencion), 2);
 }
 
 QString LineaComprobante::tipoPagador() const
@@ -55,7 +43,7 @@ QString LineaComprobante::tipoPagador() const
 
 QString LineaComprobante::periodo() const
 {
-    return texto(kPeriodo);
+    return texto(ctl::ret::kMkePeriodo);
 }
 
 QString LineaComprobante::periodoAlmacenado() const
@@ -83,50 +71,50 @@ void LineaComprobante::Form_Load()
 {
     const bool enviada = contexto().bEnviada;
     if (enviada) {
-        setHabilitado(kAceptar, false);
-        deshabilita(kFecha, colores::kGris);
-        deshabilita(kImporte, colores::kGris);
+        setHabilitado(ctl::ret::kCmddetalle_0, false);
+        deshabilita(ctl::ret::kMskFecEmiOri, colores::kGris);
+        deshabilita(ctl::ret::kTxtImporte, colores::kGris);
     }
     bLineaModificada = false;
     ayuda = ayudas::kTrabajo;
-    setTexto(kPeriodo, QStringLiteral("__/") + contexto().sEjercicio);
-    setTexto(kFecha, kFechaVacia);
-    setItems(kTipo, CargaCombo233(QStringLiteral("233"), 40, 1, false));
+    setTexto(ctl::ret::kMkePeriodo, QStringLiteral("__/") + contexto().sEjercicio);
+    setTexto(ctl::ret::kMskFecEmiOri, kFechaVacia);
+    setItems(ctl::ret::kCmbRetencion, CargaCombo233(QStringLiteral("233"), 40, 1, false));
     const bool consolidado = tipoPagador() == QLatin1String("99");
     if (bNuevoDet_) {
         if (consolidado)
-            for (const QString& n : {kTipo, kNumero, kSerie, kFecha})
+            for (ctl::Nombre n : {ctl::ret::kCmbRetencion, ctl::ret::kTxtNumOri, ctl::ret::kTxtSerOri, ctl::ret::kMskFecEmiOri})
                 deshabilita(n, colores::kGris);
     } else {
         const int tipo = cab_.valorLinea(QStringLiteral("tip_cp")).toInt();
         if (tipo == 7)
-            setMaxLength(kImporte, 14);
+            setMaxLength(ctl::ret::kTxtImporte, 14);
         else if (tipo == 99)
-            setMaxLength(kNumero, 15);
+            setMaxLength(ctl::ret::kTxtNumOri, 15);
         const QString p = cab_.valorLinea(QStringLiteral("periodo")).toString();
-        setTexto(kPeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
-        deshabilita(kPeriodo, colores::kGris);
-        seleccionaEnCombo(kTipo, rt::Format(rt::Decimal(tipo), QStringLiteral("0#")), 2);
+        setTexto(ctl::ret::kMkePeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
+        deshabilita(ctl::ret::kMkePeriodo, colores::kGris);
+        seleccionaEnCombo(ctl::ret::kCmbRetencion, rt::Format(rt::Decimal(tipo), QStringLiteral("0#")), 2);
         CmbRetencion_Click();
-        setHabilitado(kTipo, false);
-        setTexto(kSerie, cab_.valorLinea(QStringLiteral("num_serie_cp")).toString());
-        setTexto(kNumero, cab_.valorLinea(QStringLiteral("num_cp")).toString());
-        setTexto(kFecha, FechaMostrada(cab_.valorLinea(QStringLiteral("fec_emision_cp"))));
-        setTexto(kImporte, rt::Format(rt::Val(cab_.valorLinea(QStringLiteral("mto_imp_cp")).toString()).abs(),
-                                      QStringLiteral("#########0.#0")));
-        for (const QString& n : {kSerie, kNumero, kFecha})
+        setHabilitado(ctl::ret::kCmbRetencion, false);
+        setTexto(ctl::ret::kTxtSerOri, cab_.valorLinea(QStringLiteral("num_serie_cp")).toString());
+        setTexto(ctl::ret::kTxtNumOri, cab_.valorLinea(QStringLiteral("num_cp")).toString());
+        setTexto(ctl::ret::kMskFecEmiOri, FechaMostrada(cab_.valorLinea(QStringLiteral("fec_emision_cp"))));
+        setTexto(ctl::ret::kTxtImporte, rt::Format(rt::Val(cab_.valorLinea(QStringLiteral("mto_imp_cp")).toString()).abs(),
+                                                   QStringLiteral("#########0.#0")));
+        for (ctl::Nombre n : {ctl::ret::kTxtSerOri, ctl::ret::kTxtNumOri, ctl::ret::kMskFecEmiOri})
             deshabilita(n, colores::kGris);
         if (consolidado) {
-            c(kTipo).listIndex = -1;
-            setTexto(kSerie, QString());
-            setTexto(kNumero, QString());
-            setTexto(kFecha, kFechaVacia);
-            setColor(kTipo, colores::kGris);
+            c(ctl::ret::kCmbRetencion).listIndex = -1;
+            setTexto(ctl::ret::kTxtSerOri, QString());
+            setTexto(ctl::ret::kTxtNumOri, QString());
+            setTexto(ctl::ret::kMskFecEmiOri, kFechaVacia);
+            setColor(ctl::ret::kCmbRetencion, colores::kGris);
         }
     }
     if (enviada) {
-        deshabilita(kFecha, colores::kGris);
-        deshabilita(kImporte, colores::kGris);
+        deshabilita(ctl::ret::kMskFecEmiOri, colores::kGris);
+        deshabilita(ctl::ret::kTxtImporte, colores::kGris);
     }
     bLineaModificada = false;
 }
@@ -134,30 +122,30 @@ void LineaComprobante::Form_Load()
 void LineaComprobante::CmbRetencion_Click()
 {
     bLineaModificada = true;
-    const QString descripcion = rt::Mid(textoCombo(kTipo), 8, 30);
+    const QString descripcion = rt::Mid(textoCombo(ctl::ret::kCmbRetencion), 8, 30);
     setTexto(ctl::ret::kLbltip, descripcion);
     if (!bNuevoDet_)
         return;
     if (Trim(descripcion).isEmpty()) {
-        pideFoco(kTipo);
+        pideFoco(ctl::ret::kCmbRetencion);
         return;
     }
-    pideFoco(kSerie);
+    pideFoco(ctl::ret::kTxtSerOri);
     if (tipoComprobante() == QLatin1String("07")) {
-        setMaxLength(kImporte, 14);
-        if (rt::Format(ValorMontoTecleado(texto(kImporte)), QStringLiteral("###########0.#0")).size() >= 15)
-            setTexto(kImporte, QString());
+        setMaxLength(ctl::ret::kTxtImporte, 14);
+        if (rt::Format(ValorMontoTecleado(texto(ctl::ret::kTxtImporte)), QStringLiteral("###########0.#0")).size() >= 15)
+            setTexto(ctl::ret::kTxtImporte, QString());
     } else {
-        setMaxLength(kImporte, 15);
+        setMaxLength(ctl::ret::kTxtImporte, 15);
     }
     if (tipoComprobante() == QLatin1String("99")) {
-        for (const QString& n : {kSerie, kNumero, kFecha}) {
+        for (ctl::Nombre n : {ctl::ret::kTxtSerOri, ctl::ret::kTxtNumOri, ctl::ret::kMskFecEmiOri}) {
             deshabilita(n, colores::kBotonSistema);
-            setTexto(n, n == kFecha ? kFechaVacia : QString());
+            setTexto(n, n == ctl::ret::kMskFecEmiOri ? kFechaVacia : QString());
         }
-        setTexto(kImporte, QString());
+        setTexto(ctl::ret::kTxtImporte, QString());
     } else {
-        for (const QString& n : {kSerie, kNumero, kFecha}) {
+        for (ctl::Nombre n : {ctl::ret::kTxtSerOri, ctl::ret::kTxtNumOri, ctl::ret::kMskFecEmiOri}) {
             setHabilitado(n, true);
             setColor(n, colores::kVentanaSistema);
         }
@@ -166,21 +154,21 @@ void LineaComprobante::CmbRetencion_Click()
 
 void LineaComprobante::LimpiaTextos()
 {
-    c(kTipo).listIndex = -1;
+    c(ctl::ret::kCmbRetencion).listIndex = -1;
     setTexto(ctl::ret::kLbltip, QString());
-    setTexto(kSerie, QString());
-    setTexto(kNumero, QString());
-    setTexto(kImporte, QString());
-    setTexto(kFecha, kFechaVacia);
-    setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kEjercicio));
-    for (const QString& n : {kSerie, kNumero, kFecha}) {
+    setTexto(ctl::ret::kTxtSerOri, QString());
+    setTexto(ctl::ret::kTxtNumOri, QString());
+    setTexto(ctl::ret::kTxtImporte, QString());
+    setTexto(ctl::ret::kMskFecEmiOri, kFechaVacia);
+    setTexto(ctl::ret::kMkePeriodo, QStringLiteral("__/") + QLatin1String(kEjercicio));
+    for (ctl::Nombre n : {ctl::ret::kTxtSerOri, ctl::ret::kTxtNumOri, ctl::ret::kMskFecEmiOri}) {
         setHabilitado(n, true);
         setColor(n, colores::kVentanaSistema);
     }
     if (tipoPagador() == QLatin1String("99"))
-        for (const QString& n : {kTipo, kNumero, kSerie, kFecha})
+        for (ctl::Nombre n : {ctl::ret::kCmbRetencion, ctl::ret::kTxtNumOri, ctl::ret::kTxtSerOri, ctl::ret::kMskFecEmiOri})
             deshabilita(n, colores::kGris);
-    pideFoco(kPeriodo);
+    pideFoco(ctl::ret::kMkePeriodo);
 }
 
 void LineaComprobante::refrescargrid(int iTipDoc, const QString& NumRuc)
@@ -205,9 +193,9 @@ bool LineaComprobante::ValidaDet(bool nuevo)
         return false;
     };
     const bool consolidado = tipoPagador() == QLatin1String("99");
-    const QString serie = Trim(texto(kSerie));
-    const QString numero = Trim(texto(kNumero));
-    const QString fecha = texto(kFecha);
+    const QString serie = Trim(texto(ctl::ret::kTxtSerOri));
+    const QString numero = Trim(texto(ctl::ret::kTxtNumOri));
+    const QString fecha = texto(ctl::ret::kMskFecEmiOri);
     QDate fechaEmision;
     const bool fechaValida = util().FechaEnRango(fecha, QStringLiteral("01/01/1900"), hoy) && rt::ParseDate(fecha, &fechaEmision);
 
@@ -235,44 +223,44 @@ bool LineaComprobante::ValidaDet(bool nuevo)
         }
     }
     if (!util().PeriodoEnRango(periodo(), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
-        return error(QStringLiteral("¡El Período  no es Válido! "), kPeriodo);
+        return error(QStringLiteral("¡El Período  no es Válido! "), ctl::ret::kMkePeriodo);
     if (!consolidado) {
-        if (Trim(textoCombo(kTipo)).isEmpty())
-            return critico(QStringLiteral("Elija el tipo del comprobante de pago"), kTipo);
+        if (Trim(textoCombo(ctl::ret::kCmbRetencion)).isEmpty())
+            return critico(QStringLiteral("Elija el tipo del comprobante de pago"), ctl::ret::kCmbRetencion);
         if (serie.size() != 4)
-            return critico(QStringLiteral("El número de serie del comprobante de pago no es válido"), kSerie);
+            return critico(QStringLiteral("El número de serie del comprobante de pago no es válido"), ctl::ret::kTxtSerOri);
         if (numero.isEmpty())
-            return critico(QStringLiteral("El número del comprobante de pago no es válido"), kNumero);
+            return critico(QStringLiteral("El número del comprobante de pago no es válido"), ctl::ret::kTxtNumOri);
         if (!(rt::Val(numero) > rt::Decimal()))
-            return critico(QStringLiteral("El número del  comprobante de pago no puede ser cero"), kNumero);
+            return critico(QStringLiteral("El número del  comprobante de pago no puede ser cero"), ctl::ret::kTxtNumOri);
         if (!util().FechaEnRango(fecha, QStringLiteral("01/01/1900"), hoy))
             return error(FechaNoFutura(fecha, ctx.hoy) ? QStringLiteral("La fecha no es válida")
                                                        : QStringLiteral("La fecha es mayor a la fecha del sistema"),
-                         kFecha);
+                         ctl::ret::kMskFecEmiOri);
         if (!FechaNoFutura(fecha, ctx.hoy))
-            return error(QStringLiteral("La fecha es mayor a la fecha del sistema"), kFecha);
+            return error(QStringLiteral("La fecha es mayor a la fecha del sistema"), ctl::ret::kMskFecEmiOri);
         const int mesFecha = fechaEmision.year() * 100 + fechaEmision.month();
         const int mesPeriodo = rt::Right(periodo(), 4).toInt() * 100 + rt::Left(periodo(), 2).toInt();
         if (mesFecha > mesPeriodo)
-            return error(QStringLiteral("La fecha del comprobante de pago no puede ser mayor al período tributario"), kFecha);
+            return error(QStringLiteral("La fecha del comprobante de pago no puede ser mayor al período tributario"), ctl::ret::kMskFecEmiOri);
         if (fechaEmision >= QDate(2008, 10, 20)) {
             if (serie.contains(QLatin1Char('E')) && !serie.startsWith(QLatin1Char('E')))
-                return critico(QStringLiteral("Si la serie no es númerica el documento debe empezar con la letra E"), kSerie);
+                return critico(QStringLiteral("Si la serie no es númerica el documento debe empezar con la letra E"), ctl::ret::kTxtSerOri);
         } else if (!util().EsNumerico(serie)) {
-            return critico(QStringLiteral("Número de serie no corresponde al período tributario"), kSerie);
+            return critico(QStringLiteral("Número de serie no corresponde al período tributario"), ctl::ret::kTxtSerOri);
         }
     }
-    const QString importe = QuitaComas(Trim(texto(kImporte)));
+    const QString importe = QuitaComas(Trim(texto(ctl::ret::kTxtImporte)));
     if (!rt::IsNumeric(importe))
-        return error(QStringLiteral("Ingrese el valor total del comprobante de pago"), kImporte);
+        return error(QStringLiteral("Ingrese el valor total del comprobante de pago"), ctl::ret::kTxtImporte);
     if (rt::Val(importe).isZero())
-        return error(QStringLiteral("El valor total del comprobante de pago debe ser mayor a cero"), kImporte);
+        return error(QStringLiteral("El valor total del comprobante de pago debe ser mayor a cero"), ctl::ret::kTxtImporte);
     const int maximo = tipoComprobante() == QLatin1String("07") ? 14 : 15;
     // The column keeps cents: more decimals are refused rather than rounded away unseen.
     const qsizetype punto = importe.indexOf(QLatin1Char('.'));
     const bool masDecimales = punto >= 0 && importe.size() - punto - 1 > 2;
     if (masDecimales || rt::Format(rt::Val(importe), QStringLiteral("###########0.#0")).size() > maximo)
-        return critico(QStringLiteral("El valor total del comprobante de pago es invalido"), kImporte);
+        return critico(QStringLiteral("El valor total del comprobante de pago es invalido"), ctl::ret::kTxtImporte);
     return true;
 }
 
@@ -289,10 +277,10 @@ bool LineaComprobante::GrabarDet(bool Nuevo)
     if (Nuevo) {
         if (!consolidado) {
             tipoCp = tipoComprobante().toInt();
-            serie = texto(kSerie);
-            numero = util().RellenaIzquierda(Trim(texto(kNumero)), 8, QStringLiteral("0"));
+            serie = texto(ctl::ret::kTxtSerOri);
+            numero = util().RellenaIzquierda(Trim(texto(ctl::ret::kTxtNumOri)), 8, QStringLiteral("0"));
             QDate d;
-            rt::ParseDate(texto(kFecha), &d);
+            rt::ParseDate(texto(ctl::ret::kMskFecEmiOri), &d);
             fecha = d;
         }
     } else {
@@ -303,7 +291,7 @@ bool LineaComprobante::GrabarDet(bool Nuevo)
         fecha = cab_.valorLinea(QStringLiteral("fec_emision_cp"));
     }
     fila.clave = {{QStringLiteral("casilla"), cab_.Casilla()}, {QStringLiteral("tip_doc_ret"), pagador}, {QStringLiteral("num_doc_ret"), numeroPagador}, {QStringLiteral("per_tri"), Nuevo ? periodoAlmacenado() : cab_.valorLinea(QStringLiteral("per_tri"))}, {QStringLiteral("tip_cp"), tipoCp}, {QStringLiteral("num_serie_cp"), serie}, {QStringLiteral("num_cp"), numero}, {QStringLiteral("fec_emision_cp"), fecha}};
-    const rt::Decimal valor = ValorMontoTecleado(texto(kImporte));
+    const rt::Decimal valor = ValorMontoTecleado(texto(ctl::ret::kTxtImporte));
     const QString monto = tipoCp == 7 ? rt::Format(-valor, QStringLiteral("###########.#0"))
                                       : rt::Format(valor, QStringLiteral("############.#0"));
     fila.datos = {{QStringLiteral("mto_imp_cp"), monto}, {QStringLiteral("ind_importa"), QStringLiteral("0")}};
@@ -367,10 +355,10 @@ int LineaComprobante::TxtSerOri_KeyPress(int tecla, bool* siguiente)
     tecla = util().TeclaMayuscula(tecla);
     if (tecla == '.')
         return 0;
-    if (tecla == 'E' && texto(kSerie).contains(QLatin1Char('E')))
+    if (tecla == 'E' && texto(ctl::ret::kTxtSerOri).contains(QLatin1Char('E')))
         return 0;
     if (tecla == 13) {
-        if (!Trim(texto(kSerie)).isEmpty())
+        if (!Trim(texto(ctl::ret::kTxtSerOri)).isEmpty())
             *siguiente = true;
         else
             MensajeError(QStringLiteral("Debe ingresar el Número de Serie"), titulo);
@@ -383,9 +371,9 @@ int LineaComprobante::TxtSerOri_KeyPress(int tecla, bool* siguiente)
 
 void LineaComprobante::TxtSerOri_LostFocus()
 {
-    const QString serie = texto(kSerie);
+    const QString serie = texto(ctl::ret::kTxtSerOri);
     if (!Trim(serie).isEmpty() && !Trim(serie).startsWith(QLatin1Char('E')))
-        setTexto(kSerie, util().RellenaIzquierda(Trim(serie), 4, QStringLiteral("0")));
+        setTexto(ctl::ret::kTxtSerOri, util().RellenaIzquierda(Trim(serie), 4, QStringLiteral("0")));
 }
 
 int LineaComprobante::txtNumOri_KeyPress(int tecla, bool* siguiente)
@@ -393,7 +381,7 @@ int LineaComprobante::txtNumOri_KeyPress(int tecla, bool* siguiente)
     *siguiente = false;
     bLineaModificada = true;
     if (tecla == 13) {
-        if (!Trim(texto(kNumero)).isEmpty())
+        if (!Trim(texto(ctl::ret::kTxtNumOri)).isEmpty())
             *siguiente = true;
         else
             MensajeError(QStringLiteral("Debe ingresar el número del comprobante de pago"), titulo);
@@ -404,9 +392,9 @@ int LineaComprobante::txtNumOri_KeyPress(int tecla, bool* siguiente)
 
 void LineaComprobante::txtNumOri_LostFocus()
 {
-    const QString numero = Trim(texto(kNumero));
+    const QString numero = Trim(texto(ctl::ret::kTxtNumOri));
     if (!numero.isEmpty())
-        setTexto(kNumero, util().RellenaIzquierda(numero, tipoComprobante() == QLatin1String("99") ? 15 : 8, QStringLiteral("0")));
+        setTexto(ctl::ret::kTxtNumOri, util().RellenaIzquierda(numero, tipoComprobante() == QLatin1String("99") ? 15 : 8, QStringLiteral("0")));
 }
 
 int LineaComprobante::mskFecEmiOri_KeyPress(int tecla, bool* siguiente)
@@ -415,7 +403,7 @@ int LineaComprobante::mskFecEmiOri_KeyPress(int tecla, bool* siguiente)
     bLineaModificada = true;
     if (tecla != 13)
         return tecla;
-    if (util().FechaEnRango(texto(kFecha), QStringLiteral("01/01/1850"), rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy"))))
+    if (util().FechaEnRango(texto(ctl::ret::kMskFecEmiOri), QStringLiteral("01/01/1850"), rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy"))))
         *siguiente = true;
     else
         MensajeError(QStringLiteral("La fecha de emisión no es válida "), titulo);
@@ -425,15 +413,15 @@ int LineaComprobante::mskFecEmiOri_KeyPress(int tecla, bool* siguiente)
 void LineaComprobante::txtImporte_GotFocus()
 {
     const bool nota = tipoComprobante() == QLatin1String("07");
-    setMaxLength(kImporte, nota ? 14 : 15);
-    setTexto(kImporte, QuitaComas(texto(kImporte)));
+    setMaxLength(ctl::ret::kTxtImporte, nota ? 14 : 15);
+    setTexto(ctl::ret::kTxtImporte, QuitaComas(texto(ctl::ret::kTxtImporte)));
 }
 
 int LineaComprobante::txtImporte_KeyPress(int tecla, bool* siguiente)
 {
     *siguiente = false;
     bLineaModificada = true;
-    const QString t = texto(kImporte);
+    const QString t = texto(ctl::ret::kTxtImporte);
     const int enteros = tipoComprobante() == QLatin1String("07") ? 11 : 12;
     if (!t.contains(QLatin1Char('.')) && t.size() >= enteros && tecla != 8 && tecla != 13)
         tecla = '.';
@@ -447,8 +435,8 @@ int LineaComprobante::txtImporte_KeyPress(int tecla, bool* siguiente)
 
 void LineaComprobante::txtImporte_LostFocus()
 {
-    setMaxLength(kImporte, 18);
-    const QString t = Trim(texto(kImporte));
+    setMaxLength(ctl::ret::kTxtImporte, 18);
+    const QString t = Trim(texto(ctl::ret::kTxtImporte));
     if (!t.isEmpty())
-        setTexto(kImporte, rt::Format(ValorMontoTecleado(t), QStringLiteral("###,###,##0.#0")));
+        setTexto(ctl::ret::kTxtImporte, rt::Format(ValorMontoTecleado(t), QStringLiteral("###,###,##0.#0")));
 }

@@ -16,13 +16,6 @@ using rt::Trim;
 
 namespace {
 
-const QString kNum = ctl::ret::kTxtNumRUC;
-const QString kRazon = ctl::ret::kTxtRazon;
-const QString kPeriodo = ctl::ret::kMkePeriodo;
-const QString kFecha = ctl::ret::kMskFec_donacion;
-const QString kMonto = ctl::ret::kTxtMtoRetenido;
-const QString kAceptar = ctl::ret::kCmdITF_0;
-
 QString montoMostrado(const QVariant& v)
 {
     const QString t = Trim(v.toString());
@@ -47,7 +40,7 @@ LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nu
     setTexto(ctl::ret::kLblFuente, QStringLiteral("Fuente de Renta"));
     setTexto(ctl::ret::kLabel2, QStringLiteral("Período tributario :"));
     setTexto(ctl::ret::kLblFec_Donacion, QStringLiteral("Fecha de la donación"));
-    setTexto(kAceptar, QStringLiteral("&Aceptar"));
+    setTexto(ctl::ret::kCmdITF_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::ret::kCmdITF_1, QStringLiteral("&Salir"));
 }
 
@@ -75,7 +68,7 @@ int LineaOtras::tipoDoc() const
 
 QString LineaOtras::numeroDoc() const
 {
-    return tipoDoc() == 99 ? QStringLiteral("0") : Trim(texto(kNum));
+    return tipoDoc() == 99 ? QStringLiteral("0") : Trim(texto(ctl::ret::kTxtNumRUC));
 }
 
 QString LineaOtras::fechaDeLista() const
@@ -87,20 +80,20 @@ void LineaOtras::Form_Load()
 {
     const ContextoRegistro& ctx = contexto();
     if (ctx.bEnviada) {
-        deshabilita(kMonto, colores::kGris);
-        setHabilitado(kAceptar, false);
+        deshabilita(ctl::ret::kTxtMtoRetenido, colores::kGris);
+        setHabilitado(ctl::ret::kCmdITF_0, false);
     }
     setHabilitado(ctl::ret::kTxtTipo, false);
-    setHabilitado(kNum, false);
-    setHabilitado(kRazon, false);
+    setHabilitado(ctl::ret::kTxtNumRUC, false);
+    setHabilitado(ctl::ret::kTxtRazon, false);
     if (!sinLineas() && cab_)
         Casilla = cab_->Casilla();
     ayuda = ayudas::kDetalleRegistro;
-    setTexto(kPeriodo, periodoVacio());
-    setTexto(kFecha, fechaVacia());
-    setVisible(kFecha, false);
+    setTexto(ctl::ret::kMkePeriodo, periodoVacio());
+    setTexto(ctl::ret::kMskFec_donacion, fechaVacia());
+    setVisible(ctl::ret::kMskFec_donacion, false);
     setVisible(ctl::ret::kLblFec_Donacion, false);
-    setHabilitado(kFecha, false);
+    setHabilitado(ctl::ret::kMskFec_donacion, false);
     setVisible(ctl::ret::kTxtFuente, false);
     setVisible(ctl::ret::kLblFuente, false);
 
@@ -170,17 +163,17 @@ void LineaOtras::Form_Load()
         setVisible(ctl::ret::kLblFuente, true);
     }
     if (sinLineas()) {
-        setVisible(kPeriodo, false);
+        setVisible(ctl::ret::kMkePeriodo, false);
         setVisible(ctl::ret::kLabel2, false);
-        setHabilitado(kPeriodo, false);
-        setMaxLength(kRazon, 40);
-        setMaxLength(kNum, 11);
+        setHabilitado(ctl::ret::kMkePeriodo, false);
+        setMaxLength(ctl::ret::kTxtRazon, 40);
+        setMaxLength(ctl::ret::kTxtNumRUC, 11);
         if (caja == 519) {
-            setVisible(kFecha, true);
+            setVisible(ctl::ret::kMskFec_donacion, true);
             setVisible(ctl::ret::kLblFec_Donacion, true);
-            setHabilitado(kFecha, !ctx.bEnviada);
+            setHabilitado(ctl::ret::kMskFec_donacion, !ctx.bEnviada);
         } else {
-            setColor(kRazon, colores::kVentanaSistema);
+            setColor(ctl::ret::kTxtRazon, colores::kVentanaSistema);
         }
     }
 
@@ -190,30 +183,30 @@ void LineaOtras::Form_Load()
 
     if (!sinLineas() && cab_) {
         setTexto(ctl::ret::kTxtTipo, rt::Left(cab_->textoCombo(ctl::ret::kCboTipo), 30));
-        setTexto(kNum, cab_->texto(ctl::ret::kTxtrucdes));
+        setTexto(ctl::ret::kTxtNumRUC, cab_->texto(ctl::ret::kTxtrucdes));
         if (tipoCab == QLatin1String("06") || tipoCab == QLatin1String("80") || ConFuente(caja)) {
-            setTexto(kRazon, cab_->texto(ctl::ret::kTxtNombre_3));
+            setTexto(ctl::ret::kTxtRazon, cab_->texto(ctl::ret::kTxtNombre_3));
         } else {
-            setTexto(kRazon, cab_->texto(ctl::ret::kTxtNombre_0) + QLatin1Char(' ') + cab_->texto(ctl::ret::kTxtNombre_1)
-                                 + QStringLiteral(",  ") + cab_->texto(ctl::ret::kTxtNombre_2));
+            setTexto(ctl::ret::kTxtRazon, cab_->texto(ctl::ret::kTxtNombre_0) + QLatin1Char(' ') + cab_->texto(ctl::ret::kTxtNombre_1)
+                                              + QStringLiteral(",  ") + cab_->texto(ctl::ret::kTxtNombre_2));
         }
         if (ConFuente(caja))
             setTexto(ctl::ret::kTxtFuente, cab_->codigoFuente() + QLatin1Char(' ') + cab_->texto(ctl::ret::kLblFuente));
     }
     if (sinLineas()) {
         if (sModoDetalle_ != QLatin1String(modos::kNuevo)) {
-            setTexto(kNum, lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
-            setHabilitado(kNum, false);
-            setTexto(kRazon, lista_.valorActual(QStringLiteral("des_razon")).toString());
-            deshabilita(kRazon, colores::kBotonSistema);
+            setTexto(ctl::ret::kTxtNumRUC, lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
+            setHabilitado(ctl::ret::kTxtNumRUC, false);
+            setTexto(ctl::ret::kTxtRazon, lista_.valorActual(QStringLiteral("des_razon")).toString());
+            deshabilita(ctl::ret::kTxtRazon, colores::kBotonSistema);
             if (caja == 519 && !fechaDeLista().isEmpty())
-                setTexto(kFecha, fechaDeLista());
+                setTexto(ctl::ret::kMskFec_donacion, fechaDeLista());
         } else {
-            setHabilitado(kNum, true);
-            setColor(kNum, colores::kVentanaSistema);
-            setHabilitado(kRazon, true);
-            setColor(kRazon, colores::kVentanaSistema);
-            setTexto(kMonto, QString());
+            setHabilitado(ctl::ret::kTxtNumRUC, true);
+            setColor(ctl::ret::kTxtNumRUC, colores::kVentanaSistema);
+            setHabilitado(ctl::ret::kTxtRazon, true);
+            setColor(ctl::ret::kTxtRazon, colores::kVentanaSistema);
+            setTexto(ctl::ret::kTxtMtoRetenido, QString());
         }
     }
     bModificado = false;
@@ -221,37 +214,37 @@ void LineaOtras::Form_Load()
 
 void LineaOtras::Captura_Datos()
 {
-    setMaxLength(kMonto, 16);
+    setMaxLength(ctl::ret::kTxtMtoRetenido, 16);
     if (!sinLineas()) {
-        setHabilitado(kPeriodo, false);
-        setColor(kPeriodo, color(kNum));
+        setHabilitado(ctl::ret::kMkePeriodo, false);
+        setColor(ctl::ret::kMkePeriodo, color(ctl::ret::kTxtNumRUC));
         if (cab_) {
             const QString p = cab_->valorLinea(QStringLiteral("periodo")).toString();
-            setTexto(kPeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
-            setTexto(kMonto, montoMostrado(cab_->valorLinea(QStringLiteral("mto_retenido"))));
+            setTexto(ctl::ret::kMkePeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
+            setTexto(ctl::ret::kTxtMtoRetenido, montoMostrado(cab_->valorLinea(QStringLiteral("mto_retenido"))));
         }
         return;
     }
-    setTexto(kMonto, montoMostrado(lista_.valorActual(QStringLiteral("mto_total"))));
+    setTexto(ctl::ret::kTxtMtoRetenido, montoMostrado(lista_.valorActual(QStringLiteral("mto_total"))));
     if (casilla() == 519)
-        setTexto(kFecha, fechaDeLista());
+        setTexto(ctl::ret::kMskFec_donacion, fechaDeLista());
 }
 
 void LineaOtras::Limpia_variables()
 {
     if (sinLineas()) {
-        setTexto(kNum, QString());
-        setTexto(kRazon, QString());
+        setTexto(ctl::ret::kTxtNumRUC, QString());
+        setTexto(ctl::ret::kTxtRazon, QString());
         if (casilla() == 519)
-            setTexto(kFecha, fechaVacia());
-        pideFoco(kNum);
+            setTexto(ctl::ret::kMskFec_donacion, fechaVacia());
+        pideFoco(ctl::ret::kTxtNumRUC);
     }
-    setTexto(kPeriodo, QStringLiteral("__/") + QLatin1String(kEjercicio));
-    setTexto(kMonto, QString());
+    setTexto(ctl::ret::kMkePeriodo, QStringLiteral("__/") + QLatin1String(kEjercicio));
+    setTexto(ctl::ret::kTxtMtoRetenido, QString());
     if (!sinLineas())
-        setHabilitado(kPeriodo, true);
-    if (habilitado(kPeriodo))
-        pideFoco(kPeriodo);
+        setHabilitado(ctl::ret::kMkePeriodo, true);
+    if (habilitado(ctl::ret::kMkePeriodo))
+        pideFoco(ctl::ret::kMkePeriodo);
 }
 
 void LineaOtras::refrescargrid(const QString& iTipDoc, const QString& NumRuc)
@@ -268,7 +261,7 @@ bool LineaOtras::Valida_FechadeDonacion(const QString& MskFecEmi)
     if (util().FechaEnRango(MskFecEmi, desde, hoy) && util().FechaEnRango(MskFecEmi, desde, fin))
         return true;
     util().MuestraMensaje(QStringLiteral("La Fecha de donación no es válida"), titulo, 1);
-    pideFoco(kFecha);
+    pideFoco(ctl::ret::kMskFec_donacion);
     return false;
 }
 
@@ -281,44 +274,44 @@ bool LineaOtras::Valida_Datos()
         return false;
     };
     const int caja = casilla();
-    const QString num = Trim(texto(kNum));
+    const QString num = Trim(texto(ctl::ret::kTxtNumRUC));
     const QString etiquetaNum = texto(ctl::ret::kLabel1_0);
     const QString etiquetaRazon = texto(ctl::ret::kLabel1_1);
     if (nuevo()) {
         if (caja == 519 && lista_.cantidadFilas() >= 50)
-            return falla(QStringLiteral("Sólo se permite registrar hasta 50 donantes"), kNum);
+            return falla(QStringLiteral("Sólo se permite registrar hasta 50 donantes"), ctl::ret::kTxtNumRUC);
         if (sinLineas()) {
             if (num.isEmpty())
-                return falla(QStringLiteral("Registre el ") + etiquetaNum, kNum);
+                return falla(QStringLiteral("Registre el ") + etiquetaNum, ctl::ret::kTxtNumRUC);
             if (num.size() != 11)
-                return falla(QStringLiteral("La longitud del ") + etiquetaNum + QStringLiteral(" debe ser de once dígitos"), kNum);
+                return falla(QStringLiteral("La longitud del ") + etiquetaNum + QStringLiteral(" debe ser de once dígitos"), ctl::ret::kTxtNumRUC);
             if (!util().ValidaRuc(num))
-                return falla(QStringLiteral("El número de RUC no es válido"), kNum);
+                return falla(QStringLiteral("El número de RUC no es válido"), ctl::ret::kTxtNumRUC);
             if (num == contexto().sRucDeclarante)
                 return falla(caja == 519 ? QStringLiteral("El ") + etiquetaNum + QStringLiteral(" no debe ser igual al RUC del declarante ")
                                          : QStringLiteral("El ") + etiquetaNum
                                                + QStringLiteral(" de la Entidad Bancaria / Financiera no debe ser igual al RUC del declarante "),
-                             kNum);
-        } else if (!util().PeriodoEnRango(texto(kPeriodo), QStringLiteral("01/") + QLatin1String(kEjercicio),
+                             ctl::ret::kTxtNumRUC);
+        } else if (!util().PeriodoEnRango(texto(ctl::ret::kMkePeriodo), QStringLiteral("01/") + QLatin1String(kEjercicio),
                                           QStringLiteral("31/12/") + QLatin1String(kEjercicio))) {
-            return falla(QStringLiteral("¡El Período tributario no es Válido!"), kPeriodo);
+            return falla(QStringLiteral("¡El Período tributario no es Válido!"), ctl::ret::kMkePeriodo);
         }
     }
-    if (caja == 522 && Trim(texto(kRazon)).isEmpty())
-        return falla(QStringLiteral("Debe registrar la ") + etiquetaRazon, kRazon);
+    if (caja == 522 && Trim(texto(ctl::ret::kTxtRazon)).isEmpty())
+        return falla(QStringLiteral("Debe registrar la ") + etiquetaRazon, ctl::ret::kTxtRazon);
     if (caja == 519) {
-        if (Trim(texto(kRazon)).isEmpty())
-            return falla(QStringLiteral("Debe registrar el ") + etiquetaRazon, kRazon);
-        if (!Valida_FechadeDonacion(texto(kFecha)))
+        if (Trim(texto(ctl::ret::kTxtRazon)).isEmpty())
+            return falla(QStringLiteral("Debe registrar el ") + etiquetaRazon, ctl::ret::kTxtRazon);
+        if (!Valida_FechadeDonacion(texto(ctl::ret::kMskFec_donacion)))
             return false;
     }
-    const QString monto = Trim(texto(kMonto));
+    const QString monto = Trim(texto(ctl::ret::kTxtMtoRetenido));
     if (monto.isEmpty() || ValorMontoTecleado(monto).isZero())
-        return falla(QStringLiteral("Debe registrar el ") + texto(ctl::ret::kLabel1_2), kMonto);
-    QString plano = FormatoMonto(texto(kMonto));
+        return falla(QStringLiteral("Debe registrar el ") + texto(ctl::ret::kLabel1_2), ctl::ret::kTxtMtoRetenido);
+    QString plano = FormatoMonto(texto(ctl::ret::kTxtMtoRetenido));
     int decimales = 2;
     if (!ValidaDigitos(plano, 10, decimales, QString())) {
-        pideFoco(kMonto);
+        pideFoco(ctl::ret::kTxtMtoRetenido);
         return false;
     }
     return true;
@@ -329,14 +322,14 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
     const int caja = casilla();
     const int tipo = tipoDoc();
     const QString num = numeroDoc();
-    const QString monto = MontoAlmacenado(texto(kMonto));
+    const QString monto = MontoAlmacenado(texto(ctl::ret::kTxtMtoRetenido));
     FilaRegistro fila;
     fila.tabla = sTabla;
     bool pruebaDuplicado = nuevo();
     if (sinLineas()) {
         QDate fecha = FechaSinDonacion();
         if (caja == 519)
-            rt::ParseDate(texto(kFecha), &fecha);
+            rt::ParseDate(texto(ctl::ret::kMskFec_donacion), &fecha);
         const Condiciones claveNueva{{QStringLiteral("casilla"), nCasilla}, {QStringLiteral("tip_doc_ret"), tipo}, {QStringLiteral("num_doc_ret"), num}, {QStringLiteral("fec_donacion"), fecha}};
         fila.clave = claveNueva;
         if (!nuevo() && caja == 519) {
@@ -345,9 +338,9 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
             rt::ParseDate(fechaDeLista(), &anterior);
             fila.clave[3].second = anterior;
             fila.claveNueva = claveNueva;
-            pruebaDuplicado = texto(kFecha) != fechaDeLista();
+            pruebaDuplicado = texto(ctl::ret::kMskFec_donacion) != fechaDeLista();
         }
-        fila.datos = {{QStringLiteral("des_razon"), Trim(texto(kRazon))}, {QStringLiteral("mto_total"), monto}};
+        fila.datos = {{QStringLiteral("des_razon"), Trim(texto(ctl::ret::kTxtRazon))}, {QStringLiteral("mto_total"), monto}};
         if (!nuevo() && caja == 519)
             fila.datos << qMakePair(QStringLiteral("fec_donacion"), QVariant(fecha));
     } else {
@@ -355,7 +348,7 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
             fila.clave << qMakePair(QStringLiteral("fuente"), QVariant(cab_->codigoFuente()));
         fila.clave << qMakePair(QStringLiteral("casilla"), QVariant(nCasilla)) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(tipo))
                    << qMakePair(QStringLiteral("num_RUC"), QVariant(num))
-                   << qMakePair(QStringLiteral("per_tri"), QVariant(PeriodoAlmacenado(texto(kPeriodo))));
+                   << qMakePair(QStringLiteral("per_tri"), QVariant(PeriodoAlmacenado(texto(ctl::ret::kMkePeriodo))));
         fila.datos = {{QStringLiteral("mto_retenido"), monto}};
     }
     fila.datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
@@ -380,7 +373,7 @@ void LineaOtras::refrescaLista()
         cab_->CanDet(t, num);
         cab_->fijaIdentidad();
     } else {
-        lista_.RefrescargridCab(Trim(texto(kNum)));
+        lista_.RefrescargridCab(Trim(texto(ctl::ret::kTxtNumRUC)));
         lista_.Cuenta_y_Suma_Ret();
     }
 }
@@ -396,8 +389,8 @@ int LineaOtras::TxtNumRUC_KeyPress(int tecla, bool* siguiente)
 int LineaOtras::TxtRazon_KeyPress(int tecla, bool* siguiente)
 {
     tecla = util().TeclaMayuscula(tecla);
-    const int maximo = maxLength(kRazon);
-    *siguiente = tecla == 13 || (tecla != 8 && maximo > 0 && texto(kRazon).size() >= maximo);
+    const int maximo = maxLength(ctl::ret::kTxtRazon);
+    *siguiente = tecla == 13 || (tecla != 8 && maximo > 0 && texto(ctl::ret::kTxtRazon).size() >= maximo);
     if (*siguiente)
         return 0;
     return util().FiltraTeclaNombre(tecla, -1);
@@ -408,28 +401,28 @@ int LineaOtras::MskFec_donacion_KeyPress(int tecla, bool* siguiente)
     *siguiente = false;
     if (tecla != 13)
         return tecla;
-    *siguiente = Valida_FechadeDonacion(texto(kFecha));
+    *siguiente = Valida_FechadeDonacion(texto(ctl::ret::kMskFec_donacion));
     return 0;
 }
 
 void LineaOtras::TxtMtoRetenido_GotFocus()
 {
-    setMaxLength(kMonto, 13);
-    setTexto(kMonto, campo_monto::AlEntrar(texto(kMonto)));
+    setMaxLength(ctl::ret::kTxtMtoRetenido, 13);
+    setTexto(ctl::ret::kTxtMtoRetenido, campo_monto::AlEntrar(texto(ctl::ret::kTxtMtoRetenido)));
 }
 
 int LineaOtras::TxtMtoRetenido_KeyPress(int tecla, const QString& seleccion, bool* siguiente)
 {
-    return campo_monto::Tecla(texto(kMonto), seleccion, tecla, true, siguiente);
+    return campo_monto::Tecla(texto(ctl::ret::kTxtMtoRetenido), seleccion, tecla, true, siguiente);
 }
 
 bool LineaOtras::TxtMtoRetenido_Change()
 {
-    return campo_monto::AlCambiar(c(kMonto).texto);
+    return campo_monto::AlCambiar(c(ctl::ret::kTxtMtoRetenido).texto);
 }
 
 void LineaOtras::TxtMtoRetenido_LostFocus()
 {
-    setTexto(kMonto, campo_monto::AlSalir(texto(kMonto)));
-    setMaxLength(kMonto, 16);
+    setTexto(ctl::ret::kTxtMtoRetenido, campo_monto::AlSalir(texto(ctl::ret::kTxtMtoRetenido)));
+    setMaxLength(ctl::ret::kTxtMtoRetenido, 16);
 }
