@@ -42,7 +42,7 @@ db::DbError EscribeDeclaracionDeMuestra(db::Database& base, const QString& ruc)
         db::DbError e = base.execute(
             QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR, estado) "
                            "VALUES (6, ?, ?, ?, 0, ?, ?, 0)"),
-            {ruc, ejercicio, formulario, QStringLiteral("%1").arg(c, 3, 10, QLatin1Char('0')), valor});
+            {ruc, ejercicio, formulario, NumeroCasilla(c), valor});
         if (!e.ok())
             return e;
     }

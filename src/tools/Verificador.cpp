@@ -101,8 +101,6 @@ int CasillaImportada(int casilla)
     }
 }
 
-QString TextoCasilla(int casilla) { return QStringLiteral("%1").arg(casilla, 3, 10, QLatin1Char('0')); }
-
 // An amount as the database would take "field * 1": Null and blank add nothing.
 rt::Decimal Importe(const QVariant& v, const QString& donde)
 {
@@ -275,7 +273,7 @@ QString VerificacionCasillas::SumaDetalleTexto(const QString& tabla, const QStri
                        QStringLiteral("SELECT %1 FROM %2 WHERE tip_doc_d = ? AND doc_id_d = ? AND periodo = ? "
                                       "AND formulario = ? AND casilla = ?")
                            .arg(campo, tabla),
-                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, TextoCasilla(casilla)});
+                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, NumeroCasilla(casilla)});
     rt::Decimal total;
     const QString donde = tabla + QLatin1Char('.') + campo;
     for (; !rs->Eof(); rs->MoveNext())
@@ -301,7 +299,7 @@ void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& ha
                 QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
                                "AND formulario = ? AND casilla = ?")
                     .arg(tabla),
-                {clave_.docId, clave_.anio, sFormulario, TextoCasilla(c.casilla)}, &error);
+                {clave_.docId, clave_.anio, sFormulario, NumeroCasilla(c.casilla)}, &error);
             if (!error.ok())
                 LanzaBase(error);
             pasa = filas.toInt() == 0;

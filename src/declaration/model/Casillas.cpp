@@ -376,11 +376,6 @@ QString IdCasilla(int n)
     return (n == 166 || n == 168 || n == 366) ? QStringLiteral("05") : QStringLiteral("01");
 }
 
-QString NumeroCasilla(int n)
-{
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-}
-
 bool NombreEnUnaFila(int n)
 {
     return (n >= 811 && n <= 815) || n == 890;

@@ -3,6 +3,8 @@
 // Catalogue of the declaration window's boxes: which boxes exist, how they are listed, stored and
 // edited. Pure data and pure functions; the live state of the boxes is Frm0728Modelo.
 
+#include "platform/runtime/Formulario.h"
+
 #include <QString>
 #include <QVector>
 
@@ -69,8 +71,8 @@ QString ValorAlmacenado(int n, const QString& valor);
 bool SinFila(const QString& valor);
 // "01", or "05" for the amounts to pay 166, 168 and 366.
 QString IdCasilla(int n);
-// Three-digit box text: 2 -> "002".
-QString NumeroCasilla(int n);
+// Three-digit box text: 2 -> "002" (the form's own, platform/runtime/Formulario.h).
+using ::NumeroCasilla;
 
 // Names typed whole into one box row: the taxpayer or legal representative (811 to 813), the
 // spouse (814, 815, 890).

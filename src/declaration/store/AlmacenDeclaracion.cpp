@@ -42,8 +42,6 @@ QString cita(const QString& identificador)
     return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString numeroCasilla(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
-
 } // namespace almacen
 
 AlmacenDeclaracion::AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclaracion& ventana)

@@ -220,8 +220,8 @@ void AlmacenDeclaracion::Grabo_cas_condomino()
     int b = 400;
     // At most 50 co-owners: the pairs stay within boxes 400 to 499.
     while (b <= 498 && lee.next()) {
-        GrabarCasilla(numeroCasilla(b), lee.stored(0).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
-        GrabarCasilla(numeroCasilla(b + 1), lee.stored(1).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
+        GrabarCasilla(NumeroCasilla(b), lee.stored(0).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
+        GrabarCasilla(NumeroCasilla(b + 1), lee.stored(1).toString(), estado_.sRucDeclarante, estado_.sEjercicio);
         b += 2;
     }
     exige(lee.error());
@@ -240,7 +240,7 @@ bool AlmacenDeclaracion::GrabarCasillasImportadas()
     }
     for (const auto& [casilla, monto] : filas) {
         const int n = Trim(casilla).toInt();
-        GrabarCasilla(sombra.contains(n) ? numeroCasilla(sombra.value(n)) : casilla, monto, estado_.sRucDeclarante,
+        GrabarCasilla(sombra.contains(n) ? NumeroCasilla(sombra.value(n)) : casilla, monto, estado_.sRucDeclarante,
                       estado_.sEjercicio);
     }
     return true;
@@ -355,7 +355,7 @@ void AlmacenDeclaracion::grabaCabecera()
 void AlmacenDeclaracion::grabaSeudoCasillas()
 {
     auto graba = [this](int n, const QString& valor) {
-        GrabarCasilla(numeroCasilla(n), valor, estado_.sRucDeclarante, estado_.sEjercicio);
+        GrabarCasilla(NumeroCasilla(n), valor, estado_.sRucDeclarante, estado_.sEjercicio);
     };
     const QString forma = v_.FormaPago();
     if (forma == QLatin1String("C")) {

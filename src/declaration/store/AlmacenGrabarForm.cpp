@@ -181,7 +181,7 @@ void AlmacenDeclaracion::grabaCasillasVentana()
         351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370,
         385, 388};
     for (int n : lista)
-        GrabarCasilla(numeroCasilla(n), Trim(v_.Texto(n)), estado_.sRucDeclarante, estado_.sEjercicio);
+        GrabarCasilla(NumeroCasilla(n), Trim(v_.Texto(n)), estado_.sRucDeclarante, estado_.sEjercicio);
 }
 
 // The boxes compared with the personalised file (box 170: 1 when none differs) and its mark, box 554.
@@ -195,7 +195,7 @@ void AlmacenDeclaracion::grabaComparacion(int som)
             {100, 1}, {133, 1}, {350, 3}, {107, 2}, {108, 2}, {111, 2}, {522, 2}, {358, 3}, {127, 2}, {359, 3}, {130, 2}, {131, 2}, {128, 2}, {167, 2}, {367, 1}};
         bool diferencias = false;
         for (const auto& c : comparadas)
-            if (v_.Concepto(c.concepto) && ComparaMontos(numeroCasilla(c.casilla), v_.Texto(c.casilla)))
+            if (v_.Concepto(c.concepto) && ComparaMontos(NumeroCasilla(c.casilla), v_.Texto(c.casilla)))
                 diferencias = true;
         GrabarCasillasImportadas();
         GrabarCasilla(QStringLiteral("554"), QStringLiteral("1"), estado_.sRucDeclarante, estado_.sEjercicio);

@@ -6,6 +6,8 @@
 
 #include "platform/db/Database.h"
 
+#include "platform/runtime/Formulario.h"
+
 #include <QString>
 
 namespace almacen {
@@ -21,6 +23,5 @@ bool FallaAlGrabar(const db::DbError& error);
 // An SQL identifier in double quotes.
 QString cita(const QString& identificador);
 // A box number in three digits.
-QString numeroCasilla(int n);
 
 } // namespace almacen

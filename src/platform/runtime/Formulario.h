@@ -3,6 +3,7 @@
 // The facts of the form that every layer and program shares, each written once: the form and its
 // fiscal year, the modes a list's entry window opens in, and the colours the windows paint.
 
+#include <QString>
 #include <QtGlobal>
 
 // The form and its fiscal year.
@@ -21,6 +22,12 @@ constexpr int Numero(const char* digitos)
 
 // kEjercicio as a number (dates, the years printed beside it).
 inline constexpr int kAnioEjercicio = formulario_detalle::Numero(kEjercicio);
+
+// A box as the tables key it, three digits: 2 -> "002".
+inline QString NumeroCasilla(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
 
 // What a list's entry window is opened for (PedidoVentana::sModo).
 namespace modos {

@@ -26,13 +26,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-namespace {
-
-// The demo declarant of a fresh host folder (velquora init).
-const QString kRucMuestra = QStringLiteral("10123456781");
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -12,6 +12,9 @@
 
 class QWidget;
 
+// The first demo declarant of a fresh host folder (velquora init), whose declaration the pictures show.
+inline const QString kRucMuestra = QStringLiteral("10123456781");
+
 class ProgramaCapturas {
 public:
     explicit ProgramaCapturas(const char* nombre);

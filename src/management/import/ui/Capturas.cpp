@@ -23,9 +23,6 @@
 
 namespace {
 
-// The demo declarant of a fresh host folder (velquora init).
-const QString kRucMuestra = QStringLiteral("10123456781");
-
 // A declaration window with every income type ticked and no amounts: the window only reads it.
 class DeclaracionVacia : public DeclaracionImporta {
 public:
