@@ -1,9 +1,9 @@
 #include "program/VentanasPrograma.h"
 
-#include "declaration/ui/Registro.h"
-#include "management/import/ui/Registro.h"
-#include "management/ui/Registro.h"
-#include "printing/ui/Registro.h"
+#include "declaration/ui/RegistroFrm0728.h"
+#include "management/import/ui/RegistroVentanaImportacion.h"
+#include "management/ui/RegistroVentanasGestion.h"
+#include "printing/ui/RegistroVentanasImpresion.h"
 #include "registers/payments/ui/RegistroVentanasPagos.h"
 #include "registers/withholding/ui/RegistroVentanas.h"
 

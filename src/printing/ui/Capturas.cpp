@@ -7,7 +7,7 @@
 
 #include "printing/DeclaracionMuestra.h"
 #include "printing/ui/FrmConsist.h"
-#include "printing/ui/Registro.h"
+#include "printing/ui/RegistroVentanasImpresion.h"
 #include "printing/ui/frmImprimir.h"
 #include "printing/ui/frmImpxPag.h"
 #include "printing/ui/frmPreview.h"

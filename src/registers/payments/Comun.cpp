@@ -3,7 +3,7 @@
 #include "registers/withholding/CampoMonto.h"
 #include "registers/withholding/EntradaRegistro.h"
 #include "registers/withholding/ListaRegistro.h"
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"

@@ -1,7 +1,7 @@
 #include "registers/payments/Creditos.h"
 #include "registers/payments/NombresPagos.h"
 
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"

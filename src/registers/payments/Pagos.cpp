@@ -2,7 +2,7 @@
 #include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/CampoMonto.h"
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"

@@ -7,7 +7,7 @@
 
 #include "registers/withholding/ListaPagadores.h"
 #include "registers/withholding/ModeloVentana.h"
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "registers/withholding/CabeceraPagador.h"
 #include "registers/withholding/NombresRetencion.h"
 
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"

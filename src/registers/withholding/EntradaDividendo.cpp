@@ -1,7 +1,7 @@
 #include "registers/withholding/EntradaDividendo.h"
 #include "registers/withholding/NombresRetencion.h"
 
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"

@@ -1,6 +1,6 @@
 #include "registers/withholding/EntradaRegistro.h"
 
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 void EntradaRegistro::cargaEntrada()
 {

@@ -8,7 +8,7 @@
 #include "registers/withholding/ContextoRegistro.h"
 #include "registers/withholding/NombresRetencion.h"
 #include "registers/withholding/ModeloVentana.h"
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "support/Anfitrion.h"
 
-#include "declaration/ui/Registro.h"
+#include "declaration/ui/RegistroFrm0728.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"

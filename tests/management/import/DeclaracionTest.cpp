@@ -7,7 +7,7 @@
 #include "MiembrosPrueba.h"
 #include "ZipPrueba.h"
 
-#include "management/import/ui/Registro.h"
+#include "management/import/ui/RegistroVentanaImportacion.h"
 #include "management/import/ui/frmSombra.h"
 
 #include "declaration/ui/Controles.h"

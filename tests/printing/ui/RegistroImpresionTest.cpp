@@ -4,7 +4,7 @@
 #include "AlAbrirse.h"
 
 #include "printing/ui/FrmConsist.h"
-#include "printing/ui/Registro.h"
+#include "printing/ui/RegistroVentanasImpresion.h"
 #include "printing/ui/frmImprimir.h"
 #include "printing/ui/frmPreview.h"
 

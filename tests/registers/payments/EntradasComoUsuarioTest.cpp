@@ -6,7 +6,7 @@
 
 #include "registers/payments/ui/RegistroVentanasPagos.h"
 #include "registers/payments/ui/VentanasPagos.h"
-#include "registers/withholding/ui/ContextoDeclaracion.h"
+#include "registers/withholding/ui/CasillasFrm0728.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
 
 #include "declaration/ui/Controles.h"

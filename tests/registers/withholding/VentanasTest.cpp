@@ -4,7 +4,7 @@
 
 #include "../VentanasRegistro.h"
 
-#include "registers/withholding/ui/ContextoDeclaracion.h"
+#include "registers/withholding/ui/CasillasFrm0728.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
 
 #include "declaration/ui/Controles.h"

@@ -7,7 +7,7 @@
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/payments/NombresPagos.h"
 
-#include "registers/withholding/ui/ContextoDeclaracion.h"
+#include "registers/withholding/ui/CasillasFrm0728.h"
 
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"

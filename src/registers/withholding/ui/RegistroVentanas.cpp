@@ -3,7 +3,7 @@
 
 #include "registers/withholding/ui/RegistroVentanas.h"
 
-#include "registers/withholding/ui/ContextoDeclaracion.h"
+#include "registers/withholding/ui/CasillasFrm0728.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
 
 #include "declaration/ui/Frm0728.h"

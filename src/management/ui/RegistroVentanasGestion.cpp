@@ -2,7 +2,7 @@
 // Declaraciones Enviadas > Eliminar open frmModFor; Registrar número de orden and Recuperar
 // Declaración open frmAbrirEnv.
 
-#include "management/ui/Registro.h"
+#include "management/ui/RegistroVentanasGestion.h"
 
 #include "management/ui/frmAbrirEnv.h"
 #include "management/ui/frmModFor.h"

@@ -1,4 +1,4 @@
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"

@@ -2,7 +2,7 @@
 // declaration window's registry (ventanas::kSombra); this is where the import takes the window's
 // boxes and controls in hand.
 
-#include "management/import/ui/Registro.h"
+#include "management/import/ui/RegistroVentanaImportacion.h"
 
 #include "management/import/ui/frmSombra.h"
 

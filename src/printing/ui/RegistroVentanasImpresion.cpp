@@ -1,7 +1,7 @@
 // The print chooser under the main window's Imprimir commands (kVentanaImprimir), and the
 // consistency window under the declaration window's Validar (ventanas::kConsist).
 
-#include "printing/ui/Registro.h"
+#include "printing/ui/RegistroVentanasImpresion.h"
 
 #include "printing/ui/FrmConsist.h"
 #include "printing/ui/frmImprimir.h"

@@ -1,7 +1,7 @@
 // The declaration window joins the main window's registry: Declaraciones > Nueva, the list of
 // working declarations and the list of sent declarations open it by this name.
 
-#include "declaration/ui/Registro.h"
+#include "declaration/ui/RegistroFrm0728.h"
 
 #include "declaration/ui/Frm0728.h"
 
