@@ -442,7 +442,7 @@ void CabeceraPagador::salir()
         return;
     }
     if (bNuevoCab_) {
-        const Lectura<bool> r = repetido(false);
+        const Lectura<bool> r = leeRepetido(false);
         if (!r.ok())
             return;
         if (*r) {

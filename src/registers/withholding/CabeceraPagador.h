@@ -25,7 +25,7 @@ public:
 
     ListaPagadores& lista() { return lista_; }
     const ContextoRegistro& contexto() const { return lista_.contexto(); }
-    QString Casilla() const { return lista_.sCasilla(); }
+    QString sCasilla() const { return lista_.sCasilla(); }
     // The heading of the amount column of the lines' grid.
     QString columnaMonto = QStringLiteral("Ingreso Atribuido");
     int casilla() const { return lista_.casilla(); }
@@ -90,7 +90,8 @@ private:
     // Element i of the name boxes and of the detail buttons.
     static QString nombre(int i);
     static QString boton(int i);
-    Lectura<bool> repetido(bool mensaje);
+    // Whether the box has the header already, or the error of that count (shown); Repetido's read.
+    Lectura<bool> leeRepetido(bool mensaje);
     bool grabaCabecera(bool conContador);
     void refrescaLista();
     void salir();

@@ -23,7 +23,7 @@ using rt::Trim;
 QString CabeceraPagador::GeneraNumeroDeDocumento(bool bGraba)
 {
     db::Database& base = contexto().base();
-    const QVariant fila = base.scalar(QStringLiteral("SELECT NUM_CORREL FROM TMP_F0735CORREL WHERE casilla=?"), {Casilla()});
+    const QVariant fila = base.scalar(QStringLiteral("SELECT NUM_CORREL FROM TMP_F0735CORREL WHERE casilla=?"), {sCasilla()});
     qint64 n = fila.isNull() ? 0 : fila.toLongLong();
     // A number already held by a header of the box (an imported one) is skipped.
     QString generado;
@@ -31,15 +31,15 @@ QString CabeceraPagador::GeneraNumeroDeDocumento(bool bGraba)
         ++n;
         generado = QStringLiteral("C") + QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
     } while (base.scalar(QStringLiteral("SELECT count(*) FROM ") + tablaCab() + QStringLiteral(" WHERE casilla=? AND num_doc_ret=?"),
-                         {Casilla(), generado})
+                         {sCasilla(), generado})
                  .toLongLong()
              > 0);
     if (bGraba) {
         const db::DbError e = fila.isNull()
                                   ? base.execute(QStringLiteral("INSERT INTO TMP_F0735CORREL (casilla, NUM_CORREL) VALUES (?, ?)"),
-                                                 {Casilla(), n})
+                                                 {sCasilla(), n})
                                   : base.execute(QStringLiteral("UPDATE TMP_F0735CORREL SET NUM_CORREL=? WHERE casilla=?"),
-                                                 {n, Casilla()});
+                                                 {n, sCasilla()});
         if (!e.ok())
             return QString();
     }
@@ -82,9 +82,9 @@ bool CabeceraPagador::ValidaCab(bool NuevoDecla)
     return true;
 }
 
-Lectura<bool> CabeceraPagador::repetido(bool mensaje)
+Lectura<bool> CabeceraPagador::leeRepetido(bool mensaje)
 {
-    const Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
+    const Condiciones clave{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
     const Lectura<long> n = CuentaFilasDonde(contexto(), tablaCab(), clave);
     if (!n.ok()) {
         MuestraErrorTecnico(n.error());
@@ -99,7 +99,7 @@ Lectura<bool> CabeceraPagador::repetido(bool mensaje)
 
 bool CabeceraPagador::Repetido(bool Mensaje)
 {
-    const Lectura<bool> r = repetido(Mensaje);
+    const Lectura<bool> r = leeRepetido(Mensaje);
     return !r.ok() || *r;
 }
 
@@ -110,7 +110,7 @@ Lectura<long> CabeceraPagador::CanDet(int iTipDoc, QString& NumRuc)
     Condiciones donde;
     if (ConFuente(casilla()))
         donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
-    donde << qMakePair(QStringLiteral("casilla"), QVariant(Casilla())) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(iTipDoc))
+    donde << qMakePair(QStringLiteral("casilla"), QVariant(sCasilla())) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(iTipDoc))
           << qMakePair(QString::fromLatin1(lista_.datosCasilla().campoNumLin), QVariant(NumRuc));
     Lectura<long> n = CuentaFilasDonde(contexto(), tablaLin(), donde);
     if (!n.ok()) {
@@ -126,7 +126,7 @@ void CabeceraPagador::recargaLineas(int iTipDoc, const QString& NumRuc)
 {
     const bool comprobantes = casilla() == 107;
     const QString numero = iTipDoc == 99 ? QStringLiteral("0") : NumRuc;
-    Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero}};
+    Condiciones donde{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero}};
     if (ConFuente(casilla()))
         donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     const QString campos = comprobantes
@@ -208,7 +208,7 @@ void CabeceraPagador::fijaIdentidad()
 Lectura<QString> CabeceraPagador::SumaMontoDet()
 {
     // The lines of this payer only: under another source the same payer is another header.
-    Condiciones donde{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero()}};
+    Condiciones donde{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero()}};
     if (ConFuente(casilla()))
         donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     const Lectura<SumaMontos> suma = SumaMontosDonde(contexto(), tablaLin(), QString::fromLatin1(lista_.datosCasilla().campoLinea), donde);
@@ -238,7 +238,7 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
 {
     db::Database& base = contexto().base();
     const QString codigo = codigoTipo();
-    Condiciones clave{{QStringLiteral("casilla"), Casilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
+    Condiciones clave{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
     if (ConFuente(casilla()))
         clave << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
     // Lines that could not be read give no total to store.
@@ -331,7 +331,7 @@ bool CabeceraPagador::Eliminar()
     Condiciones donde;
     if (ConFuente(casilla()))
         donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
-    donde << qMakePair(QStringLiteral("casilla"), QVariant(Casilla())) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(tipo()))
+    donde << qMakePair(QStringLiteral("casilla"), QVariant(sCasilla())) << qMakePair(QStringLiteral("tip_doc_ret"), QVariant(tipo()))
           << qMakePair(QString::fromLatin1(lista_.datosCasilla().campoNumLin), QVariant(numero()))
           << qMakePair(QStringLiteral("per_tri"), valorLinea(QStringLiteral("per_tri")));
     if (casilla() == 107) {
@@ -357,7 +357,7 @@ bool CabeceraPagador::Eliminar()
 void CabeceraPagador::SumaTotal()
 {
     const Lectura<SumaMontos> suma = SumaMontosDonde(contexto(), tablaCab(), QStringLiteral("mto_total"),
-                                                     {{QStringLiteral("casilla"), Casilla()}});
+                                                     {{QStringLiteral("casilla"), sCasilla()}});
     if (!suma.ok()) {
         // The list keeps the last total read, so the box is never written from a failed read.
         MuestraErrorTecnico(suma.error());
@@ -371,7 +371,7 @@ void CabeceraPagador::SumaTotal()
 
 void CabeceraPagador::CanCab()
 {
-    const Lectura<long> n = CuentaFilasDonde(contexto(), tablaCab(), {{QStringLiteral("casilla"), Casilla()}});
+    const Lectura<long> n = CuentaFilasDonde(contexto(), tablaCab(), {{QStringLiteral("casilla"), sCasilla()}});
     if (!n.ok()) {
         MuestraErrorTecnico(n.error());
         return;

@@ -200,7 +200,7 @@ bool LineaComprobante::ValidaDet(bool nuevo)
     const bool fechaValida = util().FechaEnRango(fecha, QStringLiteral("01/01/1900"), hoy) && rt::ParseDate(fecha, &fechaEmision);
 
     if (nuevo) {
-        Condiciones donde{{QStringLiteral("casilla"), cab_.Casilla()}, {QStringLiteral("tip_doc_ret"), cab_.tipo()}};
+        Condiciones donde{{QStringLiteral("casilla"), cab_.sCasilla()}, {QStringLiteral("tip_doc_ret"), cab_.tipo()}};
         if (!consolidado)
             donde << qMakePair(QStringLiteral("num_doc_ret"), QVariant(cab_.texto(ctl::ret::kTxtrucdes)));
         donde << qMakePair(QStringLiteral("per_tri"), QVariant(periodoAlmacenado()))
@@ -290,7 +290,7 @@ bool LineaComprobante::GrabarDet(bool Nuevo)
         numero = cab_.valorLinea(QStringLiteral("num_cp"));
         fecha = cab_.valorLinea(QStringLiteral("fec_emision_cp"));
     }
-    fila.clave = {{QStringLiteral("casilla"), cab_.Casilla()}, {QStringLiteral("tip_doc_ret"), pagador}, {QStringLiteral("num_doc_ret"), numeroPagador}, {QStringLiteral("per_tri"), Nuevo ? periodoAlmacenado() : cab_.valorLinea(QStringLiteral("per_tri"))}, {QStringLiteral("tip_cp"), tipoCp}, {QStringLiteral("num_serie_cp"), serie}, {QStringLiteral("num_cp"), numero}, {QStringLiteral("fec_emision_cp"), fecha}};
+    fila.clave = {{QStringLiteral("casilla"), cab_.sCasilla()}, {QStringLiteral("tip_doc_ret"), pagador}, {QStringLiteral("num_doc_ret"), numeroPagador}, {QStringLiteral("per_tri"), Nuevo ? periodoAlmacenado() : cab_.valorLinea(QStringLiteral("per_tri"))}, {QStringLiteral("tip_cp"), tipoCp}, {QStringLiteral("num_serie_cp"), serie}, {QStringLiteral("num_cp"), numero}, {QStringLiteral("fec_emision_cp"), fecha}};
     const rt::Decimal valor = ValorMontoTecleado(texto(ctl::ret::kTxtImporte));
     const QString monto = tipoCp == 7 ? rt::Format(-valor, QStringLiteral("###########.#0"))
                                       : rt::Format(valor, QStringLiteral("############.#0"));

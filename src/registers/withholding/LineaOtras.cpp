@@ -87,7 +87,7 @@ void LineaOtras::Form_Load()
     setHabilitado(ctl::ret::kTxtNumRUC, false);
     setHabilitado(ctl::ret::kTxtRazon, false);
     if (!sinLineas() && cab_)
-        Casilla = cab_->Casilla();
+        Casilla = cab_->sCasilla();
     ayuda = ayudas::kDetalleRegistro;
     setTexto(ctl::ret::kMkePeriodo, periodoVacio());
     setTexto(ctl::ret::kMskFec_donacion, fechaVacia());

@@ -19,7 +19,7 @@ protected:
             ++lineasAgregadas;
             const QString per = QStringLiteral("2012%1").arg(lineasAgregadas, 2, 10, QLatin1Char('0'));
             ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES (?,?,?,?,?,'0')"),
-                    {c.Casilla(), c.tipo(), c.numero(), per, monto});
+                    {c.sCasilla(), c.tipo(), c.numero(), per, monto});
             c.recargaLineas(c.tipo(), c.numero());
         };
     }
