@@ -59,7 +59,7 @@ QString QuitaComas(QString& sTexto)
     return sTexto;
 }
 
-QString QuitaComas(const QString& sTexto)
+QString QuitaComasCopia(const QString& sTexto)
 {
     QString copia = sTexto;
     return QuitaComas(copia);
@@ -74,7 +74,7 @@ QString FormatoMonto(QString& sMonto)
     return sMonto;
 }
 
-QString FormatoMonto(const QString& sMonto)
+QString FormatoMontoCopia(const QString& sMonto)
 {
     QString copia = sMonto;
     return FormatoMonto(copia);

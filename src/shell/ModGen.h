@@ -148,10 +148,13 @@ void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion);
 // Removes every "," and upper-cases what stood before each one (digits stay as they are, so "1,234.50" gives
 // "1234.50", but "ab,c" gives "ABc"); the argument is changed and the result returned.
 QString QuitaComas(QString& sTexto);
-QString QuitaComas(const QString& sTexto);
-// QuitaComas, then "0.00" when the trimmed text is "", "0" or ".", else the text (not trimmed).
+// What QuitaComas returns, worked on a copy: the argument stays as it is.
+QString QuitaComasCopia(const QString& sTexto);
+// QuitaComas (the argument is changed), then "0.00" when the trimmed text is "", "0" or ".", else the
+// text (not trimmed).
 QString FormatoMonto(QString& sMonto);
-QString FormatoMonto(const QString& sMonto);
+// What FormatoMonto returns, worked on a copy: the argument stays as it is.
+QString FormatoMontoCopia(const QString& sMonto);
 // Integer and decimal digit limits of an amount; iDecimales 0 becomes 2; an empty amount becomes
 // "0.00"; label "NOTAS" with a zero value is false without a message. Message title "Validación".
 bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QString& sEtiqueta);

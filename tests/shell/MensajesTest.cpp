@@ -41,7 +41,7 @@ TEST_F(Mensajes, QuitaComasUpperCasesThePartBeforeEachComma)
     QString t = QStringLiteral("ab,cd,ef");
     EXPECT_EQ(QuitaComas(t), QStringLiteral("ABCDef"));
     EXPECT_EQ(t, QStringLiteral("ABCDef"));
-    EXPECT_EQ(QuitaComas(QStringLiteral("1,2")), QStringLiteral("12"));
+    EXPECT_EQ(QuitaComasCopia(QStringLiteral("1,2")), QStringLiteral("12"));
 }
 
 TEST_F(Mensajes, ValidaDigitosLimits)

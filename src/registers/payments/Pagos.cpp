@@ -390,7 +390,7 @@ void EntradaPago::TxtMonto_Change(int i)
     if (!conGravado())
         return;
     const QString t = Trim(texto(monto(i)));
-    const bool numero = !t.isEmpty() && rt::IsNumeric(QuitaComas(t));
+    const bool numero = !t.isEmpty() && rt::IsNumeric(QuitaComasCopia(t));
     if (i == 0) {
         if (!numero) {
             CalcularMontoPago();

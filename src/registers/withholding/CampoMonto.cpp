@@ -12,7 +12,7 @@ QString AlEntrar(const QString& texto)
 {
     if (rt::Trim(texto).isEmpty())
         return QStringLiteral("0.00");
-    const QString plano = FormatoMonto(texto);
+    const QString plano = FormatoMontoCopia(texto);
     return rt::Format(rt::Val(plano).abs(), QStringLiteral("#0.#0"));
 }
 
@@ -44,7 +44,7 @@ int Tecla(const QString& texto, const QString& seleccion, int tecla, bool exigeV
         return 0;
     Q_UNUSED(seleccion);
     if (tecla == 13) {
-        QString plano = FormatoMonto(texto);
+        QString plano = FormatoMontoCopia(texto);
         int decimales = 2;
         if (ValidaDigitos(plano, 10, decimales, QString()) && (!exigeValor || !rt::Val(plano).isZero()))
             *siguiente = true;

@@ -72,7 +72,7 @@ void EntradaDividendo::TxtMontoDistribuido_Change()
 void EntradaDividendo::Monto_GotFocus(const QString& campo)
 {
     if (!Trim(texto(campo)).isEmpty()) {
-        QString plano = FormatoMonto(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")));
+        QString plano = FormatoMontoCopia(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")));
         // Only the withholding is masked once more (a zero dividend shows "0.00").
         if (campo == ctl::ret::kTxtMontoRetenido)
             plano = rt::Format(rt::Val(plano), QStringLiteral("###########0"));

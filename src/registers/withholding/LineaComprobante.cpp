@@ -250,7 +250,7 @@ bool LineaComprobante::ValidaDet(bool nuevo)
             return critico(QStringLiteral("Número de serie no corresponde al período tributario"), ctl::ret::kTxtSerOri);
         }
     }
-    const QString importe = QuitaComas(Trim(texto(ctl::ret::kTxtImporte)));
+    const QString importe = QuitaComasCopia(Trim(texto(ctl::ret::kTxtImporte)));
     if (!rt::IsNumeric(importe))
         return error(QStringLiteral("Ingrese el valor total del comprobante de pago"), ctl::ret::kTxtImporte);
     if (rt::Val(importe).isZero())
@@ -414,7 +414,7 @@ void LineaComprobante::txtImporte_GotFocus()
 {
     const bool nota = tipoComprobante() == QLatin1String("07");
     setMaxLength(ctl::ret::kTxtImporte, nota ? 14 : 15);
-    setTexto(ctl::ret::kTxtImporte, QuitaComas(texto(ctl::ret::kTxtImporte)));
+    setTexto(ctl::ret::kTxtImporte, QuitaComasCopia(texto(ctl::ret::kTxtImporte)));
 }
 
 int LineaComprobante::txtImporte_KeyPress(int tecla, bool* siguiente)

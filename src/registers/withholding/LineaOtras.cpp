@@ -308,7 +308,7 @@ bool LineaOtras::Valida_Datos()
     const QString monto = Trim(texto(ctl::ret::kTxtMtoRetenido));
     if (monto.isEmpty() || ValorMontoTecleado(monto).isZero())
         return falla(QStringLiteral("Debe registrar el ") + texto(ctl::ret::kLabel1_2), ctl::ret::kTxtMtoRetenido);
-    QString plano = FormatoMonto(texto(ctl::ret::kTxtMtoRetenido));
+    QString plano = FormatoMontoCopia(texto(ctl::ret::kTxtMtoRetenido));
     int decimales = 2;
     if (!ValidaDigitos(plano, 10, decimales, QString())) {
         pideFoco(ctl::ret::kTxtMtoRetenido);

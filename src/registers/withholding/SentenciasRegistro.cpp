@@ -145,7 +145,7 @@ QString MontoAlmacenado(const QString& texto, const QString& patron)
 
 rt::Decimal ValorMontoTecleado(const QString& texto)
 {
-    return rt::Val(QuitaComas(rt::Trim(texto)));
+    return rt::Val(QuitaComasCopia(rt::Trim(texto)));
 }
 
 QString PeriodoAlmacenado(const QString& periodo)
