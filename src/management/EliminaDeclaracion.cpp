@@ -15,11 +15,11 @@ bool esCabeceraODetalle(const QString& tabla)
 
 } // namespace
 
-const QStringList& TablasDeclaracion()
+const QStringList& TodasLasTablasDeclaracion()
 {
     static const QStringList tablas = [] {
         QStringList t = {QStringLiteral("DET"), QStringLiteral("CAB")};
-        for (const TablaDetalle& detalle : TablasDeDeclaracion())
+        for (const TablaDetalle& detalle : TablasConTemporal())
             t << QString::fromLatin1(detalle.tabla);
         return t;
     }();
@@ -29,9 +29,9 @@ const QStringList& TablasDeclaracion()
 QStringList TablasEliminacion(bool bHisto)
 {
     if (!bHisto)
-        return TablasDeclaracion();
+        return TodasLasTablasDeclaracion();
     QStringList h;
-    for (const QString& t : TablasDeclaracion())
+    for (const QString& t : TodasLasTablasDeclaracion())
         if (t != QLatin1String(kImporta))
             h << QLatin1Char('H') + t;
     return h;
@@ -39,7 +39,7 @@ QStringList TablasEliminacion(bool bHisto)
 
 bool EsTablaConHistoria(const QString& tabla, QString* nombre)
 {
-    for (const QString& t : TablasDeclaracion()) {
+    for (const QString& t : TodasLasTablasDeclaracion()) {
         if (t != QLatin1String(kImporta) && t.compare(tabla.trimmed(), Qt::CaseInsensitive) == 0) {
             if (nombre)
                 *nombre = t;

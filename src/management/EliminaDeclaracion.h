@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-// The tables of a declaration in the order of deletion: header and box rows first, then the detail
+// All 21 tables of a declaration in the order of deletion: header and box rows first, then the detail
 // tables. The history twin of each is "H" & its name; the import marker F0731IMPORTA has none.
-const QStringList& TablasDeclaracion();
+const QStringList& TodasLasTablasDeclaracion();
 // The 21 working tables, or their 20 history twins.
 QStringList TablasEliminacion(bool bHisto);
 // True when `tabla` names one of the working tables that have a history twin (CAB, DET and the

@@ -1,6 +1,6 @@
 #include "declaration/store/TablasDeclaracion.h"
 
-const QList<TablaDetalle>& TablasDeDeclaracion()
+const QList<TablaDetalle>& TablasConTemporal()
 {
     static const QList<TablaDetalle> tablas = {
         {"F0724DIVIDEND", "TMP_F0724DIVID", 5, 6},
@@ -30,7 +30,7 @@ const QList<TablaDetalle>& TablasDetalle()
 {
     static const QList<TablaDetalle> tablas = [] {
         QList<TablaDetalle> copiadas;
-        for (const TablaDetalle& t : TablasDeDeclaracion())
+        for (const TablaDetalle& t : TablasConTemporal())
             if (t.campos > 0)
                 copiadas << t;
         return copiadas;
@@ -42,7 +42,7 @@ const QList<QString>& TablasTemporales()
 {
     static const QList<QString> tablas = [] {
         QList<QString> temporales;
-        for (const TablaDetalle& t : TablasDeDeclaracion())
+        for (const TablaDetalle& t : TablasConTemporal())
             temporales << QString::fromLatin1(t.temporal);
         return temporales;
     }();

@@ -18,7 +18,7 @@ struct TablaDetalle {
 // in the order of deletion: the 17 pairs the window copies, and F0724FIDEICOM and the import marker
 // F0731IMPORTA, whose work copies the window only empties (campos 0). The deletion of a declaration
 // (management) reads its tables from here.
-const QList<TablaDetalle>& TablasDeDeclaracion();
+const QList<TablaDetalle>& TablasConTemporal();
 
 // The 17 pairs in the order of opening and of saving.
 const QList<TablaDetalle>& TablasDetalle();
