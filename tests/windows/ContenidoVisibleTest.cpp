@@ -138,7 +138,7 @@ protected:
             p.ventana = &w;
             p.padre = &w;
             p.bNuevo = true;
-            p.sModo = QString::fromLatin1(modos::kNuevo);
+            p.modo = ModoEntrada::Nuevo;
             const int antes = revisadas.size();
             AbreVentanaDeclaracion(nombre, p);
             EXPECT_GT(revisadas.size(), antes) << nombre.toStdString() << " did not open";

@@ -263,14 +263,14 @@ void Frm0728::CmdDividendos_Click(int i)
     p.padre = this;
     const QString titulo = windowTitle();
     if (i == ctl::kNuevo) {
-        p.sModo = QString::fromLatin1(modos::kNuevo);
+        p.modo = ModoEntrada::Nuevo;
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
         modelo_.bCambios = true;
     } else if (i == ctl::kModificar) {
         if (gridDividendos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
         } else {
-            p.sModo = QString::fromLatin1(modos::kModifica);
+            p.modo = ModoEntrada::Modifica;
             const int posicion = gridDividendos_->absolutePosition();
             AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kRetenciones), p);
             modelo_.bCambios = true;
@@ -299,12 +299,12 @@ void Frm0728::cmdFideicomisos_Click(int i)
     const QString titulo = windowTitle();
     switch (i - ctl::kPrimerBotonFideicomisos) {
     case ctl::kNuevo:
-        p.sModo = QString::fromLatin1(modos::kNuevo);
+        p.modo = ModoEntrada::Nuevo;
         AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kFide731), p);
         modelo_.bCambios = true;
         break;
     case ctl::kModificar: {
-        p.sModo = QString::fromLatin1(modos::kModifica);
+        p.modo = ModoEntrada::Modifica;
         if (gridFideicomisos_->rowCount() == 0) {
             MensajeError(QStringLiteral("No existen registros para modificar"), titulo);
             return;

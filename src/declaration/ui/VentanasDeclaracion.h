@@ -24,7 +24,7 @@ struct PedidoVentana {
     QWidget* padre = nullptr;   // the window to show over (the declaration window or one of its dialogs)
     QString sCasilla;           // the box served ("132"), empty when the window takes none
     bool bNuevo = false;        // frmCondominio: bNuevoRuc
-    QString sModo;              // what a list's entry window is opened for (modos::kNuevo, kModifica)
+    ModoEntrada modo = ModoEntrada::Ninguno; // what a list's entry window is opened for
 };
 
 using AbridorVentana = std::function<void(const PedidoVentana&)>;

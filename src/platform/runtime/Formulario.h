@@ -29,11 +29,12 @@ inline QString NumeroCasilla(int n)
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
 
-// What a list's entry window is opened for (PedidoVentana::sModo).
-namespace modos {
-inline constexpr const char* kNuevo = "NUEVO";
-inline constexpr const char* kModifica = "MODIFICA";
-} // namespace modos
+// What a list's entry window is opened for (PedidoVentana::modo).
+enum class ModoEntrada {
+    Ninguno = 0,  // no entry window opened yet
+    Nuevo = 1,    // a new row
+    Modifica = 2, // the selected row
+};
 
 // Colour values of the controls (&H00BBGGRR; values with the high bit set are system colours).
 namespace colores {

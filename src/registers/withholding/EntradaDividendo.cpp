@@ -14,9 +14,9 @@
 
 using rt::Trim;
 
-EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
+EntradaDividendo::EntradaDividendo(const ContextoRegistro& ctx, ModoEntrada modoDetalle, QVariantList filaActual,
                                    std::function<void()> refrescaLista)
-    : EntradaRegistro(ctx, modoDetalle != QLatin1String(modos::kModifica)), sModoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
+    : EntradaRegistro(ctx, modoDetalle != ModoEntrada::Modifica), modoDetalle_(modoDetalle), fila_(std::move(filaActual)), refresca_(std::move(refrescaLista))
 {
     titulo = QStringLiteral("Dividendos Percibidos");
     setTexto(ctl::ret::kFrame1, QStringLiteral("Infomación de Dividendos Percibidos"));

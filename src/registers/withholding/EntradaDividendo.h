@@ -14,10 +14,10 @@ class EntradaDividendo : public EntradaRegistro {
 public:
     // filaActual: the current row of the dividend grid (RUC, name, date, dividend, withholding),
     // read when modifying; refrescaLista: the declaration window's Get_Dividendos.
-    EntradaDividendo(const ContextoRegistro& ctx, const QString& modoDetalle, QVariantList filaActual,
+    EntradaDividendo(const ContextoRegistro& ctx, ModoEntrada modoDetalle, QVariantList filaActual,
                      std::function<void()> refrescaLista);
 
-    bool modifica() const { return sModoDetalle_ == QLatin1String(modos::kModifica); }
+    bool modifica() const { return modoDetalle_ == ModoEntrada::Modifica; }
 
     void Form_Load();
     void Captura_Datos() override;
@@ -44,7 +44,7 @@ protected:
     void refrescaLista() override;
 
 private:
-    QString sModoDetalle_;
+    ModoEntrada modoDetalle_;
     QVariantList fila_;
     std::function<void()> refresca_;
 };

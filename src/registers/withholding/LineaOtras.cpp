@@ -26,8 +26,8 @@ QString montoMostrado(const QVariant& v)
 
 } // namespace
 
-LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, const QString& modoDetalle)
-    : EntradaRegistro(lista.contexto(), nuevoDet), lista_(lista), cab_(cabecera), sModoDetalle_(modoDetalle)
+LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, ModoEntrada modoDetalle)
+    : EntradaRegistro(lista.contexto(), nuevoDet), lista_(lista), cab_(cabecera), modoDetalle_(modoDetalle)
 {
     Casilla = lista.sCasilla();
     titulo = QStringLiteral("Detalle de la Casilla 106 - Otras Rentas de Segunda Categoría");
@@ -194,7 +194,7 @@ void LineaOtras::Form_Load()
             setTexto(ctl::ret::kTxtFuente, cab_->codigoFuente() + QLatin1Char(' ') + cab_->texto(ctl::ret::kLblFuente));
     }
     if (sinLineas()) {
-        if (sModoDetalle_ != QLatin1String(modos::kNuevo)) {
+        if (modoDetalle_ != ModoEntrada::Nuevo) {
             setTexto(ctl::ret::kTxtNumRUC, lista_.valorActual(QStringLiteral("num_doc_ret")).toString());
             setHabilitado(ctl::ret::kTxtNumRUC, false);
             setTexto(ctl::ret::kTxtRazon, lista_.valorActual(QStringLiteral("des_razon")).toString());

@@ -13,7 +13,7 @@
 class LineaOtras : public EntradaRegistro {
 public:
     // cabecera: the header window of a header box; nullptr for 519 and 522.
-    LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, const QString& modoDetalle);
+    LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, ModoEntrada modoDetalle);
 
     int casilla() const { return Casilla.toInt(); }
     bool sinLineas() const { return SinLineas(casilla()); }
@@ -56,5 +56,5 @@ private:
 
     ListaPagadores& lista_;
     CabeceraPagador* cab_;
-    QString sModoDetalle_;
+    ModoEntrada modoDetalle_;
 };

@@ -76,9 +76,9 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
       abrir_(std::move(abrir))
 {
     DescripcionLista& d = descripcion();
-    d.abrirEntrada = [](ListaRegistro& lista, const QString& modo) {
+    d.abrirEntrada = [](ListaRegistro& lista, ModoEntrada modo) {
         auto& yo = static_cast<ListaPagadores&>(lista);
-        yo.bNuevoCab = yo.bNuevoDet = modo == QLatin1String(modos::kNuevo);
+        yo.bNuevoCab = yo.bNuevoDet = modo == ModoEntrada::Nuevo;
         if (yo.abrir_)
             yo.abrir_(yo);
     };

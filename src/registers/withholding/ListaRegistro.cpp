@@ -163,7 +163,7 @@ void ListaRegistro::CmdITF_Click(int indice)
             MensajeError(desc_.mensajeLimite, titulo);
             break;
         }
-        modoEntrada = QString::fromLatin1(modos::kNuevo);
+        modoEntrada = ModoEntrada::Nuevo;
         if (desc_.abrirEntrada)
             desc_.abrirEntrada(*this, modoEntrada);
         break;
@@ -172,7 +172,7 @@ void ListaRegistro::CmdITF_Click(int indice)
             MensajeError(textos::kNoModificar, titulo);
             break;
         }
-        modoEntrada = QString::fromLatin1(modos::kModifica);
+        modoEntrada = ModoEntrada::Modifica;
         const int recordada = posicion_;
         if (desc_.abrirEntrada)
             desc_.abrirEntrada(*this, modoEntrada);

@@ -51,7 +51,7 @@ struct DescripcionLista {
     // trimmed text is handed over).
     std::function<void(ListaRegistro&, const QString& etiqueta)> escribeTotal;
     // Opens the entry window for "NUEVO" or "MODIFICA" (modal: returns when it closed).
-    std::function<void(ListaRegistro&, const QString& modo)> abrirEntrada;
+    std::function<void(ListaRegistro&, ModoEntrada modo)> abrirEntrada;
 };
 
 class ListaRegistro : public ModeloVentana {
@@ -96,7 +96,7 @@ public:
     // Key delete of the current row with the question.
     void Eliminar_ITF();
 
-    QString modoEntrada; // sModoDetalle set by the last Nuevo / Modificar
+    ModoEntrada modoEntrada = ModoEntrada::Ninguno; // sModoDetalle set by the last Nuevo / Modificar
 
 private:
     bool salir();

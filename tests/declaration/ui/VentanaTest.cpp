@@ -30,6 +30,19 @@ namespace {
 
 const QString kRuc = QStringLiteral("10123456781");
 
+QString Modo(ModoEntrada m)
+{
+    switch (m) {
+    case ModoEntrada::Nuevo:
+        return QStringLiteral("NUEVO");
+    case ModoEntrada::Modifica:
+        return QStringLiteral("MODIFICA");
+    case ModoEntrada::Ninguno:
+        break;
+    }
+    return {};
+}
+
 // A stand-in for a register that is not built yet: records how it was opened and writes a
 // fixed total into the box it serves.
 struct RegistroFalso {
@@ -39,7 +52,7 @@ struct RegistroFalso {
     RegistroFalso(const char* n, QString t = {}) : nombre(QString::fromLatin1(n)), total(std::move(t))
     {
         RegistraVentanaDeclaracion(nombre, [this](const PedidoVentana& p) {
-            aperturas << p.sCasilla + QLatin1Char('|') + p.sModo;
+            aperturas << p.sCasilla + QLatin1Char('|') + Modo(p.modo);
             if (!total.isNull() && !p.sCasilla.isEmpty())
                 p.ventana->PonTexto(p.sCasilla.toInt(), total);
         });

@@ -340,7 +340,7 @@ TEST_F(PagosTest, ASentDeclarationOpensEveryListReadOnly)
             EXPECT_FALSE(l->habilitado(QStringLiteral("CmdITF(%1)").arg(i))) << casilla.toStdString();
         EXPECT_TRUE(l->habilitado(QStringLiteral("CmdITF(3)")));
         l->Grid_DblClick();
-        EXPECT_TRUE(l->modoEntrada.isEmpty());
+        EXPECT_EQ(l->modoEntrada, ModoEntrada::Ninguno);
         // Salir still writes the total.
         l->CmdITF_Click(3);
         EXPECT_TRUE(casillas.escrituras.contains(casilla.toInt())) << casilla.toStdString();

@@ -10,7 +10,7 @@ class EntradaDividendoTest : public BaseRegistros {
 protected:
     EntradaDividendo nueva()
     {
-        EntradaDividendo e(ctx, QStringLiteral("NUEVO"), {}, [this] { ++refrescos; });
+        EntradaDividendo e(ctx, ModoEntrada::Nuevo, {}, [this] { ++refrescos; });
         e.Form_Load();
         return e;
     }
@@ -106,7 +106,7 @@ TEST_F(EntradaDividendoTest, DividendChecksInOrder)
     for (auto [entidad, dividendo, mensaje, foco] :
          {std::tuple{"", "100", "Debe registrar la razón social", "TxtEntidad"},
           std::tuple{"EMPRESA SA", "0", "Debe registrar el Dividendo Percibido", "TxtMontoDistribuido"}}) {
-        EntradaDividendo m(ctx, QStringLiteral("MODIFICA"), {ruc, QString::fromLatin1(entidad), QDate(2012, 5, 10), QString::fromLatin1(dividendo), QStringLiteral("4")}, {});
+        EntradaDividendo m(ctx, ModoEntrada::Modifica, {ruc, QString::fromLatin1(entidad), QDate(2012, 5, 10), QString::fromLatin1(dividendo), QStringLiteral("4")}, {});
         m.Form_Load();
         mensajes.shown.clear();
         EXPECT_FALSE(m.Valida_Datos()) << mensaje;
@@ -138,7 +138,7 @@ TEST_F(EntradaDividendoTest, SavingRefusingADuplicateAndModifying)
               QStringList{QStringLiteral("%1|EMPRESA SA|10/05/2012|1000|41").arg(ruc)});
 
     // Modifying shows the stored withholding and keeps RUC and date.
-    EntradaDividendo m(ctx, QStringLiteral("MODIFICA"),
+    EntradaDividendo m(ctx, ModoEntrada::Modifica,
                        {ruc, QStringLiteral("EMPRESA SA"), QDate(2012, 5, 10), QStringLiteral("1000"), QStringLiteral("30")}, {});
     m.Form_Load();
     EXPECT_EQ(m.texto(QStringLiteral("TxtMontoRetenido")), QStringLiteral("30"));
@@ -171,7 +171,7 @@ TEST_F(EntradaDividendoTest, ADatabaseFailureKeepsTheTypedDividend)
     // A dividend deleted while it is being modified: 3020, through Aceptar and through the closing
     // question alike.
     for (bool alCerrar : {false, true}) {
-        EntradaDividendo m(ctx, QStringLiteral("MODIFICA"),
+        EntradaDividendo m(ctx, ModoEntrada::Modifica,
                            {ruc, QStringLiteral("EMPRESA SA"), QDate(2012, 5, 10), QStringLiteral("1000"), QStringLiteral("41")},
                            [this] { ++refrescos; });
         m.Form_Load();

@@ -23,7 +23,7 @@ protected:
     }
     std::unique_ptr<LineaOtras> linea(bool nueva = true)
     {
-        auto l = std::make_unique<LineaOtras>(*lista, cab.get(), nueva, nueva ? QStringLiteral("NUEVO") : QStringLiteral("MODIFICA"));
+        auto l = std::make_unique<LineaOtras>(*lista, cab.get(), nueva, nueva ? ModoEntrada::Nuevo : ModoEntrada::Modifica);
         l->Form_Load();
         return l;
     }
@@ -142,7 +142,7 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("519"));
     lista->Form_Load();
     auto nueva = [&](const QString& fecha) {
-        auto l = std::make_unique<LineaOtras>(*lista, nullptr, true, QStringLiteral("NUEVO"));
+        auto l = std::make_unique<LineaOtras>(*lista, nullptr, true, ModoEntrada::Nuevo);
         l->Form_Load();
         l->setTexto(QStringLiteral("TxtNumRUC"), ruc);
         l->setTexto(QStringLiteral("TxtRazon"), QStringLiteral("ONG"));
@@ -164,7 +164,7 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     lista->setPosicion(0);
     const QString fechaFila = lista->valorActual(QStringLiteral("fec_donacion")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString otraFecha = fechaFila == QLatin1String("10/05/2012") ? QStringLiteral("11/05/2012") : QStringLiteral("10/05/2012");
-    LineaOtras existente(*lista, nullptr, false, QStringLiteral("MODIFICA"));
+    LineaOtras existente(*lista, nullptr, false, ModoEntrada::Modifica);
     existente.Form_Load();
     EXPECT_FALSE(existente.habilitado(QStringLiteral("TxtNumRUC")));
     EXPECT_EQ(existente.texto(QStringLiteral("MskFec_donacion")), fechaFila);
@@ -180,7 +180,7 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     // A bank of box 522 carries the date 01/01/1899 and type 6.
     lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("522"));
     lista->Form_Load();
-    LineaOtras banco(*lista, nullptr, true, QStringLiteral("NUEVO"));
+    LineaOtras banco(*lista, nullptr, true, ModoEntrada::Nuevo);
     banco.Form_Load();
     banco.setTexto(QStringLiteral("TxtNumRUC"), ruc);
     banco.setTexto(QStringLiteral("TxtRazon"), QStringLiteral("BANCO"));

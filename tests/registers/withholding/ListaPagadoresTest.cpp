@@ -19,7 +19,7 @@ TEST_F(ListaPagadoresTest, CountTotalAndTheBoxFollowEveryButton)
     ListaPagadores lista(ctx, QStringLiteral("130"), [&](ListaPagadores& l) {
         ++aperturas;
         EXPECT_FALSE(l.bNuevoCab);
-        EXPECT_EQ(l.modoEntrada, QStringLiteral("MODIFICA"));
+        EXPECT_EQ(l.modoEntrada, ModoEntrada::Modifica);
     });
     lista.Form_Load();
     EXPECT_EQ(lista.cantidadFilas(), 2);

@@ -45,7 +45,7 @@ void abreFideicomiso(const PedidoVentana& p)
     if (!p.ventana || !p.ventana->estado().dbBase)
         return;
     const EstadoAplicacion& estado = p.ventana->estado();
-    const bool nuevo = p.sModo != QLatin1String(modos::kModifica);
+    const bool nuevo = p.modo != ModoEntrada::Modifica;
     QVariantMap fila;
     if (!nuevo)
         for (const char* campo : {"tip_doc_fiduciario", "num_doc_fiduciario", "tip_doc_fideicomitente", "num_doc_fideicomitente",

@@ -74,9 +74,9 @@ VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegist
       lista_(
           ctx,
           [&d, this, abrir] {
-              d.abrirEntrada = [this, abrir](ListaRegistro& l, const QString& modo) {
+              d.abrirEntrada = [this, abrir](ListaRegistro& l, ModoEntrada modo) {
                   if (abrir)
-                      abrir(l, modo == QLatin1String(modos::kNuevo), this);
+                      abrir(l, modo == ModoEntrada::Nuevo, this);
                   refleja();
               };
               return d;

@@ -60,7 +60,7 @@ void abreDividendo(const PedidoVentana& p)
         return;
     const EstadoAplicacion& estado = p.ventana->estado();
     QVariantList fila;
-    if (p.sModo == QLatin1String(modos::kModifica)) {
+    if (p.modo == ModoEntrada::Modifica) {
         ui::Grid* grid = p.ventana->Grid_Dividendos();
         for (const char* campo : {"num_RUC", "des_entpagadora", "fec_retenida", "mto_distribuido", "mto_retenido"})
             fila << grid->currentField(QString::fromLatin1(campo));
@@ -68,7 +68,7 @@ void abreDividendo(const PedidoVentana& p)
     Frm0728* ventana = p.ventana;
     CasillasFrm0728 casillas(*ventana);
     FrmRetenciones w(
-        ContextoDeLaDeclaracion(estado, &casillas), p.sModo, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
+        ContextoDeLaDeclaracion(estado, &casillas), p.modo, fila, [ventana] { ventana->Get_Dividendos(); }, p.padre);
     MuestraVentana(w);
 }
 

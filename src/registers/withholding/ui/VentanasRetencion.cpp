@@ -304,8 +304,8 @@ frmRetDet::frmRetDet(CabeceraPagador& cab, bool bNuevoDet, QWidget* padre)
 // ---------------------------------------------------------------------------------------------
 // frmOtrasdet
 
-frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuevoDet, const QString& sModo, QWidget* padre)
-    : VentanaRegistro(linea_, padre), linea_(lista, cab, bNuevoDet, sModo)
+frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuevoDet, ModoEntrada modo, QWidget* padre)
+    : VentanaRegistro(linea_, padre), linea_(lista, cab, bNuevoDet, modo)
 {
     setObjectName(QStringLiteral("frmOtrasdet"));
     const QString anio = lista.contexto().sEjercicio;
@@ -371,9 +371,9 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuev
 // ---------------------------------------------------------------------------------------------
 // FrmRetenciones
 
-FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, const QString& sModo, const QVariantList& fila,
+FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, const QVariantList& fila,
                                std::function<void()> refresca, QWidget* padre)
-    : VentanaRegistro(entrada_, padre), entrada_(ctx, sModo, fila, std::move(refresca))
+    : VentanaRegistro(entrada_, padre), entrada_(ctx, modo, fila, std::move(refresca))
 {
     setObjectName(QStringLiteral("FrmRetenciones"));
     auto* raiz = new QVBoxLayout(this);

@@ -85,7 +85,7 @@ private:
 class frmOtrasdet : public VentanaRegistro {
     Q_OBJECT
 public:
-    frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuevoDet, const QString& sModo, QWidget* padre = nullptr);
+    frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuevoDet, ModoEntrada modo, QWidget* padre = nullptr);
     LineaOtras& linea() { return linea_; }
 
 private:
@@ -96,7 +96,7 @@ private:
 class FrmRetenciones : public VentanaRegistro {
     Q_OBJECT
 public:
-    FrmRetenciones(const ContextoRegistro& ctx, const QString& sModo, const QVariantList& fila, std::function<void()> refresca,
+    FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, const QVariantList& fila, std::function<void()> refresca,
                    QWidget* padre = nullptr);
     EntradaDividendo& entrada() { return entrada_; }
 
