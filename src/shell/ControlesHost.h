@@ -35,9 +35,9 @@ public:
     virtual QString formapago() const = 0;
     virtual void setImporte(const QString& v) = 0;
     virtual QString importe() const = 0;
-    // "True" or "False"
-    virtual void setHabilitado(const QString& v) = 0;
-    virtual QString habilitado() const = 0;
+    // enabled
+    virtual void setHabilitado(bool v) = 0;
+    virtual bool habilitado() const = 0;
 };
 
 // Plain holders: each property returns what was last written.
@@ -71,11 +71,12 @@ public:
     QString formapago() const override { return formapago_; }
     void setImporte(const QString& v) override { importe_ = v; }
     QString importe() const override { return importe_; }
-    void setHabilitado(const QString& v) override { habilitado_ = v; }
-    QString habilitado() const override { return habilitado_; }
+    void setHabilitado(bool v) override { habilitado_ = v; }
+    bool habilitado() const override { return habilitado_; }
 
 private:
-    QString numcheque_, banco_, formapago_ = QStringLiteral("XX"), importe_, habilitado_ = QStringLiteral("True");
+    QString numcheque_, banco_, formapago_ = QStringLiteral("XX"), importe_;
+    bool habilitado_ = true;
 };
 
 // The main window's status bar (BarradeEstadoXDV1). Until the main window registers its widget,

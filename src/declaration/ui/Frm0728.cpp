@@ -303,7 +303,7 @@ void Frm0728::reflejaControl(const QString& nombre)
             pago_->setNumcheque(p.numcheque);
         if (pago_->importe() != p.importe)
             pago_->setImporte(p.importe);
-        pago_->setHabilitado(p.habilitado ? QStringLiteral("True") : QStringLiteral("False"));
+        pago_->setHabilitado(p.habilitado);
         reflejando_ = previo;
         return;
     }

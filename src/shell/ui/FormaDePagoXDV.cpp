@@ -117,19 +117,17 @@ QString FormaDePagoXDV::formapago() const { return formapago_; }
 void FormaDePagoXDV::setImporte(const QString& v) { txtImporte_->setText(v); }
 QString FormaDePagoXDV::importe() const { return txtImporte_->text(); }
 
-void FormaDePagoXDV::setHabilitado(const QString& v)
+void FormaDePagoXDV::setHabilitado(bool v)
 {
     habilitado_ = v;
     actualizaEstado();
 }
-QString FormaDePagoXDV::habilitado() const { return habilitado_; }
+bool FormaDePagoXDV::habilitado() const { return habilitado_; }
 
 void FormaDePagoXDV::actualizaEstado()
 {
-    const bool habilitado = habilitado_.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0
-                            && habilitado_ != QLatin1String("0");
-    cboForma_->setEnabled(habilitado);
+    cboForma_->setEnabled(habilitado_);
     const bool cheque = formapago_ == QLatin1String("C");
-    cboBanco_->setEnabled(habilitado && cheque);
-    txtCheque_->setEnabled(habilitado && cheque);
+    cboBanco_->setEnabled(habilitado_ && cheque);
+    txtCheque_->setEnabled(habilitado_ && cheque);
 }

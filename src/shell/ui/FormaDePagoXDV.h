@@ -24,8 +24,8 @@ public:
     QString formapago() const override;
     void setImporte(const QString& v) override;
     QString importe() const override;
-    void setHabilitado(const QString& v) override;
-    QString habilitado() const override;
+    void setHabilitado(bool v) override;
+    bool habilitado() const override;
 
     // Bank codes offered (code, name); by default list 004 of PARAM when the database is open.
     void setBancos(const QList<QPair<QString, QString>>& bancos);
@@ -48,5 +48,5 @@ private:
     QString banco_;
     QString numcheque_; // as written or typed; the box may show it cut to its typing limit
     QString formapago_ = QStringLiteral("XX");
-    QString habilitado_ = QStringLiteral("True");
+    bool habilitado_ = true;
 };

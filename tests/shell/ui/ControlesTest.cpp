@@ -82,8 +82,8 @@ TEST(ControlesHost, StatusBarAndPaymentMethodKeepWhatWasWritten)
     EXPECT_EQ(pago.formapago(), QStringLiteral("E"));
     EXPECT_FALSE(pago.cboBanco()->isEnabled());
 
-    pago.setHabilitado(QStringLiteral("False"));
-    EXPECT_EQ(pago.habilitado(), QStringLiteral("False"));
+    pago.setHabilitado(false);
+    EXPECT_FALSE(pago.habilitado());
     EXPECT_FALSE(pago.cboFormaPago()->isEnabled());
 }
 
