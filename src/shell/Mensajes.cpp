@@ -1,6 +1,7 @@
 // Message boxes, database-error texts, amount texts and digit checks.
 #include "shell/ModGen.h"
 
+#include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -123,4 +124,14 @@ QString Incrementa(int& iPosicion, int iPaso)
         throw std::overflow_error("Desbordamiento");
     iPosicion = int(resultado);
     return QString::number(iPosicion);
+}
+
+int FiltraTeclaMontoEntero(int iTecla)
+{
+    if (iTecla == rt::key::Backspace || (iTecla >= '0' && iTecla <= '9'))
+        return iTecla;
+    if (iTecla != '.')
+        return 0;
+    rt::MsgBox(QStringLiteral("Registre sólo montos enteros"), rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Validación"));
+    return rt::key::DecimalMarkRefused;
 }

@@ -158,6 +158,11 @@ QString FormatoMontoCopia(const QString& sMonto);
 // Integer and decimal digit limits of an amount; iDecimales 0 becomes 2; an empty amount becomes
 // "0.00"; label "NOTAS" with a zero value is false without a message. Message title "Validación".
 bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QString& sEtiqueta);
+// Key filter of an amount box that keeps whole units: digits and Backspace pass; a "." shows
+// "Registre sólo montos enteros" (critical icon, title "Validación") and gives
+// rt::key::DecimalMarkRefused, so that the box drops it with the digits typed after it; any other key
+// gives 0.
+int FiltraTeclaMontoEntero(int iTecla);
 // True when the date "dd/mm/yyyy" is not after hoy.
 bool FechaNoFutura(const QString& sFecha, const QDate& hoy = QDate::currentDate());
 // iPosicion += iPaso; returns the new value as text. Throws std::overflow_error when the result

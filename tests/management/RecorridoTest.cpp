@@ -219,10 +219,15 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
         ASSERT_EQ(lista->grdContrib()->rowCount(), 1);
         paso = [&](Frm0728& w) {
             EXPECT_TRUE(estado.bEnviada);
-            // A version without order number shows "0" in the box.
-            QTest::keyClick(w.Control(ctl::kTxtOrden), Qt::Key_End);
-            QTest::keyClick(w.Control(ctl::kTxtOrden), Qt::Key_Backspace);
-            kvtest::TypeKeys(w.Control(ctl::kTxtOrden), orden);
+            // A version without order number shows "0" in the box: a click into it selects it, and
+            // the number typed replaces it.
+            w.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            QWidget* caja = w.Control(ctl::kTxtOrden);
+            QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
+            EXPECT_TRUE(caja->hasFocus());
+            kvtest::TypeKeys(caja, orden);
             kvtest::TypeKeys(w.Control(ctl::kTxtVerifica), CalculaVerificador(estado.sNroControl, orden));
             mensajes.shown.clear();
             w.Cmdgeneral_Click(ctl::kGrabar);

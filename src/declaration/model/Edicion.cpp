@@ -1,6 +1,7 @@
 #include "declaration/model/Edicion.h"
 
 #include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
 
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
@@ -91,7 +92,8 @@ ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCo
         r.tecla = (datoCombo == QLatin1Char('0')) ? FiltraTeclaAlfanumerico(mayus) : FiltraTeclaNumero(mayus);
         return r;
     default:
-        r.tecla = FiltraTeclaNumero(mayus);
+        // Amounts in whole units: a decimal point is refused aloud, never dropped into a larger amount.
+        r.tecla = FiltraTeclaMontoEntero(mayus);
         if (r.tecla == 0 && tecla == rt::key::Enter)
             r.siguiente = true;
         return r;

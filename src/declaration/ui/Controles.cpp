@@ -24,8 +24,13 @@ CajaFoco::CajaFoco(QWidget* parent) : ui::TextBox(parent) {}
 void CajaFoco::focusInEvent(QFocusEvent* event)
 {
     ui::TextBox::focusInEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
         emit entro();
+        // Shown after the on-entry rewrite, however the box was entered, so that typing replaces it
+        // (unless the entry sent the focus elsewhere).
+        if (hasFocus())
+            selectForTyping();
+    }
 }
 
 void CajaFoco::focusOutEvent(QFocusEvent* event)

@@ -13,7 +13,7 @@
 class QWidget;
 
 // Text box that reports entering and leaving it as the old GotFocus / LostFocus events (a change
-// of the active window is neither), and can refuse the Delete key and the editing shortcuts that
+// of the active window is neither), shows its whole text selected once entered, and can refuse the Delete key and the editing shortcuts that
 // change its text without typing (cut, undo, redo), so that a box filled only by its register
 // keeps its amount.
 class CajaFoco : public ui::TextBox {

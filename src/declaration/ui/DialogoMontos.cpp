@@ -6,6 +6,7 @@
 
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
 
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
@@ -132,7 +133,7 @@ void DialogoMontos::TxtMonto_KeyPress(int i, int& tecla)
 {
     if (tecla == rt::key::Enter)
         montos_.value(i)->siguienteCampo();
-    tecla = ventana_.estado().objUtilitario->FiltraTeclaNumero(tecla, false, 0, 0);
+    tecla = FiltraTeclaMontoEntero(tecla);
 }
 
 void DialogoMontos::TxtMonto_GotFocus(int i)

@@ -3,6 +3,7 @@
 #include "platform/runtime/KeyCodes.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -37,8 +38,46 @@ bool TextBox::roomFor(int chars) const
     return text().size() - selected + chars <= limit_;
 }
 
+void TextBox::selectForTyping()
+{
+    selectAll();
+    selectOnRelease_ = true;
+}
+
+namespace {
+
+// A change of the active window (a message, another program) or a list that drops down takes the
+// focus away and gives it back: neither is leaving the box nor entering it.
+bool lentFocus(const QFocusEvent* event)
+{
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+void TextBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!lentFocus(event))
+        droppingFraction_ = false;
+    else if (text() != textWhenLent_)
+        selectForTyping(); // a window that closed back onto the box wrote into it meanwhile
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!lentFocus(event)) {
+        selectOnRelease_ = false;
+        droppingFraction_ = false;
+    } else {
+        textWhenLent_ = text();
+    }
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
+    selectOnRelease_ = false;
     if (isPasteKey(event)) {
         event->accept();
         return;
@@ -54,11 +93,21 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         ascii = typed[0].unicode();
 
     if (ascii == 0) { // navigation, deletion and other editing keys
+        droppingFraction_ = false;
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if (droppingFraction_ && ascii >= '0' && ascii <= '9') {
+        event->accept();
+        return;
+    }
+    droppingFraction_ = false;
     if (filter_)
         ascii = filter_(ascii);
+    if (ascii == rt::key::DecimalMarkRefused) {
+        droppingFraction_ = true;
+        ascii = 0;
+    }
     emit keyAccepted(ascii);
     if (ascii == 0) {
         event->accept();
@@ -91,6 +140,9 @@ void TextBox::mousePressEvent(QMouseEvent* event)
         event->accept(); // the X11 selection paste and the context menu both stay closed
         return;
     }
+    // A press on selected text would start dragging it, and its release would drop the selection.
+    if (selectOnRelease_ && event->button() == Qt::LeftButton)
+        deselect();
     QLineEdit::mousePressEvent(event);
 }
 
@@ -101,6 +153,11 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+    if (selectOnRelease_ && event->button() == Qt::LeftButton) {
+        selectOnRelease_ = false;
+        if (!hasSelectedText())
+            selectAll();
+    }
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -135,8 +192,15 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     }
     for (QChar ch : commit) {
         int ascii = ch.unicode();
+        if (droppingFraction_ && ch.isDigit())
+            continue;
+        droppingFraction_ = false;
         if (filter_)
             ascii = filter_(ascii);
+        if (ascii == rt::key::DecimalMarkRefused) {
+            droppingFraction_ = true;
+            ascii = 0;
+        }
         emit keyAccepted(ascii);
         if (ascii != 0 && ascii != rt::key::Backspace && ascii != rt::key::Enter && !isReadOnly() && roomFor(1))
             insert(QString(QChar(ascii)));

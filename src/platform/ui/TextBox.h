@@ -15,7 +15,10 @@ using KeyFilter = std::function<int(int keyAscii)>;
 // - pasting into the box is refused (Ctrl+V, Shift+Insert, the context menu, a right or middle click,
 //   dropping text) without touching the system clipboard;
 // - Enter can move to the next field;
-// - "locked" keeps the box focusable but refuses edits.
+// - "locked" keeps the box focusable but refuses edits;
+// - a box entered shows its whole text selected (selectForTyping), so that typing replaces it;
+// - a decimal mark the filter refuses (rt::key::DecimalMarkRefused) takes the digits typed straight
+//   after it away with it.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -38,6 +41,12 @@ public:
     void setLocked(bool locked) { setReadOnly(locked); }
     bool locked() const { return isReadOnly(); }
 
+    // Selects the whole text, as a box just entered shows it (after its on-entry rewrite, or when a
+    // window that closed back onto it wrote into it), so that typing replaces it. The press of a click would place the caret: the release of the first click
+    // into the box (the one that brought the focus, or the first into a box entered by the keyboard)
+    // selects the whole text again, until a key is typed; a later click places the caret.
+    void selectForTyping();
+
 signals:
     // A key that reached the box, after the filter (0 when the filter dropped it).
     void keyAccepted(int keyAscii);
@@ -45,6 +54,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -59,6 +70,12 @@ private:
     int limit_ = 0;
     KeyFilter filter_;
     bool enterAsTab_ = false;
+    // The whole text is selected again when the left button is released.
+    bool selectOnRelease_ = false;
+    // A decimal mark was refused: the digits that follow it are dropped.
+    bool droppingFraction_ = false;
+    // The text when another window took the focus: one written meanwhile is selected on return.
+    QString textWhenLent_;
 };
 
 // True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.

@@ -67,6 +67,10 @@ void Entra(ModeloVentana& v, const QString& campo)
 
 void Sale(ModeloVentana& v, const QString& campo)
 {
+    if (!campo_monto::RevisaAlSalir(v.texto(campo))) {
+        v.pideFoco(campo);
+        return;
+    }
     v.setMaxLength(campo, 16);
     v.setTexto(campo, campo_monto::AlSalir(v.texto(campo)));
 }

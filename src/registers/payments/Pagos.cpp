@@ -249,6 +249,10 @@ void EntradaPagoBase::TxtMonto_GotFocus(int i)
 
 void EntradaPagoBase::TxtMonto_LostFocus(int i)
 {
+    if (!campo_monto::RevisaAlSalir(texto(monto(i)))) {
+        pideFoco(monto(i));
+        return;
+    }
     setMaxLength(monto(i), 16);
     setTexto(monto(i), campo_monto::AlSalir(texto(monto(i))));
 }

@@ -8,12 +8,36 @@
 
 namespace campo_monto {
 
+namespace {
+
+// The digit limits of ValidaDigitos (10 integer and 2 decimal digits), without its message.
+bool DentroDeLimites(const QString& plano)
+{
+    const qsizetype punto = plano.indexOf(QLatin1Char('.'));
+    if (punto < 0)
+        return plano.size() <= 10;
+    return punto <= 10 && plano.size() - punto - 1 <= 2;
+}
+
+} // namespace
+
 QString AlEntrar(const QString& texto)
 {
     if (rt::Trim(texto).isEmpty())
         return QStringLiteral("0.00");
     const QString plano = FormatoMontoCopia(texto);
+    if (!DentroDeLimites(plano))
+        return plano;
     return rt::Format(rt::Val(plano).abs(), QStringLiteral("#0.#0"));
+}
+
+bool RevisaAlSalir(const QString& texto)
+{
+    if (rt::Trim(texto).isEmpty() || !rt::IsNumeric(QuitaComasCopia(texto)))
+        return true;
+    QString plano = FormatoMontoCopia(texto);
+    int decimales = 2;
+    return ValidaDigitos(plano, 10, decimales, QString());
 }
 
 QString AlSalir(const QString& texto)

@@ -8,8 +8,13 @@
 namespace campo_monto {
 
 // On entry: typing limit 13; "" becomes "0.00", any other text its absolute value as a plain number
-// with two decimals ("1,234.5" -> "1234.50"); the caller selects the whole text.
+// with two decimals ("1,234.5" -> "1234.50"); a text beyond 10 integer or 2 decimal digits is kept
+// as typed, to be corrected, never rounded. The caller selects the whole text.
 QString AlEntrar(const QString& texto);
+// Before AlSalir, however the box is left: false, after the digit message of ValidaDigitos
+// ("Registre como máximo 10 enteros y 2 decimales"), when the amount has more digits than the
+// column keeps; the caller then keeps the text as typed and sends the focus back to the box.
+bool RevisaAlSalir(const QString& texto);
 // On leaving: a text that is not a number (and not blank) becomes "0.00", a zero "0.00", any other
 // value "###,###,###0.00"; an empty text stays empty. Typing limit 16.
 QString AlSalir(const QString& texto);

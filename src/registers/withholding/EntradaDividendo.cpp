@@ -97,6 +97,15 @@ int EntradaDividendo::Numero_KeyPress(int tecla, bool* siguiente)
     return util().FiltraTeclaNumero(tecla, false);
 }
 
+int EntradaDividendo::Monto_KeyPress(int tecla, bool* siguiente)
+{
+    bModificado = true;
+    *siguiente = tecla == 13;
+    if (tecla == 13)
+        return 0;
+    return FiltraTeclaMontoEntero(tecla);
+}
+
 int EntradaDividendo::TxtEntidad_KeyPress(int tecla, bool* siguiente)
 {
     bModificado = true;

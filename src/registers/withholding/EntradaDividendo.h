@@ -36,6 +36,8 @@ public:
     void Monto_LostFocus(const QString& campo);
     // Keys; every key counts as a change. *siguiente: the focus moves on.
     int Numero_KeyPress(int tecla, bool* siguiente);
+    // The dividend and its withholding keep whole units: a decimal point is refused aloud.
+    int Monto_KeyPress(int tecla, bool* siguiente);
     int TxtEntidad_KeyPress(int tecla, bool* siguiente);
     int MskFec_Retencion_KeyPress(int tecla, bool* siguiente);
 

@@ -13,6 +13,10 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
+namespace {
+constexpr char kImporteInvalido[] = "El valor total del comprobante de pago es invalido";
+} // namespace
+
 using rt::Trim;
 
 LineaComprobante::LineaComprobante(CabeceraPagador& cabecera, bool nuevoDet) : cab_(cabecera), bNuevoDet_(nuevoDet)
@@ -255,13 +259,18 @@ bool LineaComprobante::ValidaDet(bool nuevo)
         return error(QStringLiteral("Ingrese el valor total del comprobante de pago"), ctl::ret::kTxtImporte);
     if (rt::Val(importe).isZero())
         return error(QStringLiteral("El valor total del comprobante de pago debe ser mayor a cero"), ctl::ret::kTxtImporte);
+    if (!ImporteCabe(importe))
+        return critico(QString::fromLatin1(kImporteInvalido), ctl::ret::kTxtImporte);
+    return true;
+}
+
+bool LineaComprobante::ImporteCabe(const QString& importe) const
+{
     const int maximo = tipoComprobante() == QLatin1String("07") ? 14 : 15;
     // The column keeps cents: more decimals are refused rather than rounded away unseen.
     const qsizetype punto = importe.indexOf(QLatin1Char('.'));
     const bool masDecimales = punto >= 0 && importe.size() - punto - 1 > 2;
-    if (masDecimales || rt::Format(rt::Val(importe), QStringLiteral("###########0.#0")).size() > maximo)
-        return critico(QStringLiteral("El valor total del comprobante de pago es invalido"), ctl::ret::kTxtImporte);
-    return true;
+    return !masDecimales && rt::Format(rt::Val(importe), QStringLiteral("###########0.#0")).size() <= maximo;
 }
 
 bool LineaComprobante::GrabarDet(bool Nuevo)
@@ -435,8 +444,14 @@ int LineaComprobante::txtImporte_KeyPress(int tecla, bool* siguiente)
 
 void LineaComprobante::txtImporte_LostFocus()
 {
-    setMaxLength(ctl::ret::kTxtImporte, 18);
     const QString t = Trim(texto(ctl::ret::kTxtImporte));
+    // Checked however the box is left, before the format below would round it.
+    if (rt::IsNumeric(QuitaComasCopia(t)) && !ImporteCabe(QuitaComasCopia(t))) {
+        MensajeError(QString::fromLatin1(kImporteInvalido), titulo);
+        pideFoco(ctl::ret::kTxtImporte);
+        return;
+    }
+    setMaxLength(ctl::ret::kTxtImporte, 18);
     if (!t.isEmpty())
         setTexto(ctl::ret::kTxtImporte, rt::Format(ValorMontoTecleado(t), QStringLiteral("###,###,##0.#0")));
 }

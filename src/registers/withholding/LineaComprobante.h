@@ -37,6 +37,9 @@ public:
     void txtImporte_GotFocus();
     int txtImporte_KeyPress(int tecla, bool* siguiente);
     void txtImporte_LostFocus();
+    // The amount (no separators) fits the column: at most 2 decimals, and its integer part within
+    // the length of the voucher kind.
+    bool ImporteCabe(const QString& importe) const;
 
     // The voucher type chosen ("" when none) and the payer's type code.
     QString tipoComprobante() const;

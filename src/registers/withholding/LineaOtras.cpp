@@ -423,6 +423,10 @@ bool LineaOtras::TxtMtoRetenido_Change()
 
 void LineaOtras::TxtMtoRetenido_LostFocus()
 {
+    if (!campo_monto::RevisaAlSalir(texto(ctl::ret::kTxtMtoRetenido))) {
+        pideFoco(ctl::ret::kTxtMtoRetenido);
+        return;
+    }
     setTexto(ctl::ret::kTxtMtoRetenido, campo_monto::AlSalir(texto(ctl::ret::kTxtMtoRetenido)));
     setMaxLength(ctl::ret::kTxtMtoRetenido, 16);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Units.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/KeyCodes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -124,6 +125,41 @@ TEST(TextBox, EnterMovesToNextFieldAndLockedRefusesEdits)
     QTest::keyClicks(w.second, "7");
     QTest::keyClick(w.second, Qt::Key_Backspace);
     EXPECT_EQ(w.second->text(), "5");
+}
+
+TEST(TextBox, SelectedForTypingTheFirstClickKeepsTheSelectionAndTheSecondPlacesTheCaret)
+{
+    Window w;
+    w.second->setText("20,000");
+    w.second->setFocus();
+    w.second->selectForTyping();
+    const QPoint medio = w.second->rect().center();
+    QTest::mouseClick(w.second, Qt::LeftButton, {}, medio);
+    EXPECT_EQ(w.second->selectedText(), "20,000");
+    QTest::keyClicks(w.second, "25000");
+    EXPECT_EQ(w.second->text(), "25000");
+
+    w.second->selectForTyping();
+    QTest::mouseClick(w.second, Qt::LeftButton, {}, medio);
+    QTest::mouseClick(w.second, Qt::LeftButton, {}, QPoint(w.second->width() - 3, medio.y()));
+    EXPECT_FALSE(w.second->hasSelectedText());
+    QTest::keyClicks(w.second, "1");
+    EXPECT_EQ(w.second->text(), "250001");
+}
+
+TEST(TextBox, ARefusedDecimalMarkTakesTheDigitsAfterItAway)
+{
+    Window w;
+    QSignalSpy spy(w.first, &ui::TextBox::keyAccepted);
+    w.first->setKeyFilter([](int k) { return k == '.' ? rt::key::DecimalMarkRefused : k; });
+    QTest::keyClicks(w.first, "82.50");
+    EXPECT_EQ(w.first->text(), "82");
+    EXPECT_EQ(spy.count(), 3); // 8, 2 and the refused mark, as a dropped key
+    EXPECT_EQ(spy[2][0].toInt(), 0);
+    // Another key ends the fraction: the digits typed after it are kept.
+    QTest::keyClick(w.first, Qt::Key_Backspace);
+    QTest::keyClicks(w.first, "5");
+    EXPECT_EQ(w.first->text(), "85");
 }
 
 TEST(MaskedBox, KeepsPromptsAndFillsDigitPlaces)

@@ -180,21 +180,20 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
         const bool cuenta = !deOtraVentana || (evento->type() == QEvent::FocusIn && focoPrestado_ != w);
         if (evento->type() == QEvent::FocusIn)
             focoPrestado_.clear();
-        else if (w == seleccionAlSoltar_ && !deOtraVentana)
-            seleccionAlSoltar_.clear();
         if (cuenta) {
             const auto& mapa = evento->type() == QEvent::FocusIn ? entrar_ : salir_;
             if (auto f = mapa.value(w)) {
                 f();
                 refleja();
-                if (evento->type() == QEvent::FocusIn)
-                    if (auto* caja = qobject_cast<QLineEdit*>(w)) {
-                        caja->selectAll();
-                        // The press of a click, the one that brought the focus or the first one
-                        // into a box entered otherwise, would place the caret: the whole text is
-                        // selected again on its release, until a key is typed.
-                        seleccionAlSoltar_ = caja;
-                    }
+                if (evento->type() == QEvent::FocusIn) {
+                    // The box shows the text its entry wrote, whole and selected.
+                    if (auto* caja = qobject_cast<ui::TextBox*>(w))
+                        caja->selectForTyping();
+                } else if (!modelo_.foco.isEmpty()) {
+                    // A value refused on leaving: the focus goes back to the box to correct once
+                    // the change of focus under way is over.
+                    QMetaObject::invokeMethod(this, &VentanaRegistro::muestraFoco, Qt::QueuedConnection);
+                }
             }
         }
     } else if (w && evento->type() == QEvent::KeyPress && combosEnter_.contains(w)) {
@@ -203,15 +202,6 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
             focusNextPrevChild(true);
             return true;
         }
-    } else if (w && evento->type() == QEvent::KeyPress && w == seleccionAlSoltar_) {
-        seleccionAlSoltar_.clear();
-    } else if (w && evento->type() == QEvent::MouseButtonPress && w == seleccionAlSoltar_) {
-        // A press on selected text would start dragging it, and its release would drop the selection.
-        seleccionAlSoltar_->deselect();
-    } else if (w && evento->type() == QEvent::MouseButtonRelease && w == seleccionAlSoltar_) {
-        seleccionAlSoltar_.clear();
-        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && !caja->hasSelectedText())
-            caja->selectAll();
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -227,16 +217,21 @@ void VentanaRegistro::actua(const std::function<void()>& accion)
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* detras = qobject_cast<VentanaRegistro*>(p))
             detras->refleja();
+    muestraFoco();
+    if (modelo_.cerrada)
+        accept();
+}
+
+void VentanaRegistro::muestraFoco()
+{
     if (!modelo_.foco.isEmpty() && !controles_.contains(modelo_.foco))
         desconocido(modelo_.foco);
     if (QWidget* w = control(modelo_.foco); w && w->isEnabled()) {
         w->setFocus(Qt::OtherFocusReason);
-        if (auto* caja = qobject_cast<QLineEdit*>(w))
-            caja->selectAll();
+        if (auto* caja = qobject_cast<ui::TextBox*>(w))
+            caja->selectForTyping();
     }
     modelo_.foco.clear();
-    if (modelo_.cerrada)
-        accept();
 }
 
 void VentanaRegistro::refleja()

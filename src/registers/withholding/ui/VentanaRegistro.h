@@ -66,6 +66,8 @@ protected:
 
 private:
     void desconocido(const QString& nombre);
+    // Moves the focus to the control the model asks for, its text selected, and forgets the request.
+    void muestraFoco();
 
     QMap<QString, QWidget*> controles_;
     QStringList desconocidos_;
@@ -76,8 +78,6 @@ private:
     bool reflejando_ = false;
     // The control that lost the focus to another window or a drop-down list.
     QPointer<QWidget> focoPrestado_;
-    // The box entered by a click, whose text is selected again when the button is released.
-    QPointer<QLineEdit> seleccionAlSoltar_;
 };
 
 // Shows a register window modally (a test may run it instead).

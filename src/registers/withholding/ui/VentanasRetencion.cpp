@@ -393,8 +393,9 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
     }
     filaBotones(raiz, {boton(ctl::ret::kCmdRetenciones_0, this, [this] { entrada_.CmdRetenciones_Click(0); }),
                        boton(ctl::ret::kCmdRetenciones_1, this, [this] { entrada_.CmdRetenciones_Click(1); })});
-    for (ctl::Nombre n : {ctl::ret::kTxtNumRUC, ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido})
-        teclas(n, [this](int k, bool* s) { return entrada_.Numero_KeyPress(k, s); });
+    teclas(ctl::ret::kTxtNumRUC, [this](int k, bool* s) { return entrada_.Numero_KeyPress(k, s); });
+    for (ctl::Nombre n : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido})
+        teclas(n, [this](int k, bool* s) { return entrada_.Monto_KeyPress(k, s); });
     teclas(ctl::ret::kTxtEntidad, [this](int k, bool* s) { return entrada_.TxtEntidad_KeyPress(k, s); });
     teclas(ctl::ret::kMskFec_Retencion, [this](int k, bool* s) { return entrada_.MskFec_Retencion_KeyPress(k, s); });
     alCambiar(ctl::ret::kTxtMontoDistribuido, [this] { entrada_.TxtMontoDistribuido_Change(); });

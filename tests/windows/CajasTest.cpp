@@ -1,0 +1,356 @@
+// Every box that takes input, in every window of the program, keeps what the user types. The walk
+// opens each window as the program does (RecorridoVentanas) and finds its boxes among its children,
+// on every tab; each box is entered as a user enters it (a click, Tab from the control before it,
+// Shift+Tab from the control after it, and a click again), each time with a value already in it (each value holds a 1 and a 2, which a box of one choice takes),
+// given a new value key by key and left with Tab. The box, and for the declaration window the value
+// its save stores, must then hold what was typed. An amount box that keeps whole units must refuse
+// "82.50" aloud and keep nothing larger; one that keeps cents must refuse "2500.755" aloud and keep
+// nothing rounded.
+
+#include "ContenidoCortado.h"
+#include "Recorrido.h"
+
+#include "declaration/model/Casillas.h"
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+
+#include "platform/runtime/Decimal.h"
+#include "platform/ui/MaskedBox.h"
+#include "platform/ui/TextBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMap>
+#include <QTabWidget>
+#include <QTest>
+
+#include <iostream>
+
+namespace {
+
+// Where a box is: the names of its named ancestors within its window, then its own name.
+QString Ruta(const QWidget* w)
+{
+    QStringList partes{w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()};
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
+            partes.prepend(p->objectName());
+    return partes.join(QLatin1Char('/'));
+}
+
+// A box's text read as a number (separators, parentheses and blanks aside); false when it is none.
+bool Numero(const QString& texto, rt::Decimal* valor)
+{
+    QString t = texto;
+    t.remove(QLatin1Char(',')).remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-'))
+            return false;
+    *valor = rt::Decimal::parse(t);
+    return true;
+}
+
+// True when every character of `parte` stands in `todo`, in order: the box kept what was typed (or
+// part of it, as its key filter and length allow) and nothing else.
+bool Subsecuencia(const QString& parte, const QString& todo)
+{
+    qsizetype j = 0;
+    for (QChar c : parte) {
+        j = todo.indexOf(c, j);
+        if (j < 0)
+            return false;
+        ++j;
+    }
+    return true;
+}
+
+// How a box is entered.
+enum class Entrada { Clic,
+                     Tab,
+                     ShiftTab };
+
+const char* NombreEntrada(Entrada e)
+{
+    switch (e) {
+    case Entrada::Clic:
+        return "a click";
+    case Entrada::Tab:
+        return "Tab";
+    case Entrada::ShiftTab:
+        return "Shift+Tab";
+    }
+    return "";
+}
+
+// What a box holds: its digits (an amount, a number), letters, or it takes neither of the probes.
+enum class Clase { Cifras,
+                   Letras,
+                   Ninguna };
+
+class Cajas : public RecorridoVentanas {
+protected:
+    void visita(QWidget* w) override
+    {
+        if (!w->isWindow())
+            return;
+        soloCierra = true;
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << Nombre(w).toStdString();
+        // The declaration window with every income type ticked, so that its boxes take input.
+        encontradas[Nombre(w)] += 0;
+        if (auto* d = qobject_cast<Frm0728*>(w)) {
+            declaracion_ = d;
+            // The demo declarant chosen from the list.
+            QComboBox* combo = d->CmbRuc();
+            for (int i = 0; i < combo->count(); ++i)
+                if (combo->isEnabled() && combo->itemText(i).startsWith(QLatin1String("10123456781")) && combo->currentIndex() != i) {
+                    combo->setCurrentIndex(i);
+                    emit combo->activated(i);
+                }
+            for (int i = 1; i <= 9; ++i)
+                if (auto* chk = qobject_cast<QCheckBox*>(d->Control(QStringLiteral("chkConcepto(%1)").arg(i))))
+                    if (chk->isEnabled() && chk->isVisible() && !chk->isChecked())
+                        chk->click();
+            // The questions of the identification answered, so that the other tabs open.
+            for (const char* opcion : {"OptRectifica(0)", "optSom(0)", "OptElabora(1)"})
+                if (auto* o = qobject_cast<QAbstractButton*>(d->Control(QString::fromLatin1(opcion))))
+                    if (o->isEnabled() && o->isVisible() && !o->isChecked())
+                        kvtest::ClickBox(o);
+        }
+        QSet<QWidget*> probadas;
+        QSet<QPair<QTabWidget*, int>> pestanas;
+        enCadaPestana(w, probadas, pestanas);
+        declaracion_ = nullptr;
+        soloCierra = false;
+    }
+
+    // The boxes shown, then those of each tab of each tab control, in turn.
+    void enCadaPestana(QWidget* ventana, QSet<QWidget*>& probadas, QSet<QPair<QTabWidget*, int>>& pestanas)
+    {
+        Asienta();
+        for (ui::TextBox* caja : ventana->findChildren<ui::TextBox*>()) {
+            if (probadas.contains(caja) || !tomaTexto(ventana, caja))
+                continue;
+            probadas.insert(caja);
+            prueba(ventana, caja);
+            // A box may have closed the window; the rest is not reached.
+            if (!ventana->isVisible())
+                return;
+        }
+        for (QTabWidget* t : ventana->findChildren<QTabWidget*>()) {
+            if (!t->isVisibleTo(ventana))
+                continue;
+            for (int i = 0; i < t->count(); ++i) {
+                if (pestanas.contains({t, i}) || !t->isTabEnabled(i))
+                    continue;
+                pestanas.insert({t, i});
+                t->setCurrentIndex(i);
+                enCadaPestana(ventana, probadas, pestanas);
+            }
+        }
+    }
+
+    static bool tomaTexto(QWidget* ventana, const ui::TextBox* caja)
+    {
+        return caja->isVisibleTo(ventana) && caja->isEnabled() && !caja->isReadOnly() && !qobject_cast<const ui::MaskedBox*>(caja)
+               && caja->focusPolicy() != Qt::NoFocus;
+    }
+
+    // The control that Tab leaves for the box, or Shift+Tab when `antes` is false; nullptr when none.
+    static QWidget* vecino(QWidget* ventana, QWidget* caja, bool antes)
+    {
+        QWidget* w = caja;
+        for (int i = 0; i < 500; ++i) {
+            w = antes ? w->previousInFocusChain() : w->nextInFocusChain();
+            if (!w || w == caja)
+                return nullptr;
+            if (w->window() == ventana && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(ventana)
+                && !qobject_cast<QTabWidget*>(w))
+                return w;
+        }
+        return nullptr;
+    }
+
+    // Enters the box; false (a fault noted) when it did not take the focus.
+    static bool entra(QWidget* ventana, ui::TextBox* caja, Entrada como)
+    {
+        if (como == Entrada::Clic) {
+            QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
+        } else {
+            QWidget* desde = vecino(ventana, caja, como == Entrada::Tab);
+            if (!desde)
+                return false;
+            desde->setFocus(Qt::OtherFocusReason);
+            Asienta();
+            if (desde->hasFocus())
+                QTest::keyClick(desde, Qt::Key_Tab, como == Entrada::Tab ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+        Asienta();
+        // Another control, or a refusal of the control before, may keep the focus; a box that the
+        // window does not let be entered takes no input.
+        return caja->hasFocus();
+    }
+
+    // Types into the focused box and leaves it with Tab; the text it had before leaving.
+    QString teclea(ui::TextBox* caja, const QString& texto)
+    {
+        for (QChar c : texto)
+            QTest::keyClick(caja, c.toLatin1());
+        const QString escrito = caja->text();
+        if (caja->hasFocus())
+            QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        return escrito;
+    }
+
+    // The value the declaration window stores for the box, when it is one of its numbered boxes.
+    QString almacenado(const ui::TextBox* caja) const
+    {
+        if (!declaracion_ || !caja->property("casilla").isValid() || caja->window() != declaracion_)
+            return QString();
+        const int n = caja->property("casilla").toInt();
+        return casillas::ValorAlmacenado(n, declaracion_->Texto(n));
+    }
+
+    void prueba(QWidget* ventana, ui::TextBox* caja)
+    {
+        const QString donde = Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja);
+        ++encontradas[Nombre(ventana)];
+        // The kind of the box: digits, else letters, typed after a click.
+        mensajes.clear();
+        if (!entra(ventana, caja, Entrada::Clic)) {
+            ++sinProbar;
+            return;
+        }
+        Clase clase = Clase::Ninguna;
+        const QString antes = caja->text();
+        for (const QString& sonda : {QStringLiteral("4321"), QStringLiteral("KLMN")}) {
+            for (QChar c : sonda)
+                QTest::keyClick(caja, c.toLatin1());
+            Asienta();
+            if (!caja->hasFocus() || caja->text() != antes) {
+                clase = sonda.front().isDigit() ? Clase::Cifras : Clase::Letras;
+                break;
+            }
+        }
+        if (clase == Clase::Ninguna || !caja->hasFocus()) {
+            // It takes neither (a choice of one key), or typing opened its own window (an assisted box).
+            ++sinProbar;
+            return;
+        }
+        // Typed into the box holding `antes`: the typing replaced it.
+        const QString sonda = clase == Clase::Cifras ? QStringLiteral("4321") : QStringLiteral("KLMN");
+        if (!Subsecuencia(caja->text(), sonda) || caja->text().isEmpty())
+            faltas << donde + QStringLiteral(": entered by a click holding \"%1\", typed %2, shows \"%3\"").arg(antes, sonda, caja->text());
+        QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        if (!mensajes.shown.isEmpty()) {
+            ++sinProbar; // the box refuses such a value (a check digit, a range)
+            return;
+        }
+        const QList<QPair<Entrada, QString>> intentos = {
+            {Entrada::Tab, clase == Clase::Cifras ? QStringLiteral("5412") : QStringLiteral("PQRS")},
+            {Entrada::ShiftTab, clase == Clase::Cifras ? QStringLiteral("6521") : QStringLiteral("TUVW")},
+            {Entrada::Clic, clase == Clase::Cifras ? QStringLiteral("7231") : QStringLiteral("XYZA")},
+        };
+        bool importe = false, centimos = false;
+        for (const auto& [como, valor] : intentos) {
+            const QString tenia = caja->text();
+            const QString donde2 = donde + QStringLiteral(" entered by %1 holding \"%2\"").arg(QLatin1String(NombreEntrada(como)), tenia);
+            if (!entra(ventana, caja, como))
+                continue;
+            mensajes.clear();
+            const QString escrito = teclea(caja, valor);
+            const QString queda = caja->text();
+            if (!Subsecuencia(escrito, valor) || escrito.isEmpty()) {
+                faltas << donde2 + QStringLiteral(": typed %1, shows \"%2\"").arg(valor, escrito);
+                continue;
+            }
+            if (!mensajes.shown.isEmpty())
+                continue; // refused on leaving: a value the box does not take
+            rt::Decimal v;
+            if (clase == Clase::Cifras) {
+                if (!Numero(queda, &v) || v != rt::Decimal::parse(escrito))
+                    faltas << donde2 + QStringLiteral(": typed %1, keeps \"%2\"").arg(escrito, queda);
+                importe = queda.contains(QLatin1Char(','));
+                centimos = queda.contains(QLatin1Char('.'));
+            } else if (queda.trimmed() != escrito) {
+                faltas << donde2 + QStringLiteral(": typed %1, keeps \"%2\"").arg(escrito, queda);
+            }
+            const QString guardado = almacenado(caja);
+            if (declaracion_ && caja->window() == declaracion_ && caja->property("casilla").isValid()
+                && QString(guardado).remove(QLatin1Char(' ')).remove(QLatin1Char('-')) != escrito)
+                faltas << donde2 + QStringLiteral(": typed %1, the declaration stores \"%2\"").arg(escrito, guardado);
+        }
+        if (!importe)
+            return;
+        // An amount: whole units refuse a point, cents refuse a third decimal; aloud, keeping nothing
+        // larger or rounded.
+        const QString decimales = centimos ? QStringLiteral("2500.755") : QStringLiteral("82.50");
+        const rt::Decimal tope = rt::Decimal::parse(centimos ? QStringLiteral("2500.75") : QStringLiteral("82"));
+        const QString donde3 = donde + QStringLiteral(" (%1) typed %2").arg(centimos ? QStringLiteral("cents") : QStringLiteral("whole units"), decimales);
+        ++(centimos ? conCentimos : enteras);
+        if (!entra(ventana, caja, Entrada::Clic))
+            return;
+        mensajes.clear();
+        teclea(caja, decimales);
+        Asienta();
+        rt::Decimal v;
+        if (mensajes.shown.isEmpty())
+            faltas << donde3 + QStringLiteral(": no message; keeps \"%1\"").arg(caja->text());
+        if (Numero(caja->text(), &v) && v > tope && v != rt::Decimal::parse(decimales))
+            faltas << donde3 + QStringLiteral(": keeps \"%1\"").arg(caja->text());
+        const QString guardado = almacenado(caja);
+        if (!guardado.isEmpty() && Numero(guardado, &v) && v > tope)
+            faltas << donde3 + QStringLiteral(": the declaration stores \"%1\"").arg(guardado);
+        // A refused value takes the focus back to the box: a valid value is typed over it.
+        if (caja->hasFocus()) {
+            teclea(caja, QStringLiteral("7"));
+            if (caja->hasFocus())
+                faltas << donde3 + QStringLiteral(": a valid value typed over the refused one does not let the box go");
+        }
+    }
+
+    Frm0728* declaracion_ = nullptr;
+
+public:
+    QStringList faltas;
+    QMap<QString, int> encontradas;
+    int sinProbar = 0;
+    int enteras = 0;
+    int conCentimos = 0;
+};
+
+TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
+{
+    // The declaration the walk opens to change: a new one of the demo declarant, saved.
+    {
+        auto w = nuevaCon(QStringLiteral("10123456781"));
+        Teclea(w->TxtValor(116), QStringLiteral("5000"));
+        for (const char* opcion : {"OptRectifica(0)", "optSom(0)", "OptElabora(1)"})
+            kvtest::ClickBox(w->Control(QString::fromLatin1(opcion)));
+        w->Cmdgeneral_Click(1);
+    }
+    mensajes.clear();
+    recorreTodas();
+    QStringList resumen;
+    for (auto it = encontradas.constBegin(); it != encontradas.constEnd(); ++it)
+        resumen << it.key() + QStringLiteral(": ") + QString::number(it.value());
+    const std::string cuenta = QStringLiteral("boxes found:\n%1\nwhole units %2, cents %3, not tried %4")
+                                   .arg(resumen.join('\n'))
+                                   .arg(enteras)
+                                   .arg(conCentimos)
+                                   .arg(sinProbar)
+                                   .toStdString();
+    EXPECT_GT(enteras, 0) << cuenta;
+    EXPECT_GT(conCentimos, 0) << cuenta;
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n"
+                                  << cuenta;
+    std::cout << cuenta << "\n";
+}
+
+} // namespace

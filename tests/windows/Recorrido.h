@@ -1,0 +1,46 @@
+#pragma once
+
+// Every window of the program opened as the program opens it, each handed to visita() once shown:
+// the main window, each window registered with it and with the declaration window, the dialogs that
+// the declaration window's assisted boxes open, and the entry window that each list's "&Nuevo"
+// opens. The windows are found, not named: a window added to a registry is visited too.
+
+#include "support/Anfitrion.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+
+class Frm0728;
+class QAbstractButton;
+
+class RecorridoVentanas : public VentanaPrueba {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A window shown, to be looked at or tried; it is closed or left afterwards by the walk.
+    virtual void visita(QWidget* w) = 0;
+    // Opens the main window and every registered window, each for every state it depends on, and
+    // checks that each was visited.
+    void recorreTodas();
+    // The name of a window as the lists of faults give it.
+    static QString Nombre(const QWidget* w);
+
+    // The windows visited, by name.
+    QStringList visitadas;
+    // While set, a window that opens is closed without a visit (what a test does in a window opened it).
+    bool soloCierra = false;
+
+private:
+    void marca(QWidget* w);
+    static void cierra(QWidget* w);
+    static QAbstractButton* botonNuevo(QWidget* w);
+    void ve(QWidget* w);
+    void abreLasDeLaDeclaracion(Frm0728& w);
+
+    QSet<QWidget*> vistas_;
+    QSet<QWidget*> pulsadas_;
+    QTimer vigia_;
+};
