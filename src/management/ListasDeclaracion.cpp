@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/LongestTexts.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ QList<ColumnaLista> ColumnasListaDeclaraciones(bool bListaEnviadas)
                                    {QStringLiteral("1"), QStringLiteral("✉")},
                                    {QStringLiteral("9"), QStringLiteral("⚠")}};
     c[colModFor::FechaEnvio].formato = QStringLiteral("dd/mm/yyyy");
+    c[colModFor::Nombre].textoMasLargo = rt::kLongestName;
     c[colModFor::Rectifica].textos = {{QStringLiteral("0"), QStringLiteral("NO")}, {QStringLiteral("1"), QStringLiteral("SI")}};
     c[colModFor::Semana].textos = {{QStringLiteral("0"), QStringLiteral("  ")}};
     if (bListaEnviadas) {
@@ -130,6 +132,7 @@ QList<ColumnaLista> ColumnasListaEnviadas()
         columna("Semana", "Semana", 800),
     };
     c[colAbrirEnv::Ejercicio].formato = QStringLiteral("####");
+    c[colAbrirEnv::Nombre].textoMasLargo = rt::kLongestName;
     c[colAbrirEnv::FechaEnvio].formato = QStringLiteral("dd/mm/yyyy");
     c[colAbrirEnv::Semana].textos = {{QStringLiteral("0"), QStringLiteral(" ")}};
     return c;

@@ -25,6 +25,7 @@ struct ColumnaLista {
     bool visible = true;
     QString formato;               // Format pattern of the shown text ("" as stored)
     QMap<QString, QString> textos; // stored code (trimmed) -> shown text
+    QString textoMasLargo;         // the longest text the column shows whole ("" its width)
 };
 
 // Rows of a list as the query gives them.

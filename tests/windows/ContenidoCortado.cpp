@@ -2,6 +2,7 @@
 
 #include "shell/ui/ModCombo.h"
 
+#include "platform/ui/Grid.h"
 #include "platform/ui/TextBox.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -66,6 +69,8 @@ const QString kMayusculas = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÑÁÉÍÓ
 const QString kMinusculas = QStringLiteral("abcdefghijklmnopqrstuvwxyzñáéíóú");
 const QString kCifras = QStringLiteral("0123456789");
 const QString kSignos = QStringLiteral(" .,-&/()'");
+// The widest amount a box holds: ten whole digits with their separators, between parentheses.
+const QString kMontoMasAncho = QStringLiteral("(9,999,999,999)");
 
 // The widest of the characters in `de` as fm draws them.
 QChar MasAncho(const QFontMetrics& fm, const QString& de)
@@ -228,16 +233,21 @@ private:
                 if (h->orientation() == Qt::Horizontal && h->isVisible() && h->parentWidget() == v) {
                     revisaCabecera(v, h);
                     revisaCeldas(v, h);
+                    if (auto* grid = qobject_cast<ui::Grid*>(v))
+                        revisaTextosLargos(grid, h);
                 }
         }
     }
 
     // A text box shows the widest text it can hold whole: typed up to its limit when it has one,
-    // else its present text at the widest of its shape.
+    // else its present text at the widest of its shape; an amount box (the right-aligned ones),
+    // typed or computed, also the widest amount it can be given.
     void revisaCaja(QLineEdit* e)
     {
         const QFontMetrics fm = e->fontMetrics();
         const auto* caja = qobject_cast<ui::TextBox*>(e);
+        if ((e->alignment() & Qt::AlignRight) && e->inputMask().isEmpty())
+            revisaTextoCaja(e, MasAnchoDeSuForma(fm, kMontoMasAncho));
         QString texto;
         if (caja && caja->maxLength() > 0 && !caja->isReadOnly() && caja->inputMask().isEmpty()) {
             // Longer texts than the names of 40 characters (addresses, notes) scroll in their box.
@@ -247,8 +257,14 @@ private:
         }
         if (texto.isEmpty())
             texto = MasAnchoDeSuForma(fm, Mostrado(e->text(), false));
+        revisaTextoCaja(e, texto);
+    }
+
+    void revisaTextoCaja(QLineEdit* e, const QString& texto)
+    {
         if (texto.trimmed().isEmpty())
             return;
+        const QFontMetrics fm = e->fontMetrics();
         const QMargins m = e->textMargins();
         const int marco = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
         // The frame, the box's own margin of 2 pixels each side and the caret.
@@ -283,6 +299,42 @@ private:
                                      .arg(h->sectionSize(c))
                                      .arg(Citado(MasAnchoDeSuForma(fm, visto)))
                                      .arg(necesario));
+                    break;
+                }
+            }
+        }
+    }
+
+    // A grid's columns show, whatever rows it is given, the longest text each holds (a name of 40
+    // letters, a RUC) and every text of its value items, each measured as the grid's delegate
+    // draws a cell.
+    void revisaTextosLargos(ui::Grid* grid, QHeaderView* h)
+    {
+        const auto* modelo = qobject_cast<const ui::GridModel*>(grid->model());
+        if (!modelo)
+            return;
+        const QFontMetrics fm = grid->fontMetrics();
+        QStyleOptionViewItem opcion;
+        opcion.initFrom(grid->viewport());
+        opcion.font = grid->font();
+        opcion.fontMetrics = fm;
+        for (int c = 0; c < modelo->columns().size() && c < h->count(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                continue;
+            const ui::GridColumn& columna = modelo->columns().at(c);
+            QStringList textos = columna.valueItems.values();
+            if (!columna.fitText.isEmpty())
+                textos << columna.fitText;
+            for (const QString& t : textos) {
+                QStandardItemModel celda(1, 1);
+                celda.setData(celda.index(0, 0), t.trimmed());
+                const int necesario = grid->itemDelegate()->sizeHint(opcion, celda.index(0, 0)).width();
+                if (necesario > h->sectionSize(c)) {
+                    falta(grid, QStringLiteral("the column %1 (%2 pixels) cuts %3, which needs %4")
+                                    .arg(Citado(columna.caption))
+                                    .arg(h->sectionSize(c))
+                                    .arg(Citado(t))
+                                    .arg(necesario));
                     break;
                 }
             }

@@ -430,16 +430,7 @@ void Frm0728Modelo::CalcularImporteTotal()
         return;
     }
     const Decimal total = Vale(166) + Vale(366) + Vale(168);
-    setImporte(total.toString());
-    Decimal leido;
-    if (!rt::ParseNumber(pago_.importe, &leido)) {
-        setImporte(QString());
-        return;
-    }
-    if (leido.isNegative())
-        setImporte(rt::Format(leido.abs(), QStringLiteral("(###,###,###,##0)")));
-    else
-        setImporte(rt::Format(leido, QStringLiteral("###,###,###,##0")));
+    setImporte(casillas::FormatoImporte(total.toString()));
 }
 
 bool Frm0728Modelo::Calcular(int numero)

@@ -362,6 +362,16 @@ bool SinFila(const QString& valor)
     return t.isEmpty() || t == QLatin1String("________") || t == QLatin1String("__/__/____");
 }
 
+QString FormatoImporte(const QString& importe)
+{
+    rt::Decimal leido;
+    if (!rt::ParseNumber(importe, &leido))
+        return QString();
+    if (leido.isNegative())
+        return rt::Format(leido.abs(), QStringLiteral("(###,###,###,##0)"));
+    return rt::Format(leido, QStringLiteral("###,###,###,##0"));
+}
+
 QString ValorAlmacenado(int n, const QString& valor)
 {
     if (SinFila(valor))

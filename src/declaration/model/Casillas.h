@@ -56,6 +56,9 @@ enum class Clase {
     General
 };
 Clase ClaseDe(int n);
+// The amount to pay as the payment method shows it: separators, a negative amount between
+// parentheses, "" for a text that is no number; the same whether computed or read back.
+QString FormatoImporte(const QString& importe);
 // Document-type combo index paired with a document-number box (208 -> 204 ...), 0 when none.
 int ComboTipoDoc(int n);
 // Boxes that keep their own length limit on entering (no MaxLength 12).

@@ -22,9 +22,13 @@ edicion::ResultadoTecla Frm0728Modelo::TxtValor_KeyPress(int n, int tecla)
             dato = t.at(70);
     }
     const edicion::ResultadoTecla r = edicion::FiltrarTecla(n, tecla, bloqueado(n), dato);
+    // A register opened and left without a change leaves the declaration as it was: Salir of the
+    // window asks to save only what was changed. What the register wrote into a box marks it
+    // through the box's change.
+    bool cambio = true;
     if (r.activar && alActivarCasilla)
-        alActivarCasilla(n);
-    if (r.modificado)
+        cambio = alActivarCasilla(n);
+    if (r.modificado && cambio)
         bCambios = true;
     return r;
 }
@@ -33,7 +37,7 @@ edicion::ResultadoTecla Frm0728Modelo::TxtValor_DblClick(int n)
 {
     if (n == 200 || n == 201) {
         if (alActivarCasilla)
-            alActivarCasilla(n);
+            (void)alActivarCasilla(n);
         return {};
     }
     static const QVector<int> comoEnter = {102, 107, 108, 111, 115, 117, 122, 125, 127, 128, 130, 131,

@@ -205,7 +205,7 @@ public:
 
     // ---- editing (window handlers without widgets) ----
     // Key press: filters the key, marks the declaration changed, and activates an assisted box
-    // through alActivarCasilla.
+    // through alActivarCasilla (a register only looked at leaves the declaration unchanged).
     edicion::ResultadoTecla TxtValor_KeyPress(int n, int tecla);
     // Double click: as Enter on 102, 107, 108, 111, 115, 117, 122, 125, 127, 128, 130-133, 151,
     // 156, 157, 350, 355, 358, 359, 519 and 522; 200 and 201 open at once (no lock test, no flag).
@@ -224,8 +224,9 @@ public:
     int alCambiarControl(OyenteControl f); // any other control changed
     int alPulsarOpcion(OyenteOpcion f);    // an option button was selected (its click)
     void quitarOyente(int id);
-    // Opens the register or dialog of an assisted box (set by the window).
-    std::function<void(int casilla)> alActivarCasilla;
+    // Opens the register or dialog of an assisted box (set by the window); true when what it
+    // opened changed the declaration (stored a row, deleted one), false when it was only looked at.
+    std::function<bool(int casilla)> alActivarCasilla;
     // Count of co-owner rows (set by the store; "0" when unset).
     std::function<QString()> NumSuministros;
 

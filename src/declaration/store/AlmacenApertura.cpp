@@ -155,7 +155,8 @@ bool AlmacenDeclaracion::CargarCab()
     auto rs = base_.openRecordset(sqlCabecera, valores, db::RecordsetType::Snapshot, &error);
     if (!rs)
         return FallaAlGrabar(error);
-    v_.PonImporte(importe.isNull() ? QString() : importe.toString());
+    // Shown as the computation shows it, not as the header stores it.
+    v_.PonImporte(importe.isNull() ? QString() : casillas::FormatoImporte(importe.toString()));
     if (rs->Eof())
         return true;
     if (estado_.bEnviada) {

@@ -1,7 +1,9 @@
 // capturas744: pictures of every tab of the declaration window for the documentation. Runs on a
 // host folder already installed (scripts/screenshots prepares one and runs this program under a
 // virtual display): opens a new declaration for the first declarant of the host, answers the
-// identification, fills a few boxes and saves one picture per tab into the folder given.
+// identification, fills a few boxes and saves one picture per tab into the folder given; then the
+// same window holding the widest amounts its boxes show (ten whole digits, computed boxes included)
+// and its dividend list holding names of 40 letters.
 //
 //   capturas744 FOLDER
 
@@ -14,12 +16,14 @@
 #include "shell/ModGen.h"
 #include "shell/ui/ProgramaCapturas.h"
 
+#include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/TabControl.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -95,6 +99,34 @@ int main(int argc, char** argv)
         w.SSTab3()->forceTab(s);
         guarda(complementaria[s]);
     }
+
+    // The widest amounts: totals of ten whole digits, and what the computed boxes make of them.
+    for (int n : {100, 107, 116, 350})
+        w.PonTexto(n, QStringLiteral("9,999,999,999"));
+    const struct {
+        int pestana;
+        const char* nombre;
+    } anchas[] = {{ctl::kPrimera, "1-primera-montos-anchos"}, {ctl::kTrabajo, "3-trabajo-montos-anchos"}, {ctl::kDeuda, "4-deuda-montos-anchos"}};
+    for (const auto& a : anchas) {
+        w.tab0743()->forceTab(a.pestana);
+        guarda(a.nombre);
+    }
+    // The dividend list with names of 40 letters.
+    const QStringList nombres = {QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS"),
+                                 QStringLiteral("INVERSIONES INMOBILIARIAS DEL SUR ANDINO")};
+    for (int i = 0; i < nombres.size(); ++i) {
+        const db::DbError e = estado.dbBase->execute(
+            QStringLiteral("INSERT INTO TMP_F0724DIVID (num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {DigitoVerificador(QStringLiteral("201000000%1").arg(i + 1)), nombres.at(i), QDate(kAnioEjercicio, 5, 10 + i),
+             QStringLiteral("9999999999"), QStringLiteral("409999999")});
+        if (!e.ok())
+            return programa.Falla(QStringLiteral("cannot add a dividend: ") + e.description);
+    }
+    w.Get_Dividendos();
+    w.tab0743()->forceTab(ctl::kComplementaria);
+    w.SSTab3()->forceTab(ctl::kDividendos);
+    guarda("5-4-dividendos-nombres-largos");
     w.hide();
     CierraBaseDatos(estado);
     return 0;

@@ -4,6 +4,7 @@
 #include "shell/EstadoControles.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/WindowGeometry.h"
 #include "shell/ui/ModCombo.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
 CajaFoco::CajaFoco(QWidget* parent) : ui::TextBox(parent) {}
@@ -85,6 +87,11 @@ int Tw(int twips)
     return ui::twipsToPixels(twips);
 }
 
+int AnchoMonto(const QWidget* caja)
+{
+    return ui::boxWidthForText(caja, QStringLiteral("(9,999,999,999)"));
+}
+
 namespace {
 EjecutorDialogo& ejecutor()
 {
@@ -100,9 +107,12 @@ void FijaEjecutorDialogo(EjecutorDialogo e)
 
 int EjecutaDialogo(QDialog& dialogo)
 {
-    if (ejecutor())
-        return ejecutor()(dialogo);
-    return dialogo.exec();
+    // Closed, the dialog gives the keyboard back to the window it was opened from.
+    const QPointer<QWidget> detras = dialogo.parentWidget() ? dialogo.parentWidget()->window() : nullptr;
+    const QPointer<QWidget> foco = QApplication::focusWidget();
+    const int r = ejecutor() ? ejecutor()(dialogo) : dialogo.exec();
+    ui::returnFocus(detras, foco);
+    return r;
 }
 
 void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones)

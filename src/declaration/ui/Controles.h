@@ -66,3 +66,7 @@ void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones
 
 // Twips of the window's design to pixels.
 int Tw(int twips);
+
+// Width of an amount box of the widget's font that shows the widest amount a box holds whole: ten
+// whole digits with their separators, between parentheses.
+int AnchoMonto(const QWidget* caja);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 DialogoMontos::DialogoMontos(Frm0728& ventana, QWidget* padre) : QDialog(padre), ventana_(ventana)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -52,7 +54,7 @@ CajaFoco* DialogoMontos::agregaFila(int i, const QString& numero, const QString&
     auto* caja = new CajaFoco(this);
     caja->setObjectName(ctl::Elemento(ctl::kTxtMonto, i));
     caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caja->setFixedWidth(Tw(1650));
+    caja->setFixedWidth(std::max(Tw(1650), AnchoMonto(caja)));
     caja->setLimit(13);
     PonColorFondo(caja, colores::kBlanco);
     filas_->addWidget(caja, fila, 2);
@@ -78,7 +80,7 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
     total_->setObjectName(ctl::kTxtTotal);
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total_->setEnabled(false);
-    total_->setFixedWidth(Tw(1500));
+    total_->setFixedWidth(std::max(Tw(1500), AnchoMonto(total_)));
     filas_->addWidget(total_, fila, 2);
 
     auto* botones = new QHBoxLayout;

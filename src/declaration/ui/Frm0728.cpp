@@ -103,10 +103,12 @@ CajaFoco* Frm0728::creaCaja(int n, QWidget* padre)
     auto* c = new CajaFoco(padre);
     c->setObjectName(ctl::Elemento(ctl::kTxtValor, n));
     c->setProperty("casilla", n);
-    c->setFixedWidth(anchoCaja(n));
     const casillas::Clase clase = casillas::ClaseDe(n);
-    if (clase != casillas::Clase::Nombre && clase != casillas::Clase::Documento && clase != casillas::Clase::Ruc
-        && !(n >= 801 && n <= 803))
+    const bool texto = clase == casillas::Clase::Nombre || clase == casillas::Clase::Documento || clase == casillas::Clase::Ruc
+                       || (n >= 801 && n <= 803);
+    // An amount box, typed or computed, shows the widest amount whole.
+    c->setFixedWidth(texto || clase == casillas::Clase::Devolucion ? anchoCaja(n) : std::max(anchoCaja(n), AnchoMonto(c)));
+    if (!texto)
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c->setSinSuprimir(casillas::BloqueaSuprimir(n));
     c->setKeyFilter([this, n](int tecla) {
@@ -233,7 +235,16 @@ void Frm0728::conectaModelo()
     modelo_.alCambiarEstado([this](int n) { reflejaEstado(n); });
     modelo_.alCambiarControl([this](const QString& nombre) { reflejaControl(nombre); });
     modelo_.alPulsarOpcion([this](const QString& grupo, int i) { Opcion_Click(grupo, i); });
-    modelo_.alActivarCasilla = [this](int n) { ActivaCasilla(n); };
+    modelo_.alActivarCasilla = [this](int n) {
+        // The rows a register writes or deletes go through this connection: their count tells a
+        // register changed from one only looked at.
+        auto cambios = [this] {
+            return estado_.dbBase ? estado_.dbBase->scalar(QStringLiteral("SELECT total_changes()")).toLongLong() : 0;
+        };
+        const qint64 antes = cambios();
+        ActivaCasilla(n);
+        return !estado_.dbBase || cambios() != antes;
+    };
     modelo_.NumSuministros = [this] { return NumSuministros(); };
     for (int i = ctl::kConceptoPrimera; i <= ctl::kConceptoSegunda; ++i)
         valoresConcepto_.insert(ctl::Elemento(ctl::kChkConcepto, i), 0);

@@ -91,7 +91,7 @@ QWidget* Frm0728::construyeDeuda()
     QFont negrita = pagina->font();
     negrita.setBold(true);
     const int anchoNumero = std::max(Tw(380), QFontMetrics(negrita).horizontalAdvance(QStringLiteral("888")) + 4);
-    anchoColumnaDeuda_ = Tw(kAnchoColumna);
+    anchoColumnaDeuda_ = std::max(Tw(kAnchoColumna), anchoNumero + Tw(120) + AnchoMonto(pagina));
     const int alto = Tw(kFila);
     altoDeuda_ = nFilas * alto + Tw(100);
 

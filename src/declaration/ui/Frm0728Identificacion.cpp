@@ -4,6 +4,8 @@
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/Frm0728Interno.h"
 
+#include "platform/ui/Appearance.h"
+
 using frm0728::marco;
 
 int Frm0728::AnchoCmbRuc() const
@@ -114,7 +116,7 @@ QWidget* Frm0728::construyeIdentificacion()
     });
     auto* txtProfesion = new QLineEdit(prof);
     registra(ctl::kTxtProfesion, txtProfesion);
-    txtProfesion->setReadOnly(true);
+    ui::showAsReadOnly(txtProfesion);
     hp->addWidget(cboProfesion);
     hp->addWidget(txtProfesion, 1);
     grid->addWidget(prof, 3, 0, 1, 2);

@@ -3,6 +3,10 @@
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/Frm0728Interno.h"
 
+#include "shell/NombreParametro.h"
+
+#include "platform/runtime/LongestTexts.h"
+
 namespace {
 
 ui::GridColumn columna(const QString& campo, const QString& titulo, int ancho, const QString& formato = {})
@@ -19,7 +23,9 @@ QList<ui::GridColumn> columnasDividendos()
 {
     QList<ui::GridColumn> c;
     c << columna(QStringLiteral("num_RUC"), QStringLiteral("RUC"), 1300);
+    c.back().fitText = rt::kLongestRuc;
     c << columna(QStringLiteral("des_entpagadora"), QStringLiteral("Razón social"), 2600);
+    c.back().fitText = rt::kLongestName;
     c << columna(QStringLiteral("fec_retenida"), QStringLiteral("    Fecha de Pago           del Dividendo  "), 1500, QStringLiteral("dd/mm/yyyy"));
     for (auto [campo, titulo] : {std::pair{"mto_distribuido", "Dividendo Percibido"}, std::pair{"mto_retenido", "Retención"}}) {
         ui::GridColumn col = columna(QString::fromLatin1(campo), QString::fromUtf8(titulo), 1500, QStringLiteral("###,###,###,##0"));
@@ -30,8 +36,9 @@ QList<ui::GridColumn> columnasDividendos()
 }
 
 // The value items of a parameter list: numeric value of the code -> characters 1 to 20 of Funcion,
-// in the order of the codes' numeric values.
-QMap<QString, QString> itemsParametro(const EstadoAplicacion& estado, const QString& numero)
+// or with nombreEntero the whole name (the grid makes its column wide enough for it), in the order
+// of the codes' numeric values.
+QMap<QString, QString> itemsParametro(const EstadoAplicacion& estado, const QString& numero, bool nombreEntero = false)
 {
     QMap<QString, QString> items;
     if (!estado.dbBase)
@@ -44,7 +51,7 @@ QMap<QString, QString> itemsParametro(const EstadoAplicacion& estado, const QStr
         filas.append({rt::Val(rs->Fields(0).toString()), rs->Fields(1).toString()});
     std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [codigo, funcion] : filas)
-        items.insert(rt::CStr(codigo), rt::Mid(funcion, 1, 20));
+        items.insert(rt::CStr(codigo), nombreEntero ? NombreParametro(funcion) : rt::Mid(funcion, 1, 20));
     return items;
 }
 
@@ -82,7 +89,8 @@ void Frm0728::CargarDesFid()
     const QMap<QString, QString> documentos = itemsParametro(estado_, QStringLiteral("044"));
     QList<ui::GridColumn> con;
     con << columna(QStringLiteral("tip_doc_con"), QStringLiteral("Tipo de Documento"), 2500);
-    con[0].valueItems = documentos;
+    // The co-owner's document type by its whole name.
+    con[0].valueItems = itemsParametro(estado_, QStringLiteral("044"), true);
     con << columna(QStringLiteral("num_RUC"), QStringLiteral("Número de Documento"), 2000);
     gridCondominos_->setColumns(con);
 
@@ -253,7 +261,9 @@ void Frm0728::cmdCondominio_Click(int i)
 
 void Frm0728::ponTotalDividendos()
 {
-    modelo_.setTexto(118, listas::Casilla118(modelo_.control(ctl::kLblTotalDistribuido).texto));
+    // Shown as a typed amount is once left.
+    const QString total = listas::Casilla118(modelo_.control(ctl::kLblTotalDistribuido).texto);
+    modelo_.setTexto(118, edicion::AlSalir(118, total, !modelo_.habilitado(118), estado_.bEnviada).texto);
 }
 
 void Frm0728::CmdDividendos_Click(int i)

@@ -1,7 +1,11 @@
 #include "Appearance.h"
+#include "Units.h"
+
+#include "platform/runtime/Formulario.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -85,6 +89,12 @@ private:
     QPointer<QWidget> target_;
 };
 
+// The grey of the values that take no input (colores::kGris).
+QColor readOnlyGrey()
+{
+    return colorFromVb(quint32(colores::kGris));
+}
+
 QPointer<FocusFrame>& frame()
 {
     static QPointer<FocusFrame> f;
@@ -114,12 +124,36 @@ void installWindowLook()
     QPalette buttons = palette;
     buttons.setColor(QPalette::Disabled, QPalette::ButtonText, style.color(QPalette::Disabled, QPalette::ButtonText));
     QApplication::setPalette(buttons, "QPushButton");
+    // A drop-down list that takes no choice (the key of a stored line) is drawn on the read-only
+    // grey, not on the face of the lists that do.
+    QPalette lists = palette;
+    lists.setColor(QPalette::Disabled, QPalette::Button, readOnlyGrey());
+    QApplication::setPalette(lists, "QComboBox");
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // The frame belongs to the window it was last shown in and goes with it.
         if (!frame())
             frame() = new FocusFrame;
         frame()->follow(now);
     });
+}
+
+void showAsReadOnly(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette pal = box->palette();
+    const QColor gris = readOnlyGrey();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(g, QPalette::Base, gris);
+    box->setPalette(pal);
+    if (!box->property("readOnlyLook").toBool()) {
+        box->setProperty("readOnlyLook", true);
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
+        });
+    }
+    box->setCursorPosition(0);
 }
 
 QWidget* focusFrame()

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QPalette;
 class QWidget;
 
@@ -17,6 +18,12 @@ void setReadableDisabledText(QPalette& palette);
 // Installs both on the application once (later calls do nothing); call it after the QApplication is
 // made and before the windows are.
 void installWindowLook();
+
+// A box that shows a value and takes no input: read-only, drawn dark on the read-only grey
+// (colores::kGris) as the disabled keys of the registers are, passed over by Tab and by the window's first
+// focus (a click still gives it the focus, to copy its text), and showing the start of its text
+// whenever the text is set.
+void showAsReadOnly(QLineEdit* box);
 
 // The frame that shows the focused control (null while no control has the focus).
 QWidget* focusFrame();

@@ -157,6 +157,8 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+    // Room the grid has beyond its columns goes to the last one.
+    horizontalHeader()->setStretchLastSection(true);
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit rowDoubleClicked(index.row());
@@ -184,13 +186,21 @@ void Grid::applyColumnLayout()
     QHeaderView* header = horizontalHeader();
     const QFontMetrics metrics = headingMetrics(header);
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    widths_.clear();
     for (int i = 0; i < cols.size(); ++i) {
         setColumnHidden(i, !cols[i].visible);
         // A heading wraps at its blanks, so a column is never narrower than its longest word.
         int widest = 0;
         for (const QString& word : cols[i].caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             widest = std::max(widest, metrics.horizontalAdvance(word));
-        setColumnWidth(i, std::max(twipsToPixels(cols[i].widthTwips), widest > 0 ? widest + margin : 0));
+        int width = std::max(twipsToPixels(cols[i].widthTwips), widest > 0 ? widest + margin : 0);
+        // The longest text the column holds and every text of its value items show whole.
+        if (!cols[i].fitText.isEmpty())
+            width = std::max(width, cellWidthFor(cols[i].fitText));
+        for (const QString& item : cols[i].valueItems)
+            width = std::max(width, cellWidthFor(item.trimmed()));
+        setColumnWidth(i, width);
+        widths_.append(width);
     }
     fitHeader();
 }
@@ -222,11 +232,19 @@ QSize Grid::sizeHint() const
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     if (verticalHeader()->isVisible())
         width += verticalHeader()->sizeHint().width();
+    // The columns as laid out, not as the last one stretched into the room the grid was given.
     for (int i = 0; i < model_->columnCount(); ++i)
         if (!isColumnHidden(i))
-            width += columnWidth(i);
+            width += i < widths_.size() ? widths_.at(i) : columnWidth(i);
     size.setWidth(std::max(size.width(), width));
     return size;
+}
+
+int Grid::cellWidthFor(const QString& text) const
+{
+    // The item's text margins each side, as the delegate draws a cell, and the grid line.
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * textMargin + 2;
 }
 
 int Grid::currentRow() const

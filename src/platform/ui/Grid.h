@@ -21,6 +21,10 @@ struct GridColumn {
     // the same number written otherwise ("06" and 6 both find the item "6").
     QMap<QString, QString> valueItems;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // A sample of the longest text the column holds (a name of 40 letters, a RUC of 11 digits):
+    // the column is made wide enough to show it whole, as every text of its value items. Empty:
+    // the width above.
+    QString fitText;
 };
 
 // Read-only table model over rows copied from a recordset (or any row source).
@@ -86,6 +90,8 @@ public:
 
     // Wide enough to show every shown column.
     QSize sizeHint() const override;
+    // The width a cell needs to show `text` whole in this grid.
+    int cellWidthFor(const QString& text) const;
 
 signals:
     void rowDoubleClicked(int row);
@@ -96,6 +102,7 @@ private:
     void fitHeader();
 
     GridModel* model_;
+    QList<int> widths_; // of the columns as laid out
 };
 
 } // namespace ui

@@ -90,7 +90,12 @@ rt::MsgAnswer QtMessageService::show(const rt::MessageRequest& request)
         def = 0;
     if (!buttons.isEmpty())
         box.setDefaultButton(static_cast<QPushButton*>(buttons[def]));
+    // The window the user was working in takes the keyboard back once the box is answered, with
+    // the control that had the focus, rather than whichever window the desktop picks.
+    const QPointer<QWidget> back = owner ? owner->window() : nullptr;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
+    returnFocus(back, focus);
     const int index = buttons.indexOf(box.clickedButton());
     if (index < 0) // closed with Escape or the close box
         return answers.contains(rt::MsgAnswer::Cancel) ? rt::MsgAnswer::Cancel : rt::DefaultAnswer(request);

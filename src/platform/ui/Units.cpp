@@ -1,5 +1,6 @@
 #include "Units.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QWidget>
@@ -29,6 +30,21 @@ int boxWidthForChars(const QWidget* box, int chars)
     return chars * widest + 2 * frame + 4 + 1 + 2;
 }
 
+int boxWidthForText(const QWidget* box, const QString& text)
+{
+    const QFontMetrics fm = box->fontMetrics();
+    QChar digit = QLatin1Char('0');
+    for (QChar c : QStringLiteral("0123456789"))
+        if (fm.horizontalAdvance(c) > fm.horizontalAdvance(digit))
+            digit = c;
+    QString widest = text;
+    for (QChar& c : widest)
+        if (c.isDigit())
+            c = digit;
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    return fm.horizontalAdvance(widest) + 2 * frame + 4 + 1 + 2;
+}
+
 QColor colorFromVb(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -46,6 +62,9 @@ void setBackColor(QWidget* widget, quint32 bgr)
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(g, QPalette::Base, c);
         pal.setColor(g, QPalette::Window, c);
+        // A drop-down list that takes no typing draws its face with the button colour.
+        if (qobject_cast<QComboBox*>(widget))
+            pal.setColor(g, QPalette::Button, c);
     }
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);

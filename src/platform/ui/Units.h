@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QtGlobal>
 
 class QWidget;
@@ -13,12 +14,16 @@ int pixelsToTwips(int pixels);
 // Width of a single-line box of the widget's font that shows `chars` of the widest capital letter
 // whole (its frame, margins and caret included).
 int boxWidthForChars(const QWidget* box, int chars);
+// Width of a single-line box of the widget's font that shows `text` whole, each digit drawn as the
+// widest digit (frame, margins and caret included).
+int boxWidthForText(const QWidget* box, const QString& text);
 
 // Colours written as &H00BBGGRR.
 QColor colorFromVb(quint32 bgr);
 quint32 vbFromColor(const QColor& color);
 
-// Background colour of a box or label; the palette keeps it when the widget is disabled.
+// Background colour of a box, label or drop-down list (a list's face too); the palette keeps it
+// when the widget is disabled.
 void setBackColor(QWidget* widget, quint32 bgr);
 quint32 backColor(const QWidget* widget);
 

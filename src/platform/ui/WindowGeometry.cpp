@@ -39,6 +39,15 @@ QWidget* ownerWindow()
     return owner;
 }
 
+void returnFocus(QWidget* window, QWidget* focus)
+{
+    if (!window || !window->isVisible())
+        return;
+    window->activateWindow();
+    if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled() && focus->focusPolicy() != Qt::NoFocus)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void centerOn(QWidget* window, const QWidget* owner)
 {
     if (!window || !owner)

@@ -14,6 +14,11 @@ void growToContent(QWidget* window);
 // (a program whose windows are not active still owns its messages). Null without a window.
 QWidget* ownerWindow();
 
+// Gives the keyboard back to a window once a message or dialog in front of it has closed: the
+// window is activated, and the control that had the focus (when it is still there, in that window
+// and can take it) gets it again. Nothing is done for a window gone or hidden.
+void returnFocus(QWidget* window, QWidget* focus);
+
 // Places the window so that its centre is the centre of the owner's window, inside the owner's
 // screen.
 void centerOn(QWidget* window, const QWidget* owner);

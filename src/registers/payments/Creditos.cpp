@@ -3,6 +3,7 @@
 
 #include "registers/withholding/SentenciasRegistro.h"
 
+#include "shell/NombreParametro.h"
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
@@ -95,10 +96,10 @@ DescripcionLista DescripcionAmazonia()
 QMap<QString, QString> DescripcionesParametro(db::Database& base, const QString& sNumParm)
 {
     QMap<QString, QString> r;
-    auto rs = base.openRecordset(QStringLiteral("SELECT Argumento, mid(Funcion,1,20) FROM PARAM WHERE Numero=? ORDER BY val(Argumento)"),
+    auto rs = base.openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero=? ORDER BY val(Argumento)"),
                                  {sNumParm});
     for (; rs && !rs->Eof(); rs->MoveNext())
-        r.insert(rt::Val(rs->Fields(0).toString()).toString(), rs->Fields(1).toString());
+        r.insert(rt::Val(rs->Fields(0).toString()).toString(), NombreParametro(rs->Fields(1).toString()));
     return r;
 }
 

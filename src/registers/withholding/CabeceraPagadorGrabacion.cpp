@@ -376,7 +376,8 @@ void CabeceraPagador::CanCab()
         MuestraErrorTecnico(n.error());
         return;
     }
-    lista_.setTexto(lista_.descripcion().etiquetaCantidad, rt::Format(*n, QStringLiteral("###,###,##0")) + QStringLiteral("  Registros"));
+    // The payer list's count keeps the one form the list gives it when it loads.
+    lista_.setTexto(lista_.descripcion().etiquetaCantidad, textos::TextoCantidad(*n));
 }
 
 void CabeceraPagador::refrescargrid()

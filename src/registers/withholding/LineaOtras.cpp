@@ -352,7 +352,18 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
         fila.datos = {{QStringLiteral("mto_retenido"), monto}};
     }
     fila.datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
-    return GrabaFila(contexto(), fila, nuevo(), pruebaDuplicado, titulo, textos::kDuplicado) == ResultadoGrabacion::Grabado;
+    const ResultadoGrabacion r = GrabaFila(contexto(), fila, nuevo(), pruebaDuplicado, titulo, textos::kDuplicado);
+    // A repeated key sends the user to the box that makes it: the period of a line, the donation's
+    // date, the number of a row without lines.
+    if (r == ResultadoGrabacion::Duplicado) {
+        if (!sinLineas())
+            pideFoco(ctl::ret::kMkePeriodo);
+        else if (caja == 519 && habilitado(ctl::ret::kMskFec_donacion))
+            pideFoco(ctl::ret::kMskFec_donacion);
+        else if (habilitado(ctl::ret::kTxtNumRUC))
+            pideFoco(ctl::ret::kTxtNumRUC);
+    }
+    return r == ResultadoGrabacion::Grabado;
 }
 
 void LineaOtras::CmdITF_Click(int indice)

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
+#include "shell/NombreParametro.h"
 #include "shell/Ayudas.h"
 
 #include <algorithm>
@@ -27,7 +28,8 @@ QMap<QString, QString> itemsParametro(const ContextoRegistro& ctx, const QString
     for (; rs && !rs->Eof(); rs->MoveNext()) {
         const QString arg = rs->Fields(0).toString();
         const QString codigo = codigoNumerico ? rt::CStr(rt::Val(arg)) : QString(arg).remove(QLatin1Char(' '));
-        filas.append({rt::Val(arg), {codigo, rt::Mid(rs->Fields(1).toString(), 1, largo)}});
+        const QString funcion = rs->Fields(1).toString();
+        filas.append({rt::Val(arg), {codigo, largo > 0 ? rt::Mid(funcion, 1, largo) : NombreParametro(funcion)}});
     }
     std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& f : filas)
@@ -146,7 +148,8 @@ void ListaPagadores::RefrescargridCab(const QString&)
 
 QMap<QString, QString> ListaPagadores::CargarDesDoc() const
 {
-    return itemsParametro(contexto(), QStringLiteral("044"), 20, true);
+    // The whole name (the grid's column is made as wide as its longest item).
+    return itemsParametro(contexto(), QStringLiteral("044"), 0, true);
 }
 
 QMap<QString, QString> ListaPagadores::CargarDesFuente() const

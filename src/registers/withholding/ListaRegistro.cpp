@@ -100,7 +100,7 @@ void ListaRegistro::Cuenta_y_Suma_Ret()
         return;
     }
     setTexto(desc_.etiquetaTotal, *suma);
-    setTexto(desc_.etiquetaCantidad, *n == 0 ? QString() : textos::kCantidad + QString::number(*n));
+    setTexto(desc_.etiquetaCantidad, textos::TextoCantidad(*n));
     if (filas_.isEmpty())
         setTexto(desc_.etiquetaTotal, QString());
     if (desc_.trasCuenta)

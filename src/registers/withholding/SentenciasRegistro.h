@@ -105,6 +105,11 @@ inline const QString kTotalGrande = QStringLiteral("El total es demasiado grande
 inline const QString kCantidad = QStringLiteral("Cantidad de registros: ");
 inline const QString kModificada = QStringLiteral("La información ha sido modificada. ¿Desea guardar los cambios?");
 inline const QString kConfirmaSalir = QStringLiteral("Confirma Salir");
+// The count label of a list: "Cantidad de registros: " and the count, nothing for none.
+inline QString TextoCantidad(long n)
+{
+    return n == 0 ? QString() : kCantidad + QString::number(n);
+}
 } // namespace textos
 
 // An empty date mask.

@@ -3,6 +3,7 @@
 #include "shell/ModGen.h"
 
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Appearance.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,7 +30,7 @@ FormaDePagoXDV::FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent) 
     txtCheque_->setMaxLength(15);
     txtImporte_ = new QLineEdit(this);
     txtImporte_->setObjectName(QStringLiteral("txtImporte"));
-    txtImporte_->setReadOnly(true);
+    ui::showAsReadOnly(txtImporte_);
     txtImporte_->setAlignment(Qt::AlignRight);
 
     rejilla->addWidget(new QLabel(QStringLiteral("Forma de pago:"), this), 0, 0);

@@ -98,21 +98,34 @@ TEST(Manejadores, TeclaActivaYMarcaModificado)
     EstadoAplicacion estado;
     Frm0728Modelo m(estado);
     QVector<int> activadas;
-    m.alActivarCasilla = [&](int n) { activadas.append(n); };
+    bool registroCambiado = false;
+    m.alActivarCasilla = [&](int n) {
+        activadas.append(n);
+        return registroCambiado;
+    };
+    // A register only looked at leaves the flag; one that changed something sets it, as does any
+    // other key in the box.
     m.TxtValor_KeyPress(132, '5');
     EXPECT_EQ(activadas, QVector<int>({132}));
+    EXPECT_FALSE(m.bCambios);
+    m.TxtValor_KeyPress(132, 'x');
+    EXPECT_TRUE(m.bCambios);
+    m.bCambios = false;
+    registroCambiado = true;
+    m.TxtValor_KeyPress(132, '5');
+    EXPECT_EQ(activadas, QVector<int>({132, 132}));
     EXPECT_TRUE(m.bCambios);
 
     m.bCambios = false;
     m.setBloqueado(200, true);
     m.TxtValor_KeyPress(200, '5'); // locked: nothing
-    EXPECT_EQ(activadas.size(), 1);
+    EXPECT_EQ(activadas.size(), 2);
     m.TxtValor_DblClick(200); // double click opens it without the lock test or the flag
-    EXPECT_EQ(activadas, QVector<int>({132, 200}));
+    EXPECT_EQ(activadas, QVector<int>({132, 132, 200}));
     EXPECT_FALSE(m.bCambios);
     EXPECT_TRUE(m.TxtValor_DblClick(151).siguiente);
     EXPECT_FALSE(m.TxtValor_DblClick(203).siguiente);
-    EXPECT_EQ(activadas.size(), 2);
+    EXPECT_EQ(activadas.size(), 3);
 }
 
 TEST(Manejadores, TeclaDeDocumentoSegunElTipoDelCombo)

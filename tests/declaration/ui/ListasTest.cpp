@@ -77,7 +77,7 @@ TEST_F(ListasTest, DeclarationWhoseRowsCannotBeReadIsNotShown)
         d.accept();
         return int(QDialog::Accepted);
     });
-    const QString guardada = QStringLiteral("5,000|PEREZ|53|1250");
+    const QString guardada = QStringLiteral("5,000|PEREZ|53|1,250");
     Frm0728::Abrir(estado, nullptr);
     ASSERT_EQ(mostrada.toStdString(), guardada.toStdString()) << textos().join('\n').toStdString();
 

@@ -149,6 +149,31 @@ TEST_F(Ventana, EnterInTheListsMovesOnAndADoubleClickOpensAFolder)
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
+TEST_F(Ventana, TheCurrentFolderIsShownReadOnlyAndEnterThereImportsNothing)
+{
+    // The archive lies in the folder shown: Aceptar would import it.
+    EscribeArchivo(QDir(dir.path()).filePath(nombreZip()), zip());
+    frmSombra w(entorno(), decl);
+    ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QString mostrada = w.txtCarpeta->text();
+    // Drawn as a value, not as a box to type into: grey where the input boxes are white.
+    EXPECT_TRUE(w.txtCarpeta->isReadOnly());
+    EXPECT_NE(w.txtCarpeta->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(w.txtCarpeta->focusPolicy() & Qt::TabFocus) << "Tab passes it by";
+    // A click into it, a path typed and Enter: the box keeps its folder and nothing is imported.
+    QTest::mouseClick(w.txtCarpeta, Qt::LeftButton, {}, w.txtCarpeta->rect().center());
+    QTest::keyClicks(w.txtCarpeta, QStringLiteral("/tmp"));
+    QTest::keyClick(w.txtCarpeta, Qt::Key_Return);
+    QTest::keyClick(w.txtCarpeta, Qt::Key_Enter);
+    EXPECT_EQ(w.txtCarpeta->text(), mostrada);
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA")), QStringList({"0"}));
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST(MensajesUnidad, KeepTheirTexts)
 {
     EXPECT_EQ(MensajeUnidad(71, "/media/x"), QStringLiteral("El disquete no esta listo. Verifique."));

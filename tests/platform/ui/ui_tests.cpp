@@ -392,12 +392,35 @@ TEST(Grid, HeadingsWrapWholeAndTheGridAsksForItsColumns)
     bold.setBold(true);
     const QFontMetrics fm(bold);
     EXPECT_GE(grid.columnWidth(0), fm.horizontalAdvance("Fideicomitente"));
-    EXPECT_EQ(grid.columnWidth(1), ui::twipsToPixels(3000));
+    EXPECT_GE(grid.columnWidth(1), ui::twipsToPixels(3000));
     const QRect needed = fm.boundingRect(QRect(0, 0, grid.columnWidth(0) - 8, 1000), Qt::AlignCenter | Qt::TextWordWrap,
                                          "Número de Doc. Fideicomitente");
     EXPECT_GE(needed.height(), 2 * fm.height());
     EXPECT_GE(grid.horizontalHeader()->height(), needed.height());
     EXPECT_GE(grid.viewport()->width(), grid.columnWidth(0) + grid.columnWidth(1));
+}
+
+TEST(Grid, ColumnsShowTheirLongestTextAndEveryItemWholeAndTheLastTakesTheRoomLeft)
+{
+    ui::Grid grid;
+    ui::GridColumn name = Column("name", "Razón social");
+    name.widthTwips = 1500;
+    name.fitText = QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS");
+    ui::GridColumn country = Column("pais", "País");
+    country.widthTwips = 900;
+    country.valueItems = {{"9211", "ESTADOS UNIDOS DE AMERICA"}, {"9589", "PERU"}};
+    ui::GridColumn amount = Column("monto", "Monto");
+    grid.setColumns({name, country, amount});
+    grid.setRows({"name", "pais", "monto"}, {{name.fitText, 9211, 1}});
+    const QFontMetrics fm = grid.fontMetrics();
+    EXPECT_GT(grid.columnWidth(0), fm.horizontalAdvance(name.fitText));
+    EXPECT_GT(grid.columnWidth(1), fm.horizontalAdvance("ESTADOS UNIDOS DE AMERICA"));
+    // Given more room than its columns ask, the grid hands it to the last column.
+    grid.resize(grid.sizeHint().width() + 200, 200);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2), grid.viewport()->width());
+    EXPECT_EQ(grid.horizontalHeader()->sectionViewportPosition(2) + grid.columnWidth(2), grid.viewport()->width());
 }
 
 TEST(Units, TwipsAndColours)
@@ -520,6 +543,37 @@ TEST(KeyboardConventions, CtrlTabTurnsTheTabControlOfTheFocus)
     QTest::keyClick(innerField, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(inner->currentIndex(), 0);
     EXPECT_EQ(outer->currentIndex(), 0);
+}
+
+// Whatever window the desktop activates while a box is up (the host's, say), the window the user
+// was working in takes the keyboard back once the box is answered, on the control that had it.
+TEST(QtMessageService, TheWindowBehindTakesTheKeyboardBackOnItsFocusedControl)
+{
+    QDialog ventana;
+    auto* filas = new QVBoxLayout(&ventana);
+    auto* primera = new QLineEdit(&ventana);
+    auto* segunda = new QLineEdit(&ventana);
+    filas->addWidget(primera);
+    filas->addWidget(segunda);
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    segunda->setFocus();
+    QWidget otra;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        otra.show();
+        otra.activateWindow();
+        QApplication::processEvents();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ui::QtMessageService svc;
+    svc.show(rt::MessageRequest{"La información fue grabada satisfactoriamente. ", "Casilla 107", rt::MsgIcon::Information,
+                                rt::MsgButtons::Ok, 0});
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    EXPECT_EQ(QApplication::activeWindow(), &ventana);
+    EXPECT_EQ(QApplication::focusWidget(), segunda);
 }
 
 TEST(QtMessageService, BoxIsCentredOnItsOwnerEvenWhenNoWindowIsActive)

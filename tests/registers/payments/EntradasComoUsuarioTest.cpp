@@ -8,12 +8,14 @@
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/withholding/ui/CasillasFrm0728.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
+#include "registers/withholding/Registro.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
+#include "shell/ui/ModCombo.h"
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Grid.h"
@@ -23,6 +25,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <QAbstractItemView>
@@ -407,6 +411,170 @@ TEST_F(EntradasComoUsuario, EnterInTheFormAndCountryListsMovesToTheNextBox)
     }
 }
 
+// The background of a box as drawn, beside its right edge (its text is left-aligned).
+QColor Fondo(QWidget* caja)
+{
+    const QImage imagen = caja->grab().toImage();
+    return QColor(imagen.pixel(imagen.width() - 5, imagen.height() / 2));
+}
+
+TEST_F(EntradasComoUsuario, ALineWindowOpensOnItsPeriodAndARepeatedPeriodSendsTheFocusBackToIt)
+{
+    auto w = nuevaDeclaracion({2, 3});
+    CasillasFrm0728 casillas(*w);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    struct Caso {
+        const char* casilla;
+        std::function<void(QDialog&)> cabecera;
+        const char* tabla;
+    };
+    const Caso casos[] = {
+        {"111",
+         [](QDialog& cab) {
+             Elige(cab, QStringLiteral("CboTipo"), QStringLiteral("06"));
+             Escribe(cab, QStringLiteral("txtrucdes"), DigitoVerificador(QStringLiteral("2010000009")));
+             Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
+         },
+         "TMP_F0731DETRTA"},
+        // The gain's source is shown in the line window, which takes no input there.
+        {"350", [](QDialog& cab) { Elige(cab, QStringLiteral("cboFuente"), QStringLiteral("02")); }, "TMPF0741DETRTA"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.casilla);
+        mensajes.clear();
+        QString cantidadAlAceptar, cantidadAlSalir;
+        dialogos << [&](QDialog& lista) {
+            Clic(lista, QStringLiteral("CmdDividendos(0)"));
+            cantidadAlSalir = lista.findChild<QLabel*>(QStringLiteral("LblCtd_Retenciones"))->text();
+            Clic(lista, QStringLiteral("CmdDividendos(3)"));
+            return lista.result();
+        };
+        dialogos << [&](QDialog& cab) {
+            Muestra(cab);
+            caso.cabecera(cab);
+            Clic(cab, QStringLiteral("cmdDetalle(0)"));
+            // The line window closed, the header is the active window again.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &cab; }));
+            Clic(cab, QStringLiteral("cmdDetalle(3)"));
+            cantidadAlAceptar = cab.parentWidget()->findChild<QLabel*>(QStringLiteral("LblCtd_Retenciones"))->text();
+            return cab.result();
+        };
+        dialogos << [&](QDialog& d) {
+            Muestra(d);
+            // Shown over the header, the window is the active one once the desktop says so.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+            if (auto* fuente = d.findChild<QLineEdit*>(QStringLiteral("TxtFuente")); fuente && fuente->isVisible()) {
+                EXPECT_FALSE(fuente->focusPolicy() & Qt::TabFocus);
+                EXPECT_LT(qGray(Fondo(fuente).rgb()), 250) << "drawn as a value, not as a white input box";
+            }
+            // The month typed at once goes into the period, Tab takes the amount.
+            EXPECT_EQ(QApplication::focusWidget(), Control(d, QStringLiteral("MkePeriodo")));
+            Teclado(QStringLiteral("03"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), Control(d, QStringLiteral("TxtMtoRetenido")));
+            Teclado(QStringLiteral("2000"));
+            Pulsa(d, QStringLiteral("CmdITF(0)"));
+            // The same month again: refused, and the focus is on the period to correct it.
+            EXPECT_EQ(QApplication::focusWidget(), Control(d, QStringLiteral("MkePeriodo")));
+            Teclado(QStringLiteral("03"));
+            Campo(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("7"));
+            Pulsa(d, QStringLiteral("CmdITF(0)"));
+            EXPECT_TRUE(mostro(textos::kDuplicado));
+            EXPECT_EQ(QApplication::focusWidget(), Control(d, QStringLiteral("MkePeriodo")));
+            Pulsa(d, QStringLiteral("CmdITF(1)"));
+            return d.result();
+        };
+        frmRet lista(ctx, QString::fromLatin1(caso.casilla));
+        MuestraVentana(lista);
+        EXPECT_TRUE(dialogos.isEmpty());
+        dialogos.clear();
+        EXPECT_EQ(consulta(QStringLiteral("SELECT group_concat(per_tri || '|' || mto_retenido) FROM %1 WHERE casilla='%2'")
+                               .arg(QLatin1String(caso.tabla), QLatin1String(caso.casilla))),
+                  QStringLiteral("201203|2000.00"));
+        // The list's count has one form, whether the list or the stored header wrote it.
+        EXPECT_EQ(cantidadAlAceptar, QStringLiteral("Cantidad de registros: 1"));
+        EXPECT_EQ(cantidadAlSalir, QStringLiteral("Cantidad de registros: 1"));
+    }
+}
+
+TEST_F(EntradasComoUsuario, EntriesWithATypeOpenAtTheirFinalSizeAndShowTheChosenTypeWhole)
+{
+    auto w = nuevaDeclaracion({1, 2, 3});
+    CasillasFrm0728 casillas(*w);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    struct Caso {
+        const char* ventana;
+        std::function<void(const Ventana&)> abre;
+        QStringList listas;
+    };
+    const QList<Caso> casos = {
+        {"frmRetDet",
+         [&](const Ventana& e) {
+             listaPagadores(e, true, [](QDialog& cab) {
+                 Elige(cab, QStringLiteral("CboTipo"), QStringLiteral("06"));
+                 Escribe(cab, QStringLiteral("txtrucdes"), DigitoVerificador(QStringLiteral("2010000009")));
+                 Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
+             });
+             frmRet lista(ctx, QStringLiteral("107"));
+             MuestraVentana(lista);
+         },
+         {QStringLiteral("CmbRetencion")}},
+        {"frmNormaDet",
+         [&](const Ventana& e) {
+             listaPagos(e, true);
+             MuestraVentana(*frmNorma(ctx, QStringLiteral("132"), {}, w.get()));
+         },
+         {QStringLiteral("cboNorma")}},
+        {"FrmFide731",
+         [&](const Ventana& e) {
+             dialogos << e;
+             w->Get_Fideicomiso();
+             w->cmdFideicomisos_Click(3);
+         },
+         {QStringLiteral("cboFiduciario"), QStringLiteral("CboFideicomitente"), QStringLiteral("CboPatrimonio"),
+          QStringLiteral("cboFideicomiso")}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.ventana);
+        int vistas = 0;
+        caso.abre([&](QDialog& d) {
+            EXPECT_EQ(d.objectName(), QString::fromLatin1(caso.ventana));
+            Muestra(d);
+            const int ancho = d.width();
+            for (const QString& nombre : caso.listas) {
+                auto* c = d.findChild<QComboBox*>(nombre);
+                if (!c) {
+                    ADD_FAILURE() << nombre.toStdString();
+                    continue;
+                }
+                for (int i = 0; i < c->count(); ++i) {
+                    c->setCurrentIndex(i);
+                    emit c->activated(i);
+                    QApplication::processEvents();
+                    ++vistas;
+                    // The window keeps its size, and the closed list shows the item whole.
+                    EXPECT_EQ(d.width(), ancho) << c->itemText(i).toStdString();
+                    QStyleOptionComboBox opcion;
+                    opcion.initFrom(c);
+                    const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, c);
+                    const QString visto = TextoVisibleCombo(c, i).trimmed();
+                    EXPECT_LE(c->fontMetrics().horizontalAdvance(visto), campo.width()) << visto.toStdString();
+                    // A description box shows the start of its text.
+                    for (QLineEdit* caja : d.findChildren<QLineEdit*>()) {
+                        if (caja->isReadOnly() && !caja->text().isEmpty()) {
+                            EXPECT_EQ(caja->cursorPosition(), 0) << caja->objectName().toStdString();
+                        }
+                    }
+                }
+            }
+            d.hide();
+            return 0;
+        });
+        dialogos.clear();
+        EXPECT_GT(vistas, 1);
+    }
+}
+
 TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFramed)
 {
     // A sent declaration opened to register its order number: every box disabled on grey.
@@ -453,6 +621,15 @@ TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFram
             Muestra(d);
             EXPECT_FALSE(Control(d, QStringLiteral("CmbRetencion"))->isEnabled());
             EXPECT_EQ(Ilegibles(&d), QStringList());
+            // The disabled key list is drawn grey, not white like the lists that take a choice.
+            {
+                // Its face beside the text, from top to bottom within its frame.
+                const QImage lista = Control(d, QStringLiteral("CmbRetencion"))->grab().toImage();
+                int suma = 0, n = 0;
+                for (int y = 2; y < lista.height() - 2; ++y, ++n)
+                    suma += qGray(lista.pixel(3, y));
+                EXPECT_LT(suma / std::max(n, 1), 230);
+            }
             // The amount, the first control that can take the focus, is framed.
             QWidget* foco = QApplication::focusWidget();
             EXPECT_EQ(foco, Control(d, QStringLiteral("txtImporte")));

@@ -182,7 +182,7 @@ TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(textos().filter(QStringLiteral("¿Desea guardar los cambios?")).size(), 2);
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT cod_pais || ':' || mto_retenido FROM TMP_F0731FEXT")).toString(), QStringLiteral("9211:1234.50"));
-    EXPECT_EQ(w->TxtValor(122)->text(), QStringLiteral("1,235"));
+    EXPECT_EQ(w->TxtValor(122)->text(), QStringLiteral("(1,235)"));
 }
 
 TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
@@ -335,7 +335,7 @@ TEST_F(VentanasPagosTest, AdvancePaymentChangedAndDeletedThroughTheList)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || ind_importa) FROM TMP_F0731PAGCTA")).toString(),
               QStringLiteral("1:100.00:1"));
-    EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("100"));
+    EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("(100)"));
 }
 
 TEST_F(VentanasPagosTest, SavedAndReopenedTheRegistersRowsComeBack)
@@ -443,14 +443,14 @@ TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox
          salir, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_gravado"), QStringLiteral("120.00|2400.00"),
          QStringLiteral("(120)"), [](Frm0728& w) { Caja(100, QStringLiteral("2,400"))(w); Caja(153, QStringLiteral("120"))(w); Caja(161, QStringLiteral("0"))(w); }},
         {128, Pago("5709", QStringLiteral("TxtMonto(0)"), dos), Cambia(QStringLiteral("TxtMonto(1)"), QStringLiteral("5")), aceptar, salir,
-         QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_tot_pag"), QStringLiteral("80.00|85.00"), QStringLiteral("80"),
+         QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_tot_pag"), QStringLiteral("80.00|85.00"), QStringLiteral("(80)"),
          Caja(141, QStringLiteral("(80)"))},
         {358, Pago("5715", QStringLiteral("TxtMonto(0)"), dos), Cambia(QStringLiteral("TxtMonto(0)"), QStringLiteral("120")), aceptar,
-         salir, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_tot_pag"), QStringLiteral("120.00|120.00"), QStringLiteral("120"),
+         salir, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_tot_pag"), QStringLiteral("120.00|120.00"), QStringLiteral("(120)"),
          Caja(360, QStringLiteral("(120)"))},
         {127, Pago("5703", QStringLiteral("TxtMonto(3)"), dos), Cambia(QStringLiteral("TxtMonto(3)"), QStringLiteral("120")), aceptar,
          salir, QStringLiteral("TMP_F0731PAGCTA"), QStringLiteral("mto_sin_int || '|' || mto_tot_pag"), QStringLiteral("120.00|120.00"),
-         QStringLiteral("120"), Caja(141, QStringLiteral("(120)"))},
+         QStringLiteral("(120)"), Caja(141, QStringLiteral("(120)"))},
         {122,
          [](QDialog& d, int i) {
              Elige(d, QStringLiteral("cboPais"), i == 0 ? QStringLiteral("9013") : QStringLiteral("9097"));
@@ -458,13 +458,13 @@ TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox
          },
          Cambia(QStringLiteral("TxtMtoSaldo"), QStringLiteral("120.40")), QStringLiteral("CmdExtranjero(0)"),
          QStringLiteral("CmdExtranjero(1)"), QStringLiteral("TMP_F0731FEXT"), QStringLiteral("cod_pais || '|' || mto_retenido"),
-         QStringLiteral("9097|120.40"), QStringLiteral("120"), Caja(158, QStringLiteral("0"))},
+         QStringLiteral("9097|120.40"), QStringLiteral("(120)"), Caja(158, QStringLiteral("0"))},
         {132, Norma(dos), Cambia(QStringLiteral("TxtMtoRetenido"), QStringLiteral("120")), aceptar, salir,
          QStringLiteral("TMP_F0731NORMAS"), QStringLiteral("num_nor || '|' || mto_retenido"), QStringLiteral("N1|120.00"),
-         QStringLiteral("120"), Caja(141, QStringLiteral("(120)"))},
+         QStringLiteral("(120)"), Caja(141, QStringLiteral("(120)"))},
         {157, Norma(dos), Cambia(QStringLiteral("TxtMtoRetenido"), QStringLiteral("120")), aceptar, salir,
          QStringLiteral("TMP_F0731NORMAS"), QStringLiteral("num_nor || '|' || mto_retenido"), QStringLiteral("N1|120.00"),
-         QStringLiteral("120"), [](Frm0728&) {}},
+         QStringLiteral("(120)"), [](Frm0728&) {}},
         {117,
          [](QDialog& d, int i) {
              Escribe(d, QStringLiteral("TxtNumRUC"), DigitoVerificador(QStringLiteral("201000000%1").arg(i + 1)));

@@ -213,7 +213,8 @@ TEST_F(CabeceraPagadorTest, LeavingANewHeaderWithLinesAsksWhetherToKeepIt)
                   QStringList{QStringLiteral("80|C0000001|X|250.50|01/01/1899|0")});
         EXPECT_EQ(contador(QStringLiteral("108")), 1);
         EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("251"));
-        EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_Retenciones")), QStringLiteral("1  Registros"));
+        // The count keeps the form the list gives it when it loads.
+        EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_Retenciones")), QStringLiteral("Cantidad de registros: 1"));
     }
 }
 

@@ -80,7 +80,8 @@ TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_imp_cp FROM TMP_F0731RETDET WHERE tip_cp=7")).toString(), QStringLiteral("-100000.00"));
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_razon || '|' || mto_total FROM TMP_F0735RETCAB")).toString(),
               QStringLiteral("ACME SA|1000000.00"));
-    EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1000000"));
+    // The list's total reads as a typed amount does, and as the box reads after reopening.
+    EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1,000,000"));
     EXPECT_EQ(w->TxtValor(517)->text(), QStringLiteral("886,850"));
     EXPECT_EQ(w->TxtValor(120)->text(), QStringLiteral("242,403"));
     EXPECT_EQ(w->modelo().maxLength(107), 18);
@@ -95,6 +96,24 @@ TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
     auto otra = reabre();
     EXPECT_EQ(volcado(), antes);
     EXPECT_EQ(otra->TxtValor(107)->text(), QStringLiteral("1,000,000"));
+
+    // The list looked through with the arrow keys and left changes nothing: leaving the
+    // declaration asks no question.
+    dialogos << [&](QDialog& lista) {
+        ui::Grid* grid = static_cast<frmRet&>(lista).Grid_Dividendos();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Up);
+        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        return lista.result();
+    };
+    mensajes.shown.clear();
+    QTest::keyClick(otra->TxtValor(107), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(otra->TxtValor(107)->text(), QStringLiteral("1,000,000"));
+    otra->Cmdgeneral_Click(ctl::kSalir);
+    EXPECT_FALSE(mostro(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?")));
+    EXPECT_TRUE(otra->Cerrada());
 }
 
 TEST_F(VentanasTest, Box130PeriodLinesMoveTheBalanceBoxes)
@@ -136,7 +155,7 @@ TEST_F(VentanasTest, Box130PeriodLinesMoveTheBalanceBoxes)
     QTest::keyClick(w->TxtValor(130), Qt::Key_Return);
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_TRUE(mostro(QStringLiteral("Los datos que desea registrar ya fueron ingresados. ")));
-    EXPECT_EQ(w->TxtValor(130)->text(), QStringLiteral("1500"));
+    EXPECT_EQ(w->TxtValor(130)->text(), QStringLiteral("(1,500)"));
     EXPECT_NE(w->TxtValor(141)->text(), antes141);
     EXPECT_EQ(w->TxtValor(141)->text(), QStringLiteral("(1,500)"));
     EXPECT_EQ(w->TxtValor(142)->text(), QStringLiteral("0"));
@@ -178,7 +197,7 @@ TEST_F(VentanasTest, Box519DonationsUpToFifty)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(textos().filter(QStringLiteral("Sólo se permite registrar hasta 50 donantes")).size(), 2);
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla='519'")).toInt(), 50);
-    EXPECT_EQ(w->TxtValor(519)->text(), QStringLiteral("590"));
+    EXPECT_EQ(w->TxtValor(519)->text(), QStringLiteral("(590)"));
 }
 
 TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReopening)
@@ -389,7 +408,7 @@ TEST_F(VentanasTest, TheDividendListOpensTheDividendEntry)
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_entpagadora || '|' || mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID"))
                   .toString(),
               QStringLiteral("EMPRESA|1000|41"));
-    EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1000"));
+    EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1,000"));
 }
 
 TEST_F(VentanasTest, TheWindowsBehindAnOpenEntryShowEachStoredLine)

@@ -4,6 +4,7 @@
 #include "shell/ui/Ventanas.h"
 
 #include "platform/runtime/MessageService.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Units.h"
 
 #include <QAbstractItemView>
@@ -80,8 +81,7 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
     auto* donde = new QHBoxLayout;
     donde->addWidget(new QLabel(QStringLiteral("Directorio actual :"), frame1));
     txtCarpeta = new QLineEdit(frame1);
-    txtCarpeta->setReadOnly(true);
-    txtCarpeta->setFocusPolicy(Qt::NoFocus);
+    ui::showAsReadOnly(txtCarpeta);
     donde->addWidget(txtCarpeta, 1);
     f1->addLayout(donde);
     lblArchivo = new QLabel(QStringLiteral("Archivo a importar : ") + nombreEsperado_, frame1);
@@ -114,6 +114,10 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
     auto* botones = new QHBoxLayout;
     CmdGrabar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdCancelar = new QPushButton(QStringLiteral("&Salir"), this);
+    // Enter presses a button only when the button has the focus: typed anywhere else (the folder
+    // box, a list) it never runs Aceptar.
+    CmdGrabar->setAutoDefault(false);
+    CmdCancelar->setAutoDefault(false);
     botones->addStretch();
     botones->addWidget(CmdGrabar);
     botones->addWidget(CmdCancelar);

@@ -1,7 +1,9 @@
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/payments/NombresPagos.h"
 
+#include "platform/runtime/LongestTexts.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Units.h"
@@ -196,6 +198,8 @@ std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWid
                                   columna("describe", u8("Apellidos y nombres, denominación o razón social del beneficiario"), 4000),
                                   monto("mto_total", QStringLiteral("   Monto Invertido"))};
     cols[2].numberFormat = QStringLiteral("#,###,###,##0.00");
+    cols[0].fitText = rt::kLongestRuc;
+    cols[1].fitText = rt::kLongestName;
     return std::make_unique<VentanaListaPagos>(QStringLiteral("FrmAmazonia"), ctx, DescripcionAmazonia(), QStringLiteral("117"), cols,
                                                QMap<QString, QString>{{ctl::pag::kLabel12, QStringLiteral("Total Monto Invertido")}},
                                                entradaDe<FrmDetAmazonia>(), padre);
@@ -417,6 +421,7 @@ frmNormaDet::frmNormaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
     teclas(ctl::pag::kTxtnumero, [this](int k, bool* s) { return e_.txtnumero_KeyPress(k, s); });
     e_.Form_Load();
     refleja();
+    reservaDescripcion(ctl::pag::kLblDesNorma, ctl::pag::kCboNorma);
 }
 
 FrmDetAmazonia::FrmDetAmazonia(ListaRegistro& lista, bool nuevo, QWidget* padre) : VentanaEntrada(e_, padre), e_(lista, nuevo)
@@ -454,7 +459,7 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
     fila(g, 0, ctl::pag::kLabel2, mascara(ctl::pag::kMkePeriodo, mascaraPeriodo(QString::fromLatin1(kEjercicio)), f1));
     fila(g, 1, ctl::pag::kLabel3, combo(ctl::pag::kCboFideicomitente, f1, [this] { e_.CboFideicomitente_Click(); }));
     ui::TextBox* desc = caja(ctl::pag::kTxtDescDoc1, f1);
-    desc->setReadOnly(true);
+    ui::showAsReadOnly(desc);
     g->addWidget(desc, 1, 2);
     fila(g, 2, ctl::pag::kLabel4, caja(ctl::pag::kTxtNumDoc1, f1));
     fila(g, 3, ctl::pag::kLabel5, caja(ctl::pag::kTxtFormulario, f1));
@@ -467,7 +472,7 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
         } else {
             ui::TextBox* t = caja(n, f1);
             t->setAlignment(Qt::AlignRight);
-            t->setReadOnly(true);
+            ui::showAsReadOnly(t);
             fila(g, 6 + i, QStringLiteral("Label1(%1)").arg(i), t);
         }
     }
@@ -500,7 +505,7 @@ FrmFide731::FrmFide731(const ContextoRegistro& ctx, bool nuevo, const QVariantMa
         auto* g = new QGridLayout(f);
         g->addWidget(combo(EntradaFideicomiso::comboDoc(p), f, [this, p] { e_.TipoDoc_Click(p); }), 0, 0);
         ui::TextBox* d = caja(p == 0 ? ctl::pag::kTxtDescDoc : ctl::pag::kTxtDescDoc1, f);
-        d->setReadOnly(true);
+        ui::showAsReadOnly(d);
         g->addWidget(d, 0, 1);
         g->addWidget(caja(EntradaFideicomiso::numeroDoc(p), f), 1, 0, 1, 2);
         teclas(EntradaFideicomiso::numeroDoc(p), [this, p](int k, bool* s) { return e_.TxtNumDoc_KeyPress(p, k, s); });
@@ -523,6 +528,8 @@ FrmFide731::FrmFide731(const ContextoRegistro& ctx, bool nuevo, const QVariantMa
     botones(ctl::pag::kCmdFideicomiso, [this](int i) { e_.CmdFideicomiso_Click(i); });
     e_.Form_Load();
     refleja();
+    for (int p = 0; p < 2; ++p)
+        reservaDescripcion(QString(nombres[p]), EntradaFideicomiso::comboTipo(p));
 }
 
 frmCondominio::frmCondominio(const ContextoRegistro& ctx, GridCondominos grid, QWidget* padre)
@@ -535,7 +542,7 @@ frmCondominio::frmCondominio(const ContextoRegistro& ctx, GridCondominos grid, Q
     auto* g = new QGridLayout(f1);
     fila(g, 0, ctl::pag::kLabel2, combo(ctl::pag::kCboTipo, f1, [this] { e_.CboTipo_Click(); }));
     ui::TextBox* d = caja(ctl::pag::kTxtDescDoc1, f1);
-    d->setReadOnly(true);
+    ui::showAsReadOnly(d);
     g->addWidget(d, 0, 2);
     fila(g, 1, ctl::pag::kLabel1, caja(ctl::pag::kTxtNumRUC, f1));
     botones(ctl::pag::kCmddetalle, [this](int i) { e_.cmddetalle_Click(i); });

@@ -6,6 +6,7 @@
 #include "registers/withholding/ui/CasillasFrm0728.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
 
+#include "declaration/model/Edicion.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
 
@@ -22,7 +23,9 @@ QString CasillasFrm0728::Texto(int casilla) const
 
 void CasillasFrm0728::PonTexto(int casilla, const QString& texto)
 {
-    ventana_.PonTexto(casilla, texto);
+    // The total a register writes shows as the box shows a typed amount once the user leaves it.
+    const Frm0728Modelo& m = ventana_.modelo();
+    ventana_.PonTexto(casilla, edicion::AlSalir(casilla, texto, !m.habilitado(casilla), ventana_.estado().bEnviada).texto);
 }
 
 void CasillasFrm0728::PonLongitudMaxima(int casilla, int longitud)

@@ -15,6 +15,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 VentanaRegistro::VentanaRegistro(ModeloVentana& modelo, QWidget* padre) : QDialog(padre), modelo_(modelo)
 {
@@ -159,6 +163,44 @@ void VentanaRegistro::alSalir(const QString& nombre, const std::function<void()>
         desconocido(nombre);
 }
 
+namespace {
+
+// The width of the widest item of the combo as it is shown (codes kept after the name hidden).
+int anchoItems(const QComboBox* c, const QFontMetrics& medidas)
+{
+    int ancho = 0;
+    for (int i = 0; i < c->count(); ++i)
+        ancho = std::max(ancho, medidas.horizontalAdvance(TextoVisibleCombo(c, i).trimmed()));
+    return ancho;
+}
+
+// A closed combo box shows the whole of whichever item is chosen: it is never narrower than its
+// widest item with its frame and arrow.
+void anchoCerrado(QComboBox* c)
+{
+    if (c->count() == 0)
+        return;
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(c);
+    const QSize contenido(anchoItems(c, c->fontMetrics()) + 4, c->fontMetrics().height());
+    const int ancho = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, contenido, c).width();
+    if (ancho > c->minimumWidth())
+        c->setMinimumWidth(ancho);
+}
+
+} // namespace
+
+void VentanaRegistro::reservaDescripcion(const QString& etiqueta, const QString& lista)
+{
+    auto* l = qobject_cast<QLabel*>(control(etiqueta));
+    auto* c = qobject_cast<QComboBox*>(control(lista));
+    if (!l || !c) {
+        desconocido(l ? lista : etiqueta);
+        return;
+    }
+    l->setMinimumWidth(std::max(l->minimumWidth(), anchoItems(c, l->fontMetrics()) + 2 * l->margin() + 2));
+}
+
 void VentanaRegistro::alCambiar(const QString& nombre, const std::function<void()>& accion)
 {
     if (!controles_.contains(nombre))
@@ -241,9 +283,11 @@ void VentanaRegistro::refleja()
     if (modelo_.ayuda)
         ui::setHelpId(this, modelo_.ayuda);
     for (auto it = modelo_.controles().constBegin(); it != modelo_.controles().constEnd(); ++it) {
-        if (QWidget* w = controles_.value(it.key()))
+        if (QWidget* w = controles_.value(it.key())) {
             ReflejaControl(w, it.value());
-        else
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                anchoCerrado(c);
+        } else
             desconocido(it.key());
     }
     reflejando_ = false;

@@ -57,6 +57,9 @@ protected:
     void alSalir(const QString& nombre, const std::function<void()>& accion);
     // A typed change of a box's text.
     void alCambiar(const QString& nombre, const std::function<void()>& accion);
+    // A label that shows the description of the item chosen in a combo box keeps, from the
+    // start, the room of the widest item, so the window does not grow once an item is chosen.
+    void reservaDescripcion(const QString& etiqueta, const QString& lista);
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     // The windows have no close box: Esc does nothing.

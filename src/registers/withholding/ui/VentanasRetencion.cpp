@@ -1,6 +1,8 @@
 #include "registers/withholding/ui/VentanasRetencion.h"
 #include "registers/withholding/NombresRetencion.h"
 
+#include "platform/runtime/LongestTexts.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TextBox.h"
@@ -110,9 +112,11 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
     cols << columna("num_doc_ret", caja == 519 ? QStringLiteral("RUC del donatario") : caja == 522 ? QStringLiteral("Número de RUC")
                                                                                                    : QStringLiteral("Número de Documento"),
                     1500);
+    cols.back().fitText = rt::kLongestRuc;
     cols << columna("describe", caja == 519 ? QStringLiteral("Nombre o denominación del donatario") : (caja == 522 || ConFuente(caja)) ? QStringLiteral("Razón Social")
                                                                                                                                        : QStringLiteral("Apellidos y Nombres / Razón social"),
                     caja == 519 ? 3000 : 3500);
+    cols.back().fitText = rt::kLongestName;
     ui::GridColumn monto = columna("mto_total", lista_.captionColumnaMonto(), 1800);
     monto.numberFormat = QStringLiteral("###,###,###,##0.#0");
     monto.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -168,7 +172,7 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     g->addWidget(etiqueta(ctl::ret::kLabel1_14, f1), 1, 0);
     g->addWidget(combo(ctl::ret::kCboTipo, f1, [this] { cab_.CboTipo_Click(); }), 1, 1);
     ui::TextBox* desc = caja(ctl::ret::kTxtDescDoc1, f1);
-    desc->setReadOnly(true);
+    ui::showAsReadOnly(desc);
     desc->setMinimumWidth(ui::boxWidthForChars(desc, 40));
     g->addWidget(desc, 1, 2, 1, 2);
     g->addWidget(etiqueta(ctl::ret::kLabel1_0, f1), 2, 0);
@@ -299,6 +303,7 @@ frmRetDet::frmRetDet(CabeceraPagador& cab, bool bNuevoDet, QWidget* padre)
 
     linea_.Form_Load();
     refleja();
+    reservaDescripcion(ctl::ret::kLbltip, ctl::ret::kCmbRetencion);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -321,7 +326,7 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuev
     g->addWidget(caja(ctl::ret::kTxtNumRUC, f2), 0, 1);
     g->addWidget(etiqueta(ctl::ret::kLabel3, f2), 1, 0);
     ui::TextBox* tipo = caja(ctl::ret::kTxtTipo, f2);
-    tipo->setReadOnly(true);
+    ui::showAsReadOnly(tipo);
     tipo->setMinimumWidth(ui::boxWidthForChars(tipo, 40));
     g->addWidget(tipo, 1, 1);
     g->addWidget(etiqueta(ctl::ret::kLabel1_1, f2), 2, 0);
@@ -330,7 +335,7 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuev
     g->addWidget(razonDonatario, 2, 1);
     g->addWidget(etiqueta(ctl::ret::kLblFuente, f2), 3, 0);
     ui::TextBox* fuente = caja(ctl::ret::kTxtFuente, f2);
-    fuente->setReadOnly(true);
+    ui::showAsReadOnly(fuente);
     g->addWidget(fuente, 3, 1);
     auto* g1 = new QGridLayout;
     l1->addLayout(g1);
