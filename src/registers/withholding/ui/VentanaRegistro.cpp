@@ -114,7 +114,7 @@ void VentanaRegistro::desconocido(const QString& nombre)
 
 void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*)> filtro)
 {
-    auto* w = qobject_cast<ui::TextBox*>(control(nombre));
+    auto* w = qobject_cast<ui::TextBox*>(controles_.value(nombre));
     if (!w) {
         desconocido(nombre);
         return;
@@ -137,7 +137,7 @@ void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*
 
 void VentanaRegistro::enterSigueCombo(const QString& nombre)
 {
-    if (QWidget* w = control(nombre))
+    if (QWidget* w = controles_.value(nombre))
         combosEnter_ << w;
     else
         desconocido(nombre);
@@ -145,7 +145,7 @@ void VentanaRegistro::enterSigueCombo(const QString& nombre)
 
 void VentanaRegistro::alEntrar(const QString& nombre, const std::function<void()>& accion)
 {
-    if (QWidget* w = control(nombre))
+    if (QWidget* w = controles_.value(nombre))
         entrar_.insert(w, accion);
     else
         desconocido(nombre);
@@ -153,7 +153,7 @@ void VentanaRegistro::alEntrar(const QString& nombre, const std::function<void()
 
 void VentanaRegistro::alSalir(const QString& nombre, const std::function<void()>& accion)
 {
-    if (QWidget* w = control(nombre))
+    if (QWidget* w = controles_.value(nombre))
         salir_.insert(w, accion);
     else
         desconocido(nombre);
@@ -229,7 +229,7 @@ void VentanaRegistro::actua(const std::function<void()>& accion)
             detras->refleja();
     if (!modelo_.foco.isEmpty() && !controles_.contains(modelo_.foco))
         desconocido(modelo_.foco);
-    if (QWidget* w = control(modelo_.foco); w && w->isEnabled()) {
+    if (QWidget* w = controles_.value(modelo_.foco); w && w->isEnabled()) {
         w->setFocus(Qt::OtherFocusReason);
         if (auto* caja = qobject_cast<QLineEdit*>(w))
             caja->selectAll();
