@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Formulario.h"
 
+#include <QLatin1Char>
 #include <QLatin1String>
 #include <QMap>
 #include <QString>
@@ -16,13 +17,45 @@
 namespace ctl {
 
 // A control's name, declared once per window family as a constant (ControlesVentana.h for the
-// declaration window, NombresRetencion.h and NombresPagos.h for the registers).
-using Nombre = QLatin1String;
+// declaration window, NombresRetencion.h and NombresPagos.h for the registers), or an element of a
+// control array declared so (kOptSom.en(1) is "optSom(1)"). The model and the windows take names
+// only of this type: a text never becomes a name on its way there, so a misspelt name does not
+// compile. A name reads as its text wherever a text is wanted (an object name, a key, a message).
+class Nombre {
+public:
+    // Only a string literal, and only where a constant is declared: Nombre n = "TxtNumRUC" and a
+    // literal passed where a name is taken do not compile.
+    template <qsizetype N>
+    explicit consteval Nombre(const char (&texto)[N]) : grupo_(texto, N - 1)
+    {
+    }
+
+    // Element i of the control array of this name ("Label1" -> "Label1(3)").
+    constexpr Nombre en(int i) const { return Nombre(grupo_, i); }
+
+    QString texto() const
+    {
+        QString t(grupo_);
+        if (indice_ >= 0)
+            t += QLatin1Char('(') + QString::number(indice_) + QLatin1Char(')');
+        return t;
+    }
+    operator QString() const { return texto(); }
+
+    friend bool operator==(const Nombre& a, const Nombre& b) { return a.texto() == b.texto(); }
+    friend bool operator==(const Nombre& a, const QString& b) { return a.texto() == b; }
+
+private:
+    constexpr Nombre(QLatin1String grupo, int indice) : grupo_(grupo), indice_(indice) {}
+
+    QLatin1String grupo_;
+    int indice_ = -1; // -1: the name itself, no element
+};
 
 // Name of element i of a control array ("optSom(1)").
-inline QString Elemento(Nombre grupo, int i)
+constexpr Nombre Elemento(Nombre grupo, int i)
 {
-    return QString(grupo) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+    return grupo.en(i);
 }
 
 } // namespace ctl
@@ -52,6 +85,7 @@ public:
     // The state to change (created on first use).
     EstadoControl& cambia(const QString& nombre) { return controles_[nombre]; }
     bool contiene(const QString& nombre) const { return controles_.contains(nombre); }
+    // Every control's state by its name's text.
     const QMap<QString, EstadoControl>& controles() const { return controles_; }
 
     // ---- combos ----

@@ -248,8 +248,8 @@ void Frm0728Modelo::DesTodo()
         gris(combo(k));
     gris(ctl::kMkeFecNac);
     // Rent and rectification options.
-    for (const QString& o : {ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleSi), ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleNo),
-                             ctl::Elemento(ctl::kOptRectifica, ctl::kNo), ctl::Elemento(ctl::kOptRectifica, ctl::kSi)})
+    for (ctl::Nombre o : {ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleSi), ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleNo),
+                          ctl::Elemento(ctl::kOptRectifica, ctl::kNo), ctl::Elemento(ctl::kOptRectifica, ctl::kSi)})
         deshabilita(o);
     // Order number.
     setControlVisible(ctl::kFrmOrden, true);
@@ -270,7 +270,7 @@ void Frm0728Modelo::DesTodo()
     for (int i = ctl::kNuevo; i <= ctl::kEliminar; ++i)
         deshabilita(ctl::Elemento(ctl::kCmdFideicomisos, ctl::kPrimerBotonFideicomisos + i));
     // Options, frames and co-owner buttons.
-    for (const QString& o :
+    for (ctl::Nombre o :
          {ctl::Elemento(ctl::kOptCondomino, ctl::kNo), ctl::Elemento(ctl::kOptCondomino, ctl::kSi),
           ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente), ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante),
           ctl::Elemento(ctl::kOptPor, ctl::kPorPersonal), ctl::Elemento(ctl::kOptPor, ctl::kPorSociedadConyugal),
@@ -278,7 +278,7 @@ void Frm0728Modelo::DesTodo()
         deshabilita(o);
     for (ctl::Nombre f : {ctl::kFraDoc, ctl::kFraExoneradas, ctl::kFraInafectas})
         deshabilita(f);
-    for (const QString& o :
+    for (ctl::Nombre o :
          {ctl::Elemento(ctl::kOptExonera, ctl::kNo), ctl::Elemento(ctl::kOptExonera, ctl::kSi),
           ctl::Elemento(ctl::kOptInafecta, ctl::kNo), ctl::Elemento(ctl::kOptInafecta, ctl::kSi),
           ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioNuevo), ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioEliminar)})

@@ -66,8 +66,8 @@ void AjustaGruposPorValores(Frm0728Modelo& m, int numCondominos)
         m.HabCuarta();
     // The co-owner question stays open with first-category rents or co-owners already listed.
     const bool condominos = m.Vale(100) > cero() || m.Vale(102) > cero() || numCondominos != 0;
-    for (const QString& c : {QString(ctl::kFraCondominios), ctl::Elemento(ctl::kOptCondomino, ctl::kNo),
-                             ctl::Elemento(ctl::kOptCondomino, ctl::kSi)})
+    for (ctl::Nombre c : {ctl::kFraCondominios, ctl::Elemento(ctl::kOptCondomino, ctl::kNo),
+                          ctl::Elemento(ctl::kOptCondomino, ctl::kSi)})
         m.setControlHabilitado(c, condominos);
     // Interest is typed only on a balance due.
     for (auto [favor, tesoro, interes] : {std::tuple{141, 142, 145}, std::tuple{159, 161, 163}, std::tuple{360, 362, 364}}) {
@@ -280,10 +280,10 @@ void CierraCondominos(Frm0728Modelo& m)
     if (m.Vale(100) > cero() || m.Vale(102) > cero())
         return;
     m.limpiarOpcion(ctl::kOptCondomino);
-    for (const QString& c : {ctl::Elemento(ctl::kOptCondomino, ctl::kNo), ctl::Elemento(ctl::kOptCondomino, ctl::kSi),
-                             QString(ctl::kFraCondominios),
-                             ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioNuevo),
-                             ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioEliminar)})
+    for (ctl::Nombre c : {ctl::Elemento(ctl::kOptCondomino, ctl::kNo), ctl::Elemento(ctl::kOptCondomino, ctl::kSi),
+                          ctl::kFraCondominios,
+                          ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioNuevo),
+                          ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioEliminar)})
         m.setControlHabilitado(c, false);
 }
 

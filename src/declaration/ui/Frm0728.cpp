@@ -351,6 +351,6 @@ void Frm0728::reflejaControl(const QString& nombre)
     auto it = valoresConcepto_.find(nombre);
     if (it != valoresConcepto_.end() && it.value() != c.valor) {
         it.value() = c.valor;
-        chkConcepto_Click(rt::Mid(nombre, ctl::kChkConcepto.size() + 2, 1).toInt());
+        chkConcepto_Click(rt::Mid(nombre, QString(ctl::kChkConcepto).size() + 2, 1).toInt());
     }
 }

@@ -8,6 +8,8 @@
 
 #include <QWheelEvent>
 
+#include <optional>
+
 using frm0728::numero;
 
 namespace {
@@ -48,7 +50,7 @@ QWidget* Frm0728::construyeDeuda()
     struct FilaDeuda {
         const char* texto;
         int primera, segunda, trabajo;
-        ctl::Nombre etiqueta; // name of the row label when the system names it
+        std::optional<ctl::Nombre> etiqueta; // name of the row label when the system names it
     };
     static const FilaDeuda filas[] = {
         {"Impuesto resultante", 153, 357, 120, {}},
@@ -173,8 +175,8 @@ QWidget* Frm0728::construyeDeuda()
     for (int f = 0; f < nFilas; ++f) {
         const FilaDeuda& d = filas[f];
         QLabel* l;
-        if (!d.etiqueta.isEmpty())
-            l = creaEtiqueta(d.etiqueta, QString::fromUtf8(d.texto), fraEtiquetas_);
+        if (d.etiqueta)
+            l = creaEtiqueta(*d.etiqueta, QString::fromUtf8(d.texto), fraEtiquetas_);
         else
             l = new QLabel(QString::fromUtf8(d.texto), fraEtiquetas_);
         l->setGeometry(margenEtiqueta, f * alto + Tw(30), anchoEtiquetasDeuda_ - 2 * margenEtiqueta, alto - Tw(30));

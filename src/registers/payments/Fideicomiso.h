@@ -39,10 +39,10 @@ public:
     void CmdFideicomiso_Click(int indice) { BotonEntrada(*this, indice, true); }
     bool Form_Unload();
 
-    static QString comboDoc(int parte) { return parte == 0 ? ctl::pag::kCboFiduciario : ctl::pag::kCboFideicomitente; }
-    static QString numeroDoc(int parte) { return parte == 0 ? ctl::pag::kTxtNumDoc : ctl::pag::kTxtNumDoc1; }
-    static QString comboTipo(int parte) { return parte == 0 ? ctl::pag::kCboPatrimonio : ctl::pag::kCboFideicomiso; }
-    static QString descripcion(int parte) { return QStringLiteral("txtDesOtros(%1)").arg(parte); }
+    static ctl::Nombre comboDoc(int parte) { return parte == 0 ? ctl::pag::kCboFiduciario : ctl::pag::kCboFideicomitente; }
+    static ctl::Nombre numeroDoc(int parte) { return parte == 0 ? ctl::pag::kTxtNumDoc : ctl::pag::kTxtNumDoc1; }
+    static ctl::Nombre comboTipo(int parte) { return parte == 0 ? ctl::pag::kCboPatrimonio : ctl::pag::kCboFideicomiso; }
+    static ctl::Nombre descripcion(int parte) { return ctl::pag::kTxtDesOtros.en(parte); }
 
 protected:
     void refrescaLista() override

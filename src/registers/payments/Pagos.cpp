@@ -420,7 +420,7 @@ bool EntradaPago::Valida_Datos()
         if (i == 3 && !conGravado())
             continue;
         const QString t = Trim(texto(monto(i)));
-        const QString etiqueta = texto(QStringLiteral("Label1(%1)").arg(i));
+        const QString etiqueta = texto(ctl::pag::kLabel1.en(i));
         if (i == 0 && t.isEmpty())
             return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, QString());
         if (i == 0 && ValorMontoTecleado(t).isZero())
@@ -454,7 +454,7 @@ EntradaPagoCuenta::EntradaPagoCuenta(ListaRegistro& lista, bool nuevo) : Entrada
     const char* etiquetas[] = {"Saldo a favor aplicado", "Saldo a favor del exportador aplicado", "Otros créditos aplicados",
                                "Pago sin Intereses", "Total", "Intereses:"};
     for (int i = 0; i < 6; ++i)
-        setTexto(QStringLiteral("Label6(%1)").arg(i), textoCaja(etiquetas[i]));
+        setTexto(ctl::pag::kLabel6.en(i), textoCaja(etiquetas[i]));
     setTexto(ctl::pag::kLabel4, QStringLiteral("Pago Total:"));
     setTexto(ctl::pag::kFrame1, QStringLiteral("Detalle de pagos"));
     setTexto(ctl::pag::kFrame2, textoCaja("Datos de Identificación del pago a cuenta efectuado"));
@@ -544,7 +544,7 @@ bool EntradaPagoCuenta::Valida_Datos()
         return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(ctl::pag::kLabel6_3), monto(3));
     for (int i : {0, 1, 2, 3, 5}) {
         if (!montos::DentroDeLimite(texto(monto(i))))
-            return Rechaza(*this, QStringLiteral("El ") + texto(QStringLiteral("Label6(%1)").arg(i)) + textoCaja(" no es válido"), monto(i));
+            return Rechaza(*this, QStringLiteral("El ") + texto(ctl::pag::kLabel6.en(i)) + textoCaja(" no es válido"), monto(i));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 // payment key (tax period, payment form, order number), the payment date and the amount array.
 
 #include "registers/payments/Comun.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/EntradaRegistro.h"
 #include "registers/withholding/ListaRegistro.h"
@@ -49,7 +50,7 @@ public:
 
     bool Vacio(int i) const;
     rt::Decimal Vale(int i) const;
-    static QString monto(int i) { return QStringLiteral("TxtMonto(%1)").arg(i); }
+    static ctl::Nombre monto(int i) { return ctl::pag::kTxtMonto.en(i); }
 
 protected:
     virtual QStringList formularios(const QString& sCasillaF) const = 0;

@@ -169,7 +169,7 @@ bool EntradaPredio::Valida_Datos()
         return Rechaza(*this, u8("Debe registrar el número de orden del formulario"), ctl::pag::kTxtOrden);
     for (int i = 0; i < 4; ++i) {
         const QString t = Trim(texto(monto(i)));
-        const QString etiqueta = texto(QStringLiteral("Label1(%1)").arg(i));
+        const QString etiqueta = texto(ctl::pag::kLabel1.en(i));
         if (i < 2 && t.isEmpty())
             return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, monto(i));
         if (i == 0 && ValorMontoTecleado(t).isZero())

@@ -5,6 +5,7 @@
 // its rows with the declaration; its total goes into box 100 when the list closes.
 
 #include "registers/payments/Comun.h"
+#include "registers/payments/NombresPagos.h"
 
 #include "registers/withholding/EntradaRegistro.h"
 #include "registers/withholding/ListaRegistro.h"
@@ -35,7 +36,7 @@ public:
     bool grabaEntrada() override;
     void Limpia_variables() override;
 
-    static QString monto(int i) { return QStringLiteral("TxtMonto(%1)").arg(i); }
+    static ctl::Nombre monto(int i) { return ctl::pag::kTxtMonto.en(i); }
 
 protected:
     void refrescaLista() override { lista_.Get_RET(); }

@@ -14,14 +14,14 @@
 
 using rt::Trim;
 
-QString CabeceraPagador::nombre(int i)
+ctl::Nombre CabeceraPagador::nombre(int i)
 {
-    return QStringLiteral("txtNombre(%1)").arg(i);
+    return ctl::ret::kTxtNombre.en(i);
 }
 
-QString CabeceraPagador::boton(int i)
+ctl::Nombre CabeceraPagador::boton(int i)
 {
-    return QStringLiteral("cmdDetalle(%1)").arg(i);
+    return ctl::ret::kCmdDetalle.en(i);
 }
 
 namespace {

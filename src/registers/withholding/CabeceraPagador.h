@@ -88,8 +88,8 @@ public:
 
 private:
     // Element i of the name boxes and of the detail buttons.
-    static QString nombre(int i);
-    static QString boton(int i);
+    static ctl::Nombre nombre(int i);
+    static ctl::Nombre boton(int i);
     // Whether the box has the header already, or the error of that count (shown); Repetido's read.
     Lectura<bool> leeRepetido(bool mensaje);
     bool grabaCabecera(bool conContador);

@@ -12,21 +12,21 @@ ListaRegistro::ListaRegistro(const ContextoRegistro& ctx, DescripcionLista desc,
 {
     titulo = desc_.titulo;
     for (int i = 0; i < 4; ++i)
-        c(desc_.boton + QStringLiteral("(%1)").arg(i));
-    setTexto(desc_.boton + QStringLiteral("(0)"), QStringLiteral("&Nuevo"));
-    setTexto(desc_.boton + QStringLiteral("(1)"), QStringLiteral("&Modificar"));
-    setTexto(desc_.boton + QStringLiteral("(2)"), QStringLiteral("&Eliminar"));
-    setTexto(desc_.boton + QStringLiteral("(3)"), QStringLiteral("&Salir"));
+        c(desc_.boton.en(i));
+    setTexto(desc_.boton.en(0), QStringLiteral("&Nuevo"));
+    setTexto(desc_.boton.en(1), QStringLiteral("&Modificar"));
+    setTexto(desc_.boton.en(2), QStringLiteral("&Eliminar"));
+    setTexto(desc_.boton.en(3), QStringLiteral("&Salir"));
 }
 
 void ListaRegistro::Form_Load()
 {
     if (ctx_.bEnviada) {
         for (int i = 0; i < 3; ++i)
-            setHabilitado(desc_.boton + QStringLiteral("(%1)").arg(i), false);
+            setHabilitado(desc_.boton.en(i), false);
         if (desc_.detalleEnviada) {
-            setTexto(desc_.boton + QStringLiteral("(1)"), QStringLiteral("&Detalle"));
-            setHabilitado(desc_.boton + QStringLiteral("(1)"), true);
+            setTexto(desc_.boton.en(1), QStringLiteral("&Detalle"));
+            setHabilitado(desc_.boton.en(1), true);
         }
     }
     Get_RET();
@@ -183,7 +183,7 @@ void ListaRegistro::CmdITF_Click(int indice)
     case 2:
         if (filas_.isEmpty()) {
             MensajeError(textos::kNoEliminar, titulo);
-            pideFoco(desc_.boton + QStringLiteral("(0)"));
+            pideFoco(desc_.boton.en(0));
             break;
         }
         if (desc_.eliminar)

@@ -42,7 +42,7 @@ struct DescripcionLista {
     // Names of the controls in the window.
     QString etiquetaCantidad = ctl::ret::kLblCtd_ITF;
     QString etiquetaTotal = ctl::ret::kLblTotal_ITF;
-    QString boton = ctl::ret::kCmdITF;
+    ctl::Nombre boton = ctl::ret::kCmdITF;
     // Deletes the current row in place of the key delete; true when it went through.
     std::function<bool(ListaRegistro&)> eliminar;
     // After the count and total labels are filled (second totals of a list).

@@ -9,6 +9,7 @@ namespace ctl::ret {
 
 inline constexpr Nombre kCboFuente{"cboFuente"};
 inline constexpr Nombre kCboTipo{"CboTipo"};
+inline constexpr Nombre kCmdDetalle{"cmdDetalle"};
 inline constexpr Nombre kCmbRetencion{"CmbRetencion"};
 inline constexpr Nombre kCmddetalle_0{"cmddetalle(0)"};
 inline constexpr Nombre kCmddetalle_1{"cmddetalle(1)"};
@@ -34,6 +35,7 @@ inline constexpr Nombre kLabel1_3{"Label1(3)"};
 inline constexpr Nombre kLabel1_4{"Label1(4)"};
 inline constexpr Nombre kLabel2{"Label2"};
 inline constexpr Nombre kLabel3{"Label3"};
+inline constexpr Nombre kLabel{"Label"};
 inline constexpr Nombre kLabel_0{"Label(0)"};
 inline constexpr Nombre kLabel_1{"Label(1)"};
 inline constexpr Nombre kLabel_2{"Label(2)"};
@@ -61,6 +63,7 @@ inline constexpr Nombre kTxtImporte{"txtImporte"};
 inline constexpr Nombre kTxtMontoDistribuido{"TxtMontoDistribuido"};
 inline constexpr Nombre kTxtMontoRetenido{"TxtMontoRetenido"};
 inline constexpr Nombre kTxtMtoRetenido{"TxtMtoRetenido"};
+inline constexpr Nombre kTxtNombre{"txtNombre"};
 inline constexpr Nombre kTxtNombre_0{"txtNombre(0)"};
 inline constexpr Nombre kTxtNombre_1{"txtNombre(1)"};
 inline constexpr Nombre kTxtNombre_2{"txtNombre(2)"};

@@ -47,7 +47,7 @@ protected:
     // Whether the widget shows whole inside the debt grid's view.
     static bool seVe(Frm0728& w, const QWidget* hijo)
     {
-        QWidget* vista = w.findChild<QWidget*>(QString::fromLatin1(ctl::kVistaDeuda));
+        QWidget* vista = w.findChild<QWidget*>(ctl::kVistaDeuda);
         const QRect r(hijo->mapTo(vista, QPoint(0, 0)), hijo->size());
         return hijo->isVisible() && vista->rect().contains(r);
     }
@@ -94,7 +94,7 @@ TEST_F(DisposicionTest, DebtGridShowsWholeInItsTabAtTheOpeningSize)
 {
     auto w = deuda();
     QWidget* pagina = w->tab0743()->currentWidget();
-    QWidget* vista = w->findChild<QWidget*>(QString::fromLatin1(ctl::kVistaDeuda));
+    QWidget* vista = w->findChild<QWidget*>(ctl::kVistaDeuda);
     ASSERT_TRUE(vista);
     EXPECT_TRUE(pagina->rect().contains(QRect(vista->mapTo(pagina, QPoint(0, 0)), vista->size())));
     // Every box of the three columns and every row label, the amounts to pay included.

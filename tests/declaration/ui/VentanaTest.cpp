@@ -436,7 +436,7 @@ TEST_F(VentanaTest, TheCoOwnerQuestionFollowsBox102WrittenByItsDialog)
     monto("1000");
     QTest::keyClick(w->TxtValor(102), Qt::Key_Return);
     ASSERT_EQ(w->TxtValor(102)->text(), QStringLiteral("1,000"));
-    EXPECT_TRUE(w->Control(QString::fromLatin1(ctl::kFraCondominios))->isEnabled());
+    EXPECT_TRUE(w->Control(ctl::kFraCondominios)->isEnabled());
     ASSERT_TRUE(no->isEnabled());
     kvtest::ClickBox(no);
     EXPECT_EQ(w->modelo().opcion(ctl::kOptCondomino), ctl::kNo);

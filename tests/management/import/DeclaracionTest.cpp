@@ -102,12 +102,12 @@ TEST_F(ImportaDeclaracion, TheButtonImportsIntoTheBoxesAndLocksThePersonalisedFi
         << textos().join('\n').toStdString();
     for (const auto& [n, texto] : kCasillas)
         EXPECT_EQ(w->TxtValor(n)->text(), texto) << n;
-    for (const QString& c : {ctl::Elemento(ctl::kOptSom, ctl::kSi), ctl::Elemento(ctl::kOptSom, ctl::kNo),
-                             QString(ctl::kFraPersonalizado), QString(ctl::kFraRenta),
-                             ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera),
-                             ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo),
-                             ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoSegunda)})
-        EXPECT_FALSE(habilitado(*w, c)) << c.toStdString();
+    for (ctl::Nombre c : {ctl::Elemento(ctl::kOptSom, ctl::kSi), ctl::Elemento(ctl::kOptSom, ctl::kNo),
+                          ctl::kFraPersonalizado, ctl::kFraRenta,
+                          ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoPrimera),
+                          ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo),
+                          ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoSegunda)})
+        EXPECT_FALSE(habilitado(*w, c)) << c.texto().toStdString();
     EXPECT_TRUE(habilitado(*w, QString(ctl::kFraCondominios)));
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).toInt(), 1);
 

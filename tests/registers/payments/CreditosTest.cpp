@@ -1,6 +1,8 @@
 #include "BasePagos.h"
 
 #include "registers/payments/Creditos.h"
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/payments/NombresPagos.h"
 
 namespace {
 
@@ -10,19 +12,19 @@ protected:
     {
         EntradaFext e(l, true);
         e.Form_Load();
-        e.seleccionaEnCombo(QStringLiteral("cboPais"), pais, 4);
+        e.seleccionaEnCombo(ctl::pag::kCboPais, pais, 4);
         e.cboPais_Click();
-        e.setTexto(QStringLiteral("TxtMtoSaldo"), monto);
+        e.setTexto(ctl::pag::kTxtMtoSaldo, monto);
         e.CmdExtranjero_Click(0);
     }
     void norma(ListaRegistro& l, const QString& tipo, const QString& numero, const QString& monto)
     {
         EntradaNorma e(l, true);
         e.Form_Load();
-        e.seleccionaEnCombo(QStringLiteral("cboNorma"), tipo, 1);
+        e.seleccionaEnCombo(ctl::pag::kCboNorma, tipo, 1);
         e.cboNorma_Click();
-        e.setTexto(QStringLiteral("txtnumero"), numero);
-        e.setTexto(QStringLiteral("TxtMtoRetenido"), monto);
+        e.setTexto(ctl::pag::kTxtnumero, numero);
+        e.setTexto(ctl::pag::kTxtMtoRetenido, monto);
         e.CmdITF_Click(0);
     }
 };
@@ -33,7 +35,7 @@ TEST_F(CreditosTest, ForeignCreditIsOneLinePerCountryWithoutTheHomeCountry)
     {
         EntradaFext e(*l, true);
         e.Form_Load();
-        const QStringList items = e.c(QStringLiteral("cboPais")).items;
+        const QStringList items = e.c(ctl::pag::kCboPais).items;
         EXPECT_EQ(items.size(), 8);
         EXPECT_TRUE(items.first().startsWith(QStringLiteral("9013     ARGENTINA"))) << items.first().toStdString();
         for (const QString& i : items)
@@ -54,9 +56,9 @@ TEST_F(CreditosTest, ForeignCreditIsOneLinePerCountryWithoutTheHomeCountry)
     l->setPosicion(1);
     EntradaFext m(*l, false);
     m.Form_Load();
-    EXPECT_EQ(m.textoCombo(QStringLiteral("cboPais")), QStringLiteral("9999"));
-    EXPECT_FALSE(m.habilitado(QStringLiteral("cboPais")));
-    m.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("20"));
+    EXPECT_EQ(m.textoCombo(ctl::pag::kCboPais), QStringLiteral("9999"));
+    EXPECT_FALSE(m.habilitado(ctl::pag::kCboPais));
+    m.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("20"));
     m.CmdExtranjero_Click(0);
     EXPECT_TRUE(m.cerrada);
     EXPECT_EQ(filas(QStringLiteral("SELECT cod_pais, mto_retenido FROM TMP_F0731FEXT ORDER BY cod_pais")),
@@ -72,17 +74,17 @@ TEST_F(CreditosTest, ForeignCreditChecksAndClosingQuestion)
     e.Form_Load();
     e.CmdExtranjero_Click(0);
     EXPECT_EQ(ultimo(), QStringLiteral("Debe selecionar el país o territorio"));
-    EXPECT_EQ(e.foco, QStringLiteral("cboPais"));
-    e.seleccionaEnCombo(QStringLiteral("cboPais"), QStringLiteral("9097"), 4);
+    EXPECT_EQ(e.foco, ctl::pag::kCboPais);
+    e.seleccionaEnCombo(ctl::pag::kCboPais, QStringLiteral("9097"), 4);
     e.cboPais_Click();
-    EXPECT_EQ(e.texto(QStringLiteral("lblPais")), QStringLiteral("BOLIVIA"));
+    EXPECT_EQ(e.texto(ctl::pag::kLblPais), QStringLiteral("BOLIVIA"));
     for (const char* monto : {"", "0.00"}) {
-        e.setTexto(QStringLiteral("TxtMtoSaldo"), QString::fromLatin1(monto));
+        e.setTexto(ctl::pag::kTxtMtoSaldo, QString::fromLatin1(monto));
         e.CmdExtranjero_Click(0);
         EXPECT_EQ(ultimo(), QStringLiteral("Debe registrar el monto del impuesto"));
-        EXPECT_EQ(e.foco, QStringLiteral("TxtMtoSaldo"));
+        EXPECT_EQ(e.foco, ctl::pag::kTxtMtoSaldo);
     }
-    e.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("12345678901"));
+    e.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("12345678901"));
     e.CmdExtranjero_Click(0);
     EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Validación"));
 
@@ -102,8 +104,8 @@ TEST_F(CreditosTest, ForeignCreditChecksAndClosingQuestion)
     EntradaFext m(*l, false);
     m.Form_Load();
     EXPECT_FALSE(m.bModificado);
-    m.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("30"));
-    m.Monto_Change(QStringLiteral("TxtMtoSaldo"));
+    m.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("30"));
+    m.Monto_Change(ctl::pag::kTxtMtoSaldo);
     mensajes.queue(rt::MsgAnswer::Yes);
     EXPECT_TRUE(m.Form_Unload());
     EXPECT_EQ(escalar(QStringLiteral("SELECT mto_retenido FROM TMP_F0731FEXT")).toString(), QStringLiteral("30.00"));
@@ -122,7 +124,7 @@ TEST_F(CreditosTest, NormLinesAreKeptApartByBox)
               (QStringList{QStringLiteral("132|3|DS-012-2012|0|0|100.00"), QStringLiteral("157|3|DS-012-2012|0|0|40.50")}));
     l132->Get_RET();
     EXPECT_EQ(l132->cantidadFilas(), 1);
-    EXPECT_EQ(l132->texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("100"));
+    EXPECT_EQ(l132->texto(ctl::ret::kLblTotal_ITF), QStringLiteral("100"));
     elimina(*l157);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731NORMAS")), 1);
 
@@ -159,9 +161,9 @@ TEST_F(CreditosTest, NormChecksAndAnEditKeepingAnUnofferedType)
     for (const Caso& k : casos) {
         EntradaNorma e(*l, true);
         e.Form_Load();
-        e.seleccionaEnCombo(QStringLiteral("cboNorma"), QString::fromLatin1(k.tipo), 1);
-        e.setTexto(QStringLiteral("txtnumero"), QString::fromLatin1(k.numero));
-        e.setTexto(QStringLiteral("TxtMtoRetenido"), QString::fromLatin1(k.monto));
+        e.seleccionaEnCombo(ctl::pag::kCboNorma, QString::fromLatin1(k.tipo), 1);
+        e.setTexto(ctl::pag::kTxtnumero, QString::fromLatin1(k.numero));
+        e.setTexto(ctl::pag::kTxtMtoRetenido, QString::fromLatin1(k.monto));
         EXPECT_FALSE(e.Valida_Datos());
         EXPECT_EQ(ultimo(), QString::fromUtf8(k.mensaje));
         EXPECT_EQ(e.foco, QString::fromLatin1(k.foco));
@@ -173,9 +175,9 @@ TEST_F(CreditosTest, NormChecksAndAnEditKeepingAnUnofferedType)
     ASSERT_EQ(l->valorActual(QStringLiteral("tip_nor")).toInt(), 7);
     EntradaNorma m(*l, false);
     m.Form_Load();
-    EXPECT_EQ(m.textoCombo(QStringLiteral("cboNorma")), QStringLiteral("7"));
-    EXPECT_EQ(m.texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("1.00"));
-    m.setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("3"));
+    EXPECT_EQ(m.textoCombo(ctl::pag::kCboNorma), QStringLiteral("7"));
+    EXPECT_EQ(m.texto(ctl::pag::kTxtMtoRetenido), QStringLiteral("1.00"));
+    m.setTexto(ctl::pag::kTxtMtoRetenido, QStringLiteral("3"));
     m.CmdITF_Click(0);
     EXPECT_EQ(filas(QStringLiteral("SELECT tip_nor, mto_retenido FROM TMP_F0731NORMAS ORDER BY tip_nor")),
               (QStringList{QStringLiteral("1|2.00"), QStringLiteral("7|3.00")}));
@@ -193,9 +195,9 @@ TEST_F(CreditosTest, AmazonLinesShareThePayerTableUnderTheirBox)
     auto nueva = [&](const QString& numero, const char* nombre, const char* monto) {
         EntradaAmazonia e(*l, true);
         e.Form_Load();
-        e.setTexto(QStringLiteral("TxtNumRUC"), numero);
-        e.setTexto(QStringLiteral("txtNombre(3)"), QString::fromUtf8(nombre));
-        e.setTexto(QStringLiteral("TxtMtoRetenido"), QString::fromLatin1(monto));
+        e.setTexto(ctl::pag::kTxtNumRUC, numero);
+        e.setTexto(ctl::pag::kTxtNombre_3, QString::fromUtf8(nombre));
+        e.setTexto(ctl::pag::kTxtMtoRetenido, QString::fromLatin1(monto));
         mensajes.shown.clear();
         e.CmdITF_Click(0);
         foco = e.foco;
@@ -204,7 +206,7 @@ TEST_F(CreditosTest, AmazonLinesShareThePayerTableUnderTheirBox)
     // A RUC the box-107 payer uses is no duplicate here.
     EXPECT_EQ(nueva(ruc, "EMPRESA SELVA", "1234.40"), QStringList{QStringLiteral("La información fue grabada satisfactoriamente. ")});
     EXPECT_EQ(nueva(Ruc(QStringLiteral("2010000002")), "OTRA", "100"), QStringList{QStringLiteral("La información fue grabada satisfactoriamente. ")});
-    EXPECT_EQ(l->texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("1,334"));
+    EXPECT_EQ(l->texto(ctl::ret::kLblTotal_ITF), QStringLiteral("1,334"));
     QString malo = Ruc(QStringLiteral("2010000003"));
     malo[10] = QChar(u'0' + (malo[10].digitValue() + 1) % 10);
     struct Caso {
@@ -252,8 +254,8 @@ TEST_F(CreditosTest, KeysReadFromStoredRowsAreBoundInEditsAndDeletes)
     {
         EntradaNorma e(*normas, false);
         e.Form_Load();
-        EXPECT_EQ(e.texto(QStringLiteral("txtnumero")), raro);
-        e.setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("9"));
+        EXPECT_EQ(e.texto(ctl::pag::kTxtnumero), raro);
+        e.setTexto(ctl::pag::kTxtMtoRetenido, QStringLiteral("9"));
         e.CmdITF_Click(0);
         EXPECT_TRUE(e.cerrada);
     }
@@ -269,8 +271,8 @@ TEST_F(CreditosTest, KeysReadFromStoredRowsAreBoundInEditsAndDeletes)
     {
         EntradaFext e(*fext, false);
         e.Form_Load();
-        EXPECT_EQ(e.textoCombo(QStringLiteral("cboPais")), QStringLiteral("9'1"));
-        e.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("30"));
+        EXPECT_EQ(e.textoCombo(ctl::pag::kCboPais), QStringLiteral("9'1"));
+        e.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("30"));
         e.CmdExtranjero_Click(0);
     }
     EXPECT_EQ(filas(QStringLiteral("SELECT cod_pais, mto_retenido FROM TMP_F0731FEXT ORDER BY mto_retenido")),

@@ -19,6 +19,8 @@
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Grid.h"
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/payments/NombresPagos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,8 +180,8 @@ protected:
     {
         dialogos << [nueva](QDialog& lista) {
             static_cast<VentanaListaPagos&>(lista).Grid_ITF()->setCurrentRow(0);
-            Clic(lista, nueva ? QStringLiteral("CmdITF(0)") : QStringLiteral("CmdITF(1)"));
-            Clic(lista, QStringLiteral("CmdITF(3)"));
+            Clic(lista, nueva ? ctl::pag::kCmdITF_0 : ctl::pag::kCmdITF_1);
+            Clic(lista, ctl::pag::kCmdITF.en(3));
             return lista.result();
         };
         dialogos << entrada;
@@ -188,15 +190,15 @@ protected:
     void listaPagadores(const Ventana& entrada, bool nueva, const std::function<void(QDialog&)>& cabecera)
     {
         dialogos << [nueva](QDialog& lista) {
-            Clic(lista, nueva ? QStringLiteral("CmdDividendos(0)") : QStringLiteral("CmdDividendos(1)"));
-            Clic(lista, QStringLiteral("CmdDividendos(3)"));
+            Clic(lista, nueva ? ctl::ret::kCmdDividendos.en(0) : ctl::ret::kCmdDividendos.en(1));
+            Clic(lista, ctl::ret::kCmdDividendos.en(3));
             return lista.result();
         };
         dialogos << [nueva, cabecera](QDialog& cab) {
             if (nueva && cabecera)
                 cabecera(cab);
-            Clic(cab, nueva ? QStringLiteral("cmdDetalle(0)") : QStringLiteral("cmdDetalle(1)"));
-            Clic(cab, QStringLiteral("cmdDetalle(3)"));
+            Clic(cab, nueva ? ctl::ret::kCmdDetalle.en(0) : ctl::ret::kCmdDetalle.en(1));
+            Clic(cab, ctl::ret::kCmdDetalle.en(3));
             return cab.result();
         };
         dialogos << entrada;
@@ -212,21 +214,21 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
     estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
     const QString ruc1 = DigitoVerificador(QStringLiteral("2010000001"));
     const QString ruc2 = DigitoVerificador(QStringLiteral("2010000002"));
-    const QString aceptar = QStringLiteral("CmdITF(0)");
-    const QString salir = QStringLiteral("CmdITF(1)");
+    const QString aceptar = ctl::pag::kCmdITF_0;
+    const QString salir = ctl::pag::kCmdITF_1;
     auto pago = [&](const char* forma) {
         return [forma](QDialog& d) {
-            Elige(d, QStringLiteral("CboFormulario"), QString::fromLatin1(forma));
-            Campo(d, QStringLiteral("txtOrden"), QStringLiteral("11"));
-            Campo(d, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+            Elige(d, ctl::pag::kCboFormulario, QString::fromLatin1(forma));
+            Campo(d, ctl::pag::kTxtOrden, QStringLiteral("11"));
+            Campo(d, ctl::pag::kMskFecPag, QStringLiteral("15062012"));
         };
     };
     auto pagador = [&](const QString& box) {
         return [this, &ctx, box](const Ventana& e, bool nueva) {
             listaPagadores(e, nueva, [](QDialog& cab) {
-                Elige(cab, QStringLiteral("CboTipo"), QStringLiteral("06"));
-                Escribe(cab, QStringLiteral("txtrucdes"), DigitoVerificador(QStringLiteral("2010000009")));
-                Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
+                Elige(cab, ctl::pag::kCboTipo, QStringLiteral("06"));
+                Escribe(cab, ctl::ret::kTxtrucdes, DigitoVerificador(QStringLiteral("2010000009")));
+                Escribe(cab, ctl::pag::kTxtNombre_3, QStringLiteral("ACME"));
             });
             frmRet lista(ctx, box);
             MuestraVentana(lista);
@@ -234,43 +236,43 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
     };
     const QList<Entrada> entradas = {
         {QStringLiteral("frmRetDet"), pagador(QStringLiteral("107")), true, [](QDialog& d) {
-             Elige(d, QStringLiteral("CmbRetencion"), QStringLiteral("02"));
-             Campo(d, QStringLiteral("TxtSerOri"), QStringLiteral("0001"));
-             Campo(d, QStringLiteral("txtNumOri"), QStringLiteral("1"));
-             Campo(d, QStringLiteral("mskFecEmiOri"), QStringLiteral("15032012"));
+             Elige(d, ctl::ret::kCmbRetencion, QStringLiteral("02"));
+             Campo(d, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
+             Campo(d, ctl::ret::kTxtNumOri, QStringLiteral("1"));
+             Campo(d, ctl::ret::kMskFecEmiOri, QStringLiteral("15032012"));
          },
-         {QStringLiteral("txtImporte")},
-         QStringLiteral("cmddetalle(0)"),
-         QStringLiteral("cmddetalle(1)"),
+         {ctl::ret::kTxtImporte},
+         ctl::pag::kCmddetalle_0,
+         ctl::pag::kCmddetalle_1,
          QStringLiteral("SELECT per_tri || '|' || mto_imp_cp FROM TMP_F0731RETDET"),
          QStringLiteral("201203|2500.75"),
          {},
          QStringLiteral("201203|600.00")},
-        {QStringLiteral("frmOtrasdet"), pagador(QStringLiteral("111")), true, {}, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_retenido FROM TMP_F0731DETRTA"), QStringLiteral("201203|2500.75"), QStringLiteral("TxtMtoRetenido"), QStringLiteral("201203|600.00")},
+        {QStringLiteral("frmOtrasdet"), pagador(QStringLiteral("111")), true, {}, {ctl::pag::kTxtMtoRetenido}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_retenido FROM TMP_F0731DETRTA"), QStringLiteral("201203|2500.75"), ctl::pag::kTxtMtoRetenido, QStringLiteral("201203|600.00")},
         {QStringLiteral("frmOtrasdet"), [&](const Ventana& e, bool) {
              dialogos << [](QDialog& lista) {
-                 Clic(lista, QStringLiteral("CmdDividendos(0)"));
-                 Clic(lista, QStringLiteral("CmdDividendos(3)"));
+                 Clic(lista, ctl::ret::kCmdDividendos.en(0));
+                 Clic(lista, ctl::ret::kCmdDividendos.en(3));
                  return lista.result();
              };
              dialogos << e;
              frmRet lista(ctx, QStringLiteral("519"));
              MuestraVentana(lista); }, false, [&](QDialog& d) {
-             Campo(d, QStringLiteral("TxtNumRUC"), ruc2);
-             Campo(d, QStringLiteral("TxtRazon"), QStringLiteral("CARIDAD"));
-             Campo(d, QStringLiteral("MskFec_donacion"), QStringLiteral("0105")); }, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '519'"), QStringLiteral("2500.75"), {}, {}},
+             Campo(d, ctl::pag::kTxtNumRUC, ruc2);
+             Campo(d, ctl::ret::kTxtRazon, QStringLiteral("CARIDAD"));
+             Campo(d, ctl::ret::kMskFec_donacion, QStringLiteral("0105")); }, {ctl::pag::kTxtMtoRetenido}, aceptar, salir, QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '519'"), QStringLiteral("2500.75"), {}, {}},
         {QStringLiteral("frmPagosDet"), [&](const Ventana& e, bool nueva) {
              listaPagos(e, nueva);
              MuestraVentana(*frmPagos(ctx, QStringLiteral("133"), w.get()));
          },
          true,
          pago("5703"),
-         {QStringLiteral("TxtMonto(0)")},
+         {ctl::pag::kTxtMonto.en(0)},
          aceptar,
          salir,
          QStringLiteral("SELECT per_tri || '|' || mto_trib FROM TMP_F0731PAGOS"),
          QStringLiteral("201203|2500.75"),
-         QStringLiteral("TxtMonto(0)"),
+         ctl::pag::kTxtMonto.en(0),
          QStringLiteral("201203|600.00")},
         {QStringLiteral("frmPagCtaDet"), [&](const Ventana& e, bool nueva) {
              listaPagos(e, nueva);
@@ -278,52 +280,52 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
          },
          true,
          pago("5703"),
-         {QStringLiteral("TxtMonto(3)")},
+         {ctl::pag::kTxtMonto.en(3)},
          aceptar,
          salir,
          QStringLiteral("SELECT per_tri || '|' || mto_sin_int FROM TMP_F0731PAGCTA"),
          QStringLiteral("201203|2500.75"),
-         QStringLiteral("TxtMonto(3)"),
+         ctl::pag::kTxtMonto.en(3),
          QStringLiteral("201203|600.00")},
         {QStringLiteral("frmFextdet"), [&](const Ventana& e, bool nueva) {
              listaPagos(e, nueva);
-             MuestraVentana(*frmFext(ctx, w.get())); }, false, [](QDialog& d) { Elige(d, QStringLiteral("cboPais"), QStringLiteral("9211")); }, {QStringLiteral("TxtMtoSaldo")}, QStringLiteral("CmdExtranjero(0)"), QStringLiteral("CmdExtranjero(1)"), QStringLiteral("SELECT cod_pais || '|' || mto_retenido FROM TMP_F0731FEXT"), QStringLiteral("9211|2500.75"), QStringLiteral("TxtMtoSaldo"), QStringLiteral("9211|600.00")},
+             MuestraVentana(*frmFext(ctx, w.get())); }, false, [](QDialog& d) { Elige(d, ctl::pag::kCboPais, QStringLiteral("9211")); }, {ctl::pag::kTxtMtoSaldo}, ctl::pag::kCmdExtranjero_0, ctl::pag::kCmdExtranjero_1, QStringLiteral("SELECT cod_pais || '|' || mto_retenido FROM TMP_F0731FEXT"), QStringLiteral("9211|2500.75"), ctl::pag::kTxtMtoSaldo, QStringLiteral("9211|600.00")},
         {QStringLiteral("frmNormaDet"), [&](const Ventana& e, bool nueva) {
              listaPagos(e, nueva);
              MuestraVentana(*frmNorma(ctx, QStringLiteral("132"), {}, w.get())); }, false, [](QDialog& d) {
-             Elige(d, QStringLiteral("cboNorma"), QStringLiteral("1"));
+             Elige(d, ctl::pag::kCboNorma, QStringLiteral("1"));
              // Norm numbers keep their dashes and slashes.
-             Campo(d, QStringLiteral("txtnumero"), QStringLiteral("ds-009/2011")); }, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT num_nor || '|' || mto_retenido FROM TMP_F0731NORMAS"), QStringLiteral("DS-009/2011|2500.75"), QStringLiteral("TxtMtoRetenido"), QStringLiteral("DS-009/2011|600.00")},
+             Campo(d, ctl::pag::kTxtnumero, QStringLiteral("ds-009/2011")); }, {ctl::pag::kTxtMtoRetenido}, aceptar, salir, QStringLiteral("SELECT num_nor || '|' || mto_retenido FROM TMP_F0731NORMAS"), QStringLiteral("DS-009/2011|2500.75"), ctl::pag::kTxtMtoRetenido, QStringLiteral("DS-009/2011|600.00")},
         {QStringLiteral("FrmDetAmazonia"), [&](const Ventana& e, bool nueva) {
              listaPagos(e, nueva);
              MuestraVentana(*FrmAmazonia(ctx, w.get())); }, false, [&](QDialog& d) {
-             Campo(d, QStringLiteral("TxtNumRUC"), ruc1);
-             Campo(d, QStringLiteral("txtNombre(3)"), QStringLiteral("SELVA")); }, {QStringLiteral("TxtMtoRetenido")}, aceptar, salir, QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '117'"), QStringLiteral("2500.75"), QStringLiteral("TxtMtoRetenido"), QStringLiteral("600.00")},
+             Campo(d, ctl::pag::kTxtNumRUC, ruc1);
+             Campo(d, ctl::pag::kTxtNombre_3, QStringLiteral("SELVA")); }, {ctl::pag::kTxtMtoRetenido}, aceptar, salir, QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '117'"), QStringLiteral("2500.75"), ctl::pag::kTxtMtoRetenido, QStringLiteral("600.00")},
         {QStringLiteral("frmPrediosdet"), [&](const Ventana& e, bool nueva) {
              listaPagos(e, nueva);
              MuestraVentana(*frmPredios(ctx, w.get())); }, true, [](QDialog& d) {
-             Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
-             Campo(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
-             Campo(d, QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
-             Campo(d, QStringLiteral("txtOrden"), QStringLiteral("55"));
-             Campo(d, QStringLiteral("MskFecPag"), QStringLiteral("15042012")); }, {QStringLiteral("TxtMonto(0)"), QStringLiteral("TxtMonto(1)")}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_sin_int || '|' || mto_int FROM TMP_F0731PREDIO"), QStringLiteral("201203|2500.75|2500.75"), QStringLiteral("TxtMonto(1)"), QStringLiteral("201203|2500.75|600.00")},
+             Elige(d, ctl::pag::kCboFideicomitente, QStringLiteral("01"));
+             Campo(d, ctl::pag::kTxtNumDoc1, QStringLiteral("12345678"));
+             Campo(d, ctl::pag::kTxtFormulario, QStringLiteral("1683"));
+             Campo(d, ctl::pag::kTxtOrden, QStringLiteral("55"));
+             Campo(d, ctl::pag::kMskFecPag, QStringLiteral("15042012")); }, {ctl::pag::kTxtMonto.en(0), ctl::pag::kTxtMonto.en(1)}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_sin_int || '|' || mto_int FROM TMP_F0731PREDIO"), QStringLiteral("201203|2500.75|2500.75"), ctl::pag::kTxtMonto.en(1), QStringLiteral("201203|2500.75|600.00")},
         {QStringLiteral("FrmFide731"), [&](const Ventana& e, bool nueva) {
              dialogos << e;
              w->Get_Fideicomiso();
              w->cmdFideicomisos_Click(nueva ? 3 : 4); }, false, [&](QDialog& d) {
-             Elige(d, QStringLiteral("cboFiduciario"), QStringLiteral("06"));
-             Campo(d, QStringLiteral("TxtNumDoc"), ruc1);
-             Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
-             Campo(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
-             Elige(d, QStringLiteral("CboPatrimonio"), QStringLiteral("2"));
-             Elige(d, QStringLiteral("cboFideicomiso"), QStringLiteral("1")); }, {QStringLiteral("TxtMtoSaldo")}, QStringLiteral("CmdFideicomiso(0)"), QStringLiteral("CmdFideicomiso(1)"), QStringLiteral("SELECT mto_saldo FROM TMP_F0731FIDEI"), QStringLiteral("2500.75"), QStringLiteral("TxtMtoSaldo"), QStringLiteral("600.00")},
+             Elige(d, ctl::pag::kCboFiduciario, QStringLiteral("06"));
+             Campo(d, ctl::pag::kTxtNumDoc, ruc1);
+             Elige(d, ctl::pag::kCboFideicomitente, QStringLiteral("01"));
+             Campo(d, ctl::pag::kTxtNumDoc1, QStringLiteral("12345678"));
+             Elige(d, ctl::pag::kCboPatrimonio, QStringLiteral("2"));
+             Elige(d, ctl::pag::kCboFideicomiso, QStringLiteral("1")); }, {ctl::pag::kTxtMtoSaldo}, ctl::pag::kCmdFideicomiso_0, ctl::pag::kCmdFideicomiso_1, QStringLiteral("SELECT mto_saldo FROM TMP_F0731FIDEI"), QStringLiteral("2500.75"), ctl::pag::kTxtMtoSaldo, QStringLiteral("600.00")},
         // The dividend entry keeps whole units: its boxes take no point.
         {QStringLiteral("FrmRetenciones"), [&](const Ventana& e, bool nueva) {
              dialogos << e;
              w->CmdDividendos_Click(nueva ? 0 : 1); }, false, [&](QDialog& d) {
-             Campo(d, QStringLiteral("TxtNumRUC"), ruc2);
-             Campo(d, QStringLiteral("TxtEntidad"), QStringLiteral("EMPRESA"));
-             Campo(d, QStringLiteral("MskFec_Retencion"), QStringLiteral("10052012")); }, {QStringLiteral("TxtMontoDistribuido")}, QStringLiteral("CmdRetenciones(0)"), QStringLiteral("CmdRetenciones(1)"), QStringLiteral("SELECT mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID"), QStringLiteral("2500|103"), QStringLiteral("TxtMontoDistribuido"), QStringLiteral("600|25"), QStringLiteral("2500")},
+             Campo(d, ctl::pag::kTxtNumRUC, ruc2);
+             Campo(d, ctl::ret::kTxtEntidad, QStringLiteral("EMPRESA"));
+             Campo(d, ctl::ret::kMskFec_Retencion, QStringLiteral("10052012")); }, {ctl::ret::kTxtMontoDistribuido}, ctl::ret::kCmdRetenciones_0, ctl::ret::kCmdRetenciones_1, QStringLiteral("SELECT mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID"), QStringLiteral("2500|103"), ctl::ret::kTxtMontoDistribuido, QStringLiteral("600|25"), QStringLiteral("2500")},
     };
     for (const Entrada& e : entradas) {
         SCOPED_TRACE(e.ventana.toStdString() + " " + e.consulta.toStdString());
@@ -334,7 +336,7 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
                 Muestra(d);
                 if (e.periodo) {
                     Teclado(QStringLiteral("03"));
-                    EXPECT_EQ(Texto(d, QStringLiteral("MkePeriodo")), QStringLiteral("03/2012"));
+                    EXPECT_EQ(Texto(d, ctl::pag::kMkePeriodo), QStringLiteral("03/2012"));
                 }
                 if (e.llena)
                     e.llena(d);
@@ -386,9 +388,9 @@ TEST_F(EntradasComoUsuario, EnterInTheFormAndCountryListsMovesToTheNextBox)
         QString combo, siguiente;
     };
     const Caso casos[] = {
-        {[&] { return frmPagos(ctx, QStringLiteral("133"), w.get()); }, QStringLiteral("03\r"), QStringLiteral("CboFormulario"), QStringLiteral("txtOrden")},
-        {[&] { return frmPagCta(ctx, w.get()); }, QStringLiteral("03\r"), QStringLiteral("CboFormulario"), QStringLiteral("txtOrden")},
-        {[&] { return frmFext(ctx, w.get()); }, {}, QStringLiteral("cboPais"), QStringLiteral("TxtMtoSaldo")},
+        {[&] { return frmPagos(ctx, QStringLiteral("133"), w.get()); }, QStringLiteral("03\r"), ctl::pag::kCboFormulario, ctl::pag::kTxtOrden},
+        {[&] { return frmPagCta(ctx, w.get()); }, QStringLiteral("03\r"), ctl::pag::kCboFormulario, ctl::pag::kTxtOrden},
+        {[&] { return frmFext(ctx, w.get()); }, {}, ctl::pag::kCboPais, ctl::pag::kTxtMtoSaldo},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.combo.toStdString());
@@ -619,7 +621,7 @@ TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFram
     listaPagadores(
         [&](QDialog& d) {
             Muestra(d);
-            EXPECT_FALSE(Control(d, QStringLiteral("CmbRetencion"))->isEnabled());
+            EXPECT_FALSE(Control(d, ctl::ret::kCmbRetencion)->isEnabled());
             EXPECT_EQ(Ilegibles(&d), QStringList());
             // The disabled key list is drawn grey, not white like the lists that take a choice.
             {
@@ -632,7 +634,7 @@ TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFram
             }
             // The amount, the first control that can take the focus, is framed.
             QWidget* foco = QApplication::focusWidget();
-            EXPECT_EQ(foco, Control(d, QStringLiteral("txtImporte")));
+            EXPECT_EQ(foco, Control(d, ctl::ret::kTxtImporte));
             QWidget* marco = ui::focusFrame();
             EXPECT_TRUE(marco);
             if (marco && foco) {
@@ -648,7 +650,7 @@ TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFram
             QWidget* siguiente = QApplication::focusWidget();
             EXPECT_TRUE(siguiente && siguiente != foco);
             EXPECT_TRUE(ui::focusFrame() && siguiente && ui::focusFrame()->geometry() == siguiente->geometry());
-            Pulsa(d, QStringLiteral("cmddetalle(1)"));
+            Pulsa(d, ctl::pag::kCmddetalle_1);
             return d.result();
         },
         false, {});

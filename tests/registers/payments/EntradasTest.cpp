@@ -3,6 +3,8 @@
 #include "registers/payments/Condominio.h"
 #include "registers/payments/Fideicomiso.h"
 #include "registers/payments/Predios.h"
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/payments/NombresPagos.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ protected:
         e.Tipo_Click(1);
         e.setTexto(EntradaFideicomiso::descripcion(0), f.des1);
         e.setTexto(EntradaFideicomiso::descripcion(1), f.des2);
-        e.setTexto(QStringLiteral("TxtMtoSaldo"), f.saldo);
+        e.setTexto(ctl::pag::kTxtMtoSaldo, f.saldo);
     }
     Fide fide() const
     {
@@ -94,13 +96,13 @@ TEST_F(EntradasTest, TrustSaveDuplicateAndModify)
     llena(e, f);
     e.CmdFideicomiso_Click(0);
     EXPECT_EQ(refrescos, 1);
-    EXPECT_EQ(e.foco, QStringLiteral("cboFiduciario"));
+    EXPECT_EQ(e.foco, ctl::pag::kCboFiduciario);
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0731FIDEI")),
               QStringList{QStringLiteral("6|%1|1|12345678|7|JOYAS|1||5000.00").arg(f.num1)});
     llena(e, f);
     e.CmdFideicomiso_Click(0);
     EXPECT_EQ(ultimo(), QStringLiteral("Datos ya fueron ingresados. "));
-    EXPECT_EQ(e.foco, QStringLiteral("cboFideicomiso"));
+    EXPECT_EQ(e.foco, ctl::pag::kCboFideicomiso);
     f.fideicomiso = QStringLiteral("2");
     llena(e, f);
     e.CmdFideicomiso_Click(0);
@@ -118,7 +120,7 @@ TEST_F(EntradasTest, TrustSaveDuplicateAndModify)
     EXPECT_EQ(m.texto(EntradaFideicomiso::descripcion(0)), QStringLiteral("JOYAS"));
     EXPECT_FALSE(m.habilitado(EntradaFideicomiso::comboDoc(0)));
     EXPECT_TRUE(m.habilitado(EntradaFideicomiso::descripcion(0)));
-    m.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("7,000.50"));
+    m.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("7,000.50"));
     m.CmdFideicomiso_Click(0);
     EXPECT_TRUE(m.cerrada);
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_saldo FROM TMP_F0731FIDEI ORDER BY tip_fideicomiso")),
@@ -133,12 +135,12 @@ TEST_F(EntradasTest, CoOwnerChecksAndTheLimitOfFifty)
                         [&etiqueta](const QString& t) { etiqueta = t; }};
     EntradaCondominio e(ctx, grid);
     e.Form_Load();
-    EXPECT_EQ(e.c(QStringLiteral("CboTipo")).items.first().left(2), QStringLiteral("06"));
+    EXPECT_EQ(e.c(ctl::pag::kCboTipo).items.first().left(2), QStringLiteral("06"));
     auto agrega = [&](const char* tipo, const QString& numero) {
-        e.seleccionaEnCombo(QStringLiteral("CboTipo"), QString::fromLatin1(tipo), 2);
+        e.seleccionaEnCombo(ctl::pag::kCboTipo, QString::fromLatin1(tipo), 2);
         if (tipo[0])
             e.CboTipo_Click();
-        e.setTexto(QStringLiteral("TxtNumRUC"), numero);
+        e.setTexto(ctl::pag::kTxtNumRUC, numero);
         mensajes.shown.clear();
         e.foco.clear();
         e.cmddetalle_Click(0);
@@ -162,21 +164,21 @@ TEST_F(EntradasTest, CoOwnerChecksAndTheLimitOfFifty)
     for (const Caso& k : casos) {
         EXPECT_EQ(agrega(k.tipo, k.numero), QString::fromUtf8(k.mensaje));
         EXPECT_EQ(e.foco, QString::fromLatin1(k.foco)) << k.mensaje;
-        EXPECT_EQ(e.texto(QStringLiteral("TxtNumRUC")), k.numero); // what was typed stays
+        EXPECT_EQ(e.texto(ctl::pag::kTxtNumRUC), k.numero); // what was typed stays
     }
     EXPECT_EQ(agrega("07", QStringLiteral("AB123")), QStringLiteral("La información fue grabada satisfactoriamente. "));
     EXPECT_EQ(etiqueta, QStringLiteral("1 Registro(s)"));
     EXPECT_EQ(agrega("07", QStringLiteral("AB123")), QStringLiteral("Ya se ingresó el condómino y/o Sociedad Conyugal"));
     // The same number under another type is another co-owner.
     EXPECT_EQ(agrega("04", QStringLiteral("AB123")), QStringLiteral("La información fue grabada satisfactoriamente. "));
-    EXPECT_EQ(e.maxLength(QStringLiteral("TxtNumRUC")), 12);
+    EXPECT_EQ(e.maxLength(ctl::pag::kTxtNumRUC), 12);
 
     // Keys: a full box moves on, a DNI takes digits only.
-    e.seleccionaEnCombo(QStringLiteral("CboTipo"), QStringLiteral("01"), 2);
+    e.seleccionaEnCombo(ctl::pag::kCboTipo, QStringLiteral("01"), 2);
     e.CboTipo_Click();
     bool sig = false;
     EXPECT_EQ(e.TxtNumRUC_KeyPress('a', &sig), 0);
-    e.setTexto(QStringLiteral("TxtNumRUC"), QStringLiteral("12345678"));
+    e.setTexto(ctl::pag::kTxtNumRUC, QStringLiteral("12345678"));
     EXPECT_EQ(e.TxtNumRUC_KeyPress('9', &sig), 0);
     EXPECT_TRUE(sig);
 
@@ -195,13 +197,13 @@ TEST_F(EntradasTest, CoOwnerDatabaseErrorIsReportedAndKeepsWhatWasTyped)
     EntradaCondominio e(ctx, {});
     e.Form_Load();
     ejecuta(QStringLiteral("DROP TABLE TMP_F0731CONDOMI"));
-    e.seleccionaEnCombo(QStringLiteral("CboTipo"), QStringLiteral("07"), 2);
+    e.seleccionaEnCombo(ctl::pag::kCboTipo, QStringLiteral("07"), 2);
     e.CboTipo_Click();
-    e.setTexto(QStringLiteral("TxtNumRUC"), QStringLiteral("AB1"));
+    e.setTexto(ctl::pag::kTxtNumRUC, QStringLiteral("AB1"));
     e.cmddetalle_Click(0);
     EXPECT_FALSE(e.cerrada);
     EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Mensaje"));
-    EXPECT_EQ(e.texto(QStringLiteral("TxtNumRUC")), QStringLiteral("AB1"));
+    EXPECT_EQ(e.texto(ctl::pag::kTxtNumRUC), QStringLiteral("AB1"));
 }
 
 TEST_F(EntradasTest, RentedPropertyKeepsCentsAndWritesBox100)
@@ -210,13 +212,13 @@ TEST_F(EntradasTest, RentedPropertyKeepsCentsAndWritesBox100)
     auto nueva = [&](const char* dni, const char* sinInt, const char* interes) {
         EntradaPredio e(*l, true);
         e.Form_Load();
-        e.setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("03/2012"));
-        e.seleccionaEnCombo(QStringLiteral("CboFideicomitente"), QStringLiteral("01"), 2);
+        e.setTexto(ctl::pag::kMkePeriodo, QStringLiteral("03/2012"));
+        e.seleccionaEnCombo(ctl::pag::kCboFideicomitente, QStringLiteral("01"), 2);
         e.CboFideicomitente_Click();
-        e.setTexto(QStringLiteral("TxtNumDoc1"), QString::fromLatin1(dni));
-        e.setTexto(QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
-        e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("55"));
-        e.setTexto(QStringLiteral("MskFecPag"), QStringLiteral("15/04/2012"));
+        e.setTexto(ctl::pag::kTxtNumDoc1, QString::fromLatin1(dni));
+        e.setTexto(ctl::pag::kTxtFormulario, QStringLiteral("1683"));
+        e.setTexto(ctl::pag::kTxtOrden, QStringLiteral("55"));
+        e.setTexto(ctl::pag::kMskFecPag, QStringLiteral("15/04/2012"));
         e.setTexto(EntradaPredio::monto(0), QString::fromLatin1(sinInt));
         e.TxtMonto_Change(0);
         e.setTexto(EntradaPredio::monto(1), QString::fromLatin1(interes));
@@ -233,7 +235,7 @@ TEST_F(EntradasTest, RentedPropertyKeepsCentsAndWritesBox100)
     EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
     // Same period, form and order under another document.
     nueva("87654321", "60", "0");
-    EXPECT_EQ(l->texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("1,500.00"));
+    EXPECT_EQ(l->texto(ctl::ret::kLblTotal_ITF), QStringLiteral("1,500.00"));
     l->CmdITF_Click(3);
     EXPECT_EQ(casillas.textos.value(100), QStringLiteral("1,500"));
 
@@ -241,8 +243,8 @@ TEST_F(EntradasTest, RentedPropertyKeepsCentsAndWritesBox100)
     l->setPosicion(1);
     EntradaPredio m(*l, false);
     m.Form_Load();
-    EXPECT_EQ(m.texto(QStringLiteral("TxtNumDoc1")), QStringLiteral("87654321"));
-    EXPECT_FALSE(m.habilitado(QStringLiteral("TxtNumDoc1")));
+    EXPECT_EQ(m.texto(ctl::pag::kTxtNumDoc1), QStringLiteral("87654321"));
+    EXPECT_FALSE(m.habilitado(ctl::pag::kTxtNumDoc1));
     m.setTexto(EntradaPredio::monto(0), QStringLiteral("24"));
     m.TxtMonto_Change(0);
     m.CmdITF_Click(0);
@@ -289,13 +291,13 @@ TEST_F(EntradasTest, RentedPropertyChecks)
         k.cambio(p);
         EntradaPredio e(*l, true);
         e.Form_Load();
-        e.setTexto(QStringLiteral("MkePeriodo"), p.periodo);
-        e.seleccionaEnCombo(QStringLiteral("CboFideicomitente"), p.tipo, 2);
+        e.setTexto(ctl::pag::kMkePeriodo, p.periodo);
+        e.seleccionaEnCombo(ctl::pag::kCboFideicomitente, p.tipo, 2);
         e.CboFideicomitente_Click();
-        e.setTexto(QStringLiteral("TxtNumDoc1"), p.numero);
-        e.setTexto(QStringLiteral("TxtFormulario"), p.formulario);
-        e.setTexto(QStringLiteral("txtOrden"), p.orden);
-        e.setTexto(QStringLiteral("MskFecPag"), p.fecha);
+        e.setTexto(ctl::pag::kTxtNumDoc1, p.numero);
+        e.setTexto(ctl::pag::kTxtFormulario, p.formulario);
+        e.setTexto(ctl::pag::kTxtOrden, p.orden);
+        e.setTexto(ctl::pag::kMskFecPag, p.fecha);
         e.setTexto(EntradaPredio::monto(0), p.sinInt);
         e.setTexto(EntradaPredio::monto(1), p.interes);
         mensajes.shown.clear();
@@ -317,7 +319,7 @@ TEST_F(EntradasTest, EditsOfRowsWhoseCodesAreNoLongerOfferedTouchNoOtherRow)
     EXPECT_EQ(t.textoCombo(EntradaFideicomiso::comboTipo(0)), QStringLiteral("8"));
     EXPECT_FALSE(t.bModificado);
     // Typing the balance is a change: leaving asks, and Yes saves it.
-    t.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("150"));
+    t.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("150"));
     t.Cambio();
     mensajes.queue(rt::MsgAnswer::Yes);
     t.CmdFideicomiso_Click(1);
@@ -332,8 +334,8 @@ TEST_F(EntradasTest, EditsOfRowsWhoseCodesAreNoLongerOfferedTouchNoOtherRow)
     l->setPosicion(l->valorActual(QStringLiteral("tip_doc")).toInt() == 99 ? 0 : 1);
     EntradaPredio p(*l, false);
     p.Form_Load();
-    EXPECT_EQ(p.textoCombo(QStringLiteral("CboFideicomitente")), QStringLiteral("99"));
-    EXPECT_EQ(p.texto(QStringLiteral("MkePeriodo")), QStringLiteral("03/2012"));
+    EXPECT_EQ(p.textoCombo(ctl::pag::kCboFideicomitente), QStringLiteral("99"));
+    EXPECT_EQ(p.texto(ctl::pag::kMkePeriodo), QStringLiteral("03/2012"));
     p.setTexto(EntradaPredio::monto(0), QStringLiteral("12"));
     p.TxtMonto_Change(0);
     p.CmdITF_Click(0);

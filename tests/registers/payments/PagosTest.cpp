@@ -3,6 +3,8 @@
 #include "registers/payments/Creditos.h"
 #include "registers/payments/Pagos.h"
 #include "registers/payments/Predios.h"
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/payments/NombresPagos.h"
 
 namespace {
 
@@ -14,11 +16,11 @@ protected:
     {
         EntradaPago e(l, true);
         e.Form_Load();
-        e.setTexto(QStringLiteral("MkePeriodo"), periodo);
-        e.seleccionaEnCombo(QStringLiteral("CboFormulario"), forma, 4);
+        e.setTexto(ctl::pag::kMkePeriodo, periodo);
+        e.seleccionaEnCombo(ctl::pag::kCboFormulario, forma, 4);
         e.CboFormulario_Click();
-        e.setTexto(QStringLiteral("txtOrden"), orden);
-        e.setTexto(QStringLiteral("MskFecPag"), QStringLiteral("15/06/2012"));
+        e.setTexto(ctl::pag::kTxtOrden, orden);
+        e.setTexto(ctl::pag::kMskFecPag, QStringLiteral("15/06/2012"));
         e.setTexto(EntradaPago::monto(0), pago);
         e.TxtMonto_Change(0);
         if (!gravado.isEmpty()) {
@@ -35,9 +37,9 @@ TEST_F(PagosTest, Box133WritesItsCreditInParenthesesAndTheTaxableIncomeIntoBox10
     auto l = lista(DescripcionPagos(QStringLiteral("133")), QStringLiteral("133"));
     paga(*l, QStringLiteral("03/2012"), QStringLiteral("5703"), QStringLiteral("11"), QStringLiteral("120.40"), QStringLiteral("2408"));
     paga(*l, QStringLiteral("04/2012"), QStringLiteral("5703"), QStringLiteral("12"), QStringLiteral("80"), QStringLiteral("1600"));
-    EXPECT_EQ(l->texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("200"));
-    EXPECT_EQ(l->texto(QStringLiteral("lblTotal_trib")), QStringLiteral("4,008"));
-    EXPECT_EQ(l->texto(QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 2"));
+    EXPECT_EQ(l->texto(ctl::ret::kLblTotal_ITF), QStringLiteral("200"));
+    EXPECT_EQ(l->texto(ctl::pag::kLblTotal_trib), QStringLiteral("4,008"));
+    EXPECT_EQ(l->texto(ctl::ret::kLblCtd_ITF), QStringLiteral("Cantidad de registros: 2"));
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla, per_tri, num_for, num_ord, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa "
                                    "FROM TMP_F0731PAGOS ORDER BY num_ord")),
               (QStringList{QStringLiteral("133|201203|5703|11|120.40||120.40|2408.00|0"),
@@ -53,8 +55,8 @@ TEST_F(PagosTest, Box133WritesItsCreditInParenthesesAndTheTaxableIncomeIntoBox10
     elimina(*m);
     EXPECT_TRUE(mensajes.shown.last().text.contains(QStringLiteral("casilla 100")));
     elimina(*m);
-    EXPECT_EQ(m->texto(QStringLiteral("lblTotal_ITF")), QString());
-    EXPECT_EQ(m->texto(QStringLiteral("lblTotal_trib")), QString());
+    EXPECT_EQ(m->texto(ctl::ret::kLblTotal_ITF), QString());
+    EXPECT_EQ(m->texto(ctl::pag::kLblTotal_trib), QString());
     m->CmdITF_Click(3);
     EXPECT_EQ(casillas.textos.value(133), QString());
     EXPECT_EQ(casillas.textos.value(100), QString());
@@ -76,16 +78,16 @@ TEST_F(PagosTest, Boxes128And358KeepTheirOwnRowsAndLeaveBox100Alone)
     // A second payment with the same key in the same box is refused; nothing changes.
     EntradaPago e(*l358, true);
     e.Form_Load();
-    EXPECT_EQ(e.c(QStringLiteral("CboFormulario")).items.size(), 10);
+    EXPECT_EQ(e.c(ctl::pag::kCboFormulario).items.size(), 10);
     EXPECT_FALSE(e.visible(EntradaPago::monto(3)));
-    e.setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("03/2012"));
-    e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QStringLiteral("5703"), 4);
-    e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("7"));
-    e.setTexto(QStringLiteral("MskFecPag"), QStringLiteral("15/06/2012"));
+    e.setTexto(ctl::pag::kMkePeriodo, QStringLiteral("03/2012"));
+    e.seleccionaEnCombo(ctl::pag::kCboFormulario, QStringLiteral("5703"), 4);
+    e.setTexto(ctl::pag::kTxtOrden, QStringLiteral("7"));
+    e.setTexto(ctl::pag::kMskFecPag, QStringLiteral("15/06/2012"));
     e.setTexto(EntradaPago::monto(0), QStringLiteral("99"));
     e.CmdITF_Click(0);
     EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
-    EXPECT_EQ(e.foco, QStringLiteral("MkePeriodo"));
+    EXPECT_EQ(e.foco, ctl::pag::kMkePeriodo);
     EXPECT_EQ(e.texto(EntradaPago::monto(0)), QStringLiteral("99"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT mto_trib FROM TMP_F0731PAGOS WHERE casilla='358'")).toString(), QStringLiteral("10.00"));
 }
@@ -95,13 +97,13 @@ TEST_F(PagosTest, TheFivePercentRuleFollowsTheForm)
     auto l = lista(DescripcionPagos(QStringLiteral("133")), QStringLiteral("133"));
     EntradaPago e(*l, true);
     e.Form_Load();
-    EXPECT_EQ(e.c(QStringLiteral("CboFormulario")).items.size(), 11);
+    EXPECT_EQ(e.c(ctl::pag::kCboFormulario).items.size(), 11);
     auto escribe = [&e](int i, const char* t) {
         e.TxtMonto_GotFocus133(i);
         e.setTexto(EntradaPago::monto(i), QString::fromLatin1(t));
         e.TxtMonto_Change(i);
     };
-    e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QStringLiteral("5703"), 4);
+    e.seleccionaEnCombo(ctl::pag::kCboFormulario, QStringLiteral("5703"), 4);
     e.CboFormulario_Click();
     EXPECT_FALSE(e.gravadoPrimero());
     escribe(0, "50");
@@ -112,7 +114,7 @@ TEST_F(PagosTest, TheFivePercentRuleFollowsTheForm)
     EXPECT_EQ(e.texto(EntradaPago::monto(3)), QStringLiteral("1,000.00"));
 
     // 5751: the taxable income first, the payment 5 % of it.
-    e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QStringLiteral("5751"), 4);
+    e.seleccionaEnCombo(ctl::pag::kCboFormulario, QStringLiteral("5751"), 4);
     e.CboFormulario_Click();
     EXPECT_TRUE(e.gravadoPrimero());
     EXPECT_EQ(e.texto(EntradaPago::monto(0)), QStringLiteral("0.00"));
@@ -164,10 +166,10 @@ TEST_F(PagosTest, PaymentChecksInOrderWithTheirFocus)
     for (const Caso& k : casos) {
         EntradaPago e(*l, true);
         e.Form_Load();
-        e.setTexto(QStringLiteral("MkePeriodo"), QString::fromLatin1(k.periodo));
-        e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QString::fromLatin1(k.forma), 4);
-        e.setTexto(QStringLiteral("txtOrden"), QString::fromLatin1(k.orden));
-        e.setTexto(QStringLiteral("MskFecPag"), QString::fromLatin1(k.fecha));
+        e.setTexto(ctl::pag::kMkePeriodo, QString::fromLatin1(k.periodo));
+        e.seleccionaEnCombo(ctl::pag::kCboFormulario, QString::fromLatin1(k.forma), 4);
+        e.setTexto(ctl::pag::kTxtOrden, QString::fromLatin1(k.orden));
+        e.setTexto(ctl::pag::kMskFecPag, QString::fromLatin1(k.fecha));
         e.setTexto(EntradaPago::monto(0), QString::fromLatin1(k.pago));
         e.setTexto(EntradaPago::monto(3), QString::fromLatin1(k.gravado));
         mensajes.shown.clear();
@@ -188,11 +190,11 @@ TEST_F(PagosTest, EditingKeepsTheRowsKeyEvenForAFormNoLongerOffered)
     ASSERT_EQ(l->valorActual(QStringLiteral("num_for")).toString(), QStringLiteral("5799"));
     EntradaPago e(*l, false);
     e.Form_Load();
-    EXPECT_EQ(e.textoCombo(QStringLiteral("CboFormulario")), QStringLiteral("5799"));
-    EXPECT_EQ(e.texto(QStringLiteral("MkePeriodo")), QStringLiteral("03/2012"));
-    EXPECT_EQ(e.texto(QStringLiteral("MskFecPag")), QStringLiteral("01/05/2012"));
+    EXPECT_EQ(e.textoCombo(ctl::pag::kCboFormulario), QStringLiteral("5799"));
+    EXPECT_EQ(e.texto(ctl::pag::kMkePeriodo), QStringLiteral("03/2012"));
+    EXPECT_EQ(e.texto(ctl::pag::kMskFecPag), QStringLiteral("01/05/2012"));
     EXPECT_EQ(e.texto(EntradaPago::monto(0)), QStringLiteral("10.00"));
-    EXPECT_FALSE(e.habilitado(QStringLiteral("txtOrden")));
+    EXPECT_FALSE(e.habilitado(ctl::pag::kTxtOrden));
     e.setTexto(EntradaPago::monto(0), QStringLiteral("15"));
     e.TxtMonto_Change(0);
     e.CmdITF_Click(0);
@@ -211,20 +213,20 @@ TEST_F(PagosTest, AdvancePaymentsTakeCreditsOnlyForForms0746And0747)
     auto l = lista(DescripcionPagCta(), QStringLiteral("127"));
     EntradaPagoCuenta e(*l, true);
     e.Form_Load();
-    EXPECT_EQ(e.c(QStringLiteral("CboFormulario")).items.first(), QStringLiteral("0747"));
+    EXPECT_EQ(e.c(ctl::pag::kCboFormulario).items.first(), QStringLiteral("0747"));
     auto escribe = [&e](int i, const char* t) {
         e.setTexto(EntradaPagoCuenta::monto(i), QString::fromLatin1(t));
         e.TxtMonto_Change(i);
     };
-    e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QStringLiteral("0746"), 4);
+    e.seleccionaEnCombo(ctl::pag::kCboFormulario, QStringLiteral("0746"), 4);
     e.CboFormulario_Click();
     EXPECT_TRUE(e.habilitado(EntradaPagoCuenta::monto(0)));
     escribe(0, "100");
-    e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QStringLiteral("5703"), 4);
+    e.seleccionaEnCombo(ctl::pag::kCboFormulario, QStringLiteral("5703"), 4);
     e.CboFormulario_Click();
     EXPECT_FALSE(e.habilitado(EntradaPagoCuenta::monto(0)));
     EXPECT_EQ(e.texto(EntradaPagoCuenta::monto(0)), QString());
-    e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QStringLiteral("0746"), 4);
+    e.seleccionaEnCombo(ctl::pag::kCboFormulario, QStringLiteral("0746"), 4);
     e.CboFormulario_Click();
     escribe(0, "100");
     escribe(1, "50");
@@ -233,15 +235,15 @@ TEST_F(PagosTest, AdvancePaymentsTakeCreditsOnlyForForms0746And0747)
     escribe(5, "10");
     EXPECT_EQ(e.texto(EntradaPagoCuenta::monto(4)), QStringLiteral("350.00"));
     EXPECT_EQ(e.texto(EntradaPagoCuenta::monto(6)), QStringLiteral("360.00"));
-    e.setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("02/2012"));
-    e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("0007"));
+    e.setTexto(ctl::pag::kMkePeriodo, QStringLiteral("02/2012"));
+    e.setTexto(ctl::pag::kTxtOrden, QStringLiteral("0007"));
     e.txtOrden_LostFocus();
-    EXPECT_EQ(e.texto(QStringLiteral("txtOrden")), QStringLiteral("7"));
-    e.setTexto(QStringLiteral("MskFecPag"), QStringLiteral("15/06/2011"));
+    EXPECT_EQ(e.texto(ctl::pag::kTxtOrden), QStringLiteral("7"));
+    e.setTexto(ctl::pag::kMskFecPag, QStringLiteral("15/06/2011"));
     e.CmdITF_Click(0);
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0731PAGCTA")),
               QStringList{QStringLiteral("127|201202|0746|7|15/06/2011|100.00|50.00|0.00|200.00|350.00|10.00|360.00|0")});
-    EXPECT_EQ(l->texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("350"));
+    EXPECT_EQ(l->texto(ctl::ret::kLblTotal_ITF), QStringLiteral("350"));
     l->CmdITF_Click(3);
     EXPECT_EQ(casillas.textos.value(127), QStringLiteral("350"));
 
@@ -276,11 +278,11 @@ TEST_F(PagosTest, AdvancePaymentAmountChecks)
     for (const Caso& k : casos) {
         EntradaPagoCuenta e(*l, true);
         e.Form_Load();
-        e.setTexto(QStringLiteral("MkePeriodo"), QString::fromLatin1(k.periodo));
-        e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QString::fromLatin1(k.forma), 4);
+        e.setTexto(ctl::pag::kMkePeriodo, QString::fromLatin1(k.periodo));
+        e.seleccionaEnCombo(ctl::pag::kCboFormulario, QString::fromLatin1(k.forma), 4);
         e.CboFormulario_Click();
-        e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("1"));
-        e.setTexto(QStringLiteral("MskFecPag"), QStringLiteral("15/06/2012"));
+        e.setTexto(ctl::pag::kTxtOrden, QStringLiteral("1"));
+        e.setTexto(ctl::pag::kMskFecPag, QStringLiteral("15/06/2012"));
         e.setTexto(EntradaPagoCuenta::monto(3), QString::fromLatin1(k.pago));
         e.setTexto(EntradaPagoCuenta::monto(5), QString::fromLatin1(k.interes));
         if (QLatin1String(k.forma) == QLatin1String("0747"))
@@ -300,19 +302,19 @@ TEST_F(PagosTest, AnAdvancePaymentsKeyIsADuplicateWhateverBoxItsRowCarries)
     auto l = lista(DescripcionPagCta(), QStringLiteral("127"));
     EntradaPagoCuenta e(*l, true);
     e.Form_Load();
-    e.setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("02/2012"));
-    e.seleccionaEnCombo(QStringLiteral("CboFormulario"), QStringLiteral("5703"), 4);
+    e.setTexto(ctl::pag::kMkePeriodo, QStringLiteral("02/2012"));
+    e.seleccionaEnCombo(ctl::pag::kCboFormulario, QStringLiteral("5703"), 4);
     e.CboFormulario_Click();
-    e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("7"));
-    e.setTexto(QStringLiteral("MskFecPag"), QStringLiteral("15/06/2012"));
+    e.setTexto(ctl::pag::kTxtOrden, QStringLiteral("7"));
+    e.setTexto(ctl::pag::kMskFecPag, QStringLiteral("15/06/2012"));
     e.setTexto(EntradaPagoCuenta::monto(3), QStringLiteral("10"));
     e.TxtMonto_Change(3);
     e.CmdITF_Click(0);
     EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
-    EXPECT_EQ(e.foco, QStringLiteral("MkePeriodo"));
+    EXPECT_EQ(e.foco, ctl::pag::kMkePeriodo);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731PAGCTA")), 1);
     // Another order number is written under box 127.
-    e.setTexto(QStringLiteral("txtOrden"), QStringLiteral("8"));
+    e.setTexto(ctl::pag::kTxtOrden, QStringLiteral("8"));
     e.CmdITF_Click(0);
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla, num_ord, ind_importa FROM TMP_F0731PAGCTA ORDER BY num_ord")),
               (QStringList{QStringLiteral("000|7|1"), QStringLiteral("127|8|0")}));
@@ -337,8 +339,8 @@ TEST_F(PagosTest, ASentDeclarationOpensEveryListReadOnly)
     for (const auto& [d, casilla] : listas) {
         auto l = lista(d, casilla);
         for (int i = 0; i < 3; ++i)
-            EXPECT_FALSE(l->habilitado(QStringLiteral("CmdITF(%1)").arg(i))) << casilla.toStdString();
-        EXPECT_TRUE(l->habilitado(QStringLiteral("CmdITF(3)")));
+            EXPECT_FALSE(l->habilitado(ctl::pag::kCmdITF.en(i))) << casilla.toStdString();
+        EXPECT_TRUE(l->habilitado(ctl::pag::kCmdITF.en(3)));
         l->Grid_DblClick();
         EXPECT_EQ(l->modoEntrada, ModoEntrada::Ninguno);
         // Salir still writes the total.

@@ -17,6 +17,8 @@
 
 #include "platform/ui/Grid.h"
 #include "platform/ui/TextBox.h"
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/payments/NombresPagos.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,37 +58,37 @@ TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableInco
     dialogos << [&](QDialog& lista) {
         EXPECT_EQ(lista.objectName(), QStringLiteral("frmPagos"));
         EXPECT_EQ(lista.windowTitle(), QStringLiteral("Casilla 133 - Pagos Directos de Impto a la Rta de 1era Categoría"));
-        Clic(lista, QStringLiteral("CmdITF(0)"));
-        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("170"));
-        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_trib")), QStringLiteral("3,400"));
+        Clic(lista, ctl::pag::kCmdITF_0);
+        EXPECT_EQ(Etiqueta(lista, ctl::ret::kLblTotal_ITF), QStringLiteral("170"));
+        EXPECT_EQ(Etiqueta(lista, ctl::pag::kLblTotal_trib), QStringLiteral("3,400"));
         EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->rowCount(), 2);
-        Clic(lista, QStringLiteral("CmdITF(3)"));
+        Clic(lista, ctl::pag::kCmdITF.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& det) {
         EXPECT_EQ(det.objectName(), QStringLiteral("frmPagosDet"));
-        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("03"));
-        Elige(det, QStringLiteral("CboFormulario"), QStringLiteral("5703"));
-        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("0011"));
-        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
-        Escribe(det, QStringLiteral("TxtMonto(0)"), QStringLiteral("50"));
-        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(3)"))->text(), QStringLiteral("1,000.00"));
-        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(2)"))->text(), QStringLiteral("50.00"));
-        Clic(det, QStringLiteral("CmdITF(0)"));
+        Escribe(det, ctl::pag::kMkePeriodo, QStringLiteral("03"));
+        Elige(det, ctl::pag::kCboFormulario, QStringLiteral("5703"));
+        Escribe(det, ctl::pag::kTxtOrden, QStringLiteral("0011"));
+        Escribe(det, ctl::pag::kMskFecPag, QStringLiteral("15062012"));
+        Escribe(det, ctl::pag::kTxtMonto.en(0), QStringLiteral("50"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(ctl::pag::kTxtMonto.en(3))->text(), QStringLiteral("1,000.00"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(ctl::pag::kTxtMonto.en(2))->text(), QStringLiteral("50.00"));
+        Clic(det, ctl::pag::kCmdITF_0);
         // The next payment: form 5751 types the taxable income first.
-        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("04"));
-        auto* fecha = det.findChild<QLineEdit*>(QStringLiteral("MskFecPag"));
-        EXPECT_EQ(Siguiente(fecha), det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)")));
-        Elige(det, QStringLiteral("CboFormulario"), QStringLiteral("5751"));
-        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)"))->text(), QStringLiteral("0.00"));
+        Escribe(det, ctl::pag::kMkePeriodo, QStringLiteral("04"));
+        auto* fecha = det.findChild<QLineEdit*>(ctl::pag::kMskFecPag);
+        EXPECT_EQ(Siguiente(fecha), det.findChild<QLineEdit*>(ctl::pag::kTxtMonto.en(0)));
+        Elige(det, ctl::pag::kCboFormulario, QStringLiteral("5751"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(ctl::pag::kTxtMonto.en(0))->text(), QStringLiteral("0.00"));
         // The taxable income now comes right after the date, above the payments.
-        EXPECT_EQ(Siguiente(fecha), det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(3)")));
-        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("12"));
-        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
-        Escribe(det, QStringLiteral("TxtMonto(3)"), QStringLiteral("2400"));
-        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(0)"))->text(), QStringLiteral("120.00"));
-        Clic(det, QStringLiteral("CmdITF(0)"));
-        Clic(det, QStringLiteral("CmdITF(1)"));
+        EXPECT_EQ(Siguiente(fecha), det.findChild<QLineEdit*>(ctl::pag::kTxtMonto.en(3)));
+        Escribe(det, ctl::pag::kTxtOrden, QStringLiteral("12"));
+        Escribe(det, ctl::pag::kMskFecPag, QStringLiteral("15062012"));
+        Escribe(det, ctl::pag::kTxtMonto.en(3), QStringLiteral("2400"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(ctl::pag::kTxtMonto.en(0))->text(), QStringLiteral("120.00"));
+        Clic(det, ctl::pag::kCmdITF_0);
+        Clic(det, ctl::pag::kCmdITF_1);
         return det.result();
     };
     QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
@@ -101,8 +103,8 @@ TEST_F(VentanasPagosTest, TheListBehindShowsEachStoredPaymentAndAFailedWriteKeep
 {
     auto w = declaracion();
     dialogos << [&](QDialog& lista) {
-        Clic(lista, QStringLiteral("CmdITF(0)"));
-        Clic(lista, QStringLiteral("CmdITF(3)"));
+        Clic(lista, ctl::pag::kCmdITF_0);
+        Clic(lista, ctl::pag::kCmdITF.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& det) {
@@ -111,17 +113,17 @@ TEST_F(VentanasPagosTest, TheListBehindShowsEachStoredPaymentAndAFailedWriteKeep
         QDialog vacia;
         QDialog& detras = lista ? static_cast<QDialog&>(*lista) : vacia;
         auto pago = [&](const char* mes, const char* orden, const char* monto) {
-            Escribe(det, QStringLiteral("MkePeriodo"), QString::fromLatin1(mes));
-            Elige(det, QStringLiteral("CboFormulario"), QStringLiteral("5703"));
-            Escribe(det, QStringLiteral("txtOrden"), QString::fromLatin1(orden));
-            Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
-            Escribe(det, QStringLiteral("TxtMonto(0)"), QString::fromLatin1(monto));
-            Clic(det, QStringLiteral("CmdITF(0)"));
+            Escribe(det, ctl::pag::kMkePeriodo, QString::fromLatin1(mes));
+            Elige(det, ctl::pag::kCboFormulario, QStringLiteral("5703"));
+            Escribe(det, ctl::pag::kTxtOrden, QString::fromLatin1(orden));
+            Escribe(det, ctl::pag::kMskFecPag, QStringLiteral("15062012"));
+            Escribe(det, ctl::pag::kTxtMonto.en(0), QString::fromLatin1(monto));
+            Clic(det, ctl::pag::kCmdITF_0);
         };
         pago("03", "11", "50");
         EXPECT_EQ(lista ? lista->Grid_ITF()->rowCount() : -1, 1);
-        EXPECT_EQ(Etiqueta(detras, QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 1"));
-        EXPECT_EQ(Etiqueta(detras, QStringLiteral("lblTotal_ITF")), QStringLiteral("50"));
+        EXPECT_EQ(Etiqueta(detras, ctl::ret::kLblCtd_ITF), QStringLiteral("Cantidad de registros: 1"));
+        EXPECT_EQ(Etiqueta(detras, ctl::ret::kLblTotal_ITF), QStringLiteral("50"));
 
         // The write refused by the database: its message, the window open with the typed line.
         EXPECT_TRUE(estado.dbBase->execute(QStringLiteral("CREATE TRIGGER bloqueo BEFORE INSERT ON TMP_F0731PAGOS "
@@ -132,15 +134,15 @@ TEST_F(VentanasPagosTest, TheListBehindShowsEachStoredPaymentAndAFailedWriteKeep
         EXPECT_NE(det.result(), int(QDialog::Accepted));
         EXPECT_FALSE(mostro(QStringLiteral("La información fue grabada satisfactoriamente. ")));
         EXPECT_FALSE(textos().isEmpty());
-        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("txtOrden"))->text(), QStringLiteral("12"));
-        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("MkePeriodo"))->text(), QStringLiteral("04/2012"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(ctl::pag::kTxtOrden)->text(), QStringLiteral("12"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(ctl::pag::kMkePeriodo)->text(), QStringLiteral("04/2012"));
         EXPECT_EQ(lista ? lista->Grid_ITF()->rowCount() : -1, 1);
         EXPECT_TRUE(estado.dbBase->execute(QStringLiteral("DROP TRIGGER bloqueo")).ok());
         // Accepted again once the database takes it.
-        Clic(det, QStringLiteral("CmdITF(0)"));
+        Clic(det, ctl::pag::kCmdITF_0);
         EXPECT_EQ(lista ? lista->Grid_ITF()->rowCount() : -1, 2);
-        EXPECT_EQ(Etiqueta(detras, QStringLiteral("lblTotal_ITF")), QStringLiteral("120"));
-        Clic(det, QStringLiteral("CmdITF(1)"));
+        EXPECT_EQ(Etiqueta(detras, ctl::ret::kLblTotal_ITF), QStringLiteral("120"));
+        Clic(det, ctl::pag::kCmdITF_1);
         return det.result();
     };
     QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
@@ -158,24 +160,24 @@ TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
     auto w = declaracion();
     dialogos << [&](QDialog& lista) {
         EXPECT_EQ(lista.objectName(), QStringLiteral("frmFext"));
-        Clic(lista, QStringLiteral("CmdITF(0)"));
+        Clic(lista, ctl::pag::kCmdITF_0);
         EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->rowCount(), 1);
         EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->shownText(0, 0).trimmed(), QStringLiteral("CHILE"));
-        Clic(lista, QStringLiteral("CmdITF(3)"));
+        Clic(lista, ctl::pag::kCmdITF.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& det) {
-        Elige(det, QStringLiteral("cboPais"), QStringLiteral("9211"));
-        EXPECT_EQ(Etiqueta(det, QStringLiteral("lblPais")), QStringLiteral("CHILE"));
-        Escribe(det, QStringLiteral("TxtMtoSaldo"), QStringLiteral("1234.5"));
-        Clic(det, QStringLiteral("CmdExtranjero(0)"));
-        Elige(det, QStringLiteral("cboPais"), QStringLiteral("9013"));
+        Elige(det, ctl::pag::kCboPais, QStringLiteral("9211"));
+        EXPECT_EQ(Etiqueta(det, ctl::pag::kLblPais), QStringLiteral("CHILE"));
+        Escribe(det, ctl::pag::kTxtMtoSaldo, QStringLiteral("1234.5"));
+        Clic(det, ctl::pag::kCmdExtranjero_0);
+        Elige(det, ctl::pag::kCboPais, QStringLiteral("9013"));
         // Salir with a country chosen and not saved: Cancel stays, No closes.
         mensajes.queue(rt::MsgAnswer::Cancel);
-        Clic(det, QStringLiteral("CmdExtranjero(1)"));
+        Clic(det, ctl::pag::kCmdExtranjero_1);
         EXPECT_TRUE(det.isVisible() || det.result() == 0);
         mensajes.queue(rt::MsgAnswer::No);
-        Clic(det, QStringLiteral("CmdExtranjero(1)"));
+        Clic(det, ctl::pag::kCmdExtranjero_1);
         return det.result();
     };
     QTest::keyClick(w->TxtValor(122), Qt::Key_Return);
@@ -191,15 +193,15 @@ TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
     const QString fiduciario = DigitoVerificador(QStringLiteral("2010000001"));
     dialogos << [&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("FrmFide731"));
-        Elige(d, QStringLiteral("cboFiduciario"), QStringLiteral("06"));
-        Escribe(d, QStringLiteral("TxtNumDoc"), fiduciario);
-        Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
-        Escribe(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
-        Elige(d, QStringLiteral("CboPatrimonio"), QStringLiteral("2"));
-        Elige(d, QStringLiteral("cboFideicomiso"), QStringLiteral("1"));
-        Escribe(d, QStringLiteral("TxtMtoSaldo"), QStringLiteral("2500.75"));
-        Clic(d, QStringLiteral("CmdFideicomiso(0)"));
-        Clic(d, QStringLiteral("CmdFideicomiso(1)"));
+        Elige(d, ctl::pag::kCboFiduciario, QStringLiteral("06"));
+        Escribe(d, ctl::pag::kTxtNumDoc, fiduciario);
+        Elige(d, ctl::pag::kCboFideicomitente, QStringLiteral("01"));
+        Escribe(d, ctl::pag::kTxtNumDoc1, QStringLiteral("12345678"));
+        Elige(d, ctl::pag::kCboPatrimonio, QStringLiteral("2"));
+        Elige(d, ctl::pag::kCboFideicomiso, QStringLiteral("1"));
+        Escribe(d, ctl::pag::kTxtMtoSaldo, QStringLiteral("2500.75"));
+        Clic(d, ctl::pag::kCmdFideicomiso_0);
+        Clic(d, ctl::pag::kCmdFideicomiso_1);
         return d.result();
     };
     w->cmdFideicomisos_Click(3);
@@ -209,10 +211,10 @@ TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
 
     dialogos << [&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("frmCondominio"));
-        Elige(d, QStringLiteral("CboTipo"), QStringLiteral("01"));
-        Escribe(d, QStringLiteral("TxtNumRUC"), QStringLiteral("87654321"));
-        Clic(d, QStringLiteral("cmddetalle(0)"));
-        Clic(d, QStringLiteral("cmddetalle(1)"));
+        Elige(d, ctl::pag::kCboTipo, QStringLiteral("01"));
+        Escribe(d, ctl::pag::kTxtNumRUC, QStringLiteral("87654321"));
+        Clic(d, ctl::pag::kCmddetalle_0);
+        Clic(d, ctl::pag::kCmddetalle_1);
         return d.result();
     };
     w->cmdCondominio_Click(0);
@@ -227,16 +229,16 @@ TEST_F(VentanasPagosTest, NormsFromTheBreakdownDialogsWriteTheirBoxAndTheDialogs
     auto linea = [&](const QString& titulo) {
         dialogos << [&, titulo](QDialog& lista) {
             EXPECT_EQ(lista.windowTitle(), titulo);
-            Clic(lista, QStringLiteral("CmdITF(0)"));
-            Clic(lista, QStringLiteral("CmdITF(3)"));
+            Clic(lista, ctl::pag::kCmdITF_0);
+            Clic(lista, ctl::pag::kCmdITF.en(3));
             return lista.result();
         };
         dialogos << [&](QDialog& det) {
-            Elige(det, QStringLiteral("cboNorma"), QStringLiteral("9"));
-            Escribe(det, QStringLiteral("txtnumero"), QStringLiteral("x-1"));
-            Escribe(det, QStringLiteral("TxtMtoRetenido"), QStringLiteral("1500.40"));
-            Clic(det, QStringLiteral("CmdITF(0)"));
-            Clic(det, QStringLiteral("CmdITF(1)"));
+            Elige(det, ctl::pag::kCboNorma, QStringLiteral("9"));
+            Escribe(det, ctl::pag::kTxtnumero, QStringLiteral("x-1"));
+            Escribe(det, ctl::pag::kTxtMtoRetenido, QStringLiteral("1500.40"));
+            Clic(det, ctl::pag::kCmdITF_0);
+            Clic(det, ctl::pag::kCmdITF_1);
             return det.result();
         };
     };
@@ -271,25 +273,25 @@ TEST_F(VentanasPagosTest, RentedPropertyWindowsOpenedDirectly)
     CasillasFrm0728 casillas(*w);
     auto lista = frmPredios(ContextoDeLaDeclaracion(estado, &casillas), w.get());
     dialogos << [&](QDialog& l) {
-        Clic(l, QStringLiteral("CmdITF(0)"));
-        EXPECT_EQ(Etiqueta(l, QStringLiteral("lblTotal_ITF")), QStringLiteral("1,000.00"));
-        Clic(l, QStringLiteral("CmdITF(3)"));
+        Clic(l, ctl::pag::kCmdITF_0);
+        EXPECT_EQ(Etiqueta(l, ctl::ret::kLblTotal_ITF), QStringLiteral("1,000.00"));
+        Clic(l, ctl::pag::kCmdITF.en(3));
         return l.result();
     };
     dialogos << [&](QDialog& det) {
         EXPECT_EQ(det.objectName(), QStringLiteral("frmPrediosdet"));
-        Escribe(det, QStringLiteral("MkePeriodo"), QStringLiteral("03"));
-        Elige(det, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
-        Escribe(det, QStringLiteral("TxtNumDoc1"), QStringLiteral("12345678"));
-        Escribe(det, QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
-        Escribe(det, QStringLiteral("txtOrden"), QStringLiteral("55"));
-        Escribe(det, QStringLiteral("MskFecPag"), QStringLiteral("15042012"));
-        Escribe(det, QStringLiteral("TxtMonto(0)"), QStringLiteral("120"));
-        Escribe(det, QStringLiteral("TxtMonto(1)"), QStringLiteral("10.40"));
-        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(2)"))->text(), QStringLiteral("130.40"));
-        Clic(det, QStringLiteral("CmdITF(0)"));
+        Escribe(det, ctl::pag::kMkePeriodo, QStringLiteral("03"));
+        Elige(det, ctl::pag::kCboFideicomitente, QStringLiteral("01"));
+        Escribe(det, ctl::pag::kTxtNumDoc1, QStringLiteral("12345678"));
+        Escribe(det, ctl::pag::kTxtFormulario, QStringLiteral("1683"));
+        Escribe(det, ctl::pag::kTxtOrden, QStringLiteral("55"));
+        Escribe(det, ctl::pag::kMskFecPag, QStringLiteral("15042012"));
+        Escribe(det, ctl::pag::kTxtMonto.en(0), QStringLiteral("120"));
+        Escribe(det, ctl::pag::kTxtMonto.en(1), QStringLiteral("10.40"));
+        EXPECT_EQ(det.findChild<QLineEdit*>(ctl::pag::kTxtMonto.en(2))->text(), QStringLiteral("130.40"));
+        Clic(det, ctl::pag::kCmdITF_0);
         EXPECT_TRUE(textos().last().endsWith(QStringLiteral("La información fue grabada satisfactoriamente. ")));
-        Clic(det, QStringLiteral("CmdITF(1)"));
+        Clic(det, ctl::pag::kCmdITF_1);
         return det.result();
     };
     MuestraVentana(*lista);
@@ -309,26 +311,26 @@ TEST_F(VentanasPagosTest, AdvancePaymentChangedAndDeletedThroughTheList)
                         .ok());
     dialogos << [&](QDialog& lista) {
         auto& l = static_cast<VentanaListaPagos&>(lista);
-        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("200"));
+        EXPECT_EQ(Etiqueta(lista, ctl::ret::kLblTotal_ITF), QStringLiteral("200"));
         l.Grid_ITF()->setCurrentRow(1);
-        Clic(lista, QStringLiteral("CmdITF(1)"));
+        Clic(lista, ctl::pag::kCmdITF_1);
         EXPECT_EQ(l.lista().posicion(), 1);
-        EXPECT_EQ(Etiqueta(lista, QStringLiteral("lblTotal_ITF")), QStringLiteral("400"));
+        EXPECT_EQ(Etiqueta(lista, ctl::ret::kLblTotal_ITF), QStringLiteral("400"));
         mensajes.queue(rt::MsgAnswer::Yes);
-        Clic(lista, QStringLiteral("CmdITF(2)"));
+        Clic(lista, ctl::pag::kCmdITF.en(2));
         EXPECT_EQ(l.Grid_ITF()->rowCount(), 1);
-        Clic(lista, QStringLiteral("CmdITF(3)"));
+        Clic(lista, ctl::pag::kCmdITF.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& det) {
         EXPECT_EQ(det.objectName(), QStringLiteral("frmPagCtaDet"));
-        EXPECT_FALSE(det.findChild<QLineEdit*>(QStringLiteral("txtOrden"))->isEnabled());
-        EXPECT_EQ(det.findChild<QLineEdit*>(QStringLiteral("txtOrden"))->text(), QStringLiteral("2"));
-        auto* pago = det.findChild<QLineEdit*>(QStringLiteral("TxtMonto(3)"));
+        EXPECT_FALSE(det.findChild<QLineEdit*>(ctl::pag::kTxtOrden)->isEnabled());
+        EXPECT_EQ(det.findChild<QLineEdit*>(ctl::pag::kTxtOrden)->text(), QStringLiteral("2"));
+        auto* pago = det.findChild<QLineEdit*>(ctl::pag::kTxtMonto.en(3));
         pago->setFocus();
         pago->selectAll();
         Teclea(pago, QStringLiteral("300"));
-        Clic(det, QStringLiteral("CmdITF(0)"));
+        Clic(det, ctl::pag::kCmdITF_0);
         return det.result();
     };
     QTest::keyClick(w->TxtValor(127), Qt::Key_Return);
@@ -406,10 +408,10 @@ void Monto(QDialog& d, const QString& nombre, const QString& texto)
 std::function<void(QDialog&, int)> Pago(const char* forma, const QString& monto, const QStringList& montos)
 {
     return [=](QDialog& d, int i) {
-        Escribe(d, QStringLiteral("MkePeriodo"), QStringLiteral("0%1").arg(3 + i));
-        Elige(d, QStringLiteral("CboFormulario"), QString::fromLatin1(forma));
-        Escribe(d, QStringLiteral("txtOrden"), QStringLiteral("1%1").arg(i));
-        Escribe(d, QStringLiteral("MskFecPag"), QStringLiteral("15062012"));
+        Escribe(d, ctl::pag::kMkePeriodo, QStringLiteral("0%1").arg(3 + i));
+        Elige(d, ctl::pag::kCboFormulario, QString::fromLatin1(forma));
+        Escribe(d, ctl::pag::kTxtOrden, QStringLiteral("1%1").arg(i));
+        Escribe(d, ctl::pag::kMskFecPag, QStringLiteral("15062012"));
         Monto(d, monto, montos.at(i));
     };
 }
@@ -417,9 +419,9 @@ std::function<void(QDialog&, int)> Pago(const char* forma, const QString& monto,
 std::function<void(QDialog&, int)> Norma(const QStringList& montos)
 {
     return [=](QDialog& d, int i) {
-        Elige(d, QStringLiteral("cboNorma"), QStringLiteral("1"));
-        Escribe(d, QStringLiteral("txtnumero"), QStringLiteral("n%1").arg(i));
-        Monto(d, QStringLiteral("TxtMtoRetenido"), montos.at(i));
+        Elige(d, ctl::pag::kCboNorma, QStringLiteral("1"));
+        Escribe(d, ctl::pag::kTxtnumero, QStringLiteral("n%1").arg(i));
+        Monto(d, ctl::pag::kTxtMtoRetenido, montos.at(i));
     };
 }
 
@@ -436,25 +438,25 @@ std::function<void(Frm0728&)> Caja(int casilla, const QString& texto)
 TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox)
 {
     const QStringList dos = {QStringLiteral("50"), QStringLiteral("80")};
-    const QString aceptar = QStringLiteral("CmdITF(0)");
-    const QString salir = QStringLiteral("CmdITF(1)");
+    const QString aceptar = ctl::pag::kCmdITF_0;
+    const QString salir = ctl::pag::kCmdITF_1;
     const QList<Recorrido> recorridos = {
-        {133, Pago("5703", QStringLiteral("TxtMonto(0)"), dos), Cambia(QStringLiteral("TxtMonto(0)"), QStringLiteral("120")), aceptar,
+        {133, Pago("5703", ctl::pag::kTxtMonto.en(0), dos), Cambia(ctl::pag::kTxtMonto.en(0), QStringLiteral("120")), aceptar,
          salir, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_gravado"), QStringLiteral("120.00|2400.00"),
          QStringLiteral("(120)"), [](Frm0728& w) { Caja(100, QStringLiteral("2,400"))(w); Caja(153, QStringLiteral("120"))(w); Caja(161, QStringLiteral("0"))(w); }},
-        {128, Pago("5709", QStringLiteral("TxtMonto(0)"), dos), Cambia(QStringLiteral("TxtMonto(1)"), QStringLiteral("5")), aceptar, salir,
+        {128, Pago("5709", ctl::pag::kTxtMonto.en(0), dos), Cambia(ctl::pag::kTxtMonto.en(1), QStringLiteral("5")), aceptar, salir,
          QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_tot_pag"), QStringLiteral("80.00|85.00"), QStringLiteral("(80)"),
          Caja(141, QStringLiteral("(80)"))},
-        {358, Pago("5715", QStringLiteral("TxtMonto(0)"), dos), Cambia(QStringLiteral("TxtMonto(0)"), QStringLiteral("120")), aceptar,
+        {358, Pago("5715", ctl::pag::kTxtMonto.en(0), dos), Cambia(ctl::pag::kTxtMonto.en(0), QStringLiteral("120")), aceptar,
          salir, QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("mto_trib || '|' || mto_tot_pag"), QStringLiteral("120.00|120.00"), QStringLiteral("(120)"),
          Caja(360, QStringLiteral("(120)"))},
-        {127, Pago("5703", QStringLiteral("TxtMonto(3)"), dos), Cambia(QStringLiteral("TxtMonto(3)"), QStringLiteral("120")), aceptar,
+        {127, Pago("5703", ctl::pag::kTxtMonto.en(3), dos), Cambia(ctl::pag::kTxtMonto.en(3), QStringLiteral("120")), aceptar,
          salir, QStringLiteral("TMP_F0731PAGCTA"), QStringLiteral("mto_sin_int || '|' || mto_tot_pag"), QStringLiteral("120.00|120.00"),
          QStringLiteral("(120)"), Caja(141, QStringLiteral("(120)"))},
         {122,
          [](QDialog& d, int i) {
-             Elige(d, QStringLiteral("cboPais"), i == 0 ? QStringLiteral("9013") : QStringLiteral("9097"));
-             Monto(d, QStringLiteral("TxtMtoSaldo"), i == 0 ? QStringLiteral("50") : QStringLiteral("80"));
+             Elige(d, ctl::pag::kCboPais, i == 0 ? QStringLiteral("9013") : QStringLiteral("9097"));
+             Monto(d, ctl::pag::kTxtMtoSaldo, i == 0 ? QStringLiteral("50") : QStringLiteral("80"));
          },
          Cambia(QStringLiteral("TxtMtoSaldo"), QStringLiteral("120.40")), QStringLiteral("CmdExtranjero(0)"),
          QStringLiteral("CmdExtranjero(1)"), QStringLiteral("TMP_F0731FEXT"), QStringLiteral("cod_pais || '|' || mto_retenido"),
@@ -467,26 +469,26 @@ TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox
          QStringLiteral("(120)"), [](Frm0728&) {}},
         {117,
          [](QDialog& d, int i) {
-             Escribe(d, QStringLiteral("TxtNumRUC"), DigitoVerificador(QStringLiteral("201000000%1").arg(i + 1)));
-             Escribe(d, QStringLiteral("txtNombre(3)"), QStringLiteral("SELVA"));
-             Monto(d, QStringLiteral("TxtMtoRetenido"), i == 0 ? QStringLiteral("50") : QStringLiteral("80"));
+             Escribe(d, ctl::pag::kTxtNumRUC, DigitoVerificador(QStringLiteral("201000000%1").arg(i + 1)));
+             Escribe(d, ctl::pag::kTxtNombre_3, QStringLiteral("SELVA"));
+             Monto(d, ctl::pag::kTxtMtoRetenido, i == 0 ? QStringLiteral("50") : QStringLiteral("80"));
          },
-         Cambia(QStringLiteral("TxtMtoRetenido"), QStringLiteral("120")), aceptar, salir, QStringLiteral("TMP_F0735RETCAB"),
+         Cambia(ctl::pag::kTxtMtoRetenido, QStringLiteral("120")), aceptar, salir, QStringLiteral("TMP_F0735RETCAB"),
          QStringLiteral("des_razon || '|' || mto_total"), QStringLiteral("SELVA|120.00"), QStringLiteral("(120)"),
          [](Frm0728& w) { EXPECT_TRUE(w.modelo().control(QStringLiteral("fraAmazonia")).habilitado); }},
         // Nothing opens the rented-property list: it is shown over the declaration window directly.
         {100,
          [](QDialog& d, int i) {
-             Escribe(d, QStringLiteral("MkePeriodo"), QStringLiteral("0%1").arg(3 + i));
-             Elige(d, QStringLiteral("CboFideicomitente"), QStringLiteral("01"));
-             Escribe(d, QStringLiteral("TxtNumDoc1"), QStringLiteral("1234567%1").arg(i));
-             Escribe(d, QStringLiteral("TxtFormulario"), QStringLiteral("1683"));
-             Escribe(d, QStringLiteral("txtOrden"), QStringLiteral("55"));
-             Escribe(d, QStringLiteral("MskFecPag"), QStringLiteral("15042012"));
-             Monto(d, QStringLiteral("TxtMonto(0)"), i == 0 ? QStringLiteral("120") : QStringLiteral("60"));
-             Monto(d, QStringLiteral("TxtMonto(1)"), QStringLiteral("10.40"));
+             Escribe(d, ctl::pag::kMkePeriodo, QStringLiteral("0%1").arg(3 + i));
+             Elige(d, ctl::pag::kCboFideicomitente, QStringLiteral("01"));
+             Escribe(d, ctl::pag::kTxtNumDoc1, QStringLiteral("1234567%1").arg(i));
+             Escribe(d, ctl::pag::kTxtFormulario, QStringLiteral("1683"));
+             Escribe(d, ctl::pag::kTxtOrden, QStringLiteral("55"));
+             Escribe(d, ctl::pag::kMskFecPag, QStringLiteral("15042012"));
+             Monto(d, ctl::pag::kTxtMonto.en(0), i == 0 ? QStringLiteral("120") : QStringLiteral("60"));
+             Monto(d, ctl::pag::kTxtMonto.en(1), QStringLiteral("10.40"));
          },
-         Cambia(QStringLiteral("TxtMonto(0)"), QStringLiteral("24")), aceptar, salir, QStringLiteral("TMP_F0731PREDIO"),
+         Cambia(ctl::pag::kTxtMonto.en(0), QStringLiteral("24")), aceptar, salir, QStringLiteral("TMP_F0731PREDIO"),
          QStringLiteral("num_doc || '|' || mto_sin_int || '|' || mto_tot_pag || '|' || mto_trib"),
          QStringLiteral("12345671|24.00|34.40|200.00"), QStringLiteral("200"), Caja(501, QStringLiteral("200")),
          [this](Frm0728& w) {
@@ -500,16 +502,16 @@ TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox
         auto w = declaracion();
         dialogos << [&](QDialog& lista) {
             auto& l = static_cast<VentanaListaPagos&>(lista);
-            Clic(lista, QStringLiteral("CmdITF(0)"));
+            Clic(lista, ctl::pag::kCmdITF_0);
             EXPECT_EQ(l.Grid_ITF()->rowCount(), 2);
             l.Grid_ITF()->setCurrentRow(1);
-            Clic(lista, QStringLiteral("CmdITF(1)"));
+            Clic(lista, ctl::pag::kCmdITF_1);
             mensajes.queue(rt::MsgAnswer::Yes);
             l.Grid_ITF()->setCurrentRow(0);
-            Clic(lista, QStringLiteral("CmdITF(2)"));
+            Clic(lista, ctl::pag::kCmdITF.en(2));
             EXPECT_EQ(l.Grid_ITF()->rowCount(), 1);
-            EXPECT_EQ(Etiqueta(lista, QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 1"));
-            Clic(lista, QStringLiteral("CmdITF(3)"));
+            EXPECT_EQ(Etiqueta(lista, ctl::ret::kLblCtd_ITF), QStringLiteral("Cantidad de registros: 1"));
+            Clic(lista, ctl::pag::kCmdITF.en(3));
             return lista.result();
         };
         dialogos << [&](QDialog& det) {
@@ -554,10 +556,10 @@ TEST_F(VentanasPagosTest, ASentDeclarationOpensEveryRegisterReadOnly)
         return [&, caja](QDialog& l) {
             bool bloqueada = true;
             for (int i = 0; i < 3; ++i)
-                bloqueada = bloqueada && !l.findChild<QPushButton*>(QStringLiteral("CmdITF(%1)").arg(i))->isEnabled();
+                bloqueada = bloqueada && !l.findChild<QPushButton*>(ctl::pag::kCmdITF.en(i))->isEnabled();
             if (bloqueada)
                 soloLectura << caja;
-            Clic(l, QStringLiteral("CmdITF(3)"));
+            Clic(l, ctl::pag::kCmdITF.en(3));
             return l.result();
         };
     };

@@ -4,6 +4,7 @@
 
 #include "platform/db/FailureHook.h"
 #include "platform/runtime/Strings.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include <memory>
 #include <tuple>
@@ -25,7 +26,7 @@ protected:
     }
     void eligeTipo(CabeceraPagador& c, const QString& codigo)
     {
-        ASSERT_GE(c.seleccionaEnCombo(QStringLiteral("CboTipo"), codigo, 2), 0) << codigo.toStdString();
+        ASSERT_GE(c.seleccionaEnCombo(ctl::ret::kCboTipo, codigo, 2), 0) << codigo.toStdString();
         c.CboTipo_Click();
     }
     int contador(const QString& casilla)
@@ -38,11 +39,11 @@ protected:
         CabeceraPagador c(lista, true, agregaLinea());
         c.Form_Load();
         eligeTipo(c, QStringLiteral("80"));
-        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("SIN RUC"));
+        c.setTexto(ctl::ret::kTxtNombre_3, QStringLiteral("SIN RUC"));
         c.cmdDetalle_Click(0);
         c.cmdDetalle_Click(3);
         EXPECT_TRUE(c.cerrada);
-        return c.texto(QStringLiteral("txtrucdes"));
+        return c.texto(ctl::ret::kTxtrucdes);
     }
     int lineasAgregadas = 0;
 };
@@ -55,12 +56,12 @@ TEST_F(CabeceraPagadorTest, GeneratedNumbersFollowTheBoxCounterAndSkipTakenNumbe
         CabeceraPagador c(lista, true);
         c.Form_Load();
         eligeTipo(c, QStringLiteral("80"));
-        EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
-        EXPECT_FALSE(c.habilitado(QStringLiteral("txtrucdes")));
+        EXPECT_EQ(c.texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000001"));
+        EXPECT_FALSE(c.habilitado(ctl::ret::kTxtrucdes));
         eligeTipo(c, QStringLiteral("80"));
-        EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001")) << "choosing the type only reads";
+        EXPECT_EQ(c.texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000001")) << "choosing the type only reads";
         // Accepting without lines writes nothing and leaves the counter.
-        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("X"));
+        c.setTexto(ctl::ret::kTxtNombre_3, QStringLiteral("X"));
         c.cmdDetalle_Click(3);
         EXPECT_EQ(ultimo(), QStringLiteral("Debe ingresar al menos un registro"));
         EXPECT_EQ(contador(QStringLiteral("108")), 0);
@@ -73,8 +74,8 @@ TEST_F(CabeceraPagadorTest, GeneratedNumbersFollowTheBoxCounterAndSkipTakenNumbe
         CabeceraPagador c(lista, true, agregaLinea());
         c.Form_Load();
         eligeTipo(c, QStringLiteral("06"));
-        c.setTexto(QStringLiteral("txtrucdes"), Ruc(QStringLiteral("2010000001")));
-        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
+        c.setTexto(ctl::ret::kTxtrucdes, Ruc(QStringLiteral("2010000001")));
+        c.setTexto(ctl::ret::kTxtNombre_3, QStringLiteral("ACME"));
         c.cmdDetalle_Click(0);
         c.cmdDetalle_Click(3);
         EXPECT_TRUE(c.cerrada);
@@ -90,7 +91,7 @@ TEST_F(CabeceraPagadorTest, GeneratedNumbersFollowTheBoxCounterAndSkipTakenNumbe
     CabeceraPagador c(otra, true);
     c.Form_Load();
     eligeTipo(c, QStringLiteral("80"));
-    EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
+    EXPECT_EQ(c.texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000001"));
 }
 
 TEST_F(CabeceraPagadorTest, HeaderChecksInOrderWithTheirFocus)
@@ -122,9 +123,9 @@ TEST_F(CabeceraPagadorTest, HeaderChecksInOrderWithTheirFocus)
         CabeceraPagador c(lista, true);
         c.Form_Load();
         eligeTipo(c, QString::fromLatin1(caso.tipo));
-        c.setTexto(QStringLiteral("txtrucdes"), caso.numero);
+        c.setTexto(ctl::ret::kTxtrucdes, caso.numero);
         for (int i = 0; i < 4; ++i)
-            c.setTexto(QStringLiteral("txtNombre(%1)").arg(i), QString::fromLatin1(caso.nombres[i]));
+            c.setTexto(ctl::ret::kTxtNombre.en(i), QString::fromLatin1(caso.nombres[i]));
         mensajes.shown.clear();
         c.foco.clear();
         EXPECT_EQ(c.ValidaCab(true), caso.mensaje == nullptr) << caso.tipo << " " << caso.numero.toStdString();
@@ -140,7 +141,7 @@ TEST_F(CabeceraPagadorTest, HeaderChecksInOrderWithTheirFocus)
     c.Form_Load();
     EXPECT_FALSE(c.ValidaCab(true));
     EXPECT_EQ(ultimo(), QStringLiteral("Debe seleccionar la fuente de la renta"));
-    EXPECT_EQ(c.foco, QStringLiteral("cboFuente"));
+    EXPECT_EQ(c.foco, ctl::ret::kCboFuente);
 }
 
 TEST_F(CabeceraPagadorTest, TheSourceOfACapitalGainChoosesTheDocumentType)
@@ -148,19 +149,19 @@ TEST_F(CabeceraPagadorTest, TheSourceOfACapitalGainChoosesTheDocumentType)
     ListaPagadores lista(ctx, QStringLiteral("350"));
     CabeceraPagador c(lista, true);
     c.Form_Load();
-    EXPECT_FALSE(c.habilitado(QStringLiteral("CboTipo")));
-    EXPECT_FALSE(c.visible(QStringLiteral("Franombres")));
-    c.seleccionaEnCombo(QStringLiteral("cboFuente"), QStringLiteral("02"), 2);
+    EXPECT_FALSE(c.habilitado(ctl::ret::kCboTipo));
+    EXPECT_FALSE(c.visible(ctl::ret::kFranombres));
+    c.seleccionaEnCombo(ctl::ret::kCboFuente, QStringLiteral("02"), 2);
     c.cboFuente_Click();
     EXPECT_EQ(c.codigoTipo(), QStringLiteral("80"));
-    EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
-    EXPECT_EQ(c.texto(QStringLiteral("lblFuente")), QStringLiteral("Directamente a través de la Bolsa de Valores de Lima"));
-    EXPECT_FALSE(c.habilitado(QStringLiteral("FraRazon")));
-    c.seleccionaEnCombo(QStringLiteral("cboFuente"), QStringLiteral("01"), 2);
+    EXPECT_EQ(c.texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000001"));
+    EXPECT_EQ(c.texto(ctl::ret::kLblFuente), QStringLiteral("Directamente a través de la Bolsa de Valores de Lima"));
+    EXPECT_FALSE(c.habilitado(ctl::ret::kFraRazon));
+    c.seleccionaEnCombo(ctl::ret::kCboFuente, QStringLiteral("01"), 2);
     c.cboFuente_Click();
     EXPECT_EQ(c.codigoTipo(), QStringLiteral("06"));
-    EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QString());
-    EXPECT_EQ(c.foco, QStringLiteral("txtrucdes"));
+    EXPECT_EQ(c.texto(ctl::ret::kTxtrucdes), QString());
+    EXPECT_EQ(c.foco, ctl::ret::kTxtrucdes);
 }
 
 TEST_F(CabeceraPagadorTest, ASecondConsolidatedPayerIsRepeated)
@@ -187,7 +188,7 @@ TEST_F(CabeceraPagadorTest, LeavingANewHeaderWithLinesAsksWhetherToKeepIt)
         CabeceraPagador c(lista, true, agregaLinea());
         c.Form_Load();
         eligeTipo(c, QStringLiteral("80"));
-        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("X"));
+        c.setTexto(ctl::ret::kTxtNombre_3, QStringLiteral("X"));
         c.cmdDetalle_Click(0);
         EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 1);
         mensajes.queue(rt::MsgAnswer::No);
@@ -202,8 +203,8 @@ TEST_F(CabeceraPagadorTest, LeavingANewHeaderWithLinesAsksWhetherToKeepIt)
         CabeceraPagador c(lista, true, agregaLinea(QStringLiteral("250.50")));
         c.Form_Load();
         eligeTipo(c, QStringLiteral("80"));
-        EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
-        c.setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("X"));
+        EXPECT_EQ(c.texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000001"));
+        c.setTexto(ctl::ret::kTxtNombre_3, QStringLiteral("X"));
         c.cmdDetalle_Click(0);
         mensajes.queue(rt::MsgAnswer::Yes);
         c.cmdDetalle_Click(4);
@@ -212,9 +213,9 @@ TEST_F(CabeceraPagadorTest, LeavingANewHeaderWithLinesAsksWhetherToKeepIt)
         EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa FROM TMP_F0735RETCAB")),
                   QStringList{QStringLiteral("80|C0000001|X|250.50|01/01/1899|0")});
         EXPECT_EQ(contador(QStringLiteral("108")), 1);
-        EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("251"));
+        EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_Retencion), QStringLiteral("251"));
         // The count keeps the form the list gives it when it loads.
-        EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_Retenciones")), QStringLiteral("Cantidad de registros: 1"));
+        EXPECT_EQ(lista.texto(ctl::ret::kLblCtd_Retenciones), QStringLiteral("Cantidad de registros: 1"));
     }
 }
 
@@ -226,14 +227,14 @@ TEST_F(CabeceraPagadorTest, LeavingAnExistingHeaderWithoutLinesDeletesItOnlyWhen
     lista.Form_Load();
     CabeceraPagador c(lista, false);
     c.Form_Load();
-    EXPECT_EQ(c.texto(QStringLiteral("txtrucdes")), ruc);
-    EXPECT_EQ(c.texto(QStringLiteral("txtNombre(3)")), QStringLiteral("ACME"));
-    EXPECT_FALSE(c.habilitado(QStringLiteral("txtrucdes")));
+    EXPECT_EQ(c.texto(ctl::ret::kTxtrucdes), ruc);
+    EXPECT_EQ(c.texto(ctl::ret::kTxtNombre_3), QStringLiteral("ACME"));
+    EXPECT_FALSE(c.habilitado(ctl::ret::kTxtrucdes));
     EXPECT_EQ(c.lineas().size(), 1);
     mensajes.queue(rt::MsgAnswer::Yes);
     c.cmdDetalle_Click(2);
     EXPECT_EQ(c.lineas().size(), 0);
-    EXPECT_EQ(c.texto(QStringLiteral("lblnumcom")), QStringLiteral("Cantidad de registros : 0"));
+    EXPECT_EQ(c.texto(ctl::ret::kLblnumcom), QStringLiteral("Cantidad de registros : 0"));
     mensajes.queue(rt::MsgAnswer::No);
     c.cmdDetalle_Click(4);
     EXPECT_FALSE(c.cerrada);
@@ -282,7 +283,7 @@ TEST_F(CabeceraPagadorTest, AFailingHeaderSaveKeepsTheWindowAndWhatWasTyped)
         auto c = std::make_unique<CabeceraPagador>(lista, true, agregaLinea());
         c->Form_Load();
         eligeTipo(*c, QStringLiteral("80"));
-        c->setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("X"));
+        c->setTexto(ctl::ret::kTxtNombre_3, QStringLiteral("X"));
         c->cmdDetalle_Click(0);
         mensajes.shown.clear();
         db::failure::failAt(n);
@@ -306,8 +307,8 @@ TEST_F(CabeceraPagadorTest, AFailingHeaderSaveKeepsTheWindowAndWhatWasTyped)
     ejecuta(QStringLiteral("DROP TRIGGER otro"));
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Registro ya existe lo ingresaron en ese momento")});
     EXPECT_FALSE(c->cerrada);
-    EXPECT_EQ(c->texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001"));
-    EXPECT_EQ(c->texto(QStringLiteral("txtNombre(3)")), QStringLiteral("X"));
+    EXPECT_EQ(c->texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000001"));
+    EXPECT_EQ(c->texto(ctl::ret::kTxtNombre_3), QStringLiteral("X"));
     EXPECT_EQ(cabeceras(), QStringList());
     EXPECT_EQ(contador(QStringLiteral("108")), 0);
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 1);
@@ -326,8 +327,8 @@ TEST_F(CabeceraPagadorTest, AFailingHeaderSaveKeepsTheWindowAndWhatWasTyped)
             EXPECT_FALSE(textos().isEmpty()) << n;
             EXPECT_EQ(cabeceras(), QStringList()) << n;
             EXPECT_EQ(contador(QStringLiteral("108")), 0) << n;
-            EXPECT_EQ(v->texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000001")) << n;
-            EXPECT_EQ(v->texto(QStringLiteral("txtNombre(3)")), QStringLiteral("X")) << n;
+            EXPECT_EQ(v->texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000001")) << n;
+            EXPECT_EQ(v->texto(ctl::ret::kTxtNombre_3), QStringLiteral("X")) << n;
         }
         EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 1) << n;
     }
@@ -361,7 +362,7 @@ TEST_F(CabeceraPagadorTest, CreditNotesShowInParenthesesAndANegativeBoxTotalShow
     CabeceraPagador c(lista, false);
     c.Form_Load();
     c.SumaTotal();
-    EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("0"));
+    EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_Retencion), QStringLiteral("0"));
 }
 
 TEST_F(CabeceraPagadorTest, APayerUnderTwoSourcesKeepsEachSourcesTotalAndDeletion)
@@ -401,7 +402,7 @@ TEST_F(CabeceraPagadorTest, APayerUnderTwoSourcesKeepsEachSourcesTotalAndDeletio
         EXPECT_TRUE(c.cerrada);
     }
     EXPECT_EQ(cabeceras(), (QStringList{QStringLiteral("01|300.00"), QStringLiteral("02|250.00")}));
-    EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("550"));
+    EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_Retencion), QStringLiteral("550"));
 
     // Deleting the payer of source 02 leaves source 01's header and line.
     lista.Get_RET();
@@ -410,7 +411,7 @@ TEST_F(CabeceraPagadorTest, APayerUnderTwoSourcesKeepsEachSourcesTotalAndDeletio
     lista.CmdDividendos_Click(2);
     EXPECT_EQ(cabeceras(), QStringList{QStringLiteral("01|300.00")});
     EXPECT_EQ(lineas(), QStringList{QStringLiteral("01|300.00")});
-    EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("300"));
+    EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_Retencion), QStringLiteral("300"));
 }
 
 } // namespace

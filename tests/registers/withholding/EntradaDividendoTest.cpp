@@ -1,6 +1,7 @@
 #include "BaseRegistros.h"
 
 #include "registers/withholding/EntradaDividendo.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include <tuple>
 
@@ -16,10 +17,10 @@ protected:
     }
     void llena(EntradaDividendo& e, const QString& ruc, const QString& fecha, const QString& dividendo)
     {
-        e.setTexto(QStringLiteral("TxtNumRUC"), ruc);
-        e.setTexto(QStringLiteral("TxtEntidad"), QStringLiteral("EMPRESA SA"));
-        e.setTexto(QStringLiteral("MskFec_Retencion"), fecha);
-        e.setTexto(QStringLiteral("TxtMontoDistribuido"), dividendo);
+        e.setTexto(ctl::ret::kTxtNumRUC, ruc);
+        e.setTexto(ctl::ret::kTxtEntidad, QStringLiteral("EMPRESA SA"));
+        e.setTexto(ctl::ret::kMskFec_Retencion, fecha);
+        e.setTexto(ctl::ret::kTxtMontoDistribuido, dividendo);
         e.TxtMontoDistribuido_Change();
     }
     int refrescos = 0;
@@ -29,9 +30,9 @@ TEST_F(EntradaDividendoTest, TheWithholdingIsProposedFromTheDividendRate)
 {
     EntradaDividendo e = nueva();
     for (auto [dividendo, retencion] : {std::pair{"1,000", "41"}, std::pair{"12", "0"}, std::pair{"", ""}}) {
-        e.setTexto(QStringLiteral("TxtMontoDistribuido"), QString::fromLatin1(dividendo));
+        e.setTexto(ctl::ret::kTxtMontoDistribuido, QString::fromLatin1(dividendo));
         e.TxtMontoDistribuido_Change();
-        EXPECT_EQ(e.texto(QStringLiteral("TxtMontoRetenido")), QString::fromLatin1(retencion)) << dividendo;
+        EXPECT_EQ(e.texto(ctl::ret::kTxtMontoRetenido), QString::fromLatin1(retencion)) << dividendo;
     }
 }
 
@@ -95,8 +96,8 @@ TEST_F(EntradaDividendoTest, DividendChecksInOrder)
     for (const Caso& caso : casos) {
         EntradaDividendo e = nueva();
         llena(e, caso.ruc, QString::fromLatin1(caso.fecha), QString::fromLatin1(caso.dividendo));
-        e.setTexto(QStringLiteral("TxtEntidad"), QString::fromLatin1(caso.entidad));
-        e.setTexto(QStringLiteral("TxtMontoRetenido"), QString::fromLatin1(caso.retencion));
+        e.setTexto(ctl::ret::kTxtEntidad, QString::fromLatin1(caso.entidad));
+        e.setTexto(ctl::ret::kTxtMontoRetenido, QString::fromLatin1(caso.retencion));
         mensajes.shown.clear();
         EXPECT_EQ(e.Valida_Datos(), caso.mensaje == nullptr) << caso.mensaje;
         EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : ""));
@@ -128,12 +129,12 @@ TEST_F(EntradaDividendoTest, SavingRefusingADuplicateAndModifying)
     e.CmdRetenciones_Click(0);
     EXPECT_EQ(refrescos, 1);
     EXPECT_FALSE(e.cerrada);
-    EXPECT_EQ(e.texto(QStringLiteral("MskFec_Retencion")), QStringLiteral("__/__/____"));
-    EXPECT_EQ(e.foco, QStringLiteral("TxtNumRUC"));
+    EXPECT_EQ(e.texto(ctl::ret::kMskFec_Retencion), QStringLiteral("__/__/____"));
+    EXPECT_EQ(e.foco, ctl::ret::kTxtNumRUC);
     llena(e, ruc, QStringLiteral("10/05/2012"), QStringLiteral("5"));
     e.CmdRetenciones_Click(0);
     EXPECT_EQ(ultimo(), QStringLiteral("Datos ya fueron ingresados. "));
-    EXPECT_EQ(e.texto(QStringLiteral("TxtMontoDistribuido")), QStringLiteral("5"));
+    EXPECT_EQ(e.texto(ctl::ret::kTxtMontoDistribuido), QStringLiteral("5"));
     EXPECT_EQ(filas(QStringLiteral("SELECT num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido FROM TMP_F0724DIVID")),
               QStringList{QStringLiteral("%1|EMPRESA SA|10/05/2012|1000|41").arg(ruc)});
 
@@ -141,9 +142,9 @@ TEST_F(EntradaDividendoTest, SavingRefusingADuplicateAndModifying)
     EntradaDividendo m(ctx, ModoEntrada::Modifica,
                        {ruc, QStringLiteral("EMPRESA SA"), QDate(2012, 5, 10), QStringLiteral("1000"), QStringLiteral("30")}, {});
     m.Form_Load();
-    EXPECT_EQ(m.texto(QStringLiteral("TxtMontoRetenido")), QStringLiteral("30"));
-    EXPECT_FALSE(m.habilitado(QStringLiteral("TxtNumRUC")));
-    m.setTexto(QStringLiteral("TxtEntidad"), QStringLiteral("OTRA"));
+    EXPECT_EQ(m.texto(ctl::ret::kTxtMontoRetenido), QStringLiteral("30"));
+    EXPECT_FALSE(m.habilitado(ctl::ret::kTxtNumRUC));
+    m.setTexto(ctl::ret::kTxtEntidad, QStringLiteral("OTRA"));
     m.CmdRetenciones_Click(0);
     EXPECT_TRUE(m.cerrada);
     EXPECT_EQ(filas(QStringLiteral("SELECT des_entpagadora, mto_retenido FROM TMP_F0724DIVID")), QStringList{QStringLiteral("OTRA|30")});
@@ -163,9 +164,9 @@ TEST_F(EntradaDividendoTest, ADatabaseFailureKeepsTheTypedDividend)
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Registro ya existe lo ingresaron en ese momento")});
     EXPECT_FALSE(e.cerrada);
     EXPECT_EQ(refrescos, 0);
-    EXPECT_EQ(e.texto(QStringLiteral("TxtNumRUC")), ruc);
-    EXPECT_EQ(e.texto(QStringLiteral("MskFec_Retencion")), QStringLiteral("10/05/2012"));
-    EXPECT_EQ(e.texto(QStringLiteral("TxtMontoDistribuido")), QStringLiteral("1,000"));
+    EXPECT_EQ(e.texto(ctl::ret::kTxtNumRUC), ruc);
+    EXPECT_EQ(e.texto(ctl::ret::kMskFec_Retencion), QStringLiteral("10/05/2012"));
+    EXPECT_EQ(e.texto(ctl::ret::kTxtMontoDistribuido), QStringLiteral("1,000"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);
 
     // A dividend deleted while it is being modified: 3020, through Aceptar and through the closing
@@ -175,7 +176,7 @@ TEST_F(EntradaDividendoTest, ADatabaseFailureKeepsTheTypedDividend)
                            {ruc, QStringLiteral("EMPRESA SA"), QDate(2012, 5, 10), QStringLiteral("1000"), QStringLiteral("41")},
                            [this] { ++refrescos; });
         m.Form_Load();
-        m.setTexto(QStringLiteral("TxtEntidad"), QStringLiteral("OTRA"));
+        m.setTexto(ctl::ret::kTxtEntidad, QStringLiteral("OTRA"));
         m.bModificado = true;
         mensajes.shown.clear();
         if (alCerrar) {
@@ -187,7 +188,7 @@ TEST_F(EntradaDividendoTest, ADatabaseFailureKeepsTheTypedDividend)
         EXPECT_EQ(ultimo(), QStringLiteral("Registro ha sido eliminado por otro usuario")) << alCerrar;
         EXPECT_FALSE(mostro(QStringLiteral("La información fue grabada satisfactoriamente. "))) << alCerrar;
         EXPECT_FALSE(m.cerrada) << alCerrar;
-        EXPECT_EQ(m.texto(QStringLiteral("TxtEntidad")), QStringLiteral("OTRA")) << alCerrar;
+        EXPECT_EQ(m.texto(ctl::ret::kTxtEntidad), QStringLiteral("OTRA")) << alCerrar;
         EXPECT_EQ(refrescos, 0);
         EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);
     }
@@ -204,7 +205,7 @@ TEST_F(EntradaDividendoTest, ClosingWithARefusedDividendKeepsTheWindowOpen)
     mensajes.queue(rt::MsgAnswer::Yes);
     EXPECT_FALSE(e.Form_Unload());
     EXPECT_EQ(ultimo(), QStringLiteral("Verifique la longitud del número de RUC"));
-    EXPECT_EQ(e.texto(QStringLiteral("TxtNumRUC")), QStringLiteral("20"));
+    EXPECT_EQ(e.texto(ctl::ret::kTxtNumRUC), QStringLiteral("20"));
     mensajes.queue(rt::MsgAnswer::No);
     EXPECT_TRUE(e.Form_Unload());
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);

@@ -1,6 +1,7 @@
 #include "BaseRegistros.h"
 
 #include "registers/withholding/LineaComprobante.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include <memory>
 
@@ -17,11 +18,11 @@ protected:
         cab->Form_Load();
         pagadorRuc = Ruc(QStringLiteral("2010000001"));
         tipoPagador(QStringLiteral("06"));
-        cab->setTexto(QStringLiteral("txtrucdes"), pagadorRuc);
+        cab->setTexto(ctl::ret::kTxtrucdes, pagadorRuc);
     }
     void tipoPagador(const QString& codigo)
     {
-        cab->seleccionaEnCombo(QStringLiteral("CboTipo"), codigo, 2);
+        cab->seleccionaEnCombo(ctl::ret::kCboTipo, codigo, 2);
         cab->CboTipo_Click();
     }
     // A new voucher window filled with a valid fee receipt.
@@ -29,17 +30,17 @@ protected:
     {
         auto l = std::make_unique<LineaComprobante>(*cab, true);
         l->Form_Load();
-        l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("03/2012"));
+        l->setTexto(ctl::ret::kMkePeriodo, QStringLiteral("03/2012"));
         if (!tipo.isEmpty()) {
-            l->seleccionaEnCombo(QStringLiteral("CmbRetencion"), tipo, 2);
+            l->seleccionaEnCombo(ctl::ret::kCmbRetencion, tipo, 2);
             l->CmbRetencion_Click();
         }
-        if (l->habilitado(QStringLiteral("TxtSerOri"))) {
-            l->setTexto(QStringLiteral("TxtSerOri"), QStringLiteral("0001"));
-            l->setTexto(QStringLiteral("txtNumOri"), QStringLiteral("00000123"));
-            l->setTexto(QStringLiteral("mskFecEmiOri"), QStringLiteral("15/03/2012"));
+        if (l->habilitado(ctl::ret::kTxtSerOri)) {
+            l->setTexto(ctl::ret::kTxtSerOri, QStringLiteral("0001"));
+            l->setTexto(ctl::ret::kTxtNumOri, QStringLiteral("00000123"));
+            l->setTexto(ctl::ret::kMskFecEmiOri, QStringLiteral("15/03/2012"));
         }
-        l->setTexto(QStringLiteral("txtImporte"), QStringLiteral("1000.00"));
+        l->setTexto(ctl::ret::kTxtImporte, QStringLiteral("1000.00"));
         return l;
     }
     QStringList comprobantes()
@@ -94,9 +95,9 @@ TEST_F(LineaComprobanteTest, VoucherChecksInOrderWithTheirFocus)
     auto sinTipo = nueva(QString());
     EXPECT_FALSE(sinTipo->ValidaDet(true));
     EXPECT_EQ(ultimo(), QStringLiteral("Elija el tipo del comprobante de pago"));
-    EXPECT_EQ(sinTipo->foco, QStringLiteral("CmbRetencion"));
+    EXPECT_EQ(sinTipo->foco, ctl::ret::kCmbRetencion);
     auto nota = nueva(QStringLiteral("07"));
-    nota->setTexto(QStringLiteral("txtImporte"), QStringLiteral("123456789012"));
+    nota->setTexto(ctl::ret::kTxtImporte, QStringLiteral("123456789012"));
     EXPECT_FALSE(nota->ValidaDet(true));
     EXPECT_EQ(ultimo(), QStringLiteral("El valor total del comprobante de pago es invalido"));
 }
@@ -106,25 +107,25 @@ TEST_F(LineaComprobanteTest, FeeReceiptsAndCreditNotesAreStoredWithTheirSign)
     auto l = nueva();
     l->cmddetalle_Click(0);
     EXPECT_TRUE(mostro(QStringLiteral("La información fue grabada satisfactoriamente. ")));
-    EXPECT_EQ(l->texto(QStringLiteral("TxtSerOri")), QString()) << "a new line clears for the next voucher";
-    EXPECT_EQ(l->texto(QStringLiteral("MkePeriodo")), QStringLiteral("__/2012"));
-    EXPECT_EQ(l->foco, QStringLiteral("MkePeriodo"));
-    EXPECT_FALSE(cab->habilitado(QStringLiteral("txtrucdes"))) << "the payer is fixed once it has a line";
-    EXPECT_EQ(cab->texto(QStringLiteral("lblnumcom")), QStringLiteral("Cantidad de registros : 1"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtSerOri), QString()) << "a new line clears for the next voucher";
+    EXPECT_EQ(l->texto(ctl::ret::kMkePeriodo), QStringLiteral("__/2012"));
+    EXPECT_EQ(l->foco, ctl::ret::kMkePeriodo);
+    EXPECT_FALSE(cab->habilitado(ctl::ret::kTxtrucdes)) << "the payer is fixed once it has a line";
+    EXPECT_EQ(cab->texto(ctl::ret::kLblnumcom), QStringLiteral("Cantidad de registros : 1"));
 
     // The same voucher again is refused; on another date it is accepted.
     auto otra = nueva();
     otra->cmddetalle_Click(0);
     EXPECT_EQ(ultimo(), QStringLiteral("Ya se ingresó este comprobante de pago"));
-    otra->setTexto(QStringLiteral("mskFecEmiOri"), QStringLiteral("16/03/2012"));
+    otra->setTexto(ctl::ret::kMskFecEmiOri, QStringLiteral("16/03/2012"));
     otra->cmddetalle_Click(0);
 
     for (const char* monto : {"250.00", "0.50"}) {
         auto nc = nueva(QStringLiteral("07"));
-        nc->setTexto(QStringLiteral("txtNumOri"), QStringLiteral("9"));
+        nc->setTexto(ctl::ret::kTxtNumOri, QStringLiteral("9"));
         nc->txtNumOri_LostFocus();
-        nc->setTexto(QStringLiteral("txtImporte"), QString::fromLatin1(monto));
-        nc->setTexto(QStringLiteral("MkePeriodo"), QByteArray(monto) == "250.00" ? QStringLiteral("04/2012") : QStringLiteral("05/2012"));
+        nc->setTexto(ctl::ret::kTxtImporte, QString::fromLatin1(monto));
+        nc->setTexto(ctl::ret::kMkePeriodo, QByteArray(monto) == "250.00" ? QStringLiteral("04/2012") : QStringLiteral("05/2012"));
         nc->cmddetalle_Click(0);
     }
     const QString r = pagadorRuc;
@@ -140,10 +141,10 @@ TEST_F(LineaComprobanteTest, FeeReceiptsAndCreditNotesAreStoredWithTheirSign)
     ejecuta(QStringLiteral("UPDATE TMP_F0731RETDET SET ind_importa='1'"));
     LineaComprobante existente(*cab, false);
     existente.Form_Load();
-    EXPECT_EQ(existente.texto(QStringLiteral("txtImporte")), QStringLiteral("250.00"));
+    EXPECT_EQ(existente.texto(ctl::ret::kTxtImporte), QStringLiteral("250.00"));
     for (const char* n : {"MkePeriodo", "CmbRetencion", "TxtSerOri", "txtNumOri", "mskFecEmiOri"})
         EXPECT_FALSE(existente.habilitado(QString::fromLatin1(n))) << n;
-    existente.setTexto(QStringLiteral("txtImporte"), QStringLiteral("300"));
+    existente.setTexto(ctl::ret::kTxtImporte, QStringLiteral("300"));
     existente.cmddetalle_Click(0);
     EXPECT_TRUE(existente.cerrada);
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_imp_cp, ind_importa FROM TMP_F0731RETDET WHERE per_tri='201204'")),
@@ -173,7 +174,7 @@ TEST_F(LineaComprobanteTest, ADatabaseFailureKeepsTheTypedLine)
     mensajes.shown.clear();
     EXPECT_FALSE(otra->GrabarDet(true));
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Registro ya existe lo ingresaron en ese momento")});
-    EXPECT_EQ(otra->texto(QStringLiteral("TxtSerOri")), QStringLiteral("0001"));
+    EXPECT_EQ(otra->texto(ctl::ret::kTxtSerOri), QStringLiteral("0001"));
     EXPECT_FALSE(otra->cerrada);
     // An existing line deleted meanwhile: 3020, nothing else is edited.
     cab->recargaLineas(6, pagadorRuc);
@@ -191,33 +192,33 @@ TEST_F(LineaComprobanteTest, TypingSeriesNumberAndAmount)
 {
     auto l = nueva();
     bool sig = false;
-    l->setTexto(QStringLiteral("TxtSerOri"), QStringLiteral("7"));
+    l->setTexto(ctl::ret::kTxtSerOri, QStringLiteral("7"));
     l->TxtSerOri_LostFocus();
-    EXPECT_EQ(l->texto(QStringLiteral("TxtSerOri")), QStringLiteral("0007"));
-    l->setTexto(QStringLiteral("TxtSerOri"), QStringLiteral("E1"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtSerOri), QStringLiteral("0007"));
+    l->setTexto(ctl::ret::kTxtSerOri, QStringLiteral("E1"));
     EXPECT_EQ(l->TxtSerOri_KeyPress('e', &sig), 0) << "a second E";
     EXPECT_EQ(l->TxtSerOri_KeyPress('.', &sig), 0);
     l->TxtSerOri_LostFocus();
-    EXPECT_EQ(l->texto(QStringLiteral("TxtSerOri")), QStringLiteral("E1"));
-    l->setTexto(QStringLiteral("TxtSerOri"), QString());
+    EXPECT_EQ(l->texto(ctl::ret::kTxtSerOri), QStringLiteral("E1"));
+    l->setTexto(ctl::ret::kTxtSerOri, QString());
     EXPECT_EQ(l->TxtSerOri_KeyPress('e', &sig), 'E');
-    l->setTexto(QStringLiteral("txtNumOri"), QStringLiteral("123"));
+    l->setTexto(ctl::ret::kTxtNumOri, QStringLiteral("123"));
     l->txtNumOri_LostFocus();
-    EXPECT_EQ(l->texto(QStringLiteral("txtNumOri")), QStringLiteral("00000123"));
-    l->setTexto(QStringLiteral("txtImporte"), QStringLiteral("123456789012"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtNumOri), QStringLiteral("00000123"));
+    l->setTexto(ctl::ret::kTxtImporte, QStringLiteral("123456789012"));
     EXPECT_EQ(l->txtImporte_KeyPress('5', &sig), '.');
     l->txtImporte_LostFocus();
-    EXPECT_EQ(l->texto(QStringLiteral("txtImporte")), QStringLiteral("123,456,789,012.00"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtImporte), QStringLiteral("123,456,789,012.00"));
     auto nc = nueva(QStringLiteral("07"));
-    nc->setTexto(QStringLiteral("txtImporte"), QStringLiteral("12345678901"));
+    nc->setTexto(ctl::ret::kTxtImporte, QStringLiteral("12345678901"));
     EXPECT_EQ(nc->txtImporte_KeyPress('5', &sig), '.');
     // Choosing a credit note empties an amount too long for it.
     auto larga = nueva();
-    larga->setTexto(QStringLiteral("txtImporte"), QStringLiteral("123456789012"));
-    larga->seleccionaEnCombo(QStringLiteral("CmbRetencion"), QStringLiteral("07"), 2);
+    larga->setTexto(ctl::ret::kTxtImporte, QStringLiteral("123456789012"));
+    larga->seleccionaEnCombo(ctl::ret::kCmbRetencion, QStringLiteral("07"), 2);
     larga->CmbRetencion_Click();
-    EXPECT_EQ(larga->texto(QStringLiteral("txtImporte")), QString());
-    EXPECT_EQ(larga->texto(QStringLiteral("lbltip")).trimmed(), QStringLiteral("NOTA DE CREDITO"));
+    EXPECT_EQ(larga->texto(ctl::ret::kTxtImporte), QString());
+    EXPECT_EQ(larga->texto(ctl::ret::kLbltip).trimmed(), QStringLiteral("NOTA DE CREDITO"));
 }
 
 TEST_F(LineaComprobanteTest, SalirAsksOnlyAfterAChange)

@@ -2,6 +2,7 @@
 
 #include "registers/withholding/CampoMonto.h"
 #include "registers/withholding/LineaOtras.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include <memory>
 
@@ -16,10 +17,10 @@ protected:
         lista->Form_Load();
         cab = std::make_unique<CabeceraPagador>(*lista, true);
         cab->Form_Load();
-        cab->seleccionaEnCombo(QStringLiteral("CboTipo"), tipo, 2);
+        cab->seleccionaEnCombo(ctl::ret::kCboTipo, tipo, 2);
         cab->CboTipo_Click();
         if (tipo != QLatin1String("99"))
-            cab->setTexto(QStringLiteral("txtrucdes"), numero);
+            cab->setTexto(ctl::ret::kTxtrucdes, numero);
     }
     std::unique_ptr<LineaOtras> linea(bool nueva = true)
     {
@@ -85,24 +86,24 @@ TEST_F(LineaOtrasTest, PeriodLinesOfAPayerAndTheirDuplicates)
 {
     const QString ruc = Ruc(QStringLiteral("2010000001"));
     cabecera(QStringLiteral("130"), QStringLiteral("06"), ruc);
-    cab->setTexto(QStringLiteral("txtNombre(3)"), QStringLiteral("ACME"));
+    cab->setTexto(ctl::ret::kTxtNombre_3, QStringLiteral("ACME"));
     auto l = linea();
     EXPECT_EQ(l->titulo, QStringLiteral("Detalle de la Casilla 130 - Impuesto retenido sobre Rentas de Cuarta categoría"));
-    EXPECT_EQ(l->texto(QStringLiteral("TxtRazon")), QStringLiteral("ACME"));
-    EXPECT_FALSE(l->visible(QStringLiteral("txtTipo")));
-    l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("01/2012"));
-    l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("1,234.50"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtRazon), QStringLiteral("ACME"));
+    EXPECT_FALSE(l->visible(ctl::ret::kTxtTipo));
+    l->setTexto(ctl::ret::kMkePeriodo, QStringLiteral("01/2012"));
+    l->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("1,234.50"));
     l->CmdITF_Click(0);
-    EXPECT_EQ(l->texto(QStringLiteral("MkePeriodo")), QStringLiteral("__/2012"));
-    EXPECT_EQ(l->foco, QStringLiteral("MkePeriodo"));
+    EXPECT_EQ(l->texto(ctl::ret::kMkePeriodo), QStringLiteral("__/2012"));
+    EXPECT_EQ(l->foco, ctl::ret::kMkePeriodo);
     EXPECT_EQ(cab->lineas().size(), 1);
-    EXPECT_FALSE(cab->habilitado(QStringLiteral("txtrucdes")));
+    EXPECT_FALSE(cab->habilitado(ctl::ret::kTxtrucdes));
     // The same month again: refused, the typed line stays.
-    l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("01/2012"));
-    l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("9.00"));
+    l->setTexto(ctl::ret::kMkePeriodo, QStringLiteral("01/2012"));
+    l->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("9.00"));
     l->CmdITF_Click(0);
     EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
-    EXPECT_EQ(l->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("9.00"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtMtoRetenido), QStringLiteral("9.00"));
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido, ind_importa FROM TMP_F0731DETRTA")),
               QStringList{QStringLiteral("130|6|%1|201201|1234.50|0").arg(ruc)});
 
@@ -110,9 +111,9 @@ TEST_F(LineaOtrasTest, PeriodLinesOfAPayerAndTheirDuplicates)
     ejecuta(QStringLiteral("UPDATE TMP_F0731DETRTA SET ind_importa='1'"));
     cab->recargaLineas(6, ruc);
     auto existente = linea(false);
-    EXPECT_EQ(existente->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("1,234.50"));
-    EXPECT_FALSE(existente->habilitado(QStringLiteral("MkePeriodo")));
-    existente->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("10"));
+    EXPECT_EQ(existente->texto(ctl::ret::kTxtMtoRetenido), QStringLiteral("1,234.50"));
+    EXPECT_FALSE(existente->habilitado(ctl::ret::kMkePeriodo));
+    existente->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("10"));
     existente->CmdITF_Click(0);
     EXPECT_TRUE(existente->cerrada);
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido, ind_importa FROM TMP_F0731DETRTA")), QStringList{QStringLiteral("10.00|0")});
@@ -122,18 +123,18 @@ TEST_F(LineaOtrasTest, ANaturalPersonsNameAndAConsolidatedPayer)
 {
     cabecera(QStringLiteral("108"), QStringLiteral("99"), QString());
     auto l = linea();
-    EXPECT_EQ(l->texto(QStringLiteral("TxtRazon")), QStringLiteral(" ,  "));
-    l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("02/2012"));
-    l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("5"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtRazon), QStringLiteral(" ,  "));
+    l->setTexto(ctl::ret::kMkePeriodo, QStringLiteral("02/2012"));
+    l->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("5"));
     l->CmdITF_Click(0);
     EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, num_RUC FROM TMP_F0731DETRTA")), QStringList{QStringLiteral("99|0")});
-    EXPECT_EQ(cab->texto(QStringLiteral("lblnumcom")), QStringLiteral("Cantidad de registros : 1"));
+    EXPECT_EQ(cab->texto(ctl::ret::kLblnumcom), QStringLiteral("Cantidad de registros : 1"));
 
     cabecera(QStringLiteral("359"), QStringLiteral("01"), QStringLiteral("12345678"));
-    cab->setTexto(QStringLiteral("txtNombre(0)"), QStringLiteral("A"));
-    cab->setTexto(QStringLiteral("txtNombre(1)"), QStringLiteral("B"));
-    cab->setTexto(QStringLiteral("txtNombre(2)"), QStringLiteral("C"));
-    EXPECT_EQ(linea()->texto(QStringLiteral("TxtRazon")), QStringLiteral("A B,  C"));
+    cab->setTexto(ctl::ret::kTxtNombre_0, QStringLiteral("A"));
+    cab->setTexto(ctl::ret::kTxtNombre_1, QStringLiteral("B"));
+    cab->setTexto(ctl::ret::kTxtNombre_2, QStringLiteral("C"));
+    EXPECT_EQ(linea()->texto(ctl::ret::kTxtRazon), QStringLiteral("A B,  C"));
 }
 
 TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
@@ -144,21 +145,21 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     auto nueva = [&](const QString& fecha) {
         auto l = std::make_unique<LineaOtras>(*lista, nullptr, true, ModoEntrada::Nuevo);
         l->Form_Load();
-        l->setTexto(QStringLiteral("TxtNumRUC"), ruc);
-        l->setTexto(QStringLiteral("TxtRazon"), QStringLiteral("ONG"));
-        l->setTexto(QStringLiteral("MskFec_donacion"), fecha);
-        l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
+        l->setTexto(ctl::ret::kTxtNumRUC, ruc);
+        l->setTexto(ctl::ret::kTxtRazon, QStringLiteral("ONG"));
+        l->setTexto(ctl::ret::kMskFec_donacion, fecha);
+        l->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("100"));
         l->CmdITF_Click(0);
         return l;
     };
     auto l = nueva(QStringLiteral("10/05/2012"));
-    EXPECT_EQ(l->texto(QStringLiteral("MskFec_donacion")), QStringLiteral("__/__/2012"));
-    EXPECT_EQ(l->foco, QStringLiteral("TxtNumRUC"));
+    EXPECT_EQ(l->texto(ctl::ret::kMskFec_donacion), QStringLiteral("__/__/2012"));
+    EXPECT_EQ(l->foco, ctl::ret::kTxtNumRUC);
     nueva(QStringLiteral("11/05/2012"));
     nueva(QStringLiteral("11/05/2012"));
     EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
     EXPECT_EQ(lista->cantidadFilas(), 2);
-    EXPECT_EQ(lista->texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("200"));
+    EXPECT_EQ(lista->texto(ctl::ret::kLblTotal_Retencion), QStringLiteral("200"));
 
     // Changing the date of a donation to one the donee already has is refused; another date moves it.
     lista->setPosicion(0);
@@ -166,13 +167,13 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     const QString otraFecha = fechaFila == QLatin1String("10/05/2012") ? QStringLiteral("11/05/2012") : QStringLiteral("10/05/2012");
     LineaOtras existente(*lista, nullptr, false, ModoEntrada::Modifica);
     existente.Form_Load();
-    EXPECT_FALSE(existente.habilitado(QStringLiteral("TxtNumRUC")));
-    EXPECT_EQ(existente.texto(QStringLiteral("MskFec_donacion")), fechaFila);
-    existente.setTexto(QStringLiteral("MskFec_donacion"), otraFecha);
+    EXPECT_FALSE(existente.habilitado(ctl::ret::kTxtNumRUC));
+    EXPECT_EQ(existente.texto(ctl::ret::kMskFec_donacion), fechaFila);
+    existente.setTexto(ctl::ret::kMskFec_donacion, otraFecha);
     existente.CmdITF_Click(0);
     EXPECT_EQ(ultimo(), QStringLiteral("Los datos que desea registrar ya fueron ingresados. "));
     EXPECT_FALSE(existente.cerrada);
-    existente.setTexto(QStringLiteral("MskFec_donacion"), QStringLiteral("20/06/2012"));
+    existente.setTexto(ctl::ret::kMskFec_donacion, QStringLiteral("20/06/2012"));
     existente.CmdITF_Click(0);
     EXPECT_TRUE(existente.cerrada);
     EXPECT_EQ(filas(QStringLiteral("SELECT fec_donacion FROM TMP_F0735RETCAB ORDER BY fec_donacion")),
@@ -182,9 +183,9 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     lista->Form_Load();
     LineaOtras banco(*lista, nullptr, true, ModoEntrada::Nuevo);
     banco.Form_Load();
-    banco.setTexto(QStringLiteral("TxtNumRUC"), ruc);
-    banco.setTexto(QStringLiteral("TxtRazon"), QStringLiteral("BANCO"));
-    banco.setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("3.5"));
+    banco.setTexto(ctl::ret::kTxtNumRUC, ruc);
+    banco.setTexto(ctl::ret::kTxtRazon, QStringLiteral("BANCO"));
+    banco.setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("3.5"));
     banco.CmdITF_Click(0);
     EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, fec_donacion, mto_total FROM TMP_F0735RETCAB WHERE casilla='522'")),
               QStringList{QStringLiteral("6|01/01/1899|3.50")});
@@ -207,29 +208,29 @@ TEST_F(LineaOtrasTest, ADatabaseFailureKeepsTheTypedLine)
     // A new period line of a payer of box 130.
     cabecera(QStringLiteral("130"), QStringLiteral("06"), ruc);
     auto l = linea();
-    l->setTexto(QStringLiteral("MkePeriodo"), QStringLiteral("04/2012"));
-    l->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("250.00"));
+    l->setTexto(ctl::ret::kMkePeriodo, QStringLiteral("04/2012"));
+    l->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("250.00"));
     otroUsuario("TMP_F0731DETRTA", "NEW.casilla, NEW.tip_doc_ret, NEW.num_RUC, NEW.per_tri, '1.00', '0'");
     mensajes.shown.clear();
     l->CmdITF_Click(0);
     sinOtroUsuario();
     soloError("Registro ya existe lo ingresaron en ese momento");
     EXPECT_FALSE(l->cerrada);
-    EXPECT_EQ(l->texto(QStringLiteral("MkePeriodo")), QStringLiteral("04/2012"));
-    EXPECT_EQ(l->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("250.00"));
+    EXPECT_EQ(l->texto(ctl::ret::kMkePeriodo), QStringLiteral("04/2012"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtMtoRetenido), QStringLiteral("250.00"));
     EXPECT_EQ(cab->lineas().size(), 0);
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 0);
     // Stored once the other user is gone; then deleted under an open existing line: 3020.
     l->CmdITF_Click(0);
     cab->recargaLineas(6, ruc);
     auto existente = linea(false);
-    existente->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("300"));
+    existente->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("300"));
     ejecuta(QStringLiteral("DELETE FROM TMP_F0731DETRTA"));
     mensajes.shown.clear();
     existente->CmdITF_Click(0);
     soloError("Registro ha sido eliminado por otro usuario");
     EXPECT_FALSE(existente->cerrada);
-    EXPECT_EQ(existente->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("300"));
+    EXPECT_EQ(existente->texto(ctl::ret::kTxtMtoRetenido), QStringLiteral("300"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).toInt(), 0);
 
     // A new bank of box 522.
@@ -237,17 +238,17 @@ TEST_F(LineaOtrasTest, ADatabaseFailureKeepsTheTypedLine)
     lista->Form_Load();
     cab.reset();
     auto b = linea();
-    b->setTexto(QStringLiteral("TxtNumRUC"), banco);
-    b->setTexto(QStringLiteral("TxtRazon"), QStringLiteral("BANCO"));
-    b->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("3.5"));
+    b->setTexto(ctl::ret::kTxtNumRUC, banco);
+    b->setTexto(ctl::ret::kTxtRazon, QStringLiteral("BANCO"));
+    b->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("3.5"));
     otroUsuario("TMP_F0735RETCAB",
                 "NEW.casilla, NEW.tip_doc_ret, NEW.num_doc_ret, 'OTRO', NULL, NULL, NULL, '1.00', NEW.fec_donacion, '0'");
     mensajes.shown.clear();
     b->CmdITF_Click(0);
     sinOtroUsuario();
     soloError("Registro ya existe lo ingresaron en ese momento");
-    EXPECT_EQ(b->texto(QStringLiteral("TxtNumRUC")), banco);
-    EXPECT_EQ(b->texto(QStringLiteral("TxtRazon")), QStringLiteral("BANCO"));
+    EXPECT_EQ(b->texto(ctl::ret::kTxtNumRUC), banco);
+    EXPECT_EQ(b->texto(ctl::ret::kTxtRazon), QStringLiteral("BANCO"));
     EXPECT_EQ(lista->cantidadFilas(), 0);
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB")).toInt(), 0);
 
@@ -260,14 +261,14 @@ TEST_F(LineaOtrasTest, ADatabaseFailureKeepsTheTypedLine)
         lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("519"));
         lista->Form_Load();
         auto d = linea(false);
-        d->setTexto(QStringLiteral("MskFec_donacion"), QString::fromLatin1(fecha));
-        d->setTexto(QStringLiteral("TxtMtoRetenido"), QStringLiteral("120"));
+        d->setTexto(ctl::ret::kMskFec_donacion, QString::fromLatin1(fecha));
+        d->setTexto(ctl::ret::kTxtMtoRetenido, QStringLiteral("120"));
         ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
         mensajes.shown.clear();
         d->CmdITF_Click(0);
         soloError("Registro ha sido eliminado por otro usuario");
         EXPECT_FALSE(d->cerrada) << fecha;
-        EXPECT_EQ(d->texto(QStringLiteral("TxtMtoRetenido")), QStringLiteral("120")) << fecha;
+        EXPECT_EQ(d->texto(ctl::ret::kTxtMtoRetenido), QStringLiteral("120")) << fecha;
         EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB")).toInt(), 0) << fecha;
     }
 }

@@ -3,6 +3,7 @@
 #include "registers/withholding/ListaPagadores.h"
 
 #include "platform/runtime/Format.h"
+#include "registers/withholding/NombresRetencion.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ TEST_F(ListaPagadoresTest, CountTotalAndTheBoxFollowEveryButton)
     });
     lista.Form_Load();
     EXPECT_EQ(lista.cantidadFilas(), 2);
-    EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_Retenciones")), QStringLiteral("Cantidad de registros: 2"));
-    EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QStringLiteral("1,511"));
+    EXPECT_EQ(lista.texto(ctl::ret::kLblCtd_Retenciones), QStringLiteral("Cantidad de registros: 2"));
+    EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_Retencion), QStringLiteral("1,511"));
     EXPECT_EQ(lista.titulo, QStringLiteral("Casilla 130 - Impuesto retenido sobre Rentas de Cuarta categoría"));
     // A natural person's name parts are joined by single blanks.
     auto persona = [&lista] {
@@ -52,15 +53,15 @@ TEST_F(ListaPagadoresTest, AnEmptyBoxIsLeftEmptyAndSalirSetsItsLength)
 {
     ListaPagadores lista(ctx, QStringLiteral("131"));
     lista.Form_Load();
-    EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_Retenciones")), QString());
-    EXPECT_EQ(lista.texto(QStringLiteral("LblTotal_Retencion")), QString());
+    EXPECT_EQ(lista.texto(ctl::ret::kLblCtd_Retenciones), QString());
+    EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_Retencion), QString());
     casillas.textos[131] = QStringLiteral("77");
     lista.CmdDividendos_Click(1);
     EXPECT_EQ(ultimo(), QStringLiteral("No existen registros para modificar"));
     EXPECT_EQ(casillas.textos.value(131), QString()) << "a refusal still writes the box";
     lista.CmdDividendos_Click(2);
     EXPECT_EQ(ultimo(), QStringLiteral("No existen registros para eliminar"));
-    EXPECT_EQ(lista.foco, QStringLiteral("CmdDividendos(0)"));
+    EXPECT_EQ(lista.foco, ctl::ret::kCmdDividendos.en(0));
     lista.CmdDividendos_Click(3);
     EXPECT_TRUE(lista.cerrada);
     EXPECT_EQ(casillas.longitudes.value(131), 18);
@@ -140,7 +141,7 @@ TEST_F(ListaPagadoresTest, DeletingAPayerTakesItsLinesOfTheBoxOnly)
     lista.CmdDividendos_Click(2);
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla FROM TMP_F0735RETCAB")), QStringList{QStringLiteral("108")});
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla, per_tri FROM TMP_F0731DETRTA")), QStringList{QStringLiteral("108|201201")});
-    EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_Retenciones")), QString());
+    EXPECT_EQ(lista.texto(ctl::ret::kLblCtd_Retenciones), QString());
     EXPECT_EQ(casillas.textos.value(130), QString());
 }
 
@@ -172,11 +173,11 @@ TEST_F(ListaPagadoresTest, ASentDeclarationOffersOnlySalirAndDetalle)
         ListaPagadores lista(ctx, QString::number(caja));
         lista.Form_Load();
         const bool detalle = caja != 359 && caja != 519 && caja != 522;
-        EXPECT_FALSE(lista.habilitado(QStringLiteral("CmdDividendos(0)"))) << caja;
-        EXPECT_FALSE(lista.habilitado(QStringLiteral("CmdDividendos(2)"))) << caja;
-        EXPECT_EQ(lista.habilitado(QStringLiteral("CmdDividendos(1)")), detalle) << caja;
-        EXPECT_EQ(lista.texto(QStringLiteral("CmdDividendos(1)")), detalle ? QStringLiteral("&Detalle") : QStringLiteral("&Modificar"));
-        EXPECT_TRUE(lista.habilitado(QStringLiteral("CmdDividendos(3)")));
+        EXPECT_FALSE(lista.habilitado(ctl::ret::kCmdDividendos.en(0))) << caja;
+        EXPECT_FALSE(lista.habilitado(ctl::ret::kCmdDividendos.en(2))) << caja;
+        EXPECT_EQ(lista.habilitado(ctl::ret::kCmdDividendos.en(1)), detalle) << caja;
+        EXPECT_EQ(lista.texto(ctl::ret::kCmdDividendos.en(1)), detalle ? QStringLiteral("&Detalle") : QStringLiteral("&Modificar"));
+        EXPECT_TRUE(lista.habilitado(ctl::ret::kCmdDividendos.en(3)));
     }
 }
 

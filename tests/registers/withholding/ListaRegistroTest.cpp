@@ -3,6 +3,7 @@
 #include "registers/withholding/ListaRegistro.h"
 
 #include "platform/db/FailureHook.h"
+#include "registers/withholding/NombresRetencion.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(ListaRegistroTest, AFailingDeleteIsReportedAsAFailedStatementAndKeepsTheR
     // The list is read again: both rows, the first one current.
     EXPECT_EQ(lista.cantidadFilas(), 2);
     EXPECT_EQ(lista.posicion(), 0);
-    EXPECT_EQ(lista.texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("150"));
+    EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_ITF), QStringLiteral("150"));
 
     // Without the failure the selected row goes, and only it.
     lista.setPosicion(1);
@@ -61,7 +62,7 @@ TEST_F(ListaRegistroTest, AFailingDeleteIsReportedAsAFailedStatementAndKeepsTheR
     EXPECT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla, num_ord FROM TMP_F0731PAGOS ORDER BY casilla")),
               (QStringList{QStringLiteral("128|1"), QStringLiteral("358|1")}));
-    EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 1"));
+    EXPECT_EQ(lista.texto(ctl::ret::kLblCtd_ITF), QStringLiteral("Cantidad de registros: 1"));
 }
 
 TEST_F(ListaRegistroTest, ACountThatFailsIsNoAnswerToTheDuplicateTestAndWritesNothing)
@@ -95,7 +96,7 @@ TEST_F(ListaRegistroTest, ACountOrTotalThatCannotBeReadLeavesTheLabelsAndTheBoxA
     pago(QStringLiteral("128"), QStringLiteral("2"), QStringLiteral("50.00"));
     ListaRegistro lista(ctx, pagos(), QStringLiteral("128"));
     lista.Form_Load();
-    ASSERT_EQ(lista.texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("150"));
+    ASSERT_EQ(lista.texto(ctl::ret::kLblTotal_ITF), QStringLiteral("150"));
     pago(QStringLiteral("128"), QStringLiteral("3"), QStringLiteral("25.00"));
     // The count, then the total, failing.
     for (long long n : {1, 2}) {
@@ -105,8 +106,8 @@ TEST_F(ListaRegistroTest, ACountOrTotalThatCannotBeReadLeavesTheLabelsAndTheBoxA
         const bool fallo = db::failure::fired();
         db::failure::reset();
         ASSERT_TRUE(fallo) << n;
-        EXPECT_EQ(lista.texto(QStringLiteral("LblCtd_ITF")), QStringLiteral("Cantidad de registros: 2")) << n;
-        EXPECT_EQ(lista.texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("150")) << n;
+        EXPECT_EQ(lista.texto(ctl::ret::kLblCtd_ITF), QStringLiteral("Cantidad de registros: 2")) << n;
+        EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_ITF), QStringLiteral("150")) << n;
         ASSERT_EQ(mensajes.shown.size(), 1) << n;
         EXPECT_EQ(mensajes.shown.first().title, QStringLiteral("Error")) << n;
     }
@@ -114,7 +115,7 @@ TEST_F(ListaRegistroTest, ACountOrTotalThatCannotBeReadLeavesTheLabelsAndTheBoxA
     EXPECT_EQ(casillas.textos.value(128), QStringLiteral("150"));
     // Read again, the third row counts.
     lista.Cuenta_y_Suma_Ret();
-    EXPECT_EQ(lista.texto(QStringLiteral("lblTotal_ITF")), QStringLiteral("175"));
+    EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_ITF), QStringLiteral("175"));
 }
 
 } // namespace

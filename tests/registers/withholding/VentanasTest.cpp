@@ -15,6 +15,7 @@
 
 #include "platform/ui/Grid.h"
 #include "platform/ui/TextBox.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -33,13 +34,13 @@ protected:
     static void Comprobante(QDialog& d, const char* tipo, const char* periodo, const char* numero, const char* fecha,
                             const char* importe)
     {
-        Escribe(d, QStringLiteral("MkePeriodo"), QString::fromLatin1(periodo));
-        Elige(d, QStringLiteral("CmbRetencion"), QString::fromLatin1(tipo));
-        Escribe(d, QStringLiteral("TxtSerOri"), QStringLiteral("0001"));
-        Escribe(d, QStringLiteral("txtNumOri"), QString::fromLatin1(numero));
-        Escribe(d, QStringLiteral("mskFecEmiOri"), QString::fromLatin1(fecha));
-        Escribe(d, QStringLiteral("txtImporte"), QString::fromLatin1(importe));
-        Clic(d, QStringLiteral("cmddetalle(0)"));
+        Escribe(d, ctl::ret::kMkePeriodo, QString::fromLatin1(periodo));
+        Elige(d, ctl::ret::kCmbRetencion, QString::fromLatin1(tipo));
+        Escribe(d, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
+        Escribe(d, ctl::ret::kTxtNumOri, QString::fromLatin1(numero));
+        Escribe(d, ctl::ret::kMskFecEmiOri, QString::fromLatin1(fecha));
+        Escribe(d, ctl::ret::kTxtImporte, QString::fromLatin1(importe));
+        Clic(d, ctl::ret::kCmddetalle_0);
     }
 };
 
@@ -49,20 +50,20 @@ TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
     const QString pagador = DigitoVerificador(QStringLiteral("2010000001"));
     dialogos << [&](QDialog& lista) {
         EXPECT_EQ(lista.objectName(), QStringLiteral("frmRet"));
-        Clic(lista, QStringLiteral("CmdDividendos(0)"));
-        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(0));
+        Clic(lista, ctl::ret::kCmdDividendos.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& cab) {
         EXPECT_EQ(cab.objectName(), QStringLiteral("frmRetCab"));
-        Elige(cab, QStringLiteral("CboTipo"), QStringLiteral("06"));
-        Escribe(cab, QStringLiteral("txtrucdes"), pagador);
-        Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("acme sa"));
-        Clic(cab, QStringLiteral("cmdDetalle(0)"));
-        EXPECT_FALSE(cab.findChild<QLineEdit*>(QStringLiteral("txtrucdes"))->isEnabled());
+        Elige(cab, ctl::ret::kCboTipo, QStringLiteral("06"));
+        Escribe(cab, ctl::ret::kTxtrucdes, pagador);
+        Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("acme sa"));
+        Clic(cab, ctl::ret::kCmdDetalle.en(0));
+        EXPECT_FALSE(cab.findChild<QLineEdit*>(ctl::ret::kTxtrucdes)->isEnabled());
         EXPECT_EQ(static_cast<frmRetCab&>(cab).gridRet()->rowCount(), 3);
         EXPECT_EQ(static_cast<frmRetCab&>(cab).gridRet()->shownText(2, 4), QStringLiteral("(100,000.00)"));
-        Clic(cab, QStringLiteral("cmdDetalle(3)"));
+        Clic(cab, ctl::ret::kCmdDetalle.en(3));
         return cab.result();
     };
     dialogos << [&](QDialog& det) {
@@ -70,7 +71,7 @@ TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
         Comprobante(det, "02", "03", "00000001", "15032012", "600000");
         Comprobante(det, "02", "04", "00000002", "15042012", "500000");
         Comprobante(det, "07", "05", "00000003", "15052012", "100000");
-        Clic(det, QStringLiteral("cmddetalle(1)"));
+        Clic(det, ctl::ret::kCmddetalle_1);
         return det.result();
     };
     QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
@@ -121,34 +122,34 @@ TEST_F(VentanasTest, Box130PeriodLinesMoveTheBalanceBoxes)
     auto w = declaracion();
     const QString agente = DigitoVerificador(QStringLiteral("2010000001"));
     dialogos << [&](QDialog& lista) {
-        Clic(lista, QStringLiteral("CmdDividendos(0)"));
-        EXPECT_EQ(lista.findChild<QLabel*>(QStringLiteral("LblTotal_Retencion"))->text(), QStringLiteral("1,500"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(0));
+        EXPECT_EQ(lista.findChild<QLabel*>(ctl::ret::kLblTotal_Retencion)->text(), QStringLiteral("1,500"));
         EXPECT_EQ(static_cast<frmRet&>(lista).Grid_Dividendos()->rowCount(), 1);
-        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& cab) {
-        EXPECT_FALSE(cab.findChild<QComboBox*>(QStringLiteral("CboTipo"))->isVisibleTo(&cab));
-        Escribe(cab, QStringLiteral("txtrucdes"), agente);
-        Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("AGENTE"));
-        Clic(cab, QStringLiteral("cmdDetalle(0)"));
-        Clic(cab, QStringLiteral("cmdDetalle(3)"));
+        EXPECT_FALSE(cab.findChild<QComboBox*>(ctl::ret::kCboTipo)->isVisibleTo(&cab));
+        Escribe(cab, ctl::ret::kTxtrucdes, agente);
+        Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("AGENTE"));
+        Clic(cab, ctl::ret::kCmdDetalle.en(0));
+        Clic(cab, ctl::ret::kCmdDetalle.en(3));
         return cab.result();
     };
     dialogos << [&](QDialog& linea) {
         EXPECT_EQ(linea.objectName(), QStringLiteral("frmOtrasdet"));
-        Escribe(linea, QStringLiteral("MkePeriodo"), QStringLiteral("01"));
-        Escribe(linea, QStringLiteral("TxtMtoRetenido"), QStringLiteral("1000"));
-        Clic(linea, QStringLiteral("CmdITF(0)"));
-        Escribe(linea, QStringLiteral("MkePeriodo"), QStringLiteral("02"));
-        Escribe(linea, QStringLiteral("TxtMtoRetenido"), QStringLiteral("500"));
-        Clic(linea, QStringLiteral("CmdITF(0)"));
+        Escribe(linea, ctl::ret::kMkePeriodo, QStringLiteral("01"));
+        Escribe(linea, ctl::ret::kTxtMtoRetenido, QStringLiteral("1000"));
+        Clic(linea, ctl::ret::kCmdITF_0);
+        Escribe(linea, ctl::ret::kMkePeriodo, QStringLiteral("02"));
+        Escribe(linea, ctl::ret::kTxtMtoRetenido, QStringLiteral("500"));
+        Clic(linea, ctl::ret::kCmdITF_0);
         // The same month once more: refused, the typed line stays on screen.
-        Escribe(linea, QStringLiteral("MkePeriodo"), QStringLiteral("02"));
-        Escribe(linea, QStringLiteral("TxtMtoRetenido"), QStringLiteral("7"));
-        Clic(linea, QStringLiteral("CmdITF(0)"));
-        EXPECT_EQ(linea.findChild<QLineEdit*>(QStringLiteral("TxtMtoRetenido"))->text(), QStringLiteral("7"));
-        Clic(linea, QStringLiteral("CmdITF(1)"));
+        Escribe(linea, ctl::ret::kMkePeriodo, QStringLiteral("02"));
+        Escribe(linea, ctl::ret::kTxtMtoRetenido, QStringLiteral("7"));
+        Clic(linea, ctl::ret::kCmdITF_0);
+        EXPECT_EQ(linea.findChild<QLineEdit*>(ctl::ret::kTxtMtoRetenido)->text(), QStringLiteral("7"));
+        Clic(linea, ctl::ret::kCmdITF_1);
         return linea.result();
     };
     const QString antes141 = w->TxtValor(141)->text();
@@ -171,17 +172,17 @@ TEST_F(VentanasTest, Box519DonationsUpToFifty)
                         .ok());
     const QString donatario = DigitoVerificador(QStringLiteral("2010000002"));
     auto dona = [&](QDialog& d, const char* fecha) {
-        Escribe(d, QStringLiteral("TxtNumRUC"), donatario);
-        Escribe(d, QStringLiteral("TxtRazon"), QStringLiteral("CARIDAD"));
-        Escribe(d, QStringLiteral("MskFec_donacion"), QString::fromLatin1(fecha));
-        Escribe(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
-        Clic(d, QStringLiteral("CmdITF(0)"));
+        Escribe(d, ctl::ret::kTxtNumRUC, donatario);
+        Escribe(d, ctl::ret::kTxtRazon, QStringLiteral("CARIDAD"));
+        Escribe(d, ctl::ret::kMskFec_donacion, QString::fromLatin1(fecha));
+        Escribe(d, ctl::ret::kTxtMtoRetenido, QStringLiteral("100"));
+        Clic(d, ctl::ret::kCmdITF_0);
     };
     dialogos << [&](QDialog& lista) {
-        Clic(lista, QStringLiteral("CmdDividendos(0)"));
-        Clic(lista, QStringLiteral("CmdDividendos(0)"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(0));
+        Clic(lista, ctl::ret::kCmdDividendos.en(0));
         EXPECT_EQ(static_cast<frmRet&>(lista).Grid_Dividendos()->rowCount(), 50);
-        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& d) {
@@ -189,8 +190,8 @@ TEST_F(VentanasTest, Box519DonationsUpToFifty)
         dona(d, "0105");
         dona(d, "0205");
         EXPECT_EQ(textos().filter(QStringLiteral("Sólo se permite registrar hasta 50 donantes")).size(), 1) << textos().join(QLatin1Char(0x0a)).toStdString();
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("TxtNumRUC"))->text(), donatario);
-        Clic(d, QStringLiteral("CmdITF(1)"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(ctl::ret::kTxtNumRUC)->text(), donatario);
+        Clic(d, ctl::ret::kCmdITF_1);
         return d.result();
     };
     QTest::keyClick(w->TxtValor(519), Qt::Key_Return);
@@ -211,8 +212,8 @@ TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReope
     // A list whose Nuevo opens the next dialog, then Salir.
     auto nuevoYSalir = [&] {
         dialogos << [&](QDialog& lista) {
-            Clic(lista, QStringLiteral("CmdDividendos(0)"));
-            Clic(lista, QStringLiteral("CmdDividendos(3)"));
+            Clic(lista, ctl::ret::kCmdDividendos.en(0));
+            Clic(lista, ctl::ret::kCmdDividendos.en(3));
             return lista.result();
         };
     };
@@ -220,8 +221,8 @@ TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReope
     auto cabecera = [&](const std::function<void(QDialog&)>& identifica) {
         dialogos << [identifica](QDialog& cab) {
             identifica(cab);
-            Clic(cab, QStringLiteral("cmdDetalle(0)"));
-            Clic(cab, QStringLiteral("cmdDetalle(3)"));
+            Clic(cab, ctl::ret::kCmdDetalle.en(0));
+            Clic(cab, ctl::ret::kCmdDetalle.en(3));
             return cab.result();
         };
     };
@@ -229,11 +230,11 @@ TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReope
     auto periodos = [&](const QList<QPair<const char*, const char*>>& lineas) {
         dialogos << [lineas](QDialog& linea) {
             for (const auto& [mes, monto] : lineas) {
-                Escribe(linea, QStringLiteral("MkePeriodo"), QString::fromLatin1(mes));
-                Escribe(linea, QStringLiteral("TxtMtoRetenido"), QString::fromLatin1(monto));
-                Clic(linea, QStringLiteral("CmdITF(0)"));
+                Escribe(linea, ctl::ret::kMkePeriodo, QString::fromLatin1(mes));
+                Escribe(linea, ctl::ret::kTxtMtoRetenido, QString::fromLatin1(monto));
+                Clic(linea, ctl::ret::kCmdITF_0);
             }
-            Clic(linea, QStringLiteral("CmdITF(1)"));
+            Clic(linea, ctl::ret::kCmdITF_1);
             return linea.result();
         };
     };
@@ -246,46 +247,46 @@ TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReope
     // Box 130: a withholding agent with two months.
     nuevoYSalir();
     cabecera([&](QDialog& cab) {
-        Escribe(cab, QStringLiteral("txtrucdes"), agente);
-        Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("AGENTE"));
+        Escribe(cab, ctl::ret::kTxtrucdes, agente);
+        Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("AGENTE"));
     });
     periodos({{"01", "1000"}, {"02", "500"}});
     abreCasilla(130);
     // Box 350: a gain through the stock exchange (a generated SIN RUC number) in one month.
     nuevoYSalir();
-    cabecera([](QDialog& cab) { Elige(cab, QStringLiteral("cboFuente"), QStringLiteral("02")); });
+    cabecera([](QDialog& cab) { Elige(cab, ctl::ret::kCboFuente, QStringLiteral("02")); });
     periodos({{"03", "2000"}});
     abreCasilla(350);
     // Box 519: one donation; box 522: one bank.
     nuevoYSalir();
     dialogos << [&](QDialog& d) {
-        Escribe(d, QStringLiteral("TxtNumRUC"), donatario);
-        Escribe(d, QStringLiteral("TxtRazon"), QStringLiteral("CARIDAD"));
-        Escribe(d, QStringLiteral("MskFec_donacion"), QStringLiteral("0105"));
-        Escribe(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
-        Clic(d, QStringLiteral("CmdITF(0)"));
-        Clic(d, QStringLiteral("CmdITF(1)"));
+        Escribe(d, ctl::ret::kTxtNumRUC, donatario);
+        Escribe(d, ctl::ret::kTxtRazon, QStringLiteral("CARIDAD"));
+        Escribe(d, ctl::ret::kMskFec_donacion, QStringLiteral("0105"));
+        Escribe(d, ctl::ret::kTxtMtoRetenido, QStringLiteral("100"));
+        Clic(d, ctl::ret::kCmdITF_0);
+        Clic(d, ctl::ret::kCmdITF_1);
         return d.result();
     };
     abreCasilla(519);
     nuevoYSalir();
     dialogos << [&](QDialog& d) {
-        Escribe(d, QStringLiteral("TxtNumRUC"), banco);
-        Escribe(d, QStringLiteral("TxtRazon"), QStringLiteral("BANCO"));
-        Escribe(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("35"));
-        Clic(d, QStringLiteral("CmdITF(0)"));
-        Clic(d, QStringLiteral("CmdITF(1)"));
+        Escribe(d, ctl::ret::kTxtNumRUC, banco);
+        Escribe(d, ctl::ret::kTxtRazon, QStringLiteral("BANCO"));
+        Escribe(d, ctl::ret::kTxtMtoRetenido, QStringLiteral("35"));
+        Clic(d, ctl::ret::kCmdITF_0);
+        Clic(d, ctl::ret::kCmdITF_1);
         return d.result();
     };
     abreCasilla(522);
     // A dividend.
     dialogos << [&](QDialog& d) {
-        Escribe(d, QStringLiteral("TxtNumRUC"), empresa);
-        Escribe(d, QStringLiteral("TxtEntidad"), QStringLiteral("EMPRESA"));
-        Escribe(d, QStringLiteral("MskFec_Retencion"), QStringLiteral("10052012"));
-        Escribe(d, QStringLiteral("TxtMontoDistribuido"), QStringLiteral("1000"));
-        Clic(d, QStringLiteral("CmdRetenciones(0)"));
-        Clic(d, QStringLiteral("CmdRetenciones(1)"));
+        Escribe(d, ctl::ret::kTxtNumRUC, empresa);
+        Escribe(d, ctl::ret::kTxtEntidad, QStringLiteral("EMPRESA"));
+        Escribe(d, ctl::ret::kMskFec_Retencion, QStringLiteral("10052012"));
+        Escribe(d, ctl::ret::kTxtMontoDistribuido, QStringLiteral("1000"));
+        Clic(d, ctl::ret::kCmdRetenciones_0);
+        Clic(d, ctl::ret::kCmdRetenciones_1);
         return d.result();
     };
     w->CmdDividendos_Click(0);
@@ -343,23 +344,23 @@ TEST_F(VentanasTest, ASentDeclarationOpensEveryListReadOnly)
         frmRet lista(ctx, QString::number(caja));
         const bool detalle = caja != 359 && caja != 519 && caja != 522;
         for (int i : {0, 2})
-            EXPECT_FALSE(lista.control(QStringLiteral("CmdDividendos(%1)").arg(i))->isEnabled()) << caja;
-        EXPECT_EQ(lista.control(QStringLiteral("CmdDividendos(1)"))->isEnabled(), detalle) << caja;
-        EXPECT_TRUE(lista.control(QStringLiteral("CmdDividendos(3)"))->isEnabled());
+            EXPECT_FALSE(lista.control(ctl::ret::kCmdDividendos.en(i))->isEnabled()) << caja;
+        EXPECT_EQ(lista.control(ctl::ret::kCmdDividendos.en(1))->isEnabled(), detalle) << caja;
+        EXPECT_TRUE(lista.control(ctl::ret::kCmdDividendos.en(3))->isEnabled());
         if (caja != 111)
             continue;
-        EXPECT_EQ(static_cast<QPushButton*>(lista.control(QStringLiteral("CmdDividendos(1)")))->text(), QStringLiteral("&Detalle"));
+        EXPECT_EQ(static_cast<QPushButton*>(lista.control(ctl::ret::kCmdDividendos.en(1)))->text(), QStringLiteral("&Detalle"));
         // The grid's double click does nothing; Detalle shows the payer with only Salir.
         emit lista.Grid_Dividendos()->rowDoubleClicked(0);
         EXPECT_TRUE(titulosDialogos.isEmpty());
         dialogos << [&](QDialog& cab) {
             for (int i = 0; i < 4; ++i)
-                EXPECT_FALSE(cab.findChild<QPushButton*>(QStringLiteral("cmdDetalle(%1)").arg(i))->isEnabled()) << i;
+                EXPECT_FALSE(cab.findChild<QPushButton*>(ctl::ret::kCmdDetalle.en(i))->isEnabled()) << i;
             EXPECT_EQ(static_cast<frmRetCab&>(cab).gridRet()->rowCount(), 1);
-            Clic(cab, QStringLiteral("cmdDetalle(4)"));
+            Clic(cab, ctl::ret::kCmdDetalle.en(4));
             return cab.result();
         };
-        Clic(lista, QStringLiteral("CmdDividendos(1)"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(1));
         EXPECT_TRUE(dialogos.isEmpty());
         EXPECT_EQ(titulosDialogos.value(0), QStringLiteral("Casilla 111 - Total Rentas de quinta categoría"));
     }
@@ -393,13 +394,13 @@ TEST_F(VentanasTest, TheDividendListOpensTheDividendEntry)
     const QString empresa = DigitoVerificador(QStringLiteral("2010000003"));
     dialogos << [&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("FrmRetenciones"));
-        Escribe(d, QStringLiteral("TxtNumRUC"), empresa);
-        Escribe(d, QStringLiteral("TxtEntidad"), QStringLiteral("empresa"));
-        Escribe(d, QStringLiteral("MskFec_Retencion"), QStringLiteral("10052012"));
-        Escribe(d, QStringLiteral("TxtMontoDistribuido"), QStringLiteral("1000"));
-        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("TxtMontoRetenido"))->text(), QStringLiteral("41"));
-        Clic(d, QStringLiteral("CmdRetenciones(0)"));
-        Clic(d, QStringLiteral("CmdRetenciones(1)"));
+        Escribe(d, ctl::ret::kTxtNumRUC, empresa);
+        Escribe(d, ctl::ret::kTxtEntidad, QStringLiteral("empresa"));
+        Escribe(d, ctl::ret::kMskFec_Retencion, QStringLiteral("10052012"));
+        Escribe(d, ctl::ret::kTxtMontoDistribuido, QStringLiteral("1000"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(ctl::ret::kTxtMontoRetenido)->text(), QStringLiteral("41"));
+        Clic(d, ctl::ret::kCmdRetenciones_0);
+        Clic(d, ctl::ret::kCmdRetenciones_1);
         return d.result();
     };
     w->CmdDividendos_Click(0);
@@ -422,15 +423,15 @@ TEST_F(VentanasTest, TheWindowsBehindAnOpenEntryShowEachStoredLine)
     };
     // Box 130: the header behind the line window shows each month as it is stored.
     dialogos << [&](QDialog& lista) {
-        Clic(lista, QStringLiteral("CmdDividendos(0)"));
-        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(0));
+        Clic(lista, ctl::ret::kCmdDividendos.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& cab) {
-        Escribe(cab, QStringLiteral("txtrucdes"), agente);
-        Escribe(cab, QStringLiteral("txtNombre(3)"), QStringLiteral("AGENTE"));
-        Clic(cab, QStringLiteral("cmdDetalle(0)"));
-        Clic(cab, QStringLiteral("cmdDetalle(3)"));
+        Escribe(cab, ctl::ret::kTxtrucdes, agente);
+        Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("AGENTE"));
+        Clic(cab, ctl::ret::kCmdDetalle.en(0));
+        Clic(cab, ctl::ret::kCmdDetalle.en(3));
         return cab.result();
     };
     dialogos << [&](QDialog& linea) {
@@ -438,13 +439,13 @@ TEST_F(VentanasTest, TheWindowsBehindAnOpenEntryShowEachStoredLine)
         EXPECT_TRUE(cab);
         const char* meses[] = {"01", "02"};
         for (int i = 0; i < 2; ++i) {
-            Escribe(linea, QStringLiteral("MkePeriodo"), QString::fromLatin1(meses[i]));
-            Escribe(linea, QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
-            Clic(linea, QStringLiteral("CmdITF(0)"));
+            Escribe(linea, ctl::ret::kMkePeriodo, QString::fromLatin1(meses[i]));
+            Escribe(linea, ctl::ret::kTxtMtoRetenido, QStringLiteral("100"));
+            Clic(linea, ctl::ret::kCmdITF_0);
             EXPECT_EQ(cab ? cab->gridRet()->rowCount() : -1, i + 1);
             EXPECT_EQ(etiqueta(cab, "lblnumcom"), QStringLiteral("Cantidad de registros : %1").arg(i + 1));
         }
-        Clic(linea, QStringLiteral("CmdITF(1)"));
+        Clic(linea, ctl::ret::kCmdITF_1);
         return linea.result();
     };
     QTest::keyClick(w->TxtValor(130), Qt::Key_Return);
@@ -453,22 +454,22 @@ TEST_F(VentanasTest, TheWindowsBehindAnOpenEntryShowEachStoredLine)
 
     // Box 519: the list behind the donation entry shows the row, the count and the total.
     dialogos << [&](QDialog& lista) {
-        Clic(lista, QStringLiteral("CmdDividendos(0)"));
-        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(0));
+        Clic(lista, ctl::ret::kCmdDividendos.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& d) {
         auto* lista = qobject_cast<frmRet*>(d.parentWidget());
         EXPECT_TRUE(lista);
-        Escribe(d, QStringLiteral("TxtNumRUC"), donatario);
-        Escribe(d, QStringLiteral("TxtRazon"), QStringLiteral("CARIDAD"));
-        Escribe(d, QStringLiteral("MskFec_donacion"), QStringLiteral("0105"));
-        Escribe(d, QStringLiteral("TxtMtoRetenido"), QStringLiteral("100"));
-        Clic(d, QStringLiteral("CmdITF(0)"));
+        Escribe(d, ctl::ret::kTxtNumRUC, donatario);
+        Escribe(d, ctl::ret::kTxtRazon, QStringLiteral("CARIDAD"));
+        Escribe(d, ctl::ret::kMskFec_donacion, QStringLiteral("0105"));
+        Escribe(d, ctl::ret::kTxtMtoRetenido, QStringLiteral("100"));
+        Clic(d, ctl::ret::kCmdITF_0);
         EXPECT_EQ(lista ? lista->Grid_Dividendos()->rowCount() : -1, 1);
         EXPECT_EQ(etiqueta(lista, "LblCtd_Retenciones"), QStringLiteral("Cantidad de registros: 1"));
         EXPECT_EQ(etiqueta(lista, "LblTotal_Retencion"), QStringLiteral("100"));
-        Clic(d, QStringLiteral("CmdITF(1)"));
+        Clic(d, ctl::ret::kCmdITF_1);
         return d.result();
     };
     QTest::keyClick(w->TxtValor(519), Qt::Key_Return);
@@ -485,12 +486,12 @@ TEST_F(VentanasTest, ANameTypedOverOnAnExistingHeaderIsStoredBySalir)
                     .ok());
     ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('130', 6, ?, '201201', '10.00', '0')"), {agente}).ok());
     dialogos << [&](QDialog& lista) {
-        Clic(lista, QStringLiteral("CmdDividendos(1)"));
-        Clic(lista, QStringLiteral("CmdDividendos(3)"));
+        Clic(lista, ctl::ret::kCmdDividendos.en(1));
+        Clic(lista, ctl::ret::kCmdDividendos.en(3));
         return lista.result();
     };
     dialogos << [&](QDialog& cab) {
-        auto* nombre = cab.findChild<QLineEdit*>(QStringLiteral("txtNombre(3)"));
+        auto* nombre = cab.findChild<QLineEdit*>(ctl::ret::kTxtNombre_3);
         EXPECT_EQ(nombre->text(), QStringLiteral("ACME"));
         nombre->setFocus();
         QTest::keyClick(nombre, Qt::Key_End);
@@ -498,7 +499,7 @@ TEST_F(VentanasTest, ANameTypedOverOnAnExistingHeaderIsStoredBySalir)
             QTest::keyClick(nombre, Qt::Key_Backspace);
         Teclea(nombre, QStringLiteral("zeta sac"));
         EXPECT_EQ(nombre->text(), QStringLiteral("ZETA SAC"));
-        Clic(cab, QStringLiteral("cmdDetalle(4)"));
+        Clic(cab, ctl::ret::kCmdDetalle.en(4));
         return cab.result();
     };
     QTest::keyClick(w->TxtValor(130), Qt::Key_Return);

@@ -258,12 +258,12 @@ void VentanaEntrada::enterSigue(const QString& nombre)
     });
 }
 
-void VentanaEntrada::botones(const QString& arreglo, const std::function<void(int)>& clic)
+void VentanaEntrada::botones(ctl::Nombre arreglo, const std::function<void(int)>& clic)
 {
     auto* l = qobject_cast<QBoxLayout*>(layout());
     QList<QWidget*> b;
     for (int i = 0; i < 2; ++i)
-        b << boton(QStringLiteral("%1(%2)").arg(arreglo).arg(i), this, [clic, i] { clic(i); });
+        b << boton(arreglo.en(i), this, [clic, i] { clic(i); });
     filaBotones(l, b);
 }
 
@@ -304,7 +304,7 @@ frmPagosDet::frmPagosDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
     v1->addLayout(g1);
     QGridLayout* g3 = clavePago(e_, f1, g1, {ctl::pag::kLabel2, ctl::pag::kLabel1_4, ctl::pag::kLabel1_5, ctl::pag::kLabel1_6});
     for (int i = 0; i < 3; ++i) {
-        g3->addWidget(etiqueta(QStringLiteral("Label1(%1)").arg(i), g3->parentWidget()), i, 0);
+        g3->addWidget(etiqueta(ctl::pag::kLabel1.en(i), g3->parentWidget()), i, 0);
         ui::TextBox* t = caja(EntradaPago::monto(i), g3->parentWidget());
         t->setAlignment(Qt::AlignRight);
         g3->addWidget(t, i, 1);
@@ -363,7 +363,7 @@ frmPagCtaDet::frmPagCtaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : V
     e_.setTexto(ctl::pag::kLabel5, u8("Número de Orden o Número de Operación"));
     e_.setTexto(ctl::pag::kLabel7, QStringLiteral("Fecha de Pago   "));
     for (int i = 0; i < 7; ++i) {
-        g3->addWidget(etiqueta(i < 6 ? QStringLiteral("Label6(%1)").arg(i) : ctl::pag::kLabel4, g3->parentWidget()), i, 0);
+        g3->addWidget(etiqueta(i < 6 ? ctl::pag::kLabel6.en(i) : ctl::pag::kLabel4, g3->parentWidget()), i, 0);
         ui::TextBox* t = caja(EntradaPagoCuenta::monto(i), g3->parentWidget());
         t->setAlignment(Qt::AlignRight);
         g3->addWidget(t, i, 1);
@@ -468,12 +468,12 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
     for (int i = 0; i < 4; ++i) {
         const QString n = EntradaPredio::monto(i);
         if (i < 2) {
-            fila(g, 6 + i, QStringLiteral("Label1(%1)").arg(i), montoSimple(n, f1, [this, i] { e_.TxtMonto_Change(i); }));
+            fila(g, 6 + i, ctl::pag::kLabel1.en(i), montoSimple(n, f1, [this, i] { e_.TxtMonto_Change(i); }));
         } else {
             ui::TextBox* t = caja(n, f1);
             t->setAlignment(Qt::AlignRight);
             ui::showAsReadOnly(t);
-            fila(g, 6 + i, QStringLiteral("Label1(%1)").arg(i), t);
+            fila(g, 6 + i, ctl::pag::kLabel1.en(i), t);
         }
     }
     botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });

@@ -58,7 +58,7 @@ protected:
     ui::TextBox* montoSimple(const QString& nombre, QWidget* padre, const std::function<void()>& cambio = {});
     // Enter moves on in a masked box or a plain box.
     void enterSigue(const QString& nombre);
-    void botones(const QString& arreglo, const std::function<void(int)>& clic);
+    void botones(ctl::Nombre arreglo, const std::function<void(int)>& clic);
     // The period, the form, the order number and the date of a payment entry (Frame2 inside f1) and
     // Frame3 for its amounts, whose grid is returned.
     QGridLayout* clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridLayout* g1, const QStringList& etiquetas);

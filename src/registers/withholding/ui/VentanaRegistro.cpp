@@ -118,7 +118,7 @@ void VentanaRegistro::desconocido(const QString& nombre)
 
 void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*)> filtro)
 {
-    auto* w = qobject_cast<ui::TextBox*>(control(nombre));
+    auto* w = qobject_cast<ui::TextBox*>(controles_.value(nombre));
     if (!w) {
         desconocido(nombre);
         return;
@@ -141,7 +141,7 @@ void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*
 
 void VentanaRegistro::enterSigueCombo(const QString& nombre)
 {
-    if (QWidget* w = control(nombre))
+    if (QWidget* w = controles_.value(nombre))
         combosEnter_ << w;
     else
         desconocido(nombre);
@@ -149,7 +149,7 @@ void VentanaRegistro::enterSigueCombo(const QString& nombre)
 
 void VentanaRegistro::alEntrar(const QString& nombre, const std::function<void()>& accion)
 {
-    if (QWidget* w = control(nombre))
+    if (QWidget* w = controles_.value(nombre))
         entrar_.insert(w, accion);
     else
         desconocido(nombre);
@@ -157,7 +157,7 @@ void VentanaRegistro::alEntrar(const QString& nombre, const std::function<void()
 
 void VentanaRegistro::alSalir(const QString& nombre, const std::function<void()>& accion)
 {
-    if (QWidget* w = control(nombre))
+    if (QWidget* w = controles_.value(nombre))
         salir_.insert(w, accion);
     else
         desconocido(nombre);
@@ -268,7 +268,7 @@ void VentanaRegistro::muestraFoco()
 {
     if (!modelo_.foco.isEmpty() && !controles_.contains(modelo_.foco))
         desconocido(modelo_.foco);
-    if (QWidget* w = control(modelo_.foco); w && w->isEnabled()) {
+    if (QWidget* w = controles_.value(modelo_.foco); w && w->isEnabled()) {
         w->setFocus(Qt::OtherFocusReason);
         if (auto* caja = qobject_cast<ui::TextBox*>(w))
             caja->selectForTyping();

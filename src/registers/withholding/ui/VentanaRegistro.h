@@ -29,8 +29,8 @@ class VentanaRegistro : public QDialog {
 public:
     VentanaRegistro(ModeloVentana& modelo, QWidget* padre);
 
-    // The control of that name ("TxtNumRUC", "CmdITF(0)").
-    QWidget* control(const QString& nombre) const { return controles_.value(nombre); }
+    // The control of that name (ctl::ret::kTxtNumRUC, ctl::pag::kCmdITF.en(0)).
+    QWidget* control(ctl::Nombre nombre) const { return controles_.value(nombre.texto()); }
     // Runs an action of the model, then shows its state and that of the register windows behind it,
     // moves the focus it asks for and closes when it unloaded.
     void actua(const std::function<void()>& accion);

@@ -73,7 +73,7 @@ void VentanaLista::armaVentana(const QString& nombreGrid, const QString& etiquet
     disposicion_->addWidget(total, 2, 3);
     QList<QWidget*> b;
     for (int i = 0; i < 4; ++i)
-        b << boton(d.boton + QStringLiteral("(%1)").arg(i), this, [this, i] { lista_.CmdITF_Click(i); });
+        b << boton(d.boton.en(i), this, [this, i] { lista_.CmdITF_Click(i); });
     filaBotones(raiz, {b[0], b[1], b[2], b[3]});
     connect(grid_, &ui::Grid::currentRowChanged, this, [this](int fila) {
         if (fila >= 0)
@@ -187,8 +187,8 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     QGroupBox* nombres = marco(ctl::ret::kFranombres, f1);
     auto* gn = new QGridLayout(nombres);
     for (int i = 0; i < 3; ++i) {
-        gn->addWidget(etiqueta(QStringLiteral("Label1(%1)").arg(i + 2), nombres), i, 0);
-        gn->addWidget(caja(QStringLiteral("txtNombre(%1)").arg(i), nombres), i, 1);
+        gn->addWidget(etiqueta(ctl::ret::kLabel1.en(i + 2), nombres), i, 0);
+        gn->addWidget(caja(ctl::ret::kTxtNombre.en(i), nombres), i, 1);
     }
     g->addWidget(nombres, 4, 0, 1, 4);
 
@@ -201,14 +201,14 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     l2->addWidget(etiqueta(ctl::ret::kLblnumcom, f2));
     QList<QWidget*> b;
     for (int i = 0; i < 5; ++i)
-        b << boton(QStringLiteral("cmdDetalle(%1)").arg(i), i < 3 ? static_cast<QWidget*>(f2) : this, [this, i] { cab_.cmdDetalle_Click(i); });
+        b << boton(ctl::ret::kCmdDetalle.en(i), i < 3 ? static_cast<QWidget*>(f2) : this, [this, i] { cab_.cmdDetalle_Click(i); });
     filaBotones(l2, {b[0], b[1], b[2]});
     filaBotones(raiz, {b[3], b[4]});
 
     teclas(ctl::ret::kTxtrucdes, [this](int k, bool*) { return cab_.txtrucdes_KeyPress(k); });
     alCambiar(ctl::ret::kTxtrucdes, [this] { cab_.txtrucdes_Change(); });
     for (int i = 0; i < 4; ++i)
-        teclas(QStringLiteral("txtNombre(%1)").arg(i), [this](int k, bool*) { return cab_.txtNombre_KeyPress(k); });
+        teclas(ctl::ret::kTxtNombre.en(i), [this](int k, bool*) { return cab_.txtNombre_KeyPress(k); });
     connect(grid_, &ui::Grid::currentRowChanged, this, [this](int fila) {
         if (fila >= 0)
             cab_.setPosicionLinea(fila);
@@ -387,7 +387,7 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
     auto* g = new QGridLayout(f);
     const ctl::Nombre campos[] = {ctl::ret::kTxtNumRUC, ctl::ret::kTxtEntidad, ctl::ret::kMskFec_Retencion, ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido};
     for (int i = 0; i < 5; ++i) {
-        g->addWidget(etiqueta(QStringLiteral("Label(%1)").arg(i), f), i, 0);
+        g->addWidget(etiqueta(ctl::ret::kLabel.en(i), f), i, 0);
         const QString n = campos[i];
         QWidget* w = i == 2 ? static_cast<QWidget*>(mascara(n, QStringLiteral("##/##/####"), f)) : caja(n, f);
         if (i >= 3)

@@ -1,0 +1,32 @@
+#include "shell/EstadoControles.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace {
+
+inline constexpr ctl::Nombre kOptSom{"optSom"};
+inline constexpr ctl::Nombre kOptSom1{"optSom(1)"};
+
+// A text never becomes a control name: neither a literal nor a QString converts to one, so a
+// misspelt name passed where a name is taken does not compile.
+static_assert(!std::is_constructible_v<ctl::Nombre, const char*>);
+static_assert(!std::is_convertible_v<const char (&)[7], ctl::Nombre>);
+static_assert(!std::is_constructible_v<ctl::Nombre, QString>);
+static_assert(!std::is_convertible_v<QString, ctl::Nombre>);
+static_assert(!std::is_convertible_v<QLatin1String, ctl::Nombre>);
+
+TEST(NombreControl, AnElementOfAnArrayIsTheControlOfThatDeclaredName)
+{
+    EXPECT_EQ(kOptSom.en(1).texto(), QStringLiteral("optSom(1)"));
+    EXPECT_TRUE(kOptSom.en(1) == kOptSom1);
+    EXPECT_FALSE(kOptSom.en(0) == kOptSom1);
+
+    ModeloControles m;
+    m.cambia(kOptSom.en(1)).valor = 1;
+    EXPECT_EQ(m.control(kOptSom1).valor, 1);
+    EXPECT_FALSE(m.contiene(kOptSom));
+}
+
+} // namespace
