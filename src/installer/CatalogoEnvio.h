@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 // Rows of the submission catalogue envio_t that the installer loads for form 0744 from env744.txt.
@@ -25,6 +26,9 @@ struct LecturaEnvio {
     QString error;          // the message shown when the file is refused
     QList<FilaEnvio> filas; // in file order
 };
+
+// The largest load file read: far above any real one (under a kilobyte; one line per table).
+inline constexpr qint64 kMaxArchivoEnvio = 1024 * 1024;
 
 // Reads and checks a whole load file. Lines end in CR, CR LF or LF; each holds 13 fields ended
 // by "|" (field 0 unused) and nothing after the thirteenth "|". Reading ends at the end of the

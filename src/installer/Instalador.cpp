@@ -8,6 +8,7 @@
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Formulario.h"
 #include "platform/runtime/MessageService.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 
 #include <QFile>
@@ -242,6 +243,11 @@ void Instalador::ActualizaParametro(const QString& numero, const QString& argume
 
 void Instalador::GrabaFilasParametro()
 {
+    // Each row is looked for and written under one write lock, so that installers run at once never both
+    // find a row missing and both add it.
+    db::Transaction tx(*dbDatos_);
+    if (!tx.beginError().ok())
+        ErrorNoControlado(tx.beginError());
     for (const FilaParametro& p : FilasParametro()) {
         const QString numero = QString::fromUtf8(p.numero);
         const QString argumento = QString::fromUtf8(p.argumento);
@@ -252,16 +258,27 @@ void Instalador::GrabaFilasParametro()
         else
             GrabaParametro(numero, argumento, funcion, correl);
     }
+    const db::DbError e = tx.commit();
+    if (!e.ok())
+        TrataError(e, QStringLiteral("Param"));
 }
 
 void Instalador::CargaDatosModulo()
 {
     GrabaFilasParametro();
-    for (const CodigoReporte& r : CodigosReporte()) {
-        const QString codigo = QString::fromUtf8(r.codrep);
-        EjecutaSentencia(QStringLiteral("DELETE FROM reportes WHERE codrep = ?"), {codigo});
-        EjecutaSentencia(QStringLiteral("INSERT INTO reportes VALUES (?, ?, ?)"),
-                         {codigo, QString::fromUtf8(r.descripcion), r.tipo});
+    {
+        db::Transaction tx(*dbDatos_); // each code's row replaced under one write lock, as the parameters
+        if (!tx.beginError().ok())
+            ErrorNoControlado(tx.beginError());
+        for (const CodigoReporte& r : CodigosReporte()) {
+            const QString codigo = QString::fromUtf8(r.codrep);
+            EjecutaSentencia(QStringLiteral("DELETE FROM reportes WHERE codrep = ?"), {codigo});
+            EjecutaSentencia(QStringLiteral("INSERT INTO reportes VALUES (?, ?, ?)"),
+                             {codigo, QString::fromUtf8(r.descripcion), r.tipo});
+        }
+        const db::DbError e = tx.commit();
+        if (!e.ok())
+            TrataError(e, QStringLiteral("reportes"));
     }
     CargaCatalogoEnvio();
     dbDatos_.reset();
@@ -283,11 +300,20 @@ void Instalador::CargaCatalogoEnvio()
     // transaction, so a bad or missing file leaves the catalogue as it was.
     const QString ruta = hostcfg::JoinPath(hostcfg::JoinPath(sRutaSistema_, hostcfg::kLoadFolder), QStringLiteral("env744.txt"));
     const QString intacto = QStringLiteral(" El catálogo de envío queda como estaba.");
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
+    // Only a regular file of a sane size: a FIFO or a link to a device would hang or exhaust the run.
+    QByteArray contenido;
+    switch (rt::ReadRegularFile(ruta, kMaxArchivoEnvio, &contenido)) {
+    case rt::FileRead::Ok:
+        break;
+    case rt::FileRead::NotRegular:
+        Termina(QStringLiteral("El archivo %1 no es un archivo común.").arg(ruta) + intacto);
+    case rt::FileRead::TooLarge:
+        Termina(QStringLiteral("El archivo %1 pasa de %2 bytes.").arg(ruta).arg(kMaxArchivoEnvio) + intacto);
+    case rt::FileRead::Missing:
+    case rt::FileRead::Failed:
         Termina(QStringLiteral("No se puede abrir el archivo %1.").arg(ruta) + intacto);
-    const LecturaEnvio lectura = LeeCatalogoEnvio(archivo.readAll(), ruta);
-    archivo.close();
+    }
+    const LecturaEnvio lectura = LeeCatalogoEnvio(contenido, ruta);
     if (!lectura.ok)
         Termina(lectura.error + intacto);
 

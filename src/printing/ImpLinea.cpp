@@ -1,5 +1,7 @@
 #include "printing/ImpLinea.h"
 
+#include "printing/LectorSpool.h"
+
 #include "platform/runtime/Formulario.h"
 
 namespace {
@@ -42,8 +44,13 @@ void ImpLinea::EscribeRenglon(const QString& linea)
     if (!salida_ || !salida_->isWritable())
         throw ErrorSpool(52, QStringLiteral("Nombre o número de archivo incorrecto"));
     const QByteArray bytes = linea.toUtf8() + "\r\n";
+    if (linea.size() > kMaxLineaSpool || bytesEscritos_ + bytes.size() > kMaxArchivoSpool)
+        throw ErrorSpool(6, QStringLiteral("El reporte excede el tamaño máximo que se puede visualizar e imprimir (%1 MB). "
+                                           "No se generó el reporte.")
+                                .arg(kMaxArchivoSpool / (1024 * 1024)));
     if (salida_->write(bytes) != bytes.size())
         throw ErrorSpool(57, QStringLiteral("Error de E/S en dispositivo"));
+    bytesEscritos_ += bytes.size();
 }
 
 void ImpLinea::EscribeEtiqueta(const QString& etiqueta)

@@ -92,7 +92,9 @@ public:
     // moved right by `desplazamiento`.
     void EscribeCabecera(int& hoja, int desplazamiento, const QString& tabla, const DatosCabecera& datos);
 
-    // Raw line (CR LF added). Throws ErrorSpool 57 when the device refuses it.
+    // Raw line (CR LF added). Throws ErrorSpool 57 when the device refuses it, and 6 before writing a line
+    // that the reader would refuse: one longer than kMaxLineaSpool characters, or one that takes the output past
+    // kMaxArchivoSpool bytes (LectorSpool.h). What the writer writes, the reader reads.
     void EscribeRenglon(const QString& linea);
 
 private:
@@ -100,4 +102,5 @@ private:
     void CuentaLinea();
 
     QIODevice* salida_ = nullptr;
+    qint64 bytesEscritos_ = 0;
 };

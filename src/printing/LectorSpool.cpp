@@ -1,14 +1,10 @@
 #include "printing/LectorSpool.h"
 
 #include "platform/runtime/Codec.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 
-#include <QFile>
-
 #include <cmath>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -174,24 +170,19 @@ LecturaSpool LeeArchivoSpool(const QString& ruta)
     };
     // Only a regular file at the name itself: a link is not followed (it may lead to a device that
     // never ends), and a FIFO is opened without waiting for a writer, then refused.
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    QByteArray contenido;
+    switch (rt::ReadRegularFile(ruta, kMaxArchivoSpool, &contenido, false)) {
+    case rt::FileRead::Ok:
+        return LeeSpool(contenido);
+    case rt::FileRead::Missing:
+    case rt::FileRead::Failed:
         return falla(QStringLiteral("Archivo Físico del Reporte no Existe"));
-    QFile archivo;
-    if (!archivo.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return falla(QStringLiteral("Archivo Físico del Reporte no Existe"));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    case rt::FileRead::NotRegular:
         return falla(QStringLiteral("el reporte no es un archivo común"));
-    if (st.st_size > kMaxArchivoSpool)
-        return falla(QStringLiteral("el reporte pasa de %1 bytes").arg(kMaxArchivoSpool));
-    // The file may still grow while it is read: never more than the cap.
-    const QByteArray contenido = archivo.read(kMaxArchivoSpool + 1);
-    if (contenido.size() > kMaxArchivoSpool)
-        return falla(QStringLiteral("el reporte pasa de %1 bytes").arg(kMaxArchivoSpool));
-    return LeeSpool(contenido);
+    case rt::FileRead::TooLarge:
+        break;
+    }
+    return falla(QStringLiteral("el reporte pasa de %1 bytes").arg(kMaxArchivoSpool));
 }
 
 bool ColorDeEtiqueta(const QString& valor, quint32* color)

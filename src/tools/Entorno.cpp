@@ -166,7 +166,7 @@ bool ArchivoTrabajo::Crea(const QString& ruta, const QByteArray& contenido, bool
     if (existia)
         *existia = false;
     const QByteArray nombre = QFile::encodeName(ruta);
-    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kModoSalida);
     if (fd < 0) {
         if (existia)
             *existia = errno == EEXIST;
@@ -215,7 +215,7 @@ void CopiaReemplazando(const QString& origen, const QString& destino)
     const QByteArray datos = entrada.readAll();
     if (entrada.error() != QFileDevice::NoError)
         Lanza(kErrorAccesoArchivo, origen);
-    if (!rt::WriteFileAtomically(destino, datos))
+    if (!rt::WriteFileAtomically(destino, datos, nullptr, kModoSalida))
         Lanza(QFileInfo(destino).absoluteDir().exists() ? kErrorAccesoArchivo : kRutaNoEncontrada, destino);
 }
 

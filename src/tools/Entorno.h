@@ -27,6 +27,10 @@ inline constexpr int kRutaNoEncontrada = 76;
 inline constexpr int kUsoNoValidoNull = 94;
 inline constexpr int kTiposNoCoinciden = 13;
 
+// The mode of every file the two programs write: they hold declaration data, readable by their owner only
+// (as the database), whatever the umask.
+inline constexpr int kModoSalida = 0600;
+
 QString TextoError(int numero);
 [[noreturn]] void Lanza(int numero, const QString& detalle = {});
 // Throws the database error as an ErrorTecnico (its own number, else the generic one).
@@ -104,7 +108,7 @@ private:
 int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int edadMinimaSeg = 60);
 
 // Copies `origen` to `destino`, replacing `destino` (or a link at its name, never written
-// through) atomically. Throws ErrorTecnico.
+// through) atomically, with mode kModoSalida. Throws ErrorTecnico.
 void CopiaReemplazando(const QString& origen, const QString& destino);
 
 // Lines joined with CR LF, each line ended by CR LF, UTF-8.

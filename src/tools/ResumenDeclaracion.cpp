@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 #include "printing/ImpLinea.h"
 #include "printing/spool/RegistroSpool.h"
@@ -300,21 +301,34 @@ QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QSt
 
 namespace {
 
-// Temporary names of the text summary: eight digits from 10000000 on, no extension.
+// Temporary names of the text summary: hidden, with eight hexadecimal digits, never the name of a report.
 const QRegularExpression& NombreTemporal()
 {
-    static const QRegularExpression patron(QStringLiteral("^[1-9][0-9]{7}$"));
+    static const QRegularExpression patron(QStringLiteral("^\\.resumen-[0-9a-f]{8}\\.tmp$"));
     return patron;
 }
 
-// The text summary under a new random eight-digit name in `carpeta`, created exclusively.
+// What the copies of a run leave while they are written (a killed run leaves them for good): the
+// temporaries of the report's copy in the report folder and of the summary's copy in the work folder.
+const QRegularExpression& CopiaTemporalReporte()
+{
+    static const QRegularExpression patron = rt::AtomicTemporaryPattern(QStringLiteral("[^/]+\\.PRN"));
+    return patron;
+}
+
+const QRegularExpression& CopiaTemporalResumen()
+{
+    static const QRegularExpression patron = rt::AtomicTemporaryPattern(QStringLiteral("[^/]+\\.txt"));
+    return patron;
+}
+
+// The text summary under a new random temporary name in `carpeta`, created exclusively.
 void GrabaTemporal(const QString& carpeta, const QByteArray& contenido, herramientas::ArchivoTrabajo* temporal)
 {
     if (!QFileInfo(carpeta).isDir())
         Lanza(herramientas::kRutaNoEncontrada, carpeta);
     for (int intento = 0; intento < 100; ++intento) {
-        const quint32 n = QRandomGenerator::global()->bounded(10000000u, 100000000u);
-        const QString ruta = carpeta + QLatin1Char('/') + QString::number(n);
+        const QString ruta = carpeta + QStringLiteral("/.resumen-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         bool existia = false;
         if (temporal->Crea(ruta, contenido, &existia))
             return;
@@ -355,9 +369,11 @@ int EjecutaReporte(const QString& lineaComando)
     }
     db::Database& base = *conexion.database;
 
-    // Text summaries left by runs that were killed before they could remove them, and what such a
-    // run left of its spool allocation (a numbered report without its row).
+    // What runs killed before they could remove it left: their text summaries, the temporaries of their
+    // copies, and what remains of a spool allocation. Only the run's own temporary names, never a report.
     herramientas::EliminaRestos(carpetaTmp, NombreTemporal());
+    herramientas::EliminaRestos(carpetaTmp, CopiaTemporalResumen());
+    herramientas::EliminaRestos(carpetaRpt, CopiaTemporalReporte());
     db::DbError errorRestos;
     if (EliminaHuerfanosSpool(base, carpetaRpt, &errorRestos) < 0) {
         Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.")

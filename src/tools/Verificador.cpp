@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using herramientas::Lanza;
 using herramientas::Consulta;
@@ -177,7 +178,7 @@ bool InformeInconsistencias::abierto() const { return archivo_ && archivo_->isOp
 
 void InformeInconsistencias::Abre(const QString& ruta, const QDateTime& momento)
 {
-    archivo_ = std::make_unique<rt::AtomicFile>(ruta);
+    archivo_ = std::make_unique<rt::AtomicFile>(ruta, herramientas::kModoSalida);
     hallazgos_ = 0;
     if (!archivo_->open()) {
         archivo_.reset();
@@ -378,7 +379,8 @@ const QString kTituloEjecucion = QStringLiteral("Error de Ejecución");
 // The failure marker: exactly "0744 ERROR", replacing any older file (or link). False when not written.
 bool GrabaMarcaError(const QString& ruta)
 {
-    return rt::WriteFileAtomically(ruta, (sFormulario + QStringLiteral(" ERROR\r\n")).toUtf8());
+    return rt::WriteFileAtomically(ruta, (sFormulario + QStringLiteral(" ERROR\r\n")).toUtf8(), nullptr,
+                                   herramientas::kModoSalida);
 }
 
 } // namespace
@@ -422,6 +424,9 @@ int EjecutaVerificador(const QString& lineaComando)
     const QString clave = linea.ClaveVerificador();
     const QString rutaInforme = carpetaTrabajo + clave + QStringLiteral(".ERR");
     const QString rutaMarca = carpetaTrabajo + clave + QStringLiteral(".TXT");
+    // The temporaries of the report and the marker that killed runs left (a running copy holds its own).
+    static const QRegularExpression restos = rt::AtomicTemporaryPattern(QStringLiteral("[^/]+\\.(?:ERR|TXT)"));
+    herramientas::EliminaRestos(carpetaTrabajo, restos);
 
     InformeInconsistencias informe;
     // A failed verification: the error line in the report (created when not yet open), the marker.

@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 
 #include "installer/CadenaVacia.h"
+#include "installer/CatalogoEnvio.h"
 #include "installer/DefinicionTabla.h"
 #include "installer/Instalador.h"
 #include "installer/TablasModulo.h"
@@ -11,7 +12,10 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include <sqlite3.h>
 
@@ -364,11 +368,35 @@ TEST_F(InstaladorTest, BadLoadFileLeavesTheCatalogueAsItWas)
         EXPECT_TRUE(mensajes.shown[0].text.contains("queda como estaba")) << mensajes.shown[0].text.toStdString();
         EXPECT_EQ(foto(), antes) << malo.constData();
     }
-    QFile::remove(host.sysPath + "tmp/env744.txt");
+    const QString carga = host.sysPath + "tmp/env744.txt";
+    QFile::remove(carga);
     EXPECT_EQ(corre(), Instalador::Terminado);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_TRUE(mensajes.shown[0].text.startsWith("No se puede abrir el archivo"));
     EXPECT_EQ(foto(), antes);
+
+    // Nothing but a regular file of a sane size is read: a file far too large, a link to a device that never
+    // ends and a FIFO that no one writes are refused at once.
+    const struct {
+        const char* caso;
+        std::function<bool()> crea;
+        const char* texto;
+    } ajenos[] = {
+        {"far too large", [&] { QFile f(carga); return f.open(QIODevice::WriteOnly) && f.write(QByteArray(kMaxArchivoEnvio + 1, '|')) > 0; }, "pasa de"},
+        {"link to /dev/zero", [&] { return QFile::link("/dev/zero", carga); }, "no es un archivo común"},
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(carga).constData(), 0600) == 0; }, "no es un archivo común"},
+    };
+    for (const auto& a : ajenos) {
+        SCOPED_TRACE(a.caso);
+        QFile::remove(carga);
+        ASSERT_TRUE(a.crea());
+        EXPECT_EQ(corre(), Instalador::Terminado);
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_TRUE(mensajes.shown[0].text.contains(QString::fromUtf8(a.texto))) << mensajes.shown[0].text.toStdString();
+        EXPECT_TRUE(mensajes.shown[0].text.contains("queda como estaba")) << mensajes.shown[0].text.toStdString();
+        EXPECT_EQ(foto(), antes);
+    }
+    QFile::remove(carga);
 }
 
 TEST_F(InstaladorTest, LaterLineOfTheSameTableWinsAndAnEmptyFileLeavesTheForm)

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 struct Salida {
@@ -146,6 +149,57 @@ TEST(Programa, MessagesGoToStandardErrorAndTheStatusTellsTheRunEnded)
     s = tab744(host.windir);
     EXPECT_EQ(s.codigo, 1);
     EXPECT_TRUE(s.error.contains("campo 4")) << s.error.toStdString();
+}
+
+// Everything the installer writes into the schema, in one list: tables, keys, indexes and the rule triggers.
+QStringList esquema(db::Database& db)
+{
+    return kvtest::Column(db, "SELECT type || ' ' || name || ': ' || coalesce(sql, '') FROM sqlite_master ORDER BY name");
+}
+
+// Three first installs started at once on one new database: none is refused a row another wrote, and the
+// database ends as one install leaves it (every grant of "" in place, every parameter row once).
+TEST(Programa, FirstInstallsRunAtOnceEndWithTheSchemaOfOne)
+{
+    QStringList unaSola;
+    {
+        HostFixture host;
+        const Salida s = tab744(host.windir);
+        ASSERT_EQ(s.codigo, 0) << s.error.toStdString();
+        unaSola = esquema(*host.open());
+    }
+    constexpr int kRondas = 6;
+    constexpr int kInstaladores = 3;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        SCOPED_TRACE(ronda);
+        HostFixture host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("WINDIR", host.windir);
+        env.remove("KV744_LOGON_USER");
+        env.remove("KV744_LOGON_PASSWORD");
+        std::vector<std::unique_ptr<QProcess>> procesos;
+        for (int i = 0; i < kInstaladores; ++i) {
+            procesos.push_back(std::make_unique<QProcess>());
+            procesos.back()->setProcessEnvironment(env);
+            procesos.back()->start(QStringLiteral(TAB744_PATH), {});
+        }
+        for (auto& p : procesos) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            const int codigo = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+            const QString error = QString::fromUtf8(p->readAllStandardError());
+            // On a loaded machine a wait for another installer's lock may pass the busy timeout: that run says so
+            // (3260) and ends with 2. Any other refusal, a row another installer wrote among them, is a fault.
+            QStringList otros;
+            for (const QString& l : error.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (l.contains("Error Número") && !l.contains("3260"))
+                    otros << l;
+            EXPECT_TRUE(codigo == 0 || (codigo == 2 && otros.isEmpty())) << codigo << " " << error.toStdString();
+        }
+        auto db = host.open();
+        ASSERT_TRUE(db);
+        EXPECT_EQ(esquema(*db), unaSola);
+        compruebaInstalacion(*db, 20);
+    }
 }
 
 #ifdef VELQUORA_PATH

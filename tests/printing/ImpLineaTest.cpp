@@ -252,3 +252,34 @@ TEST(AlineaDerecha, RellenaALaIzquierdaHasta80Blancos)
     EXPECT_EQ(AlineaDerecha("123456789", 8), "123456789");
     EXPECT_EQ(AlineaDerecha("", 100).size(), 80);
 }
+
+// The writer keeps the reader's limits: it stops before the line that would take the file past
+// kMaxArchivoSpool bytes, and before a line the reader would refuse; what it wrote is read whole.
+TEST(EscribeRenglon, ElEscritorSeDetieneAntesDeLoQueElLectorRechaza)
+{
+    QBuffer salida;
+    salida.open(QIODevice::WriteOnly);
+    ImpLinea imp(&salida);
+    const QString linea = QStringLiteral("pPos|10|175|") + QString(270, QLatin1Char('x')) + QStringLiteral("|False|8|0|");
+    int numero = -1;
+    qint64 escritas = 0;
+    try {
+        for (;; ++escritas)
+            imp.EscribeRenglon(linea);
+    } catch (const ErrorSpool& e) {
+        numero = e.numero();
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("tamaño máximo"))) << e.texto().toStdString();
+    }
+    EXPECT_EQ(numero, 6);
+    EXPECT_LE(salida.size(), kMaxArchivoSpool);
+    EXPECT_GT(salida.size() + linea.size() + 2, kMaxArchivoSpool); // stopped at the limit, not before
+    const LecturaSpool lectura = LeeSpool(salida.data());
+    EXPECT_TRUE(lectura.ok) << lectura.error.toStdString();
+    EXPECT_EQ(lectura.comandos.size(), escritas);
+
+    QBuffer otra;
+    otra.open(QIODevice::WriteOnly);
+    ImpLinea larga(&otra);
+    EXPECT_THROW(larga.EscribeRenglon(QString(kMaxLineaSpool + 1, QLatin1Char('x'))), ErrorSpool);
+    EXPECT_EQ(otra.size(), 0);
+}

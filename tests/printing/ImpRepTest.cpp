@@ -169,24 +169,21 @@ TEST_F(ImpRepTest, IncomeTypesOfBox171ReadAsNumbersAndAnyOtherValueFailsTheJob)
         const QString ruta = entorno.sRutaRpt + QStringLiteral("/%1.PRN").arg(++n, 8, 10, QLatin1Char('0'));
         const bool ok = rep.ImprimeReporte(ruta);
         QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList l = Lineas(f.readAll());
+        const QStringList l = f.open(QIODevice::ReadOnly) ? Lineas(f.readAll()) : QStringList();
         if (c.texto) {
             EXPECT_TRUE(ok);
             EXPECT_TRUE(mensajes.shown.isEmpty());
             EXPECT_TRUE(l.contains(QStringLiteral("pPos|7000|13950|%1|False|8|1|").arg(QString::fromUtf8(c.texto))));
             continue;
         }
-        // A flag that converts to neither true nor false: the technical error, and the file
-        // keeps what was written before it (page 1, page 2 up to the box).
+        // A flag that converts to neither true nor false: the technical error, and no file is written (the
+        // report is made whole before it is written).
         EXPECT_FALSE(ok);
         ASSERT_EQ(mensajes.shown.size(), 1);
         EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
         EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 13) No coinciden los tipos")))
             << mensajes.shown[0].text.toStdString();
-        EXPECT_TRUE(l.contains(QStringLiteral("pPos|6600|13950|171|False|8|1|")));
-        EXPECT_EQ(Cuenta(l, QStringLiteral("pPos|7000|13950|")), 0);
-        EXPECT_FALSE(l.join(QLatin1Char('\n')).contains(QStringLiteral("|8|2|"))); // no page 3
+        EXPECT_FALSE(QFile::exists(ruta));
     }
 }
 
@@ -499,4 +496,21 @@ TEST_F(ImpRepTest, NamesThatLookLikeTagsPrintAsTextOnEverySheet)
         for (const QString& color : colores)
             EXPECT_EQ(color, QStringLiteral("&H00FFFFC0&")) << nombre.toStdString();
     }
+}
+
+// A declaration with as many payments as the import takes prints more than the previewer reads: the job stops
+// with its message before it writes the file, and does not say it went well.
+TEST_F(ImpRepTest, JobPastTheReadersLimitStopsBeforeWritingTheFile)
+{
+    Ejecuta(QStringLiteral("INSERT INTO F0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, casilla, per_tri, num_for, "
+                           "num_ord, fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                           "SELECT 6, ?, '2012', '0744', '133', '201201', '1662', 1000000 + i, '2012-04-16', '10.50', "
+                           "'1.25', '11.75', '100', '0' FROM n"),
+            {kRuc});
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, Opciones(OpcionImpresion::Anexo, {2}));
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("tamaño máximo"))) << mensajes.shown[0].text.toStdString();
+    EXPECT_EQ(QFileInfo(r.ruta).size(), 0);
 }

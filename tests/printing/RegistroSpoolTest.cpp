@@ -11,6 +11,7 @@
 
 #include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +55,6 @@ TEST(RegistroSpool, HighestValuesThatAreNoNumberOrAtTheirLimitAreErrorsNotANewSt
         int numero;
         const char* enTexto;
     } casos[] = {
-        {"RP0026", "00000A", "00000007.PRN", db::jet::TypeConversion, "\"00000A\""},
         {"RP0027", "000001", "99999999.PRN", 6, "99999999.PRN es el último"},
         {"RP0026", "999999", "00000007.PRN", 6, "la secuencia 999999 es la última"},
     };
@@ -75,6 +75,35 @@ TEST(RegistroSpool, HighestValuesThatAreNoNumberOrAtTheirLimitAreErrorsNotANewSt
     const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
     EXPECT_EQ(r.archivo, "99999999.PRN") << r.texto.toStdString();
     EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = '99999999.PRN'").toString(), "999999");
+}
+
+// Rows of a form the allocation never writes (a Secuencia that is not six digits, a name that is not eight
+// digits and ".PRN"), whoever wrote them, neither stop the numbering nor end it: they are left out.
+TEST(RegistroSpool, ForeignRowsOfAnotherFormNeitherStopNorEndTheNumbering)
+{
+    const struct {
+        const char* codRep;
+        const char* secuencia;
+        const char* archivo;
+        const char* siguiente;
+    } casos[] = {
+        {"RP0026", "00000A", "00000007.PRN", "00000008.PRN"},
+        {"RP0026", " 12", "ABC", "00000006.PRN"},
+        {"RP0026", "99 999", "00000009.prn", "00000010.PRN"},
+        {"RP0027", "000001", "99999999.txt", "00000006.PRN"},
+        {"RP0030", "000003", "99999999X", "00000006.PRN"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        Spool s;
+        s.Fila("RP0026", "000001", "00000005.PRN");
+        s.Fila(c.codRep, c.secuencia, c.archivo);
+        const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
+        ASSERT_TRUE(r.ok()) << r.numero << " " << r.texto.toStdString();
+        EXPECT_EQ(r.archivo, c.siguiente);
+        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.archivo}).toString(), "000002");
+        EXPECT_EQ(s.Filas(), 3);
+    }
 }
 
 // A row whose file name does not begin with eight digits, of any report code, takes no part in the
@@ -110,49 +139,58 @@ TEST(RegistroSpool, RowsOfOtherNamesAreLeftOutOfTheNumbering)
 
 // What a killed allocation can leave: its contents under their temporary name, or a numbered file
 // whose row was never committed. The clean-up removes those (a minute old, not held) and nothing else.
-TEST(RegistroSpool, OrphansOfKilledAllocationsAreRemovedAndNothingElse)
+TEST(RegistroSpool, OnlyWhatKilledAllocationsLeftIsRemoved)
 {
     Spool s;
     s.Fila("RP0026", "000001", "00000003.PRN");
     s.Fila("RP0027", "000001", "00000004.prn");
+    const QDir rpt(s.rpt);
     auto crea = [&](const QString& nombre, qint64 edadSeg) {
-        QFile f(QDir(s.rpt).filePath(nombre));
+        QFile f(rpt.filePath(nombre));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nombre.toStdString();
         f.write("resto");
         f.flush();
         f.setFileTime(QDateTime::currentDateTime().addSecs(-edadSeg), QFileDevice::FileModificationTime);
     };
-    crea("00000003.PRN", 3600); // its row is there
+    auto segundoNombre = [&](const QString& temporal, const QString& numerado) {
+        ASSERT_EQ(::link(QFile::encodeName(rpt.filePath(temporal)).constData(), QFile::encodeName(rpt.filePath(numerado)).constData()), 0);
+    };
     crea("00000004.PRN", 3600); // its row is there, in other letters
-    crea("00000007.PRN", 3600); // no row: left by a killed run
-    crea("00000008.PRN", 0);    // no row yet, just made
-    crea("informe.PRN", 3600);  // not a name of the allocation's
+    crea("00000007.PRN", 3600); // no row (a database restored from an older backup): never the clean-up's
+    crea("00000008.PRN", 0);
+    crea("informe.PRN", 3600);
     crea("0744201200000001234.PRN", 3600);
     crea(".spool-0123abcd.tmp", 3600); // contents never numbered
-    crea(".spool-89abcdef.tmp", 3600); // held by a running allocation (below)
+    crea(".spool-aaaaaaaa.tmp", 3600); // numbered, killed before its row was committed
+    segundoNombre(".spool-aaaaaaaa.tmp", "00000010.PRN");
+    crea(".spool-bbbbbbbb.tmp", 3600); // numbered and committed, killed before it removed its temporary
+    segundoNombre(".spool-bbbbbbbb.tmp", "00000003.PRN");
+    crea(".spool-89abcdef.tmp", 3600); // held by a running allocation (below), numbered without a row yet
+    segundoNombre(".spool-89abcdef.tmp", "00000011.PRN");
     crea(".spool-00000001.tmp", 0);
     crea("../ajeno.PRN", 3600);
-    ASSERT_TRUE(QFile::link(s.dir.filePath("ajeno.PRN"), QDir(s.rpt).filePath("00000009.PRN")));
-    QFile enUso(QDir(s.rpt).filePath(".spool-89abcdef.tmp"));
+    ASSERT_TRUE(QFile::link(s.dir.filePath("ajeno.PRN"), rpt.filePath("00000009.PRN")));
+    QFile enUso(rpt.filePath(".spool-89abcdef.tmp"));
     ASSERT_TRUE(enUso.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(enUso.handle(), LOCK_EX | LOCK_NB), 0);
 
     db::DbError e;
-    EXPECT_EQ(EliminaHuerfanosSpool(s.base.db(), s.rpt, &e), 2) << e.description.toStdString();
-    EXPECT_EQ(QDir(s.rpt).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
-              QStringList({".spool-00000001.tmp", ".spool-89abcdef.tmp", "00000003.PRN", "00000004.PRN", "00000008.PRN",
-                           "00000009.PRN", "0744201200000001234.PRN", "informe.PRN"}));
+    EXPECT_EQ(EliminaHuerfanosSpool(s.base.db(), s.rpt, &e), 4) << e.description.toStdString();
+    EXPECT_EQ(rpt.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+              QStringList({".spool-00000001.tmp", ".spool-89abcdef.tmp", "00000003.PRN", "00000004.PRN", "00000007.PRN",
+                           "00000008.PRN", "00000009.PRN", "00000011.PRN", "0744201200000001234.PRN", "informe.PRN"}));
     EXPECT_TRUE(QFile::exists(s.dir.filePath("ajeno.PRN")));
     EXPECT_EQ(s.Filas(), 2);
 
-    // An allocation leaves its numbered file and nothing else beside it.
+    // An allocation leaves its numbered file, readable by its owner only, and nothing else beside it.
     const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido("contenido"));
     ASSERT_TRUE(r.ok()) << r.texto.toStdString();
     EXPECT_EQ(r.archivo, "00000005.PRN");
-    QFile nuevo(QDir(s.rpt).filePath(r.archivo));
+    QFile nuevo(rpt.filePath(r.archivo));
     ASSERT_TRUE(nuevo.open(QIODevice::ReadOnly));
     EXPECT_EQ(nuevo.readAll(), "contenido");
-    EXPECT_EQ(QDir(s.rpt).entryList({".spool-*"}, QDir::Files | QDir::Hidden, QDir::Name),
+    EXPECT_EQ(nuevo.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(rpt.entryList({".spool-*"}, QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({".spool-00000001.tmp", ".spool-89abcdef.tmp"}));
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +36,13 @@ QByteArray Lee(const QString& ruta)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+// Permission bits of a file.
+unsigned Modo(const QString& ruta)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
 }
 
 // Date and time of the run replaced by placeholders.
@@ -141,6 +149,40 @@ TEST(Verificador0744, DiferenciaEnCasilla108DejaInformeYMarca)
     EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
     EXPECT_TRUE(r.error.contains("Existen datos inconsistentes en la información a enviar. Revisar el archivo " + h.Tmp(kClave + ".ERR")))
         << r.error.toStdString();
+    // Both hold declaration data: readable by their owner only, the replaced marker included.
+    for (const char* extension : {".ERR", ".TXT"})
+        EXPECT_EQ(Modo(h.Tmp(kClave + extension)), 0600u) << extension;
+}
+
+// A verifier killed while it wrote its report leaves the report's temporary; the next run removes it, and
+// leaves what a copy still writing holds and every name it does not make.
+TEST(Verificador0744, TemporalesDeCorridasInterrumpidasSeEliminan)
+{
+    Host h;
+    h.Cabecera();
+    h.Casilla(108, "1400");
+    h.Agente(108, "20100000001", "1400");
+    h.Retencion(108, "20100000001", "201201", "1000");
+    h.Retencion(108, "20100000001", "201202", "400");
+    auto crea = [&](const QString& nombre, qint64 edadSeg) {
+        QFile f(h.Tmp(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << nombre.toStdString();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-edadSeg), QFileDevice::FileModificationTime);
+    };
+    crea("." + kClave + ".ERR.0123abcd.tmp", 3600);
+    crea("." + kClave + ".TXT.89abcdef.tmp", 3600);
+    crea(".0620100000001074420120.ERR.01234567.tmp", 3600); // of another declaration
+    crea("." + kClave + ".ERR.11111111.tmp", 3600);         // held (below)
+    crea("." + kClave + ".ERR.22222222.tmp", 0);            // just made
+    crea("." + kClave + ".ERR.tmp", 3600);                  // not a temporary's name
+    QFile enUso(h.Tmp("." + kClave + ".ERR.11111111.tmp"));
+    ASSERT_TRUE(enUso.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(enUso.handle(), LOCK_EX | LOCK_NB), 0);
+
+    const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(QDir(h.carpeta + "TMP").entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"." + kClave + ".ERR.11111111.tmp", "." + kClave + ".ERR.22222222.tmp", "." + kClave + ".ERR.tmp"}));
 }
 
 TEST(Verificador0744, DeclaracionLimpiaNoDejaArchivos)
@@ -396,54 +438,72 @@ TEST(Programas0744, IniSoloSeEscribeCuandoCambiaYNuncaSeCrea)
     }
 }
 
-TEST(Reporte0744, TemporalesDeCorridasInterrumpidasSeEliminan)
+TEST(Reporte0744, SoloSeEliminanLosTemporalesPropiosDeCorridasInterrumpidas)
 {
     Host h;
     h.Cabecera();
-    auto crea = [&](const QString& nombre, qint64 edadSeg) {
-        QFile f(h.Tmp(nombre));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    auto crea = [&](const QString& ruta, qint64 edadSeg) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
         f.write("resto");
         f.flush();
         f.setFileTime(QDateTime::currentDateTime().addSecs(-edadSeg), QFileDevice::FileModificationTime);
     };
-    crea("12345678", 3600); // left by a killed run
-    crea("23456789", 3600); // held by a run still going on (below)
-    crea("34567890", 0);    // just made by a run that starts now
-    crea("1234567", 3600);  // not a name of the tool's
-    crea("45678901.txt", 3600);
-    crea("../ajeno", 3600);
-    ASSERT_TRUE(QFile::link(h.carpeta + "ajeno", h.Tmp("56789012")));
-    QFile enUso(h.Tmp("23456789"));
+    // Left by killed runs: the text summary, the copy of the text and the copy of the report, half written.
+    crea(h.Tmp(".resumen-0123abcd.tmp"), 3600);
+    crea(h.Tmp(".0744201200000001234.txt.89abcdef.tmp"), 3600);
+    crea(h.Rpt(".0744201200000001234.PRN.01234567.tmp"), 3600);
+    // Kept: a summary held by a run still going on (below), one just made, and every file of a name the tool
+    // does not make, numbered reports without their row (a database restored from a backup) included.
+    crea(h.Tmp(".resumen-11111111.tmp"), 3600);
+    crea(h.Tmp(".resumen-22222222.tmp"), 0);
+    crea(h.Tmp("12345678"), 3600);
+    crea(h.Tmp("45678901.txt"), 3600);
+    crea(h.Rpt("00000007.PRN"), 3600);
+    crea(h.Rpt("55555555"), 3600);
+    crea(h.carpeta + "ajeno", 3600);
+    ASSERT_TRUE(QFile::link(h.carpeta + "ajeno", h.Tmp(".resumen-33333333.tmp")));
+    QFile enUso(h.Tmp(".resumen-11111111.tmp"));
     ASSERT_TRUE(enUso.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(enUso.handle(), LOCK_EX | LOCK_NB), 0);
 
     const Resultado r = h.Corre(REP_EXE, {kLinea});
     ASSERT_EQ(r.salida, 0) << r.error.toStdString();
-    EXPECT_EQ(h.Archivos("TMP"), QStringList({"0744201200000001234.txt", "1234567", "23456789", "34567890",
-                                              "45678901.txt", "56789012"}));
+    const auto todos = [&](const QString& sub) {
+        return QDir(h.carpeta + sub).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    EXPECT_EQ(todos("TMP"), QStringList({".resumen-11111111.tmp", ".resumen-22222222.tmp", ".resumen-33333333.tmp",
+                                         "0744201200000001234.txt", "12345678", "45678901.txt"}));
+    EXPECT_EQ(todos("RPT"), QStringList({"00000001.PRN", "00000007.PRN", "0744201200000001234.PRN", "55555555"}));
+    EXPECT_TRUE(QFile::exists(h.carpeta + "ajeno"));
+    // The outputs hold declaration data: readable by their owner only.
+    for (const QString& salida : {h.Rpt("00000001.PRN"), h.Rpt("0744201200000001234.PRN"), h.Tmp("0744201200000001234.txt")})
+        EXPECT_EQ(Modo(salida), 0600u) << salida.toStdString();
 }
 
 // A run killed between numbering its report and adding its row leaves a numbered file that no row
 // names; the next run removes it, as it removes the text summaries of killed runs.
-TEST(Reporte0744, NumeradoSinFilaDeUnaCorridaInterrumpidaSeElimina)
+TEST(Reporte0744, NumeradoSinFilaSeConservaYSuNumeroSeSalta)
 {
     Host h;
     h.Cabecera();
+    // A report written before the database was restored from an older backup: no row names it any more.
+    const QByteArray anterior = "pPos|10|175|reporte anterior|False|8|0|\r\n";
     {
         QFile f(h.Rpt("00000001.PRN"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("pPos|10|175|resto|False|8|0|\r\n");
+        f.write(anterior);
         f.flush();
         f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     }
     const Resultado r = h.Corre(REP_EXE, {kLinea});
     ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(Lee(h.Rpt("00000001.PRN")), anterior);
     EXPECT_EQ(h.FilasSpool(), 1);
-    EXPECT_EQ(h.base->scalar("SELECT Archivo FROM SPOOL").toString(), "00000001.PRN");
-    EXPECT_EQ(Lee(h.Rpt("00000001.PRN")), Lee(h.Rpt("0744201200000001234.PRN"))); // the new report
+    EXPECT_EQ(h.base->scalar("SELECT Archivo FROM SPOOL").toString(), "00000002.PRN");
+    EXPECT_EQ(Lee(h.Rpt("00000002.PRN")), Lee(h.Rpt("0744201200000001234.PRN"))); // the new report
     EXPECT_EQ(QDir(h.carpeta + "RPT").entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-              QStringList({"00000001.PRN", "0744201200000001234.PRN"}));
+              QStringList({"00000001.PRN", "00000002.PRN", "0744201200000001234.PRN"}));
 }
 
 TEST(Programas0744, ArchivosSeEscribenSinSeguirEnlaces)

@@ -18,6 +18,9 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace db {
 
 using detail::ExecRaw;
@@ -143,6 +146,27 @@ FileKind KindOf(const QString& path)
         return FileKind::Unreadable;
     static const QByteArray header("SQLite format 3\0", 16);
     return f.read(16) == header ? FileKind::Database : FileKind::Other;
+}
+
+// A database that was read-only to a program that opened it keeps the -wal and -shm files SQLite made then,
+// with the database's mode of that moment: read-only. Once the database may be written again, every writer
+// would fail on them. Such files of this user get the database's mode back before the connection is made
+// (their contents stay: the -wal may hold committed transactions, and the -shm may be in use).
+void RestoreJournalModes(const QString& dbPath)
+{
+    const QByteArray base = QFile::encodeName(dbPath);
+    struct stat db {};
+    if (::stat(base.constData(), &db) != 0 || ::access(base.constData(), R_OK | W_OK) != 0)
+        return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray side = base + suffix;
+        struct stat st {};
+        if (::lstat(side.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const mode_t wanted = db.st_mode & 07777;
+        if ((st.st_mode & 07777) != wanted && (st.st_mode & S_IWUSR) == 0)
+            ::chmod(side.constData(), wanted);
+    }
 }
 
 // The first statements of a connection. Reading the schema proves the file is a database we may read; switching
@@ -417,6 +441,7 @@ std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& w
     case FileKind::Unreadable:
         return Refused(err, DbError::make(jet::DatabaseLocked, dbPath));
     }
+    RestoreJournalModes(dbPath);
     sqlite3* h = nullptr;
     const int rc = OpenConnection(dbPath, &h);
     if (rc != SQLITE_OK)

@@ -325,17 +325,6 @@ bool TableDefs::allowZeroLength(const QString& table, const QString& field) cons
     return zeroLengthAllowed(stored).contains(field, Qt::CaseInsensitive);
 }
 
-DbError TableDefs::installRulesAlone(const QString& T, const QStringList& allowZeroLength)
-{
-    Transaction tx(db_);
-    if (!tx.beginError().ok())
-        return tx.beginError();
-    DbError e = installRules(T, allowZeroLength);
-    if (!e.ok())
-        return e;
-    return tx.commit();
-}
-
 DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLength)
 {
     sqlite3* h = db_.handle();
@@ -418,6 +407,22 @@ bool TableDefs::triggerExists(const QString& name) const
 
 DbError TableDefs::setAllowZeroLength(const QString& table, const QString& field, bool allow)
 {
+    // Nothing to do when the field is as asked already (read without the write lock, which programs changing
+    // other tables need meanwhile).
+    if (const QString stored = storedName(table); !stored.isEmpty()) {
+        for (const Column& c : columns(stored)) {
+            if (c.name.compare(field, Qt::CaseInsensitive) != 0 || !IsTextType(FieldFromDeclared(c.name, c.declared).type))
+                continue;
+            if (zeroLengthAllowed(stored).contains(c.name, Qt::CaseInsensitive) == allow
+                && !triggerExists(ZeroLengthTrigger(stored, c.name, "ins")))
+                return {};
+        }
+    }
+    // Otherwise everything is read again inside the transaction: the allowed list written into the insert rule
+    // must be the one of this moment, not one that another program changes before the write lock is ours.
+    Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return tx.beginError();
     const QString T = storedName(table);
     if (T.isEmpty())
         return DbError::make(jet::ItemNotFound, table);
@@ -443,9 +448,6 @@ DbError TableDefs::setAllowZeroLength(const QString& table, const QString& field
     if (allow)
         allowed.append(name);
 
-    Transaction tx(db_);
-    if (!tx.beginError().ok())
-        return tx.beginError();
     DbError e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(ZeroLengthTrigger(T, name, "ins"))), {});
     if (e.ok())
         e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(ZeroLengthTrigger(T, name, "upd"))), {});
@@ -469,6 +471,10 @@ DbError TableDefs::setAllowZeroLength(const QString& table, const QString& field
 
 DbError TableDefs::applyRules(const QString& table, bool allowZeroLength)
 {
+    // The settings kept are read under the write lock, so none that another program makes meanwhile is lost.
+    Transaction tx(db_);
+    if (!tx.beginError().ok())
+        return tx.beginError();
     const QString T = storedName(table);
     if (T.isEmpty())
         return DbError::make(jet::TableNotFound, table);
@@ -479,15 +485,16 @@ DbError TableDefs::applyRules(const QString& table, bool allowZeroLength)
         for (const Column& c : columns(T))
             allowed.append(c.name);
     }
-    return installRulesAlone(T, allowed);
+    const DbError e = installRules(T, allowed);
+    if (!e.ok())
+        return e;
+    return tx.commit();
 }
 
 DbError TableDefs::createTable(const TableDef& def)
 {
     if (def.name.trimmed().isEmpty() || def.fields.isEmpty())
         return DbError::make(jet::SyntaxError, QStringLiteral("CREATE TABLE"));
-    if (tableExists(def.name))
-        return DbError::make(jet::TableExists, def.name);
     QStringList seen;
     QStringList allowed;
     QStringList cols;
@@ -516,6 +523,8 @@ DbError TableDefs::createTable(const TableDef& def)
     Transaction tx(db_);
     if (!tx.beginError().ok())
         return tx.beginError();
+    if (tableExists(def.name)) // under the write lock: another program may have made it a moment ago
+        return DbError::make(jet::TableExists, def.name);
     DbError e = db_.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(def.name), cols.join(QStringLiteral(", "))), {});
     if (e.ok())
         e = installRules(def.name, allowed);
@@ -639,19 +648,25 @@ bool TableDefs::rebuildable(const QString& T, QString* why) const
 
 DbError TableDefs::normalize(const QString& table)
 {
+    Transaction tx(db_); // the settings read and rewritten under one write lock
+    if (!tx.beginError().ok())
+        return tx.beginError();
     const QString T = storedName(table);
     if (T.isEmpty())
         return DbError::make(jet::TableNotFound, table);
     const QStringList allowed = hasRules(T) ? zeroLengthAllowed(T) : QStringList();
     QString why;
-    if (!rebuildable(T, &why)) {
-        return installRulesAlone(T, allowed);
-    }
-    return rebuild(T, primaryKeyName(T), primaryKey(T), allowed);
+    const DbError e = rebuildable(T, &why) ? rebuild(T, primaryKeyName(T), primaryKey(T), allowed) : installRules(T, allowed);
+    if (!e.ok())
+        return e;
+    return tx.commit();
 }
 
 DbError TableDefs::createPrimaryKey(const QString& table, const QString& name, const QStringList& fields)
 {
+    Transaction tx(db_); // the key and the settings read and rewritten under one write lock
+    if (!tx.beginError().ok())
+        return tx.beginError();
     const QString T = storedName(table);
     if (T.isEmpty())
         return DbError::make(jet::TableNotFound, table);
@@ -672,7 +687,10 @@ DbError TableDefs::createPrimaryKey(const QString& table, const QString& name, c
     if (!rebuildable(T, &why))
         return DbError::make(jet::Generic, T + QStringLiteral(": ") + why);
     // A table without rules allows "" everywhere; zeroLengthAllowed says so.
-    return rebuild(T, name, key, zeroLengthAllowed(T));
+    const DbError e = rebuild(T, name, key, zeroLengthAllowed(T));
+    if (!e.ok())
+        return e;
+    return tx.commit();
 }
 
 } // namespace db

@@ -101,8 +101,6 @@ private:
     DbError writeRuleTriggers(const QString& T, const QStringList& allowZeroLength);
     DbError writeZeroLengthTrigger(const QString& T, const QString& field);
     bool triggerExists(const QString& name) const;
-    // installRules in a transaction of its own.
-    DbError installRulesAlone(const QString& T, const QStringList& allowZeroLength);
     DbError rebuild(const QString& T, const QString& keyName, const QStringList& key,
                     const QStringList& allowZeroLength);
 

@@ -30,11 +30,13 @@ struct Document {
 Document load(const QString& file)
 {
     Document doc;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    // A FIFO or a device at the name (or a link to one) is no INI: refused without waiting, as is a
+    // file past the cap. Such a file reads as missing, and a write refuses to replace it.
+    QByteArray bytes;
+    if (rt::ReadRegularFile(file, kMaxFileBytes, &bytes) != rt::FileRead::Ok)
         return doc;
     doc.exists = true;
-    const QString text = rt::DecodeExternal(f.readAll());
+    const QString text = rt::DecodeExternal(bytes);
     if (text.contains(QLatin1String("\r\n")))
         doc.eol = QStringLiteral("\r\n");
     QString normal = text;
@@ -63,21 +65,31 @@ public:
         const QFileInfo fi(file);
         const QByteArray path = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
                                                   + QStringLiteral(".lock"));
-        fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Without waiting for a writer: a FIFO at the name would otherwise block the open for ever. Only a
+        // regular file can carry the lock.
+        fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd_ < 0)
             return;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
         // Another program may hold the lock for as long as it likes: wait for it no longer than the
-        // databases wait for theirs, then give up the write. Writers that take turns replace the file
-        // each time; while it changes the lock is changing hands, and the wait starts again.
+        // databases wait for theirs, then give up the write. Writers that take turns replace the file each
+        // time; while it changes the lock is changing hands, and that wait starts again, but the whole wait
+        // never passes kLockTotalMs, whatever the holder does to the file.
         const QByteArray ini = QFile::encodeName(file);
         auto version = [&ini] {
-            struct stat st {};
-            if (::stat(ini.constData(), &st) != 0)
+            struct stat info {};
+            if (::stat(ini.constData(), &info) != 0)
                 return std::pair<qint64, qint64>(-1, -1);
-            return std::pair<qint64, qint64>(qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+            return std::pair<qint64, qint64>(qint64(info.st_ino), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
         };
         auto vista = version();
         QDeadlineTimer plazo(kLockTimeoutMs);
+        const QDeadlineTimer tope(kLockTotalMs);
         int rc;
         for (;;) {
             rc = ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -89,10 +101,10 @@ public:
             if (ahora != vista) {
                 vista = ahora;
                 plazo.setRemainingTime(kLockTimeoutMs);
-            } else if (plazo.hasExpired()) {
-                break;
             }
-            QThread::msleep(unsigned(std::clamp<qint64>(plazo.remainingTime(), 1, 20)));
+            if (plazo.hasExpired() || tope.hasExpired())
+                break;
+            QThread::msleep(unsigned(std::clamp<qint64>(std::min(plazo.remainingTime(), tope.remainingTime()), 1, 20)));
         }
         if (rc != 0) {
             ::close(fd_);

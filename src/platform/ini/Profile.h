@@ -10,6 +10,11 @@ namespace ini {
 
 // How long a write waits for the side lock of its file: the busy timeout of the database connections.
 inline constexpr int kLockTimeoutMs = 3000;
+// The whole wait for the side lock, however often the file changes meanwhile.
+inline constexpr int kLockTotalMs = 4 * kLockTimeoutMs;
+// The largest INI file read: far above any real one (a few kilobytes). A larger file, or anything but a
+// regular file (a FIFO, a device, a link to one), reads as a missing file and is never written over.
+inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 QString ReadProfileString(const QString& file, const QString& section, const QString& key);
 // Same, with a default for a missing key (an empty value present in the file is returned as "").
@@ -23,8 +28,9 @@ enum class IfMissing { Create,
 // IfMissing::Create a missing file is created; with IfMissing::Refuse it stays missing and the write is false.
 // The file changes only when the value does: the whole file is written anew beside it and renamed into place
 // (never written through a symbolic link at its name), under an exclusive lock on the side file ".<name>.lock",
-// so that programs writing different keys at once lose none. The lock is waited for at most kLockTimeoutMs; a
-// write that does not get it by then is given up. False when the file cannot be locked, read or written.
+// so that programs writing different keys at once lose none. The lock is waited for at most kLockTimeoutMs while
+// the file stays still and kLockTotalMs in all (a side file that is not a regular file cannot be locked); a write
+// that does not get it by then is given up. False when the file cannot be locked, read or written.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
                         IfMissing ifMissing = IfMissing::Create);
 // Removes a key, the same way; true when the file is as asked afterwards (also when the key was not there).

@@ -39,6 +39,11 @@ void SyncFolder(const QString& folder)
 
 } // namespace
 
+QRegularExpression AtomicTemporaryPattern(const QString& namePattern, QRegularExpression::PatternOptions options)
+{
+    return QRegularExpression(QStringLiteral("^\\.(?:%1)\\.[0-9a-f]{8}\\.tmp$").arg(namePattern), options);
+}
+
 AtomicFile::AtomicFile(const QString& path, int mode) : path_(path), mode_(mode) {}
 
 AtomicFile::~AtomicFile() { abandon(); }
@@ -62,7 +67,8 @@ bool AtomicFile::open(QString* error)
             SetError(error, SystemError(QStringLiteral("No se puede crear"), name, errno));
             return false;
         }
-        if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        // Held while it is written: a clean-up removes only temporaries nobody holds.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
             ::close(fd);
             ::unlink(QFile::encodeName(name).constData());
             SetError(error, QStringLiteral("No se puede abrir %1").arg(name));
@@ -190,6 +196,37 @@ bool RemoveUnheldFile(const QString& path)
     const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
+}
+
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* contents, bool followLink)
+{
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return FileRead::Missing;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return FileRead::Failed;
+    if (!S_ISREG(st.st_mode))
+        return FileRead::NotRegular;
+    if (st.st_size > maxBytes)
+        return FileRead::TooLarge;
+    // The file may still grow while it is read: never more than the cap.
+    const QByteArray data = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return FileRead::Failed;
+    if (data.size() > maxBytes)
+        return FileRead::TooLarge;
+    *contents = data;
+    return FileRead::Ok;
 }
 
 } // namespace rt

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,12 @@ constexpr int kDefaultMode = -1;
 // temporary left) when it cannot.
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
                          int mode = kDefaultMode);
+
+// The names of the temporaries that AtomicFile makes for the files whose names match `namePattern` (a regular
+// expression for a whole name, without anchors): ".<name>.<eight hex digits>.tmp". A temporary is locked
+// (flock) while it is written, so a leftover of a killed writer is told from one in use (RemoveUnheldFile).
+QRegularExpression AtomicTemporaryPattern(const QString& namePattern,
+                                          QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption);
 
 // A file written piece by piece and put in place only by commit(). Until then the old file (if any) stays
 // as it was. Destroying it without commit() abandons it (the temporary is removed).
@@ -64,5 +71,18 @@ std::unique_ptr<QFile> CreateNewFile(const QString& path, QString* error = nullp
 // without following a link, locked without waiting, and unlinked only with the lock held. True
 // when it was removed.
 bool RemoveUnheldFile(const QString& path);
+
+// What ReadRegularFile found.
+enum class FileRead { Ok,
+                      Missing,    // cannot be opened (absent, unreadable, or a link when links are not followed)
+                      NotRegular, // a FIFO, device, socket or folder: refused without waiting for it
+                      TooLarge,   // more than the cap, by its size or by what could be read
+                      Failed };   // a read error
+
+// Reads the whole of a regular file of at most `maxBytes` bytes. The file is opened without waiting (a FIFO
+// never blocks), checked to be a regular file before anything is read, and never read past the cap, so a
+// link to a device or a file that keeps growing costs no more than the cap. With `followLink` false a
+// symbolic link at the name is refused (Missing). `contents` is filled only on Ok.
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* contents, bool followLink = true);
 
 } // namespace rt

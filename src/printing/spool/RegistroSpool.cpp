@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -13,11 +15,14 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kIntentos = 1000;
+// Reports hold declaration data: readable by their owner only, as the database.
+constexpr int kModoReporte = 0600;
 
 ResultadoSpool Falla(int numero, const QString& texto)
 {
@@ -53,7 +58,7 @@ bool LeeMaximo(const QVariant& valor, qint64* numero)
 bool CreaNuevo(const QString& ruta, const QByteArray& contenido, bool* ocupado)
 {
     *ocupado = false;
-    const std::unique_ptr<QFile> archivo = rt::CreateNewFile(ruta);
+    const std::unique_ptr<QFile> archivo = rt::CreateNewFile(ruta, nullptr, kModoReporte);
     if (!archivo) {
         *ocupado = QFileInfo(ruta).exists() || QFileInfo(ruta).isSymLink();
         return false;
@@ -99,7 +104,7 @@ public:
         for (int intento = 0; intento < 100; ++intento) {
             ruta_ = carpeta.filePath(
                 QStringLiteral(".spool-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-            archivo_ = rt::CreateNewFile(ruta_);
+            archivo_ = rt::CreateNewFile(ruta_, nullptr, kModoReporte);
             if (!archivo_) {
                 if (QFileInfo(ruta_).exists() || QFileInfo(ruta_).isSymLink())
                     continue;
@@ -147,15 +152,18 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
     if (!transaccion.beginError().ok())
         return FallaBase(transaccion.beginError());
 
+    // Numbers come only from the module's own rows, as this allocation writes them: a Secuencia of six
+    // digits, an Archivo of eight digits and ".PRN". A row of another form, whatever program wrote it, is no
+    // number of this allocation and is left alone (its names are still passed over when taken).
     db::DbError e;
-    const QVariant maxSecuencia =
-        base.scalar(QStringLiteral("SELECT max(Secuencia) FROM SPOOL WHERE CodRep = ?"), {pedido.codRep}, &e);
+    const QVariant maxSecuencia = base.scalar(
+        QStringLiteral("SELECT max(Secuencia) FROM SPOOL WHERE CodRep = ? AND Secuencia GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'"),
+        {pedido.codRep}, &e);
     if (!e.ok())
         return FallaBase(e);
-    // Numbers come only from the rows whose name begins with eight digits: a row of another name, of
-    // whatever report, is no number of this allocation and is left alone.
     const QVariant maxArchivo = base.scalar(
-        QStringLiteral("SELECT max(substr(Archivo, 1, 8)) FROM SPOOL WHERE Archivo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]*'"),
+        QStringLiteral("SELECT max(substr(Archivo, 1, 8)) FROM SPOOL "
+                       "WHERE Archivo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].[Pp][Rr][Nn]'"),
         {}, &e);
     if (!e.ok())
         return FallaBase(e);
@@ -217,31 +225,46 @@ int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbErro
 {
     if (error)
         *error = db::DbError();
-    int eliminados = 0;
     const QDateTime limite = QDateTime::currentDateTime().addSecs(-edadMinimaSeg);
-    QStringList numerados;
-    for (const QFileInfo& f : QDir(carpeta).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
-        if (f.isSymLink() || !f.isFile() || f.lastModified() > limite)
+    const QDir dir(carpeta);
+    // The temporaries of allocations that ended without removing them (one that runs holds its lock),
+    // with the inode of each: a killed allocation may have given it its number already.
+    QList<QPair<dev_t, ino_t>> abandonados;
+    int eliminados = 0;
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+        if (!NombreTemporalSpool().match(f.fileName()).hasMatch() || f.isSymLink() || !f.isFile()
+            || f.lastModified() > limite)
             continue;
-        if (NombreTemporalSpool().match(f.fileName()).hasMatch()) {
-            // Contents of an allocation that ended without removing them; one that runs holds its lock.
-            if (rt::RemoveUnheldFile(f.absoluteFilePath()))
-                ++eliminados;
-        } else if (NombreNumeradoSpool().match(f.fileName()).hasMatch()) {
-            numerados << f.fileName();
+        struct stat st {};
+        const QByteArray nombre = QFile::encodeName(f.absoluteFilePath());
+        const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (libre && ::unlink(nombre.constData()) == 0) {
+            ++eliminados;
+            if (st.st_nlink > 1)
+                abandonados.append({st.st_dev, st.st_ino});
         }
+        ::close(fd);
     }
-    if (numerados.isEmpty())
+    if (abandonados.isEmpty())
         return eliminados;
 
-    // Allocations name their files and add their rows inside one immediate transaction: while this
-    // one is held none is half done, so a numbered file that no row names is left by a killed one.
-    db::Transaction transaccion(base);
-    if (!transaccion.beginError().ok()) {
-        if (error)
-            *error = transaccion.beginError();
-        return -1;
+    // A numbered file is removed only when it is a second name of such a temporary (the same file, which
+    // only the allocation made) and no SPOOL row names it: the allocation was killed before its row was
+    // committed. Any other numbered file is left alone, with or without its row.
+    QStringList candidatos;
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::System, QDir::Name)) {
+        if (!NombreNumeradoSpool().match(f.fileName()).hasMatch())
+            continue;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(f.absoluteFilePath()).constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && abandonados.contains(QPair<dev_t, ino_t>(st.st_dev, st.st_ino)))
+            candidatos << f.fileName();
     }
+    if (candidatos.isEmpty())
+        return eliminados;
     db::DbError e;
     auto filas = base.openRecordset(QStringLiteral("SELECT Archivo FROM SPOOL"), {}, db::RecordsetType::Snapshot, &e);
     if (!filas) {
@@ -253,21 +276,9 @@ int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbErro
     for (; !filas->Eof(); filas->MoveNext())
         conFila.insert(filas->Fields(0).toString().trimmed().toUpper());
     filas.reset();
-    const QDir dir(carpeta);
-    for (const QString& nombre : numerados) {
-        if (conFila.contains(nombre.toUpper()))
-            continue;
-        const QFileInfo f(dir.filePath(nombre));
-        if (f.isSymLink() || !f.isFile() || f.lastModified() > limite)
-            continue;
-        if (QFile::remove(f.filePath()))
+    for (const QString& nombre : candidatos) {
+        if (!conFila.contains(nombre.toUpper()) && QFile::remove(dir.filePath(nombre)))
             ++eliminados;
-    }
-    e = transaccion.commit();
-    if (!e.ok()) {
-        if (error)
-            *error = e;
-        return -1;
     }
     return eliminados;
 }

@@ -34,9 +34,10 @@ struct ResultadoSpool {
 inline constexpr int kArchivoSpoolMaximo = 99999999; // eight digits
 inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 
-// In one immediate transaction: reads the highest Secuencia of the code and the highest number
-// formed by the first eight characters of Archivo over the rows whose Archivo begins with eight
-// digits, of every code (no such row: 0; rows of other names are left out), creates the
+// In one immediate transaction: reads the highest Secuencia of the code over its rows of six-digit
+// Secuencia and the highest number formed by the first eight characters of Archivo over the rows
+// whose Archivo is eight digits and ".PRN", of every code (no such row: 0; rows of any other form,
+// which this allocation never writes, are left out), creates the
 // file of the next number exclusively (a number whose file is already there, or any link at
 // its name, is passed over) with `contenido`, adds the SPOOL row (Secuencia + 1 as six digits,
 // the file name, Fecha, Usuario, tip_doc_d, DOC_ID_D) and commits. A highest value that is not
@@ -46,9 +47,10 @@ inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido);
 
 // What allocations killed in the middle left in the report folder, removed when at least
-// `edadMinimaSeg` old: their temporary files (one that a running allocation holds is passed over)
-// and the numbered files ("nnnnnnnn.PRN", regular files, never links) that no SPOOL row names,
-// checked inside an immediate transaction. Other files are left alone. Returns the number removed,
-// or -1 with `error` when the database fails.
+// `edadMinimaSeg` old: their temporary files (".spool-xxxxxxxx.tmp"; one that a running allocation holds is
+// passed over) and, when such a temporary had already been given its number, the numbered file that is
+// that same file (same inode) when no SPOOL row names it. Numbered files of any other origin are never
+// touched, whether a row names them or not. Returns the number removed, or -1 with `error` when the
+// database fails.
 int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error = nullptr,
                           int edadMinimaSeg = 60);

@@ -7,9 +7,12 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using db::DbError;
 namespace jet = db::jet;
@@ -179,4 +182,70 @@ TEST_F(OpeningTest, OpeningWhileAnotherProgramChangesTheSchema)
     other.join();
     EXPECT_GT(changes.load(), 0);
     EXPECT_EQ(failures, 0) << last.number << " " << last.description.toStdString();
+}
+
+namespace {
+
+// Runs `work` as a user the file modes bind: directly, or, for root (whom no mode stops), in a child process
+// turned into the unprivileged user that owns `folder` and what it holds. Its result is `work`'s; -1 when the
+// child could not be made.
+int AsUnprivilegedUser(const QString& folder, const std::function<int()>& work)
+{
+    if (::geteuid() != 0)
+        return work();
+    constexpr uid_t kNobody = 65534;
+    const QByteArray root = QFile::encodeName(folder);
+    if (::chown(root.constData(), kNobody, kNobody) != 0)
+        return -1;
+    for (const QString& entry : Entries(folder))
+        if (::chown(QFile::encodeName(folder + QLatin1Char('/') + entry).constData(), kNobody, kNobody) != 0)
+            return -1;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(100);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// A program that opens the database while its file is read-only gets the -wal and -shm files SQLite makes
+// then with that mode. Once the file may be written again, the next connection writes as before.
+TEST_F(OpeningTest, DatabaseReadOnlyOnceIsWritableAgainOnceItsModeIs)
+{
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    const int result = AsUnprivilegedUser(dir.path(), [&] {
+        if (::chmod(QFile::encodeName(dbPath).constData(), 0400) != 0)
+            return 10;
+        {
+            DbError e;
+            auto soloLectura = db::Database::open(dbPath, wgPath, user, password, &e);
+            if (!soloLectura)
+                return 11;
+            soloLectura->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
+            if (!e.ok())
+                return 12;
+        }
+        if (::chmod(QFile::encodeName(dbPath).constData(), 0600) != 0)
+            return 13;
+        DbError e;
+        auto escritor = db::Database::open(dbPath, wgPath, user, password, &e);
+        if (!escritor)
+            return 14;
+        if (!escritor->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok())
+            return 15; // refused as read-only
+        if (!escritor->execute(QStringLiteral("INSERT INTO despues VALUES (1)")).ok())
+            return 16;
+        return 0;
+    });
+    EXPECT_EQ(result, 0) << "10-13: setting up; 14: reopening failed; 15-16: writes refused after the file was writable again";
 }

@@ -268,3 +268,47 @@ TEST_F(TableDefsTest, RawCreateKeepsWhatSqliteTablesSay)
 }
 
 } // namespace
+
+// Two programs grant "" on different fields of one table at once. Each writes the table's insert rule from
+// the list of allowed fields: a list read before its write lock would drop the other's grant.
+TEST_F(TableDefsTest, GrantsMadeAtOnceByTwoConnectionsAreBothKept)
+{
+    db::Database::setDefaultBusyTimeout(5000);
+    db::TableDef t{QStringLiteral("F0731PAGOS"),
+                   {{QStringLiteral("casilla"), FieldType::Text, 3},
+                    {QStringLiteral("mto_trib"), FieldType::Text, 15},
+                    {QStringLiteral("mto_tot_pag"), FieldType::Text, 15}},
+                   QStringLiteral("PK_F0731PAGOS"),
+                   {QStringLiteral("casilla")}};
+    ASSERT_TRUE(defs().createTable(t).ok());
+    auto otra = openDb();
+    ASSERT_TRUE(otra);
+
+    for (const bool porReglas : {false, true}) {
+        SCOPED_TRACE(porReglas ? "rules applied again" : "grant");
+        ASSERT_TRUE(defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib"), false).ok());
+        ASSERT_TRUE(defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_tot_pag"), false).ok());
+        // This connection holds the write lock while the other starts its change and waits for the lock.
+        ASSERT_TRUE(kvtest::Exec(*db, QStringLiteral("BEGIN IMMEDIATE")));
+        std::atomic<bool> hecho{false};
+        DbError suyo;
+        std::thread hilo([&] {
+            db::TableDefs& d = otra->tableDefs();
+            suyo = porReglas ? d.applyRules(QStringLiteral("F0731PAGOS"))
+                             : d.setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_tot_pag"), true);
+            hecho = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(hecho.load());
+        const DbError mio = defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib"), true);
+        EXPECT_TRUE(mio.ok()) << mio.description.toStdString();
+        EXPECT_TRUE(kvtest::Exec(*db, QStringLiteral("COMMIT")));
+        hilo.join();
+        EXPECT_TRUE(suyo.ok()) << suyo.description.toStdString();
+
+        EXPECT_TRUE(db->execute(QStringLiteral("INSERT INTO F0731PAGOS VALUES ('1', '', '5')")).ok());
+        const DbError otraFila = db->execute(QStringLiteral("INSERT INTO F0731PAGOS VALUES ('2', '5', '')"));
+        EXPECT_EQ(otraFila.ok(), !porReglas) << otraFila.description.toStdString();
+        exec(QStringLiteral("DELETE FROM F0731PAGOS"));
+    }
+}

@@ -10,11 +10,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ini;
 
@@ -214,4 +223,95 @@ TEST_F(Profile, ConcurrentWritersLoseNoKey)
         for (int k = 0; k < kKeys; ++k)
             EXPECT_EQ(ReadProfileString(path(), "Options", QStringLiteral("W%1K%2").arg(w).arg(k)), QString::number(k));
     EXPECT_TRUE(readAll(path()).startsWith("; shared by several programs\n"));
+}
+
+namespace {
+
+// Runs `work` on a thread of its own and waits for it at most `limitMs`: a call that blocks for ever
+// fails the test instead of hanging it (the thread is left behind, blocked).
+template <typename T>
+std::optional<T> WithinLimit(int limitMs, std::function<T()> work)
+{
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> result = promise->get_future();
+    std::thread([promise, work = std::move(work)] { promise->set_value(work()); }).detach();
+    if (result.wait_for(std::chrono::milliseconds(limitMs)) != std::future_status::ready)
+        return std::nullopt;
+    return result.get();
+}
+
+} // namespace
+
+// What is at the INI's name may be anything a user can make there: a FIFO nobody writes, a link to a
+// device that never ends, a file of one endless line. None is read past the cap or waited for: each
+// reads as a missing file, and a write leaves it as it is.
+TEST_F(Profile, NonRegularOrOversizedFileReadsAsMissingWithoutWaiting)
+{
+    const QByteArray grande = "[Options]\nSysPath=" + QByteArray(kMaxFileBytes, 'x') + "\n";
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString&)> crea;
+    };
+    const Caso casos[] = {
+        {"FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }},
+        {"file past the cap", [&](const QString& p) { writeAll(p, grande); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir d;
+        const QString ini = d.filePath("KV000.INI");
+        c.crea(ini);
+        const auto huella = [&ini] {
+            struct stat st {};
+            ::lstat(QFile::encodeName(ini).constData(), &st);
+            return std::pair<unsigned, qint64>(st.st_mode, st.st_size);
+        };
+        const auto antes = huella();
+        const QString file = ini;
+        const auto leido = WithinLimit<QString>(20000, [file] { return ReadProfileString(file, "Options", "SysPath", "none"); });
+        ASSERT_TRUE(leido.has_value()) << "the read waited without limit";
+        EXPECT_EQ(*leido, "none");
+        const auto escrito = WithinLimit<bool>(20000, [file] { return WriteProfileString(file, "Options", "SysPath", "/srv"); });
+        ASSERT_TRUE(escrito.has_value()) << "the write waited without limit";
+        EXPECT_FALSE(*escrito);
+        EXPECT_EQ(huella(), antes) << "the file was replaced";
+    }
+}
+
+// The side lock is opened without waiting: a FIFO there gives up the write at once instead of hanging it.
+TEST_F(Profile, FifoAtTheLockGivesUpTheWrite)
+{
+    writeAll(path(), "[Options]\nSysPath=/a\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(".KV000.INI.lock")).constData(), 0600), 0);
+    const QString file = path();
+    const auto escrito = WithinLimit<bool>(20000, [file] { return WriteProfileString(file, "Options", "SysPath", "/b"); });
+    ASSERT_TRUE(escrito.has_value()) << "the write waited for the lock without limit";
+    EXPECT_FALSE(*escrito);
+    EXPECT_EQ(readAll(path()), "[Options]\nSysPath=/a\n");
+}
+
+// A holder of the lock that keeps changing the INI does not keep a writer waiting: the whole wait is bounded.
+TEST_F(Profile, LockWaitIsBoundedWhileTheHolderKeepsChangingTheFile)
+{
+    writeAll(path(), "[Options]\nSysPath=/a\n");
+    const int fd = ::open(QFile::encodeName(dir.filePath(".KV000.INI.lock")).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::atomic<bool> fin{false};
+    std::atomic<bool> agotado{false};
+    std::thread toque([&] {
+        // Touches the file every 100 ms for at most 20 s or until the writer is done.
+        for (int i = 0; i < 200 && !fin; ++i) {
+            writeAll(path(), QStringLiteral("[Options]\nSysPath=/a\n;%1\n").arg(i).toUtf8());
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        agotado = !fin;
+    });
+    const bool escrito = WriteProfileString(path(), "Options", "SysPath", "/b");
+    fin = true;
+    toque.join();
+    ::close(fd);
+    EXPECT_FALSE(agotado.load()) << "the write waited for as long as the holder kept changing the file";
+    EXPECT_FALSE(escrito);
 }
