@@ -1,5 +1,6 @@
 #include "tools/ResumenDeclaracion.h"
 
+#include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Format.h"
@@ -112,12 +113,11 @@ void AgregaImporte(QString& linea, const rt::Decimal& valor, const QString& masc
 
 QString NombreBanco(db::Database& base, const QString& codigo)
 {
-    auto rs = Consulta(base, QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = '004'"), {});
-    for (; !rs->Eof(); rs->MoveNext()) {
-        if (rt::Trim(rs->Fields(0).toString()).compare(codigo, Qt::CaseInsensitive) == 0)
-            return rt::Trim(rt::Mid(rs->Fields(1).toString(), 1, 36));
-    }
-    return QString();
+    db::DbError error;
+    const std::optional<QString> funcion = db::ReadParam(base, QStringLiteral("004"), codigo, &error);
+    if (!error.ok())
+        LanzaBase(error);
+    return funcion ? rt::Trim(rt::Mid(*funcion, 1, 36)) : QString();
 }
 
 FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& linea)
@@ -357,7 +357,7 @@ int EjecutaReporte(const QString& lineaComando)
 
     // Text summaries left by runs that were killed before they could remove them, and what such a
     // run left of its spool allocation (a numbered report without its row).
-    herramientas::EliminaRestos(carpetaTmp, NombreTemporal());
+    (void)herramientas::EliminaRestos(carpetaTmp, NombreTemporal()); // what stays is tried next run
     db::DbError errorRestos;
     if (EliminaHuerfanosSpool(base, carpetaRpt, &errorRestos) < 0) {
         Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.")

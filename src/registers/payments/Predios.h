@@ -13,7 +13,7 @@
 
 inline constexpr const char* kTablaPredios = "TMP_F0731PREDIO";
 
-DescripcionLista DescripcionPredios();
+[[nodiscard]] DescripcionLista DescripcionPredios();
 
 class EntradaPredio : public EntradaRegistro {
 public:
@@ -25,17 +25,17 @@ public:
     void TxtMonto_Change(int i);
     void CalcularMontoTotal();
     void CalcularMontoPago();
-    int TxtNumDoc1_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtNumDoc1_KeyPress(int tecla, bool* siguiente);
     // TxtFormulario and txtOrden: a full box or Enter moves on.
-    int Codigo_KeyPress(const QString& campo, int tecla, bool* siguiente);
+    [[nodiscard]] int Codigo_KeyPress(const QString& campo, int tecla, bool* siguiente);
     void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 
     void Captura_Datos() override;
-    bool Valida_Datos() override;
-    bool grabaEntrada() override;
+    [[nodiscard]] bool Valida_Datos() override;
+    [[nodiscard]] bool grabaEntrada() override;
     void Limpia_variables() override;
 
-    static QString monto(int i) { return QStringLiteral("TxtMonto(%1)").arg(i); }
+    [[nodiscard]] static QString monto(int i) { return QStringLiteral("TxtMonto(%1)").arg(i); }
 
 protected:
     void refrescaLista() override { lista_.Get_RET(); }

@@ -17,15 +17,15 @@ public:
     explicit FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent = nullptr);
 
     void setNumcheque(const QString& v) override;
-    QString numcheque() const override;
+    [[nodiscard]] QString numcheque() const override;
     void setBanco(const QString& v) override;
-    QString banco() const override;
+    [[nodiscard]] QString banco() const override;
     void setFormapago(const QString& v) override;
-    QString formapago() const override;
+    [[nodiscard]] QString formapago() const override;
     void setImporte(const QString& v) override;
-    QString importe() const override;
+    [[nodiscard]] QString importe() const override;
     void setHabilitado(const QString& v) override;
-    QString habilitado() const override;
+    [[nodiscard]] QString habilitado() const override;
 
     // Bank codes offered (code, name); by default list 004 of PARAM when the database is open.
     void setBancos(const QList<QPair<QString, QString>>& bancos);

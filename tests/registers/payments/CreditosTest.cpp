@@ -103,7 +103,7 @@ TEST_F(CreditosTest, ForeignCreditChecksAndClosingQuestion)
     m.Form_Load();
     EXPECT_FALSE(m.bModificado);
     m.setTexto(QStringLiteral("TxtMtoSaldo"), QStringLiteral("30"));
-    m.Monto_Change(QStringLiteral("TxtMtoSaldo"));
+    (void)m.Monto_Change(QStringLiteral("TxtMtoSaldo"));
     mensajes.queue(rt::MsgAnswer::Yes);
     EXPECT_TRUE(m.Form_Unload());
     EXPECT_EQ(escalar(QStringLiteral("SELECT mto_retenido FROM TMP_F0731FEXT")).toString(), QStringLiteral("30.00"));

@@ -58,7 +58,7 @@ protected:
     // A typed change of a box's text.
     void alCambiar(const QString& nombre, const std::function<void()>& accion);
 
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    [[nodiscard]] bool eventFilter(QObject* objeto, QEvent* evento) override;
     // The windows have no close box: Esc does nothing.
     void reject() override;
 
