@@ -59,34 +59,34 @@ struct Entorno {
             const QString n = QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
             switch (i % 4) {
             case 0:
-                b.execute(QStringLiteral("INSERT INTO F0731PAGOS VALUES (6, ?, '2012', '0744', '133', '201201', '1683', ?, "
-                                         "?, '100', '0', '100', '500', '0', '000000')"),
-                          {kRuc, n, fecha});
+                (void)b.execute(QStringLiteral("INSERT INTO F0731PAGOS VALUES (6, ?, '2012', '0744', '133', '201201', '1683', ?, "
+                                               "?, '100', '0', '100', '500', '0', '000000')"),
+                                {kRuc, n, fecha});
                 break;
             case 1:
-                b.execute(QStringLiteral("INSERT INTO F0735RETCAB VALUES (6, ?, '2012', '0744', ?, 6, ?, 'CLIENTE', "
-                                         "'', '', '', '2000', ?, '0', '000000')"),
-                          {kRuc, i % 8 == 1 ? QStringLiteral("107") : QStringLiteral("108"),
-                           (i % 8 == 1 ? QStringLiteral("201") : QStringLiteral("202")) + n, fecha});
+                (void)b.execute(QStringLiteral("INSERT INTO F0735RETCAB VALUES (6, ?, '2012', '0744', ?, 6, ?, 'CLIENTE', "
+                                               "'', '', '', '2000', ?, '0', '000000')"),
+                                {kRuc, i % 8 == 1 ? QStringLiteral("107") : QStringLiteral("108"),
+                                 (i % 8 == 1 ? QStringLiteral("201") : QStringLiteral("202")) + n, fecha});
                 break;
             case 2:
-                b.execute(QStringLiteral("INSERT INTO F0731RETDET VALUES (6, ?, '2012', '0744', '107', 6, ?, '201201', "
-                                         "2, '0001', ?, ?, '2000', '0', '000000')"),
-                          {kRuc, QStringLiteral("201") + QStringLiteral("%1").arg(i % 8 == 2 ? i - 1 : i - 5, 8, 10, QLatin1Char('0')),
-                           n, fecha});
+                (void)b.execute(QStringLiteral("INSERT INTO F0731RETDET VALUES (6, ?, '2012', '0744', '107', 6, ?, '201201', "
+                                               "2, '0001', ?, ?, '2000', '0', '000000')"),
+                                {kRuc, QStringLiteral("201") + QStringLiteral("%1").arg(i % 8 == 2 ? i - 1 : i - 5, 8, 10, QLatin1Char('0')),
+                                 n, fecha});
                 break;
             default:
-                b.execute(QStringLiteral("INSERT INTO F0731DETRTA VALUES (6, ?, '2012', '0744', '108', 6, ?, ?, "
-                                         "'150', '0', '000000')"),
-                          {kRuc, QStringLiteral("202") + QStringLiteral("%1").arg(i % 8 == 7 ? i - 2 : i + 2, 8, 10, QLatin1Char('0')),
-                           i % 8 == 7 ? QStringLiteral("201201") : QStringLiteral("201202")});
+                (void)b.execute(QStringLiteral("INSERT INTO F0731DETRTA VALUES (6, ?, '2012', '0744', '108', 6, ?, ?, "
+                                               "'150', '0', '000000')"),
+                                {kRuc, QStringLiteral("202") + QStringLiteral("%1").arg(i % 8 == 7 ? i - 2 : i + 2, 8, 10, QLatin1Char('0')),
+                                 i % 8 == 7 ? QStringLiteral("201201") : QStringLiteral("201202")});
                 break;
             }
         }
-        b.execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) VALUES "
-                                 "(6, ?, '2012', '0744', 0, 0)"),
-                  {kRuc});
-        t.commit();
+        (void)b.execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) VALUES "
+                                       "(6, ?, '2012', '0744', 0, 0)"),
+                        {kRuc});
+        (void)t.commit();
     }
     ~Entorno()
     {
@@ -131,7 +131,8 @@ void BM_AbrirYGrabar(benchmark::State& state)
             informa(p.toUtf8().constData());
             return db::DbError{};
         };
-        if (!almacen.AbrirDeclaracion())
+        // The data steps of the window's opening, in its order.
+        if (!almacen.CargaDetalles() || !almacen.CargarCab() || !almacen.ColocaValores())
             state.SkipWithError("open failed");
         informa("abrir");
         if (!almacen.GrabarForm())
@@ -278,7 +279,7 @@ void BM_CopiasDeGrabacion(benchmark::State& state)
         db::Transaction t(*entorno().e_.dbBase);
         for (const Par& p : pares)
             almacen.Graba_Patrimonial(QLatin1String(p.tabla), QLatin1String(p.temporal), p.indice, 0, p.campos - 1);
-        t.commit();
+        (void)t.commit();
     }
 }
 BENCHMARK(BM_CopiasDeGrabacion)->Unit(benchmark::kMillisecond)->MinTime(3.0);

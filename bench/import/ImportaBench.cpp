@@ -87,7 +87,7 @@ struct Entorno {
     void vacia()
     {
         for (const QString& t : kTablas)
-            estado.dbBase->execute(QStringLiteral("DELETE FROM ") + t);
+            (void)estado.dbBase->execute(QStringLiteral("DELETE FROM ") + t);
     }
 
     void guardaFilas()

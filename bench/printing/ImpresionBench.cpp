@@ -50,14 +50,14 @@ struct Entorno {
                 qFatal("%s", qPrintable(e.description));
         }
         for (int c = 100; c <= 170; ++c)
-            b.execute(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
-                                     "VALUES (6, ?, '2012', '0744', 0, ?, ?)"),
-                      {kRuc, QString::number(c), QString::number(c * 1013)});
+            (void)b.execute(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
+                                           "VALUES (6, ?, '2012', '0744', 0, ?, ?)"),
+                            {kRuc, QString::number(c), QString::number(c * 1013)});
         // The income types, which page 2 cannot print without.
-        b.execute(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
-                                 "VALUES (6, ?, '2012', '0744', 0, '171', '111')"),
-                  {kRuc});
-        t.commit();
+        (void)b.execute(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
+                                       "VALUES (6, ?, '2012', '0744', 0, '171', '111')"),
+                        {kRuc});
+        (void)t.commit();
         entorno.db = base.get();
         declaracion.ruc = kRuc;
         declaracion.razonSocial = QStringLiteral("QUISPE MAMANI ROSA ELENA");
@@ -163,7 +163,7 @@ void BM_SpoolYPdfContraDibujoDirecto(benchmark::State& state)
         const auto a3 = Reloj::now();
         QPdfWriter pdf(a);
         auto target = print::MakeDeviceTarget(&pdf);
-        print::PrintCommands(dib, {}, *target);
+        (void)print::PrintCommands(dib, {}, *target);
         const auto a4 = Reloj::now();
         state.counters["t_escribe"] = Segundos(a0, a1);
         state.counters["t_lee"] = Segundos(a1, a2);
@@ -187,7 +187,7 @@ void BM_SoloPdf(benchmark::State& state)
         {
             QPdfWriter pdf(a);
             auto target = print::MakeDeviceTarget(&pdf);
-            print::PrintCommands(comandos, {}, *target);
+            (void)print::PrintCommands(comandos, {}, *target);
         }
         const auto t1 = Reloj::now();
         DibujaDirecto(comandos, b);

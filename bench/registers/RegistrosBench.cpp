@@ -41,15 +41,15 @@ struct Entorno {
         for (int i = 0; i < kLineas; ++i) {
             const QString n = QStringLiteral("20%1").arg(i, 9, 10, QLatin1Char('0'));
             const QString monto = QStringLiteral("%1.%2").arg(100 + i % 900).arg(i % 100, 2, 10, QLatin1Char('0'));
-            b.execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('130', 6, ?, 'AGENTE DE RETENCION', NULL, NULL, NULL, ?, "
-                                     "'1899-01-01', '0')"),
-                      {n, monto});
-            b.execute(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('130', 6, ?, '201203', ?, '0')"), {n, monto});
+            (void)b.execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('130', 6, ?, 'AGENTE DE RETENCION', NULL, NULL, NULL, ?, "
+                                           "'1899-01-01', '0')"),
+                            {n, monto});
+            (void)b.execute(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('130', 6, ?, '201203', ?, '0')"), {n, monto});
         }
         // Another box's rows, which the list must pass over.
-        b.execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('131', 6, '20000000001', 'OTRO', NULL, NULL, NULL, '5', "
-                                 "'1899-01-01', '0')"));
-        t.commit();
+        (void)b.execute(QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('131', 6, '20000000001', 'OTRO', NULL, NULL, NULL, '5', "
+                                       "'1899-01-01', '0')"));
+        (void)t.commit();
         ctx.estado = &estado;
         ctx.db = estado.dbBase.get();
     }

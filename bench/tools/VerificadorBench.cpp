@@ -131,18 +131,18 @@ struct Entorno {
         const std::pair<int, int> importadas[] = {{107, 377}, {108, 378}, {111, 379}, {130, 382}, {131, 383}};
         for (const auto& [casilla, importada] : importadas) {
             casillas << importada;
-            b.execute(QStringLiteral("INSERT INTO F0735DIFCAS (tip_doc_d, doc_id_d, periodo, formulario, casilla, "
-                                     "Mto_importa, Mto_declar, Ind_diferen) VALUES (6, ?, '2012', '0744', ?, ?, ?, '0')"),
-                      {kRuc, QString::number(casilla), QLatin1String(kValorCasilla), QLatin1String(kValorCasilla)});
+            (void)b.execute(QStringLiteral("INSERT INTO F0735DIFCAS (tip_doc_d, doc_id_d, periodo, formulario, casilla, "
+                                           "Mto_importa, Mto_declar, Ind_diferen) VALUES (6, ?, '2012', '0744', ?, ?, ?, '0')"),
+                            {kRuc, QString::number(casilla), QLatin1String(kValorCasilla), QLatin1String(kValorCasilla)});
         }
         for (int c : casillas)
-            b.execute(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
-                                     "VALUES (6, ?, '2012', '0744', 0, ?, ?)"),
-                      {kRuc, QString::number(c), QLatin1String(kValorCasilla)});
-        b.execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) VALUES "
-                                 "(6, ?, '2012', '0744', 0, 0)"),
-                  {kRuc});
-        t.commit();
+            (void)b.execute(QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, I_VALOR) "
+                                           "VALUES (6, ?, '2012', '0744', 0, ?, ?)"),
+                            {kRuc, QString::number(c), QLatin1String(kValorCasilla)});
+        (void)b.execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) VALUES "
+                                       "(6, ?, '2012', '0744', 0, 0)"),
+                        {kRuc});
+        (void)t.commit();
     }
 };
 

@@ -40,9 +40,9 @@ struct Escenario {
         base = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
         if (!base)
             falla("database");
-        base->execute(QStringLiteral("PRAGMA synchronous=OFF"));
-        base->execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
-        base->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        (void)base->execute(QStringLiteral("PRAGMA synchronous=OFF"));
+        (void)base->execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+        (void)base->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         db::Transaction tx(*base);
         for (const db::TableDef& d : hoststub::HostTables())
             if (!base->tableDefs().createTable(d).ok())
@@ -51,8 +51,8 @@ struct Escenario {
             if (!base->tableDefs().createTable(DefinicionTabla(t, true)).ok())
                 falla("module table");
         for (const char* fuente : {"01", "02", "03"})
-            base->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES ('680', ?, 'x', '000')"),
-                          {QString::fromLatin1(fuente)});
+            (void)base->execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES ('680', ?, 'x', '000')"),
+                                {QString::fromLatin1(fuente)});
         if (!tx.commit().ok())
             falla("tables");
         entorno.db = base.get();
@@ -176,14 +176,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto it = kDestinos.find(m);
     if (it != kDestinos.end()) {
         rt::Decimal total;
-        rt::ParseNumber(imp.aTotales[m][2], &total);
+        (void)rt::ParseNumber(imp.aTotales[m][2], &total); // an empty total is 0
         if (e->suma(QString::fromLatin1(it->second.detalle)) != total)
             Escenario::falla("the detail rows do not add up to the member's total");
         if (*it->second.agentes && e->suma(QString::fromLatin1(it->second.agentes)) != total)
             Escenario::falla("the agent rows do not add up to the member's total");
         if (m == 1) {
             rt::Decimal tributo;
-            rt::ParseNumber(imp.aTotales[15][2], &tributo);
+            (void)rt::ParseNumber(imp.aTotales[15][2], &tributo); // an empty total is 0
             if (e->suma(QStringLiteral("SELECT mto_trib FROM TMP_F0731PAGOS WHERE casilla = '133'")) != tributo)
                 Escenario::falla("the tax paid does not add up");
         }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!DivideRegistro(linea, campos))
             break;
         if (GrupoMiembro(m) != 0)
-            ValImporta(GrupoMiembro(m), CasillaMiembro(m), campos, reglas);
+            (void)ValImporta(GrupoMiembro(m), CasillaMiembro(m), campos, reglas);
     }
     return 0;
 }

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         rango.active = true;
         rango.from = 1 + data[0] % 4;
         rango.to = rango.from + data[size - 1] % 4;
-        print::BuildPreview(comandos, rango);
+        (void)print::BuildPreview(comandos, rango);
     }
     return 0;
 }

@@ -9,11 +9,11 @@ namespace hoststub {
 
 // Values the stand-in writes into a fresh KV000.INI ([Options]).
 struct HostDefaults {
-    static QString dbName() { return QStringLiteral("KV000.db"); }
-    static QString sysUser() { return QStringLiteral("ADMIN"); }
-    static QString sysVersion() { return QStringLiteral("1.0"); }
-    static QString sysMenu() { return QStringLiteral("1"); }
-    static QString logonUser() { return QStringLiteral("kv744usr"); }
+    [[nodiscard]] static QString dbName() { return QStringLiteral("KV000.db"); }
+    [[nodiscard]] static QString sysUser() { return QStringLiteral("ADMIN"); }
+    [[nodiscard]] static QString sysVersion() { return QStringLiteral("1.0"); }
+    [[nodiscard]] static QString sysMenu() { return QStringLiteral("1"); }
+    [[nodiscard]] static QString logonUser() { return QStringLiteral("kv744usr"); }
 };
 
 struct HostResult {
@@ -26,23 +26,23 @@ struct HostResult {
 // eleven host tables and the demo rows, the workgroup file KV000.MDW and, beside KV000.INI
 // (found with ini::LocateIni), the INI's [Options] keys and the logon file KV000.LOGON.
 // What is already there is kept: only missing folders, files, keys, tables and rows are added.
-HostResult InitHostFolder(const QString& dir);
+[[nodiscard]] HostResult InitHostFolder(const QString& dir);
 
 // The host's sending of a working declaration: copies its rows of every table listed in envio_t
 // for the form (CAB and DET always) into the history twins under the next Correl ("001" first),
 // with HCAB.estado 1, an eight-digit control and fec_env today. All or nothing.
 // On success notes holds the Correl given as its first element.
-HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString& periodo = QString::fromLatin1(kEjercicio),
-                           const QString& formulario = QString::fromLatin1(kFormulario));
+[[nodiscard]] HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString& periodo = QString::fromLatin1(kEjercicio),
+                                         const QString& formulario = QString::fromLatin1(kFormulario));
 
 // The folder as the INI holds it: absolute, cleaned, with one trailing "/".
-QString HostPath(const QString& dir);
+[[nodiscard]] QString HostPath(const QString& dir);
 
 // The catalogue load file shipped with the installer, as embedded at build time.
-QByteArray Env744Contents();
+[[nodiscard]] QByteArray Env744Contents();
 
 // Six-digit record control code of a row (values in column order, the last being the code
 // itself); the first n values are the key. Shown here for the history headers the sending writes.
-QString RecordControlCode(const QList<QVariant>& values, int n);
+[[nodiscard]] QString RecordControlCode(const QList<QVariant>& values, int n);
 
 } // namespace hoststub

@@ -20,11 +20,11 @@ struct DemoRow {
 
 // The rows a fresh host folder holds: taxpayers owned by `sysUser`, that user's CLAVES row,
 // the ERROR texts, countries (list 976) and banks (list 004) of PARAM.
-QList<DemoRow> DemoRows(const QString& sysUser);
+[[nodiscard]] QList<DemoRow> DemoRows(const QString& sysUser);
 
 // RUC check digit of the first ten digits: weights 2..7 repeating from the rightmost digit,
 // digit = 11 - (sum mod 11), where 11 gives 1 and 10 gives 0. -1 when the text is not ten digits.
-int RucCheckDigit(const QString& firstTen);
-bool IsValidRuc(const QString& ruc);
+[[nodiscard]] int RucCheckDigit(const QString& firstTen);
+[[nodiscard]] bool IsValidRuc(const QString& ruc);
 
 } // namespace hoststub

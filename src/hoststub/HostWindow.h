@@ -15,7 +15,7 @@ namespace hoststub {
 class HostWindow : public QWidget {
     Q_OBJECT
 public:
-    static QString title() { return QStringLiteral("Velquora"); }
+    [[nodiscard]] static QString title() { return QStringLiteral("Velquora"); }
 
     // Starts a program detached; returns whether it started. Replaced in tests.
     using Launcher = std::function<bool(const QString& program)>;
@@ -24,10 +24,10 @@ public:
 
     QPushButton* mainProgramButton() const { return kv744_; }
     QPushButton* installerButton() const { return tab744_; }
-    QString statusText() const;
+    [[nodiscard]] QString statusText() const;
 
     // Path of a program of the module beside this one.
-    QString programPath(const QString& name) const;
+    [[nodiscard]] QString programPath(const QString& name) const;
 
 private:
     void start(const QString& name);

@@ -8,6 +8,6 @@ namespace hoststub {
 //   velquora send DIR RUC [PERIODO [FORMULARIO]]   sends a working declaration
 //   velquora wait [SECONDS]  waits (10 s by default) until the host window is visible; 1 if not
 // Returns the exit status.
-int RunVelquora(int argc, char** argv);
+[[nodiscard]] int RunVelquora(int argc, char** argv);
 
 } // namespace hoststub

@@ -7,7 +7,7 @@
 
 // The fields granted the permission in the table of that name (any letter case); empty when the
 // table is in no group.
-QStringList CamposCadenaVacia(const QString& tabla);
+[[nodiscard]] QStringList CamposCadenaVacia(const QString& tabla);
 
 // The 27 tables passed to the grant, in the order of the run.
 const QStringList& TablasCadenaVacia();

@@ -37,8 +37,8 @@ inline constexpr qint64 kMaxArchivoEnvio = 1024 * 1024;
 // line has fewer than thirteen "|" or anything after them, a table name is not the name of a table of a sent declaration (or "CONTROL"),
 // a name holds characters other than letters, digits and "_" or is longer than 30, a field 4 to 6
 // is not a whole number from 0 to 255, or a field 7 to 12 is not a number.
-LecturaEnvio LeeCatalogoEnvio(const QByteArray& contenido, const QString& nombreArchivo);
+[[nodiscard]] LecturaEnvio LeeCatalogoEnvio(const QByteArray& contenido, const QString& nombreArchivo);
 
 // True for the working tables whose sent versions the host keeps in a history twin "H" & name:
 // CAB, DET and the module's detail tables with a twin (any letter case).
-bool EsTablaDeEnvio(const QString& tabla);
+[[nodiscard]] bool EsTablaDeEnvio(const QString& tabla);

@@ -64,7 +64,7 @@ int Instalador::InicioInstalador()
     }
 }
 
-bool Instalador::ConectaBaseDatos(const QString& rutaSistema)
+void Instalador::ConectaBaseDatos(const QString& rutaSistema)
 {
     const QString iniPath = iniPath_.isEmpty() ? hostcfg::IniPath() : iniPath_;
     const QString dbName = hostcfg::ReadOption(iniPath, hostcfg::key::DBName);
@@ -73,7 +73,7 @@ bool Instalador::ConectaBaseDatos(const QString& rutaSistema)
     hostcfg::Connection conexion = hostcfg::Connect(iniPath, rutaSistema + dbName, hostcfg::WorkgroupFile(rutaSistema));
     if (conexion) {
         dbDatos_ = std::move(conexion.database);
-        return true;
+        return;
     }
     rt::MsgBox(hostcfg::ConnectionMessage(conexion.error, QStringLiteral("- La Base de datos esta bloqueda")),
                rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));

@@ -25,15 +25,15 @@ public:
     explicit Instalador(QString iniPath = {});
 
     // The whole program: configuration, database, run, second opening.
-    int InicioInstalador();
+    [[nodiscard]] int InicioInstalador();
 
     // Opens the database of the host folder into dbDatos. On failure shows the connection error
     // and ends the program (throws FinPrograma).
-    bool ConectaBaseDatos(const QString& rutaSistema);
+    void ConectaBaseDatos(const QString& rutaSistema);
     void InstalaModulo();
     // Renews the work tables: each one found is dropped and made again in one transaction.
     void BorraTemporales();
-    bool ExisteTabla(const QString& nombre);
+    [[nodiscard]] bool ExisteTabla(const QString& nombre);
     // Runs one statement with bound values; failures are reported here and never reach the caller.
     void EjecutaSentencia(const QString& sql, const QVariantList& valores = {});
     void CreaTablas();
@@ -42,22 +42,22 @@ public:
     // The module's PARAM rows: each added, or only updated where the row says so.
     void GrabaFilasParametro();
 
-    bool HayParametro(const QString& numero, const QString& argumento);
+    [[nodiscard]] bool HayParametro(const QString& numero, const QString& argumento);
     void GrabaParametro(const QString& numero, const QString& argumento, const QString& funcion,
                         const QString& correlParam);
     void ActualizaParametro(const QString& numero, const QString& argumento, const QString& funcion,
                             const QString& correlParam);
     // True when the catalogue holds a row of form 0744 for that tabla_o.
-    bool ExisteEnvio(const QString& tablaO);
+    [[nodiscard]] bool ExisteEnvio(const QString& tablaO);
     void CargaCatalogoEnvio();
 
-    QString rutaSistema() const { return sRutaSistema_; }
+    [[nodiscard]] QString rutaSistema() const { return sRutaSistema_; }
     db::Database* dbDatos() const { return dbDatos_.get(); }
     // For tests: work on a database opened elsewhere.
     void usaBaseDatos(std::unique_ptr<db::Database> db, const QString& rutaSistema);
     // Where the notes go that are not message boxes (standard error by default).
     void setAvisos(std::function<void(const QString&)> avisos) { avisos_ = std::move(avisos); }
-    int sentenciasFallidas() const { return fallidas_; }
+    [[nodiscard]] int sentenciasFallidas() const { return fallidas_; }
 
     // Thrown where the program ends before its work is complete.
     struct FinPrograma {

@@ -14,16 +14,16 @@
 // tables. The history twin of each is "H" & its name; the import marker F0731IMPORTA has none.
 const QStringList& TodasLasTablasDeclaracion();
 // The 21 working tables, or their 20 history twins.
-QStringList TablasEliminacion(bool bHisto);
+[[nodiscard]] QStringList TablasEliminacion(bool bHisto);
 // True when `tabla` names one of the working tables that have a history twin (CAB, DET and the
 // detail tables but F0731IMPORTA), letter case aside; *nombre receives the module's spelling.
-bool EsTablaConHistoria(const QString& tabla, QString* nombre = nullptr);
+[[nodiscard]] bool EsTablaConHistoria(const QString& tabla, QString* nombre = nullptr);
 
 // Deletes from `sTabla` (one of TablasEliminacion(bHisto)) the rows of the declaration: RUC, period
 // and form, document type 6, and for a history table the Correl; the week too for the header and
 // box tables. Any other table name is refused (3078) and nothing runs.
-db::DbError Borra(db::Database& base, const QString& sTabla, bool bHisto, const ClaveDeclaracion& clave);
+[[nodiscard]] db::DbError Borra(db::Database& base, const QString& sTabla, bool bHisto, const ClaveDeclaracion& clave);
 
 // Every table of TablasEliminacion(bHisto) in order, in one transaction: any failure rolls all of
 // it back and is returned; ok only once the deletion is committed.
-db::DbError EliminaDeclaracion(db::Database& base, const ClaveDeclaracion& clave, bool bHisto);
+[[nodiscard]] db::DbError EliminaDeclaracion(db::Database& base, const ClaveDeclaracion& clave, bool bHisto);

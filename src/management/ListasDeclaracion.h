@@ -34,7 +34,7 @@ struct FilasLista {
     QList<QVariantList> filas;
     db::DbError error;
     // The row's field (case-insensitive name); Null when the row or the field is missing.
-    QVariant valor(int fila, const QString& campo) const;
+    [[nodiscard]] QVariant valor(int fila, const QString& campo) const;
 };
 
 // ---- frmModFor: working declarations (modify or delete) or sent versions in state 1 (delete)
@@ -42,9 +42,9 @@ struct FilasLista {
 // The list's query for the state's mode: bListaEnviadas picks HCAB (document type 6 in header and
 // taxpayer, estado 1) or CAB (joined on the RUC alone); the user filter applies unless the INI
 // user's CLAVES type is "0".
-SentenciaSql SqlListaDeclaraciones(const EstadoAplicacion& estado);
+[[nodiscard]] SentenciaSql SqlListaDeclaraciones(const EstadoAplicacion& estado);
 // The twelve columns, visible by the list they show.
-QList<ColumnaLista> ColumnasListaDeclaraciones(bool bListaEnviadas);
+[[nodiscard]] QList<ColumnaLista> ColumnasListaDeclaraciones(bool bListaEnviadas);
 // Index of the grid columns that the selection reads.
 namespace colModFor {
 inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, Estado = 4, NroOrden = 5, FechaEnvio = 6,
@@ -53,21 +53,21 @@ inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, Estado 
 
 // ---- frmAbrirEnv: every sent version of the form
 
-SentenciaSql SqlListaEnviadas(const EstadoAplicacion& estado);
-QList<ColumnaLista> ColumnasListaEnviadas();
+[[nodiscard]] SentenciaSql SqlListaEnviadas(const EstadoAplicacion& estado);
+[[nodiscard]] QList<ColumnaLista> ColumnasListaEnviadas();
 namespace colAbrirEnv {
 inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, NroOrden = 4, FechaEnvio = 5, Control = 6,
                      Correl = 7, Rectifica = 8, Semana = 9;
 }
 
 // The stored period of a row (the key's, not the month-then-year the "Ejercicio" column shows).
-QString PeriodoFila(const FilasLista& lista, int fila);
+[[nodiscard]] QString PeriodoFila(const FilasLista& lista, int fila);
 
 // Runs a list's query on the state's database.
-FilasLista LeeLista(const EstadoAplicacion& estado, const SentenciaSql& sentencia);
+[[nodiscard]] FilasLista LeeLista(const EstadoAplicacion& estado, const SentenciaSql& sentencia);
 
 // The text a column shows for a stored value (format, then the code's text).
-QString TextoColumna(const ColumnaLista& columna, const QVariant& valor);
+[[nodiscard]] QString TextoColumna(const ColumnaLista& columna, const QVariant& valor);
 
 // ---- the declaration in hand from a chosen row
 
@@ -83,7 +83,7 @@ struct ClaveDeclaracion {
 
 // frmModFor: sRucDeclarante, sRazonSocial, sCorrel, iSemana from the row, sEjercicio "2012".
 // Returns the key of the row for the deletion, with the row's own period.
-ClaveDeclaracion TomaFilaModFor(EstadoAplicacion& estado, const FilasLista& lista, int fila);
+[[nodiscard]] ClaveDeclaracion TomaFilaModFor(EstadoAplicacion& estado, const FilasLista& lista, int fila);
 // frmAbrirEnv: clears bOrdenModificado, then sRucDeclarante, sRazonSocial (trimmed), sEjercicio
 // "2012", sCorrel, sNroControl and sNroOrden (as stored).
 void TomaFilaAbrirEnv(EstadoAplicacion& estado, const FilasLista& lista, int fila);

@@ -25,13 +25,13 @@ struct ResultadoRecuperacion {
 // table (CONTROL excepted; a name that is not a module table with a history twin is refused with
 // 3078) by the sent version's rows, the header with estado 9 and without control number, and
 // rebuilds the import marker (RecuperaImportado).
-ResultadoRecuperacion RecuperaDeclaracion(EstadoAplicacion& estado, const QString& sFormulario, const QString& sDocId,
-                                          const QString& sPeriodo, const QString& sCorrel);
+[[nodiscard]] ResultadoRecuperacion RecuperaDeclaracion(EstadoAplicacion& estado, const QString& sFormulario, const QString& sDocId,
+                                                        const QString& sPeriodo, const QString& sCorrel);
 
 // The marker row of F0731IMPORTA exactly when box 554 of the sent version is "1". Runs inside the
 // caller's transaction.
-db::DbError RecuperaImportado(db::Database& base, const QString& sFormulario, const QString& sDocId,
-                              const QString& sPeriodo, const QString& sCorrel);
+[[nodiscard]] db::DbError RecuperaImportado(db::Database& base, const QString& sFormulario, const QString& sDocId,
+                                            const QString& sPeriodo, const QString& sCorrel);
 
 // The closing message of a restore: the success text, or kNoRecuperado with the error under it.
 // Warning icon, OK, titled sTitulo. Nothing for a declined restore but kNoRecuperado.

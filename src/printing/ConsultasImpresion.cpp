@@ -2,6 +2,8 @@
 
 #include "printing/ImpLinea.h"
 
+#include "platform/db/Params.h"
+#include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
@@ -29,8 +31,6 @@ void LanzaSiFalla(const db::DbError& error)
         throw ErrorSpool(error.number, error.description);
 }
 
-rt::Decimal ValorMontoGuardado(const QString& texto) { return rt::Val(texto); }
-
 // ---- one read for the whole job ----
 
 LecturaUnica::LecturaUnica(db::Database& base) : base_(base)
@@ -41,8 +41,9 @@ LecturaUnica::LecturaUnica(db::Database& base) : base_(base)
 
 LecturaUnica::~LecturaUnica()
 {
-    if (propia_ && base_.inTransaction())
-        base_.execute(QStringLiteral("COMMIT"));
+    // Nothing was written: a COMMIT that fails ends the read with a ROLLBACK.
+    if (propia_ && base_.inTransaction() && !base_.execute(QStringLiteral("COMMIT")).ok())
+        (void)base_.execute(QStringLiteral("ROLLBACK"));
 }
 
 // ---- look-ups ----
@@ -123,9 +124,10 @@ QString ConsultasImpresion::DescLista(const QString& sNumero, const QString& sCo
     auto it = cache_.constFind(llave);
     if (it != cache_.constEnd())
         return *it;
-    auto rs = Consulta(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND trim(Argumento) = ?"),
-                       {sNumero, sCodigo});
-    QString r = rs->Eof() ? QString() : rt::Trim(rt::Mid(Texto(rs->Fields(0)), desde, largo));
+    db::DbError error;
+    const std::optional<QString> funcion = db::ReadParam(*entorno_.db, sNumero, sCodigo, &error);
+    LanzaSiFalla(error);
+    QString r = funcion ? rt::Trim(rt::Mid(*funcion, desde, largo)) : QString();
     cache_.insert(llave, r);
     return r;
 }
@@ -148,8 +150,10 @@ QString ConsultasImpresion::DescParametro(const QString& sNumero, const QString&
     auto it = cache_.constFind(llave);
     if (it != cache_.constEnd())
         return *it;
-    auto rs = Consulta(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND Argumento = ?"), {sNumero, sArgumento});
-    QString r = rs->Eof() ? QString() : rt::Left(Texto(rs->Fields(0)), 40);
+    db::DbError error;
+    const std::optional<QString> funcion = db::ReadParam(*entorno_.db, sNumero, sArgumento, &error);
+    LanzaSiFalla(error);
+    QString r = funcion ? rt::Left(*funcion, 40) : QString();
     cache_.insert(llave, r);
     return r;
 }
@@ -185,19 +189,12 @@ QString ConsultasImpresion::Suma(const QString& sTabla, const QString& sCampo, c
         sql += filtro;
         valores.append(casilla);
     }
-    auto rs = Consulta(sql, valores);
-    rt::Decimal total;
-    bool hay = false;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariant v = rs->Fields(0);
-        if (v.isNull())
-            continue;
-        total += ValorMontoGuardado(v.toString());
-        hay = true;
-    }
-    if (!hay || total.isNegative())
+    db::DbError error;
+    const db::AmountTotal total = db::SumAmounts(*entorno_.db, sql, valores, &error);
+    LanzaSiFalla(error);
+    if (!total.anyAmount || total.sum.isNegative())
         return QStringLiteral("0");
-    return total.toString();
+    return total.sum.toString();
 }
 
 QString ConsultasImpresion::SumaTabla(const QString& sTabla, const QString& sCampo, int nCasillaFiltro)
@@ -241,10 +238,4 @@ QString CasillasImpresion::Casilla(int n) const
     if (n >= 800 && n <= 999)
         return aValorCasilla800[size_t(n - 800)];
     return QString();
-}
-
-void CasillasImpresion::BorraArray()
-{
-    aValorCasilla800.fill(QString());
-    aValorCasilla.fill(QString());
 }

@@ -44,46 +44,43 @@ public:
     // Box values of DET (HDET under Correl for a sent declaration) and the header's bank, cheque
     // and rectification fields (Null gives ""). Boxes 721, 722, 790 and any box outside 1-700
     // and 800-999 are skipped.
-    CasillasImpresion CargarCasillas();
+    [[nodiscard]] CasillasImpresion CargarCasillas();
 
     // Bank name (list 004, positions 38-49) and profession (list 979, positions 1-36), trimmed;
     // the code is compared with the trimmed Argumento. "" when there is no row.
-    QString DescBanco(const QString& sCodigo);
-    QString DescProfesion(const QString& sCodigo);
+    [[nodiscard]] QString DescBanco(const QString& sCodigo);
+    [[nodiscard]] QString DescProfesion(const QString& sCodigo);
     // First 40 characters of Funcion of the row whose Argumento equals the code exactly; "".
-    QString DescParametro(const QString& sNumero, const QString& sArgumento);
+    [[nodiscard]] QString DescParametro(const QString& sNumero, const QString& sArgumento);
     // Short name of a document type of list 044 (positions 32-42, trimmed); "" when unknown.
-    QString DescripcionDocumento(const QString& sTipDoc);
+    [[nodiscard]] QString DescripcionDocumento(const QString& sTipDoc);
     // Name of the payer or agent of a box among the declaration's header rows, trimmed; "".
-    QString NombreRetenedor(const QString& sCasilla, int iTipDocRet, const QString& sNumDocRet);
+    [[nodiscard]] QString NombreRetenedor(const QString& sCasilla, int iTipDocRet, const QString& sNumDocRet);
 
-    // Exact sum of the amount texts of a field over the declaration's rows of a detail table
-    // (optionally only box `casilla`); "0" when negative or without rows.
-    QString SumaTabla(const QString& sTabla, const QString& sCampo, int nCasillaFiltro = -1);
-    QString SumaTablaCasilla(const QString& sTabla, const QString& sCampo, const QString& sCasilla);
+    // Exact sum of the amounts of a field over the declaration's rows of a detail table (optionally
+    // only box `casilla`), read by db::SumAmounts; "0" when negative or without amounts.
+    [[nodiscard]] QString SumaTabla(const QString& sTabla, const QString& sCampo, int nCasillaFiltro = -1);
+    [[nodiscard]] QString SumaTablaCasilla(const QString& sTabla, const QString& sCampo, const QString& sCasilla);
 
     // Rows of the declaration in a detail table (its history twin under Correl for a sent
     // declaration), limited to a box when `sCasilla` is not blank.
-    std::unique_ptr<db::Recordset> FilasDetalle(const QString& sTabla, const QString& sCasilla);
+    [[nodiscard]] std::unique_ptr<db::Recordset> FilasDetalle(const QString& sTabla, const QString& sCasilla);
 
     const EntornoImpresion& entorno() const { return entorno_; }
     const DeclaracionImpresa& declaracion() const { return declaracion_; }
 
     // The period the job reads: the row's own, else the job's fiscal period.
-    QString Periodo() const;
+    [[nodiscard]] QString Periodo() const;
 
 private:
     // "FROM t WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?" (and
     // correl = ? for a sent declaration) with its values.
-    QString DondeDeclaracion(const QString& sTabla, QVariantList* valores) const;
-    std::unique_ptr<db::Recordset> Consulta(const QString& sql, const QVariantList& valores);
-    QString DescLista(const QString& sNumero, const QString& sCodigo, int desde, int largo);
-    QString Suma(const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariant& casilla);
+    [[nodiscard]] QString DondeDeclaracion(const QString& sTabla, QVariantList* valores) const;
+    [[nodiscard]] std::unique_ptr<db::Recordset> Consulta(const QString& sql, const QVariantList& valores);
+    [[nodiscard]] QString DescLista(const QString& sNumero, const QString& sCodigo, int desde, int largo);
+    [[nodiscard]] QString Suma(const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariant& casilla);
 
     const EntornoImpresion& entorno_;
     DeclaracionImpresa declaracion_;
     QHash<QString, QString> cache_; // look-ups, valid for the job's single read
 };
-
-// Whole amount of a text read as the database's "field * 1" does: the leading number (Val).
-rt::Decimal ValorMontoGuardado(const QString& texto);

@@ -11,8 +11,8 @@
 #include <QString>
 
 // Box number and stored value, in the order they are written.
-QList<QPair<int, QString>> CasillasDeMuestra();
+[[nodiscard]] QList<QPair<int, QString>> CasillasDeMuestra();
 
 // Writes the sample as the working declaration (DET and CAB, this year's form) of the RUC, replacing
 // the one it had, in one transaction.
-db::DbError EscribeDeclaracionDeMuestra(db::Database& base, const QString& ruc);
+[[nodiscard]] db::DbError EscribeDeclaracionDeMuestra(db::Database& base, const QString& ruc);

@@ -52,9 +52,9 @@ struct OpcionesImpresion {
     OpcionImpresion opcion = OpcionImpresion::Declaracion;
     std::array<bool, 10> anexos{}; // elements 1..9: chkanexos731(1) to (9)
 
-    bool ImprimeDeclaracion() const { return opcion != OpcionImpresion::Anexo; }
-    bool PideAnexos() const { return opcion != OpcionImpresion::Declaracion; }
-    bool AlgunAnexo() const;
+    [[nodiscard]] bool ImprimeDeclaracion() const { return opcion != OpcionImpresion::Anexo; }
+    [[nodiscard]] bool PideAnexos() const { return opcion != OpcionImpresion::Declaracion; }
+    [[nodiscard]] bool AlgunAnexo() const;
 };
 
 // Box values and payment data of the declaration being printed.
@@ -66,6 +66,5 @@ struct CasillasImpresion {
     QString sRectifica;
 
     // Stored text of box n; "" outside 1-700 and 800-999.
-    QString Casilla(int n) const;
-    void BorraArray();
+    [[nodiscard]] QString Casilla(int n) const;
 };

@@ -30,7 +30,7 @@ inline const QString OrientacionVertical = QStringLiteral("<!Orientacion!>V<!/Or
 inline const QString OrientacionHorizontal = QStringLiteral("<!Orientacion!>H<!/Orientacion!>");
 inline const QString ColorDeclaracion = QStringLiteral("<!Color!>&H00FFFFC0&<!/Color!>");
 inline const QString ColorVentana = QStringLiteral("<!Color!>&H80000005&<!/Color!>");
-inline QString NumeroHojas(int n) { return QStringLiteral("<!nHojas!>%1<!/nHojas!>").arg(n); }
+[[nodiscard]] inline QString NumeroHojas(int n) { return QStringLiteral("<!nHojas!>%1<!/nHojas!>").arg(n); }
 } // namespace EtiquetaSpool
 
 // The declaration data that the page header prints.
@@ -43,10 +43,10 @@ struct DatosCabecera {
 };
 
 // `text` preceded by blanks up to `ancho` characters (at most 80 added); unchanged when not shorter.
-QString AlineaDerecha(const QString& texto, int ancho);
+[[nodiscard]] QString AlineaDerecha(const QString& texto, int ancho);
 
 // A text that can stand in one field of a command: "|", CR and LF become blanks.
-QString LimpiaCampoSpool(const QString& texto);
+[[nodiscard]] QString LimpiaCampoSpool(const QString& texto);
 
 // Writer state of one print job and the four writing operations. Appends to an open device.
 class ImpLinea {
@@ -67,7 +67,7 @@ public:
     // The report tool's summary uses 80.
     int lineasPorHojaFijas = 0;
 
-    int LineasPorHoja() const;
+    [[nodiscard]] int LineasPorHoja() const;
 
     // The text, whatever it holds, becomes "pPos|10|y|text|False|8|sheet|" with y raised by 175.
     // The composed line is left in `texto`. Each written line counts towards the sheet length;

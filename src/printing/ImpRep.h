@@ -19,13 +19,13 @@ class Recordset;
 
 // The texts of the "Impresión" box for a failure of a job or of a print: fixed texts for 20545,
 // 482 and 380, else "Error Técnico : ( n) " and the description.
-QString TextoErrorImpresion(int numero, const QString& descripcion);
+[[nodiscard]] QString TextoErrorImpresion(int numero, const QString& descripcion);
 // Shows it (critical icon, title "Impresión").
 void MensajeErrorImpresion(int numero, const QString& descripcion);
 
 // Amount cell of the printed declaration: the stored box text formatted with
 // "###,###,###,##0;(###,###,###,##0)" and right-aligned to 16 characters when negative, else 15.
-QString ImporteCasilla(const QString& valor);
+[[nodiscard]] QString ImporteCasilla(const QString& valor);
 
 class ImpRep {
 public:
@@ -34,12 +34,12 @@ public:
 
     // Writes the spool file `sArchivoReporte` (created or emptied). True on success; on a failure
     // the "Impresión" box has been shown, the file is closed and false comes back.
-    bool ImprimeReporte(const QString& sArchivoReporte);
+    [[nodiscard]] bool ImprimeReporte(const QString& sArchivoReporte);
     // The same onto an open device (tests, benchmarks). Throws ErrorSpool on a failure.
     void ImprimeDeclaracion(QIODevice* salida);
 
     // Sheets written by the last job.
-    int iNroHojas() const { return imp_.iNroHojas; }
+    [[nodiscard]] int iNroHojas() const { return imp_.iNroHojas; }
 
     // The pieces of the job, each appending to the open output.
     void ImprimeHoja1();
@@ -78,7 +78,7 @@ private:
     void Importe(int x, int y, int casilla, int hoja);
     // Box number text at the column's number x, then its amount at the amount x.
     void CasillaEnColumna(int columna, int y, int casilla, int hoja);
-    QString Casilla(int n) const { return casillas_.Casilla(n); }
+    [[nodiscard]] QString Casilla(int n) const { return casillas_.Casilla(n); }
 
     ConsultasImpresion& consultas_;
     const CasillasImpresion& casillas_;

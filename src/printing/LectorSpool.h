@@ -44,7 +44,7 @@ struct LecturaSpool {
 // ("|", "!>" or "aHoja"), a missing field separator, a bold field other than True/False, or a
 // number outside the 16-bit range. Numeric fields take the value of their leading number
 // (an empty field is 0), rounded to an integer.
-bool InterpretaLineaSpool(const QString& linea, ComandoSpool* comando, QString* error = nullptr);
+[[nodiscard]] bool InterpretaLineaSpool(const QString& linea, ComandoSpool* comando, QString* error = nullptr);
 
 // Caps of what is read, far above any report the system writes (its lines stay under 300
 // characters, its largest files under a few megabytes).
@@ -53,12 +53,12 @@ inline constexpr int kMaxLineaSpool = 16 * 1024;
 
 // Whole file contents (UTF-8, or Windows-1252 when not valid UTF-8); CR LF or LF line ends.
 // Reading stops at the first malformed line; a line longer than kMaxLineaSpool is malformed.
-LecturaSpool LeeSpool(const QByteArray& contenido);
+[[nodiscard]] LecturaSpool LeeSpool(const QByteArray& contenido);
 // The file at `ruta`, which must be a regular file of at most kMaxArchivoSpool bytes: a symbolic link
 // is not followed, and a FIFO or device is refused without waiting. A file that cannot be read so
 // fails with lineaError 0.
-LecturaSpool LeeArchivoSpool(const QString& ruta);
+[[nodiscard]] LecturaSpool LeeArchivoSpool(const QString& ruta);
 
 // The colour of a <!Color!> value in "&H" notation ("&H00FFFFC0&" gives 0x00FFFFC0); false when
 // the value is no such number.
-bool ColorDeEtiqueta(const QString& valor, quint32* color);
+[[nodiscard]] bool ColorDeEtiqueta(const QString& valor, quint32* color);

@@ -14,7 +14,7 @@
 
 // The messages of a list file: one per line (CR LF or LF), in the file's order; a last line
 // without its line end counts. False with the reason when the file cannot be read.
-bool LeeListaInconsistencias(const QString& ruta, QStringList* lineas, QString* error = nullptr);
+[[nodiscard]] bool LeeListaInconsistencias(const QString& ruta, QStringList* lineas, QString* error = nullptr);
 
 // Drawing commands of the printed list, sheets counted from 0, a sheet break between sheets.
-QList<ComandoSpool> ComandosInconsistencias(const QStringList& lineas, const QDateTime& momento);
+[[nodiscard]] QList<ComandoSpool> ComandosInconsistencias(const QStringList& lineas, const QDateTime& momento);

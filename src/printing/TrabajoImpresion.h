@@ -20,16 +20,16 @@ struct ConsultaDeclaraciones {
     QString sql;
     QVariantList valores;
 };
-ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno);
+[[nodiscard]] ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno);
 
 // The declaration of the list's current row, given the row's field by name (trimmed RUC, name and
 // stored period;
 // week 0 when Null or empty; Null texts empty).
-DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString& campo)>& campo);
+[[nodiscard]] DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString& campo)>& campo);
 
 // False, after the box "Debe seleccionar algún anexo" (title "Error"), when an annex option is on
 // and no annex is ticked.
-bool ValidaOpcionesImpresion(const OpcionesImpresion& opciones);
+[[nodiscard]] bool ValidaOpcionesImpresion(const OpcionesImpresion& opciones);
 
 struct ResultadoImpresion {
     bool ok = false;  // the spool file is complete; only then is it printed or previewed
@@ -42,5 +42,5 @@ struct ResultadoImpresion {
 // job's fiscal period; otherwise registers a spool file of report code "RP0026", then, inside one read of the database,
 // loads the declaration's boxes, reads the tax unit and writes the file. Every failure is shown in
 // the "Impresión" box.
-ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const DeclaracionImpresa& declaracion,
-                                    const OpcionesImpresion& opciones);
+[[nodiscard]] ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const DeclaracionImpresa& declaracion,
+                                                  const OpcionesImpresion& opciones);

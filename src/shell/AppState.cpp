@@ -11,7 +11,6 @@ EstadoAplicacion::~EstadoAplicacion()
 {
     // The recordsets go before the database they read.
     rsContribuyentes.reset();
-    rsError.reset();
 }
 
 void EstadoAplicacion::FijaModo(Operacion operacion, bool enviada, bool listaEnviadas, bool recuperar)
@@ -38,7 +37,6 @@ ContextoDeclaracion ContextoDe(const EstadoAplicacion& estado)
 void EstadoAplicacion::Reinicia()
 {
     rsContribuyentes.reset();
-    rsError.reset();
     dbBase.reset();
     aperturaAdelantada.reset();
 
@@ -51,8 +49,6 @@ void EstadoAplicacion::Reinicia()
     declaracion() = DeclaracionEnMano();
 
     nTipoConsulta = TipoConsulta::Ninguna;
-    iTipoReporte = TipoReporte::Ninguno;
-    nCasillaFiltro = 0;
 
     bCargando = false;
 
@@ -62,7 +58,6 @@ void EstadoAplicacion::Reinicia()
     sVersion = QString::fromLatin1(kVersionPorDefecto);
     sFechaVersion = QString::fromLatin1(kFechaVersionPorDefecto);
 
-    sMensajeValidacion.clear();
     sArchivoReporte.clear();
 
     aCasillasPrimera.clear();

@@ -34,12 +34,6 @@ enum class TipoConsulta {
     Uit = 3,
 };
 
-// Kind of print job (iTipoReporte).
-enum class TipoReporte {
-    Ninguno = 0,
-    Declaracion = 2,
-};
-
 // The declaration in hand and the modes the windows opened next are for: what the main window and
 // the lists set and the declaration window, the registers, the import and printing read. Procedures
 // that only read it take it as const&.
@@ -66,7 +60,7 @@ public:
     EstadoAplicacion(const EstadoAplicacion&) = delete;
     EstadoAplicacion& operator=(const EstadoAplicacion&) = delete;
 
-    // Puts every field back to its start-up value (closes rsError, rsContribuyentes and dbBase).
+    // Puts every field back to its start-up value (closes rsContribuyentes and dbBase).
     void Reinicia();
 
     // The whole mode a command sets before it opens a declaration or a list that opens one: the
@@ -81,7 +75,6 @@ public:
 
     // The database is declared before the recordsets, so that they are destroyed first.
     std::unique_ptr<db::Database> dbBase;            // open from start-up until Salir
-    std::unique_ptr<db::Recordset> rsError;          // host table `error`, kept open; nothing reads it
     std::unique_ptr<db::Recordset> rsContribuyentes; // snapshot behind the declarant combo while it fills
 
     // Configuration (KV000.INI, [Options]).
@@ -97,8 +90,6 @@ public:
 
     // Other modes.
     TipoConsulta nTipoConsulta = TipoConsulta::Ninguna;
-    TipoReporte iTipoReporte = TipoReporte::Ninguno;
-    int nCasillaFiltro = 0; // optional box filter of the annex sums
 
     // The declaration window is loading its declaration (its rule services read it).
     bool bCargando = false;
@@ -112,8 +103,7 @@ public:
     QString sFechaVersion; // kFechaVersionPorDefecto by default
 
     // Texts shared between windows.
-    QString sMensajeValidacion; // the current consistency or identification finding
-    QString sArchivoReporte;    // path of the inconsistency list or spool file being written/shown
+    QString sArchivoReporte; // path of the inconsistency list or spool file being written/shown
 
     // Box-number lists of the income types (300 positions each; unused positions are "").
     QStringList aCasillasPrimera;
@@ -126,7 +116,7 @@ public:
 
 // The declaration in hand, its mode, the connection and the folders, as the registers, the import
 // and printing take them.
-ContextoDeclaracion ContextoDe(const EstadoAplicacion& estado);
+[[nodiscard]] ContextoDeclaracion ContextoDe(const EstadoAplicacion& estado);
 
 // The tax unit of the form's year, in force until the year's parameters are read.
 inline constexpr const char* kUitPorDefecto = "3650";

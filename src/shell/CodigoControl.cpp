@@ -152,14 +152,6 @@ void CodigoControl::agregaEntero(Suma& s, int campo, qint64 valor) const
     s.s2 += suma;
 }
 
-void CodigoControl::agregaFecha(Suma& s, int campo, QStringView iso) const
-{
-    const QDate fecha = QDate::fromString(iso.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
-    if (!fecha.isValid())
-        return;
-    agregaTexto(s, campo, fecha.toString(QStringLiteral("yyyyMMdd")));
-}
-
 QString CodigoControl::termina(const Suma& s) const
 {
     const rt::Decimal r = s.s1.round(0).abs();

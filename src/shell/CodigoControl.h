@@ -17,7 +17,7 @@ public:
     // `comun`: the leading field values shared by every row; n: the count of fields summed by value.
     CodigoControl(const QVariantList& comun, int n);
     // `resto`: the values after the shared ones, without the cNumero slot.
-    QString codigo(const QVariantList& resto) const;
+    [[nodiscard]] QString codigo(const QVariantList& resto) const;
 
     // Field by field, for rows read straight from a statement; `campo` counts from the first
     // field of the row (the shared ones included).
@@ -25,12 +25,10 @@ public:
         rt::Decimal s1;
         qint64 s2 = 0;
     };
-    Suma inicio() const { return {s1_, s2_}; }
+    [[nodiscard]] Suma inicio() const { return {s1_, s2_}; }
     void agregaTexto(Suma& s, int campo, QStringView texto) const;
     void agregaEntero(Suma& s, int campo, qint64 valor) const;
-    // A date stored as ISO text ("2012-01-15", optionally with a time part).
-    void agregaFecha(Suma& s, int campo, QStringView iso) const;
-    QString termina(const Suma& s) const;
+    [[nodiscard]] QString termina(const Suma& s) const;
     // The same over UTF-8 bytes as the database hands them out, and the code into six bytes.
     void agregaTextoUtf8(Suma& s, int campo, const char* p, int n) const;
     void agregaFechaUtf8(Suma& s, int campo, const char* p, int n) const;
@@ -38,10 +36,10 @@ public:
 
     // The text of a value as the code reads it (numbers without blanks, dates yyyymmdd, texts
     // trimmed of blanks, Null and other types empty).
-    static QString texto(const QVariant& valor);
+    [[nodiscard]] static QString texto(const QVariant& valor);
     // Adds the value of a numeric text (optional sign, digits, one ".") to *suma; false otherwise.
     static bool sumaNumero(QStringView t, rt::Decimal* suma);
-    static qint64 sumaCaracteres(QStringView t);
+    [[nodiscard]] static qint64 sumaCaracteres(QStringView t);
 
 private:
     int n_;

@@ -14,44 +14,44 @@ public:
     virtual ~ComponenteUtilitario() = default;
 
     // True when a file (not a folder) exists at the path.
-    bool ExisteArchivo(const QString& sRuta) const;
+    [[nodiscard]] bool ExisteArchivo(const QString& sRuta) const;
     // True for 11 digits whose last one is the mod-11 check digit of the first ten
     // (weights 2 to 7 from the right, as DigitoVerificador computes it).
-    bool ValidaRuc(const QString& sRuc) const;
+    [[nodiscard]] bool ValidaRuc(const QString& sRuc) const;
     // The text followed by its check character (mod-11 over the character codes, weights 2 to 7
     // from the right; 10 gives "0", 11 gives "1"). Callers keep only the last character.
-    QString CaracterControl(const QString& sTexto) const;
+    [[nodiscard]] QString CaracterControl(const QString& sTexto) const;
     // Exactly iAncho characters: the text cut, or followed by blanks.
-    QString CompletaEspacios(const QString& sTexto, int iAncho) const;
+    [[nodiscard]] QString CompletaEspacios(const QString& sTexto, int iAncho) const;
     // True for a valid date "dd/mm/yyyy" from sDesde to sHasta, both included.
-    bool FechaEnRango(const QString& sFecha, const QString& sDesde, const QString& sHasta) const;
+    [[nodiscard]] bool FechaEnRango(const QString& sFecha, const QString& sDesde, const QString& sHasta) const;
     // True when the text (outer blanks ignored) is not empty and has only letters and digits.
-    bool EsAlfanumerico(const QString& sTexto, int iOpcion1 = 0, int iOpcion2 = 0) const;
+    [[nodiscard]] bool EsAlfanumerico(const QString& sTexto, int iOpcion1 = 0, int iOpcion2 = 0) const;
     // Digits, Backspace, and "." when bDecimal is true.
-    int FiltraTeclaNumero(int iTecla, bool bDecimal, int iOpcion1 = 0, int iOpcion2 = 0) const;
+    [[nodiscard]] int FiltraTeclaNumero(int iTecla, bool bDecimal, int iOpcion1 = 0, int iOpcion2 = 0) const;
     // Letters (accented letters and Ñ included), digits and Backspace.
-    int FiltraTeclaAlfanumerico(int iTecla, int iOpcion1 = 0, int iOpcion2 = 0) const;
+    [[nodiscard]] int FiltraTeclaAlfanumerico(int iTecla, int iOpcion1 = 0, int iOpcion2 = 0) const;
     // True when the text (outer blanks ignored) is not empty and has only digits; with bDecimal
     // also one "." with a digit on either side of it.
-    bool EsNumerico(const QString& sTexto, bool bDecimal = false, int iOpcion1 = 0, int iOpcion2 = 0) const;
+    [[nodiscard]] bool EsNumerico(const QString& sTexto, bool bDecimal = false, int iOpcion1 = 0, int iOpcion2 = 0) const;
     // The text followed by the fill character up to the width; a longer text comes back whole.
-    QString RellenaDerecha(const QString& sTexto, int iAncho, const QString& sRelleno) const;
+    [[nodiscard]] QString RellenaDerecha(const QString& sTexto, int iAncho, const QString& sRelleno) const;
     // The text preceded by the fill character up to the width ("1", 2, "0" gives "01"); a longer
     // text comes back whole.
-    QString RellenaIzquierda(const QString& sTexto, int iAncho, const QString& sRelleno) const;
+    [[nodiscard]] QString RellenaIzquierda(const QString& sTexto, int iAncho, const QString& sRelleno) const;
     // The code of the upper-case letter for a lower-case letter (ñ and accented letters too),
     // else the code unchanged.
-    int TeclaMayuscula(int iTecla) const;
+    [[nodiscard]] int TeclaMayuscula(int iTecla) const;
     // Modal message box through rt::messages(): iTipo 1 error (critical icon), 2 question (Yes/No),
     // 3 warning, 4 information; any other kind shows no icon. *piRespuesta (when given) receives
     // 1 for OK or Yes, 0 otherwise.
     void MuestraMensaje(const QString& sMensaje, const QString& sTitulo, int iTipo, int iOpcion1 = 1,
                         int iOpcion2 = 1, int* piRespuesta = nullptr) const;
     // True for a valid period "mm/yyyy" from sDesde ("mm/yyyy") to the month of dHasta.
-    bool PeriodoEnRango(const QString& sPeriodo, const QString& sDesde, const QDate& dHasta) const;
+    [[nodiscard]] bool PeriodoEnRango(const QString& sPeriodo, const QString& sDesde, const QDate& dHasta) const;
     // The same with the last date as "dd/mm/yyyy" (false when it is not a valid date).
-    bool PeriodoEnRango(const QString& sPeriodo, const QString& sDesde, const QString& sHasta) const;
+    [[nodiscard]] bool PeriodoEnRango(const QString& sPeriodo, const QString& sDesde, const QString& sHasta) const;
     // Letters (accented letters and Ñ included), the blank, the characters ' . - & , of names and
     // Backspace; digits and other signs are refused.
-    int FiltraTeclaNombre(int iTecla, int iOpcion = 0) const;
+    [[nodiscard]] int FiltraTeclaNombre(int iTecla, int iOpcion = 0) const;
 };

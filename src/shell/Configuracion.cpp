@@ -38,7 +38,6 @@ bool AbreBaseDatos(EstadoAplicacion& estado)
     const QString grupoTrabajo = hostcfg::WorkgroupFile(estado.sSysPath);
     hostcfg::RecordWorkgroup(archivo, grupoTrabajo);
 
-    estado.rsError.reset();
     estado.rsContribuyentes.reset();
     estado.dbBase.reset();
     // The logon is a setting of the installation; it is never shown or written anywhere.
@@ -74,7 +73,6 @@ void AdelantaAperturaBaseDatos(EstadoAplicacion& estado)
 void CierraBaseDatos(EstadoAplicacion& estado)
 {
     estado.rsContribuyentes.reset();
-    estado.rsError.reset();
     estado.dbBase.reset();
 }
 

@@ -10,31 +10,31 @@ class InterfazBarraEstado {
 public:
     virtual ~InterfazBarraEstado() = default;
     virtual void setEsruc(int v) = 0;
-    virtual int esruc() const = 0;
+    [[nodiscard]] virtual int esruc() const = 0;
     virtual void setFormulario(const QString& v) = 0;
-    virtual QString formulario() const = 0;
+    [[nodiscard]] virtual QString formulario() const = 0;
     virtual void setPeriodo_ejercicio(const QString& v) = 0;
-    virtual QString periodo_ejercicio() const = 0;
+    [[nodiscard]] virtual QString periodo_ejercicio() const = 0;
     virtual void setRazonsocial(const QString& v) = 0;
-    virtual QString razonsocial() const = 0;
+    [[nodiscard]] virtual QString razonsocial() const = 0;
     virtual void setNumdoc(const QString& v) = 0;
-    virtual QString numdoc() const = 0;
+    [[nodiscard]] virtual QString numdoc() const = 0;
     virtual void setSemana(const QString& v) = 0;
-    virtual QString semana() const = 0;
+    [[nodiscard]] virtual QString semana() const = 0;
 };
 
 class InterfazFormaDePago {
 public:
     virtual ~InterfazFormaDePago() = default;
     virtual void setNumcheque(const QString& v) = 0;
-    virtual QString numcheque() const = 0;
+    [[nodiscard]] virtual QString numcheque() const = 0;
     virtual void setBanco(const QString& v) = 0;
-    virtual QString banco() const = 0;
+    [[nodiscard]] virtual QString banco() const = 0;
     // "XX" none, "C" cheque, "E" cash
     virtual void setFormapago(const QString& v) = 0;
-    virtual QString formapago() const = 0;
+    [[nodiscard]] virtual QString formapago() const = 0;
     virtual void setImporte(const QString& v) = 0;
-    virtual QString importe() const = 0;
+    [[nodiscard]] virtual QString importe() const = 0;
     // enabled
     virtual void setHabilitado(bool v) = 0;
     virtual bool habilitado() const = 0;
@@ -44,17 +44,17 @@ public:
 class BarraEstadoMemoria : public InterfazBarraEstado {
 public:
     void setEsruc(int v) override { esruc_ = v; }
-    int esruc() const override { return esruc_; }
+    [[nodiscard]] int esruc() const override { return esruc_; }
     void setFormulario(const QString& v) override { formulario_ = v; }
-    QString formulario() const override { return formulario_; }
+    [[nodiscard]] QString formulario() const override { return formulario_; }
     void setPeriodo_ejercicio(const QString& v) override { periodo_ = v; }
-    QString periodo_ejercicio() const override { return periodo_; }
+    [[nodiscard]] QString periodo_ejercicio() const override { return periodo_; }
     void setRazonsocial(const QString& v) override { razon_ = v; }
-    QString razonsocial() const override { return razon_; }
+    [[nodiscard]] QString razonsocial() const override { return razon_; }
     void setNumdoc(const QString& v) override { numdoc_ = v; }
-    QString numdoc() const override { return numdoc_; }
+    [[nodiscard]] QString numdoc() const override { return numdoc_; }
     void setSemana(const QString& v) override { semana_ = v; }
-    QString semana() const override { return semana_; }
+    [[nodiscard]] QString semana() const override { return semana_; }
 
 private:
     int esruc_ = 0;
@@ -64,13 +64,13 @@ private:
 class FormaDePagoMemoria : public InterfazFormaDePago {
 public:
     void setNumcheque(const QString& v) override { numcheque_ = v; }
-    QString numcheque() const override { return numcheque_; }
+    [[nodiscard]] QString numcheque() const override { return numcheque_; }
     void setBanco(const QString& v) override { banco_ = v; }
-    QString banco() const override { return banco_; }
+    [[nodiscard]] QString banco() const override { return banco_; }
     void setFormapago(const QString& v) override { formapago_ = v; }
-    QString formapago() const override { return formapago_; }
+    [[nodiscard]] QString formapago() const override { return formapago_; }
     void setImporte(const QString& v) override { importe_ = v; }
-    QString importe() const override { return importe_; }
+    [[nodiscard]] QString importe() const override { return importe_; }
     void setHabilitado(bool v) override { habilitado_ = v; }
     bool habilitado() const override { return habilitado_; }
 

@@ -1,6 +1,7 @@
-// Work copies of the detail tables: loading, counts and sums; the box lists of the income types.
+// Work copies of the detail tables: counts and sums; the box lists of the income types.
 #include "shell/ModGen.h"
 
+#include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
@@ -21,111 +22,36 @@ db::DbError nombreInvalido(const QString& nombre)
     return db::DbError::make(db::jet::TableNotFound, nombre);
 }
 
-QVariant descripcion(const EstadoAplicacion& estado, const QString& lista, const QVariant& codigo, int largo)
+// The sum of the amounts of a field, exactly; "0" when negative or without amounts.
+Lectura<QString> sumaTextos(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& filtro,
+                            const QVariantList& valores)
 {
-    if (codigo.isNull())
-        return QVariant();
-    const QString texto = LeeParametro(estado, lista, codigo.toString(), largo, 1);
-    // A code without its row leaves the description empty (Null: the field takes no "").
-    return texto.isEmpty() ? QVariant() : QVariant(texto);
-}
-
-// The sum of the amount texts of a field, exactly; "0" when negative or without rows.
-QString sumaTextos(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariantList& valores)
-{
-    if (!base || !esIdentificador(sTabla) || !esIdentificador(sCampo))
+    if (!base)
+        return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+    if (!esIdentificador(sTabla))
+        return nombreInvalido(sTabla);
+    if (!esIdentificador(sCampo))
+        return db::DbError::make(db::jet::ItemNotFound, sCampo);
+    db::DbError e;
+    const db::AmountTotal total =
+        db::SumAmounts(*base, QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro, valores, &e);
+    if (!e.ok())
+        return e;
+    if (!total.anyAmount || total.sum.isNegative())
         return QStringLiteral("0");
-    auto rs = base->openRecordset(QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro, valores);
-    if (!rs)
-        return QStringLiteral("0");
-    rt::Decimal suma;
-    bool alguno = false;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariant v = rs->Fields(0);
-        if (v.isNull())
-            continue;
-        alguno = true;
-        suma += v.typeId() == QMetaType::Double ? rt::Decimal::fromDouble(v.toDouble()) : rt::Val(v.toString());
-    }
-    if (!alguno || suma.isNegative())
-        return QStringLiteral("0");
-    return suma.toString();
+    return total.sum.toString();
 }
 
 } // namespace
 
-bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle, const QString& sTablaHistorica, const QString& sTablaTemporal,
-                          int iPrimerCampo, int iUltimoCampo, db::DbError* error)
+void MuestraErrorTecnico(const db::DbError& e)
 {
-    auto falla = [&](const db::DbError& e) {
-        if (error)
-            *error = e;
-        return false;
-    };
-    if (error)
-        *error = db::DbError();
-    if (!estado.dbBase)
-        return falla(db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta")));
-    const QString origen = estado.bEnviada ? sTablaHistorica : sTablaDetalle;
-    if (!esIdentificador(origen))
-        return falla(nombreInvalido(origen));
-    if (!esIdentificador(sTablaTemporal))
-        return falla(nombreInvalido(sTablaTemporal));
-
-    QString sSql = QStringLiteral("SELECT * FROM ") + origen
-                   + QStringLiteral(" WHERE tip_doc_d=6 and doc_id_d = ? and periodo = ? and formulario = ?");
-    QVariantList valores{estado.sRucDeclarante, estado.sEjercicio, QString::fromLatin1(kFormulario)};
-    if (estado.bEnviada) {
-        sSql += QStringLiteral(" and Correl = ? ");
-        valores.append(estado.sCorrel);
-    }
-    db::DbError e;
-    auto leido = estado.dbBase->openRecordset(sSql, valores, db::RecordsetType::Snapshot, &e);
-    if (!leido)
-        return falla(e);
-    if (leido->Eof())
-        return true;
-
-    auto copia = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM ") + sTablaTemporal + QStringLiteral(" WHERE 1 = 0"),
-                                              {}, db::RecordsetType::Dynaset, &e);
-    if (!copia)
-        return falla(e);
-    const bool conDescripciones = sTablaTemporal.compare(QLatin1String("TMP_F0724EXTRA"), Qt::CaseInsensitive) == 0;
-    for (leido->MoveFirst(); !leido->Eof(); leido->MoveNext()) {
-        if (e = copia->AddNew(); !e.ok())
-            return falla(e);
-        for (int i = iPrimerCampo; i <= iUltimoCampo; ++i) {
-            if (e = copia->setField(i - iPrimerCampo, leido->Fields(i)); !e.ok()) {
-                copia->CancelUpdate();
-                return falla(e);
-            }
-        }
-        if (conDescripciones) {
-            const struct {
-                const char* campo;
-                const char* codigo;
-                const char* lista;
-                int largo;
-            } kDescripciones[] = {
-                {"Des_pais", "ind_pais", "976", 60},
-                {"Des_cargo", "ind_cargo", "913", 30},
-                {"Des_operacion", "ind_operacion", "919", 50},
-            };
-            for (const auto& d : kDescripciones) {
-                const QVariant valor = descripcion(estado, QString::fromLatin1(d.lista), leido->Fields(QString::fromLatin1(d.codigo)), d.largo);
-                if (e = copia->setField(QString::fromLatin1(d.campo), valor); !e.ok()) {
-                    copia->CancelUpdate();
-                    return falla(e);
-                }
-            }
-        }
-        if (e = copia->Update(); !e.ok())
-            return falla(e);
-    }
-    return true;
+    rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
+                   + QLatin1Char(' '),
+               rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
 }
 
-long CuentaFilas(db::Database* base, const QString& sTabla, bool)
+Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool)
 {
     db::DbError e;
     QVariant n;
@@ -137,27 +63,18 @@ long CuentaFilas(db::Database* base, const QString& sTabla, bool)
         n = base->scalar(QStringLiteral("Select count(*) As nReg from ") + sTabla, {}, &e);
     }
     if (!e.ok()) {
-        rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
-                       + QLatin1Char(' '),
-                   rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
-        return 0;
+        MuestraErrorTecnico(e);
+        return e;
     }
     const long valor = long(n.toLongLong());
-    return valor > 0 ? valor : 0;
+    return valor > 0 ? valor : 0L;
 }
 
-QString SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla)
+Lectura<QString> SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla)
 {
     if (rt::Trim(sCasilla).isEmpty())
         return sumaTextos(base, sTabla, sCampo, QString(), {});
     return sumaTextos(base, sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {sCasilla});
-}
-
-QString SumaCampoCasilla(db::Database* base, const QString& sTabla, const QString& sCampo, int iCasilla)
-{
-    if (iCasilla == 130 || iCasilla == 131)
-        return sumaTextos(base, sTabla, sCampo, QStringLiteral(" WHERE casilla = ?"), {iCasilla});
-    return sumaTextos(base, sTabla, sCampo, QString(), {});
 }
 
 void CargaListasCasillas(EstadoAplicacion& estado)

@@ -10,6 +10,7 @@
 
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
+#include "shell/Lectura.h"
 
 #include "platform/db/DbError.h"
 
@@ -36,20 +37,20 @@ void LeeConfiguracion(EstadoAplicacion& estado);
 // Records SystemDB (only when it changes), then connects through the host configuration
 // (hostcfg::Connect: the logon of the installation, the workgroup file, sRutaBD) into dbBase. On failure shows the connection message (title "Error de Conección"; for 3051
 // " 3051- Base esta bloqueda") and returns false: the caller then ends the program.
-bool AbreBaseDatos(EstadoAplicacion& estado);
+[[nodiscard]] bool AbreBaseDatos(EstadoAplicacion& estado);
 // Starts opening the database of the configuration read (LeeConfiguracion) on a second thread, for
 // the next AbreBaseDatos to take: the program builds its main window meanwhile. Reports nothing.
 void AdelantaAperturaBaseDatos(EstadoAplicacion& estado);
 // The text the connection message shows for an error.
-QString MensajeConexion(const db::DbError& error);
-// Closes rsError, rsContribuyentes and dbBase.
+[[nodiscard]] QString MensajeConexion(const db::DbError& error);
+// Closes rsContribuyentes and dbBase.
 void CierraBaseDatos(EstadoAplicacion& estado);
 
 // Runs one statement on the connection `base` (dbBase) with its values bound to the `?` placeholders. On failure shows
 // "Error Número : " n, a line feed and the description (critical icon, title "Error al Ejecutar
 // Sentencia SQL") and returns false; the caller must not go on as after a success.
 // A statement that changes no row is no failure.
-bool EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
+[[nodiscard]] bool EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Record control code, user type, error texts, spool allocation
@@ -58,47 +59,47 @@ bool EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantLis
 // recordset: the last three digits of the sum of the numeric values of fields 0..n-1, followed by
 // the last three digits of the sum, over fields n up to the second-last, of position × character
 // code (Windows-1252) of each field's text. The last field (cNumero) is not read.
-QString NumeroControlRegistro(const db::Recordset& rs, int iCampos);
+[[nodiscard]] QString NumeroControlRegistro(const db::Recordset& rs, int iCampos);
 // The same over a row's values in table order, the cNumero slot included as the last value (its
 // content is not read), so a saver can compute the code before it inserts the row.
-QString NumeroControlRegistro(const QVariantList& valores, int iCampos);
+[[nodiscard]] QString NumeroControlRegistro(const QVariantList& valores, int iCampos);
 
 // Tipo of the user's CLAVES row (the INI user, sSysUser); "1" when there is none (an empty Tipo
 // also counts as "1") or no connection.
-QString TipoUsuario(db::Database* base, const QString& sUsuario);
+[[nodiscard]] QString TipoUsuario(db::Database* base, const QString& sUsuario);
 // DescError of ERROR with CodError = k formatted "0000"; "" when there is none or no connection.
-QString DescripcionError(db::Database* base, int iNumero);
+[[nodiscard]] QString DescripcionError(db::Database* base, int iNumero);
 
 // Registers a new report in SPOOL and returns its file name ("00000042.PRN"): the one spool
 // allocator (RegistraArchivoSpool) on the declaration's connection with its folder sRutaRpt and
 // user sSysUser; the file is left empty for the caller. Returns "" on failure (error in *error when given).
-QString AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
-                           db::DbError* error = nullptr);
+[[nodiscard]] QString AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
+                                         db::DbError* error = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Parameter table PARAM and lookups. Codes are compared trimmed ("6" finds the stored "6 ").
 
 // The dividend rate of list sNumParm in force for sEjercicio, as text ("0.041"); "0" without rows.
-QString TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
+[[nodiscard]] QString TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
 // The tax unit of sEjercicio (list 404) as text ("3650"); "" without rows.
-QString UitDelEjercicio(const EstadoAplicacion& estado);
+[[nodiscard]] QString UitDelEjercicio(const EstadoAplicacion& estado);
 // sUit = UitDelEjercicio().
 void CargaParametros(EstadoAplicacion& estado);
 // Long name (nClase 1) or short name (any other) of a document type of list 044, trimmed.
-QString DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase);
+[[nodiscard]] QString DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase);
 // LenDoc of a document type of list 044; 8 when the type has no row.
-int LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc);
+[[nodiscard]] int LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc);
 // True when list sNumParm has a row whose code is the trimmed sArgumento.
-bool ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento);
+[[nodiscard]] bool ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento);
 // Mid(Funcion, iDesde, iLenFuncion) of the row of list sNumParm whose code equals sArgumento
 // (trailing blanks of the stored code ignored); untrimmed; "" when there is no row.
 // A failed read gives "" (its error in *error when given).
-QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion,
-                     int iDesde, db::DbError* error = nullptr);
+[[nodiscard]] QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion,
+                                   int iDesde, db::DbError* error = nullptr);
 // True when the document number is valid for the type ("06" and "6" address the same type).
 // A failed read gives false (its error in *error when given).
-bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc,
-                           db::DbError* error = nullptr);
+[[nodiscard]] bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc,
+                                         db::DbError* error = nullptr);
 
 // SQL text with placeholders and its values.
 struct SentenciaSql {
@@ -107,7 +108,7 @@ struct SentenciaSql {
 };
 // The declarant list: CONT rows of type 6 (length 11 when list 044 asks for exactly 11), income
 // type 2 for form "0744", of sSysUser unless TipoUsuario() is "0", ordered by type and number.
-SentenciaSql SqlContribuyentes(const EstadoAplicacion& estado, const QString& sFormulario);
+[[nodiscard]] SentenciaSql SqlContribuyentes(const EstadoAplicacion& estado, const QString& sFormulario);
 
 // Extra condition on a character of Funcion for the code-combo fillers: Mid(Funcion, iPosicion,
 // Len(sValor)) = sValor.
@@ -119,20 +120,20 @@ struct FiltroFuncion {
 // Items of the combo fillers (the widgets in shell_ui add them as they are).
 // Declarants: number (13 characters), the three name parts, 100 blanks, their lengths as 2 digits.
 // The third part holds both given names (Nombre_1 and nombre_2, joined by a blank, trimmed).
-QStringList ItemsComboContribuyentes(EstadoAplicacion& estado);
+[[nodiscard]] QStringList ItemsComboContribuyentes(EstadoAplicacion& estado);
 // "" first, then code padded to 2, 5 blanks and the description, by description, the row "99" last.
-QStringList ItemsComboParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde);
+[[nodiscard]] QStringList ItemsComboParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde);
 // Optional 75-blank item, then code padded to 12, 5 blanks and the description; ordered by code
 // (bPorDescripcion false) or by description (true). sLike is a pattern of the Like operator
 // ("*" any text, "?" one character, "#" one digit).
-QStringList ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
-                             bool pbElementoBlanco, bool bPorDescripcion = false,
-                             const std::optional<FiltroFuncion>& filtro = std::nullopt);
+[[nodiscard]] QStringList ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
+                                           bool pbElementoBlanco, bool bPorDescripcion = false,
+                                           const std::optional<FiltroFuncion>& filtro = std::nullopt);
 // Optional 75-blank item, then one item per type of list 044 whose flag at pPosicion is "1",
 // ordered by positions 56-57: "06", "  -  ", name padded to 60, LenDoc, " ", data kind, " ", length kind.
-QStringList ItemsComboTipoDoc(const EstadoAplicacion& estado, int pPosicion, bool pbElementoBlanco);
+[[nodiscard]] QStringList ItemsComboTipoDoc(const EstadoAplicacion& estado, int pPosicion, bool pbElementoBlanco);
 // Whether a text matches a pattern of the Like operator, letter case ignored.
-bool CumplePatron(const QString& sTexto, const QString& sPatron);
+[[nodiscard]] bool CumplePatron(const QString& sTexto, const QString& sPatron);
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes, database-error texts, amount texts and digit checks
@@ -140,7 +141,7 @@ bool CumplePatron(const QString& sTexto, const QString& sPatron);
 void MensajeError(const QString& sMensaje, const QString& sTitulo);
 void MensajeInformacion(const QString& sMensaje, const QString& sTitulo);
 // The text ManejaErrorDatos shows for an error number (the description is used for other numbers).
-QString TextoErrorDatos(int iNumero, const QString& sDescripcion);
+[[nodiscard]] QString TextoErrorDatos(int iNumero, const QString& sDescripcion);
 // When the error is set: clears bGrabacion and shows the error's text (information icon, title
 // "Mensaje"). Callers pass bGrabando.
 void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion);
@@ -149,58 +150,53 @@ void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion);
 // "1234.50", but "ab,c" gives "ABc"); the argument is changed and the result returned.
 QString QuitaComas(QString& sTexto);
 // What QuitaComas returns, worked on a copy: the argument stays as it is.
-QString QuitaComasCopia(const QString& sTexto);
+[[nodiscard]] QString QuitaComasCopia(const QString& sTexto);
 // QuitaComas (the argument is changed), then "0.00" when the trimmed text is "", "0" or ".", else the
 // text (not trimmed).
 QString FormatoMonto(QString& sMonto);
 // What FormatoMonto returns, worked on a copy: the argument stays as it is.
-QString FormatoMontoCopia(const QString& sMonto);
+[[nodiscard]] QString FormatoMontoCopia(const QString& sMonto);
 // Integer and decimal digit limits of an amount; iDecimales 0 becomes 2; an empty amount becomes
 // "0.00"; label "NOTAS" with a zero value is false without a message. Message title "Validación".
-bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QString& sEtiqueta);
+[[nodiscard]] bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QString& sEtiqueta);
 // Key filter of an amount box that keeps whole units: digits and Backspace pass; a "." shows
 // "Registre sólo montos enteros" (critical icon, title "Validación") and gives
 // rt::key::DecimalMarkRefused, so that the box drops it with the digits typed after it; any other key
 // gives 0.
 int FiltraTeclaMontoEntero(int iTecla);
 // True when the date "dd/mm/yyyy" is not after hoy.
-bool FechaNoFutura(const QString& sFecha, const QDate& hoy = QDate::currentDate());
+[[nodiscard]] bool FechaNoFutura(const QString& sFecha, const QDate& hoy = QDate::currentDate());
 // iPosicion += iPaso; returns the new value as text. Throws std::overflow_error when the result
 // leaves the 16-bit range (iPosicion then unchanged).
-QString Incrementa(int& iPosicion, int iPaso);
+[[nodiscard]] QString Incrementa(int& iPosicion, int iPaso);
 
 // ---------------------------------------------------------------------------------------------
 // Check digits and order-number verifier
 
 // The number (first 17 characters, outer blanks removed) followed by its mod-11 check digit;
 // "" when the cut number is empty. The caller's variable receives the cut number.
-QString DigitoVerificador(QString& sNumero);
-QString DigitoVerificador(const QString& sNumero);
+[[nodiscard]] QString DigitoVerificador(QString& sNumero);
+[[nodiscard]] QString DigitoVerificador(const QString& sNumero);
 // The two verifier characters of a control number and an order number.
-QString CalculaVerificador(QString& sControl, const QString& sOrden);
-QString CalculaVerificador(const QString& sControl, const QString& sOrden);
+[[nodiscard]] QString CalculaVerificador(QString& sControl, const QString& sOrden);
+[[nodiscard]] QString CalculaVerificador(const QString& sControl, const QString& sOrden);
 // True when sVerifica equals CalculaVerificador exactly.
-bool ValidaVerificador(QString& sControl, const QString& sOrden, const QString& sVerifica);
-bool ValidaVerificador(const QString& sControl, const QString& sOrden, const QString& sVerifica);
+[[nodiscard]] bool ValidaVerificador(QString& sControl, const QString& sOrden, const QString& sVerifica);
+[[nodiscard]] bool ValidaVerificador(const QString& sControl, const QString& sOrden, const QString& sVerifica);
 
 // ---------------------------------------------------------------------------------------------
 // Work copies of detail tables: loading, counts and sums
 
-// Appends to the work copy the rows of the declaration in hand (sRucDeclarante, sEjercicio, form
-// "0744") of the working table, or of the history twin under sCorrel when bEnviada is set; work
-// copy field i receives field iPrimerCampo + i. TMP_F0724EXTRA also gets its three descriptions.
-// False on a database error (in *error when given); rows already in the work copy stay.
-bool CopiaDetalleTemporal(EstadoAplicacion& estado, const QString& sTablaDetalle, const QString& sTablaHistorica,
-                          const QString& sTablaTemporal, int iPrimerCampo, int iUltimoCampo,
-                          db::DbError* error = nullptr);
-// Row count of a table of the connection `base`; on an error (or without a connection) shows
-// "Error : " n " Descripción : " text " " (title "Error") and gives 0.
-long CuentaFilas(db::Database* base, const QString& sTabla, bool bPorCasilla = false);
-// Exact sum of the amount texts of a field (only the rows of the box when it is not blank);
-// "0" when negative or without rows.
-QString SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla);
-// The same; the box filter applies only for the boxes 130 and 131.
-QString SumaCampoCasilla(db::Database* base, const QString& sTabla, const QString& sCampo, int iCasilla);
+// Row count of a table of the connection `base`, or the error of the count (a name that is no
+// identifier, no connection); the error is shown first: "Error : " n " Descripción : " text " "
+// (title "Error").
+[[nodiscard]] Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool bPorCasilla = false);
+// Exact sum of the amounts of a field (only the rows of the box when it is not blank), as
+// db::SumAmounts reads them: "0" when negative or without amounts; the error of the read otherwise,
+// not shown.
+[[nodiscard]] Lectura<QString> SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla);
+// Shows "Error : n Descripción : text " with the information icon, title "Error".
+void MuestraErrorTecnico(const db::DbError& e);
 
 // ---------------------------------------------------------------------------------------------
 // Box-number lists of the income types
@@ -215,7 +211,7 @@ void CargaListasCasillas(EstadoAplicacion& estado);
 void IniciaVersion(EstadoAplicacion& estado);
 // Scheme and host of the version-check address: the environment variable KV744_VERSION_HOST in a test build
 // (platform/runtime/TestHooks.h), else a built-in address.
-QString BaseDireccionVersion();
+[[nodiscard]] QString BaseDireccionVersion();
 // Base & "/xdv/xdvdown/independientes/independientes.htm?p=0744&v=" & sVersion & "&f=" &
 // sFechaVersion as ddmmyyyy & "#p744".
-QString DireccionVerificaVersion(const EstadoAplicacion& estado);
+[[nodiscard]] QString DireccionVerificaVersion(const EstadoAplicacion& estado);

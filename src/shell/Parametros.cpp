@@ -2,6 +2,7 @@
 // the items of the code combos.
 #include "shell/ModGen.h"
 
+#include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
@@ -23,28 +24,24 @@ QList<FilaParam> filasLista(const EstadoAplicacion& estado, const QString& sNumP
     QList<FilaParam> filas;
     if (!estado.dbBase)
         return filas;
-    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"), {sNumParm});
-    if (!rs)
-        return filas;
-    for (; !rs->Eof(); rs->MoveNext())
-        filas.append({rs->Fields(0).toString(), rs->Fields(1).toString()});
+    db::DbError error;
+    for (const db::ParamRow& fila : db::ReadParamList(*estado.dbBase, sNumParm, &error))
+        filas.append({fila.code, fila.text});
     return filas;
 }
 
-// Funcion of the row of a list whose code equals the value (trailing blanks ignored on both sides).
+// Funcion of the row of a list whose code equals the value (db::ReadParam: blanks around ignored).
 // A failed read answers as no row; its error goes to *error when given.
 std::optional<QString> funcionDe(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento,
                                  db::DbError* error = nullptr)
 {
     if (!estado.dbBase)
         return std::nullopt;
-    auto rs = estado.dbBase->openRecordset(
-        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND rtrim(Argumento) = ?"),
-        {sNumParm, rt::RTrim(sArgumento)}, db::RecordsetType::Snapshot, error);
-    if (!rs || rs->Eof())
-        return std::nullopt;
-    const QVariant f = rs->Fields(0);
-    return f.isNull() ? QString() : f.toString();
+    db::DbError e;
+    const std::optional<QString> f = db::ReadParam(*estado.dbBase, sNumParm, sArgumento, &e);
+    if (error)
+        *error = e;
+    return f;
 }
 
 // The dated walk over rows already bounded and ordered by their date key.

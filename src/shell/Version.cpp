@@ -1,6 +1,7 @@
 // Module version (parameter 856) and the address of the version check.
 #include "shell/ModGen.h"
 
+#include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -15,12 +16,12 @@ void IniciaVersion(EstadoAplicacion& estado)
     estado.sFechaVersion = QString::fromLatin1(kFechaVersionPorDefecto);
     if (!estado.dbBase)
         return;
-    auto rs = estado.dbBase->openRecordset(
-        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND rtrim(Argumento) = ?"),
-        {QStringLiteral("856"), QString::fromLatin1(kFormulario)});
-    if (!rs || rs->Eof())
+    // A version that cannot be read keeps the defaults (a look-up that writes nothing).
+    db::DbError error;
+    const std::optional<QString> leida = db::ReadParam(*estado.dbBase, QStringLiteral("856"), QString::fromLatin1(kFormulario), &error);
+    if (!leida)
         return;
-    const QString funcion = rs->Fields(0).toString();
+    const QString& funcion = *leida;
     estado.sVersion = rt::Mid(funcion, 1, 3);
     estado.sFechaVersion = rt::Mid(funcion, 5, 10);
 }

@@ -140,7 +140,7 @@ Instantanea::Instantanea(db::Database& base) : base_(base)
     if (!e.ok())
         LanzaBase(e);
     propia_ = true;
-    base_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
+    (void)base_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e); // takes the snapshot; e tells
     if (!e.ok()) {
         Termina();
         LanzaBase(e);
@@ -155,7 +155,7 @@ void Instantanea::Termina()
         return;
     propia_ = false;
     if (base_.inTransaction())
-        base_.execute(QStringLiteral("ROLLBACK")); // nothing was written under it
+        (void)base_.execute(QStringLiteral("ROLLBACK")); // nothing was written under it
 }
 
 ArchivoTrabajo::~ArchivoTrabajo() { Elimina(); }

@@ -31,12 +31,12 @@ inline constexpr int kTiposNoCoinciden = 13;
 // (as the database), whatever the umask.
 inline constexpr int kModoSalida = 0600;
 
-QString TextoError(int numero);
+[[nodiscard]] QString TextoError(int numero);
 [[noreturn]] void Lanza(int numero, const QString& detalle = {});
 // Throws the database error as an ErrorTecnico (its own number, else the generic one).
 [[noreturn]] void LanzaBase(const db::DbError& e);
 // Read-only snapshot of `sql` with bound `valores`. Throws ErrorTecnico when it cannot be opened.
-std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores);
+[[nodiscard]] std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores);
 
 void Mensaje(const QString& texto, const QString& titulo, rt::MsgIcon icono);
 
@@ -72,7 +72,7 @@ public:
     BloqueoEjecucion& operator=(const BloqueoEjecucion&) = delete;
 
     // Fallido leaves the reason in `*motivo`.
-    Estado Toma(const QString& ruta, QString* motivo = nullptr);
+    [[nodiscard]] Estado Toma(const QString& ruta, QString* motivo = nullptr);
     // Removes the file and drops the lock.
     void Suelta();
 
@@ -92,7 +92,7 @@ public:
     ArchivoTrabajo& operator=(const ArchivoTrabajo&) = delete;
 
     // False, with nothing left behind, when it cannot be done; `*existia` tells a taken name apart.
-    bool Crea(const QString& ruta, const QByteArray& contenido, bool* existia = nullptr);
+    [[nodiscard]] bool Crea(const QString& ruta, const QByteArray& contenido, bool* existia = nullptr);
     // Removes the file and lets the lock go.
     void Elimina();
     const QString& ruta() const { return ruta_; }
@@ -105,13 +105,13 @@ private:
 // Removes the leftovers of killed runs in `carpeta`: regular files (never a link) whose whole name
 // matches `patron`, last changed at least `edadMinimaSeg` seconds ago and held by no process.
 // Returns how many were removed.
-int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int edadMinimaSeg = 60);
+[[nodiscard]] int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int edadMinimaSeg = 60);
 
 // Copies `origen` to `destino`, replacing `destino` (or a link at its name, never written
 // through) atomically, with mode kModoSalida. Throws ErrorTecnico.
 void CopiaReemplazando(const QString& origen, const QString& destino);
 
 // Lines joined with CR LF, each line ended by CR LF, UTF-8.
-QByteArray TextoConSaltos(const QStringList& lineas);
+[[nodiscard]] QByteArray TextoConSaltos(const QStringList& lineas);
 
 } // namespace herramientas

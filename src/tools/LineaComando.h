@@ -16,23 +16,23 @@ struct LineaComandoDeclaracion {
     QString numeroNC;   // 29-36
 
     // Cuts the fields; a short line gives short or empty fields.
-    static LineaComandoDeclaracion Corta(const QString& linea);
+    [[nodiscard]] static LineaComandoDeclaracion Corta(const QString& linea);
 
     // The line as the program receives it: its arguments joined by one blank.
-    static QString DeArgumentos(int argc, char** argv);
+    [[nodiscard]] static QString DeArgumentos(int argc, char** argv);
 
     // True when the line can be used: at least 36 columns; digits in 1-2 (one of them may be a
     // blank: the type with or without its leading zero), 18-21, 22-27 and 28;
     // the document number as digits followed by blanks; letters, digits or blanks in 29-36.
     // Otherwise false with the reason in `motivo`.
-    bool Valida(QString* motivo = nullptr) const;
+    [[nodiscard]] bool Valida(QString* motivo = nullptr) const;
 
-    QString docIdSinBlancos() const { return docId.trimmed(); }
-    int tipDocNumero() const { return tipDoc.trimmed().toInt(); }
-    int semanaNumero() const { return semana.toInt(); }
+    [[nodiscard]] QString docIdSinBlancos() const { return docId.trimmed(); }
+    [[nodiscard]] int tipDocNumero() const { return tipDoc.trimmed().toInt(); }
+    [[nodiscard]] int semanaNumero() const { return semana.toInt(); }
 
     // Verifier key: type, number without blanks, form, period and week run together.
-    QString ClaveVerificador() const;
+    [[nodiscard]] QString ClaveVerificador() const;
     // Report-tool base name of the copies: form, period, week and NC number, blanks kept.
-    QString NombreCopia() const;
+    [[nodiscard]] QString NombreCopia() const;
 };

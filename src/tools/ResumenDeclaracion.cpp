@@ -1,5 +1,6 @@
 #include "tools/ResumenDeclaracion.h"
 
+#include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Format.h"
@@ -113,12 +114,11 @@ void AgregaImporte(QString& linea, const rt::Decimal& valor, const QString& masc
 
 QString NombreBanco(db::Database& base, const QString& codigo)
 {
-    auto rs = Consulta(base, QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = '004'"), {});
-    for (; !rs->Eof(); rs->MoveNext()) {
-        if (rt::Trim(rs->Fields(0).toString()).compare(codigo, Qt::CaseInsensitive) == 0)
-            return rt::Trim(rt::Mid(rs->Fields(1).toString(), 1, 36));
-    }
-    return QString();
+    db::DbError error;
+    const std::optional<QString> funcion = db::ReadParam(base, QStringLiteral("004"), codigo, &error);
+    if (!error.ok())
+        LanzaBase(error);
+    return funcion ? rt::Trim(rt::Mid(*funcion, 1, 36)) : QString();
 }
 
 FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& linea)
@@ -371,9 +371,9 @@ int EjecutaReporte(const QString& lineaComando)
 
     // What runs killed before they could remove it left: their text summaries, the temporaries of their
     // copies, and what remains of a spool allocation. Only the run's own temporary names, never a report.
-    herramientas::EliminaRestos(carpetaTmp, NombreTemporal());
-    herramientas::EliminaRestos(carpetaTmp, CopiaTemporalResumen());
-    herramientas::EliminaRestos(carpetaRpt, CopiaTemporalReporte());
+    (void)herramientas::EliminaRestos(carpetaTmp, NombreTemporal());
+    (void)herramientas::EliminaRestos(carpetaTmp, CopiaTemporalResumen());
+    (void)herramientas::EliminaRestos(carpetaRpt, CopiaTemporalReporte());
     db::DbError errorRestos;
     if (EliminaHuerfanosSpool(base, carpetaRpt, &errorRestos) < 0) {
         Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.")

@@ -23,14 +23,14 @@ struct FigurasResumen {
     QString sNumCheque;
     QString sNombreBanco;
 
-    QString Casilla(int n) const;   // "" outside the stored ranges
-    bool Rectificatoria() const;    // box 871 not "0" and not blank
-    QString TextoPago() const;      // "EFECTIVO" or "CHEQUE"
-    rt::Decimal TotalDeuda() const; // boxes 164, 146, 365 by the flags of box 171
+    [[nodiscard]] QString Casilla(int n) const;   // "" outside the stored ranges
+    [[nodiscard]] bool Rectificatoria() const;    // box 871 not "0" and not blank
+    [[nodiscard]] QString TextoPago() const;      // "EFECTIVO" or "CHEQUE"
+    [[nodiscard]] rt::Decimal TotalDeuda() const; // boxes 164, 146, 365 by the flags of box 171
 };
 
 // The absolute whole amount of a box text; 0 for blank text.
-rt::Decimal MontoCasilla(const QString& valor);
+[[nodiscard]] rt::Decimal MontoCasilla(const QString& valor);
 
 // Appends one blank and the amount formatted with `mascara`, right-aligned to `ancho`
 // (a wider amount is written whole).
@@ -38,8 +38,8 @@ void AgregaImporte(QString& linea, const rt::Decimal& valor, const QString& masc
 
 // Header (payment data, bank name) and box values of the declaration. Throws ErrorTecnico.
 // A DET row of a box outside 1-700 and 800-999 (and 721, 722, 790) is skipped.
-FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& linea);
-QString NombreBanco(db::Database& base, const QString& codigo);
+[[nodiscard]] FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& linea);
+[[nodiscard]] QString NombreBanco(db::Database& base, const QString& codigo);
 
 // Everything both reports print.
 struct DatosResumen {
@@ -51,17 +51,17 @@ struct DatosResumen {
 
 // The figures and the declarant's name (CONT) of one run, read from one snapshot of the database.
 // False when the declarant has no row. Throws ErrorTecnico.
-bool LeeDatosResumen(db::Database& base, const LineaComandoDeclaracion& linea, DatosResumen* datos);
+[[nodiscard]] bool LeeDatosResumen(db::Database& base, const LineaComandoDeclaracion& linea, DatosResumen* datos);
 
 // The two reports as file contents (UTF-8, CR LF line ends).
-QByteArray ResumenTexto(const DatosResumen& datos);
-QByteArray ResumenSpool(const DatosResumen& datos);
+[[nodiscard]] QByteArray ResumenTexto(const DatosResumen& datos);
+[[nodiscard]] QByteArray ResumenSpool(const DatosResumen& datos);
 
 // The next spool file of `codRep` in `carpeta`, created with `contenido` and registered in SPOOL
 // (RegistraArchivoSpool). Returns the file name ("00000042.PRN"). Throws ErrorTecnico.
-QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QString& codRep, int tipDoc,
-                           const QString& docId, const QString& usuario, const QByteArray& contenido,
-                           const QDateTime& momento);
+[[nodiscard]] QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QString& codRep, int tipDoc,
+                                         const QString& docId, const QString& usuario, const QByteArray& contenido,
+                                         const QDateTime& momento);
 
 // The whole program run on one command line. Returns 0 on success, 1 on any failure (message shown).
-int EjecutaReporte(const QString& lineaComando);
+[[nodiscard]] int EjecutaReporte(const QString& lineaComando);

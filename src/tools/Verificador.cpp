@@ -1,5 +1,6 @@
 #include "tools/Verificador.h"
 
+#include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Decimal.h"
@@ -100,29 +101,6 @@ int CasillaImportada(int casilla)
     default:
         return 0;
     }
-}
-
-// An amount as the database would take "field * 1": Null and blank add nothing.
-rt::Decimal Importe(const QVariant& v, const QString& donde)
-{
-    if (v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return rt::Decimal(v.toLongLong());
-    case QMetaType::Double:
-        return rt::Decimal::fromDouble(v.toDouble());
-    default:
-        break;
-    }
-    const QString texto = v.toString().trimmed();
-    if (texto.isEmpty())
-        return {};
-    rt::Decimal d;
-    if (!rt::ParseNumber(texto, &d))
-        Lanza(herramientas::kTiposNoCoinciden, donde + QStringLiteral(" = \"") + texto + QLatin1Char('"'));
-    return d;
 }
 
 rt::Decimal NumeroDeCasilla(const QString& valor, int casilla)
@@ -270,16 +248,19 @@ bool VerificacionCasillas::ExisteCasilla(int casilla)
 QString VerificacionCasillas::SumaDetalleTexto(const QString& tabla, const QString& campo, int casilla)
 {
     // Table and field names come from the fixed tables above, never from outside.
-    auto rs = Consulta(base_,
+    db::DbError error;
+    const db::AmountTotal total =
+        db::SumAmounts(base_,
                        QStringLiteral("SELECT %1 FROM %2 WHERE tip_doc_d = ? AND doc_id_d = ? AND periodo = ? "
                                       "AND formulario = ? AND casilla = ?")
                            .arg(campo, tabla),
-                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, NumeroCasilla(casilla)});
-    rt::Decimal total;
-    const QString donde = tabla + QLatin1Char('.') + campo;
-    for (; !rs->Eof(); rs->MoveNext())
-        total += Importe(rs->Fields(0), donde);
-    return total.toString();
+                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, NumeroCasilla(casilla)}, &error);
+    // An amount that is no number stops the checks as a type mismatch, naming where it is.
+    if (error.number == db::jet::TypeConversion)
+        Lanza(herramientas::kTiposNoCoinciden, tabla + QLatin1Char('.') + campo + QStringLiteral(" = ") + error.description);
+    if (!error.ok())
+        LanzaBase(error);
+    return total.sum.toString();
 }
 
 void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& hallazgo)
@@ -426,7 +407,7 @@ int EjecutaVerificador(const QString& lineaComando)
     const QString rutaMarca = carpetaTrabajo + clave + QStringLiteral(".TXT");
     // The temporaries of the report and the marker that killed runs left (a running copy holds its own).
     static const QRegularExpression restos = rt::AtomicTemporaryPattern(QStringLiteral("[^/]+\\.(?:ERR|TXT)"));
-    herramientas::EliminaRestos(carpetaTrabajo, restos);
+    (void)herramientas::EliminaRestos(carpetaTrabajo, restos);
 
     InformeInconsistencias informe;
     // A failed verification: the error line in the report (created when not yet open), the marker.

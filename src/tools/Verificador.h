@@ -28,7 +28,7 @@ struct ClaveVerificacion {
     QString formulario;
     QString anio;
 
-    static ClaveVerificacion DeLinea(const LineaComandoDeclaracion& linea);
+    [[nodiscard]] static ClaveVerificacion DeLinea(const LineaComandoDeclaracion& linea);
 };
 
 // Error report `.ERR`: four header lines, then one numbered line per finding ("001) ...").
@@ -45,11 +45,11 @@ public:
     // The next number in "000" form followed by the finding's text (which begins with ") ").
     void GrabaHallazgo(const QString& texto);
     // Puts the report in place; false when it could not be written.
-    bool Cierra();
+    [[nodiscard]] bool Cierra();
     // Drops the report being written; an older file stays as it was.
     void Descarta();
-    bool abierto() const;
-    int hallazgos() const { return hallazgos_; }
+    [[nodiscard]] bool abierto() const;
+    [[nodiscard]] int hallazgos() const { return hallazgos_; }
 
 private:
     std::unique_ptr<rt::AtomicFile> archivo_;
@@ -62,7 +62,7 @@ public:
     VerificacionCasillas(db::Database& base, const ClaveVerificacion& clave) : base_(base), clave_(clave) {}
 
     // True when the declaration has a header or box rows under the key.
-    bool ExisteDeclaracion();
+    [[nodiscard]] bool ExisteDeclaracion();
 
     // Runs every check; each finding is handed over at once. Throws ErrorTecnico on a query the
     // database refuses, a value that is no number or a missing value; the findings given until
@@ -70,9 +70,9 @@ public:
     void Ejecuta(const std::function<void(const QString&)>& hallazgo);
 
     // Pieces, public for tests.
-    QString LeeCasilla(int casilla);
-    bool ExisteCasilla(int casilla);
-    QString SumaDetalleTexto(const QString& tabla, const QString& campo, int casilla);
+    [[nodiscard]] QString LeeCasilla(int casilla);
+    [[nodiscard]] bool ExisteCasilla(int casilla);
+    [[nodiscard]] QString SumaDetalleTexto(const QString& tabla, const QString& campo, int casilla);
 
 private:
     void CargaCasillas();
@@ -86,9 +86,9 @@ private:
 // One verification: whether the declaration exists and, when it does, every check, all read from
 // one snapshot of the database (a save committed meanwhile by another program is seen whole or
 // not at all). False, with no check run, when it does not exist. Throws ErrorTecnico.
-bool VerificaDeclaracion(db::Database& base, const ClaveVerificacion& clave,
-                         const std::function<void(const QString&)>& hallazgo);
+[[nodiscard]] bool VerificaDeclaracion(db::Database& base, const ClaveVerificacion& clave,
+                                       const std::function<void(const QString&)>& hallazgo);
 
 // The whole program run on one command line. Returns the exit status: 0 nothing found,
 // 1 inconsistencies found, 2 any error (message shown), 3 another copy is running.
-int EjecutaVerificador(const QString& lineaComando);
+[[nodiscard]] int EjecutaVerificador(const QString& lineaComando);

@@ -288,7 +288,7 @@ TEST_F(HostFolderTest, LinksInTheFolderAreNeverWrittenThrough)
     v.close();
     ASSERT_TRUE(QFile::link(victim, windir_.filePath(QStringLiteral("KV000.LOGON"))));
 
-    hoststub::InitHostFolder(host_);
+    (void)hoststub::InitHostFolder(host_);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
     EXPECT_EQ(readFile(victim), QByteArray("untouched"));
 }

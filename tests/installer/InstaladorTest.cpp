@@ -292,7 +292,7 @@ TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChang
         {"empty SysPath", [](HostFixture& h) { h.setSysPath(""); }, "Mensaje", instalar, instalar},
         {"blank SysPath", [](HostFixture& h) { h.setSysPath("\"   \""); }, "Mensaje", instalar, instalar},
         {"missing database",
-         [](HostFixture& h) { ini::WriteProfileString(h.iniPath, "Options", "DBName", "falta.db"); }, conexion,
+         [](HostFixture& h) { (void)ini::WriteProfileString(h.iniPath, "Options", "DBName", "falta.db"); }, conexion,
          db::ErrorText(db::jet::FileNotFound), "\n 3024"},
         {"no workgroup", [](HostFixture& h) { QFile::remove(h.sysPath + "KV000.MDW"); }, conexion,
          db::ErrorText(db::jet::WorkgroupMissing), "\n 3028"},
@@ -325,7 +325,7 @@ TEST_F(InstaladorTest, LockedDatabaseGivesItsOwnText)
     EXPECT_EQ(mensajes.shown[0].text, " 3051- La Base de datos esta bloqueda");
     EXPECT_EQ(mensajes.shown[0].title, QString::fromUtf8("Error de Conección"));
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::None);
-    bloqueo->execute("ROLLBACK");
+    (void)bloqueo->execute("ROLLBACK");
 }
 
 TEST_F(InstaladorTest, DoubleSeparatorAtTheEndOfSysPathLosesOne)

@@ -14,9 +14,9 @@ class Anfitrion : public EntornoHost {};
 
 TEST_F(Anfitrion, LeeConfiguracion)
 {
-    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("SysPath"), host.sysPath);
-    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"), QStringLiteral("  /datos/  "));
-    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBName"), QStringLiteral("KV000.db"));
+    (void)ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("SysPath"), host.sysPath);
+    (void)ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"), QStringLiteral("  /datos/  "));
+    (void)ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBName"), QStringLiteral("KV000.db"));
     LeeConfiguracion(estado);
     EXPECT_EQ(estado.sSysPath, host.sysPath);
     EXPECT_EQ(estado.sRutaBD, QStringLiteral("/datos/KV000.db"));
@@ -44,8 +44,8 @@ TEST_F(Anfitrion, AbreBaseDatosOpensTheHostDatabase)
 TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
 {
     creaHost();
-    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"),
-                            ini::ReadProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath")).chopped(1));
+    (void)ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"),
+                                  ini::ReadProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath")).chopped(1));
     LeeConfiguracion(estado);
     EXPECT_FALSE(AbreBaseDatos(estado));
     EXPECT_FALSE(estado.dbBase);
@@ -55,7 +55,7 @@ TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
     EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("\n 3024"))) << mensajes.shown[0].text.toStdString();
 
     // A refused logon: the password never appears in the message.
-    ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"), estado.sSysPath);
+    (void)ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"), estado.sSysPath);
     LeeConfiguracion(estado);
     const kvtest::ScopedEnv usuario("KV744_LOGON_USER", "intruso");
     const kvtest::ScopedEnv clave("KV744_LOGON_PASSWORD", "secreto9");

@@ -42,7 +42,7 @@ TEST(DigitoVerificador, CutsTheCallersTextTo17Characters)
     EXPECT_EQ(r.size(), 18);
 
     QString conBlancos = QStringLiteral(" 123 ");
-    DigitoVerificador(conBlancos);
+    (void)DigitoVerificador(conBlancos);
     EXPECT_EQ(conBlancos, QStringLiteral("123"));
 }
 

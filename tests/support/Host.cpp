@@ -166,7 +166,7 @@ void HostFolder::writeLoadFile(const QByteArray& contents) const
 
 void HostFolder::setOption(const QString& key, const QString& value) const
 {
-    ini::WriteProfileString(iniPath, QStringLiteral("Options"), key, value);
+    (void)ini::WriteProfileString(iniPath, QStringLiteral("Options"), key, value);
 }
 
 void HostFolder::keep()

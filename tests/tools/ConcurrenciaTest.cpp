@@ -67,8 +67,8 @@ TEST(Concurrencia, VerificadorNoVeUnaGrabacionAMedias)
     b.Casilla(133, "0");
     b.Detalle("F0731PAGOS", "mto_trib", 133, "0");
     Escritor escritor(b, [](db::Database& base, const QString& v) {
-        base.execute("UPDATE DET SET I_VALOR = ? WHERE CASILLA = '133'", {v});
-        base.execute("UPDATE F0731PAGOS SET mto_trib = ? WHERE casilla = '133'", {v});
+        (void)base.execute("UPDATE DET SET I_VALOR = ? WHERE CASILLA = '133'", {v});
+        (void)base.execute("UPDATE F0731PAGOS SET mto_trib = ? WHERE casilla = '133'", {v});
     });
     int falsos = 0, errores = 0;
     for (int i = 0; i < kCorridas; ++i) {
@@ -95,8 +95,8 @@ TEST(Concurrencia, ReporteLeeCabeceraYCasillasDeUnaMismaGrabacion)
     b.Ejecuta("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre) VALUES (6, '20123456789', 'QUISPE MAMANI ROSA ELENA')");
     b.Casilla(164, "0");
     Escritor escritor(b, [](db::Database& base, const QString& v) {
-        base.execute("UPDATE CAB SET nrocheque = ?", {v});
-        base.execute("UPDATE DET SET I_VALOR = ? WHERE CASILLA = '164'", {v});
+        (void)base.execute("UPDATE CAB SET nrocheque = ?", {v});
+        (void)base.execute("UPDATE DET SET I_VALOR = ? WHERE CASILLA = '164'", {v});
     });
     const LineaComandoDeclaracion linea =
         LineaComandoDeclaracion::Corta(QStringLiteral("0620123456789    0744201200000001234"));

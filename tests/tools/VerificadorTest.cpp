@@ -204,7 +204,7 @@ TEST(InformeInconsistencias, CabeceraYNumeracion)
     for (int i = 0; i < 1000; ++i)
         informe.GrabaHallazgo(") uno");
     informe.GrabaLinea("   ");
-    informe.Cierra();
+    ASSERT_TRUE(informe.Cierra());
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList l = QString::fromUtf8(f.readAll()).split("\r\n");

@@ -14,7 +14,7 @@ namespace casillas {
 
 // Every element of the TxtValor array (160 boxes), ascending.
 const QVector<int>& Existentes();
-bool Existe(int casilla);
+[[nodiscard]] bool Existe(int casilla);
 
 // aListaCasillas: the 142 stored boxes in list order (eight numbers occur twice).
 constexpr int kNumListaCasillas = 142;
@@ -28,20 +28,20 @@ enum class Diseno { Calculada,
                     OcultaAsistida,
                     OcultaCalculada,
                     Texto };
-Diseno DisenoInicial(int n);
+[[nodiscard]] Diseno DisenoInicial(int n);
 
 // Boxes read as absolute values by Vale (deductions and credits).
-bool EsAbsoluta(int n);
+[[nodiscard]] bool EsAbsoluta(int n);
 
 // Boxes whose key press opens a register or dialog (200 and 201 included).
 const QVector<int>& Asistidas();
-bool EsAsistida(int n);
+[[nodiscard]] bool EsAsistida(int n);
 
 // Boxes whose Delete key is cancelled (their amount changes only through their window).
-bool BloqueaSuprimir(int n);
+[[nodiscard]] bool BloqueaSuprimir(int n);
 
 // Boxes kept enabled by the read-only view of a sent declaration.
-bool ConservaEnVistaEnviada(int n);
+[[nodiscard]] bool ConservaEnVistaEnviada(int n);
 
 // Editing class of a box.
 enum class Clase {
@@ -55,38 +55,38 @@ enum class Clase {
     TotalDesglose,   // 200 and 201
     General
 };
-Clase ClaseDe(int n);
+[[nodiscard]] Clase ClaseDe(int n);
 // The amount to pay as the payment method shows it: separators, a negative amount between
 // parentheses, "" for a text that is no number; the same whether computed or read back.
 QString FormatoImporte(const QString& importe);
 // Document-type combo index paired with a document-number box (208 -> 204 ...), 0 when none.
-int ComboTipoDoc(int n);
+[[nodiscard]] int ComboTipoDoc(int n);
 // Boxes that keep their own length limit on entering (no MaxLength 12).
-bool ExentaLongitud(int n);
+[[nodiscard]] bool ExentaLongitud(int n);
 
 // DET storage.
 // Boxes stored exactly as typed (texts, names 815-835, co-owners 400-499).
-bool SeGuardaComoTexto(int n);
+[[nodiscard]] bool SeGuardaComoTexto(int n);
 // I_VALOR of a box value: whole units with "###########0" unless the box is stored as typed or
 // the value does not read as a number. Empty when no row is to be written (blank, "________",
 // "__/__/____").
-QString ValorAlmacenado(int n, const QString& valor);
-bool SinFila(const QString& valor);
+[[nodiscard]] QString ValorAlmacenado(int n, const QString& valor);
+[[nodiscard]] bool SinFila(const QString& valor);
 // "01", or "05" for the amounts to pay 166, 168 and 366.
-QString IdCasilla(int n);
+[[nodiscard]] QString IdCasilla(int n);
 // Three-digit box text: 2 -> "002" (the form's own, platform/runtime/Formulario.h).
 using ::NumeroCasilla;
 
 // Names typed whole into one box row: the taxpayer or legal representative (811 to 813), the
 // spouse (814, 815, 890).
-bool NombreEnUnaFila(int n);
+[[nodiscard]] bool NombreEnUnaFila(int n);
 // Characters a long name of boxes 817 to 825 keeps: two stored halves of 15.
 inline constexpr int kLargoNombrePartido = 30;
 // Long names 817-825 are stored in 15-character halves; the second half goes under this box
 // (827..835, except 891 for 818 and 892 for 820). 0 for other boxes.
-int CasillaSegundaMitad(int n);
+[[nodiscard]] int CasillaSegundaMitad(int n);
 // The first or second 15-character piece of a name (a name over 30 characters loses the rest).
-QString PrimeraMitad(const QString& nombre);
-QString SegundaMitad(const QString& nombre);
+[[nodiscard]] QString PrimeraMitad(const QString& nombre);
+[[nodiscard]] QString SegundaMitad(const QString& nombre);
 
 } // namespace casillas

@@ -13,10 +13,10 @@
 namespace edicion {
 
 // The utility component's key filters: the key code to keep, or 0.
-int FiltraTeclaNumero(int tecla, bool admiteDecimal = false);
-int FiltraTeclaAlfanumerico(int tecla);
-int FiltraTeclaNombre(int tecla);
-int TeclaMayuscula(int tecla);
+[[nodiscard]] int FiltraTeclaNumero(int tecla, bool admiteDecimal = false);
+[[nodiscard]] int FiltraTeclaAlfanumerico(int tecla);
+[[nodiscard]] int FiltraTeclaNombre(int tecla);
+[[nodiscard]] int TeclaMayuscula(int tecla);
 
 struct ResultadoTecla {
     int tecla = 0;           // key kept (0: dropped)
@@ -27,7 +27,7 @@ struct ResultadoTecla {
 
 // Key press in box 'casilla'. 'bloqueada': the box is locked. 'datoCombo': for a document-number
 // box, the 71st character of the paired type combo's current text ('0' alphanumeric).
-ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCombo = QChar());
+[[nodiscard]] ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCombo = QChar());
 
 // Text a box shows while it has the focus (the bare whole number), and its length limit
 // (0: unchanged, the window keeps what it had).
@@ -35,10 +35,10 @@ struct FormatoFoco {
     QString texto;
     int maxLength = 0;
 };
-FormatoFoco AlEntrar(int casilla, const QString& texto);
+[[nodiscard]] FormatoFoco AlEntrar(int casilla, const QString& texto);
 // Leaving an enabled, unlocked box. 'deshabilitada' covers the disabled-box rule; 'enviada' the
 // sent declaration (a disabled box then keeps its text).
-FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada = false, bool enviada = false);
+[[nodiscard]] FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada = false, bool enviada = false);
 
 // Key down and mouse down in a box: Shift+Insert (45 with shift state exactly 1), the
 // context-menu key (93) and a right click (button 2) empty the clipboard first, so nothing can
@@ -47,12 +47,12 @@ struct TeclaAbajo {
     bool cancelar = false;
     bool vaciarPortapapeles = false;
 };
-TeclaAbajo AlBajarTecla(int casilla, int codigo, int shift);
-bool VaciaPortapapelesAlPulsar(int boton);
+[[nodiscard]] TeclaAbajo AlBajarTecla(int casilla, int codigo, int shift);
+[[nodiscard]] bool VaciaPortapapelesAlPulsar(int boton);
 
 // Order number of a sent declaration and its verifier digits: digits and Backspace only.
 // In txtOrden every key marks the order number as typed and Enter moves to txtVerifica.
-ResultadoTecla FiltrarTeclaOrden(int tecla);
-ResultadoTecla FiltrarTeclaVerifica(int tecla);
+[[nodiscard]] ResultadoTecla FiltrarTeclaOrden(int tecla);
+[[nodiscard]] ResultadoTecla FiltrarTeclaVerifica(int tecla);
 
 } // namespace edicion

@@ -97,7 +97,10 @@ void Frm0728Modelo::reglaCondominio(bool soloSiNoEnviada)
         setControlHabilitado(si, true);
         return;
     }
-    const QString cuenta = NumSuministros ? rt::Trim(NumSuministros()) : QStringLiteral("0");
+    const Lectura<QString> leida = NumSuministros ? NumSuministros() : Lectura<QString>(QStringLiteral("0"));
+    if (!leida.ok())
+        return;
+    const QString cuenta = rt::Trim(*leida);
     if (cuenta != QLatin1String("0") && !cuenta.isEmpty())
         return;
     setControlHabilitado(frame, false);

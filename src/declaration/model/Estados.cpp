@@ -51,21 +51,6 @@ void Frm0728Modelo::DescasillaRec(int n, int iBorra)
     setBloqueado(n, true);
 }
 
-void Frm0728Modelo::DescasillaAsis(int n)
-{
-    DescasillaRec(n, 0);
-}
-
-void Frm0728Modelo::Descasilla2(int n)
-{
-    DescasillaRec(n, 0);
-}
-
-void Frm0728Modelo::BorraCas(int n)
-{
-    setTexto(n, QString());
-}
-
 // ---- debt columns ----
 
 void Frm0728Modelo::HabDeuda(int iTipo)
@@ -206,17 +191,6 @@ void Frm0728Modelo::HabAlquiler()
 void Frm0728Modelo::DesAlquiler()
 {
     deshabilitaGrupo(kAlquiler, 204, 206);
-}
-
-void Frm0728Modelo::HabTipDec()
-{
-    setControlHabilitado(ctl::kFraTipo, true);
-}
-
-void Frm0728Modelo::DesTipDec()
-{
-    limpiarOpcion(ctl::kOptPor);
-    setControlHabilitado(ctl::kFraTipo, false);
 }
 
 // ---- read-only view of a sent declaration ----

@@ -141,8 +141,8 @@ void Frm0728Modelo::Forma(int iValor)
     }
     if (iValor == 876 || iValor == 877 || iValor == 878 || iValor == 880)
         return;
-    rt::Decimal v;
-    rt::ParseNumber(t, &v);
+    rt::Decimal v; // a text that is no number counts as zero
+    (void)rt::ParseNumber(t, &v);
     if (iValor == 173) {
         setTexto(iValor, rt::Format(v, QStringLiteral("##0.#000")));
         return;
@@ -316,12 +316,4 @@ int Frm0728Modelo::alCambiarControl(OyenteControl f)
 int Frm0728Modelo::alPulsarOpcion(OyenteOpcion f)
 {
     return Registra(oyentesOpcion_, siguienteId_, std::move(f));
-}
-
-void Frm0728Modelo::quitarOyente(int id)
-{
-    oyentesCambio_.erase(id);
-    oyentesEstado_.erase(id);
-    oyentesControl_.erase(id);
-    oyentesOpcion_.erase(id);
 }

@@ -13,6 +13,7 @@
 #include "declaration/model/Edicion.h"
 #include "shell/EstadoControles.h"
 #include "shell/AppState.h"
+#include "shell/Lectura.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Formulario.h"
 
@@ -72,16 +73,16 @@ public:
     EstadoAplicacion& estado() const { return estado_; }
 
     // ---- boxes ----
-    bool existe(int n) const;
-    QString texto(int n) const;
+    [[nodiscard]] bool existe(int n) const;
+    [[nodiscard]] QString texto(int n) const;
     // Raises the box's change when the text differs (a box that does not exist ignores it).
     void setTexto(int n, const QString& texto);
     const Casilla& casilla(int n) const; // a static empty box for numbers that do not exist
-    bool habilitado(int n) const;
-    bool bloqueado(int n) const;
-    qint64 colorFondo(int n) const;
-    bool visible(int n) const;
-    int maxLength(int n) const;
+    [[nodiscard]] bool habilitado(int n) const;
+    [[nodiscard]] bool bloqueado(int n) const;
+    [[nodiscard]] qint64 colorFondo(int n) const;
+    [[nodiscard]] bool visible(int n) const;
+    [[nodiscard]] int maxLength(int n) const;
     void setHabilitado(int n, bool v);
     void setBloqueado(int n, bool v);
     void setColorFondo(int n, qint64 v);
@@ -90,17 +91,17 @@ public:
     void setTop(int n, int v);
 
     // Box readers: whole units (absolute for the deduction and credit boxes); empty test.
-    rt::Decimal Vale(int z) const;
-    bool Vacio(int orden) const;
+    [[nodiscard]] rt::Decimal Vale(int z) const;
+    [[nodiscard]] bool Vacio(int orden) const;
     // Display form of a computed box.
     void Forma(int iValor);
 
     const std::array<int, casillas::kNumListaCasillas>& aListaCasillas() const;
 
     // ---- other controls and pseudo-box state ----
-    Control control(const QString& nombre) const;
+    [[nodiscard]] Control control(const QString& nombre) const;
     // The names of every control the model holds a state for.
-    QStringList nombresControles() const { return controles_.controles().keys(); }
+    [[nodiscard]] QStringList nombresControles() const { return controles_.controles().keys(); }
     void setControlHabilitado(const QString& nombre, bool v);
     void setControlVisible(const QString& nombre, bool v);
     void setControlColor(const QString& nombre, qint64 v);
@@ -112,7 +113,7 @@ public:
     // Combos.
     void setItemsCombo(const QString& nombre, const QStringList& v);
     void setListIndex(const QString& nombre, int indice);
-    QString textoCombo(const QString& nombre) const; // "" without a selection
+    [[nodiscard]] QString textoCombo(const QString& nombre) const; // "" without a selection
     // Selects the first item whose first 'largo' characters, trimmed, equal the trimmed value.
     // When none does, nothing is selected and the value is kept as the combo's code (a stored code
     // missing from the list, imported or dropped from the parameters), until an item is chosen
@@ -120,15 +121,15 @@ public:
     int seleccionaEnCombo(const QString& nombre, const QString& valor, int largo);
     // The code the combo holds: the first 'largo' characters of the chosen item, else the kept
     // code ("" when there is none).
-    QString codigoCombo(const QString& nombre, int largo) const;
+    [[nodiscard]] QString codigoCombo(const QString& nombre, int largo) const;
     // Option groups (optSom with indices 0/1, optInmueble 1/2, ...): selecting one clears the
     // others of the group and raises the option's click: the model's own handler (optInmueble
     // switches the rented-goods group), then the alPulsarOpcion listeners.
-    int opcion(const QString& grupo) const; // selected index, -1 when none
+    [[nodiscard]] int opcion(const QString& grupo) const; // selected index, -1 when none
     void setOpcion(const QString& grupo, int indice);
     void limpiarOpcion(const QString& grupo);
     // Check boxes chkConcepto(1..3): 0 or 1.
-    int chkConcepto(int i) const;
+    [[nodiscard]] int chkConcepto(int i) const;
     void setChkConcepto(int i, int valor);
 
     FormaDePago& formaDePago() { return pago_; }
@@ -147,9 +148,6 @@ public:
     void HabcasillaAsis(int n);
     void Descasilla(int n);
     void DescasillaRec(int n, int iBorra);
-    void DescasillaAsis(int n);
-    void Descasilla2(int n);
-    void BorraCas(int n);
     void HabDeuda(int iTipo);
     void DesDeuda(int iTipo);
     void DesDeudaRec(int iTipo);
@@ -159,8 +157,6 @@ public:
     void DesCuarta();
     void HabAlquiler();
     void DesAlquiler();
-    void HabTipDec();
-    void DesTipDec();
     void DesTodo();
     void ActivaBotonesForm(const QString& numCas, const QString& valor);
     void OrdenaDeuda(int valor);
@@ -196,23 +192,23 @@ public:
     void Calcular146();
     void Calcular200();
     void Calcular201();
-    QString Calcular122() const; // upper limit of box 122, "" when it cannot be computed
+    [[nodiscard]] QString Calcular122() const; // upper limit of box 122, "" when it cannot be computed
     // Runs the computation named by the number in its name (507 -> Calcular507, 141142 ->
     // Calcular141142, 200, 201, 518 ...); false when there is none.
     bool Calcular(int numero);
     void CalcularImporteTotal();
-    rt::Decimal Uit() const;
+    [[nodiscard]] rt::Decimal Uit() const;
 
     // ---- editing (window handlers without widgets) ----
     // Key press: filters the key, marks the declaration changed, and activates an assisted box
     // through alActivarCasilla (a register only looked at leaves the declaration unchanged).
-    edicion::ResultadoTecla TxtValor_KeyPress(int n, int tecla);
+    [[nodiscard]] edicion::ResultadoTecla TxtValor_KeyPress(int n, int tecla);
     // Double click: as Enter on 102, 107, 108, 111, 115, 117, 122, 125, 127, 128, 130-133, 151,
     // 156, 157, 350, 355, 358, 359, 519 and 522; 200 and 201 open at once (no lock test, no flag).
-    edicion::ResultadoTecla TxtValor_DblClick(int n);
+    [[nodiscard]] edicion::ResultadoTecla TxtValor_DblClick(int n);
     // Focus gained: resets the 200/201 counters; false when the box is locked (the focus goes to
     // the tab control); otherwise sets the length limit and the editing text.
-    bool TxtValor_GotFocus(int n);
+    [[nodiscard]] bool TxtValor_GotFocus(int n);
     // Focus lost: display form, length limit and the group rules of boxes 102, 107, 108 and 133.
     void TxtValor_LostFocus(int n);
     // The rented-goods option: 1 (yes) HabAlquiler, 2 (no) DesAlquiler.
@@ -223,12 +219,11 @@ public:
     int alCambiarEstado(Oyente f);         // enabled / locked / colour / visibility / limit
     int alCambiarControl(OyenteControl f); // any other control changed
     int alPulsarOpcion(OyenteOpcion f);    // an option button was selected (its click)
-    void quitarOyente(int id);
     // Opens the register or dialog of an assisted box (set by the window); true when what it
     // opened changed the declaration (stored a row, deleted one), false when it was only looked at.
     std::function<bool(int casilla)> alActivarCasilla;
     // Count of co-owner rows (set by the store; "0" when unset).
-    std::function<QString()> NumSuministros;
+    std::function<Lectura<QString>()> NumSuministros;
 
 private:
     void TxtValor_Change(int n);
@@ -237,7 +232,7 @@ private:
     void escribirCero(int n);
     void limpiarNegativo(int n);
     void limpiarNoPositivo(int n);
-    bool todosVacios(std::initializer_list<int> cajas) const;
+    [[nodiscard]] bool todosVacios(std::initializer_list<int> cajas) const;
     void dividirSaldo(const rt::Decimal& d, int favor, int tesoro, int uso);
     void reglaCondominio(bool soloSiNoEnviada);
     Casilla* mut(int n);

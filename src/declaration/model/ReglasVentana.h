@@ -32,7 +32,7 @@ void MuestraEnviada(Frm0728Modelo& m);
 // The deduction caption of box 107 and the text of box 351 from the tax unit.
 void PonTextosUit(Frm0728Modelo& m, const rt::Decimal& valorUit);
 // The declarant's name as the status bar shows it: "paterno materno, nombres".
-QString RazonSocial(const Frm0728Modelo& m);
+[[nodiscard]] QString RazonSocial(const Frm0728Modelo& m);
 
 // ---- identification tab
 // The answers that stay once given: a personalised file chosen ("Si", with its frame when
@@ -41,9 +41,9 @@ void CongelaIdentificacion(Frm0728Modelo& m, bool conMarco);
 // The income-type frame and its three check boxes.
 void HabilitaFraRenta(Frm0728Modelo& m, bool v);
 // Some income type is ticked.
-bool HayConcepto(const Frm0728Modelo& m);
+[[nodiscard]] bool HayConcepto(const Frm0728Modelo& m);
 // Tab of tab0743 that an income type (chkConcepto index) opens.
-int PestanaDeConcepto(int i);
+[[nodiscard]] int PestanaDeConcepto(int i);
 // A tab of tab0743 shown: the second category's capital losses (box 355) open for typing.
 void AlMostrarPestana(Frm0728Modelo& m, int pestana);
 // An income type ticked or unticked: its debt column opens or closes.
@@ -55,7 +55,7 @@ struct ItemContribuyente {
     QString ruc;
     QString paterno, materno, nombres;
 };
-ItemContribuyente LeeItemContribuyente(const QString& item);
+[[nodiscard]] ItemContribuyente LeeItemContribuyente(const QString& item);
 // Boxes 801 to 803 from a declarant item (nothing for an empty item).
 void PonContribuyente(Frm0728Modelo& m, const ItemContribuyente& c);
 
@@ -63,7 +63,7 @@ void PonContribuyente(Frm0728Modelo& m, const ItemContribuyente& c);
 // Length of a document number by its type code (the parameter list of document types).
 using LongitudDoc = std::function<int(const QString& codigo)>;
 // Number box governed by a document-type combo (0 for none).
-int CajaDeCombo(int combo);
+[[nodiscard]] int CajaDeCombo(int combo);
 // The type chosen in a combo: its number box takes the type's length, and (outside an opening)
 // opens for a type or closes without one, empty either way.
 void CambiaTipoDocumento(Frm0728Modelo& m, int combo, const LongitudDoc& longitud);

@@ -263,77 +263,55 @@ bool AlmacenDeclaracion::ColocaValores()
     return true;
 }
 
-long AlmacenDeclaracion::TotDet(const QString& sCasilla, int iTipo, const QString& numRuc)
-{
-    const QVariant v = base_.scalar(
-        QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? AND num_doc_ret=?"),
-        {sCasilla, iTipo, numRuc});
-    return v.isNull() ? 0 : long(v.toLongLong());
-}
-
 namespace {
 
-// Lines of a box in a work copy whose payer header no longer exists are deleted; any error ends
-// the clean-up of that box without a message (a refused delete is reported by EjecutaSQL and the
-// clean-up goes on). One transaction holds the whole clean-up of a box.
-void borraLineasSinCabecera(EstadoAplicacion& estado, db::Database& base, const QString& tabla, const QString& campoNumero,
-                            const QString& sCasilla)
+// Lines of a box in a work copy whose payer header no longer exists are deleted, all in one
+// transaction: any failure (a read, a delete, the COMMIT) is shown and leaves the work copy as it was.
+void borraLineasSinCabecera(db::Database& base, const QString& tabla, const QString& campoNumero, const QString& sCasilla)
 {
+    auto falla = [](const db::DbError& e) {
+        bool grabando = false;
+        ManejaErrorDatos(e, grabando);
+    };
     QList<QPair<QVariant, QVariant>> lineas;
     {
         db::Statement lee(base, QStringLiteral("SELECT tip_doc_ret, ") + campoNumero + QStringLiteral(" FROM ") + tabla
                                     + QStringLiteral(" WHERE casilla=?"));
-        if (!lee.bind({sCasilla}).ok())
-            return;
+        if (db::DbError e = lee.bind({sCasilla}); !e.ok())
+            return falla(e);
         while (lee.next())
             lineas.append({lee.stored(0), lee.stored(1)});
         if (!lee.error().ok())
-            return;
+            return falla(lee.error());
     }
     db::Transaction t(base);
     db::Statement cuenta(base, QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? "
                                               "AND num_doc_ret=?"));
+    db::Statement borra(base, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ")
+                                  + campoNumero + QStringLiteral("=?"));
     for (const auto& [tipo, numero] : lineas) {
-        if (!cuenta.bind({sCasilla, tipo, numero}).ok())
-            break;
+        if (db::DbError e = cuenta.bind({sCasilla, tipo, numero}); !e.ok())
+            return falla(e);
         const bool hay = cuenta.next();
         if (!cuenta.error().ok())
-            break;
+            return falla(cuenta.error());
         if (hay && cuenta.stored(0).toLongLong() != 0)
             continue;
-        EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ") + campoNumero + QStringLiteral("=?"),
-                   {sCasilla, tipo, numero});
+        if (db::DbError e = borra.run({sCasilla, tipo, numero}); !e.ok())
+            return falla(e);
     }
-    t.commit();
+    if (db::DbError e = t.commit(); !e.ok())
+        return falla(e);
 }
 
 } // namespace
 
 void AlmacenDeclaracion::BorroDetSinCab(const QString& sCasilla)
 {
-    borraLineasSinCabecera(estado_, base_, QStringLiteral("TMP_F0731RETDET"), QStringLiteral("num_doc_ret"), sCasilla);
+    borraLineasSinCabecera(base_, QStringLiteral("TMP_F0731RETDET"), QStringLiteral("num_doc_ret"), sCasilla);
 }
 
 void AlmacenDeclaracion::BorroDetSinCab108(const QString& sCasilla)
 {
-    borraLineasSinCabecera(estado_, base_, QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("num_ruc"), sCasilla);
-}
-
-bool AlmacenDeclaracion::AbrirDeclaracion()
-{
-    if (!CargaDetalles())
-        return false;
-    if (estado_.iOperacion != Operacion::Nueva) {
-        const bool cargando = v_.Cargando();
-        v_.PonCargando(true);
-        const bool leida = CargarCab() && ColocaValores();
-        v_.PonCargando(cargando);
-        if (!leida)
-            return false;
-    }
-    if (estado_.iOperacion == Operacion::Modifica) {
-        BorroDetSinCab(QStringLiteral("107"));
-        BorroDetSinCab108(QStringLiteral("108"));
-    }
-    return true;
+    borraLineasSinCabecera(base_, QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("num_ruc"), sCasilla);
 }

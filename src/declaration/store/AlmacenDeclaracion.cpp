@@ -98,9 +98,15 @@ QString AlmacenDeclaracion::codigoFila(const QString& tabla, const QVariantList&
     return NumeroControlRegistro(vals, n);
 }
 
-int AlmacenDeclaracion::NumSuministros()
+Lectura<long> AlmacenDeclaracion::NumSuministros()
 {
-    return int(cuenta(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"), {}));
+    db::DbError e;
+    const QVariant n = base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"), {}, &e);
+    if (!e.ok() && grabando_)
+        throw Fallo{e};
+    if (!e.ok())
+        return e;
+    return long(n.toLongLong());
 }
 
 namespace {
@@ -143,7 +149,14 @@ ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
 ServiciosReglas AlmacenDeclaracion::Servicios()
 {
     ServiciosReglas s = ServiciosDelEstado(estado_);
-    s.NumSuministros = [this] { return NumSuministros(); };
+    s.NumSuministros = [this]() -> std::optional<int> {
+        const Lectura<long> n = NumSuministros();
+        if (!n.ok()) {
+            MuestraErrorTecnico(n.error());
+            return std::nullopt;
+        }
+        return int(*n);
+    };
     s.ExisteCabecera = [this](const QString& ruc, const QString& periodo) {
         return cuenta(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "
                                      "FORMULARIO=%1 AND TIP_DOC_D=6")

@@ -3,6 +3,8 @@
 #include "declaration/store/ReglasConsistencia.h"
 #include "declaration/store/VentanaDeclaracion.h"
 
+#include "shell/Lectura.h"
+
 #include "platform/db/Database.h"
 
 #include <QMap>
@@ -27,7 +29,7 @@ class Statement;
 // lives). Every statement binds its values.
 // The rule services bound to the application state, without the database look-ups of a loaded
 // declaration (the window uses them before its declaration is open).
-ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado);
+[[nodiscard]] ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado);
 
 // The consistency state a save writes into the header (CAB.estado).
 enum class EstadoConsistencia {
@@ -42,61 +44,59 @@ public:
 
     // ---- opening
     // Empties every work copy.
-    bool BorraTemporal();
+    [[nodiscard]] bool BorraTemporal();
     // Copies the personalised-file marker of a working declaration into its work copy.
-    bool CargaTemporal();
+    [[nodiscard]] bool CargaTemporal();
     // Fills the 17 work copies from the working tables, or for a sent declaration from the
     // history twins of sCorrel.
-    bool CopiaTablasTrabajo();
+    [[nodiscard]] bool CopiaTablasTrabajo();
     // BorraTemporal, CargaTemporal and, for an existing declaration, the 17 copies, as one unit:
     // on a failure the work copies stay as they were and the database-error text is shown.
-    bool CargaDetalles();
+    [[nodiscard]] bool CargaDetalles();
     // Payment data of the header and box 598; the order number of a sent version. False, with the
     // database-error text shown, when the header or box 598 cannot be read.
-    bool CargarCab();
+    [[nodiscard]] bool CargarCab();
     // Boxes 801 to 803 from the taxpayer register.
     void CargaNombre();
     // Puts the stored box rows (DET, or HDET of sCorrel) back into the window, by box number.
     // False, with the database-error text shown, when the rows cannot be read.
-    bool ColocaValores();
-    // Lines of a box whose payer header is gone from the work copies.
+    [[nodiscard]] bool ColocaValores();
+    // Lines of a box whose payer header is gone from the work copies, deleted in one transaction;
+    // a failure is shown and leaves the work copies as they were.
     void BorroDetSinCab(const QString& sCasilla);
     void BorroDetSinCab108(const QString& sCasilla);
-    long TotDet(const QString& sCasilla, int iTipo, const QString& numRuc);
-    // The data steps of opening in order (work copies, header, stored values, orphan lines);
-    // false when one failed (its message shown): the declaration must not be shown.
-    bool AbrirDeclaracion();
     // Co-owner count of the work copy.
-    int NumSuministros();
+    // The co-owner rows of the work copy, or the error of the count (in a save it ends the save).
+    [[nodiscard]] Lectura<long> NumSuministros();
 
     // ---- what typed texts can hold, from the database's table definitions
     // Characters of a box row's value (DET.I_VALOR) and of an order number (HCAB.norden).
-    int AnchoValorCasilla() const;
-    int AnchoNumeroOrden() const;
+    [[nodiscard]] int AnchoValorCasilla() const;
+    [[nodiscard]] int AnchoNumeroOrden() const;
     // The longest name a name box can store: its row's width for the names kept whole (811 to
     // 815, 890), 30 for the names split in two rows (817 to 825); 0 for other boxes.
-    int LargoMaximoNombre(int n) const;
+    [[nodiscard]] int LargoMaximoNombre(int n) const;
 
     // ---- consistency rules bound to this declaration and the application state
-    ServiciosReglas Servicios();
+    [[nodiscard]] ServiciosReglas Servicios();
 
     // ---- saving
     // The save: the order number of a sent declaration, or the whole declaration in one
     // transaction. True when it was stored.
-    bool GrabarForm();
+    [[nodiscard]] bool GrabarForm();
     bool GrabarCasilla(const QString& pCasilla, const QString& ps_valor, const QString& ps_numruc,
                        const QString& ps_periodo);
     void Graba_Patrimonial(const QString& sTabla, const QString& sTemporal, int iIndice, int iCampoInicial,
                            int iCampoFinal);
     void GrabaCasillaVersion(const QString& formulario);
-    bool ComparaMontos(const QString& sCasilla, const QString& sMonto);
+    [[nodiscard]] bool ComparaMontos(const QString& sCasilla, const QString& sMonto);
     void Grabo_cas_condomino();
     bool GrabarCasillasImportadas();
     void BorrarCas_Rectificatoria(const QStringList& aCasilla);
     void BorrarDetCas_Rectificatoria(const QStringList& aCasilla);
     void Grabo_Importa();
     // The order number of a sent declaration and its verifier digits into HCAB.
-    bool RegistraNumeroOrden();
+    [[nodiscard]] bool RegistraNumeroOrden();
 
     // Tests: called with the name of each step of the save before it runs; a step fails when the
     // hook returns a database error.
@@ -112,12 +112,12 @@ private:
     void exige(const db::DbError& e) const;
     // A value read by the save: a failed read ends the save (Fallo) as a failed write does;
     // outside a save it answers Null.
-    QVariant leeValor(const QString& sql, const QVariantList& valores = {});
+    [[nodiscard]] QVariant leeValor(const QString& sql, const QVariantList& valores = {});
     // A count of the rule services, read the same way.
     long long cuenta(const QString& sql, const QVariantList& valores);
     void paso(const QString& nombre);
     void ejecuta(const QString& sql, const QVariantList& valores = {}, int* cambios = nullptr);
-    QString codigoFila(const QString& tabla, const QVariantList& valores, int n) const;
+    [[nodiscard]] QString codigoFila(const QString& tabla, const QVariantList& valores, int n) const;
     void grabaCabecera();
     void grabaSeudoCasillas();
     // The steps of GrabarForm inside its transaction (a failure throws Fallo).
@@ -126,13 +126,13 @@ private:
     void grabaCopias(int desde, int hasta);
     void borraTiposNoDeclarados();
     // With the personalised file in use and no difference recorded, its marks go; true when they went.
-    bool quitaMarcasSinDiferencias();
+    [[nodiscard]] bool quitaMarcasSinDiferencias();
     // The header's state after the rules; false when no header of type 6 was found.
-    bool grabaEstado(bool consistente);
+    [[nodiscard]] bool grabaEstado(bool consistente);
     // Puts the boxes and the amount the save changed back on the window.
     void restauraVentana(const QMap<int, QString>& pantalla, const QString& importe);
     void finComun();
-    QVariantList clave() const;
+    [[nodiscard]] QVariantList clave() const;
 
     EstadoAplicacion& estado_;
     db::Database& base_;

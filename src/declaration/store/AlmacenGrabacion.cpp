@@ -9,6 +9,7 @@
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
+#include "platform/db/Params.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableDefs.h"
 #include "platform/runtime/Dates.h"
@@ -181,11 +182,12 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
 
 void AlmacenDeclaracion::GrabaCasillaVersion(const QString& formulario)
 {
-    const QVariant funcion =
-        leeValor(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero='856' AND Argumento=?"), {formulario});
-    if (funcion.isNull())
+    db::DbError e;
+    const std::optional<QString> funcion = db::ReadParam(base_, QStringLiteral("856"), formulario, &e);
+    exige(e);
+    if (!funcion)
         return;
-    const QString f = funcion.toString();
+    const QString& f = *funcion;
     const QString caja = Trim(rt::Mid(f, 20, 3));
     if (!caja.isEmpty())
         GrabarCasilla(caja, rt::Mid(f, 5, 10), estado_.sRucDeclarante, estado_.sEjercicio);

@@ -19,9 +19,9 @@ inline const QString kCondicionClave =
     QStringLiteral(" WHERE tip_doc_d=6 AND doc_id_d=? AND periodo=? AND formulario=%1").arg(kFormularioSql);
 
 // Reports a data error met while the declaration is being written; false for the caller to return.
-bool FallaAlGrabar(const db::DbError& error);
+[[nodiscard]] bool FallaAlGrabar(const db::DbError& error);
 // An SQL identifier in double quotes.
-QString cita(const QString& identificador);
+[[nodiscard]] QString cita(const QString& identificador);
 // A box number in three digits.
 
 } // namespace almacen

@@ -31,7 +31,11 @@ QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDecl
             m.setMaxLength(n, largo);
     if (const int ancho = almacen.AnchoNumeroOrden(); ancho > 0)
         m.setControlMaxLength(ctl::kTxtOrden, ancho);
-    ventana::AjustaGruposPorValores(m, almacen.NumSuministros());
+    // A co-owner count that cannot be read (shown) keeps the co-owner question open.
+    const Lectura<long> condominos = almacen.NumSuministros();
+    if (!condominos.ok())
+        MuestraErrorTecnico(condominos.error());
+    ventana::AjustaGruposPorValores(m, condominos.ok() ? int(*condominos) : 1);
     QString verificador;
     if (estado.bEnviada) {
         ventana::MuestraEnviada(m);
@@ -57,35 +61,51 @@ QString tabla(const char* nombre)
     return QString::fromLatin1(nombre);
 }
 
-// Sum of a column as the window shows it: "" for a zero total.
-QString total(EstadoAplicacion& estado, const char* t, const char* campo, const QString& formato, const QString& cero)
+// Sum of a column as the window shows it: "" for a zero total; a failed read is shown.
+Lectura<QString> total(EstadoAplicacion& estado, const char* t, const char* campo, const QString& formato, const QString& cero)
 {
-    const QString s = rt::Format(SumaCampo(estado.dbBase.get(), tabla(t), QString::fromLatin1(campo), QString()), formato);
+    const Lectura<QString> suma = Suma_Retencion(estado, tabla(t), QString::fromLatin1(campo));
+    if (!suma.ok()) {
+        MuestraErrorTecnico(suma.error());
+        return suma.error();
+    }
+    const QString s = rt::Format(*suma, formato);
     return s == cero ? QString() : s;
+}
+// A delete through EjecutaSQL, which shows its failure; the error is given back.
+db::DbError borra(EstadoAplicacion& estado, const QString& sql, const QVariantList& valores = {})
+{
+    db::DbError e;
+    if (!EjecutaSQL(estado.dbBase.get(), sql, valores, &e))
+        return e;
+    return {};
 }
 } // namespace
 
-int CuentaCondominos(const EstadoAplicacion& estado)
+Lectura<QString> Suma_Retencion(const EstadoAplicacion& estado, const QString& sTemporal, const QString& sCampoSuma)
 {
-    if (!estado.dbBase)
-        return 0;
-    return int(estado.dbBase->scalar(QStringLiteral("SELECT count(*) AS TotReg FROM ") + tabla(kCondominos)).toLongLong());
+    return SumaCampo(estado.dbBase.get(), sTemporal, sCampoSuma, QString());
 }
 
-void BorraCondominos(EstadoAplicacion& estado)
+Lectura<long> CuentaCondominos(const EstadoAplicacion& estado)
 {
-    EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM ") + tabla(kCondominos));
+    return CuentaFilas(estado.dbBase.get(), tabla(kCondominos));
 }
 
-void BorraCondomino(EstadoAplicacion& estado, int tipoDoc, const QString& numero)
+db::DbError BorraCondominos(EstadoAplicacion& estado)
 {
-    EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM ") + tabla(kCondominos) + QStringLiteral(" WHERE tip_doc_con=? AND num_RUC=?"),
-               {tipoDoc, numero});
+    return borra(estado, QStringLiteral("DELETE FROM ") + tabla(kCondominos));
 }
 
-void BorraAsistente(EstadoAplicacion& estado, const QString& casilla)
+db::DbError BorraCondomino(EstadoAplicacion& estado, int tipoDoc, const QString& numero)
 {
-    EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM TMP_F0731NORMAS WHERE CASILLA=?"), {casilla});
+    return borra(estado, QStringLiteral("DELETE FROM ") + tabla(kCondominos) + QStringLiteral(" WHERE tip_doc_con=? AND num_RUC=?"),
+                 {tipoDoc, numero});
+}
+
+db::DbError BorraAsistente(EstadoAplicacion& estado, const QString& casilla)
+{
+    return borra(estado, QStringLiteral("DELETE FROM TMP_F0731NORMAS WHERE CASILLA=?"), {casilla});
 }
 
 db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const QVariant& fecha)
@@ -105,32 +125,48 @@ db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& c
          c.numDocFideicomitente, c.tipPatrimonio.toLongLong(), c.tipFideicomiso.toLongLong()});
 }
 
-TotalesDividendos Dividendos(EstadoAplicacion& estado)
+Lectura<TotalesDividendos> Dividendos(EstadoAplicacion& estado)
 {
+    const Lectura<long> n = CuentaFilas(estado.dbBase.get(), tabla(kDividendos));
+    if (!n.ok())
+        return n.error();
     TotalesDividendos t;
-    const long n = CuentaFilas(estado.dbBase.get(), tabla(kDividendos), false);
-    if (n)
-        t.cantidad = QStringLiteral("Cantidad de Retenciones: ") + QString::number(n);
+    if (*n)
+        t.cantidad = QStringLiteral("Cantidad de Retenciones: ") + QString::number(*n);
     const QString formato = QStringLiteral("###,###,###,##0");
-    t.distribuido = total(estado, kDividendos, "mto_distribuido", formato, QStringLiteral("0"));
-    t.retenido = total(estado, kDividendos, "mto_retenido", formato, QStringLiteral("0"));
+    const Lectura<QString> distribuido = total(estado, kDividendos, "mto_distribuido", formato, QStringLiteral("0"));
+    if (!distribuido.ok())
+        return distribuido.error();
+    const Lectura<QString> retenido = total(estado, kDividendos, "mto_retenido", formato, QStringLiteral("0"));
+    if (!retenido.ok())
+        return retenido.error();
+    t.distribuido = *distribuido;
+    t.retenido = *retenido;
     return t;
 }
 
-TotalesFideicomisos Fideicomisos(EstadoAplicacion& estado)
+Lectura<TotalesFideicomisos> Fideicomisos(EstadoAplicacion& estado)
 {
+    const Lectura<long> n = CuentaFilas(estado.dbBase.get(), tabla(kFideicomisos));
+    if (!n.ok())
+        return n.error();
+    const Lectura<QString> suma = total(estado, kFideicomisos, "mto_saldo", QStringLiteral("###,###,###,##0.#0"), QStringLiteral("0.00"));
+    if (!suma.ok())
+        return suma.error();
     TotalesFideicomisos t;
-    t.filas = QString::number(CuentaFilas(estado.dbBase.get(), tabla(kFideicomisos), false));
-    if (t.filas != QLatin1String("0"))
+    t.filas = QString::number(*n);
+    if (*n)
         t.cantidad = QStringLiteral("Cantidad de registros: ") + t.filas;
-    t.total = total(estado, kFideicomisos, "mto_saldo", QStringLiteral("###,###,###,##0.#0"), QStringLiteral("0.00"));
+    t.total = *suma;
     return t;
 }
 
-QString CantidadCondominos(EstadoAplicacion& estado)
+Lectura<QString> CantidadCondominos(EstadoAplicacion& estado)
 {
-    const long n = CuentaFilas(estado.dbBase.get(), tabla(kCondominos), false);
-    return n ? QString::number(n) + QStringLiteral(" Registro(s)") : QString();
+    const Lectura<long> n = CuentaCondominos(estado);
+    if (!n.ok())
+        return n.error();
+    return *n ? QString::number(*n) + QStringLiteral(" Registro(s)") : QString();
 }
 
 QString Casilla118(const QString& totalDistribuido)

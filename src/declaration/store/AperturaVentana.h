@@ -6,6 +6,8 @@
 
 #include "declaration/model/Frm0728Modelo.h"
 
+#include "shell/Lectura.h"
+
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -28,7 +30,7 @@ void PreparaEstado(EstadoAplicacion& estado);
 // declarant's names, the answers that stay frozen and the declarant's name in sRazonSocial.
 // Returns the verifier digits of the stored order number of a sent declaration ("" when there is
 // none to show).
-QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDeclaracion& almacen);
+[[nodiscard]] QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDeclaracion& almacen);
 
 } // namespace apertura
 
@@ -40,36 +42,42 @@ inline constexpr const char* kDividendos = "TMP_F0724DIVID";
 inline constexpr const char* kFideicomisos = "TMP_F0731FIDEI";
 inline constexpr int kMaxCondominos = 50;
 
-// Rows of the co-owner list (0 without a database).
-int CuentaCondominos(const EstadoAplicacion& estado);
+// The reads below show their own failure ("Error : n Descripción : ..."), and give it back so the
+// window keeps what it showed; the deletes report theirs through EjecutaSQL and give it back.
+
+// The sum of an amount field over every row of a work copy, as text ("0" when negative or
+// without amounts), or the error of the read (not shown).
+[[nodiscard]] Lectura<QString> Suma_Retencion(const EstadoAplicacion& estado, const QString& sTemporal, const QString& sCampoSuma);
+// Rows of the co-owner list.
+[[nodiscard]] Lectura<long> CuentaCondominos(const EstadoAplicacion& estado);
 // Empties the co-owner list.
-void BorraCondominos(EstadoAplicacion& estado);
-void BorraCondomino(EstadoAplicacion& estado, int tipoDoc, const QString& numero);
+[[nodiscard]] db::DbError BorraCondominos(EstadoAplicacion& estado);
+[[nodiscard]] db::DbError BorraCondomino(EstadoAplicacion& estado, int tipoDoc, const QString& numero);
 // Rows of a box's legal-basis register (boxes 386 and 540).
-void BorraAsistente(EstadoAplicacion& estado, const QString& casilla);
-// A dividend row by its key (RUC and payment date, bound as stored).
-db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const QVariant& fecha);
-// A trust row by its six key fields.
+[[nodiscard]] db::DbError BorraAsistente(EstadoAplicacion& estado, const QString& casilla);
+// A dividend row by its key (RUC and payment date, bound as stored); not shown.
+[[nodiscard]] db::DbError BorraDividendo(EstadoAplicacion& estado, const QVariant& ruc, const QVariant& fecha);
+// A trust row by its six key fields; not shown.
 struct ClaveFideicomiso {
     QVariant tipDocFiduciario, numDocFiduciario, tipDocFideicomitente, numDocFideicomitente, tipPatrimonio,
         tipFideicomiso;
 };
-db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& clave);
+[[nodiscard]] db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& clave);
 
 // Captions of the lists' counts and totals, as the window shows them ("" when there is nothing).
 struct TotalesDividendos {
     QString cantidad, distribuido, retenido;
 };
-TotalesDividendos Dividendos(EstadoAplicacion& estado);
+[[nodiscard]] Lectura<TotalesDividendos> Dividendos(EstadoAplicacion& estado);
 struct TotalesFideicomisos {
     QString filas;    // count, "0" without rows
     QString cantidad; // "Cantidad de registros: n"
     QString total;    // sum of the balances
 };
-TotalesFideicomisos Fideicomisos(EstadoAplicacion& estado);
+[[nodiscard]] Lectura<TotalesFideicomisos> Fideicomisos(EstadoAplicacion& estado);
 // "n Registro(s)", "" without rows.
-QString CantidadCondominos(EstadoAplicacion& estado);
+[[nodiscard]] Lectura<QString> CantidadCondominos(EstadoAplicacion& estado);
 // Box 118 from the distributed dividends' caption.
-QString Casilla118(const QString& totalDistribuido);
+[[nodiscard]] QString Casilla118(const QString& totalDistribuido);
 
 } // namespace listas

@@ -94,12 +94,6 @@ QString ReglasConsistencia::periodo() const
 
 bool ReglasConsistencia::nueva() const { return s_.estado && s_.estado->iOperacion == Operacion::Nueva; }
 
-void ReglasConsistencia::anotaMensaje(const QString& texto)
-{
-    if (s_.estado)
-        s_.estado->sMensajeValidacion = texto;
-}
-
 bool ReglasConsistencia::validaNumero(const QString& tipo, const QString& numero) const
 {
     return s_.ValidaNumeroDocumento ? s_.ValidaNumeroDocumento(tipo, numero) : true;
@@ -128,7 +122,6 @@ void ReglasConsistencia::escribeLinea(const QString& linea)
 
 bool ReglasConsistencia::DatoMal(ModoValidacion modo)
 {
-    anotaMensaje(mensaje_);
     if (modo == ModoValidacion::Silencio)
         return true;
     escribeLinea(mensaje_);
@@ -225,7 +218,6 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
             || (v_.Texto(160) != QLatin1String("1") && bajoCero(159))) {
             mensaje_ = QStringLiteral("En caso presente el formulario de devolución (5733-5754) debe seleccionar el "
                                       "indicador 1 en la casilla 160, 361 o 140");
-            anotaMensaje(mensaje_);
             rt::MsgBox(mensaje_, rt::MsgButtons::Ok, rt::MsgIcon::Information, v_.Titulo());
         }
     }
@@ -259,7 +251,10 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
 // first one).
 bool ReglasConsistencia::reglas(ModoValidacion modo)
 {
-    Ronda r{modo, true, ruc(), s_.NumSuministros ? s_.NumSuministros() : 0};
+    const std::optional<int> condominos = s_.NumSuministros ? s_.NumSuministros() : std::optional<int>(0);
+    if (!condominos)
+        return false;
+    Ronda r{modo, true, ruc(), *condominos};
     const bool completa = reglasPrimeraCategoria(r) && reglasSegundaCategoria(r) && reglasTrabajo(r)
                           && reglasDeclarante(r) && reglasRepresentante(r) && reglasOtrosIngresos(r)
                           && reglasArrendadores(r) && reglasConyuge(r) && reglasAlquileres(r) && reglasFormaPago(r);
@@ -680,7 +675,6 @@ bool ReglasConsistencia::ValIdent(ModoValidacion modo)
     auto hallazgo = [&](const QString& texto, bool conSufijo) {
         resultado = false;
         mensaje_ = texto;
-        anotaMensaje(texto);
         if (informe) {
             escribeLinea(conSufijo ? texto + kSufijoIdent : texto);
             return false;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class EstadoAplicacion;
@@ -16,8 +17,7 @@ class EstadoAplicacion;
 struct ServiciosReglas {
     // The application state. Read: sSysPath (the folder of the inconsistency list Mens.txt; a "/"
     // is added when missing), sRucDeclarante, sEjercicio and iOperacion; the checks of a new
-    // declaration write the first two back; sArchivoReporte and sMensajeValidacion are kept up to
-    // date. Without a state the list goes to the current folder and the declaration is an
+    // declaration write the first two back; sArchivoReporte is kept up to date. Without a state the list goes to the current folder and the declaration is an
     // existing one of no declarant.
     EstadoAplicacion* estado = nullptr;
     // Today's date (the birth-date checks).
@@ -27,8 +27,9 @@ struct ServiciosReglas {
     // ValidaRuc and FechaEnRango of the utility component.
     std::function<bool(const QString&)> ValidaRuc;
     std::function<bool(const QString&, const QString&, const QString&)> FechaEnRango;
-    // NumSuministros: the co-owner count.
-    std::function<int()> NumSuministros;
+    // NumSuministros: the co-owner count; nullopt when it could not be read (the error shown), and
+    // then no rule is passed.
+    std::function<std::optional<int>()> NumSuministros;
     // A working header of this form and period exists for the RUC.
     std::function<bool(const QString& ruc, const QString& periodo)> ExisteCabecera;
     // Obliga: the personalised file was imported for that RUC and period.
@@ -50,20 +51,20 @@ public:
 
     // Informa: every finding becomes a line of Mens.txt, which is then shown; Silencio: stops at the first
     // finding. True when nothing was found.
-    bool ValidaTodo(ModoValidacion modo);
+    [[nodiscard]] bool ValidaTodo(ModoValidacion modo);
     // Identification checks. Informa writes the findings into the open list; any other mode shows the first
     // one and returns.
-    bool ValIdent(ModoValidacion modo);
+    [[nodiscard]] bool ValIdent(ModoValidacion modo);
     // A new declaration whose declarant already has a working declaration: False with a message.
-    bool ValIdent2(ModoValidacion modo);
+    [[nodiscard]] bool ValIdent2(ModoValidacion modo);
     // The personalised file was imported for that declarant and period.
-    bool Obliga(const QString& sRuc);
+    [[nodiscard]] bool Obliga(const QString& sRuc);
     // Records the current finding and answers False; answers True when silent.
-    bool DatoMal(ModoValidacion modo);
+    [[nodiscard]] bool DatoMal(ModoValidacion modo);
 
     // Notice that compares the amount to pay of an income type with its tax-debt balance.
-    static QString SaldoaPagar(const QString& deuda, const QString& pago, const QString& mensaje,
-                               const QString& sCasSal, const QString& sCasPag);
+    [[nodiscard]] static QString SaldoaPagar(const QString& deuda, const QString& pago, const QString& mensaje,
+                                             const QString& sCasSal, const QString& sCasPag);
 
     // Text of the current (last) finding.
     const QString& sMensajeValidacion() const { return mensaje_; }
@@ -82,30 +83,29 @@ private:
         QString declarante;
         int condominos = 0;
     };
-    bool reglas(ModoValidacion modo);
+    [[nodiscard]] bool reglas(ModoValidacion modo);
     // One finding of a run; true when the run must stop (silent mode).
-    bool hallazgo(Ronda& r, const QString& texto);
+    [[nodiscard]] bool hallazgo(Ronda& r, const QString& texto);
     // The sections of the rules, in the order they run; each returns false when the run must stop.
-    bool reglasPrimeraCategoria(Ronda& r);
-    bool reglasSegundaCategoria(Ronda& r);
-    bool reglasTrabajo(Ronda& r);
-    bool reglasDeclarante(Ronda& r);
-    bool reglasRepresentante(Ronda& r);
-    bool reglasOtrosIngresos(Ronda& r);
-    bool reglasArrendadores(Ronda& r);
-    bool reglasConyuge(Ronda& r);
-    bool reglasAlquileres(Ronda& r);
-    bool revisaLineaAlquiler(Ronda& r, int indice, bool sinSufijoTipo, const char* espacioRuc, const char* espacioDoc);
-    bool reglasFormaPago(Ronda& r);
+    [[nodiscard]] bool reglasPrimeraCategoria(Ronda& r);
+    [[nodiscard]] bool reglasSegundaCategoria(Ronda& r);
+    [[nodiscard]] bool reglasTrabajo(Ronda& r);
+    [[nodiscard]] bool reglasDeclarante(Ronda& r);
+    [[nodiscard]] bool reglasRepresentante(Ronda& r);
+    [[nodiscard]] bool reglasOtrosIngresos(Ronda& r);
+    [[nodiscard]] bool reglasArrendadores(Ronda& r);
+    [[nodiscard]] bool reglasConyuge(Ronda& r);
+    [[nodiscard]] bool reglasAlquileres(Ronda& r);
+    [[nodiscard]] bool revisaLineaAlquiler(Ronda& r, int indice, bool sinSufijoTipo, const char* espacioRuc, const char* espacioDoc);
+    [[nodiscard]] bool reglasFormaPago(Ronda& r);
     void escribeLinea(const QString& linea);
-    bool lleno(int n) const { return !v_.Vacio(n); }
-    QString ruc() const;
-    QString periodo() const;
-    bool nueva() const;
-    void anotaMensaje(const QString& texto);
-    bool validaNumero(const QString& tipo, const QString& numero) const;
-    bool validaRuc(const QString& ruc) const;
-    bool fechaEnRango(const QString& fecha, const QString& desde, const QString& hasta) const;
+    [[nodiscard]] bool lleno(int n) const { return !v_.Vacio(n); }
+    [[nodiscard]] QString ruc() const;
+    [[nodiscard]] QString periodo() const;
+    [[nodiscard]] bool nueva() const;
+    [[nodiscard]] bool validaNumero(const QString& tipo, const QString& numero) const;
+    [[nodiscard]] bool validaRuc(const QString& ruc) const;
+    [[nodiscard]] bool fechaEnRango(const QString& fecha, const QString& desde, const QString& hasta) const;
 
     VentanaDeclaracion& v_;
     ServiciosReglas s_;

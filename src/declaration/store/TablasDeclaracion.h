@@ -27,4 +27,4 @@ const QList<TablaDetalle>& TablasDetalle();
 const QList<QString>& TablasTemporales();
 
 // Work copies whose rows of a box go when its income type is cleared, in order ("" for none).
-QList<QString> TemporalesDeCasilla(int casilla);
+[[nodiscard]] QList<QString> TemporalesDeCasilla(int casilla);

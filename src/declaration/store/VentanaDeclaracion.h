@@ -32,73 +32,73 @@ public:
 
     // ---- boxes
     // True when n is an element of TxtValor.
-    virtual bool ExisteCasilla(int n) const = 0;
+    [[nodiscard]] virtual bool ExisteCasilla(int n) const = 0;
     // The unaltered text of TxtValor(n); "" for a box the window does not have.
-    virtual QString Texto(int n) const = 0;
+    [[nodiscard]] virtual QString Texto(int n) const = 0;
     // Writes the text of TxtValor(n); raises the window's box-change handling. Ignored for a box
     // the window does not have.
     virtual void PonTexto(int n, const QString& texto) = 0;
     // The box's amount: whole units, 0 when empty, absolute value for the deduction boxes.
-    virtual rt::Decimal Vale(int n) const;
+    [[nodiscard]] virtual rt::Decimal Vale(int n) const;
     // The trimmed text is empty.
-    virtual bool Vacio(int n) const;
+    [[nodiscard]] virtual bool Vacio(int n) const;
     // Display form of a computed or placed box.
     virtual void Forma(int n) = 0;
     // Runs one computation of the window by the number in its name (507 .. 512 are used here).
     virtual void Calcular(int n) = 0;
     // The limit of box 122 as text, "" when it cannot be computed.
-    virtual QString Calcular122() const = 0;
+    [[nodiscard]] virtual QString Calcular122() const = 0;
 
     // ---- options, check boxes, combos
     // The chosen option of a group, -1 when none is chosen.
-    virtual int OpcionElegida(Opcion grupo) const = 0;
+    [[nodiscard]] virtual int OpcionElegida(Opcion grupo) const = 0;
     // Chooses an option (its click handling runs).
     virtual void EligeOpcion(Opcion grupo, int indice) = 0;
     // chkConcepto(i), i = 1..3, ticked.
-    virtual bool Concepto(int i) const = 0;
+    [[nodiscard]] virtual bool Concepto(int i) const = 0;
     // Puts a stored pseudo-box back into option buttons and check boxes.
     virtual void ActivaBotonesForm(const QString& numCas, const QString& valor) = 0;
     // Text of cmbtipdoc(n) or of cboProfesion (kComboProfesion); "" when nothing is chosen.
-    virtual QString TextoCombo(int combo) const = 0;
+    [[nodiscard]] virtual QString TextoCombo(int combo) const = 0;
     // Selects the first item whose first `largo` characters, trimmed, equal the trimmed value;
     // when none does, nothing is selected and the value is kept as the combo's code.
     virtual void SeleccionaEnCombo(int combo, const QString& valor, int largo) = 0;
     // The two-character code the combo holds: of the chosen item, else the code kept by
     // SeleccionaEnCombo; "" when there is neither. What the save stores.
-    virtual QString CodigoCombo(int combo) const;
+    [[nodiscard]] virtual QString CodigoCombo(int combo) const;
     // MkeFecNac: "__/__/____" when empty.
-    virtual QString FechaNacimiento() const = 0;
+    [[nodiscard]] virtual QString FechaNacimiento() const = 0;
     virtual void PonFechaNacimiento(const QString& fecha) = 0;
     // CmbRuc of a new declaration; TxtNumRUC of an existing one.
-    virtual QString TextoCmbRuc() const = 0;
-    virtual QString TextoNumRuc() const = 0;
+    [[nodiscard]] virtual QString TextoCmbRuc() const = 0;
+    [[nodiscard]] virtual QString TextoNumRuc() const = 0;
     virtual void PonNumRuc(const QString& ruc) = 0;
     // Caption of the trust total label LblTotalFid.
-    virtual QString TotalFideicomiso() const = 0;
+    [[nodiscard]] virtual QString TotalFideicomiso() const = 0;
 
     // ---- payment-method control FormaDePagoXDV1
-    virtual QString FormaPago() const = 0;
-    virtual QString Banco() const = 0;
-    virtual QString NumCheque() const = 0;
-    virtual QString Importe() const = 0;
+    [[nodiscard]] virtual QString FormaPago() const = 0;
+    [[nodiscard]] virtual QString Banco() const = 0;
+    [[nodiscard]] virtual QString NumCheque() const = 0;
+    [[nodiscard]] virtual QString Importe() const = 0;
     virtual void PonFormaPago(const QString& v) = 0;
     virtual void PonBanco(const QString& v) = 0;
     virtual void PonNumCheque(const QString& v) = 0;
     virtual void PonImporte(const QString& v) = 0;
 
     // ---- sent declaration: order number and verifier digits
-    virtual QString TextoOrden() const { return {}; }
-    virtual QString TextoVerifica() const { return {}; }
+    [[nodiscard]] virtual QString TextoOrden() const { return {}; }
+    [[nodiscard]] virtual QString TextoVerifica() const { return {}; }
     virtual void PonOrden(const QString&) {}
 
     // ---- window flags
-    virtual void PonCambios(bool) {}                      // bCambios
-    virtual bool CerrarAlGrabar() const { return false; } // bCerrarAlGrabar
-    virtual void PonCargando(bool) {}                     // bCargando: box writes run no computation
-    virtual bool Cargando() const { return false; }
+    virtual void PonCambios(bool) {}                                    // bCambios
+    [[nodiscard]] virtual bool CerrarAlGrabar() const { return false; } // bCerrarAlGrabar
+    virtual void PonCargando(bool) {}                                   // bCargando: box writes run no computation
+    [[nodiscard]] virtual bool Cargando() const { return false; }
 
     // ---- window actions (no-ops by default)
-    virtual QString Titulo() const;                 // the window's caption
+    [[nodiscard]] virtual QString Titulo() const;   // the window's caption
     virtual void MuestraPrimeraPestana() {}         // tab0743 back on its first tab
     virtual void PonPeriodoBarra(const QString&) {} // status bar periodo_ejercicio
     virtual void FocoCmbRuc() {}
@@ -112,4 +112,4 @@ public:
 };
 
 // The caption the declaration window carries.
-QString TituloVentanaDeclaracion();
+[[nodiscard]] QString TituloVentanaDeclaracion();

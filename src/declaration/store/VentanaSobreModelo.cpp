@@ -1,6 +1,9 @@
 #include "declaration/store/VentanaSobreModelo.h"
 
 #include "declaration/model/ControlesVentana.h"
+#include "declaration/store/AperturaVentana.h"
+
+#include "shell/ModGen.h"
 
 #include "platform/db/Database.h"
 
@@ -43,7 +46,10 @@ QString VentanaSobreModelo::FechaNacimiento() const
 void VentanaSobreModelo::UsaBase(db::Database& base)
 {
     db::Database* b = &base;
-    m_.NumSuministros = [b] {
-        return QString::number(b->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI")).toLongLong());
+    m_.NumSuministros = [b]() -> Lectura<QString> {
+        const Lectura<long> n = CuentaFilas(b, QString::fromLatin1(listas::kCondominos));
+        if (!n.ok())
+            return n.error();
+        return QString::number(*n);
     };
 }

@@ -20,53 +20,53 @@ public:
     // The model's co-owner count reads the work copy of this database.
     void UsaBase(db::Database& base);
 
-    bool ExisteCasilla(int n) const override { return m_.existe(n); }
-    QString Texto(int n) const override { return m_.texto(n); }
+    [[nodiscard]] bool ExisteCasilla(int n) const override { return m_.existe(n); }
+    [[nodiscard]] QString Texto(int n) const override { return m_.texto(n); }
     void PonTexto(int n, const QString& texto) override { m_.setTexto(n, texto); }
-    rt::Decimal Vale(int n) const override { return m_.Vale(n); }
-    bool Vacio(int n) const override { return m_.Vacio(n); }
+    [[nodiscard]] rt::Decimal Vale(int n) const override { return m_.Vale(n); }
+    [[nodiscard]] bool Vacio(int n) const override { return m_.Vacio(n); }
     void Forma(int n) override { m_.Forma(n); }
     void Calcular(int n) override { m_.Calcular(n); }
-    QString Calcular122() const override { return m_.Calcular122(); }
+    [[nodiscard]] QString Calcular122() const override { return m_.Calcular122(); }
 
-    int OpcionElegida(Opcion grupo) const override { return m_.opcion(Grupo(grupo)); }
+    [[nodiscard]] int OpcionElegida(Opcion grupo) const override { return m_.opcion(Grupo(grupo)); }
     void EligeOpcion(Opcion grupo, int indice) override { m_.setOpcion(Grupo(grupo), indice); }
-    bool Concepto(int i) const override { return m_.chkConcepto(i) != 0; }
+    [[nodiscard]] bool Concepto(int i) const override { return m_.chkConcepto(i) != 0; }
     void ActivaBotonesForm(const QString& numCas, const QString& valor) override { m_.ActivaBotonesForm(numCas, valor); }
-    QString TextoCombo(int combo) const override { return m_.textoCombo(Combo(combo)); }
-    QString CodigoCombo(int combo) const override { return m_.codigoCombo(Combo(combo), 2); }
+    [[nodiscard]] QString TextoCombo(int combo) const override { return m_.textoCombo(Combo(combo)); }
+    [[nodiscard]] QString CodigoCombo(int combo) const override { return m_.codigoCombo(Combo(combo), 2); }
     void SeleccionaEnCombo(int combo, const QString& valor, int largo) override
     {
         m_.seleccionaEnCombo(Combo(combo), valor, largo);
     }
-    QString FechaNacimiento() const override;
+    [[nodiscard]] QString FechaNacimiento() const override;
     void PonFechaNacimiento(const QString& fecha) override { m_.setControlTexto(ctl::kMkeFecNac, fecha); }
-    QString TextoCmbRuc() const override { return m_.textoCombo(ctl::kCmbRuc); }
-    QString TextoNumRuc() const override { return m_.control(ctl::kTxtNumRuc).texto; }
+    [[nodiscard]] QString TextoCmbRuc() const override { return m_.textoCombo(ctl::kCmbRuc); }
+    [[nodiscard]] QString TextoNumRuc() const override { return m_.control(ctl::kTxtNumRuc).texto; }
     void PonNumRuc(const QString& ruc) override { m_.setControlTexto(ctl::kTxtNumRuc, ruc); }
-    QString TotalFideicomiso() const override { return m_.control(ctl::kLblTotalFid).texto; }
+    [[nodiscard]] QString TotalFideicomiso() const override { return m_.control(ctl::kLblTotalFid).texto; }
 
-    QString FormaPago() const override { return m_.formaDePago().formapago; }
-    QString Banco() const override { return m_.formaDePago().banco; }
-    QString NumCheque() const override { return m_.formaDePago().numcheque; }
-    QString Importe() const override { return m_.formaDePago().importe; }
+    [[nodiscard]] QString FormaPago() const override { return m_.formaDePago().formapago; }
+    [[nodiscard]] QString Banco() const override { return m_.formaDePago().banco; }
+    [[nodiscard]] QString NumCheque() const override { return m_.formaDePago().numcheque; }
+    [[nodiscard]] QString Importe() const override { return m_.formaDePago().importe; }
     void PonFormaPago(const QString& v) override { m_.formaDePago().formapago = v; }
     void PonBanco(const QString& v) override { m_.formaDePago().banco = v; }
     void PonNumCheque(const QString& v) override { m_.formaDePago().numcheque = v; }
     void PonImporte(const QString& v) override { m_.setImporte(v); }
 
-    QString TextoOrden() const override { return m_.control(ctl::kTxtOrden).texto; }
-    QString TextoVerifica() const override { return m_.control(ctl::kTxtVerifica).texto; }
+    [[nodiscard]] QString TextoOrden() const override { return m_.control(ctl::kTxtOrden).texto; }
+    [[nodiscard]] QString TextoVerifica() const override { return m_.control(ctl::kTxtVerifica).texto; }
     void PonOrden(const QString& o) override { m_.setControlTexto(ctl::kTxtOrden, o); }
 
     void PonCambios(bool b) override { m_.bCambios = b; }
-    bool CerrarAlGrabar() const override { return m_.bCerrarAlGrabar; }
+    [[nodiscard]] bool CerrarAlGrabar() const override { return m_.bCerrarAlGrabar; }
     void PonCargando(bool b) override { m_.estado().bCargando = b; }
-    bool Cargando() const override { return m_.estado().bCargando; }
+    [[nodiscard]] bool Cargando() const override { return m_.estado().bCargando; }
 
     // Control names of the option groups and combos.
-    static QString Grupo(Opcion grupo);
-    static QString Combo(int combo);
+    [[nodiscard]] static QString Grupo(Opcion grupo);
+    [[nodiscard]] static QString Combo(int combo);
 
 private:
     Frm0728Modelo& m_;

@@ -24,7 +24,7 @@ public:
     void setSinSuprimir(bool v) { sinSuprimir_ = v; }
     // Enter as Tab: the focus goes to the next control in tab order.
     void siguienteCampo() { focusNextPrevChild(true); }
-    bool sinSuprimir() const { return sinSuprimir_; }
+    [[nodiscard]] bool sinSuprimir() const { return sinSuprimir_; }
 
 signals:
     void entro();
@@ -65,7 +65,7 @@ struct OpcionesReflejo {
 void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones = {});
 
 // Twips of the window's design to pixels.
-int Tw(int twips);
+[[nodiscard]] int Tw(int twips);
 
 // Width of an amount box of the widget's font that shows the widest amount a box holds whole: ten
 // whole digits with their separators, between parentheses.

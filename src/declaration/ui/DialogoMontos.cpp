@@ -110,11 +110,6 @@ void DialogoMontos::soloLectura(const QList<int>& indices)
     cancelar_->setText(QStringLiteral("&Salir"));
 }
 
-rt::Decimal DialogoMontos::valorDe(const QString& texto)
-{
-    return rt::Val(rt::Format(texto, QStringLiteral("#########0")));
-}
-
 void DialogoMontos::cmdCancelar_Click()
 {
     reject();

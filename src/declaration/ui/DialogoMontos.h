@@ -47,8 +47,6 @@ protected:
     void agregaPie(const QString& etiquetaTotal);
     // Read-only mode of a sent declaration: the typed amounts disabled and grey, Aceptar off.
     void soloLectura(const QList<int>& indices);
-    // Reads an amount as the dialogs do: formatted through "#########0", leading number (empty 0).
-    static rt::Decimal valorDe(const QString& texto);
     virtual void calculaTotal() = 0;
     Frm0728Modelo& modelo() const;
 

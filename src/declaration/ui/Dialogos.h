@@ -16,7 +16,7 @@ public:
     explicit Dialog_Inicial(const QString& ejercicio, QWidget* padre = nullptr);
     QPushButton* OKButton() const { return ok_; }
     // " 744 Renta Anual " & sEjercicio & " Persona Natural - Otras Rentas - v 1.0 "
-    static QString Titulo(const QString& ejercicio);
+    [[nodiscard]] static QString Titulo(const QString& ejercicio);
 
 private:
     QPushButton* ok_;
@@ -80,13 +80,13 @@ public:
     frmEjercicioAnt(Frm0728& ventana, QWidget* padre, const QString& sCasillaEjer);
     void CmdGrabar_Click() override;
     void TxtMonto_GotFocus(int i) override;
-    QString sCasillaEjer() const { return casilla_; }
+    [[nodiscard]] QString sCasillaEjer() const { return casilla_; }
 
 protected:
     void calculaTotal() override;
 
 private:
-    QList<int> cajas() const;
+    [[nodiscard]] QList<int> cajas() const;
     QString casilla_;
 };
 

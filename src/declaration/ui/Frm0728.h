@@ -62,7 +62,7 @@ public:
     // The load event: opens the declaration the application state names (new, working or sent)
     // and builds the window for it. False when the work copies could not be filled (the error was
     // shown); the window is then not to be shown.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     // The window open at the moment (the registers and dialogs reach it here); nullptr when none.
     static Frm0728* Actual();
     // Opens a fresh window for the application state, shows it modally and releases it.
@@ -86,11 +86,11 @@ public:
     ui::Grid* TDBGrid1() const { return gridFideicomisos_; }
     QComboBox* CmbRuc() const { return cmbRuc_; }
     FormaDePagoXDV* FormaDePagoXDV1() const { return pago_; }
-    QString Caption(const QString& nombre) const; // text of a label, button or box
-    bool bCerrarAlGrabar() const { return cerrarAlGrabar_; }
-    bool Cerrada() const { return cerrada_; }
+    [[nodiscard]] QString Caption(const QString& nombre) const; // text of a label, button or box
+    [[nodiscard]] bool bCerrarAlGrabar() const { return cerrarAlGrabar_; }
+    [[nodiscard]] bool Cerrada() const { return cerrada_; }
     // Width of the declarant combo (the whole RUC shows in it).
-    int AnchoCmbRuc() const;
+    [[nodiscard]] int AnchoCmbRuc() const;
 
     // ---- event handlers (the widgets call them; tests may call them directly)
     void TxtValor_KeyPress(int n, int& tecla);
@@ -123,64 +123,65 @@ public:
 
     // ---- public procedures of the window
     void CargaIdent() override;
-    bool ValIdent(ModoValidacion modo);
-    bool ValIdent2(ModoValidacion modo);
-    bool ValidaTodo(ModoValidacion modo);
+    [[nodiscard]] bool ValIdent(ModoValidacion modo);
+    [[nodiscard]] bool ValIdent2(ModoValidacion modo);
+    [[nodiscard]] bool ValidaTodo(ModoValidacion modo);
     void GrabarForm();
     void Get_Dividendos();
     void Get_Condominos();
     void Get_Fideicomiso();
     void refrescargrid();
-    QString NumSuministros();
-    void BorraSuministros();
-    void BorraAsis(const QString& sCasilla1);
-    bool eliminar_sum(int iTipDoc, const QString& numSum);
+    // The co-owner count as text, or the error of the count (already shown).
+    [[nodiscard]] Lectura<QString> NumSuministros();
+    // The deletes of the lists: false when refused (the error is shown).
+    [[nodiscard]] bool BorraSuministros();
+    [[nodiscard]] bool BorraAsis(const QString& sCasilla1);
+    [[nodiscard]] bool eliminar_sum(int iTipDoc, const QString& numSum);
     void Eliminar_Dividendos();
     void Eliminar_Fideicomiso();
     void CargarDesFid();
     void Cuenta_y_Suma_Dividendos();
     void Cuenta_condomino();
     void Cuenta_y_Suma_Fideicomiso0731();
-    QString Suma_Retencion(const QString& sTemporal, const QString& sCampoSuma);
 
     // ---- VentanaDeclaracion
-    bool ExisteCasilla(int n) const override;
-    QString Texto(int n) const override;
+    [[nodiscard]] bool ExisteCasilla(int n) const override;
+    [[nodiscard]] QString Texto(int n) const override;
     void PonTexto(int n, const QString& texto) override;
-    rt::Decimal Vale(int n) const override;
-    bool Vacio(int n) const override;
+    [[nodiscard]] rt::Decimal Vale(int n) const override;
+    [[nodiscard]] bool Vacio(int n) const override;
     void Forma(int n) override;
     void Calcular(int n) override;
-    QString Calcular122() const override;
-    int OpcionElegida(Opcion grupo) const override;
+    [[nodiscard]] QString Calcular122() const override;
+    [[nodiscard]] int OpcionElegida(Opcion grupo) const override;
     void EligeOpcion(Opcion grupo, int indice) override;
-    bool Concepto(int i) const override;
+    [[nodiscard]] bool Concepto(int i) const override;
     void ActivaBotonesForm(const QString& numCas, const QString& valor) override;
-    QString TextoCombo(int combo) const override;
+    [[nodiscard]] QString TextoCombo(int combo) const override;
     void SeleccionaEnCombo(int combo, const QString& valor, int largo) override;
-    QString CodigoCombo(int combo) const override;
-    QString FechaNacimiento() const override;
+    [[nodiscard]] QString CodigoCombo(int combo) const override;
+    [[nodiscard]] QString FechaNacimiento() const override;
     void PonFechaNacimiento(const QString& fecha) override;
-    QString TextoCmbRuc() const override;
-    QString TextoNumRuc() const override;
+    [[nodiscard]] QString TextoCmbRuc() const override;
+    [[nodiscard]] QString TextoNumRuc() const override;
     void PonNumRuc(const QString& ruc) override;
-    QString TotalFideicomiso() const override;
-    QString FormaPago() const override;
-    QString Banco() const override;
-    QString NumCheque() const override;
-    QString Importe() const override;
+    [[nodiscard]] QString TotalFideicomiso() const override;
+    [[nodiscard]] QString FormaPago() const override;
+    [[nodiscard]] QString Banco() const override;
+    [[nodiscard]] QString NumCheque() const override;
+    [[nodiscard]] QString Importe() const override;
     void PonFormaPago(const QString& v) override;
     void PonBanco(const QString& v) override;
     void PonNumCheque(const QString& v) override;
     void PonImporte(const QString& v) override;
-    QString TextoOrden() const override;
-    QString TextoVerifica() const override;
+    [[nodiscard]] QString TextoOrden() const override;
+    [[nodiscard]] QString TextoVerifica() const override;
     void PonOrden(const QString& orden) override;
     void PonCambios(bool v) override;
-    bool CerrarAlGrabar() const override { return cerrarAlGrabar_; }
+    [[nodiscard]] bool CerrarAlGrabar() const override { return cerrarAlGrabar_; }
     void PonCargando(bool v) override;
-    bool Cargando() const override;
-    QString Titulo() const override;
+    [[nodiscard]] bool Cargando() const override;
+    [[nodiscard]] QString Titulo() const override;
     void MuestraPrimeraPestana() override;
     void PonPeriodoBarra(const QString& periodo) override;
     void FocoCmbRuc() override;
@@ -196,7 +197,7 @@ protected:
     // On its first showing the window grows to what its loaded lists need.
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    [[nodiscard]] bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void construye();
@@ -223,7 +224,7 @@ private:
     void reflejaTodo();
     void llenaCombos();
     void disponibilidadPestana(int indiceConcepto, bool disponible);
-    std::unique_ptr<ReglasConsistencia> reglas();
+    [[nodiscard]] std::unique_ptr<ReglasConsistencia> reglas();
     void enlazaLista(ui::Grid* grid, const QString& tabla);
     void ponTotalDividendos();
     void cierra();

@@ -139,7 +139,12 @@ std::unique_ptr<ReglasConsistencia> Frm0728::reglas()
     // The store binds the rules to the application state (including the inconsistency list path);
     // before the declaration is loaded there is no store, and the bare services suffice.
     ServiciosReglas s = almacen_ ? almacen_->Servicios() : ServiciosDelEstado(estado_);
-    s.NumSuministros = [this] { return listas::CuentaCondominos(estado_); };
+    s.NumSuministros = [this]() -> std::optional<int> {
+        const Lectura<long> n = listas::CuentaCondominos(estado_);
+        if (!n.ok())
+            return std::nullopt;
+        return int(*n);
+    };
     return std::make_unique<ReglasConsistencia>(*this, s);
 }
 
@@ -147,14 +152,15 @@ void Frm0728::GrabarForm()
 {
     if (!almacen_)
         return;
-    almacen_->GrabarForm();
+    // The save shows its outcome and, on a failure, puts the boxes back.
+    (void)almacen_->GrabarForm();
 }
 
 void Frm0728::Cmdgeneral_Click(int i)
 {
     switch (i) {
     case ctl::kValidar:
-        ValidaTodo(ModoValidacion::Informa);
+        (void)ValidaTodo(ModoValidacion::Informa); // the findings are the outcome, shown
         return;
     case ctl::kGrabar:
         GrabarForm();

@@ -5,6 +5,8 @@
 
 #include "shell/NombreParametro.h"
 
+#include "platform/db/Params.h"
+
 #include "platform/runtime/LongestTexts.h"
 
 namespace {
@@ -43,12 +45,10 @@ QMap<QString, QString> itemsParametro(const EstadoAplicacion& estado, const QStr
     QMap<QString, QString> items;
     if (!estado.dbBase)
         return items;
-    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero=?"), {numero});
-    if (!rs)
-        return items;
+    db::DbError error; // a list that cannot be read leaves the column's items empty
     QList<QPair<rt::Decimal, QString>> filas;
-    for (; !rs->Eof(); rs->MoveNext())
-        filas.append({rt::Val(rs->Fields(0).toString()), rs->Fields(1).toString()});
+    for (const db::ParamRow& fila : db::ReadParamList(*estado.dbBase, numero, &error))
+        filas.append({rt::Val(fila.code), fila.text});
     std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [codigo, funcion] : filas)
         items.insert(rt::CStr(codigo), nombreEntero ? NombreParametro(funcion) : rt::Mid(funcion, 1, 20));
@@ -62,13 +62,6 @@ bool confirmaEliminar()
            == rt::MsgAnswer::Yes;
 }
 
-void muestraErrorBorrado(const db::DbError& e)
-{
-    rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
-                   + QLatin1Char(' '),
-               rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
-}
-
 } // namespace
 
 void Frm0728::enlazaLista(ui::Grid* grid, const QString& tabla)
@@ -77,8 +70,12 @@ void Frm0728::enlazaLista(ui::Grid* grid, const QString& tabla)
         return;
     db::DbError e;
     auto rs = estado_.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + tabla, {}, db::RecordsetType::Dynaset, &e);
-    if (!rs)
+    if (!rs) {
+        // Rows that cannot be read: the error, and an empty grid rather than rows no longer there.
+        MuestraErrorTecnico(e.ok() ? db::DbError::make(db::jet::Generic, tabla) : e);
+        grid->setRows({}, {});
         return;
+    }
     ui::bindGrid(*grid, *rs);
     if (grid->rowCount() > 0)
         grid->setCurrentRow(0);
@@ -118,11 +115,6 @@ void Frm0728::CargarDesFid()
     gridDividendos_->setColumns(columnasDividendos());
 }
 
-QString Frm0728::Suma_Retencion(const QString& sTemporal, const QString& sCampoSuma)
-{
-    return SumaCampo(estado_.dbBase.get(), sTemporal, sCampoSuma, QString());
-}
-
 void Frm0728::Get_Dividendos()
 {
     enlazaLista(gridDividendos_, QString::fromLatin1(listas::kDividendos));
@@ -131,7 +123,11 @@ void Frm0728::Get_Dividendos()
 
 void Frm0728::Cuenta_y_Suma_Dividendos()
 {
-    const listas::TotalesDividendos t = listas::Dividendos(estado_);
+    // A list that cannot be counted or summed keeps what its labels showed (the error is shown).
+    const Lectura<listas::TotalesDividendos> leido = listas::Dividendos(estado_);
+    if (!leido.ok())
+        return;
+    const listas::TotalesDividendos& t = *leido;
     modelo_.setControlTexto(ctl::kLblCtdRetenciones, t.cantidad);
     modelo_.setControlTexto(ctl::kLblTotalDistribuido, t.distribuido);
     modelo_.setControlTexto(ctl::kLblTotalRetencion, t.retenido);
@@ -150,7 +146,8 @@ void Frm0728::refrescargrid()
 
 void Frm0728::Cuenta_condomino()
 {
-    modelo_.setControlTexto(ctl::kLblNumSum, listas::CantidadCondominos(estado_));
+    if (const Lectura<QString> n = listas::CantidadCondominos(estado_); n.ok())
+        modelo_.setControlTexto(ctl::kLblNumSum, *n);
 }
 
 void Frm0728::Get_Fideicomiso()
@@ -161,32 +158,38 @@ void Frm0728::Get_Fideicomiso()
 
 void Frm0728::Cuenta_y_Suma_Fideicomiso0731()
 {
-    const listas::TotalesFideicomisos t = listas::Fideicomisos(estado_);
+    const Lectura<listas::TotalesFideicomisos> leido = listas::Fideicomisos(estado_);
+    if (!leido.ok())
+        return;
+    const listas::TotalesFideicomisos& t = *leido;
     modelo_.setControlTexto(ctl::kLblCtdFideicomiso, t.filas);
     modelo_.setControlTexto(ctl::kLblCantidadFideicomisos, t.cantidad);
     modelo_.setControlTexto(ctl::kLblTotalFid, t.total);
 }
 
-QString Frm0728::NumSuministros()
+Lectura<QString> Frm0728::NumSuministros()
 {
-    return QString::number(listas::CuentaCondominos(estado_));
+    const Lectura<long> n = listas::CuentaCondominos(estado_);
+    if (!n.ok())
+        return n.error();
+    return QString::number(*n);
 }
 
-void Frm0728::BorraSuministros()
+bool Frm0728::BorraSuministros()
 {
-    listas::BorraCondominos(estado_);
+    const bool borrados = listas::BorraCondominos(estado_).ok();
     refrescargrid();
+    return borrados;
 }
 
-void Frm0728::BorraAsis(const QString& sCasilla1)
+bool Frm0728::BorraAsis(const QString& sCasilla1)
 {
-    listas::BorraAsistente(estado_, sCasilla1);
+    return listas::BorraAsistente(estado_, sCasilla1).ok();
 }
 
 bool Frm0728::eliminar_sum(int iTipDoc, const QString& numSum)
 {
-    listas::BorraCondomino(estado_, iTipDoc, numSum);
-    return true;
+    return listas::BorraCondomino(estado_, iTipDoc, numSum).ok();
 }
 
 // The current row is found by its key with the values it holds, bound to the statement as they
@@ -198,7 +201,7 @@ void Frm0728::Eliminar_Dividendos()
     const db::DbError e = listas::BorraDividendo(estado_, gridDividendos_->currentField(QStringLiteral("num_RUC")),
                                                  gridDividendos_->currentField(QStringLiteral("fec_retenida")));
     if (!e.ok())
-        muestraErrorBorrado(e);
+        MuestraErrorTecnico(e);
     Get_Dividendos();
     modelo_.bCambios = true;
 }
@@ -212,7 +215,7 @@ void Frm0728::Eliminar_Fideicomiso()
                                                              campo("tip_doc_fideicomitente"), campo("num_doc_fideicomitente"),
                                                              campo("tip_patrimonio"), campo("tip_fideicomiso")});
     if (!e.ok())
-        muestraErrorBorrado(e);
+        MuestraErrorTecnico(e);
     Get_Fideicomiso();
     modelo_.bCambios = true;
 }
@@ -221,7 +224,10 @@ void Frm0728::cmdCondominio_Click(int i)
 {
     const QString titulo = windowTitle();
     if (i == ctl::kCondominioNuevo) {
-        if (listas::CuentaCondominos(estado_) == listas::kMaxCondominos) {
+        const Lectura<long> n = listas::CuentaCondominos(estado_);
+        if (!n.ok())
+            return;
+        if (*n == listas::kMaxCondominos) {
             estado_.objUtilitario->MuestraMensaje(QStringLiteral("¡No puede ingresar más condóminos!"), titulo, 1);
             return;
         }
@@ -250,12 +256,15 @@ void Frm0728::cmdCondominio_Click(int i)
         gridCondominos_->setFocus();
         return;
     }
-    eliminar_sum(int(rt::Val(tipo.toString()).round(0).toInt64()),
-                 gridCondominos_->currentField(QStringLiteral("num_RUC")).toString());
-    const int quedan = listas::CuentaCondominos(estado_);
-    modelo_.setControlTexto(ctl::kLblNumSum, QString::number(quedan) + QStringLiteral(" Registro(s)"));
-    if (quedan == 0)
-        ventana::CierraCondominos(modelo_);
+    const bool borrado = eliminar_sum(int(rt::Val(tipo.toString()).round(0).toInt64()),
+                                      gridCondominos_->currentField(QStringLiteral("num_RUC")).toString());
+    // The section closes only on a count that was read, after a delete that went through.
+    const Lectura<long> quedan = listas::CuentaCondominos(estado_);
+    if (quedan.ok()) {
+        modelo_.setControlTexto(ctl::kLblNumSum, QString::number(*quedan) + QStringLiteral(" Registro(s)"));
+        if (borrado && *quedan == 0)
+            ventana::CierraCondominos(modelo_);
+    }
     refrescargrid();
 }
 

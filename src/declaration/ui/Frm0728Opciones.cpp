@@ -24,8 +24,11 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
             } else if (pregunta(QStringLiteral("Ya ha registrado datos en el asistente de la casilla %1. Si cambia se "
                                                "borrará esta información. ¿Esta seguro?")
                                     .arg(casilla))) {
-                listas::BorraAsistente(estado_, casillaNorma);
-                borra(modelo_);
+                // The breakdown is cleared only with its norm register.
+                if (BorraAsis(casillaNorma))
+                    borra(modelo_);
+                else
+                    modelo_.setOpcion(grupo, ctl::kSi);
             } else {
                 modelo_.setOpcion(grupo, ctl::kSi);
             }
@@ -82,10 +85,19 @@ void Frm0728::Opcion_Click(const QString& grupo, int i)
             ventana::HabilitaCondominos(modelo_, true);
         } else if (i == ctl::kNo) {
             ventana::HabilitaCondominos(modelo_, false);
-            if (modelo_.bFormCargado && listas::CuentaCondominos(estado_) >= 1) {
+            const Lectura<long> condominos = modelo_.bFormCargado ? listas::CuentaCondominos(estado_) : Lectura<long>(0L);
+            if (!condominos.ok()) {
+                // Whether co-owners are listed is not known: the answer goes back to Sí.
+                ventana::HabilitaCondominos(modelo_, true);
+                modelo_.setOpcion(grupo, ctl::kSi);
+            } else if (*condominos >= 1) {
                 if (pregunta(QStringLiteral("Ya ha registrado condóminos. Si cambia se borrará esta información. "
                                             "¿Esta seguro?"))) {
-                    BorraSuministros();
+                    if (!BorraSuministros()) {
+                        ventana::HabilitaCondominos(modelo_, true);
+                        modelo_.setOpcion(grupo, ctl::kSi);
+                        return;
+                    }
                     modelo_.setControlTexto(ctl::kLblNumSum, QStringLiteral("0 Registro(s)"));
                     // Without first-category rents the question goes back unanswered.
                     if (modelo_.Vacio(100) && modelo_.Vacio(102))

@@ -52,9 +52,9 @@ inline constexpr const char* kInafectas = "FrmInafectas";
 // Registers (or replaces) the opener of a window; true.
 bool RegistraVentanaDeclaracion(const QString& nombre, const AbridorVentana& abrir);
 void QuitaVentanaDeclaracion(const QString& nombre);
-bool VentanaDeclaracionRegistrada(const QString& nombre);
+[[nodiscard]] bool VentanaDeclaracionRegistrada(const QString& nombre);
 // The names registered, sorted.
-QStringList VentanasDeclaracionRegistradas();
+[[nodiscard]] QStringList VentanasDeclaracionRegistradas();
 // Runs the opener; false (nothing happens) when none is registered.
 bool AbreVentanaDeclaracion(const QString& nombre, const PedidoVentana& pedido);
 
@@ -64,4 +64,4 @@ struct DestinoCasilla {
     QString ventana; // "" when the box opens nothing
     QString sCasilla;
 };
-DestinoCasilla DestinoDeCasilla(int casilla);
+[[nodiscard]] DestinoCasilla DestinoDeCasilla(int casilla);

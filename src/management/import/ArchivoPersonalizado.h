@@ -23,33 +23,33 @@ class ComponenteUtilitario;
 inline constexpr int kMiembros = 14;
 
 // Caption of the import window, also the title of its messages.
-QString TituloImporta();
+[[nodiscard]] QString TituloImporta();
 // The texts the import shows.
-QString MsgNoEncontrados(); // a member is missing
-QString MsgDanado();        // a member fails the shape test
-QString MsgDescomprimir();  // the archive cannot be read
-QString MsgSinArchivo();    // no archive of the expected name in the folder
+[[nodiscard]] QString MsgNoEncontrados(); // a member is missing
+[[nodiscard]] QString MsgDanado();        // a member fails the shape test
+[[nodiscard]] QString MsgDescomprimir();  // the archive cannot be read
+[[nodiscard]] QString MsgSinArchivo();    // no archive of the expected name in the folder
 
 // Count of "|" on every line of member m (1..14) (aNumPipes).
-int NumPipes(int miembro);
+[[nodiscard]] int NumPipes(int miembro);
 
 // The 15-character key of the archive's name for a declarant: a check character, "744" and the RUC's
 // 11 digits each replaced by another digit (a character that is no digit reads as 0). "" when the RUC
 // is not 11 characters long.
-QString KeyNombreArchivo(const ComponenteUtilitario& util, const QString& xRuc);
+[[nodiscard]] QString KeyNombreArchivo(const ComponenteUtilitario& util, const QString& xRuc);
 // KeyNombreArchivo & ".zip".
-QString NombreArchivoEsperado(const ComponenteUtilitario& util, const QString& xRuc);
+[[nodiscard]] QString NombreArchivoEsperado(const ComponenteUtilitario& util, const QString& xRuc);
 
 // Name of member m inside an archive of that file name: the name less its last four characters,
 // ".0" and m in two digits ("X.zip", 3 gives "X.003").
-QString NombreMiembro(const QString& nombreZip, int miembro);
+[[nodiscard]] QString NombreMiembro(const QString& nombreZip, int miembro);
 
 // Shape test of one member (CuentaPye): every line up to the first blank one ends, trimmed of blanks,
 // with "|" and holds exactly nPipes "|". An empty member is well formed.
-bool CuentaPye(const QByteArray& miembro, int nPipes);
+[[nodiscard]] bool CuentaPye(const QByteArray& miembro, int nPipes);
 
 // Caps of the reader: entries in the archive, bytes of one member, bytes of all members read.
-ziparc::ZipLimits LimitesPersonalizado();
+[[nodiscard]] ziparc::ZipLimits LimitesPersonalizado();
 
 // The fourteen members of an archive, read and tested in the order of the import: unpacking (the
 // archive opens; each member present reads whole within the caps), presence of all fourteen (a name
@@ -62,23 +62,23 @@ struct MiembrosPersonalizado {
     Resultado resultado = Resultado::ErrorDescompresion;
     QString detalle;                         // why, for the log (not shown)
     std::array<QByteArray, kMiembros> datos; // datos[m - 1] = member m
-    bool correcto() const { return resultado == Resultado::Correcto; }
+    [[nodiscard]] bool correcto() const { return resultado == Resultado::Correcto; }
     // The message the import shows for the result ("" when correct).
-    QString mensaje() const;
+    [[nodiscard]] QString mensaje() const;
 };
 
-MiembrosPersonalizado LeeArchivoPersonalizado(const QString& rutaZip,
-                                              const ziparc::ZipLimits& limites = LimitesPersonalizado());
+[[nodiscard]] MiembrosPersonalizado LeeArchivoPersonalizado(const QString& rutaZip,
+                                                            const ziparc::ZipLimits& limites = LimitesPersonalizado());
 // The same over an archive held in memory (named nombreZip).
-MiembrosPersonalizado LeeArchivoPersonalizado(const QByteArray& contenido, const QString& nombreZip,
-                                              const ziparc::ZipLimits& limites = LimitesPersonalizado());
+[[nodiscard]] MiembrosPersonalizado LeeArchivoPersonalizado(const QByteArray& contenido, const QString& nombreZip,
+                                                            const ziparc::ZipLimits& limites = LimitesPersonalizado());
 // The tests after the unpacking, over members already in memory (presence: a null QByteArray is a
 // missing member).
-MiembrosPersonalizado PruebaMiembros(std::array<QByteArray, kMiembros> datos);
+[[nodiscard]] MiembrosPersonalizado PruebaMiembros(std::array<QByteArray, kMiembros> datos);
 
 // The lines of a member in the Windows code page, split as the shape test splits them (LF, with a CR
 // before it dropped).
-QStringList LineasMiembro(const QByteArray& bytes);
+[[nodiscard]] QStringList LineasMiembro(const QByteArray& bytes);
 // Splits a record into campos[1..]: each field upper-cased and trimmed of blanks. Blanks after the last
 // "|" are dropped first. False when the line holds more than 40 fields or its end has no "|".
-bool DivideRegistro(const QString& linea, std::array<QString, 41>& campos);
+[[nodiscard]] bool DivideRegistro(const QString& linea, std::array<QString, 41>& campos);

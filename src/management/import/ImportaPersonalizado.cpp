@@ -4,6 +4,8 @@
 #include "shell/AppState.h"
 #include "shell/ComponenteUtilitario.h"
 
+#include "platform/db/Amounts.h"
+#include "platform/db/Params.h"
 #include "platform/db/Statement.h"
 #include "platform/runtime/Codec.h"
 #include "platform/runtime/Dates.h"
@@ -726,15 +728,11 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
     // The source codes of second-category income (parameter list 680), read once.
     QStringList fuentes;
     {
-        db::Statement st(*e_.db, QStringLiteral("SELECT Argumento FROM PARAM WHERE Numero = ?"));
-        if (!st.ok())
-            return falla(st.error());
-        if (db::DbError e = st.bind({QStringLiteral("680")}); !e.ok())
+        db::DbError e;
+        for (const db::ParamRow& fila : db::ReadParamList(*e_.db, QStringLiteral("680"), &e))
+            fuentes << fila.code;
+        if (!e.ok())
             return falla(e);
-        while (st.next())
-            fuentes << rt::Trim(st.value(0).toString());
-        if (!st.error().ok())
-            return falla(st.error());
     }
     carga.reglas.existeFuente = [fuentes](const QString& codigo) { return fuentes.contains(rt::Trim(codigo)); };
     if (!carga.preparaTodo())
@@ -794,26 +792,17 @@ QString ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& s
         return QString();
     }
     const bool porCasilla = !rt::Trim(nCasilla).isEmpty();
-    db::Statement st(*e_.db, QStringLiteral("SELECT %1 FROM %2%3")
-                                 .arg(sCampoSuma, sTabla, porCasilla ? QStringLiteral(" WHERE casilla = ?") : QString()));
-    if (st.ok() && porCasilla)
-        st.bind({nCasilla});
-    bool filas = false;
-    rt::Decimal suma;
-    while (st.ok() && st.next()) {
-        // As the database's Sum: a Null adds nothing, and only Nulls give no sum.
-        if (st.value(0).isNull())
-            continue;
-        filas = true;
-        suma += montoDe(st.value(0).toString());
-    }
+    db::DbError e;
+    const db::AmountTotal total =
+        db::SumAmounts(*e_.db, QStringLiteral("SELECT %1 FROM %2%3").arg(sCampoSuma, sTabla, porCasilla ? QStringLiteral(" WHERE casilla = ?") : QString()),
+                       porCasilla ? QVariantList{nCasilla} : QVariantList{}, &e);
     if (error)
-        *error = st.error();
-    if (!st.error().ok() || !filas)
+        *error = e;
+    if (!e.ok() || !total.anyAmount)
         return QString();
-    if (suma.isNegative())
+    if (total.sum.isNegative())
         return QStringLiteral("0");
-    return rt::Format(suma, QStringLiteral("###,###,###,##0"));
+    return rt::Format(total.sum, QStringLiteral("###,###,###,##0"));
 }
 
 bool ImportaPersonalizado::Salir(CasillasImporta& casillas, db::DbError* error)
@@ -872,7 +861,7 @@ bool ImportaPersonalizado::Salir(CasillasImporta& casillas, db::DbError* error)
     db::DbError e = t.beginError();
     for (const Monto& mo : montos)
         if (e.ok())
-            GrabarMontos(mo.casilla, mo.monto, &e);
+            (void)GrabarMontos(mo.casilla, mo.monto, &e); // its error is in e
     if (e.ok())
         e = t.commit();
     if (error)

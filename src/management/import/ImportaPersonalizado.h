@@ -34,28 +34,28 @@ struct EntornoImporta : ContextoDeclaracion {
     const ComponenteUtilitario* util = nullptr;
     QDate hoy = QDate::currentDate();
 };
-EntornoImporta EntornoDesdeEstado(EstadoAplicacion& estado);
+[[nodiscard]] EntornoImporta EntornoDesdeEstado(EstadoAplicacion& estado);
 
 // The boxes of the declaration window the posting reads and writes (TxtValor, Vale) and the controls
 // it enables. The declaration window implements it.
 class CasillasImporta {
 public:
     virtual ~CasillasImporta() = default;
-    virtual QString Texto(int casilla) const = 0;
+    [[nodiscard]] virtual QString Texto(int casilla) const = 0;
     // Writes the box's text; the window's recalculations run as for a typed value.
     virtual void PonTexto(int casilla, const QString& texto) = 0;
     // The box's value in whole units, absolute for the boxes shown in parentheses; 0 when blank.
-    virtual rt::Decimal Vale(int casilla) const = 0;
+    [[nodiscard]] virtual rt::Decimal Vale(int casilla) const = 0;
     // fraCondominios and both optCondomino enabled.
     virtual void HabilitaCondominios() {}
 };
 
 // Box and validation group of member m (1..14); group 0 for the members never validated.
-QString CasillaMiembro(int m);
-int GrupoMiembro(int m);
+[[nodiscard]] QString CasillaMiembro(int m);
+[[nodiscard]] int GrupoMiembro(int m);
 
 // The income-type mask: position k "1" when chkConcepto(k) is ticked.
-QString MascaraTipos(bool primera, bool trabajo, bool segunda);
+[[nodiscard]] QString MascaraTipos(bool primera, bool trabajo, bool segunda);
 
 struct ResultadoImporta {
     bool importado = false;
@@ -71,21 +71,21 @@ public:
 
     // Reads the archive, tests its members and loads them (Transferencia). sTipo is the income-type
     // mask. On success the marker row of the declaration is written with the rest.
-    ResultadoImporta Importa(const QString& rutaZip, const QString& sTipo);
+    [[nodiscard]] ResultadoImporta Importa(const QString& rutaZip, const QString& sTipo);
     // The same over members already read.
-    ResultadoImporta Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo);
+    [[nodiscard]] ResultadoImporta Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo);
 
     // Salir: posts the totals into the boxes and records the imported amount of each box in
     // TMP_F0735DIFCAS (one transaction). False when the recording failed (error in *error); the boxes
     // are posted in any case.
-    bool Salir(CasillasImporta& casillas, db::DbError* error = nullptr);
+    [[nodiscard]] bool Salir(CasillasImporta& casillas, db::DbError* error = nullptr);
 
     // Records one box's imported amount (whole units) in TMP_F0735DIFCAS. Nothing for box 358.
-    bool GrabarMontos(const QString& sCasilla, const QString& sMontoImporta, db::DbError* error = nullptr);
+    [[nodiscard]] bool GrabarMontos(const QString& sCasilla, const QString& sMontoImporta, db::DbError* error = nullptr);
     // Sum of one amount column of a work table (of one box when nCasilla is not blank), formatted
     // "###,###,###,##0"; "0" when negative; "" without rows. Names not of the module give "".
-    QString Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla,
-                       db::DbError* error = nullptr);
+    [[nodiscard]] QString Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla,
+                                     db::DbError* error = nullptr);
 
     // Progress (pbar1 value, 0 to 28) and a call between records (the window's event loop).
     std::function<void(int)> progreso;

@@ -32,20 +32,20 @@ private:
 };
 
 // True when the text holds a control character (C0, DEL or C1).
-bool TieneControl(const QString& texto);
+[[nodiscard]] bool TieneControl(const QString& texto);
 
 // The tests of group `grupo` (1, 2, 3, 4, 7 or 8) for the member of box `cas`. True when every rule
 // holds; the fields are left normalised. A record with a control character in any field is refused.
-bool ValImporta(int grupo, const QString& cas, CamposImporta& aCampos, const ReglasImporta& reglas);
+[[nodiscard]] bool ValImporta(int grupo, const QString& cas, CamposImporta& aCampos, const ReglasImporta& reglas);
 
 // Amount test of field z: blank passes only with vacio, zero only with esCero; the field's commas are
 // removed in place; at most 10 integer and 2 decimal digits.
-bool NumValor(CamposImporta& aCampos, int z, bool vacio, bool esCero);
+[[nodiscard]] bool NumValor(CamposImporta& aCampos, int z, bool vacio, bool esCero);
 
 // Digit counts of a number text: at most nEntero characters before the first "." and nDecimal after
 // it (0 means 2); an empty text becomes "0.00" and passes. Signs count as characters.
-bool Valida_Decimal_S(QString& sValor, int nEntero, int nDecimal);
+[[nodiscard]] bool Valida_Decimal_S(QString& sValor, int nEntero, int nDecimal);
 
 // The text with every character outside the admitted set (Windows code page) made a blank; "|", "\",
 // "/" and the double quote too. With bConsiderarEnne ñ and Ñ stay. The text keeps its length.
-QString Cadena_Todos_rem742(QString& sCadena, bool bConsiderarEnne);
+[[nodiscard]] QString Cadena_Todos_rem742(QString& sCadena, bool bConsiderarEnne);

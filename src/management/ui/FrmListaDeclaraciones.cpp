@@ -68,7 +68,7 @@ void FrmListaDeclaraciones::abreDeclaracion()
 {
     const int posicion = grid_->currentRow();
     setEnabled(false);
-    AbreVentana(QString::fromLatin1(kVentanaDeclaracion), estado_);
+    (void)AbreVentana(QString::fromLatin1(kVentanaDeclaracion), estado_); // registered at start
     setEnabled(true);
     Relee();
     VuelveAFila(*grid_, posicion);

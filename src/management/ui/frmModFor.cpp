@@ -80,7 +80,7 @@ void frmModFor::CmdOpciones_Click(int indice)
 {
     const int fila = grid_->isEnabled() ? grid_->currentRow() : -1;
     if (fila >= 0)
-        TomaFilaModFor(estado_, lista_, fila);
+        (void)TomaFilaModFor(estado_, lista_, fila); // fills the state; the key serves the deletion
     if (indice == 1) {
         close();
         return;

@@ -381,7 +381,6 @@ std::nullptr_t Refused(DbError* err, const DbError& e)
 } // namespace
 
 void Database::setDefaultBusyTimeout(int ms) { g_busyTimeout = ms; }
-int Database::defaultBusyTimeout() { return g_busyTimeout.load(); }
 
 Database::Database(sqlite3* handle, const QString& path)
     : db_(handle), path_(path), tableDefs_(std::make_unique<TableDefs>(*this)) {}

@@ -22,14 +22,14 @@ namespace db {
 struct Logon {
     QString user;
     QString password;
-    bool isEmpty() const { return user.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return user.isEmpty(); }
 };
 
 // KV744_LOGON_USER / KV744_LOGON_PASSWORD when the first is set and not empty, else [Logon] User / Password of
 // iniDir/KV000.LOGON (missing file or keys give empty texts).
-Logon LoadLogon(const QString& iniDir);
+[[nodiscard]] Logon LoadLogon(const QString& iniDir);
 // Writes iniDir/KV000.LOGON with mode 0600. False when it cannot be written.
-bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& password);
+[[nodiscard]] bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& password);
 
 // One open connection to a host database (an SQLite file opened shared, WAL journal,
 // busy timeout). Transactions must not outlive it; a recordset that does keeps its rows in
@@ -39,56 +39,55 @@ public:
     static constexpr int kBusyTimeoutMs = 3000;
     // Busy timeout of connections opened from now on (tests shorten it).
     static void setDefaultBusyTimeout(int ms);
-    static int defaultBusyTimeout();
 
     // Checks the workgroup file and the logon, then opens the existing database file.
     // Never creates anything: a missing file is 3024, a missing/unreadable workgroup 3028,
     // a refused logon 3029, a database held locked 3051. Returns null on failure.
-    static std::unique_ptr<Database> open(const QString& dbPath, const QString& workgroupPath,
-                                          const QString& user, const QString& password,
-                                          DbError* err = nullptr);
+    [[nodiscard]] static std::unique_ptr<Database> open(const QString& dbPath, const QString& workgroupPath,
+                                                        const QString& user, const QString& password,
+                                                        DbError* err = nullptr);
 
     // Creates the workgroup file when missing and adds (or replaces) the account.
-    static DbError createWorkgroup(const QString& path, const QString& user, const QString& password);
+    [[nodiscard]] static DbError createWorkgroup(const QString& path, const QString& user, const QString& password);
 
     // Creates an empty database file and opens it (host stand-in and tests).
     // An existing file is opened as it is.
-    static std::unique_ptr<Database> create(const QString& path, DbError* err = nullptr);
+    [[nodiscard]] static std::unique_ptr<Database> create(const QString& path, DbError* err = nullptr);
 
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    QString path() const { return path_; }
+    [[nodiscard]] QString path() const { return path_; }
 
     // Runs one statement; values bind to the `?` placeholders in order. Without values the text
     // may hold several statements, run in order until the first failure.
     // Also understands "ALTER TABLE t ADD CONSTRAINT name PRIMARY KEY (a, b)" (see
     // TableDefs::createPrimaryKey), and installs the field rules after a CREATE TABLE.
-    DbError execute(const QString& sql, const QVariantList& params = {});
+    [[nodiscard]] DbError execute(const QString& sql, const QVariantList& params = {});
     // Rows changed by the last successful execute().
-    int rowsAffected() const { return rowsAffected_; }
-    qint64 lastInsertRowId() const;
+    [[nodiscard]] int rowsAffected() const { return rowsAffected_; }
+    [[nodiscard]] qint64 lastInsertRowId() const;
     // Result of the last operation on this connection (execute, recordset, table defs).
-    DbError lastError() const { return lastError_; }
+    [[nodiscard]] DbError lastError() const { return lastError_; }
 
     // First column of the first row, null QVariant when there is no row. Same conversions
     // as Recordset::Fields.
-    QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* err = nullptr);
+    [[nodiscard]] QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* err = nullptr);
 
-    std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {},
-                                             RecordsetType type = RecordsetType::Snapshot,
-                                             DbError* err = nullptr);
+    [[nodiscard]] std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {},
+                                                           RecordsetType type = RecordsetType::Snapshot,
+                                                           DbError* err = nullptr);
     // A reusable prepared statement (see Statement.h), taken from this connection's cache when one with the
     // same text is there. Check ok()/error() before use.
-    Statement prepare(const QString& sql) { return Statement(*this, sql); }
+    [[nodiscard]] Statement prepare(const QString& sql) { return Statement(*this, sql); }
 
     // "SELECT * FROM name" in insertion order, as a dynaset.
-    std::unique_ptr<Recordset> openTable(const QString& name, DbError* err = nullptr);
+    [[nodiscard]] std::unique_ptr<Recordset> openTable(const QString& name, DbError* err = nullptr);
 
     TableDefs& tableDefs() { return *tableDefs_; }
 
-    bool inTransaction() const;
+    [[nodiscard]] bool inTransaction() const;
 
     // SQL functions the module's statements use besides SQLite's own: mid(s, start[, len]),
     // len(s), ucase(s), lcase(s), val(s) (integer when whole, else real), jetlike(s, pattern)
@@ -98,7 +97,7 @@ public:
     // For the layer's own classes.
     sqlite3* handle() const { return db_; }
     void setLastError(const DbError& e) { lastError_ = e; }
-    DbError mapError(int rc, const QString& sql = {}) const;
+    [[nodiscard]] DbError mapError(int rc, const QString& sql = {}) const;
 
 private:
     friend class Transaction;
@@ -109,10 +108,10 @@ private:
         lastError_ = e;
         return e;
     }
-    DbError run(const QString& sql, const QVariantList& params);
-    DbError executeOne(const QString& sql, const QVariantList& params);
+    [[nodiscard]] DbError run(const QString& sql, const QVariantList& params);
+    [[nodiscard]] DbError executeOne(const QString& sql, const QVariantList& params);
     // Runs the recordset's query: the recordset, or nullptr with the error (also lastError()).
-    std::unique_ptr<Recordset> loaded(std::unique_ptr<Recordset> rs, DbError* err);
+    [[nodiscard]] std::unique_ptr<Recordset> loaded(std::unique_ptr<Recordset> rs, DbError* err);
 
     sqlite3* db_ = nullptr;
     QString path_;
@@ -140,10 +139,10 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // Result of the begin; when not ok, commit() returns it and nothing is held.
-    DbError beginError() const { return beginError_; }
-    DbError commit();
+    [[nodiscard]] DbError beginError() const { return beginError_; }
+    [[nodiscard]] DbError commit();
     void rollback();
-    bool active() const { return active_; }
+    [[nodiscard]] bool active() const { return active_; }
 
 private:
     Database& db_;

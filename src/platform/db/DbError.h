@@ -42,17 +42,17 @@ constexpr int Generic = 3000;              // any other engine failure
 } // namespace jet
 
 // The fixed text of an error number ("" for 0).
-QString ErrorText(int number);
+[[nodiscard]] QString ErrorText(int number);
 
 struct DbError {
     int number = 0;
     QString description;
 
-    bool ok() const { return number == 0; }
+    [[nodiscard]] bool ok() const { return number == 0; }
 
     // An error with the number's fixed text, with `detail` (table.field, SQLite message) appended
     // in parentheses when given.
-    static DbError make(int number, const QString& detail = {});
+    [[nodiscard]] static DbError make(int number, const QString& detail = {});
 };
 
 } // namespace db

@@ -42,14 +42,14 @@ struct Counts {
 void reset();
 // Arms the hook: the nth statement of `phase` counted from now on (counts are zeroed) fails. n <= 0 disarms.
 void failAt(long long n, Phase phase = Phase::Step);
-Counts counts();
+[[nodiscard]] Counts counts();
 // True once an armed failure has fired.
-bool fired();
+[[nodiscard]] bool fired();
 // Reads KV744_FAIL_AT_STATEMENT and KV744_STATEMENT_COUNT_FILE in a test build, once per process (the layer calls it when a
 // database is opened or created).
 void configureFromEnvironment();
 // Parses "N[:prepare|step|commit]"; false when the text is not of that form.
-bool parseSetting(const QString& text, long long* n, Phase* phase);
+[[nodiscard]] bool parseSetting(const QString& text, long long* n, Phase* phase);
 
 } // namespace db::failure
 
@@ -59,11 +59,11 @@ namespace db::detail {
 constexpr int kInjectedFailure = 10 | (200 << 8); // SQLITE_IOERR | 200 << 8
 
 // The layer's calls: 0 to go on, kInjectedFailure when this statement must fail.
-int CountPrepare();
-int CountStep(bool isCommit);
+[[nodiscard]] int CountPrepare();
+[[nodiscard]] int CountStep(bool isCommit);
 // Description of the last injected failure ("fallo provocado en la sentencia n (fase)").
-QString InjectedDescription();
+[[nodiscard]] QString InjectedDescription();
 // True for COMMIT, END and RELEASE texts.
-bool IsCommitText(const QString& sql);
+[[nodiscard]] bool IsCommitText(const QString& sql);
 
 } // namespace db::detail

@@ -10,6 +10,6 @@ namespace db {
 //
 // Every connection also offers it to SQL as jetlike(text, pattern), Null when either is Null:
 // "SELECT ... WHERE jetlike(Argumento, ?)" with the pattern bound.
-bool JetLike(const QString& text, const QString& pattern);
+[[nodiscard]] bool JetLike(const QString& text, const QString& pattern);
 
 } // namespace db

@@ -13,10 +13,10 @@
 namespace db::detail {
 
 // The stored form of a new password; empty when the library fails (no memory).
-QString HashPassword(const QString& password);
+[[nodiscard]] QString HashPassword(const QString& password);
 // True when `password` matches an account's stored salt and hash (either form).
-bool VerifyPassword(const QString& salt, const QString& hash, const QString& password);
+[[nodiscard]] bool VerifyPassword(const QString& salt, const QString& hash, const QString& password);
 // True for an account still in the SHA-256 form.
-bool IsLegacyHash(const QString& hash);
+[[nodiscard]] bool IsLegacyHash(const QString& hash);
 
 } // namespace db::detail

@@ -37,41 +37,41 @@ public:
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
-    RecordsetType type() const { return type_; }
-    bool Eof() const;
-    bool Bof() const;
+    [[nodiscard]] RecordsetType type() const { return type_; }
+    [[nodiscard]] bool Eof() const;
+    [[nodiscard]] bool Bof() const;
     void MoveFirst();
     void MoveLast();
     void MoveNext();
     void MovePrevious();
-    int RecordCount() const;
+    [[nodiscard]] int RecordCount() const;
     // 0-based position of the current row, -1 at EOF/BOF or when empty.
-    int AbsolutePosition() const;
+    [[nodiscard]] int AbsolutePosition() const;
     // Moves to row `pos`; false (and no move) when out of range.
     bool setAbsolutePosition(int pos);
 
     // Case-insensitive equality for text, plain equality otherwise (Null matches Null).
     // The Find* functions move to the match, or set NoMatch() and leave the row where it was.
-    bool FindFirst(const QString& column, const QVariant& value);
-    bool FindNext(const QString& column, const QVariant& value);
-    bool FindLast(const QString& column, const QVariant& value);
-    bool FindPrevious(const QString& column, const QVariant& value);
-    bool FindFirst(const std::function<bool(const Recordset&)>& pred);
-    bool FindNext(const std::function<bool(const Recordset&)>& pred);
-    bool FindLast(const std::function<bool(const Recordset&)>& pred);
-    bool FindPrevious(const std::function<bool(const Recordset&)>& pred);
-    bool NoMatch() const { return noMatch_; }
+    [[nodiscard]] bool FindFirst(const QString& column, const QVariant& value);
+    [[nodiscard]] bool FindNext(const QString& column, const QVariant& value);
+    [[nodiscard]] bool FindLast(const QString& column, const QVariant& value);
+    [[nodiscard]] bool FindPrevious(const QString& column, const QVariant& value);
+    [[nodiscard]] bool FindFirst(const std::function<bool(const Recordset&)>& pred);
+    [[nodiscard]] bool FindNext(const std::function<bool(const Recordset&)>& pred);
+    [[nodiscard]] bool FindLast(const std::function<bool(const Recordset&)>& pred);
+    [[nodiscard]] bool FindPrevious(const std::function<bool(const Recordset&)>& pred);
+    [[nodiscard]] bool NoMatch() const { return noMatch_; }
 
-    int FieldCount() const;
-    QString FieldName(int index) const;
-    int FieldIndex(const QString& name) const; // case-insensitive; -1 when unknown
+    [[nodiscard]] int FieldCount() const;
+    [[nodiscard]] QString FieldName(int index) const;
+    [[nodiscard]] int FieldIndex(const QString& name) const; // case-insensitive; -1 when unknown
     // Value of the current row (or of the row being edited/added). Null QVariant and a
     // 3265/3021 in lastError() when the field or the row is missing.
-    QVariant Fields(int index) const;
-    QVariant Fields(const QString& name) const;
+    [[nodiscard]] QVariant Fields(int index) const;
+    [[nodiscard]] QVariant Fields(const QString& name) const;
     // Only between Edit/AddNew and Update.
-    DbError setField(int index, const QVariant& value);
-    DbError setField(const QString& name, const QVariant& value);
+    [[nodiscard]] DbError setField(int index, const QVariant& value);
+    [[nodiscard]] DbError setField(const QString& name, const QVariant& value);
 
     // Dynaset only. AddNew starts a new row (all Null); Edit re-reads the current row from the
     // table (3167 when another user deleted it). Update writes the changed fields with bound
@@ -80,22 +80,22 @@ public:
     // deleted meanwhile gives 3020, a row changed by another user since Edit gives 3197, a row
     // that cannot be saved because another user holds the write lock 3186.
     // A snapshot refuses them with 3027.
-    DbError AddNew();
-    DbError Edit();
-    DbError Update();
+    [[nodiscard]] DbError AddNew();
+    [[nodiscard]] DbError Edit();
+    [[nodiscard]] DbError Update();
     void CancelUpdate();
-    EditMode editMode() const { return editMode_; }
+    [[nodiscard]] EditMode editMode() const { return editMode_; }
     // Position of the row last added or changed by Update, -1 when none.
-    int LastModified() const { return lastModified_; }
+    [[nodiscard]] int LastModified() const { return lastModified_; }
     // Deletes the current row from the table (3020 when it is already gone). The cursor stays on
     // the deleted position (Fields give Null with 3167) until it moves; MoveNext goes to the row
     // that followed it.
-    DbError Delete();
+    [[nodiscard]] DbError Delete();
 
     // Runs the query again; the cursor goes to the first row.
-    DbError Requery();
+    [[nodiscard]] DbError Requery();
 
-    DbError lastError() const { return lastError_; }
+    [[nodiscard]] DbError lastError() const { return lastError_; }
 
 private:
     friend class Database;
@@ -106,23 +106,23 @@ private:
     };
 
     Recordset(Database& db, const QString& sql, const QVariantList& params, RecordsetType type);
-    DbError load();
-    DbError writable() const;
-    bool currentValid() const;
-    bool find(int start, int step, const std::function<bool(int)>& test);
+    [[nodiscard]] DbError load();
+    [[nodiscard]] DbError writable() const;
+    [[nodiscard]] bool currentValid() const;
+    [[nodiscard]] bool find(int start, int step, const std::function<bool(int)>& test);
     std::function<bool(int)> equalTest(const QString& column, const QVariant& value);
-    QVariant display(int col, const QVariant& stored) const;
+    [[nodiscard]] QVariant display(int col, const QVariant& stored) const;
     // Finds the table row behind `row` and reads it; false when it is gone.
-    bool locate(const Row& row, Row* fresh, DbError* err) const;
+    [[nodiscard]] bool locate(const Row& row, Row* fresh, DbError* err) const;
     // Checks the recordset can be written and reads the current row afresh into `fresh`,
     // leaving any pending edit; `goneError` when the row is no longer in the table.
-    DbError readCurrent(Row* fresh, int goneError);
+    [[nodiscard]] DbError readCurrent(Row* fresh, int goneError);
     // The row just written read back as the table holds it (when it can be found), then the
     // update's transaction committed.
-    DbError commitWritten(Row* row, Transaction& tx);
-    QString selectList() const;
+    [[nodiscard]] DbError commitWritten(Row* row, Transaction& tx);
+    [[nodiscard]] QString selectList() const;
     DbError fail(const DbError& e) const;
-    bool dbGone() const;
+    [[nodiscard]] bool dbGone() const;
 
     Database& db_;
     std::weak_ptr<int> alive_; // expires with the database

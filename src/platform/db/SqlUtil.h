@@ -15,30 +15,30 @@ struct sqlite3_stmt;
 namespace db::detail {
 
 // "name" with inner quotes doubled.
-QString Quote(const QString& identifier);
+[[nodiscard]] QString Quote(const QString& identifier);
 // 'text' with inner quotes doubled (for trigger messages built from schema names).
-QString QuoteLiteral(const QString& text);
+[[nodiscard]] QString QuoteLiteral(const QString& text);
 
 // Storage form of a value: null, qlonglong, double, QString or QByteArray.
 // QDate -> "yyyy-MM-dd", QDateTime -> "yyyy-MM-dd HH:mm:ss", QTime -> "HH:mm:ss", bool -> 0/1,
 // rt::Decimal -> its exact text ("-12.345678"), QByteArray -> bytes (a blob). An unsigned value above the
 // 64-bit signed range becomes a double here (BindValue refuses it).
-QVariant ToStored(const QVariant& v);
+[[nodiscard]] QVariant ToStored(const QVariant& v);
 // The layer's one binding function: the value in its storage form bound to `index` (1-based).
 // 3349 for an unsigned integer beyond the 64-bit signed range, 3163 for a value too big for SQLite,
 // 3421 for anything else SQLite refuses.
-DbError BindValue(sqlite3_stmt* stmt, int index, const QVariant& v);
+[[nodiscard]] DbError BindValue(sqlite3_stmt* stmt, int index, const QVariant& v);
 // Binds all values; a count that differs from the statement's placeholders gives 3061.
-DbError BindAll(sqlite3_stmt* stmt, const QVariantList& params);
+[[nodiscard]] DbError BindAll(sqlite3_stmt* stmt, const QVariantList& params);
 // The layer's one reading function: a column of the current row in storage form (null, qlonglong, double,
 // QString, or QByteArray for a blob).
-QVariant ColumnValue(sqlite3_stmt* stmt, int col);
+[[nodiscard]] QVariant ColumnValue(sqlite3_stmt* stmt, int col);
 // A stored value as the layer hands it out (Recordset::Fields, Database::scalar, db::Statement::value):
 // a DATE column's ISO text as QDate/QDateTime, integers as int when they fit, the rest unchanged.
-QVariant Shown(const QVariant& stored, bool isDate);
+[[nodiscard]] QVariant Shown(const QVariant& stored, bool isDate);
 // A DATE column's stored text as QDate/QDateTime; other values unchanged.
-QVariant DateFromStored(const QVariant& stored);
-bool IsDateDeclared(const char* declType);
+[[nodiscard]] QVariant DateFromStored(const QVariant& stored);
+[[nodiscard]] bool IsDateDeclared(const char* declType);
 
 // Whether a statement takes part in the failure hook's counts (see FailureHook.h): the layer's reads of its
 // own catalogue and its rollbacks do not.
@@ -52,13 +52,13 @@ public:
     ~Prepared();
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
-    int prepareResult() const { return rc_; }
+    [[nodiscard]] int prepareResult() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
-    bool ok() const { return stmt_ != nullptr && rc_ == 0; }
+    [[nodiscard]] bool ok() const { return stmt_ != nullptr && rc_ == 0; }
     // True when the text holds more than this one statement.
-    bool hasMore() const { return more_; }
+    [[nodiscard]] bool hasMore() const { return more_; }
     // sqlite3_step, with the failure hook consulted before the first step.
-    int step();
+    [[nodiscard]] int step();
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -71,13 +71,13 @@ private:
 
 // Prepares one statement of a text; `more` tells whether anything but blanks and comments follows it.
 // The result is SQLite's, SQLITE_MISUSE for a text without a statement.
-int PrepareOne(sqlite3* db, const QByteArray& utf8, sqlite3_stmt** out, bool* more);
+[[nodiscard]] int PrepareOne(sqlite3* db, const QByteArray& utf8, sqlite3_stmt** out, bool* more);
 // True for ROLLBACK texts (never counted nor failed by the hook).
-bool IsRollbackText(const QString& sql);
+[[nodiscard]] bool IsRollbackText(const QString& sql);
 
 // Runs a statement of the layer itself (no rewriting); rows are skipped.
 int ExecRaw(sqlite3* db, const QString& sql, const QVariantList& params = {}, Counting counting = Counting::Counted);
 // First column of every row of a catalogue read (not counted by the failure hook); empty on failure.
-QVariantList Column(sqlite3* db, const QString& sql, const QVariantList& params = {});
+[[nodiscard]] QVariantList Column(sqlite3* db, const QString& sql, const QVariantList& params = {});
 
 } // namespace db::detail

@@ -42,42 +42,42 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Prepared and ready.
-    bool ok() const { return stmt_ != nullptr; }
+    [[nodiscard]] bool ok() const { return stmt_ != nullptr; }
     // The last error: of the preparation, of a bind or of a run (ok when none).
-    DbError error() const { return error_; }
-    QString sql() const { return sql_; }
+    [[nodiscard]] DbError error() const { return error_; }
+    [[nodiscard]] QString sql() const { return sql_; }
     // True when the text holds more than one statement (the statement is then not ok()).
-    bool hasMore() const { return more_; }
+    [[nodiscard]] bool hasMore() const { return more_; }
 
     // Resets the statement and binds all values in order (3061 when the count differs from the placeholders).
-    DbError bind(const QVariantList& values);
+    [[nodiscard]] DbError bind(const QVariantList& values);
     // Binds one value (1-based placeholder), keeping the others; resets a statement in the middle of its rows.
-    DbError bind(int parameter, const QVariant& value);
+    [[nodiscard]] DbError bind(int parameter, const QVariant& value);
     // Binds UTF-8 text as it is, without conversion.
-    DbError bindText(int parameter, const char* utf8, int bytes);
+    [[nodiscard]] DbError bindText(int parameter, const char* utf8, int bytes);
     // Binds a column of another statement's current row, as stored (rows copied from one table into another).
-    DbError bindColumn(int parameter, const Statement& from, int column);
+    [[nodiscard]] DbError bindColumn(int parameter, const Statement& from, int column);
 
     // Next row of a query: true when a row is there; false at the end, or on an error (error()).
     // Runs the statement from its first row when called after the end or after a bind.
-    bool next();
+    [[nodiscard]] bool next();
     // Binds `values`, runs the statement to its end and resets it; rows changed in *changes.
-    DbError run(const QVariantList& values = {}, int* changes = nullptr);
+    [[nodiscard]] DbError run(const QVariantList& values = {}, int* changes = nullptr);
     // Runs with the values already bound, then resets (the bindings stay).
-    DbError runBound(int* changes = nullptr);
+    [[nodiscard]] DbError runBound(int* changes = nullptr);
     // Back to before the first row; the bindings stay.
     void reset();
 
-    int columnCount() const;
-    QString columnName(int column) const;
+    [[nodiscard]] int columnCount() const;
+    [[nodiscard]] QString columnName(int column) const;
     // The current row's column as stored.
-    QVariant stored(int column) const;
+    [[nodiscard]] QVariant stored(int column) const;
     // The current row's column as the layer shows it (dates by the column's declared type).
-    QVariant value(int column) const;
-    ValueKind kind(int column) const;
+    [[nodiscard]] QVariant value(int column) const;
+    [[nodiscard]] ValueKind kind(int column) const;
     // Direct access to the current row without conversion (valid until the next step).
-    qint64 integer(int column) const;
-    double real(int column) const;
+    [[nodiscard]] qint64 integer(int column) const;
+    [[nodiscard]] double real(int column) const;
     const char* textUtf8(int column, int* bytes) const;
 
     // For the layer's own classes (column metadata).
@@ -85,7 +85,7 @@ public:
 
 private:
     DbError fail(const DbError& e);
-    bool databaseGone() const { return alive_.expired(); }
+    [[nodiscard]] bool databaseGone() const { return alive_.expired(); }
 
     Database& db_;
     std::weak_ptr<int> alive_;

@@ -48,31 +48,31 @@ class TableDefs {
 public:
     explicit TableDefs(Database& db) : db_(db) {}
 
-    bool tableExists(const QString& name) const;
-    QStringList tableNames() const;                // user tables, as stored, in creation order
-    QString storedName(const QString& name) const; // the table's own spelling, "" when missing
+    [[nodiscard]] bool tableExists(const QString& name) const;
+    [[nodiscard]] QStringList tableNames() const;                // user tables, as stored, in creation order
+    [[nodiscard]] QString storedName(const QString& name) const; // the table's own spelling, "" when missing
 
-    DbError createTable(const TableDef& def); // 3010 when present
-    DbError dropTable(const QString& name);   // 3376 when missing
+    [[nodiscard]] DbError createTable(const TableDef& def); // 3010 when present
+    [[nodiscard]] DbError dropTable(const QString& name);   // 3376 when missing
 
     // Installs (again) the rules of a table made with raw SQL; zero-length text is refused in
     // every text field unless `allowZeroLength`. Keeps the zero-length settings already made.
-    DbError applyRules(const QString& table, bool allowZeroLength = false);
+    [[nodiscard]] DbError applyRules(const QString& table, bool allowZeroLength = false);
 
-    DbError setAllowZeroLength(const QString& table, const QString& field, bool allow);
-    bool allowZeroLength(const QString& table, const QString& field) const;
+    [[nodiscard]] DbError setAllowZeroLength(const QString& table, const QString& field, bool allow);
+    [[nodiscard]] bool allowZeroLength(const QString& table, const QString& field) const;
 
-    QList<FieldDef> fields(const QString& table) const; // empty when the table is missing
-    QStringList primaryKey(const QString& table) const; // key fields in key order
-    QString primaryKeyName(const QString& table) const;
+    [[nodiscard]] QList<FieldDef> fields(const QString& table) const; // empty when the table is missing
+    [[nodiscard]] QStringList primaryKey(const QString& table) const; // key fields in key order
+    [[nodiscard]] QString primaryKeyName(const QString& table) const;
 
     // 3283 when the table already has a key; otherwise the table is rebuilt with the key
     // (rows, order and rules kept; 3022/3058 when the rows do not fit it, nothing changed).
-    DbError createPrimaryKey(const QString& table, const QString& name, const QStringList& fields);
+    [[nodiscard]] DbError createPrimaryKey(const QString& table, const QString& name, const QStringList& fields);
 
     // True when `table` has a key or index of that name (key names need only be unique
     // per table).
-    bool indexNameExists(const QString& table, const QString& name) const;
+    [[nodiscard]] bool indexNameExists(const QString& table, const QString& name) const;
 
     // Rebuilds a table in the layer's form: Jet type names, text columns NOCASE, key fields
     // NOT NULL, the rules installed (zero-length settings kept; refused everywhere on a table
@@ -80,7 +80,7 @@ public:
     // kept. Used after a CREATE TABLE run through Database::execute. A table with checks,
     // references, generated columns, AUTOINCREMENT or an INTEGER PRIMARY KEY is left as it is
     // and only gets the rules.
-    DbError normalize(const QString& table);
+    [[nodiscard]] DbError normalize(const QString& table);
 
 private:
     struct Column {
@@ -92,22 +92,22 @@ private:
     };
     // False (with the reason) for tables a rebuild would change: checks, references, generated
     // columns, AUTOINCREMENT, WITHOUT ROWID, an INTEGER PRIMARY KEY rowid.
-    bool rebuildable(const QString& T, QString* why) const;
-    QList<Column> columns(const QString& storedTable) const;
-    bool hasRules(const QString& storedTable) const;
-    QStringList zeroLengthAllowed(const QString& storedTable) const;
-    DbError installRules(const QString& T, const QStringList& allowZeroLength);
+    [[nodiscard]] bool rebuildable(const QString& T, QString* why) const;
+    [[nodiscard]] QList<Column> columns(const QString& storedTable) const;
+    [[nodiscard]] bool hasRules(const QString& storedTable) const;
+    [[nodiscard]] QStringList zeroLengthAllowed(const QString& storedTable) const;
+    [[nodiscard]] DbError installRules(const QString& T, const QStringList& allowZeroLength);
     // The rules pair written anew (the update one only when missing: it holds no zero-length check).
-    DbError writeRuleTriggers(const QString& T, const QStringList& allowZeroLength);
-    DbError writeZeroLengthTrigger(const QString& T, const QString& field);
-    bool triggerExists(const QString& name) const;
-    DbError rebuild(const QString& T, const QString& keyName, const QStringList& key,
+    [[nodiscard]] DbError writeRuleTriggers(const QString& T, const QStringList& allowZeroLength);
+    [[nodiscard]] DbError writeZeroLengthTrigger(const QString& T, const QString& field);
+    [[nodiscard]] bool triggerExists(const QString& name) const;
+    [[nodiscard]] DbError rebuild(const QString& T, const QString& keyName, const QStringList& key,
                     const QStringList& allowZeroLength);
 
     Database& db_;
 };
 
-QString DeclaredType(const FieldDef& f);
-FieldDef FieldFromDeclared(const QString& name, const QString& declaredType);
+[[nodiscard]] QString DeclaredType(const FieldDef& f);
+[[nodiscard]] FieldDef FieldFromDeclared(const QString& name, const QString& declaredType);
 
 } // namespace db

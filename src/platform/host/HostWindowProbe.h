@@ -11,7 +11,7 @@ namespace host {
 class HostWindowProbe {
 public:
     virtual ~HostWindowProbe() = default;
-    virtual bool visibleTopLevelWindowTitled(const QString& exactTitle) = 0;
+    [[nodiscard]] virtual bool visibleTopLevelWindowTitled(const QString& exactTitle) = 0;
 };
 
 // Looks at the X server named by $DISPLAY (or by displayName when given). Top-level windows are
@@ -21,10 +21,10 @@ public:
 class X11HostWindowProbe : public HostWindowProbe {
 public:
     explicit X11HostWindowProbe(QString displayName = QString());
-    bool visibleTopLevelWindowTitled(const QString& exactTitle) override;
+    [[nodiscard]] bool visibleTopLevelWindowTitled(const QString& exactTitle) override;
 
     // Titles of the viewable top-level windows, in stacking order (bottom first); for diagnostics.
-    QList<QString> visibleTopLevelTitles();
+    [[nodiscard]] QList<QString> visibleTopLevelTitles();
 
 private:
     QString displayName_;
@@ -35,7 +35,7 @@ class FakeHostWindowProbe : public HostWindowProbe {
 public:
     void addWindow(const QString& title, bool visible = true) { windows_.append({title, visible}); }
     void clear() { windows_.clear(); }
-    bool visibleTopLevelWindowTitled(const QString& exactTitle) override
+    [[nodiscard]] bool visibleTopLevelWindowTitled(const QString& exactTitle) override
     {
         ++calls_;
         lastTitle_ = exactTitle;
@@ -44,8 +44,8 @@ public:
                 return true;
         return false;
     }
-    int calls() const { return calls_; }
-    QString lastTitle() const { return lastTitle_; }
+    [[nodiscard]] int calls() const { return calls_; }
+    [[nodiscard]] QString lastTitle() const { return lastTitle_; }
 
 private:
     struct Window {
@@ -58,6 +58,6 @@ private:
 };
 
 // The probe for the running desktop.
-std::unique_ptr<HostWindowProbe> makeHostWindowProbe();
+[[nodiscard]] std::unique_ptr<HostWindowProbe> makeHostWindowProbe();
 
 } // namespace host

@@ -9,10 +9,10 @@ namespace host {
 // local path. Returns whether the desktop accepted the request; a web address (http:, https:) is
 // refused when the machine has no web browser (HasWebBrowser), since the desktop's opener would
 // accept it and then fail where nobody sees it. Needs a QGuiApplication.
-bool ShellOpen(const QString& pathOrUrl);
+[[nodiscard]] bool ShellOpen(const QString& pathOrUrl);
 
 // Whether a web browser can be found: $BROWSER, the desktop's handler of https addresses
 // (xdg-mime), or a browser program on the PATH.
-bool HasWebBrowser();
+[[nodiscard]] bool HasWebBrowser();
 
 } // namespace host

@@ -22,18 +22,18 @@ public:
 
     // True when this object now holds the lock for `name` (or already held it). False when another
     // holder has it, or the lock file cannot be opened.
-    bool tryLock(const QString& name);
+    [[nodiscard]] bool tryLock(const QString& name);
     void release();
-    bool isLocked() const { return fd_ >= 0; }
-    QString lockFilePath() const { return path_; }
+    [[nodiscard]] bool isLocked() const { return fd_ >= 0; }
+    [[nodiscard]] QString lockFilePath() const { return path_; }
 
     // The file that would be locked for `name` in `directory` (empty: the default folder), for
     // the current user, session and display.
-    static QString lockFilePathFor(const QString& name, const QString& directory = QString());
+    [[nodiscard]] static QString lockFilePathFor(const QString& name, const QString& directory = QString());
     // The session and display the lock is scoped to, from the environment: the X display
     // ($DISPLAY, without its screen number), the Wayland display ($WAYLAND_DISPLAY) and the login
     // session ($XDG_SESSION_ID); "nodisplay" when none is set.
-    static QString sessionScope();
+    [[nodiscard]] static QString sessionScope();
 
 private:
     QString directory_;

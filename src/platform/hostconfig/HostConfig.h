@@ -36,7 +36,7 @@ inline constexpr QLatin1String SystemDB{"SystemDB"};
 } // namespace key
 
 // Full path of the host's KV000.INI ($WINDIR, else the user's configuration folder), absolute.
-QString IniPath();
+[[nodiscard]] QString IniPath();
 
 // Makes the folders the programs are configured by (WINDIR, XDG_CONFIG_HOME) absolute in the
 // process environment, taken from the current folder. Every program calls it first, before it
@@ -44,7 +44,7 @@ QString IniPath();
 void AnchorConfiguredPaths();
 
 // One [Options] value, trimmed; "" when the file, section or key is missing.
-QString ReadOption(const QString& iniPath, QLatin1String key);
+[[nodiscard]] QString ReadOption(const QString& iniPath, QLatin1String key);
 
 // The [Options] keys the programs read, each trimmed ("" when missing).
 struct Options {
@@ -57,18 +57,18 @@ struct Options {
     QString sysUser;
 
     // Reads `iniPath` (empty: IniPath()).
-    static Options Read(const QString& iniPath = {});
+    [[nodiscard]] static Options Read(const QString& iniPath = {});
     // The folder that holds the INI (and the logon file beside it).
-    QString IniFolder() const;
+    [[nodiscard]] QString IniFolder() const;
     // DBPath and DBName run together, as the host writes them.
-    QString DatabaseFile() const { return dbPath + dbName; }
+    [[nodiscard]] QString DatabaseFile() const { return dbPath + dbName; }
 };
 
 // `name` inside `folder` with exactly one separator between them ("\" or "/" ending the folder
 // counts as one); an empty folder gives `name` alone.
-QString JoinPath(const QString& folder, const QString& name);
+[[nodiscard]] QString JoinPath(const QString& folder, const QString& name);
 // KV000.MDW inside `folder`.
-inline QString WorkgroupFile(const QString& folder) { return JoinPath(folder, kWorkgroupFile); }
+[[nodiscard]] inline QString WorkgroupFile(const QString& folder) { return JoinPath(folder, kWorkgroupFile); }
 
 enum class IniWrite {
     Unchanged, // the key already held the value: the file was not touched
@@ -78,7 +78,7 @@ enum class IniWrite {
 };
 
 // Writes an [Options] key only when its value changes, and never creates a missing INI.
-IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& value);
+[[nodiscard]] IniWrite WriteOption(const QString& iniPath, QLatin1String key, const QString& value);
 // The workgroup file the host's engine is to use (SystemDB), as above. A write that fails (the INI's
 // side lock held by another program past ini::kLockTimeoutMs, or the file not writable) is skipped
 // with one line on standard error, and the caller goes on: the key only serves the host's engine.
@@ -95,7 +95,7 @@ struct Connection {
 // file, then the existing database file opened shared (db::Database::open: nothing is created).
 // Without KV744_LOGON_USER and without the logon file beside the INI the error is kLogonMissing,
 // whose description names that file: no account is tried, so it never reads as a refused password.
-Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile);
+[[nodiscard]] Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile);
 
 // Which description a connection message shows.
 enum class Description {
@@ -106,6 +106,6 @@ enum class Description {
 // The connection message as the host's programs word it: for a database held locked (3051) the
 // number with its leading blank followed by `lockedText`; otherwise the description, a line
 // break and the number with its leading blank. Never holds the password.
-QString ConnectionMessage(const db::DbError& error, const QString& lockedText, Description description = Description::Own);
+[[nodiscard]] QString ConnectionMessage(const db::DbError& error, const QString& lockedText, Description description = Description::Own);
 
 } // namespace hostcfg

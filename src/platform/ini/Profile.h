@@ -16,10 +16,10 @@ inline constexpr int kLockTotalMs = 4 * kLockTimeoutMs;
 // regular file (a FIFO, a device, a link to one), reads as a missing file and is never written over.
 inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-QString ReadProfileString(const QString& file, const QString& section, const QString& key);
+[[nodiscard]] QString ReadProfileString(const QString& file, const QString& section, const QString& key);
 // Same, with a default for a missing key (an empty value present in the file is returned as "").
-QString ReadProfileString(const QString& file, const QString& section, const QString& key,
-                          const QString& defaultValue);
+[[nodiscard]] QString ReadProfileString(const QString& file, const QString& section, const QString& key,
+                                        const QString& defaultValue);
 // What a write does when the file is not there.
 enum class IfMissing { Create,
                        Refuse };
@@ -31,17 +31,17 @@ enum class IfMissing { Create,
 // so that programs writing different keys at once lose none. The lock is waited for at most kLockTimeoutMs while
 // the file stays still and kLockTotalMs in all (a side file that is not a regular file cannot be locked); a write
 // that does not get it by then is given up. False when the file cannot be locked, read or written.
-bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
+[[nodiscard]] bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
                         IfMissing ifMissing = IfMissing::Create);
 // Removes a key, the same way; true when the file is as asked afterwards (also when the key was not there).
-bool DeleteProfileKey(const QString& file, const QString& section, const QString& key);
+[[nodiscard]] bool DeleteProfileKey(const QString& file, const QString& section, const QString& key);
 // Key names of a section in file order ([] when missing).
-QStringList ReadProfileKeys(const QString& file, const QString& section);
+[[nodiscard]] QStringList ReadProfileKeys(const QString& file, const QString& section);
 
 // Full path of a bare INI name: $WINDIR/<name> when WINDIR is set, else $XDG_CONFIG_HOME/<name>
 // (default ~/.config/<name>). When the exact name is absent but one differing only in case exists in
 // that folder, that file is returned. The path is absolute (a relative folder is taken from the
 // current folder).
-QString LocateIni(const QString& bareName);
+[[nodiscard]] QString LocateIni(const QString& bareName);
 
 } // namespace ini

@@ -47,7 +47,7 @@ struct DrawCommand {
     QColor color;
 
     // Text, Box and VerticalText draw on a sheet; the others steer the preview or the printer.
-    bool draws() const { return kind == Kind::Text || kind == Kind::Box || kind == Kind::VerticalText; }
+    [[nodiscard]] bool draws() const { return kind == Kind::Text || kind == Kind::Box || kind == Kind::VerticalText; }
 };
 
 // Pages counted from 1, both ends included. Inactive: every sheet.
@@ -55,11 +55,11 @@ struct PageRange {
     bool active = false;
     int from = 1;
     int to = 1;
-    bool contains(int sheet) const { return !active || (from <= sheet + 1 && sheet + 1 <= to); }
+    [[nodiscard]] bool contains(int sheet) const { return !active || (from <= sheet + 1 && sheet + 1 <= to); }
 };
 
 // The font of a text command, sized in points.
-QFont ReportFont(bool bold, double pointSize);
+[[nodiscard]] QFont ReportFont(bool bold, double pointSize);
 
 // Draws commands on a painter whose device has `pixelsPerTwip` device pixels per twip (the
 // painter may be scaled further by its caller). Only the commands that draw() show.
@@ -71,11 +71,11 @@ struct Preview {
     QList<QList<DrawCommand>> pages;
     QColor background = QColor(0xC0, 0xFF, 0xFF); // the designed background (&H00FFFFC0&)
 };
-Preview BuildPreview(const QList<DrawCommand>& commands, const PageRange& range);
+[[nodiscard]] Preview BuildPreview(const QList<DrawCommand>& commands, const PageRange& range);
 
 // One preview page as an image of a sheet of `size` at `dpi`.
-QImage RenderPage(const QList<DrawCommand>& page, const QColor& background, double dpi,
-                  const QPageSize& size = QPageSize(QPageSize::A4));
+[[nodiscard]] QImage RenderPage(const QList<DrawCommand>& page, const QColor& background, double dpi,
+                                const QPageSize& size = QPageSize(QPageSize::A4));
 
 // Where printed sheets go: a printer, a PDF writer, or images (tests).
 class PageTarget {
@@ -83,12 +83,12 @@ public:
     virtual ~PageTarget() = default;
     // Starts the first sheet (begin) or a further one (newPage) in the given orientation.
     // False with a reason when the device refuses.
-    virtual bool begin(QPageLayout::Orientation orientation, QString* error) = 0;
-    virtual bool newPage(QPageLayout::Orientation orientation, QString* error) = 0;
+    [[nodiscard]] virtual bool begin(QPageLayout::Orientation orientation, QString* error) = 0;
+    [[nodiscard]] virtual bool newPage(QPageLayout::Orientation orientation, QString* error) = 0;
     virtual QPainter& painter() = 0;
-    virtual double pixelsPerTwip() const = 0;
+    [[nodiscard]] virtual double pixelsPerTwip() const = 0;
     // Ends the document; the device is left in portrait.
-    virtual bool end(QString* error) = 0;
+    [[nodiscard]] virtual bool end(QString* error) = 0;
 };
 
 // Where twip (0, 0) of a sheet lies on the paper.
@@ -100,21 +100,21 @@ enum class SheetOrigin {
 // Printer or PDF writer (not owned). A printer (a QPrinter of the native format) draws from its
 // printable area, as printer coordinates always start there; any other device (a PDF writer, a
 // QPrinter writing a PDF file) from the paper's corner, like the preview.
-std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device);
-std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device, SheetOrigin origin);
+[[nodiscard]] std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device);
+[[nodiscard]] std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device, SheetOrigin origin);
 // The origin MakeDeviceTarget(device) takes.
-SheetOrigin DeviceOrigin(QPagedPaintDevice* device);
+[[nodiscard]] SheetOrigin DeviceOrigin(QPagedPaintDevice* device);
 
 // Sheets as white images at `dpi`.
 class ImageTarget : public PageTarget {
 public:
     explicit ImageTarget(double dpi, const QPageSize& size = QPageSize(QPageSize::A4)) : dpi_(dpi), size_(size) {}
     ~ImageTarget() override;
-    bool begin(QPageLayout::Orientation orientation, QString* error) override;
-    bool newPage(QPageLayout::Orientation orientation, QString* error) override;
+    [[nodiscard]] bool begin(QPageLayout::Orientation orientation, QString* error) override;
+    [[nodiscard]] bool newPage(QPageLayout::Orientation orientation, QString* error) override;
     QPainter& painter() override { return *painter_; }
-    double pixelsPerTwip() const override { return dpi_ / kTwipsPerInch; }
-    bool end(QString* error) override;
+    [[nodiscard]] double pixelsPerTwip() const override { return dpi_ / kTwipsPerInch; }
+    [[nodiscard]] bool end(QString* error) override;
     const QList<QImage>& images() const { return images_; }
 
 private:
@@ -138,7 +138,7 @@ enum class PrintFailure {
 // the sheet it closes lies in the range. Orientation applies from the next sheet. Returns the
 // number of sheets printed (0 when nothing was drawn: the document is then not begun), or -1
 // with `error` and `failure` set.
-int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target,
-                  QString* error = nullptr, PrintFailure* failure = nullptr);
+[[nodiscard]] int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target,
+                                QString* error = nullptr, PrintFailure* failure = nullptr);
 
 } // namespace print

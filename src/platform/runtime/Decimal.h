@@ -22,22 +22,22 @@ public:
 
     // Strict text: optional sign, digits, optional "." and digits; nothing else (no blanks).
     // Extra decimals beyond six are rounded. Gives 0 and *ok=false when the text is not a number.
-    static Decimal parse(const QString& text, bool* ok = nullptr);
+    [[nodiscard]] static Decimal parse(const QString& text, bool* ok = nullptr);
     // Same as parse but tells success; *out untouched on failure.
-    static bool tryParse(const QString& text, Decimal* out);
+    [[nodiscard]] static bool tryParse(const QString& text, Decimal* out);
     // Val semantics: blanks skipped anywhere, sign, digits and one ".", stops at any other character.
-    static Decimal fromVal(const QString& text);
+    [[nodiscard]] static Decimal fromVal(const QString& text);
     // For values that come as binary floating point from outside (never for money computations):
     // the real's fifteen significant digits, read exactly and rounded to six decimals.
-    static Decimal fromDouble(double v);
-    static constexpr Decimal fromRaw(__int128 raw)
+    [[nodiscard]] static Decimal fromDouble(double v);
+    [[nodiscard]] static constexpr Decimal fromRaw(__int128 raw)
     {
         Decimal d;
         d.raw_ = raw;
         return d;
     }
 
-    constexpr __int128 raw() const { return raw_; }
+    [[nodiscard]] constexpr __int128 raw() const { return raw_; }
 
     Decimal operator+(const Decimal& o) const { return fromRaw(raw_ + o.raw_); }
     Decimal operator-(const Decimal& o) const { return fromRaw(raw_ - o.raw_); }
@@ -65,21 +65,21 @@ public:
     }
 
     // Half away from zero to 'places' decimals (0..6; negative places round to tens, hundreds...).
-    Decimal round(int places = 0) const;
+    [[nodiscard]] Decimal round(int places = 0) const;
     // Drops the decimals (toward zero).
-    Decimal truncate() const;
+    [[nodiscard]] Decimal truncate() const;
     // Largest integer not above the value (VB Int).
-    Decimal floor() const;
-    Decimal abs() const { return raw_ < 0 ? fromRaw(-raw_) : *this; }
-    bool isZero() const { return raw_ == 0; }
-    bool isNegative() const { return raw_ < 0; }
-    int sign() const { return raw_ < 0 ? -1 : (raw_ > 0 ? 1 : 0); }
+    [[nodiscard]] Decimal floor() const;
+    [[nodiscard]] Decimal abs() const { return raw_ < 0 ? fromRaw(-raw_) : *this; }
+    [[nodiscard]] bool isZero() const { return raw_ == 0; }
+    [[nodiscard]] bool isNegative() const { return raw_ < 0; }
+    [[nodiscard]] int sign() const { return raw_ < 0 ? -1 : (raw_ > 0 ? 1 : 0); }
 
     // Minimal text: "1234.5", "-0.5", "0"; invariant "." decimal point, no grouping.
-    QString toString() const;
+    [[nodiscard]] QString toString() const;
     // Integer part, toward zero (saturates at the qint64 limits).
-    qint64 toInt64() const;
-    double toDouble() const;
+    [[nodiscard]] qint64 toInt64() const;
+    [[nodiscard]] double toDouble() const;
 
 private:
     __int128 raw_ = 0;

@@ -14,27 +14,27 @@ namespace rt {
 //   '%' multiplies by 100, "text" and \c literals, any other character copied.
 // Halves round away from zero to the pattern's decimal places. Zero with a pattern that has no
 // '0' in its integer part prints no integer digits (Format(0, "####") == "").
-QString Format(const Decimal& value, const QString& pattern);
+[[nodiscard]] QString Format(const Decimal& value, const QString& pattern);
 template <std::integral T>
-QString Format(T value, const QString& pattern)
+[[nodiscard]] QString Format(T value, const QString& pattern)
 {
     return Format(Decimal(value), pattern);
 }
 
 // Text: read exactly as a number when it is numeric (see IsNumeric) and formatted; a date text
 // ("dd/mm/yyyy" or ISO) with a date pattern is formatted as a date; anything else comes back unchanged.
-QString Format(const QString& text, const QString& pattern);
-inline QString Format(const char* text, const QString& pattern) { return Format(QString::fromUtf8(text), pattern); }
+[[nodiscard]] QString Format(const QString& text, const QString& pattern);
+[[nodiscard]] inline QString Format(const char* text, const QString& pattern) { return Format(QString::fromUtf8(text), pattern); }
 
 // Date patterns: d, dd, m, mm, yy, yyyy (and h/hh, n/nn, s/ss as zero time); other characters copied.
 // "dd/mm/yyyy", "ddmmyyyy", "yyyymmdd". An invalid date gives "".
-QString Format(const QDate& date, const QString& pattern);
+[[nodiscard]] QString Format(const QDate& date, const QString& pattern);
 
 // A field value as a recordset or a grid gives it: Null gives ""; a date or date-time is formatted as a
 // date; integers and decimals exactly; a real through Decimal::fromDouble; text as Format(text).
-QString FormatValue(const QVariant& value, const QString& pattern);
+[[nodiscard]] QString FormatValue(const QVariant& value, const QString& pattern);
 
 // True when the pattern is a date pattern (contains d, m or y placeholders and no # or 0).
-bool IsDatePattern(const QString& pattern);
+[[nodiscard]] bool IsDatePattern(const QString& pattern);
 
 } // namespace rt

@@ -11,7 +11,7 @@ inline constexpr const char* kFormulario = "0744";
 inline constexpr const char* kEjercicio = "2012";
 
 namespace formulario_detalle {
-constexpr int Numero(const char* digitos)
+[[nodiscard]] constexpr int Numero(const char* digitos)
 {
     int n = 0;
     for (; *digitos; ++digitos)
@@ -24,7 +24,7 @@ constexpr int Numero(const char* digitos)
 inline constexpr int kAnioEjercicio = formulario_detalle::Numero(kEjercicio);
 
 // A box as the tables key it, three digits: 2 -> "002".
-inline QString NumeroCasilla(int n)
+[[nodiscard]] inline QString NumeroCasilla(int n)
 {
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }

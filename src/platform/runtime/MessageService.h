@@ -30,28 +30,28 @@ struct MessageRequest {
 };
 
 // Answers of the buttons in display order; e.g. YesNoCancel -> Yes, No, Cancel.
-QList<MsgAnswer> ButtonAnswers(MsgButtons buttons);
+[[nodiscard]] QList<MsgAnswer> ButtonAnswers(MsgButtons buttons);
 // Answer of the request's default button (the first button when the index is out of range).
-MsgAnswer DefaultAnswer(const MessageRequest& request);
+[[nodiscard]] MsgAnswer DefaultAnswer(const MessageRequest& request);
 
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    virtual MsgAnswer show(const MessageRequest& request) = 0;
+    [[nodiscard]] virtual MsgAnswer show(const MessageRequest& request) = 0;
 };
 
 // One line "title: text" on standard error (line breaks shown as " / "); returns the default answer.
 class StderrMessageService : public MessageService {
 public:
-    MsgAnswer show(const MessageRequest& request) override;
+    [[nodiscard]] MsgAnswer show(const MessageRequest& request) override;
 };
 
 // For tests: records every request; returns the queued answers in order, then the default answer.
 class ScriptedMessageService : public MessageService {
 public:
-    MsgAnswer show(const MessageRequest& request) override;
+    [[nodiscard]] MsgAnswer show(const MessageRequest& request) override;
     void queue(MsgAnswer answer) { answers_.append(answer); }
-    int pending() const { return int(answers_.size()); }
+    [[nodiscard]] int pending() const { return int(answers_.size()); }
     QList<MessageRequest> shown;
 
 private:

@@ -11,7 +11,7 @@ namespace rt {
 class NumberedError : public std::runtime_error {
 public:
     NumberedError(int numero, const QString& texto) : std::runtime_error(texto.toStdString()), numero_(numero), texto_(texto) {}
-    int numero() const { return numero_; }
+    [[nodiscard]] int numero() const { return numero_; }
     const QString& texto() const { return texto_; }
 
 private:

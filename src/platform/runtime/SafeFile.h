@@ -22,8 +22,8 @@ constexpr int kDefaultMode = -1;
 
 // Writes `data` as the whole content of `path`. False (and `error` set, the old file and folder as they were, no
 // temporary left) when it cannot.
-bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
-                         int mode = kDefaultMode);
+[[nodiscard]] bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
+                                       int mode = kDefaultMode);
 
 // The names of the temporaries that AtomicFile makes for the files whose names match `namePattern` (a regular
 // expression for a whole name, without anchors): ".<name>.<eight hex digits>.tmp". A temporary is locked
@@ -41,18 +41,18 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Creates the temporary. False (with `error`) when the folder does not take it.
-    bool open(QString* error = nullptr);
-    bool isOpen() const { return fd_ >= 0; }
+    [[nodiscard]] bool open(QString* error = nullptr);
+    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
     // Appends bytes; false once any write has failed (commit() then fails too).
-    bool write(const QByteArray& data);
+    [[nodiscard]] bool write(const QByteArray& data);
     // The open temporary as a device (for QTextStream and the like); null when not open.
     QIODevice* device() { return isOpen() ? &file_ : nullptr; }
     // Flushes, syncs and renames the temporary over the path. False (temporary removed) when any step failed.
-    bool commit(QString* error = nullptr);
+    [[nodiscard]] bool commit(QString* error = nullptr);
     // Removes the temporary; the path is left as it was.
     void abandon();
 
-    QString path() const { return path_; }
+    [[nodiscard]] QString path() const { return path_; }
 
 private:
     QString path_;
@@ -65,12 +65,12 @@ private:
 
 // Creates `path` as a new file and opens it for writing: fails when anything has that name already, a symbolic
 // link included (O_CREAT|O_EXCL|O_NOFOLLOW). Null (with `error`) on failure.
-std::unique_ptr<QFile> CreateNewFile(const QString& path, QString* error = nullptr, int mode = kDefaultMode);
+[[nodiscard]] std::unique_ptr<QFile> CreateNewFile(const QString& path, QString* error = nullptr, int mode = kDefaultMode);
 
 // Removes a leftover file at `path` unless some process holds its lock (flock): the file is opened
 // without following a link, locked without waiting, and unlinked only with the lock held. True
 // when it was removed.
-bool RemoveUnheldFile(const QString& path);
+[[nodiscard]] bool RemoveUnheldFile(const QString& path);
 
 // What ReadRegularFile found.
 enum class FileRead { Ok,

@@ -9,36 +9,36 @@ namespace rt {
 
 // Blanks (space, tab, CR, LF) skipped anywhere; optional sign, digits and one "."; stops at the first
 // other character; no digits gives 0.
-Decimal Val(const QString& text);
+[[nodiscard]] Decimal Val(const QString& text);
 
 // Optional blanks around; optional leading sign or surrounding parentheses (negative); digits with
 // grouping commas in the integer part; optional "." and decimals. "" and blanks only are not numeric.
-bool IsNumeric(const QString& text);
+[[nodiscard]] bool IsNumeric(const QString& text);
 // Reads a text accepted by IsNumeric exactly; false (and *out untouched) otherwise.
-bool ParseNumber(const QString& text, Decimal* out);
+[[nodiscard]] bool ParseNumber(const QString& text, Decimal* out);
 
 // Number as text with a leading blank for non-negative values and no leading zero before the
 // decimal point: Str(5) == " 5", Str(-5) == "-5", Str(0.5) == " .5".
-QString Str(const Decimal& value);
+[[nodiscard]] QString Str(const Decimal& value);
 // Minimal text: "1234.5", "0.5".
-QString CStr(const Decimal& value);
+[[nodiscard]] QString CStr(const Decimal& value);
 
 // 1-based start; a start below 1 counts as 1; a negative length means "to the end".
-QString Mid(const QString& s, int start, int length = -1);
-QString Left(const QString& s, int n);
-QString Right(const QString& s, int n);
-int Len(const QString& s);
+[[nodiscard]] QString Mid(const QString& s, int start, int length = -1);
+[[nodiscard]] QString Left(const QString& s, int n);
+[[nodiscard]] QString Right(const QString& s, int n);
+[[nodiscard]] int Len(const QString& s);
 // Blanks (U+0020) only.
-QString Trim(const QString& s);
-QString LTrim(const QString& s);
-QString RTrim(const QString& s);
-QString UCase(const QString& s);
-QString LCase(const QString& s);
-QString Space(int n);
-QString StrDup(int n, QChar c);
-QString StrDup(int n, const QString& s); // first character of s, like String(n, "x")
+[[nodiscard]] QString Trim(const QString& s);
+[[nodiscard]] QString LTrim(const QString& s);
+[[nodiscard]] QString RTrim(const QString& s);
+[[nodiscard]] QString UCase(const QString& s);
+[[nodiscard]] QString LCase(const QString& s);
+[[nodiscard]] QString Space(int n);
+[[nodiscard]] QString StrDup(int n, QChar c);
+[[nodiscard]] QString StrDup(int n, const QString& s); // first character of s, like String(n, "x")
 // 1-based position of 'find' in 's' from 'start', 0 when absent; an empty 'find' gives start.
-int InStr(const QString& s, const QString& find, bool caseInsensitive = false);
-int InStr(int start, const QString& s, const QString& find, bool caseInsensitive = false);
+[[nodiscard]] int InStr(const QString& s, const QString& find, bool caseInsensitive = false);
+[[nodiscard]] int InStr(int start, const QString& s, const QString& find, bool caseInsensitive = false);
 
 } // namespace rt

@@ -11,8 +11,8 @@
 namespace rt {
 
 // True in a build that obeys the test switches.
-bool TestHooksBuilt();
+[[nodiscard]] bool TestHooksBuilt();
 // The value of the test switch `name` in such a build; empty in the shipped build, whatever is set.
-QString TestSetting(const char* name);
+[[nodiscard]] QString TestSetting(const char* name);
 
 } // namespace rt

@@ -42,20 +42,20 @@ public:
     const QList<GridColumn>& columns() const { return columns_; }
     void setRows(const QStringList& fieldNames, const QList<QVariantList>& rows);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    QVariant rawValue(int row, int column) const;
-    QVariant fieldValue(int row, const QString& field) const;
-    QString shownText(int row, int column) const;
-    int fieldPosition(const QString& field) const;
+    [[nodiscard]] QVariant rawValue(int row, int column) const;
+    [[nodiscard]] QVariant fieldValue(int row, const QString& field) const;
+    [[nodiscard]] QString shownText(int row, int column) const;
+    [[nodiscard]] int fieldPosition(const QString& field) const;
 
 private:
-    int sourceIndex(int column) const;
+    [[nodiscard]] int sourceIndex(int column) const;
 
-    QString columnText(int column, const QVariant& raw) const;
+    [[nodiscard]] QString columnText(int column, const QVariant& raw) const;
 
     QList<GridColumn> columns_;
     CellFormatter formatter_;
@@ -77,19 +77,19 @@ public:
     void setRows(const QStringList& fieldNames, const QList<QVariantList>& rows);
 
     GridModel* gridModel() const { return model_; }
-    int rowCount() const { return model_->rowCount(); }
-    int currentRow() const; // -1 when there is no row
+    [[nodiscard]] int rowCount() const { return model_->rowCount(); }
+    [[nodiscard]] int currentRow() const; // -1 when there is no row
     void setCurrentRow(int row);
     // 0-based position of the current row, as a recordset's AbsolutePosition; -1 without rows.
-    int absolutePosition() const { return currentRow(); }
+    [[nodiscard]] int absolutePosition() const { return currentRow(); }
     void setAbsolutePosition(int row) { setCurrentRow(row); }
-    QVariant currentValue(int column) const;
-    QVariant currentField(const QString& field) const;
-    QString shownText(int row, int column) const { return model_->shownText(row, column); }
+    [[nodiscard]] QVariant currentValue(int column) const;
+    [[nodiscard]] QVariant currentField(const QString& field) const;
+    [[nodiscard]] QString shownText(int row, int column) const { return model_->shownText(row, column); }
     void setCellFormatter(GridModel::CellFormatter formatter) { model_->setCellFormatter(std::move(formatter)); }
 
     // Wide enough to show every shown column.
-    QSize sizeHint() const override;
+    [[nodiscard]] QSize sizeHint() const override;
     // The width a cell needs to show `text` whole in this grid.
     int cellWidthFor(const QString& text) const;
 

@@ -15,7 +15,7 @@ public:
     explicit KeyboardConventions(QObject* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Installs the conventions on the application once (later calls do nothing).

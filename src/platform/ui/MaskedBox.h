@@ -14,24 +14,24 @@ public:
     explicit MaskedBox(const QString& mask = QString(), QWidget* parent = nullptr);
 
     void setMask(const QString& mask);
-    QString mask() const { return maskSource_; }
-    QString clipText() const;
+    [[nodiscard]] QString mask() const { return maskSource_; }
+    [[nodiscard]] QString clipText() const;
     // Empty text clears every digit place; otherwise the digits of the text fill the places in order
     // (a text already in the mask's shape is taken as it stands).
     void setMaskedText(const QString& value);
     // Text set by code goes through setMaskedText, so the prompts stay ("" gives the empty mask).
     void setText(const QString& text) { setMaskedText(text); }
-    bool isSlot(int pos) const { return pos >= 0 && pos < slots_.size() && slots_[pos]; }
+    [[nodiscard]] bool isSlot(int pos) const { return pos >= 0 && pos < slots_.size() && slots_[pos]; }
 
-    static constexpr QChar prompt() { return QChar('_'); }
+    [[nodiscard]] static constexpr QChar prompt() { return QChar('_'); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    int nextSlot(int from) const;
-    int previousSlot(int before) const;
+    [[nodiscard]] int nextSlot(int from) const;
+    [[nodiscard]] int previousSlot(int before) const;
     void typeDigit(QChar digit);
     // Puts the prompt back in the digit places of the selection; false without a selection.
     bool clearSelectedSlots(QString* text, int* start) const;

@@ -11,7 +11,7 @@ namespace ui {
 class QtMessageService : public rt::MessageService {
 public:
     explicit QtMessageService(QWidget* parent = nullptr) : parent_(parent) {}
-    rt::MsgAnswer show(const rt::MessageRequest& request) override;
+    [[nodiscard]] rt::MsgAnswer show(const rt::MessageRequest& request) override;
 
 private:
     QWidget* parent_;

@@ -105,14 +105,6 @@ QString TabControl::caption(int index) const
     return stored.isValid() ? stored.toString() : tabText(index);
 }
 
-void TabControl::setCaption(int index, const QString& caption)
-{
-    if (index < 0 || index >= count())
-        return;
-    tabBar()->setTabData(index, caption);
-    rewrap(index);
-}
-
 QSize TabControl::sizeHint() const
 {
     QSize size = QTabWidget::sizeHint();

@@ -16,18 +16,17 @@ class TabControl : public QTabWidget {
 public:
     explicit TabControl(QWidget* parent = nullptr);
 
-    int previousTab() const { return previous_; }
+    [[nodiscard]] int previousTab() const { return previous_; }
     // Shows the tab without raising tabClicked.
     void forceTab(int index);
 
     // Widest line of a caption in pixels; 0 (the default) keeps every caption on one line.
     void setCaptionWidth(int pixels);
-    int captionWidth() const { return captionWidth_; }
-    QString caption(int index) const;
-    void setCaption(int index, const QString& caption);
+    [[nodiscard]] int captionWidth() const { return captionWidth_; }
+    [[nodiscard]] QString caption(int index) const;
 
     // Wide enough for the whole tab strip (Qt's own hint counts on the scroll arrows).
-    QSize sizeHint() const override;
+    [[nodiscard]] QSize sizeHint() const override;
 
 signals:
     void tabClicked(int previousTab);
@@ -47,6 +46,6 @@ private:
 // The caption broken into lines no wider than `width` pixels in the font's measures ("\n" between
 // them): two lines as even as can be, or as many as it takes when two are too wide. Mnemonic
 // markers ("&") are not measured. A caption without blanks, or no wider than `width`, is kept whole.
-QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int width);
+[[nodiscard]] QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int width);
 
 } // namespace ui

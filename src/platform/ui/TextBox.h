@@ -25,21 +25,21 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
 
     void setLimit(int maxChars) { limit_ = maxChars; }
-    int limit() const { return limit_; }
+    [[nodiscard]] int limit() const { return limit_; }
     // The old MaxLength property (0: no limit), with the same meaning as the limit above. They stand in
     // for QLineEdit's own, which would cut the text already in the box.
     void setMaxLength(int maxChars) { setLimit(maxChars); }
-    int maxLength() const { return limit_; }
+    [[nodiscard]] int maxLength() const { return limit_; }
 
     void setKeyFilter(KeyFilter filter) { filter_ = std::move(filter); }
     void setEnterAsTab(bool on) { enterAsTab_ = on; }
-    bool enterAsTab() const { return enterAsTab_; }
+    [[nodiscard]] bool enterAsTab() const { return enterAsTab_; }
 
     // The filter set, empty when none: the characters the box can hold.
     const KeyFilter& keyFilter() const { return filter_; }
 
     void setLocked(bool locked) { setReadOnly(locked); }
-    bool locked() const { return isReadOnly(); }
+    [[nodiscard]] bool locked() const { return isReadOnly(); }
 
     // Selects the whole text, as a box just entered shows it (after its on-entry rewrite, or when a
     // window that closed back onto it wrote into it), so that typing replaces it. The press of a click would place the caret: the release of the first click
@@ -65,7 +65,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    bool roomFor(int chars) const;
+    [[nodiscard]] bool roomFor(int chars) const;
 
     int limit_ = 0;
     KeyFilter filter_;
@@ -79,6 +79,6 @@ private:
 };
 
 // True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.
-bool isPasteKey(const QKeyEvent* event);
+[[nodiscard]] bool isPasteKey(const QKeyEvent* event);
 
 } // namespace ui

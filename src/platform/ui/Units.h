@@ -9,26 +9,26 @@ class QWidget;
 namespace ui {
 
 // 1440 twips per inch; the windows were laid out at 96 dots per inch (15 twips per pixel).
-int twipsToPixels(int twips);
-int pixelsToTwips(int pixels);
+[[nodiscard]] int twipsToPixels(int twips);
+[[nodiscard]] int pixelsToTwips(int pixels);
 // Width of a single-line box of the widget's font that shows `chars` of the widest capital letter
 // whole (its frame, margins and caret included).
-int boxWidthForChars(const QWidget* box, int chars);
+[[nodiscard]] int boxWidthForChars(const QWidget* box, int chars);
 // Width of a single-line box of the widget's font that shows `text` whole, each digit drawn as the
 // widest digit (frame, margins and caret included).
 int boxWidthForText(const QWidget* box, const QString& text);
 
 // Colours written as &H00BBGGRR.
-QColor colorFromVb(quint32 bgr);
-quint32 vbFromColor(const QColor& color);
+[[nodiscard]] QColor colorFromVb(quint32 bgr);
+[[nodiscard]] quint32 vbFromColor(const QColor& color);
 
 // Background colour of a box, label or drop-down list (a list's face too); the palette keeps it
 // when the widget is disabled.
 void setBackColor(QWidget* widget, quint32 bgr);
-quint32 backColor(const QWidget* widget);
+[[nodiscard]] quint32 backColor(const QWidget* widget);
 
 // Help topic of a window or control; F1 opens the topic of the nearest widget that has one.
 void setHelpId(QWidget* widget, int helpId);
-int helpId(const QWidget* widget);
+[[nodiscard]] int helpId(const QWidget* widget);
 
 } // namespace ui

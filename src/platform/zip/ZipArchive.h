@@ -25,24 +25,24 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
 
     // False when the archive could not be opened or breaks a cap; errorString() says why.
-    bool isOpen() const;
-    QString errorString() const;
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] QString errorString() const;
 
     // Member names in archive order (directories included, ending in "/").
-    QStringList names() const;
-    bool contains(const QString& exactName) const;
+    [[nodiscard]] QStringList names() const;
+    [[nodiscard]] bool contains(const QString& exactName) const;
     // The stored name of the first member whose last part (after the last "/" or "\\") equals baseName,
     // as an unpacking that drops the archive's folders would name it; "" when none. Folders never match.
-    QString findMember(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    [[nodiscard]] QString findMember(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // The stored names of every member whose last part equals baseName, in archive order.
-    QStringList findMembers(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    [[nodiscard]] QStringList findMembers(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // Uncompressed size the archive declares for a member, -1 when absent.
-    qint64 declaredSize(const QString& exactName) const;
+    [[nodiscard]] qint64 declaredSize(const QString& exactName) const;
 
     // Reads the member whose name equals exactName (case-sensitive) into *out. The size caps are
     // checked against the declared size and again while reading. On failure *out is left empty and
     // *error (when given) holds a clear text.
-    bool readMember(const QString& exactName, QByteArray* out, QString* error = nullptr);
+    [[nodiscard]] bool readMember(const QString& exactName, QByteArray* out, QString* error = nullptr);
 
 private:
     struct Impl;

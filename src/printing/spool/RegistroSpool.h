@@ -28,7 +28,7 @@ struct ResultadoSpool {
     int numero = 0;  // 0, or the error: 76 folder missing, 75 file not created, 6 numbering exhausted,
                      // 3421 a highest number that is no whole number, else the database's number
     QString texto;   // the error's description
-    bool ok() const { return numero == 0; }
+    [[nodiscard]] bool ok() const { return numero == 0; }
 };
 
 inline constexpr int kArchivoSpoolMaximo = 99999999; // eight digits
@@ -44,7 +44,7 @@ inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 // a whole number, or a number past its digits, is an error and not a new start. On any failure
 // nothing is kept: no row, no file. The contents are written first under a temporary name
 // (".spool-xxxxxxxx.tmp") and take their number only inside the transaction of their row.
-ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido);
+[[nodiscard]] ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido);
 
 // What allocations killed in the middle left in the report folder, removed when at least
 // `edadMinimaSeg` old: their temporary files (".spool-xxxxxxxx.tmp"; one that a running allocation holds is
@@ -52,5 +52,5 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
 // that same file (same inode) when no SPOOL row names it. Numbered files of any other origin are never
 // touched, whether a row names them or not. Returns the number removed, or -1 with `error` when the
 // database fails.
-int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error = nullptr,
+[[nodiscard]] int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error = nullptr,
                           int edadMinimaSeg = 60);

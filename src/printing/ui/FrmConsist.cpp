@@ -51,7 +51,7 @@ FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent
     botones->addWidget(cmdImprimir);
     botones->addWidget(CmdGrabar);
     v->addLayout(botones);
-    connect(cmdImprimir, &QPushButton::clicked, this, [this] { RepInconsist(); });
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { (void)RepInconsist(); });
     connect(CmdGrabar, &QPushButton::clicked, this, &QDialog::accept);
     TxtPreliminar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Wide enough for the longest line, within the screen.

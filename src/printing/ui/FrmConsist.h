@@ -14,7 +14,7 @@ public:
     explicit FrmConsist(const QString& archivo, QWidget* parent = nullptr);
 
     // Prints the list, read again from disk, on the printer. False after the "Impresión" box.
-    bool RepInconsist();
+    [[nodiscard]] bool RepInconsist();
 
     QPlainTextEdit* TxtPreliminar = nullptr;
     QPushButton* cmdImprimir = nullptr;

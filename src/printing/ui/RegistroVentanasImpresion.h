@@ -16,7 +16,7 @@ void RegistraVentanasImpresion();
 // The print environment of the application state: its database, the list the main window's
 // command chose (bListaEnviadas), the period, the spool folder, the user and the shell's services.
 // The services read `estado` when called; the spool file is registered by RegistraArchivoSpool.
-EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado);
+[[nodiscard]] EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado);
 
 // The chooser's row in the main window's status bar: RUC, name, form and the period in hand (each
 // activation of the chooser).

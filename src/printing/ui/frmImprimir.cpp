@@ -124,10 +124,11 @@ frmImprimir::frmImprimir(const EntornoImpresion& entorno, QWidget* parent) : QDi
     connect(optDeclaracion, &QRadioButton::toggled, this, &frmImprimir::OpcionCambiada);
     connect(optAnexo, &QRadioButton::toggled, this, &frmImprimir::OpcionCambiada);
     connect(optDeclaracionAnexo, &QRadioButton::toggled, this, &frmImprimir::OpcionCambiada);
-    connect(cmdPreliminar, &QPushButton::clicked, this, [this] { Preliminar(); });
-    connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    // The buttons' actions show their own outcome.
+    connect(cmdPreliminar, &QPushButton::clicked, this, [this] { (void)Preliminar(); });
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { (void)Imprimir(); });
     connect(cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
-    connect(grdContrib, &ui::Grid::rowDoubleClicked, this, [this] { Preliminar(); });
+    connect(grdContrib, &ui::Grid::rowDoubleClicked, this, [this] { (void)Preliminar(); });
     grdContrib->installEventFilter(this);
     connect(grdContrib, &ui::Grid::currentRowChanged, this, [this](int actual) {
         if (actual >= 0 && alCambiarDeclaracion)
@@ -147,7 +148,7 @@ bool frmImprimir::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == grdContrib && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            Preliminar();
+            (void)Preliminar();
             return true;
         }
     }
@@ -252,7 +253,7 @@ void frmImprimir::RangoPorDefecto(const ResultadoImpresion& r)
     frmImpxPag dialogo(
         r.nroHojas, [this, r](const print::PageRange& elegido) {
             rango = elegido;
-            MuestraReporte(entorno_.sRutaRpt, r.archivo, QStringLiteral("Vprevia"), elegido, this);
+            (void)MuestraReporte(entorno_.sRutaRpt, r.archivo, QStringLiteral("Vprevia"), elegido, this); // shows its failure
         },
         this);
     dialogo.exec();

@@ -28,14 +28,14 @@ public:
 
     // The list query run again (also when the window becomes active).
     void CargaLista();
-    OpcionesImpresion Opciones() const;
+    [[nodiscard]] OpcionesImpresion Opciones() const;
 
     // The buttons. True when a spool file was written completely (and then printed or previewed).
-    bool Preliminar();
-    bool Imprimir();
+    [[nodiscard]] bool Preliminar();
+    [[nodiscard]] bool Imprimir();
 
     // The declaration of the list's current row (the list must have one).
-    DeclaracionImpresa FilaActual() const;
+    [[nodiscard]] DeclaracionImpresa FilaActual() const;
 
     // Called with the declaration of the current row each time it changes (the declarant in hand
     // and the main window's status bar), and at each activation of the window (the status bar).
@@ -58,12 +58,12 @@ public:
     print::PageRange rango;
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    bool event(QEvent* evento) override;
+    [[nodiscard]] bool eventFilter(QObject* objeto, QEvent* evento) override;
+    [[nodiscard]] bool event(QEvent* evento) override;
 
 private:
     void OpcionCambiada();
-    bool Escribe(ResultadoImpresion* r);
+    [[nodiscard]] bool Escribe(ResultadoImpresion* r);
     void RangoPorDefecto(const ResultadoImpresion& r);
 
     EntornoImpresion entorno_;

@@ -22,8 +22,8 @@ public:
 
     // Checks the two boxes against the page count. False after the message box (critical icon, the
     // dialog's caption as title); true with the range (pages rounded half to even).
-    static bool ValidaRango(const QString& desde, const QString& hasta, int total, const QString& titulo,
-                            print::PageRange* rango);
+    [[nodiscard]] static bool ValidaRango(const QString& desde, const QString& hasta, int total, const QString& titulo,
+                                          print::PageRange* rango);
 
     QLabel* Text1 = nullptr;         // the notice
     QLabel* txtTotPaginas = nullptr; // the page count, over the gap of the notice's first line

@@ -229,7 +229,7 @@ frmPreview::frmPreview(QList<print::DrawCommand> comandos, const print::PageRang
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->addAction(QStringLiteral("Pag Anterior"), this, [this] { pMostrar(-2); })->setObjectName(QStringLiteral("PagAnterior"));
     barra->addAction(QStringLiteral("Pag Sgt"), this, [this] { pMostrar(-1); })->setObjectName(QStringLiteral("PagSgt"));
-    barra->addAction(QStringLiteral("Imprimir"), this, [this] { Imprimir(); })->setObjectName(QStringLiteral("Imprimir"));
+    barra->addAction(QStringLiteral("Imprimir"), this, [this] { (void)Imprimir(); })->setObjectName(QStringLiteral("Imprimir"));
     barra->addAction(QStringLiteral("Salir"), this, &QDialog::accept)->setObjectName(QStringLiteral("Salir"));
     v->addWidget(barra);
     resize(860, 640);

@@ -18,7 +18,7 @@ class QScrollArea;
 class QToolBar;
 
 // The drawing commands of a spool file's commands.
-QList<print::DrawCommand> ComandosDeDibujo(const QList<ComandoSpool>& comandos);
+[[nodiscard]] QList<print::DrawCommand> ComandosDeDibujo(const QList<ComandoSpool>& comandos);
 
 // The printer the programs print on. The default opens the system's default printer; tests and
 // the PDF export put their own. Returns null with the error number and text when there is none
@@ -29,7 +29,7 @@ void FijaFabricaImpresora(FabricaImpresora fabrica); // nullptr restores the def
 // Prints the commands of a range on the printer. False after the "Impresión" box on a failure:
 // 482 when there is no printer or it takes no document, else the technical error with the
 // printer's reason.
-bool ImprimeComandos(const QList<print::DrawCommand>& comandos, const print::PageRange& rango);
+[[nodiscard]] bool ImprimeComandos(const QList<print::DrawCommand>& comandos, const print::PageRange& rango);
 
 // The preview's load failure: "Error tecnico: " and the number, the description and "Intente
 // nuevamente por favor." on separate lines (critical icon, title "Error").
@@ -42,12 +42,12 @@ void MensajeFaltaMemoria();
 // del Reporte no Existe", title "Error al Imprimir"), cannot be read (load error 75), has a
 // malformed line (load error 5 naming the file and the line) or does not fit in memory: nothing
 // is then shown or printed.
-bool LeeReporte(const QString& carpeta, const QString& nombre, QList<print::DrawCommand>* comandos);
+[[nodiscard]] bool LeeReporte(const QString& carpeta, const QString& nombre, QList<print::DrawCommand>* comandos);
 
 // "Vprevia": the modal preview of the range; any other mode prints every sheet at once.
 // True when the file was shown or printed.
-bool MuestraReporte(const QString& carpeta, const QString& nombre, const QString& modo,
-                    const print::PageRange& rango, QWidget* padre = nullptr);
+[[nodiscard]] bool MuestraReporte(const QString& carpeta, const QString& nombre, const QString& modo,
+                                  const print::PageRange& rango, QWidget* padre = nullptr);
 
 class frmPreview : public QDialog {
     Q_OBJECT
@@ -56,14 +56,14 @@ public:
 
     // Navigation: 0 the first page, -2 the previous one, -1 the next one.
     void pMostrar(int n);
-    int iNroHoja() const { return iNroHoja_; }
-    int iNroPaginas() const { return int(vista_.pages.size()); }
+    [[nodiscard]] int iNroHoja() const { return iNroHoja_; }
+    [[nodiscard]] int iNroPaginas() const { return int(vista_.pages.size()); }
     // The image of a preview page as the window shows it.
-    QImage Pagina(int n);
+    [[nodiscard]] QImage Pagina(int n);
     // Prints the file with the preview's range; the preview stays as it is.
-    bool Imprimir();
+    [[nodiscard]] bool Imprimir();
     // False when the preview ran out of memory while loading (it is then not shown).
-    bool Cargada() const { return cargada_; }
+    [[nodiscard]] bool Cargada() const { return cargada_; }
 
     static constexpr double kPuntosPorPulgada = 96.0;
 

@@ -126,10 +126,11 @@ void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString&
 void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir)
 {
     e.foco.clear();
+    // Each action shows its own outcome.
     if (indice == 0)
-        e.Aceptar();
+        (void)e.Aceptar();
     else if (indice == 1 && preguntaAlSalir)
-        CierraConPregunta(e);
+        (void)CierraConPregunta(e);
     else if (indice == 1)
         e.cerrada = true;
 }

@@ -21,15 +21,15 @@ class ListaRegistro;
 
 namespace montos {
 // The value of an amount box: 0 when empty, else the absolute value with two decimals.
-rt::Decimal Vale(const QString& texto);
+[[nodiscard]] rt::Decimal Vale(const QString& texto);
 // An amount as stored: "" for an empty box, else "#########0.00".
-QString Almacenado(const QString& texto);
+[[nodiscard]] QString Almacenado(const QString& texto);
 // A stored amount shown in an entry box ("#,###,###,##0.00"); "" when it is no number or negative.
-QString Mostrado(const QVariant& celda);
+[[nodiscard]] QString Mostrado(const QVariant& celda);
 // The digit limit of an amount box (10 integer, 2 decimal digits); shows its own message.
-bool DentroDeLimite(const QString& texto);
+[[nodiscard]] bool DentroDeLimite(const QString& texto);
 // The total of amount boxes, cents kept ("###,###,###,##0.#0"); "" while every box is empty.
-QString Suma(std::initializer_list<QString> textos);
+[[nodiscard]] QString Suma(std::initializer_list<QString> textos);
 } // namespace montos
 
 // The single amount box of the entry windows (typing limit 13 while in it, 16 after; see CampoMonto).
@@ -37,13 +37,13 @@ namespace caja_monto {
 void Entra(ModeloVentana& v, const QString& campo);
 void Sale(ModeloVentana& v, const QString& campo);
 // A text that is no number becomes "0."; true when it was replaced.
-bool Cambia(ModeloVentana& v, const QString& campo);
+[[nodiscard]] bool Cambia(ModeloVentana& v, const QString& campo);
 // Enter moves on when the digit limit holds and the value is not 0.
-int Tecla(const ModeloVentana& v, const QString& campo, int tecla, const QString& seleccion, bool* siguiente);
+[[nodiscard]] int Tecla(const ModeloVentana& v, const QString& campo, int tecla, const QString& seleccion, bool* siguiente);
 } // namespace caja_monto
 
 // The current row of a list by lower-case field name (the row an entry opened for "MODIFICA" edits).
-QVariantMap FilaActual(const ListaRegistro& lista);
+[[nodiscard]] QVariantMap FilaActual(const ListaRegistro& lista);
 
 // Selects the item whose number formed by its first `largo` characters equals the stored number,
 // or shows the stored code as in MuestraCodigoEnCombo.
@@ -57,7 +57,7 @@ void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString&
 // Closing an entry window that asks first: with unsaved changes (and no sent declaration) "La
 // información ha sido modificada. ¿Desea guardar los cambios?"; Yes saves (a row its checks refuse
 // keeps the window open with what was typed), No discards, Cancel stays. True when it closes.
-bool CierraConPregunta(EntradaRegistro& e);
+[[nodiscard]] bool CierraConPregunta(EntradaRegistro& e);
 
 // The two buttons of an entry window: 0 Aceptar, 1 Salir (through the closing question in the
 // windows that ask one).
@@ -67,7 +67,7 @@ void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir);
 // field, when one is named. Returns false, the check's result.
 bool Rechaza(ModeloVentana& v, const QString& mensaje, const QString& campo = {});
 // A refused document: the host's text of that error code in a critical box, the focus on the field.
-bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo);
+[[nodiscard]] bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo);
 
 // The year of the checks and of the period masks.
-QString PeriodoVacio(const QString& anio);
+[[nodiscard]] QString PeriodoVacio(const QString& anio);

@@ -127,7 +127,13 @@ void EntradaCondominio::cmddetalle_Click(int indice)
     bModificado = false;
     if (grid_.refrescargrid)
         grid_.refrescargrid();
-    const QString n = grid_.NumSuministros ? grid_.NumSuministros() : QStringLiteral("0");
+    const Lectura<QString> leida = grid_.NumSuministros ? grid_.NumSuministros() : Lectura<QString>(QStringLiteral("0"));
+    // A count that failed (shown) leaves the caption as it was and the entry open for the next row.
+    if (!leida.ok()) {
+        LimpiaTextos();
+        return;
+    }
+    const QString n = *leida;
     if (grid_.PonNumSum)
         grid_.PonNumSum(n + QStringLiteral(" Registro(s)"));
     if (rt::Val(n) >= rt::Decimal(kMaximoCondominos)) {

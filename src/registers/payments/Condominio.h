@@ -5,6 +5,8 @@
 
 #include "registers/payments/Comun.h"
 
+#include "shell/Lectura.h"
+
 #include <functional>
 
 inline constexpr const char* kTablaCondominos = "TMP_F0731CONDOMI";
@@ -13,8 +15,8 @@ inline constexpr int kMaximoCondominos = 50;
 // What the entry asks of the declaration window's co-owner grid.
 struct GridCondominos {
     std::function<void()> refrescargrid;
-    std::function<QString()> NumSuministros;
-    std::function<void(const QString&)> PonNumSum; // caption of lblNumSum
+    std::function<Lectura<QString>()> NumSuministros; // the count, or the error of the count (shown)
+    std::function<void(const QString&)> PonNumSum;    // caption of lblNumSum
 };
 
 class EntradaCondominio : public ModeloVentana {
@@ -24,11 +26,11 @@ public:
     const ContextoRegistro& contexto() const { return ctx_; }
     void Form_Load();
     void CboTipo_Click();
-    int TxtNumRUC_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtNumRUC_KeyPress(int tecla, bool* siguiente);
     void LimpiaTextos();
     // False when the co-owner was refused or could not be stored (the window stays with what was typed).
-    bool ValidaCondomino(bool& nuevo);
-    bool GrabarDet(bool& nuevo);
+    [[nodiscard]] bool ValidaCondomino(bool& nuevo);
+    [[nodiscard]] bool GrabarDet(bool& nuevo);
     // Buttons (cmddetalle): 0 Aceptar, 1 Salir.
     void cmddetalle_Click(int indice);
 
@@ -36,7 +38,7 @@ public:
     bool bModificado = false;
 
 private:
-    qint64 codigo() const;
+    [[nodiscard]] qint64 codigo() const;
 
     ContextoRegistro ctx_;
     GridCondominos grid_;

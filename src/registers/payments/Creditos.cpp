@@ -9,6 +9,7 @@
 #include "shell/ModGen.h"
 #include "shell/Ayudas.h"
 
+#include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
@@ -95,11 +96,11 @@ DescripcionLista DescripcionAmazonia()
 
 QMap<QString, QString> DescripcionesParametro(db::Database& base, const QString& sNumParm)
 {
+    // Items of a grid column from PARAM: a list that cannot be read leaves them empty.
     QMap<QString, QString> r;
-    auto rs = base.openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero=? ORDER BY val(Argumento)"),
-                                 {sNumParm});
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        r.insert(rt::Val(rs->Fields(0).toString()).toString(), NombreParametro(rs->Fields(1).toString()));
+    db::DbError error;
+    for (const db::ParamRow& fila : db::ReadParamList(base, sNumParm, &error))
+        r.insert(rt::Val(fila.code).toString(), NombreParametro(fila.text));
     return r;
 }
 
@@ -129,11 +130,6 @@ bool EntradaCredito::Monto_Change(const QString& campo)
     return caja_monto::Cambia(*this, campo);
 }
 
-int EntradaCredito::Monto_KeyPress(const QString& campo, int tecla, const QString& seleccion, bool* siguiente)
-{
-    return caja_monto::Tecla(*this, campo, tecla, seleccion, siguiente);
-}
-
 // ---------------------------------------------------------------------------------------------
 // frmFextdet
 
@@ -161,13 +157,16 @@ void EntradaFext::Form_Load()
 void EntradaFext::CargaComboSinPeru()
 {
     QStringList items;
-    auto rs = contexto().base().openRecordset(
-        QStringLiteral("SELECT Argumento, mid(Funcion,1,60) AS Func FROM PARAM WHERE Numero=? ORDER BY 2"), {QStringLiteral("976")});
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        const QString codigo = rs->Fields(0).toString();
-        if (Trim(codigo) == QLatin1String("9589"))
+    // By the names' text; a list that cannot be read leaves the combo empty.
+    db::DbError error;
+    QList<db::ParamRow> filas = db::ReadParamList(contexto().base(), QStringLiteral("976"), &error);
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const db::ParamRow& a, const db::ParamRow& b) { return rt::Mid(a.text, 1, 60) < rt::Mid(b.text, 1, 60); });
+    for (const db::ParamRow& fila : filas) {
+        const QString& codigo = fila.code;
+        if (codigo == QLatin1String("9589"))
             continue;
-        const QString func = rs->Fields(1).toString();
+        const QString func = rt::Mid(fila.text, 1, 60);
         // The whole code stands in the first four characters, however long it is.
         items << codigo.leftJustified(2, QLatin1Char(' ')) + rt::Space(5) + (Trim(rt::Left(func, 15)).isEmpty() ? QString() : func);
     }

@@ -20,10 +20,10 @@ inline constexpr const char* kTablaFext = "TMP_F0731FEXT";
 inline constexpr const char* kTablaNormas = "TMP_F0731NORMAS";
 inline constexpr const char* kTablaAmazonia = "TMP_F0735RETCAB";
 
-DescripcionLista DescripcionFext();
+[[nodiscard]] DescripcionLista DescripcionFext();
 // escribeInafectas: for box "540" Salir also writes the total into the breakdown dialog of box 201.
-DescripcionLista DescripcionNorma(const QString& sCasilla, const std::function<void(const QString&)>& escribeInafectas = {});
-DescripcionLista DescripcionAmazonia();
+[[nodiscard]] DescripcionLista DescripcionNorma(const QString& sCasilla, const std::function<void(const QString&)>& escribeInafectas = {});
+[[nodiscard]] DescripcionLista DescripcionAmazonia();
 
 // Captions of the norm register by box: list caption, list frame, entry caption, help topic.
 struct TextosNorma {
@@ -32,10 +32,10 @@ struct TextosNorma {
     QString entrada;
     int ayuda = ayudas::kDeuda;
 };
-TextosNorma TextosDeNorma(const QString& sCasilla);
+[[nodiscard]] TextosNorma TextosDeNorma(const QString& sCasilla);
 
 // Value items of the grids: countries (976) and norm types (833) by code.
-QMap<QString, QString> DescripcionesParametro(db::Database& base, const QString& sNumParm);
+[[nodiscard]] QMap<QString, QString> DescripcionesParametro(db::Database& base, const QString& sNumParm);
 
 // Shared by the three entries: the row selected in the list, the list refreshed after a write.
 class EntradaCredito : public EntradaRegistro {
@@ -46,12 +46,11 @@ public:
     // The single amount box.
     void Monto_GotFocus(const QString& campo);
     void Monto_LostFocus(const QString& campo);
-    bool Monto_Change(const QString& campo); // true when the text was replaced ("0.")
-    int Monto_KeyPress(const QString& campo, int tecla, const QString& seleccion, bool* siguiente);
+    [[nodiscard]] bool Monto_Change(const QString& campo); // true when the text was replaced ("0.")
 
 protected:
     void refrescaLista() override { lista_.Get_RET(); }
-    QVariant celda(const char* campo) const { return fila_.value(QString::fromLatin1(campo).toLower()); }
+    [[nodiscard]] QVariant celda(const char* campo) const { return fila_.value(QString::fromLatin1(campo).toLower()); }
 
     ListaRegistro& lista_;
     QVariantMap fila_;
@@ -65,13 +64,13 @@ public:
     void CargaComboSinPeru();
     void cboPais_Click();
     void Captura_Datos() override;
-    bool Valida_Datos() override;
-    bool grabaEntrada() override;
+    [[nodiscard]] bool Valida_Datos() override;
+    [[nodiscard]] bool grabaEntrada() override;
     void Limpia_variables() override;
     // Buttons (CmdExtranjero): 0 Aceptar, 1 Salir.
     void CmdExtranjero_Click(int indice) { BotonEntrada(*this, indice, true); }
     // Closing asks when the data changed; true when the window closes.
-    bool Form_Unload();
+    [[nodiscard]] bool Form_Unload();
 };
 
 class EntradaNorma : public EntradaCredito {
@@ -80,10 +79,10 @@ public:
     QString Casilla;
     void Form_Load();
     void cboNorma_Click();
-    int txtnumero_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int txtnumero_KeyPress(int tecla, bool* siguiente);
     void Captura_Datos() override;
-    bool Valida_Datos() override;
-    bool grabaEntrada() override;
+    [[nodiscard]] bool Valida_Datos() override;
+    [[nodiscard]] bool grabaEntrada() override;
     void Limpia_variables() override;
     void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 };
@@ -92,11 +91,11 @@ class EntradaAmazonia : public EntradaCredito {
 public:
     EntradaAmazonia(ListaRegistro& lista, bool nuevo);
     void Form_Load();
-    int TxtNumRUC_KeyPress(int tecla, bool* siguiente);
-    int txtNombre_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtNumRUC_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int txtNombre_KeyPress(int tecla, bool* siguiente);
     void Captura_Datos() override;
-    bool Valida_Datos() override;
-    bool grabaEntrada() override;
+    [[nodiscard]] bool Valida_Datos() override;
+    [[nodiscard]] bool grabaEntrada() override;
     void Limpia_variables() override;
     void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 };

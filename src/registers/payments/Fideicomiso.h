@@ -25,19 +25,19 @@ public:
     void TipoDoc_Click(int parte);
     // Patrimony (0) and trust (1) types.
     void Tipo_Click(int parte);
-    int TxtNumDoc_KeyPress(int parte, int tecla, bool* siguiente);
-    int txtDesOtros_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtNumDoc_KeyPress(int parte, int tecla, bool* siguiente);
+    [[nodiscard]] int txtDesOtros_KeyPress(int tecla, bool* siguiente);
     // Any typed change of a field.
     void Cambio() { bModificado = true; }
 
     void Captura_Datos() override;
-    bool Valida_Datos() override;
-    bool grabaEntrada() override;
+    [[nodiscard]] bool Valida_Datos() override;
+    [[nodiscard]] bool grabaEntrada() override;
     void Limpia_variables() override;
 
     // Buttons (CmdFideicomiso): 0 Aceptar, 1 Salir.
     void CmdFideicomiso_Click(int indice) { BotonEntrada(*this, indice, true); }
-    bool Form_Unload();
+    [[nodiscard]] bool Form_Unload();
 
     static ctl::Nombre comboDoc(int parte) { return parte == 0 ? ctl::pag::kCboFiduciario : ctl::pag::kCboFideicomitente; }
     static ctl::Nombre numeroDoc(int parte) { return parte == 0 ? ctl::pag::kTxtNumDoc : ctl::pag::kTxtNumDoc1; }
@@ -53,7 +53,7 @@ protected:
 
 private:
     // The document of one party: 1 accepted, 0 refused (message shown, validation ends).
-    bool validaDocumento(int parte, bool* bien);
+    [[nodiscard]] bool validaDocumento(int parte, bool* bien);
 
     QVariantMap fila_;
     std::function<void()> refresca_;

@@ -213,7 +213,7 @@ bool EntradaPagoBase::grabaEntrada()
                       {QStringLiteral("num_ord"), fila_.value(QStringLiteral("num_ord"))}};
     }
     QDate fecha;
-    rt::ParseDate(texto(ctl::pag::kMskFecPag), &fecha);
+    (void)rt::ParseDate(texto(ctl::pag::kMskFecPag), &fecha); // checked by the validation; otherwise Null
     fila.datos = Condiciones{{QStringLiteral("fec_pago"), fecha}} + montosDatos();
     fila.datos << qMakePair(QStringLiteral("ind_importa"), QVariant(QStringLiteral("0")));
     return grabaFila(fila, textos::kDuplicado, ctl::pag::kMkePeriodo);

@@ -17,9 +17,9 @@ inline constexpr const char* kTablaPagCta = "TMP_F0731PAGCTA";
 
 // frmPagos of box "128", "133" or "358": captions, the rows of the box, the total of payments
 // without interest (box 133 also the taxable income, written into box 100 by Salir).
-DescripcionLista DescripcionPagos(const QString& sCasilla);
+[[nodiscard]] DescripcionLista DescripcionPagos(const QString& sCasilla);
 // frmPagCta, box "127".
-DescripcionLista DescripcionPagCta();
+[[nodiscard]] DescripcionLista DescripcionPagCta();
 
 // The shared half of frmPagosDet and frmPagCtaDet.
 class EntradaPagoBase : public EntradaRegistro {
@@ -31,41 +31,41 @@ public:
 
     void Form_Load();
     void Carga_Combo_Formulario(const QString& sCasillaF);
-    QString formulario() const;
+    [[nodiscard]] QString formulario() const;
     void Limpia_variables() override;
-    bool grabaEntrada() override;
+    [[nodiscard]] bool grabaEntrada() override;
     // Buttons: 0 Aceptar, 1 Salir.
     void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 
     // Keys (character codes); *siguiente: Enter moves on.
-    int txtOrden_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int txtOrden_KeyPress(int tecla, bool* siguiente);
     void txtOrden_LostFocus();
-    int MskFecPag_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int MskFecPag_KeyPress(int tecla, bool* siguiente);
     // The amount array.
     void TxtMonto_GotFocus(int i);
     void TxtMonto_LostFocus(int i);
-    int TxtMonto_KeyPress(int i, int tecla, bool* siguiente);
+    [[nodiscard]] int TxtMonto_KeyPress(int i, int tecla, bool* siguiente);
     virtual void TxtMonto_Change(int i) = 0;
     virtual void CboFormulario_Click() {}
 
-    bool Vacio(int i) const;
-    rt::Decimal Vale(int i) const;
+    [[nodiscard]] bool Vacio(int i) const;
+    [[nodiscard]] rt::Decimal Vale(int i) const;
     static ctl::Nombre monto(int i) { return ctl::pag::kTxtMonto.en(i); }
 
 protected:
-    virtual QStringList formularios(const QString& sCasillaF) const = 0;
+    [[nodiscard]] virtual QStringList formularios(const QString& sCasillaF) const = 0;
     virtual void preparaCasilla() = 0;
-    virtual QString tabla() const = 0;
+    [[nodiscard]] virtual QString tabla() const = 0;
     // The amount fields of the row (the date before them, ind_importa after them).
-    virtual Condiciones montosDatos() const = 0;
-    virtual QString mensajePeriodo() const = 0;
+    [[nodiscard]] virtual Condiciones montosDatos() const = 0;
+    [[nodiscard]] virtual QString mensajePeriodo() const = 0;
     // The duplicate test of a new row counts the rows of its box only (the advance payments count
     // every row of their table).
-    virtual bool duplicadoPorCasilla() const { return true; }
+    [[nodiscard]] virtual bool duplicadoPorCasilla() const { return true; }
     // The rules of the key ("NUEVO" only) and of the date.
-    bool validaClaveYFecha();
-    bool validaClave();
-    bool validaFecha();
+    [[nodiscard]] bool validaClaveYFecha();
+    [[nodiscard]] bool validaClave();
+    [[nodiscard]] bool validaFecha();
     // The key, period, form, order and date of the selected row into the fields, locked.
     void capturaClave(qint64 color);
     void refrescaLista() override { lista_.Get_RET(); }
@@ -80,7 +80,7 @@ public:
     EntradaPago(ListaRegistro& lista, bool nuevo);
 
     void Captura_Datos() override;
-    bool Valida_Datos() override;
+    [[nodiscard]] bool Valida_Datos() override;
     void TxtMonto_Change(int i) override;
     void TxtMonto_GotFocus133(int i);
     void CboFormulario_Click() override;
@@ -88,19 +88,19 @@ public:
     void CalcularMontoPago();
     void CalcularPagoSinIntereses();
     // Forms 5751 and 5712: the taxable income is typed and the payment follows.
-    bool gravadoPrimero() const;
-    bool conGravado() const { return Casilla == QLatin1String("133"); }
+    [[nodiscard]] bool gravadoPrimero() const;
+    [[nodiscard]] bool conGravado() const { return Casilla == QLatin1String("133"); }
 
     bool bCapturando = false;
     rt::Decimal dPagoAlEntrar;
     rt::Decimal dGravadoAlEntrar;
 
 protected:
-    QStringList formularios(const QString& sCasillaF) const override;
+    [[nodiscard]] QStringList formularios(const QString& sCasillaF) const override;
     void preparaCasilla() override;
-    QString tabla() const override { return QString::fromLatin1(kTablaPagos); }
-    Condiciones montosDatos() const override;
-    QString mensajePeriodo() const override;
+    [[nodiscard]] QString tabla() const override { return QString::fromLatin1(kTablaPagos); }
+    [[nodiscard]] Condiciones montosDatos() const override;
+    [[nodiscard]] QString mensajePeriodo() const override;
 };
 
 class EntradaPagoCuenta : public EntradaPagoBase {
@@ -108,20 +108,20 @@ public:
     EntradaPagoCuenta(ListaRegistro& lista, bool nuevo);
 
     void Captura_Datos() override;
-    bool Valida_Datos() override;
+    [[nodiscard]] bool Valida_Datos() override;
     void TxtMonto_Change(int i) override;
     void CboFormulario_Click() override;
     void CalcularMontoTotal();
     void CalcularMontoPago();
     // Forms 0746 and 0747 take the three credits.
-    bool conCreditos() const;
+    [[nodiscard]] bool conCreditos() const;
 
 protected:
-    QStringList formularios(const QString& sCasillaF) const override;
+    [[nodiscard]] QStringList formularios(const QString& sCasillaF) const override;
     void preparaCasilla() override;
-    QString tabla() const override { return QString::fromLatin1(kTablaPagCta); }
-    Condiciones montosDatos() const override;
-    QString mensajePeriodo() const override;
-    bool duplicadoPorCasilla() const override { return false; }
+    [[nodiscard]] QString tabla() const override { return QString::fromLatin1(kTablaPagCta); }
+    [[nodiscard]] Condiciones montosDatos() const override;
+    [[nodiscard]] QString mensajePeriodo() const override;
+    [[nodiscard]] bool duplicadoPorCasilla() const override { return false; }
     void habilitaCreditos(bool vaciar);
 };

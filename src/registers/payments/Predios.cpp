@@ -199,7 +199,7 @@ bool EntradaPredio::grabaEntrada()
             fila.clave << qMakePair(QString::fromLatin1(campo), fila_.value(QString::fromLatin1(campo)));
     }
     QDate fecha;
-    rt::ParseDate(texto(ctl::pag::kMskFecPag), &fecha);
+    (void)rt::ParseDate(texto(ctl::pag::kMskFecPag), &fecha); // checked by the validation; otherwise Null
     auto m = [this](int i) { return rt::Format(ValorMontoTecleado(texto(monto(i))), QStringLiteral("#########0.00")); };
     fila.datos = {{QStringLiteral("fec_pago"), fecha},
                   {QStringLiteral("mto_sin_int"), m(0)},

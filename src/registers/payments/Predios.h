@@ -14,7 +14,7 @@
 
 inline constexpr const char* kTablaPredios = "TMP_F0731PREDIO";
 
-DescripcionLista DescripcionPredios();
+[[nodiscard]] DescripcionLista DescripcionPredios();
 
 class EntradaPredio : public EntradaRegistro {
 public:
@@ -26,14 +26,14 @@ public:
     void TxtMonto_Change(int i);
     void CalcularMontoTotal();
     void CalcularMontoPago();
-    int TxtNumDoc1_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtNumDoc1_KeyPress(int tecla, bool* siguiente);
     // TxtFormulario and txtOrden: a full box or Enter moves on.
-    int Codigo_KeyPress(const QString& campo, int tecla, bool* siguiente);
+    [[nodiscard]] int Codigo_KeyPress(const QString& campo, int tecla, bool* siguiente);
     void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 
     void Captura_Datos() override;
-    bool Valida_Datos() override;
-    bool grabaEntrada() override;
+    [[nodiscard]] bool Valida_Datos() override;
+    [[nodiscard]] bool grabaEntrada() override;
     void Limpia_variables() override;
 
     static ctl::Nombre monto(int i) { return ctl::pag::kTxtMonto.en(i); }

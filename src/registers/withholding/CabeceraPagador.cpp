@@ -245,7 +245,11 @@ void CabeceraPagador::CboTipo_Click()
         fijaFrames(true);
         deshabilita(ruc, colores::kGris);
         setColor(nombre(3), colores::kVentanaSistema);
-        setTexto(ruc, GeneraNumeroDeDocumento(false));
+        // A number that cannot be generated (the error shown) leaves the field empty.
+        const Lectura<QString> generado = GeneraNumeroDeDocumento(false);
+        if (!generado.ok())
+            MuestraErrorTecnico(generado.error());
+        setTexto(ruc, generado.ok() ? *generado : QString());
         if (ConFuente(casilla())) {
             setColor(nombre(3), colores::kGris);
             setHabilitado(ctl::ret::kFraRazon, false);
@@ -383,9 +387,9 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
         if (*n == 0) {
             MensajeError(textos::kNoEliminar, titulo);
         } else {
-            Eliminar();
+            (void)Eliminar(); // shows its outcome
             num = numero();
-            CanDet(tipo(), num);
+            (void)CanDet(tipo(), num); // the label; a failed count is shown
         }
         refrescaLista();
         return;

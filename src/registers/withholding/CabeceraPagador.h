@@ -28,35 +28,37 @@ public:
     QString sCasilla() const { return lista_.sCasilla(); }
     // The heading of the amount column of the lines' grid.
     QString columnaMonto = QStringLiteral("Ingreso Atribuido");
-    int casilla() const { return lista_.casilla(); }
-    bool nuevoCab() const { return bNuevoCab_; }
+    [[nodiscard]] int casilla() const { return lista_.casilla(); }
+    [[nodiscard]] bool nuevoCab() const { return bNuevoCab_; }
 
     void Form_Load();
     void CboTipo_Click();
     void cboFuente_Click();
     void txtrucdes_Change();
     // Key filters of the number box (by the data kind of the type) and the name boxes.
-    int txtrucdes_KeyPress(int tecla);
-    int txtNombre_KeyPress(int tecla);
+    [[nodiscard]] int txtrucdes_KeyPress(int tecla);
+    [[nodiscard]] int txtNombre_KeyPress(int tecla);
 
     // The document type chosen: the two-digit code ("" when none) and its number ("0" for 99).
-    QString codigoTipo() const;
-    int tipo() const { return codigoTipo().toInt(); }
-    QString numero() const;
-    QString codigoFuente() const;
+    [[nodiscard]] QString codigoTipo() const;
+    [[nodiscard]] int tipo() const { return codigoTipo().toInt(); }
+    [[nodiscard]] QString numero() const;
+    [[nodiscard]] QString codigoFuente() const;
 
     // The payer's line count, also shown in lblnumcom; a failed count is shown and returned.
-    Lectura<long> CanDet(int iTipDoc, QString& NumRuc);
+    [[nodiscard]] Lectura<long> CanDet(int iTipDoc, QString& NumRuc);
     // True when the box has the header already, or when that could not be read (the error shown).
-    bool Repetido(bool Mensaje);
-    bool ValidaCab(bool NuevoDecla);
-    QString GeneraNumeroDeDocumento(bool bGraba);
+    [[nodiscard]] bool Repetido(bool Mensaje);
+    [[nodiscard]] bool ValidaCab(bool NuevoDecla);
+    // The next number of a payer without RUC ("C" and seven digits, past the box's counter and the
+    // numbers its headers hold), stored as the counter with bGraba; or the error of a read or write.
+    [[nodiscard]] Lectura<QString> GeneraNumeroDeDocumento(bool bGraba);
     void CargoDetalle(int iTipDoc, const QString& NumRuc, const QString& sFuente);
     // Total of the payer's lines (of its source in boxes 350 and 355); "" without lines.
-    Lectura<QString> SumaMontoDet();
-    bool GrabarDet();
-    bool GrabarDetSal();
-    bool Eliminar();
+    [[nodiscard]] Lectura<QString> SumaMontoDet();
+    [[nodiscard]] bool GrabarDet();
+    [[nodiscard]] bool GrabarDetSal();
+    [[nodiscard]] bool Eliminar();
     void SumaTotal();
     void CanCab();
     void refrescargrid();
@@ -69,16 +71,16 @@ public:
     // The payer's lines (gridRet).
     const QStringList& camposLineas() const { return camposLineas_; }
     const QList<QVariantList>& lineas() const { return lineas_; }
-    int posicionLinea() const { return posicionLinea_; }
+    [[nodiscard]] int posicionLinea() const { return posicionLinea_; }
     void setPosicionLinea(int p);
-    QVariant valorLinea(const QString& campo) const;
-    int versionLineas() const { return versionLineas_; }
+    [[nodiscard]] QVariant valorLinea(const QString& campo) const;
+    [[nodiscard]] int versionLineas() const { return versionLineas_; }
     // Reloads the payer's lines into the grid (after a line window stored one).
     void recargaLineas(int iTipDoc, const QString& NumRuc);
     // What the grid shows in the amount column: above 0 "###,###,##0.#0", else "(##,###,##0.#0)".
-    static QString TextoMontoLinea(const QVariant& valor);
+    [[nodiscard]] static QString TextoMontoLinea(const QVariant& valor);
     // Value items of the voucher-type column (PARAM 233).
-    QMap<QString, QString> CargarTipDocRet() const;
+    [[nodiscard]] QMap<QString, QString> CargarTipDocRet() const;
 
     // After a line was stored: the payer's identity can no longer change.
     void fijaIdentidad();
@@ -92,16 +94,16 @@ private:
     static ctl::Nombre boton(int i);
     // Whether the box has the header already, or the error of that count (shown); Repetido's read.
     Lectura<bool> leeRepetido(bool mensaje);
-    bool grabaCabecera(bool conContador);
+    [[nodiscard]] bool grabaCabecera(bool conContador);
     void refrescaLista();
     void salir();
     // The payer stored with its lines: the payer list refreshed, the window closed.
     void cierraGrabada();
     // The payer dropped with its lines; false when the delete failed (its message shown).
-    bool descartaCabecera();
-    bool totalCabe(bool mensaje);
-    QString tablaCab() const;
-    QString tablaLin() const;
+    [[nodiscard]] bool descartaCabecera();
+    [[nodiscard]] bool totalCabe(bool mensaje);
+    [[nodiscard]] QString tablaCab() const;
+    [[nodiscard]] QString tablaLin() const;
     void fijaFrames(bool razon);
 
     ListaPagadores& lista_;

@@ -10,6 +10,7 @@
 #include "shell/ModGen.h"
 #include "shell/Ayudas.h"
 
+#include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
@@ -20,20 +21,27 @@ using rt::Trim;
 // ---------------------------------------------------------------------------------------------
 // Generated numbers, checks, counts
 
-QString CabeceraPagador::GeneraNumeroDeDocumento(bool bGraba)
+Lectura<QString> CabeceraPagador::GeneraNumeroDeDocumento(bool bGraba)
 {
     db::Database& base = contexto().base();
-    const QVariant fila = base.scalar(QStringLiteral("SELECT NUM_CORREL FROM TMP_F0735CORREL WHERE casilla=?"), {sCasilla()});
+    db::DbError lectura;
+    const QVariant fila = base.scalar(QStringLiteral("SELECT NUM_CORREL FROM TMP_F0735CORREL WHERE casilla=?"), {sCasilla()}, &lectura);
+    if (!lectura.ok())
+        return lectura;
     qint64 n = fila.isNull() ? 0 : fila.toLongLong();
-    // A number already held by a header of the box (an imported one) is skipped.
+    // A number already held by a header of the box (an imported one) is skipped; a count that fails
+    // is no answer to whether the number is free.
     QString generado;
-    do {
+    for (;;) {
         ++n;
         generado = QStringLiteral("C") + QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
-    } while (base.scalar(QStringLiteral("SELECT count(*) FROM ") + tablaCab() + QStringLiteral(" WHERE casilla=? AND num_doc_ret=?"),
-                         {sCasilla(), generado})
-                 .toLongLong()
-             > 0);
+        const Lectura<long> tomados = CuentaFilasDonde(contexto(), tablaCab(),
+                                                       {{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("num_doc_ret"), generado}});
+        if (!tomados.ok())
+            return tomados.error();
+        if (*tomados == 0)
+            break;
+    }
     if (bGraba) {
         const db::DbError e = fila.isNull()
                                   ? base.execute(QStringLiteral("INSERT INTO TMP_F0735CORREL (casilla, NUM_CORREL) VALUES (?, ?)"),
@@ -41,7 +49,7 @@ QString CabeceraPagador::GeneraNumeroDeDocumento(bool bGraba)
                                   : base.execute(QStringLiteral("UPDATE TMP_F0735CORREL SET NUM_CORREL=? WHERE casilla=?"),
                                                  {n, sCasilla()});
         if (!e.ok())
-            return QString();
+            return e;
     }
     return generado;
 }
@@ -188,9 +196,9 @@ QString CabeceraPagador::TextoMontoLinea(const QVariant& valor)
 QMap<QString, QString> CabeceraPagador::CargarTipDocRet() const
 {
     QMap<QString, QString> items;
-    auto rs = contexto().base().openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero='233'"));
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        items.insert(rt::CStr(rt::Val(rs->Fields(0).toString())), rt::Mid(rs->Fields(1).toString(), 1, 40));
+    db::DbError error; // a list that cannot be read leaves the column's items empty
+    for (const db::ParamRow& fila : db::ReadParamList(contexto().base(), QStringLiteral("233"), &error))
+        items.insert(rt::CStr(rt::Val(fila.code)), rt::Mid(fila.text, 1, 40));
     return items;
 }
 
@@ -275,8 +283,11 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
                                  + donde,
                              valores);
         } else {
-            if (conContador && GeneraNumeroDeDocumento(true).isEmpty())
-                e = base.lastError();
+            if (conContador) {
+                const Lectura<QString> generado = GeneraNumeroDeDocumento(true);
+                if (!generado.ok())
+                    e = generado.error();
+            }
             Condiciones fila = clave;
             if (!ConFuente(casilla()))
                 fila << qMakePair(QStringLiteral("fec_donacion"), QVariant(FechaSinDonacion()));

@@ -22,7 +22,7 @@ class EstadoAplicacion;
 class CasillasDeclaracion {
 public:
     virtual ~CasillasDeclaracion() = default;
-    virtual QString Texto(int casilla) const = 0;
+    [[nodiscard]] virtual QString Texto(int casilla) const = 0;
     virtual void PonTexto(int casilla, const QString& texto) = 0;
     virtual void PonLongitudMaxima(int casilla, int longitud) = 0;
 };

@@ -175,7 +175,7 @@ bool EntradaDividendo::Valida_Datos()
 bool EntradaDividendo::Graba_Datos()
 {
     QDate fecha;
-    rt::ParseDate(texto(ctl::ret::kMskFec_Retencion), &fecha);
+    (void)rt::ParseDate(texto(ctl::ret::kMskFec_Retencion), &fecha); // checked by the validation; otherwise Null
     FilaRegistro fila;
     fila.tabla = QStringLiteral("TMP_F0724DIVID");
     fila.clave = {{QStringLiteral("num_RUC"), texto(ctl::ret::kTxtNumRUC)}, {QStringLiteral("fec_retenida"), fecha}};
@@ -203,10 +203,11 @@ void EntradaDividendo::refrescaLista()
 void EntradaDividendo::CmdRetenciones_Click(int indice)
 {
     foco.clear();
+    // Each action shows its own outcome.
     if (indice == 0)
-        Aceptar();
+        (void)Aceptar();
     else if (indice == 1)
-        Form_Unload();
+        (void)Form_Unload();
 }
 
 bool EntradaDividendo::Form_Unload()

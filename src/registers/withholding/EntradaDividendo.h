@@ -21,28 +21,28 @@ public:
 
     void Form_Load();
     void Captura_Datos() override;
-    bool Valida_Datos() override;
-    bool Valida_FechadeRetencion(const QString& MskFecEmi, bool bOpc);
-    bool Graba_Datos();
+    [[nodiscard]] bool Valida_Datos() override;
+    [[nodiscard]] bool Valida_FechadeRetencion(const QString& MskFecEmi, bool bOpc);
+    [[nodiscard]] bool Graba_Datos();
     void Limpia_variables() override;
 
     // Buttons: 0 Aceptar, 1 Salir. Closing asks when the data changed; true when the window closes.
     void CmdRetenciones_Click(int indice);
-    bool Form_Unload();
+    [[nodiscard]] bool Form_Unload();
 
     // The withholding proposed from the dividend.
     void TxtMontoDistribuido_Change();
     void Monto_GotFocus(const QString& campo);
     void Monto_LostFocus(const QString& campo);
     // Keys; every key counts as a change. *siguiente: the focus moves on.
-    int Numero_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int Numero_KeyPress(int tecla, bool* siguiente);
     // The dividend and its withholding keep whole units: a decimal point is refused aloud.
     int Monto_KeyPress(int tecla, bool* siguiente);
-    int TxtEntidad_KeyPress(int tecla, bool* siguiente);
-    int MskFec_Retencion_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtEntidad_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int MskFec_Retencion_KeyPress(int tecla, bool* siguiente);
 
 protected:
-    bool grabaEntrada() override { return Graba_Datos(); }
+    [[nodiscard]] bool grabaEntrada() override { return Graba_Datos(); }
     void refrescaLista() override;
 
 private:

@@ -15,17 +15,17 @@ public:
 
     const ContextoRegistro& contexto() const { return ctx_; }
     // A new row ("NUEVO"), or the selected row ("MODIFICA").
-    bool nuevo() const { return nuevo_; }
+    [[nodiscard]] bool nuevo() const { return nuevo_; }
 
     // Load: the selected row into the fields in "MODIFICA"; loading counts as no change.
     void cargaEntrada();
     // Aceptar: false when a check or the write refused the row (the fields stay as typed).
-    bool Aceptar();
+    [[nodiscard]] bool Aceptar();
 
     virtual void Captura_Datos() = 0;
-    virtual bool Valida_Datos() = 0;
+    [[nodiscard]] virtual bool Valida_Datos() = 0;
     // Writes the row; false when it was refused or failed (the message has been shown).
-    virtual bool grabaEntrada() = 0;
+    [[nodiscard]] virtual bool grabaEntrada() = 0;
     virtual void Limpia_variables() = 0;
 
     bool bModificado = false;
@@ -36,7 +36,7 @@ protected:
     // Writes the row: a new row whose key is already stored is refused with mensajeDuplicado and
     // the focus goes to focoDuplicado. A failed write has shown its error; the entry stays open with
     // what was typed, so the line can be accepted again or left.
-    bool grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado);
+    [[nodiscard]] bool grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado);
 
 private:
     ContextoRegistro ctx_;

@@ -7,6 +7,7 @@
 #include "shell/ModGen.h"
 #include "shell/Ayudas.h"
 
+#include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -60,13 +61,13 @@ QStringList LineaComprobante::CargaCombo233(const QString& sNumParm, int iLenFun
     QStringList items;
     if (pbElementoBlanco)
         items << rt::Space(75);
-    auto rs = contexto().base().openRecordset(
-        QStringLiteral("SELECT Argumento, mid(Funcion, ?, ?) AS Func FROM PARAM WHERE Numero=? AND mid(Funcion, 68, 1)='1'"),
-        {iDesde, iLenFuncion, sNumParm});
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        const QString func = rs->Fields(1).toString();
-        items << util().CompletaEspacios(rs->Fields(0).toString(), 2) + rt::Space(5)
-                     + (Trim(rt::Left(func, 15)).isEmpty() ? QString() : func);
+    // The rows marked at position 68; a list that cannot be read leaves only the blank item.
+    db::DbError error;
+    for (const db::ParamRow& fila : db::ReadParamList(contexto().base(), sNumParm, &error)) {
+        if (rt::Mid(fila.text, 68, 1) != QLatin1String("1"))
+            continue;
+        const QString func = rt::Mid(fila.text, iDesde, iLenFuncion);
+        items << util().CompletaEspacios(fila.code, 2) + rt::Space(5) + (Trim(rt::Left(func, 15)).isEmpty() ? QString() : func);
     }
     return items;
 }
@@ -289,7 +290,7 @@ bool LineaComprobante::GrabarDet(bool Nuevo)
             serie = texto(ctl::ret::kTxtSerOri);
             numero = util().RellenaIzquierda(Trim(texto(ctl::ret::kTxtNumOri)), 8, QStringLiteral("0"));
             QDate d;
-            rt::ParseDate(texto(ctl::ret::kMskFecEmiOri), &d);
+            (void)rt::ParseDate(texto(ctl::ret::kMskFecEmiOri), &d); // checked by the validation
             fecha = d;
         }
     } else {
@@ -321,7 +322,7 @@ void LineaComprobante::aceptar()
     const int t = cab_.tipo();
     QString num = cab_.texto(ctl::ret::kTxtrucdes);
     refrescargrid(t, num);
-    cab_.CanDet(t, num);
+    (void)cab_.CanDet(t, num); // the header's label; a failed count is shown
     cab_.fijaIdentidad();
     if (bNuevoDet_)
         LimpiaTextos();

@@ -13,44 +13,44 @@ public:
     LineaComprobante(CabeceraPagador& cabecera, bool nuevoDet);
 
     const ContextoRegistro& contexto() const { return cab_.contexto(); }
-    bool nuevo() const { return bNuevoDet_; }
+    [[nodiscard]] bool nuevo() const { return bNuevoDet_; }
 
     void Form_Load();
     // Items of the voucher-type list: PARAM 233 rows flagged at position 68.
-    QStringList CargaCombo233(const QString& sNumParm, int iLenFuncion, int iDesde, bool pbElementoBlanco) const;
+    [[nodiscard]] QStringList CargaCombo233(const QString& sNumParm, int iLenFuncion, int iDesde, bool pbElementoBlanco) const;
     void CmbRetencion_Click();
     void LimpiaTextos();
     void refrescargrid(int iTipDoc, const QString& NumRuc);
-    bool ValidaDet(bool nuevo);
-    bool GrabarDet(bool Nuevo);
+    [[nodiscard]] bool ValidaDet(bool nuevo);
+    [[nodiscard]] bool GrabarDet(bool Nuevo);
 
     // Buttons: 0 Aceptar, 1 Salir.
     void cmddetalle_Click(int indice);
 
     // Keys (character codes); *siguiente: the focus moves on.
-    int MkePeriodo_KeyPress(int tecla, bool* siguiente);
-    int TxtSerOri_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int MkePeriodo_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtSerOri_KeyPress(int tecla, bool* siguiente);
     void TxtSerOri_LostFocus();
-    int txtNumOri_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int txtNumOri_KeyPress(int tecla, bool* siguiente);
     void txtNumOri_LostFocus();
-    int mskFecEmiOri_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int mskFecEmiOri_KeyPress(int tecla, bool* siguiente);
     void txtImporte_GotFocus();
-    int txtImporte_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int txtImporte_KeyPress(int tecla, bool* siguiente);
     void txtImporte_LostFocus();
     // The amount (no separators) fits the column: at most 2 decimals, and its integer part within
     // the length of the voucher kind.
     bool ImporteCabe(const QString& importe) const;
 
     // The voucher type chosen ("" when none) and the payer's type code.
-    QString tipoComprobante() const;
-    QString tipoPagador() const;
+    [[nodiscard]] QString tipoComprobante() const;
+    [[nodiscard]] QString tipoPagador() const;
 
     bool bLineaModificada = false;
 
 private:
     void aceptar();
-    QString periodo() const;
-    QString periodoAlmacenado() const;
+    [[nodiscard]] QString periodo() const;
+    [[nodiscard]] QString periodoAlmacenado() const;
 
     CabeceraPagador& cab_;
     bool bNuevoDet_;

@@ -329,13 +329,13 @@ bool LineaOtras::Graba_Datos(const QString& sTabla, const QString& nCasilla)
     if (sinLineas()) {
         QDate fecha = FechaSinDonacion();
         if (caja == 519)
-            rt::ParseDate(texto(ctl::ret::kMskFec_donacion), &fecha);
+            (void)rt::ParseDate(texto(ctl::ret::kMskFec_donacion), &fecha); // checked by the validation
         const Condiciones claveNueva{{QStringLiteral("casilla"), nCasilla}, {QStringLiteral("tip_doc_ret"), tipo}, {QStringLiteral("num_doc_ret"), num}, {QStringLiteral("fec_donacion"), fecha}};
         fila.clave = claveNueva;
         if (!nuevo() && caja == 519) {
             // The donation is found by the date it had; its date may change.
             QDate anterior;
-            rt::ParseDate(fechaDeLista(), &anterior);
+            (void)rt::ParseDate(fechaDeLista(), &anterior); // as the list shows it
             fila.clave[3].second = anterior;
             fila.claveNueva = claveNueva;
             pruebaDuplicado = texto(ctl::ret::kMskFec_donacion) != fechaDeLista();
@@ -372,7 +372,7 @@ void LineaOtras::CmdITF_Click(int indice)
     if (indice == 1)
         cerrada = true;
     else if (indice == 0)
-        Aceptar();
+        (void)Aceptar(); // shows its outcome
 }
 
 void LineaOtras::refrescaLista()
@@ -381,7 +381,7 @@ void LineaOtras::refrescaLista()
         const int t = cab_->tipo();
         QString num = t == 99 ? QStringLiteral("0") : cab_->texto(ctl::ret::kTxtrucdes);
         refrescargrid(QString::number(t), num);
-        cab_->CanDet(t, num);
+        (void)cab_->CanDet(t, num); // the header's label; a failed count is shown
         cab_->fijaIdentidad();
     } else {
         lista_.RefrescargridCab(Trim(texto(ctl::ret::kTxtNumRUC)));

@@ -15,44 +15,44 @@ public:
     // cabecera: the header window of a header box; nullptr for 519 and 522.
     LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, ModoEntrada modoDetalle);
 
-    int casilla() const { return Casilla.toInt(); }
-    bool sinLineas() const { return SinLineas(casilla()); }
+    [[nodiscard]] int casilla() const { return Casilla.toInt(); }
+    [[nodiscard]] bool sinLineas() const { return SinLineas(casilla()); }
 
     void Form_Load();
     void Captura_Datos() override;
     void Limpia_variables() override;
     void refrescargrid(const QString& iTipDoc, const QString& NumRuc);
-    bool Valida_Datos() override;
-    bool Valida_FechadeDonacion(const QString& MskFecEmi);
-    bool Graba_Datos(const QString& sTabla, const QString& nCasilla);
+    [[nodiscard]] bool Valida_Datos() override;
+    [[nodiscard]] bool Valida_FechadeDonacion(const QString& MskFecEmi);
+    [[nodiscard]] bool Graba_Datos(const QString& sTabla, const QString& nCasilla);
 
     // Buttons: 0 Aceptar, 1 Salir.
     void CmdITF_Click(int indice);
 
     // Keys (character codes); *siguiente: the focus moves to the next field.
-    int TxtNumRUC_KeyPress(int tecla, bool* siguiente);
-    int TxtRazon_KeyPress(int tecla, bool* siguiente);
-    int MskFec_donacion_KeyPress(int tecla, bool* siguiente);
-    int TxtMtoRetenido_KeyPress(int tecla, const QString& seleccion, bool* siguiente);
+    [[nodiscard]] int TxtNumRUC_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtRazon_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int MskFec_donacion_KeyPress(int tecla, bool* siguiente);
+    [[nodiscard]] int TxtMtoRetenido_KeyPress(int tecla, const QString& seleccion, bool* siguiente);
     void TxtMtoRetenido_GotFocus();
-    bool TxtMtoRetenido_Change(); // true when the text was replaced
+    [[nodiscard]] bool TxtMtoRetenido_Change(); // true when the text was replaced
     void TxtMtoRetenido_LostFocus();
 
     // Empty masks of the period and the date.
-    QString periodoVacio() const;
-    QString fechaVacia() const;
+    [[nodiscard]] QString periodoVacio() const;
+    [[nodiscard]] QString fechaVacia() const;
 
     QString Casilla;
 
 protected:
-    bool grabaEntrada() override { return Graba_Datos(tablaLinea(), Casilla); }
+    [[nodiscard]] bool grabaEntrada() override { return Graba_Datos(tablaLinea(), Casilla); }
     void refrescaLista() override;
 
 private:
-    QString tablaLinea() const;
-    int tipoDoc() const;
-    QString numeroDoc() const;
-    QString fechaDeLista() const;
+    [[nodiscard]] QString tablaLinea() const;
+    [[nodiscard]] int tipoDoc() const;
+    [[nodiscard]] QString numeroDoc() const;
+    [[nodiscard]] QString fechaDeLista() const;
 
     ListaPagadores& lista_;
     CabeceraPagador* cab_;

@@ -1,6 +1,9 @@
 #include "registers/withholding/ListaPagadores.h"
 #include "registers/withholding/NombresRetencion.h"
 
+#include "shell/Lectura.h"
+
+#include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
@@ -23,13 +26,12 @@ const QString kDescribe = QStringLiteral(
 QMap<QString, QString> itemsParametro(const ContextoRegistro& ctx, const QString& numero, int largo, bool codigoNumerico)
 {
     QMap<QString, QString> items;
-    auto rs = ctx.base().openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero=?"), {numero});
+    db::DbError error; // a list that cannot be read leaves the column's items empty
     QList<QPair<rt::Decimal, QPair<QString, QString>>> filas;
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        const QString arg = rs->Fields(0).toString();
+    for (const db::ParamRow& fila : db::ReadParamList(ctx.base(), numero, &error)) {
+        const QString& arg = fila.code;
         const QString codigo = codigoNumerico ? rt::CStr(rt::Val(arg)) : QString(arg).remove(QLatin1Char(' '));
-        const QString funcion = rs->Fields(1).toString();
-        filas.append({rt::Val(arg), {codigo, largo > 0 ? rt::Mid(funcion, 1, largo) : NombreParametro(funcion)}});
+        filas.append({rt::Val(arg), {codigo, largo > 0 ? rt::Mid(fila.text, 1, largo) : NombreParametro(fila.text)}});
     }
     std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& f : filas)
@@ -40,7 +42,7 @@ QMap<QString, QString> itemsParametro(const ContextoRegistro& ctx, const QString
 DescripcionLista descripcionPagadores(int casilla)
 {
     const CasillaRetencion* d = BuscaCasillaRetencion(casilla);
-    Q_ASSERT(d);
+    KV_VERIFICA(d, "casilla sin registro de pagadores");
     DescripcionLista desc;
     desc.titulo = texto(d->titulo);
     desc.tabla = QString::fromLatin1(d->tablaCab);

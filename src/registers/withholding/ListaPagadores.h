@@ -17,8 +17,8 @@ public:
     ListaPagadores(const ContextoRegistro& ctx, const QString& sCasilla, AbreEntrada abrir = {});
 
     const CasillaRetencion& datosCasilla() const { return *datos_; }
-    bool conFuente() const { return ConFuente(casilla()); }
-    bool sinLineas() const { return SinLineas(casilla()); }
+    [[nodiscard]] bool conFuente() const { return ConFuente(casilla()); }
+    [[nodiscard]] bool sinLineas() const { return SinLineas(casilla()); }
 
     // The buttons of the list (CmdDividendos 0 to 3) and the grid's double click.
     void CmdDividendos_Click(int indice) { CmdITF_Click(indice); }
@@ -27,18 +27,18 @@ public:
     // Deletes the payer of the box with its lines, as one transaction; box 519 only the current
     // donation; boxes 350 and 355 only the header and lines of the source sFuente. False (and
     // nothing deleted) when a statement fails; the failure has been shown.
-    bool eliminar_RetPer(int iTipDoc, const QString& sRuc, const QString& sFuente = {});
+    [[nodiscard]] bool eliminar_RetPer(int iTipDoc, const QString& sRuc, const QString& sFuente = {});
     // Reopens the rows (the labels are written by the caller).
     void RefrescargridCab(const QString& NumRuc = QString());
 
     // Value items of the grid: document types (column 7) and income sources (column 10).
-    QMap<QString, QString> CargarDesDoc() const;
-    QMap<QString, QString> CargarDesFuente() const;
+    [[nodiscard]] QMap<QString, QString> CargarDesDoc() const;
+    [[nodiscard]] QMap<QString, QString> CargarDesFuente() const;
 
     // Texts by box.
-    QString captionFrame6() const;
-    QString captionColumnaMonto() const;
-    QString captionTotal() const;
+    [[nodiscard]] QString captionFrame6() const;
+    [[nodiscard]] QString captionColumnaMonto() const;
+    [[nodiscard]] QString captionTotal() const;
 
     // Modes of the entry window about to open (set by Nuevo and Modificar).
     bool bNuevoCab = false;
@@ -50,4 +50,4 @@ private:
 };
 
 // The fields of a payer list row (the query of the box).
-QString SeleccionPagadores(int casilla);
+[[nodiscard]] QString SeleccionPagadores(int casilla);

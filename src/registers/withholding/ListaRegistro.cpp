@@ -220,6 +220,6 @@ void ListaRegistro::Eliminar_ITF()
     QVariantList valores;
     const QString sql = QStringLiteral("DELETE FROM ") + desc_.tabla + ClausulaWhere(clave, &valores);
     // A refused statement is reported as every statement of the program reports it.
-    EjecutaSQL(ctx_.db, sql, valores);
+    (void)EjecutaSQL(ctx_.db, sql, valores);
     Get_RET();
 }

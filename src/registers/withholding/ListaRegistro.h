@@ -61,8 +61,8 @@ public:
     const ContextoRegistro& contexto() const { return ctx_; }
     const DescripcionLista& descripcion() const { return desc_; }
     DescripcionLista& descripcion() { return desc_; }
-    QString sCasilla() const { return sCasilla_; }
-    int casilla() const { return sCasilla_.toInt(); }
+    [[nodiscard]] QString sCasilla() const { return sCasilla_; }
+    [[nodiscard]] int casilla() const { return sCasilla_.toInt(); }
 
     // Load: read-only buttons for a sent declaration, then the rows.
     void Form_Load();
@@ -71,7 +71,7 @@ public:
     // Reopens the rows only (the labels stay as they are).
     void recargaFilas();
     // The rows of the table (of the box when nCasilla is not blank), or the error of the count.
-    Lectura<long> Cuenta_Registros(const QString& sTemporal, const QString& nCasilla);
+    [[nodiscard]] Lectura<long> Cuenta_Registros(const QString& sTemporal, const QString& nCasilla);
     // The count and total labels; a read that fails is shown and leaves both labels as they were.
     void Cuenta_y_Suma_Ret();
 
@@ -82,15 +82,15 @@ public:
     // The rows shown.
     const QStringList& campos() const { return campos_; }
     const QList<QVariantList>& filas() const { return filas_; }
-    int cantidadFilas() const { return int(filas_.size()); }
-    int posicion() const { return posicion_; }
+    [[nodiscard]] int cantidadFilas() const { return int(filas_.size()); }
+    [[nodiscard]] int posicion() const { return posicion_; }
     void setPosicion(int p);
-    QVariant valorActual(const QString& campo) const;
+    [[nodiscard]] QVariant valorActual(const QString& campo) const;
     // Bumped whenever the rows are reopened (the window rebinds its grid).
-    int version() const { return version_; }
+    [[nodiscard]] int version() const { return version_; }
 
     // The total label as an amount (whole units), 0 when it is empty.
-    rt::Decimal total() const;
+    [[nodiscard]] rt::Decimal total() const;
     // Writes the total label's whole units into the box ("" for an empty label).
     void escribeCasillaTotal();
     // Key delete of the current row with the question.
@@ -99,8 +99,8 @@ public:
     ModoEntrada modoEntrada = ModoEntrada::Ninguno; // sModoDetalle set by the last Nuevo / Modificar
 
 private:
-    bool salir();
-    Lectura<QString> sumaTexto();
+    [[nodiscard]] bool salir();
+    [[nodiscard]] Lectura<QString> sumaTexto();
 
     ContextoRegistro ctx_;
     DescripcionLista desc_;

@@ -21,16 +21,16 @@ public:
     const Control& c(const QString& nombre) const { return controles_.control(nombre); }
     const QMap<QString, Control>& controles() const { return controles_.controles(); }
 
-    QString texto(const QString& nombre) const { return c(nombre).texto; }
+    [[nodiscard]] QString texto(const QString& nombre) const { return c(nombre).texto; }
     void setTexto(const QString& nombre, const QString& t) { c(nombre).texto = t; }
-    bool habilitado(const QString& nombre) const { return c(nombre).habilitado; }
+    [[nodiscard]] bool habilitado(const QString& nombre) const { return c(nombre).habilitado; }
     void setHabilitado(const QString& nombre, bool v) { c(nombre).habilitado = v; }
-    bool visible(const QString& nombre) const { return c(nombre).visible; }
+    [[nodiscard]] bool visible(const QString& nombre) const { return c(nombre).visible; }
     void setVisible(const QString& nombre, bool v) { c(nombre).visible = v; }
     void setColor(const QString& nombre, qint64 color) { c(nombre).colorFondo = color; }
-    qint64 color(const QString& nombre) const { return c(nombre).colorFondo; }
+    [[nodiscard]] qint64 color(const QString& nombre) const { return c(nombre).colorFondo; }
     void setMaxLength(const QString& nombre, int v) { c(nombre).maxLength = v; }
-    int maxLength(const QString& nombre) const { return c(nombre).maxLength; }
+    [[nodiscard]] int maxLength(const QString& nombre) const { return c(nombre).maxLength; }
     // Disabled and painted.
     void deshabilita(const QString& nombre, qint64 color)
     {
@@ -41,11 +41,11 @@ public:
     // Combos: items and selection; the text of the selected item ("" when none).
     void setItems(const QString& nombre, const QStringList& items);
     void setListIndex(const QString& nombre, int indice) { controles_.setListIndex(nombre, indice); }
-    QString textoCombo(const QString& nombre) const { return controles_.textoCombo(nombre); }
+    [[nodiscard]] QString textoCombo(const QString& nombre) const { return controles_.textoCombo(nombre); }
     // Selects the first item whose first `largo` characters, trimmed, equal the trimmed value;
     // -1 (no selection) when none does, the value then kept as the combo's code.
     int seleccionaEnCombo(const QString& nombre, const QString& valor, int largo);
-    QString codigoCombo(const QString& nombre, int largo) const { return controles_.codigoCombo(nombre, largo); }
+    [[nodiscard]] QString codigoCombo(const QString& nombre, int largo) const { return controles_.codigoCombo(nombre, largo); }
 
     // The control that takes the focus after the action in hand, when it is enabled.
     void pideFoco(const QString& nombre);

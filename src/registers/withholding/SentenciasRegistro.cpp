@@ -3,6 +3,7 @@
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
+#include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
@@ -31,23 +32,16 @@ QString ClausulaWhere(const Condiciones& condiciones, QVariantList* valores)
 {
     QString w;
     for (const auto& [campo, valor] : condiciones) {
-        Q_ASSERT(esIdentificador(campo));
+        KV_VERIFICA(esIdentificador(campo), "nombre de campo no válido");
         w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + campo + QStringLiteral("=?");
         valores->append(valor);
     }
     return w;
 }
 
-void MuestraErrorTecnico(const db::DbError& e)
-{
-    rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
-                   + QLatin1Char(' '),
-               rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
-}
-
 Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones)
 {
-    Q_ASSERT(esIdentificador(tabla));
+    KV_VERIFICA(esIdentificador(tabla), "nombre de tabla no válido");
     QVariantList valores;
     const QString sql = QStringLiteral("SELECT count(*) AS nReg FROM ") + tabla + ClausulaWhere(condiciones, &valores);
     db::DbError e;
@@ -61,30 +55,20 @@ Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla
 Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
                                     const Condiciones& condiciones)
 {
-    Q_ASSERT(esIdentificador(tabla) && esIdentificador(campo));
+    KV_VERIFICA(esIdentificador(tabla) && esIdentificador(campo), "nombre de tabla o campo no válido");
     QVariantList valores;
     const QString sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabla + ClausulaWhere(condiciones, &valores);
     db::DbError e;
-    auto rs = ctx.base().openRecordset(sql, valores, db::RecordsetType::Snapshot, &e);
-    if (!rs)
-        return e.ok() ? db::DbError::make(db::jet::Generic) : e;
-    SumaMontos r;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariant v = rs->Fields(0);
-        if (!rs->lastError().ok())
-            return rs->lastError();
-        if (v.isNull())
-            continue;
-        r.hayFilas = true;
-        r.suma += v.typeId() == QMetaType::Double ? rt::Decimal::fromDouble(v.toDouble()) : rt::Val(v.toString());
-    }
-    return r;
+    const db::AmountTotal total = db::SumAmounts(ctx.base(), sql, valores, &e);
+    if (!e.ok())
+        return e;
+    return SumaMontos{total.sum, total.anyAmount};
 }
 
 ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,
                              const QString& titulo, const QString& mensajeDuplicado)
 {
-    Q_ASSERT(esIdentificador(fila.tabla));
+    KV_VERIFICA(esIdentificador(fila.tabla), "nombre de tabla no válido");
     bool grabando = true;
     if (pruebaDuplicado) {
         // A count that failed is no answer to the duplicate test: nothing is written.
@@ -104,7 +88,7 @@ ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fi
         QVariantList valores;
         for (const Condiciones* parte : {&fila.clave, &fila.soloNueva, &fila.datos})
             for (const auto& [campo, valor] : *parte) {
-                Q_ASSERT(esIdentificador(campo));
+                KV_VERIFICA(esIdentificador(campo), "nombre de campo no válido");
                 campos << campo;
                 valores << valor;
             }
@@ -118,7 +102,7 @@ ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fi
         QStringList asignaciones;
         QVariantList valores;
         for (const auto& [campo, valor] : fila.datos) {
-            Q_ASSERT(esIdentificador(campo));
+            KV_VERIFICA(esIdentificador(campo), "nombre de campo no válido");
             asignaciones << campo + QStringLiteral("=?");
             valores << valor;
         }
@@ -154,11 +138,6 @@ QString PeriodoAlmacenado(const QString& periodo)
     if (p.contains(QLatin1Char('/')))
         return rt::Right(p, 4) + rt::Left(p, 2);
     return rt::Mid(p, 3, 4) + rt::Left(p, 2);
-}
-
-QString PeriodoMostrado(const QString& perTri)
-{
-    return rt::Mid(perTri, 5, 2) + rt::Mid(perTri, 1, 4);
 }
 
 QString FechaMostrada(const QVariant& v)

@@ -5,6 +5,8 @@
 
 #include "registers/withholding/ContextoRegistro.h"
 
+#include "shell/Lectura.h"
+
 #include "platform/db/DbError.h"
 #include "platform/runtime/Decimal.h"
 
@@ -12,8 +14,6 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
-
-#include <utility>
 
 class ComponenteUtilitario;
 
@@ -24,45 +24,20 @@ const ComponenteUtilitario& util();
 using Condiciones = QList<QPair<QString, QVariant>>;
 
 // " WHERE a=? AND b=?" (empty without conditions) and its values.
-QString ClausulaWhere(const Condiciones& condiciones, QVariantList* valores);
-
-// A value read from the work tables, or the database error that kept it from being read: a failed
-// read is never taken for a value (a count of 0, an empty sum). The caller shows the error and
-// writes nothing on it.
-template <class T>
-class Lectura {
-public:
-    Lectura(T valor) : valor_(std::move(valor)) {}
-    Lectura(db::DbError error) : error_(std::move(error)) { Q_ASSERT(!error_.ok()); }
-
-    bool ok() const { return error_.ok(); }
-    const db::DbError& error() const { return error_; }
-    // The value; only when ok().
-    const T& valor() const
-    {
-        Q_ASSERT(ok());
-        return valor_;
-    }
-    const T& operator*() const { return valor(); }
-    const T* operator->() const { return &valor(); }
-
-private:
-    T valor_{};
-    db::DbError error_;
-};
+[[nodiscard]] QString ClausulaWhere(const Condiciones& condiciones, QVariantList* valores);
 
 // Rows of the table under the conditions, or the error of the count.
-Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones);
+[[nodiscard]] Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones);
 
 // The exact sum of the amount texts of a field, and whether any row held a value.
 struct SumaMontos {
     rt::Decimal suma;
     bool hayFilas = false;
 };
-// The sum of a field under the conditions, or the error of the read. Texts that are not numbers
-// count as their leading number, as the field times 1 does.
-Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
-                                    const Condiciones& condiciones);
+// The sum of a field under the conditions, or the error of the read (a stored text that is no
+// amount included: db::ReadAmount).
+[[nodiscard]] Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
+                                                  const Condiciones& condiciones);
 
 // One row to store: the key (also the duplicate test and the row an edit changes), the fields a new
 // row takes besides its key, and the data fields.
@@ -86,11 +61,8 @@ enum class ResultadoGrabacion { Grabado,
 // Any database error (a key taken meanwhile, a row no longer there: 3020) is shown with the
 // database-error texts and nothing is written. On success shows "La información fue grabada
 // satisfactoriamente. " with the caption.
-ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,
-                             const QString& titulo, const QString& mensajeDuplicado);
-
-// Shows "Error : n Descripción : text " with the information icon, title "Error".
-void MuestraErrorTecnico(const db::DbError& e);
+[[nodiscard]] ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,
+                                           const QString& titulo, const QString& mensajeDuplicado);
 
 // Texts of the register pattern.
 namespace textos {
@@ -116,12 +88,10 @@ inline QString TextoCantidad(long n)
 inline const QString kFechaVacia = QStringLiteral("__/__/____");
 
 // A plain amount text as stored: the value with two decimals, "." and no separators.
-QString MontoAlmacenado(const QString& texto, const QString& patron = QStringLiteral("#########0.00"));
+[[nodiscard]] QString MontoAlmacenado(const QString& texto, const QString& patron = QStringLiteral("#########0.00"));
 // The whole-unit value of an amount text written with separators ("1,234" -> 1234).
-rt::Decimal ValorMontoTecleado(const QString& texto);
+[[nodiscard]] rt::Decimal ValorMontoTecleado(const QString& texto);
 // A stored date as a line shows it: dates and date-times as dd/mm/yyyy, any other value as its text.
-QString FechaMostrada(const QVariant& v);
+[[nodiscard]] QString FechaMostrada(const QVariant& v);
 // "mm/yyyy" -> "yyyymm"; "mmyyyy" -> "yyyymm".
-QString PeriodoAlmacenado(const QString& periodo);
-// "yyyymm" -> "mmyyyy".
-QString PeriodoMostrado(const QString& perTri);
+[[nodiscard]] QString PeriodoAlmacenado(const QString& periodo);

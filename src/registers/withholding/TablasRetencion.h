@@ -28,13 +28,13 @@ const QList<CasillaRetencion>& CasillasRetencion();
 // nullptr when the box is not a box of the register.
 const CasillaRetencion* BuscaCasillaRetencion(int casilla);
 
-inline bool ConFuente(int casilla) { return casilla == 350 || casilla == 355; }
-inline bool SinLineas(int casilla) { return casilla == 519 || casilla == 522; }
+[[nodiscard]] inline bool ConFuente(int casilla) { return casilla == 350 || casilla == 355; }
+[[nodiscard]] inline bool SinLineas(int casilla) { return casilla == 519 || casilla == 522; }
 // The boxes that keep "&Detalle" open in a sent declaration.
-inline bool ConDetalleEnviada(int casilla)
+[[nodiscard]] inline bool ConDetalleEnviada(int casilla)
 {
     return casilla == 107 || casilla == 108 || casilla == 111 || casilla == 130 || casilla == 131 || casilla == 350
            || casilla == 355;
 }
 // The donation date that every row but a donation carries (01/01/1899).
-QDate FechaSinDonacion();
+[[nodiscard]] QDate FechaSinDonacion();

@@ -17,7 +17,7 @@ class EstadoAplicacion;
 class cWindows {
 public:
     explicit cWindows(host::HostWindowProbe& sonda) : sonda_(sonda) {}
-    bool CorreApp(const QString& sTitulo);
+    [[nodiscard]] bool CorreApp(const QString& sTitulo);
 
 private:
     host::HostWindowProbe& sonda_;
@@ -29,4 +29,4 @@ inline constexpr const char* kNombreInstancia = "KV744";
 // The start-up sequence on the program's state (which must outlive the window): the utility component, "2012" and week 0, the host-window test, the
 // single-instance test, then the main window and its Load. Returns the main window shown, or null when
 // the program must end (its message has been shown).
-std::unique_ptr<MDIFrm> Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo);
+[[nodiscard]] std::unique_ptr<MDIFrm> Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo);

@@ -13,17 +13,17 @@ public:
     explicit BarradeEstadoXDV(QWidget* parent = nullptr);
 
     void setEsruc(int v) override;
-    int esruc() const override { return esruc_; }
+    [[nodiscard]] int esruc() const override { return esruc_; }
     void setFormulario(const QString& v) override;
-    QString formulario() const override;
+    [[nodiscard]] QString formulario() const override;
     void setPeriodo_ejercicio(const QString& v) override;
-    QString periodo_ejercicio() const override;
+    [[nodiscard]] QString periodo_ejercicio() const override;
     void setRazonsocial(const QString& v) override;
-    QString razonsocial() const override;
+    [[nodiscard]] QString razonsocial() const override;
     void setNumdoc(const QString& v) override;
-    QString numdoc() const override;
+    [[nodiscard]] QString numdoc() const override;
     void setSemana(const QString& v) override { semana_ = v; }
-    QString semana() const override { return semana_; }
+    [[nodiscard]] QString semana() const override { return semana_; }
 
 private:
     QLabel* etiquetaDoc_;

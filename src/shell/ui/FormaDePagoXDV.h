@@ -17,13 +17,13 @@ public:
     explicit FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent = nullptr);
 
     void setNumcheque(const QString& v) override;
-    QString numcheque() const override;
+    [[nodiscard]] QString numcheque() const override;
     void setBanco(const QString& v) override;
-    QString banco() const override;
+    [[nodiscard]] QString banco() const override;
     void setFormapago(const QString& v) override;
-    QString formapago() const override;
+    [[nodiscard]] QString formapago() const override;
     void setImporte(const QString& v) override;
-    QString importe() const override;
+    [[nodiscard]] QString importe() const override;
     void setHabilitado(bool v) override;
     bool habilitado() const override;
 

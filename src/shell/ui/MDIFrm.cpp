@@ -289,9 +289,9 @@ bool MDIFrm::Carga()
     if (!AbreBaseDatos(estado_))
         return false;
 
+    // The host's error table must be there; nothing reads it.
     db::DbError error;
-    estado_.rsError = estado_.dbBase->openTable(QStringLiteral("error"), &error);
-    if (!estado_.rsError) {
+    if (!estado_.dbBase->openTable(QStringLiteral("error"), &error)) {
         rt::MsgBox(MensajeConexion(error), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
         CierraBaseDatos(estado_);
         return false;
@@ -337,7 +337,7 @@ void MDIFrm::abre(const QString& ventana, bool relojDeArena)
     }
     if (relojDeArena)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    AbreVentana(ventana, estado_);
+    (void)AbreVentana(ventana, estado_); // every window of the menus is registered at start
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

@@ -28,7 +28,7 @@ public:
     // The Load sequence: placement, style, show, configuration and database, help file, the
     // `error` table, status bar, help id, version, caption. False when the database could not be
     // opened (the connection message was shown): the program must end.
-    bool Carga();
+    [[nodiscard]] bool Carga();
 
     // Normal state at left -60, top -60, 7320 × 9720 twips (runs on every activation).
     void pCuadra();
@@ -38,13 +38,13 @@ public:
     void IniciaVersion();
 
     // Path of the help file: sSysPath & "0744/KV744".
-    QString ArchivoAyuda() const;
+    [[nodiscard]] QString ArchivoAyuda() const;
     // Opens the help file with the desktop's viewer when it exists, else says that the help is not
     // installed; idContexto is the topic asked for (0: the contents). Returns whether the file was
     // handed over.
     bool MuestraAyuda(int idContexto = 0);
     // Topic of the last help request (F1 or the help command).
-    int UltimoContextoAyuda() const { return ultimoContexto_; }
+    [[nodiscard]] int UltimoContextoAyuda() const { return ultimoContexto_; }
 
     BarradeEstadoXDV* BarradeEstadoXDV1() const { return barra_; }
     QToolBar* Toolbar1() const { return toolbar_; }
@@ -80,9 +80,9 @@ public slots:
 
 protected:
     // F1 anywhere in the program asks for the help topic of the focused window.
-    bool eventFilter(QObject* objeto, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* objeto, QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
+    [[nodiscard]] bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -153,15 +153,6 @@ void CargaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const Q
     cbo->addItems(ItemsComboParametro(estado, sNumParm, slike, iLenFuncion, iDesde));
 }
 
-void CargaComboCodigo(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
-                      bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro)
-{
-    if (!cbo)
-        return;
-    cbo->clear();
-    cbo->addItems(ItemsComboCodigo(estado, sNumParm, slike, iLenFuncion, iDesde, pbElementoBlanco, false, filtro));
-}
-
 void LlenaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
                          bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro)
 {

@@ -16,12 +16,10 @@ void CargaComboContribuyentes(EstadoAplicacion& estado, QComboBox* cbo);
 // Adds "", then the list's items by description with the row "99" last; the combo is not cleared.
 void CargaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
                          int iDesde);
-// Clears; optional 75-blank item; code padded to 12, 5 blanks, description; ordered by code.
+// Clears; optional 75-blank item; code padded to 12, 5 blanks, description; ordered by
+// description (ItemsComboCodigo gives the items ordered by code, for the register entries).
 // filtro replaces a condition written into the pattern: {70, "1"} keeps the rows whose Funcion
 // has "1" at position 70.
-void CargaComboCodigo(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
-                      bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro = std::nullopt);
-// As CargaComboCodigo, ordered by description.
 void LlenaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
                          int iDesde, bool pbElementoBlanco,
                          const std::optional<FiltroFuncion>& filtro = std::nullopt);
@@ -33,7 +31,7 @@ void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosi
 // in the list.
 inline constexpr int kRolTextoVisible = Qt::UserRole + 77;
 // The text shown for item i (the whole item text when no shorter one was set).
-QString TextoVisibleCombo(const QComboBox* cbo, int i);
+[[nodiscard]] QString TextoVisibleCombo(const QComboBox* cbo, int i);
 // Item i shows the first nCaracteres of its text, blanks at the end dropped; the combo draws it so.
 void MuestraSoloNombre(QComboBox* cbo, int i, int nCaracteres);
 // Every item laid out as a document type ("06  -  ", the name padded to 60, then its length and
@@ -46,7 +44,7 @@ void MuestraSoloNombresTipoDoc(QComboBox* cbo);
 void SeleccionaEnCombo(QComboBox* cbo, const QString& sValor, int iLargo);
 
 // Average width in pixels of a character of the window's font (52 letters divided by 52).
-int AnchoPromedioLetra(QWidget* frm);
+[[nodiscard]] int AnchoPromedioLetra(QWidget* frm);
 // Drop-down width = AnchoPromedioLetra × (longest item − 2) pixels (ignored when not positive).
 // The list itself is never narrower than its widest item as drawn: no item is cut.
 void AjustaAnchoLista(QWidget* frm, QComboBox* cbo);
@@ -54,7 +52,7 @@ void AjustaAnchoLista(QWidget* frm, QComboBox* cbo);
 // the list is never narrower than its widest item, as above.
 void FijaAnchoLista(QWidget* frm, QComboBox* cbo, int nCaracteres);
 // Drop-down width last set for the combo (pixels; 0 when never set).
-int AnchoLista(const QComboBox* cbo);
+[[nodiscard]] int AnchoLista(const QComboBox* cbo);
 
 // Centres the window on the main window.
 void CentraFormulario(QWidget* principal, QWidget* frm);

@@ -25,14 +25,14 @@ public:
     // messages instead of showing them and opens the host database of the configuration. Otherwise
     // says why on the error output and gives the exit code in *salida: 2 for a wrong command line, 1
     // for the rest.
-    bool Inicia(int argc, char** argv, int* salida);
+    [[nodiscard]] bool Inicia(int argc, char** argv, int* salida);
 
     // Says on the error output what failed; 1, the exit code for it.
     int Falla(const QString& que) const;
 
     // Shows the window and saves its picture as `archivo` in the folder; false, said, when it was not
     // written.
-    bool Guarda(QWidget* w, const QString& archivo) const;
+    [[nodiscard]] bool Guarda(QWidget* w, const QString& archivo) const;
 
     QString carpeta;
     EstadoAplicacion estado;

@@ -37,10 +37,10 @@ bool RegistraVentana(const QString& sNombre, const std::function<void(EstadoApli
 bool RegistraVentana(const QString& sNombre, std::function<void()> abrir);
 // Removes a factory (tests).
 void QuitaVentana(const QString& sNombre);
-bool VentanaRegistrada(const QString& sNombre);
-QStringList VentanasRegistradas();
+[[nodiscard]] bool VentanaRegistrada(const QString& sNombre);
+[[nodiscard]] QStringList VentanasRegistradas();
 // Runs the factory of the window on the state; false (and nothing happens) when none is registered.
-bool AbreVentana(const QString& sNombre, EstadoAplicacion& estado);
+[[nodiscard]] bool AbreVentana(const QString& sNombre, EstadoAplicacion& estado);
 // Tells the user that the window a command opens is not part of this version yet (the commands
 // whose window is not registered say so rather than do nothing).
 void AvisaVentanaNoDisponible();

@@ -2,6 +2,7 @@
 
 #include "shell/ModGen.h"
 
+#include "platform/db/Params.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Units.h"
@@ -68,10 +69,11 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
         break;
     }
     if (estado.dbBase && !lista.isEmpty()) {
-        auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"), {lista});
+        // A list that cannot be read is shown empty (a look-up that writes nothing).
+        db::DbError error;
         QList<QPair<QString, QString>> param;
-        for (; rs && !rs->Eof(); rs->MoveNext())
-            param.append({rs->Fields(0).toString(), rs->Fields(1).toString()});
+        for (const db::ParamRow& fila : db::ReadParamList(*estado.dbBase, lista, &error))
+            param.append({fila.code, fila.text});
         if (estado.nTipoConsulta == TipoConsulta::Uit) {
             std::stable_sort(param.begin(), param.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
             for (const auto& p : param)

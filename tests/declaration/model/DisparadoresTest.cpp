@@ -194,7 +194,7 @@ TEST(Contadores, LaSumaDe200CorreUnaSolaVez)
         if (n == 200)
             escritos.push_back(m.texto(200));
     });
-    m.TxtValor_GotFocus(116); // any box gaining the focus resets the counters
+    (void)m.TxtValor_GotFocus(116); // any box gaining the focus resets the counters
     m.setTexto(200, "5");
     EXPECT_EQ(escritos, (std::vector<QString>{"5", "1250", "1,250"}));
     EXPECT_EQ(m.iCambios200, 0);

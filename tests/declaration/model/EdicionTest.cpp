@@ -105,22 +105,22 @@ TEST(Manejadores, TeclaActivaYMarcaModificado)
     };
     // A register only looked at leaves the flag; one that changed something sets it, as does any
     // other key in the box.
-    m.TxtValor_KeyPress(132, '5');
+    (void)m.TxtValor_KeyPress(132, '5');
     EXPECT_EQ(activadas, QVector<int>({132}));
     EXPECT_FALSE(m.bCambios);
-    m.TxtValor_KeyPress(132, 'x');
+    (void)m.TxtValor_KeyPress(132, 'x');
     EXPECT_TRUE(m.bCambios);
     m.bCambios = false;
     registroCambiado = true;
-    m.TxtValor_KeyPress(132, '5');
+    (void)m.TxtValor_KeyPress(132, '5');
     EXPECT_EQ(activadas, QVector<int>({132, 132}));
     EXPECT_TRUE(m.bCambios);
 
     m.bCambios = false;
     m.setBloqueado(200, true);
-    m.TxtValor_KeyPress(200, '5'); // locked: nothing
+    (void)m.TxtValor_KeyPress(200, '5'); // locked: nothing
     EXPECT_EQ(activadas.size(), 2);
-    m.TxtValor_DblClick(200); // double click opens it without the lock test or the flag
+    (void)m.TxtValor_DblClick(200); // double click opens it without the lock test or the flag
     EXPECT_EQ(activadas, QVector<int>({132, 132, 200}));
     EXPECT_FALSE(m.bCambios);
     EXPECT_TRUE(m.TxtValor_DblClick(151).siguiente);
@@ -162,12 +162,18 @@ TEST(Manejadores, FocoEnCasillaBloqueadaYAlSalirDe107)
     EXPECT_FALSE(m.habilitado(822));
 }
 
+// The co-owner question closes (and loses its answer) only on a count of 0 that was read: a count
+// that failed closes nothing.
 TEST(Manejadores, ReglaDeCondominos)
 {
-    for (const char* cuenta : {"0", "1"}) {
+    for (const char* cuenta : {"0", "1", "fallo"}) {
         EstadoAplicacion estado;
         Frm0728Modelo m(estado);
-        m.NumSuministros = [&] { return QString(cuenta); };
+        m.NumSuministros = [&]() -> Lectura<QString> {
+            if (QString(cuenta) == "fallo")
+                return db::DbError::make(db::jet::DiskError);
+            return QString(cuenta);
+        };
         m.setOpcion("optCondomino", 1);
         m.setTexto(102, "0");
         m.TxtValor_LostFocus(102);

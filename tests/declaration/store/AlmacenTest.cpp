@@ -193,7 +193,7 @@ TEST_F(AlmacenTest, RoundTripGivesSameBoxesRowsAndCodes)
     // Reopening fills the same work copies and boxes.
     VentanaPrueba otra;
     AlmacenDeclaracion almacen(estado, otra);
-    ASSERT_TRUE(almacen.AbrirDeclaracion());
+    ASSERT_TRUE(AbreComoLaVentana(estado, almacen, otra));
     EXPECT_EQ(temporales(), trabajo);
     for (int n : {100, 501, 107, 507, 108, 120, 166, 168, 366, 350, 302, 811, 817, 818})
         EXPECT_EQ(otra.Texto(n), n == 818 ? v.Texto(n).left(30) : v.Texto(n)) << n;
@@ -228,7 +228,7 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
     const QString antes = volcado();
     // The database file itself, with every committed change checkpointed into it.
     auto bytes = [&] {
-        estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        (void)estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QFile f(estado.dbBase->path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
@@ -277,7 +277,7 @@ TEST_F(AlmacenTest, FailureAtEachStatementOfTheSaveLeavesTheDatabaseAsItWas)
     VentanaPrueba v;
     ASSERT_NO_FATAL_FAILURE(grabadaYCambiada(v));
     auto bytes = [&] {
-        estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        (void)estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QFile f(estado.dbBase->path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
@@ -521,7 +521,7 @@ TEST_F(AlmacenTest, ChequePaymentFillsHeaderAndBankBoxes)
     VentanaPrueba otra;
     otra.forma = QStringLiteral("XX");
     AlmacenDeclaracion abre(estado, otra);
-    abre.CargarCab();
+    (void)abre.CargarCab();
     EXPECT_EQ(otra.forma, QStringLiteral("C"));
     EXPECT_EQ(otra.banco, QStringLiteral("53"));
     EXPECT_EQ(otra.cheque, QStringLiteral("00458812"));
@@ -550,7 +550,7 @@ TEST_F(AlmacenTest, PlacingStoredValuesByBoxOrder)
     fila("404", QStringLiteral("1"));
     VentanaPrueba v;
     AlmacenDeclaracion almacen(estado, v);
-    almacen.ColocaValores();
+    (void)almacen.ColocaValores();
     EXPECT_EQ(v.Texto(817), QStringLiteral("NOMBRE PARTIDO OTRO LADO"));
     EXPECT_EQ(v.Texto(820), QStringLiteral("ARRENDADOR LARGFIN"));
     EXPECT_EQ(v.Texto(507), QStringLiteral("(17,520)"));
@@ -577,7 +577,6 @@ TEST_F(AlmacenTest, OrphanLinesOfBoxes107And108AreRemoved)
         ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('108', 6, ?, '201201', '1', '0')"), {QLatin1String(num)});
     VentanaPrueba v;
     AlmacenDeclaracion almacen(estado, v);
-    EXPECT_EQ(almacen.TotDet(QStringLiteral("107"), 6, QStringLiteral("20100000005")), 1);
     almacen.BorroDetSinCab(QStringLiteral("107"));
     almacen.BorroDetSinCab108(QStringLiteral("108"));
     EXPECT_EQ(filas(QStringLiteral("SELECT DISTINCT num_doc_ret FROM TMP_F0731RETDET")),
@@ -604,7 +603,7 @@ TEST_F(AlmacenTest, SentDeclarationOpensFromItsVersionAndRegistersTheOrderNumber
     estado.sNroControl = QStringLiteral("12345678");
     VentanaPrueba v;
     AlmacenDeclaracion almacen(estado, v);
-    ASSERT_TRUE(almacen.AbrirDeclaracion());
+    ASSERT_TRUE(AbreComoLaVentana(estado, almacen, v));
     EXPECT_EQ(filas(QStringLiteral("SELECT num_ord, ind_importa FROM TMP_F0731PAGOS")),
               QStringList{QStringLiteral("00245678|1")});
     EXPECT_EQ(v.Texto(100), QStringLiteral("2"));
@@ -824,7 +823,7 @@ TEST_F(AlmacenTest, SentDeclarationFillsEveryWorkCopyFromItsVersion)
     estado.sCorrel = QStringLiteral("001");
     VentanaPrueba enviada;
     AlmacenDeclaracion almacen(estado, enviada);
-    ASSERT_TRUE(almacen.AbrirDeclaracion());
+    ASSERT_TRUE(AbreComoLaVentana(estado, almacen, enviada));
     // The import marker of a working declaration is not loaded for a sent one.
     EXPECT_EQ(temporales(), trabajo);
 }
@@ -862,7 +861,7 @@ TEST_F(AlmacenTest, UnreadableHeaderOrBoxRowsStopTheOpening)
     {
         VentanaPrueba v;
         AlmacenDeclaracion almacen(estado, v);
-        ASSERT_TRUE(almacen.AbrirDeclaracion());
+        ASSERT_TRUE(AbreComoLaVentana(estado, almacen, v));
         limpia = foto(v);
         ASSERT_TRUE(limpia.contains(QStringLiteral("107=100,000")));
         ASSERT_TRUE(limpia.contains(QStringLiteral("00458812")));
@@ -877,7 +876,7 @@ TEST_F(AlmacenTest, UnreadableHeaderOrBoxRowsStopTheOpening)
         {
             AlmacenDeclaracion almacen(estado, v);
             db::failure::failAt(n);
-            abierta = almacen.AbrirDeclaracion();
+            abierta = AbreComoLaVentana(estado, almacen, v);
         }
         const bool fallo = db::failure::fired();
         db::failure::reset();

@@ -8,6 +8,8 @@
 
 #include "BaseDePrueba.h"
 
+#include "platform/db/FailureHook.h"
+
 namespace {
 
 using AperturaVentanaTest = BaseDePrueba;
@@ -46,8 +48,43 @@ TEST_F(AperturaVentanaTest, ExistingDeclarationGetsItsNamesAndFrozenAnswers)
     // No rents and no co-owners: the co-owner question stays closed.
     EXPECT_FALSE(m.control(QString(ctl::kFraCondominios)).habilitado);
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, '12345678')"));
-    apertura::ConcluyeApertura(estado, m, almacen);
+    (void)apertura::ConcluyeApertura(estado, m, almacen);
     EXPECT_TRUE(m.control(QString(ctl::kFraCondominios)).habilitado);
+}
+
+// A co-owner count that fails is no count of 0: the opening and a box left keep the co-owner
+// question open, with its answer, and the error is shown.
+TEST_F(AperturaVentanaTest, AFailedCoOwnerCountClosesNothing)
+{
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, '12345678')"));
+    Frm0728Modelo m(estado);
+    VentanaSobreModelo v(m);
+    v.UsaBase(base());
+    AlmacenDeclaracion almacen(estado, v);
+    db::failure::reset();
+    (void)apertura::ConcluyeApertura(estado, m, almacen);
+    const long long lecturas = db::failure::counts().steps;
+    ASSERT_GE(lecturas, 1);
+    for (long long n = 1; n <= lecturas; ++n) {
+        SCOPED_TRACE(n);
+        m.setControlHabilitado(QString(ctl::kFraCondominios), false);
+        db::failure::failAt(n);
+        (void)apertura::ConcluyeApertura(estado, m, almacen);
+        db::failure::reset();
+        EXPECT_TRUE(m.control(QString(ctl::kFraCondominios)).habilitado);
+    }
+
+    m.setOpcion(ctl::kOptCondomino, ctl::kSi);
+    ejecuta(QStringLiteral("DELETE FROM TMP_F0731CONDOMI"));
+    m.setTexto(102, QStringLiteral("0"));
+    mensajes.shown.clear();
+    db::failure::failAt(1);
+    m.TxtValor_LostFocus(102);
+    ASSERT_TRUE(db::failure::fired());
+    db::failure::reset();
+    EXPECT_TRUE(m.control(QString(ctl::kFraCondominios)).habilitado);
+    EXPECT_EQ(m.opcion(QString(ctl::kOptCondomino)), ctl::kSi);
+    EXPECT_FALSE(mensajes.shown.isEmpty());
 }
 
 TEST_F(AperturaVentanaTest, SentDeclarationShowsTheVerifierOfAStoredOrderNumber)
@@ -70,16 +107,16 @@ TEST_F(AperturaVentanaTest, SentDeclarationShowsTheVerifierOfAStoredOrderNumber)
 
 TEST_F(AperturaVentanaTest, ListTotalsAndDeletesByKey)
 {
-    EXPECT_TRUE(listas::Dividendos(estado).cantidad.isEmpty());
-    EXPECT_TRUE(listas::Dividendos(estado).distribuido.isEmpty());
-    EXPECT_EQ(listas::Fideicomisos(estado).filas, QStringLiteral("0"));
-    EXPECT_TRUE(listas::Fideicomisos(estado).total.isEmpty());
-    EXPECT_TRUE(listas::CantidadCondominos(estado).isEmpty());
+    EXPECT_TRUE(listas::Dividendos(estado)->cantidad.isEmpty());
+    EXPECT_TRUE(listas::Dividendos(estado)->distribuido.isEmpty());
+    EXPECT_EQ(listas::Fideicomisos(estado)->filas, QStringLiteral("0"));
+    EXPECT_TRUE(listas::Fideicomisos(estado)->total.isEmpty());
+    EXPECT_TRUE(listas::CantidadCondominos(estado)->isEmpty());
 
     for (const char* fecha : {"2012-05-10", "2012-06-10"})
         ejecuta(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES ('20100047218', 'X', ?, '1000', '41')"),
                 {QString::fromLatin1(fecha)});
-    const listas::TotalesDividendos d = listas::Dividendos(estado);
+    const listas::TotalesDividendos d = *listas::Dividendos(estado);
     EXPECT_EQ(d.cantidad, QStringLiteral("Cantidad de Retenciones: 2"));
     EXPECT_EQ(d.distribuido, QStringLiteral("2,000"));
     EXPECT_EQ(d.retenido, QStringLiteral("82"));
@@ -91,23 +128,23 @@ TEST_F(AperturaVentanaTest, ListTotalsAndDeletesByKey)
         ejecuta(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, '20100047218', 1, 'O''BRIEN', 1, 'X', ?, 'Y', "
                                "'100.50')"),
                 {tipo});
-    EXPECT_EQ(listas::Fideicomisos(estado).cantidad, QStringLiteral("Cantidad de registros: 2"));
-    EXPECT_EQ(listas::Fideicomisos(estado).total, QStringLiteral("201.00"));
+    EXPECT_EQ(listas::Fideicomisos(estado)->cantidad, QStringLiteral("Cantidad de registros: 2"));
+    EXPECT_EQ(listas::Fideicomisos(estado)->total, QStringLiteral("201.00"));
     EXPECT_TRUE(listas::BorraFideicomiso(estado, {6, QStringLiteral("20100047218"), 1, QStringLiteral("O'BRIEN"), 1, 2}).ok());
     EXPECT_EQ(escalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).toInt(), 1);
 
     for (const char* numero : {"12345678", "87654321"})
         ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, ?)"), {QString::fromLatin1(numero)});
-    EXPECT_EQ(listas::CuentaCondominos(estado), 2);
-    EXPECT_EQ(listas::CantidadCondominos(estado), QStringLiteral("2 Registro(s)"));
-    listas::BorraCondomino(estado, 1, QStringLiteral("87654321"));
-    EXPECT_EQ(listas::CuentaCondominos(estado), 1);
-    listas::BorraCondominos(estado);
-    EXPECT_EQ(listas::CuentaCondominos(estado), 0);
+    EXPECT_EQ(*listas::CuentaCondominos(estado), 2);
+    EXPECT_EQ(*listas::CantidadCondominos(estado), QStringLiteral("2 Registro(s)"));
+    EXPECT_TRUE(listas::BorraCondomino(estado, 1, QStringLiteral("87654321")).ok());
+    EXPECT_EQ(*listas::CuentaCondominos(estado), 1);
+    EXPECT_TRUE(listas::BorraCondominos(estado).ok());
+    EXPECT_EQ(*listas::CuentaCondominos(estado), 0);
 
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('386', 1, '27', '1996', '19', '700')"));
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS VALUES ('540', 1, '27', '1996', '19', '50')"));
-    listas::BorraAsistente(estado, QStringLiteral("386"));
+    EXPECT_TRUE(listas::BorraAsistente(estado, QStringLiteral("386")).ok());
     EXPECT_EQ(escalar(QStringLiteral("SELECT CASILLA FROM TMP_F0731NORMAS")).toString(), QStringLiteral("540"));
 }
 

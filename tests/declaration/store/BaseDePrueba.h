@@ -4,6 +4,9 @@
 // makes them (tests/support), with the version row of PARAM, opened as the database of the test's own
 // application state; scripted message boxes.
 
+#include "declaration/store/AlmacenDeclaracion.h"
+#include "declaration/store/VentanaDeclaracion.h"
+
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
@@ -12,6 +15,29 @@
 #include "support/Messages.h"
 
 #include <gtest/gtest.h>
+
+// The data steps of opening a declaration, in the order the declaration window runs them (the window's
+// own steps between them left out): the work copies, then for a stored declaration its header and
+// its boxes (while loading), then for one being changed the clean-up of orphan lines. False when a
+// step failed (its message shown).
+inline bool AbreComoLaVentana(const EstadoAplicacion& estado, AlmacenDeclaracion& almacen, VentanaDeclaracion& v)
+{
+    if (!almacen.CargaDetalles())
+        return false;
+    if (estado.iOperacion != Operacion::Nueva) {
+        const bool cargando = v.Cargando();
+        v.PonCargando(true);
+        const bool leida = almacen.CargarCab() && almacen.ColocaValores();
+        v.PonCargando(cargando);
+        if (!leida)
+            return false;
+    }
+    if (estado.iOperacion == Operacion::Modifica) {
+        almacen.BorroDetSinCab(QStringLiteral("107"));
+        almacen.BorroDetSinCab108(QStringLiteral("108"));
+    }
+    return true;
+}
 
 class BaseDePrueba : public ::testing::Test {
 protected:

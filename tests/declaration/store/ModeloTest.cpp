@@ -59,7 +59,7 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
     VentanaSobreModelo w(otro);
     w.UsaBase(base());
     AlmacenDeclaracion abre(estado, w);
-    ASSERT_TRUE(abre.AbrirDeclaracion());
+    ASSERT_TRUE(AbreComoLaVentana(estado, abre, w));
     for (auto it = guardadas.cbegin(); it != guardadas.cend(); ++it)
         EXPECT_EQ(otro.texto(it.key()), it.value()) << it.key();
     EXPECT_EQ(otro.textoCombo(QStringLiteral("cboProfesion")), QStringLiteral("06     PROFESOR"));

@@ -9,6 +9,7 @@
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
+#include "platform/db/FailureHook.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabControl.h"
 
@@ -258,6 +259,27 @@ TEST_F(VentanaTest, LeavingTheFirstTabWithoutDeclarantStaysThere)
     EXPECT_EQ(mensajes.shown.first().icon, rt::MsgIcon::Critical);
 }
 
+// Whether the chosen declarant already has a declaration of the year cannot be read: the error is
+// shown and the identification stays in front, never taken for "no declaration".
+TEST_F(VentanaTest, AFailedCountOfTheDeclarantsDeclarationsIsNoAnswer)
+{
+    estado.iOperacion = Operacion::Nueva;
+    auto w = abre();
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("ALTER TABLE CAB RENAME TO CAB_APARTE")).ok());
+    mensajes.shown.clear();
+    QComboBox* combo = w->CmbRuc();
+    int indice = -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).startsWith(kRuc))
+            indice = i;
+    ASSERT_GE(indice, 0);
+    combo->setCurrentIndex(indice);
+    emit combo->activated(indice);
+    EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kIdentificacion);
+    ASSERT_FALSE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(mensajes.shown.last().text.startsWith(QStringLiteral("Error : "))) << textos().join('\n').toStdString();
+}
+
 TEST_F(VentanaTest, LeavingAPassingFirstTabFreezesItsAnswers)
 {
     auto w = nuevaCon(kRuc);
@@ -391,6 +413,59 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
     mensajes.queue(rt::MsgAnswer::No);
     w->CmdDividendos_Click(ctl::kEliminar);
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
+}
+
+// A dividend list whose count or sum cannot be read keeps its labels (the error shown), so box 118,
+// which follows the distributed total, keeps its value instead of being blanked.
+TEST_F(VentanaTest, AFailedDividendReadNeverBlanksBox118)
+{
+    RegistroFalso retenciones(ventanas::kRetenciones);
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    auto w = std::make_unique<Frm0728>(estado);
+    ASSERT_TRUE(w->Form_Load());
+    auto dividendo = [this](const char* fecha, const char* monto) {
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES (?,?,?,?,?)"),
+                                           {QStringLiteral("20100047218"), QStringLiteral("X"), QString::fromLatin1(fecha),
+                                            QString::fromLatin1(monto), QStringLiteral("4")})
+                        .ok());
+    };
+    dividendo("2012-05-10", "1000");
+    w->Cuenta_y_Suma_Dividendos();
+    w->CmdDividendos_Click(ctl::kNuevo); // the register closes; box 118 follows the list
+    ASSERT_EQ(w->TxtValor(118)->text(), QStringLiteral("1000"));
+
+    dividendo("2012-06-10", "500");
+    db::failure::reset();
+    w->Cuenta_y_Suma_Dividendos();
+    const long long lecturas = db::failure::counts().steps;
+    ASSERT_GE(lecturas, 3); // the count and the two sums
+    for (long long n = 1; n <= lecturas; ++n) {
+        SCOPED_TRACE(n);
+        w->modelo().setControlTexto(ctl::kLblTotalDistribuido, QStringLiteral("1,000"));
+        mensajes.shown.clear();
+        db::failure::failAt(n);
+        w->Cuenta_y_Suma_Dividendos();
+        db::failure::reset();
+        w->CmdDividendos_Click(ctl::kNuevo);
+        EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1000"));
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error"));
+    }
+    w->Cuenta_y_Suma_Dividendos();
+    w->CmdDividendos_Click(ctl::kNuevo);
+    EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1500"));
+
+    // Rows that cannot be read show the error and an empty grid, never the rows read before.
+    w->Get_Dividendos();
+    ASSERT_EQ(w->Grid_Dividendos()->rowCount(), 2);
+    mensajes.shown.clear();
+    db::failure::failAt(1);
+    w->Get_Dividendos();
+    db::failure::reset();
+    EXPECT_EQ(w->Grid_Dividendos()->rowCount(), 0);
+    ASSERT_FALSE(mensajes.shown.isEmpty());
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error"));
 }
 
 TEST_F(VentanaTest, ImputedRentDialogWritesBox102)

@@ -164,7 +164,7 @@ TEST_F(DatabaseTest, SeveralStatementsInOneText)
     DbError e;
     EXPECT_FALSE(db->openRecordset(QStringLiteral("SELECT * FROM T; DROP TABLE A"), {}, db::RecordsetType::Snapshot, &e));
     EXPECT_EQ(e.number, jet::SyntaxError);
-    db->scalar(QStringLiteral("SELECT 1; DROP TABLE A"), {}, &e);
+    (void)db->scalar(QStringLiteral("SELECT 1; DROP TABLE A"), {}, &e);
     EXPECT_EQ(e.number, jet::SyntaxError);
     EXPECT_TRUE(db->tableDefs().tableExists(QStringLiteral("A")));
     EXPECT_EQ(count(), 0);

@@ -214,10 +214,10 @@ TEST_F(ErrorNumbers, DynasetSaveAgainstAnotherWriterIs3186)
     RawConnection other(dbPath);
     ASSERT_EQ(other.exec("BEGIN IMMEDIATE; UPDATE CAB SET Semana = 1;"), SQLITE_OK);
     ASSERT_TRUE(rs->AddNew().ok());
-    rs->setField(QStringLiteral("tip_doc_d"), 6);
-    rs->setField(QStringLiteral("doc_id_d"), QStringLiteral("new"));
-    rs->setField(QStringLiteral("periodo"), QStringLiteral("2012"));
-    rs->setField(QStringLiteral("control"), QStringLiteral("c"));
+    (void)rs->setField(QStringLiteral("tip_doc_d"), 6);
+    (void)rs->setField(QStringLiteral("doc_id_d"), QStringLiteral("new"));
+    (void)rs->setField(QStringLiteral("periodo"), QStringLiteral("2012"));
+    (void)rs->setField(QStringLiteral("control"), QStringLiteral("c"));
     EXPECT_EQ(rs->Update().number, jet::CouldNotSaveLocked);
     other.exec("ROLLBACK");
     // The edit buffer is kept: the same Update goes through once the lock is gone.

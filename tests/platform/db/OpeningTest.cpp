@@ -161,7 +161,7 @@ TEST_F(OpeningTest, OpeningWhileAnotherProgramChangesTheSchema)
         auto installer = openDb();
         ASSERT_TRUE(installer);
         while (!stop) {
-            installer->execute(QStringLiteral("DROP TABLE W"));
+            (void)installer->execute(QStringLiteral("DROP TABLE W"));
             if (installer->execute(QStringLiteral("CREATE TABLE W (a LONG, b TEXT(10), CONSTRAINT PK_W PRIMARY KEY (a))")).ok())
                 ++changes;
         }

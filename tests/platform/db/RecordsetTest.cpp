@@ -204,7 +204,7 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
     ASSERT_TRUE(rs->setAbsolutePosition(1));
     ASSERT_TRUE(rs->Edit().ok());
     EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("ana"));
-    rs->setField(QStringLiteral("nombre"), QStringLiteral("Ana María"));
+    (void)rs->setField(QStringLiteral("nombre"), QStringLiteral("Ana María"));
     EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("Ana María")); // edit buffer
     ASSERT_TRUE(rs->Update().ok());
     EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("Ana María"));
@@ -212,13 +212,13 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
 
     // A refused value keeps the buffer for a retry or a CancelUpdate; nothing is written.
     ASSERT_TRUE(rs->Edit().ok());
-    rs->setField(QStringLiteral("nombre"), QStringLiteral("much too long"));
+    (void)rs->setField(QStringLiteral("nombre"), QStringLiteral("much too long"));
     EXPECT_EQ(rs->Update().number, jet::TextTooLong);
     EXPECT_EQ(rs->editMode(), db::EditMode::Edit);
     rs->CancelUpdate();
     EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("Ana María"));
     ASSERT_TRUE(rs->AddNew().ok());
-    rs->setField(QStringLiteral("casilla"), QStringLiteral("300"));
+    (void)rs->setField(QStringLiteral("casilla"), QStringLiteral("300"));
     EXPECT_EQ(rs->Update().number, jet::DuplicateKey);
     rs->CancelUpdate();
     EXPECT_EQ(rs->RecordCount(), 4);
@@ -245,7 +245,7 @@ TEST_F(RecordsetTest, DynasetOverAQueryWritesByKey)
     ASSERT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("100"));
     ASSERT_TRUE(rs->Edit().ok());
-    rs->setField(QStringLiteral("monto"), QStringLiteral("15"));
+    (void)rs->setField(QStringLiteral("monto"), QStringLiteral("15"));
     ASSERT_TRUE(rs->Update().ok());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT monto FROM Pagos WHERE casilla = '100'")).toString(), QStringLiteral("15"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT monto FROM Pagos WHERE casilla = '300'")).toString(), QStringLiteral("30"));

@@ -116,13 +116,13 @@ TEST_F(SafeFile, FailureLeavesTargetAndNoTemporary)
     {
         AtomicFile f(path);
         ASSERT_TRUE(f.open());
-        f.write("half written");
+        ASSERT_TRUE(f.write("half written"));
         EXPECT_EQ(Entries(out).size(), 3); // busy, the temporary, spool.txt
     }
     {
         AtomicFile f(path);
         ASSERT_TRUE(f.open());
-        f.write("half written");
+        ASSERT_TRUE(f.write("half written"));
         f.abandon();
         EXPECT_FALSE(f.commit());
     }

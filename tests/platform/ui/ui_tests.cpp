@@ -591,7 +591,7 @@ TEST(QtMessageService, BoxIsCentredOnItsOwnerEvenWhenNoWindowIsActive)
         box->button(QMessageBox::Ok)->click();
     });
     ui::QtMessageService svc;
-    svc.show(rt::MessageRequest{"Debe ingresar el número de orden", "Error", rt::MsgIcon::Critical, rt::MsgButtons::Ok, 0});
+    (void)svc.show(rt::MessageRequest{"Debe ingresar el número de orden", "Error", rt::MsgIcon::Critical, rt::MsgButtons::Ok, 0});
     const QPoint expected = owner.frameGeometry().center();
     EXPECT_LE((centre - expected).manhattanLength(), 4) << centre.x() << "," << centre.y();
 }

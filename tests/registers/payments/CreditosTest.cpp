@@ -105,7 +105,7 @@ TEST_F(CreditosTest, ForeignCreditChecksAndClosingQuestion)
     m.Form_Load();
     EXPECT_FALSE(m.bModificado);
     m.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("30"));
-    m.Monto_Change(ctl::pag::kTxtMtoSaldo);
+    (void)m.Monto_Change(ctl::pag::kTxtMtoSaldo);
     mensajes.queue(rt::MsgAnswer::Yes);
     EXPECT_TRUE(m.Form_Unload());
     EXPECT_EQ(escalar(QStringLiteral("SELECT mto_retenido FROM TMP_F0731FEXT")).toString(), QStringLiteral("30.00"));

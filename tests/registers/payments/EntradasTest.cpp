@@ -131,7 +131,7 @@ TEST_F(EntradasTest, CoOwnerChecksAndTheLimitOfFifty)
 {
     QString etiqueta;
     GridCondominos grid{[this] { ++refrescos; },
-                        [this] { return escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI")).toString(); },
+                        [this]() -> Lectura<QString> { return escalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI")).toString(); },
                         [&etiqueta](const QString& t) { etiqueta = t; }};
     EntradaCondominio e(ctx, grid);
     e.Form_Load();

@@ -220,7 +220,7 @@ TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
     w->cmdCondominio_Click(0);
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(w->dbGridCon()->rowCount(), 1);
-    EXPECT_EQ(w->NumSuministros(), QStringLiteral("1"));
+    EXPECT_EQ(*w->NumSuministros(), QStringLiteral("1"));
 }
 
 TEST_F(VentanasPagosTest, NormsFromTheBreakdownDialogsWriteTheirBoxAndTheDialogsAmount)

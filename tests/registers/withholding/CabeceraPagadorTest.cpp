@@ -94,6 +94,31 @@ TEST_F(CabeceraPagadorTest, GeneratedNumbersFollowTheBoxCounterAndSkipTakenNumbe
     EXPECT_EQ(c.texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000001"));
 }
 
+// A read that fails while a number is generated (the counter, or whether a number is taken) gives
+// no number, the error shown: never a number a header already holds.
+TEST_F(CabeceraPagadorTest, AFailedReadGeneratesNoNumber)
+{
+    ListaPagadores lista(ctx, QStringLiteral("108"));
+    lista.Form_Load();
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa) "
+                           "VALUES ('108', 80, 'C0000001', 'IMPORTADO', '1.00', '1899-01-01', '1')"));
+    CabeceraPagador c(lista, true);
+    c.Form_Load();
+    db::failure::reset();
+    eligeTipo(c, QStringLiteral("80"));
+    const long long lecturas = db::failure::counts().steps;
+    ASSERT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000002"));
+    for (long long n = 1; n <= lecturas; ++n) {
+        SCOPED_TRACE(n);
+        c.setTexto(QStringLiteral("txtrucdes"), QString());
+        db::failure::failAt(n);
+        eligeTipo(c, QStringLiteral("80"));
+        db::failure::reset();
+        const QString numero = c.texto(QStringLiteral("txtrucdes"));
+        EXPECT_TRUE(numero.isEmpty() || numero == QStringLiteral("C0000002")) << numero.toStdString();
+    }
+}
+
 TEST_F(CabeceraPagadorTest, HeaderChecksInOrderWithTheirFocus)
 {
     struct Caso {

@@ -198,7 +198,7 @@ TEST_F(EntradaDividendoTest, ClosingWithARefusedDividendKeepsTheWindowOpen)
 {
     EntradaDividendo e = nueva();
     bool sig = false;
-    e.Numero_KeyPress('2', &sig);
+    (void)e.Numero_KeyPress('2', &sig);
     llena(e, QStringLiteral("20"), QStringLiteral("10/05/2012"), QStringLiteral("100"));
     mensajes.queue(rt::MsgAnswer::Cancel);
     EXPECT_FALSE(e.Form_Unload());

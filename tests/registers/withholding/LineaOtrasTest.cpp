@@ -288,12 +288,12 @@ TEST_F(LineaOtrasTest, TheAmountFieldOnEntryTypingAndLeaving)
     EXPECT_EQ(campo_monto::Tecla(QStringLiteral("0.00"), QStringLiteral("0.00"), '.', true, &sig), 0);
     EXPECT_EQ(campo_monto::Tecla(QString(), QString(), '.', true, &sig), '.');
     EXPECT_EQ(campo_monto::Tecla(QStringLiteral("12"), QString(), 'a', true, &sig), 0);
-    campo_monto::Tecla(QStringLiteral("12345678901"), QString(), 13, true, &sig);
+    (void)campo_monto::Tecla(QStringLiteral("12345678901"), QString(), 13, true, &sig);
     EXPECT_FALSE(sig);
     EXPECT_EQ(ultimo(), QStringLiteral("Registre como máximo 10 enteros y 2 decimales"));
-    campo_monto::Tecla(QStringLiteral("0.00"), QString(), 13, true, &sig);
+    (void)campo_monto::Tecla(QStringLiteral("0.00"), QString(), 13, true, &sig);
     EXPECT_FALSE(sig) << "a single amount must not be zero to move on";
-    campo_monto::Tecla(QStringLiteral("12.5"), QString(), 13, true, &sig);
+    (void)campo_monto::Tecla(QStringLiteral("12.5"), QString(), 13, true, &sig);
     EXPECT_TRUE(sig);
 }
 

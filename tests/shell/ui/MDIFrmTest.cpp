@@ -91,7 +91,6 @@ TEST_F(MainWindow, LoadSetsCaptionStatusBarAndVersion)
     EXPECT_EQ(barra->esruc(), 1);
     EXPECT_EQ(&BarradeEstadoXDV1(), static_cast<InterfazBarraEstado*>(barra));
     EXPECT_EQ(ui::helpId(ventana.get()), 1039);
-    EXPECT_TRUE(estado.rsError);
     EXPECT_FALSE(estado.bRecuperar);
     EXPECT_FALSE(ventana->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(ventana->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -282,7 +281,6 @@ TEST_F(MainWindow, SalirClosesTheDatabaseAndEnds)
     ventana->Toolbar1_ButtonClick(5);
     EXPECT_EQ(terminado, 1);
     EXPECT_FALSE(estado.dbBase);
-    EXPECT_FALSE(estado.rsError);
     EXPECT_FALSE(ventana->isVisible());
 
     // Also when nothing was ever opened.

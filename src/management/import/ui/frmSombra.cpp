@@ -131,7 +131,7 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
     // A double click opens a folder; Enter in either list moves the focus on and never reaches
     // Aceptar.
     connect(DirList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
-        CambiaCarpeta(QDir(carpeta_).absoluteFilePath(it->text()));
+        (void)CambiaCarpeta(QDir(carpeta_).absoluteFilePath(it->text())); // a folder refused is shown
     });
     DirList->installEventFilter(this);
     DrvLst->installEventFilter(this);
@@ -143,7 +143,7 @@ frmSombra::frmSombra(const EntornoImporta& entorno, DeclaracionImporta& declarac
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     // The program's own folder first.
-    CambiaCarpeta(QCoreApplication::applicationDirPath());
+    (void)CambiaCarpeta(QCoreApplication::applicationDirPath()); // a folder refused is shown
 }
 
 frmSombra::~frmSombra() = default;

@@ -22,9 +22,9 @@ class QPushButton;
 class DeclaracionImporta : public CasillasImporta {
 public:
     // chkConcepto(i), i = 1..3, ticked.
-    virtual bool Concepto(int i) const = 0;
+    [[nodiscard]] virtual bool Concepto(int i) const = 0;
     // OptRectifica(0) ("No") chosen.
-    virtual bool NoRectifica() const = 0;
+    [[nodiscard]] virtual bool NoRectifica() const = 0;
     // optSom(0), optSom(1) and Frame5 disabled; fraRenta too when tambienRenta.
     virtual void BloqueaPersonalizado(bool tambienRenta) = 0;
 };
@@ -32,7 +32,7 @@ public:
 // The message for a folder the lists cannot move to (by the old drive-error numbers): 68 the volume is
 // gone, 71 it is not ready, 76 the folder is not there, 57/70 it cannot be read; any other number gives
 // "Error tecnico: ". d is the volume's name.
-QString MensajeUnidad(int numero, const QString& d, const QString& descripcion = QString());
+[[nodiscard]] QString MensajeUnidad(int numero, const QString& d, const QString& descripcion = QString());
 
 class frmSombra : public QDialog {
     Q_OBJECT
@@ -41,9 +41,9 @@ public:
     ~frmSombra() override;
 
     // The folder shown (DirList) and the files of the expected name in it (flListaFiles).
-    QString carpeta() const { return carpeta_; }
-    bool CambiaCarpeta(const QString& ruta);
-    QStringList archivos() const;
+    [[nodiscard]] QString carpeta() const { return carpeta_; }
+    [[nodiscard]] bool CambiaCarpeta(const QString& ruta);
+    [[nodiscard]] QStringList archivos() const;
     ImportaPersonalizado& importa() { return *importa_; }
 
     // Aceptar and Salir, as their buttons do.
@@ -64,7 +64,7 @@ public:
 protected:
     // Salir is the only way out: Escape and the window manager's close run it (not while loading).
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DrvLst_Change(int indice);

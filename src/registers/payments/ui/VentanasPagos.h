@@ -37,13 +37,13 @@ private:
 };
 
 // The list windows of each register.
-std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre);
-std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidget* padre);
-std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget* padre);
-std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
-                                            const std::function<void(const QString&)>& escribeInafectas, QWidget* padre);
-std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWidget* padre);
-std::unique_ptr<VentanaListaPagos> frmPredios(const ContextoRegistro& ctx, QWidget* padre);
+[[nodiscard]] std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* padre);
+[[nodiscard]] std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidget* padre);
+[[nodiscard]] std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget* padre);
+[[nodiscard]] std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const QString& sCasilla,
+                                                          const std::function<void(const QString&)>& escribeInafectas, QWidget* padre);
+[[nodiscard]] std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWidget* padre);
+[[nodiscard]] std::unique_ptr<VentanaListaPagos> frmPredios(const ContextoRegistro& ctx, QWidget* padre);
 
 // Shared building blocks of the entry dialogs.
 class VentanaEntrada : public VentanaRegistro {

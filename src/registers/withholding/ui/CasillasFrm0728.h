@@ -12,7 +12,7 @@ class Frm0728;
 class CasillasFrm0728 : public CasillasDeclaracion {
 public:
     explicit CasillasFrm0728(Frm0728& ventana);
-    QString Texto(int casilla) const override;
+    [[nodiscard]] QString Texto(int casilla) const override;
     void PonTexto(int casilla, const QString& texto) override;
     void PonLongitudMaxima(int casilla, int longitud) override;
 
@@ -21,4 +21,4 @@ private:
 };
 
 // The declaration in hand, the year and the modes of the program's state object.
-ContextoRegistro ContextoDeLaDeclaracion(const EstadoAplicacion& estado, CasillasDeclaracion* casillas);
+[[nodiscard]] ContextoRegistro ContextoDeLaDeclaracion(const EstadoAplicacion& estado, CasillasDeclaracion* casillas);

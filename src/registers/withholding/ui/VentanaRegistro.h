@@ -61,7 +61,7 @@ protected:
     // start, the room of the widest item, so the window does not grow once an item is chosen.
     void reservaDescripcion(const QString& etiqueta, const QString& lista);
 
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    [[nodiscard]] bool eventFilter(QObject* objeto, QEvent* evento) override;
     // The windows have no close box: Esc does nothing.
     void reject() override;
 

@@ -1,0 +1,33 @@
+#pragma once
+
+// Amounts kept in text or number columns, read one way everywhere: what a window, a printed
+// listing and the verifier add up for one column is the same total.
+
+#include "platform/db/DbError.h"
+
+#include "platform/runtime/Decimal.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db {
+
+class Database;
+
+// How a stored amount reads: Null, "" and blanks only are no amount; a whole or real number is its
+// value; a text is read after its surrounding blanks (sign or parentheses, grouping commas and one
+// "." allowed, as rt::IsNumeric). Any other text is no number: false, with 3421 naming it.
+[[nodiscard]] bool ReadAmount(const QVariant& stored, rt::Decimal* amount, bool* present, DbError* error);
+
+struct AmountTotal {
+    rt::Decimal sum;
+    bool anyAmount = false; // some row held an amount (the sum of none is no sum)
+};
+
+// The exact sum of the first column of the statement's rows, read by ReadAmount. The first failure
+// (the statement's, or a text that is no number) ends the read: the error goes to *error and the
+// total returned is empty. `sql` is one SELECT whose values are bound.
+[[nodiscard]] AmountTotal SumAmounts(Database& base, const QString& sql, const QVariantList& values, DbError* error);
+
+} // namespace db

@@ -1,0 +1,153 @@
+// Amounts read and summed one way, and the parameter table read one way.
+#include "TestSupport.h"
+
+#include "platform/db/Amounts.h"
+#include "platform/db/FailureHook.h"
+#include "platform/db/Params.h"
+
+namespace {
+
+rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin1(text)); }
+
+struct AmountCase {
+    const char* label;
+    QVariant stored;
+    bool ok;
+    bool present;
+    const char* value;
+};
+
+TEST(ReadAmount, EveryFormAColumnCanHold)
+{
+    const AmountCase cases[] = {
+        {"null", QVariant(), true, false, "0"},
+        {"empty", QStringLiteral(""), true, false, "0"},
+        {"blanks", QStringLiteral("  \t "), true, false, "0"},
+        {"plain", QStringLiteral("1234.50"), true, true, "1234.5"},
+        {"blanks around", QStringLiteral(" 12 "), true, true, "12"},
+        {"grouping commas", QStringLiteral("1,234.50"), true, true, "1234.5"},
+        {"negative", QStringLiteral("-5"), true, true, "-5"},
+        {"parentheses", QStringLiteral("(5)"), true, true, "-5"},
+        {"whole number", QVariant(qlonglong(7)), true, true, "7"},
+        {"real number", QVariant(0.1), true, true, "0.1"},
+        {"word", QStringLiteral("abc"), false, false, "0"},
+        {"number then letters", QStringLiteral("5x"), false, false, "0"},
+        {"two points", QStringLiteral("1.2.3"), false, false, "0"},
+    };
+    for (const AmountCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        rt::Decimal amount;
+        bool present = true;
+        db::DbError error;
+        EXPECT_EQ(db::ReadAmount(c.stored, &amount, &present, &error), c.ok);
+        EXPECT_EQ(present, c.present);
+        EXPECT_EQ(error.ok(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(error.number, db::jet::TypeConversion);
+            EXPECT_TRUE(error.description.contains(c.stored.toString()));
+        } else if (c.present) {
+            EXPECT_EQ(amount, Dec(c.value));
+        }
+    }
+}
+
+class SumAmountsTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        exec(QStringLiteral("CREATE TABLE M (k INTEGER, monto TEXT)"));
+    }
+    db::AmountTotal sum(db::DbError* error, const QString& where = {}, const QVariantList& values = {})
+    {
+        return db::SumAmounts(*db, QStringLiteral("SELECT monto FROM M") + where, values, error);
+    }
+};
+
+TEST_F(SumAmountsTest, ExactTotalOfTheAmountsAndWhetherThereWasOne)
+{
+    db::DbError error;
+    db::AmountTotal t = sum(&error);
+    EXPECT_TRUE(error.ok());
+    EXPECT_FALSE(t.anyAmount);
+    exec(QStringLiteral("INSERT INTO M VALUES (1, NULL), (1, '  ')"));
+    t = sum(&error);
+    EXPECT_FALSE(t.anyAmount); // rows, but no amount
+    exec(QStringLiteral("INSERT INTO M VALUES (1, '0.10'), (1, '0.20'), (2, '1,000'), (2, ' -3 ')"));
+    t = sum(&error);
+    EXPECT_TRUE(error.ok());
+    EXPECT_TRUE(t.anyAmount);
+    EXPECT_EQ(t.sum, Dec("997.3"));
+    t = sum(&error, QStringLiteral(" WHERE k = ?"), {1});
+    EXPECT_EQ(t.sum, Dec("0.3"));
+}
+
+TEST_F(SumAmountsTest, ATextThatIsNoAmountOrAFailedReadIsAnErrorNeverATotal)
+{
+    exec(QStringLiteral("INSERT INTO M VALUES (1, '10'), (1, 'diez'), (1, '5')"));
+    db::DbError error;
+    db::AmountTotal t = sum(&error);
+    EXPECT_EQ(error.number, db::jet::TypeConversion);
+    EXPECT_FALSE(t.anyAmount);
+    EXPECT_TRUE(t.sum.isZero());
+
+    exec(QStringLiteral("DELETE FROM M WHERE monto = 'diez'"));
+    db::failure::failAt(1);
+    t = sum(&error);
+    db::failure::reset();
+    EXPECT_EQ(error.number, db::jet::DiskError);
+    EXPECT_FALSE(t.anyAmount);
+    t = sum(&error, QStringLiteral(" WHERE nada = 1"));
+    EXPECT_FALSE(error.ok());
+}
+
+class ParamsTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        exec(QStringLiteral("CREATE TABLE PARAM (Numero TEXT COLLATE NOCASE, Argumento TEXT COLLATE NOCASE, Funcion TEXT)"));
+        exec(QStringLiteral("INSERT INTO PARAM VALUES ('004', '01  ', 'BANCO UNO'), ('004', '  02', 'BANCO DOS'), "
+                            "('004', 'ab', NULL), ('856', '0744', '1.0 07/01/2013')"));
+    }
+};
+
+TEST_F(ParamsTest, CodesComparedAndGivenWithoutTheirTrailingBlanks)
+{
+    db::DbError error;
+    const QList<db::ParamRow> rows = db::ReadParamList(*db, QStringLiteral("004"), &error);
+    ASSERT_TRUE(error.ok());
+    ASSERT_EQ(rows.size(), 3);
+    QStringList codes;
+    for (const db::ParamRow& r : rows)
+        codes << r.code;
+    codes.sort();
+    EXPECT_EQ(codes, QStringList({QStringLiteral("  02"), QStringLiteral("01"), QStringLiteral("ab")}));
+
+    const struct {
+        const char* code;
+        const char* text; // nullptr: no row
+    } cases[] = {{"01", "BANCO UNO"}, {"01   ", "BANCO UNO"}, {" 01", nullptr}, {"  02", "BANCO DOS"}, {"02", nullptr}, {"AB", ""}, {"03", nullptr}, {"", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::optional<QString> f = db::ReadParam(*db, QStringLiteral("004"), QString::fromLatin1(c.code), &error);
+        EXPECT_TRUE(error.ok());
+        ASSERT_EQ(f.has_value(), c.text != nullptr);
+        if (f) {
+            EXPECT_EQ(*f, QString::fromLatin1(c.text));
+        }
+    }
+}
+
+TEST_F(ParamsTest, AFailedReadIsAnErrorNotAMissingRow)
+{
+    db::DbError error;
+    db::failure::failAt(1);
+    const std::optional<QString> f = db::ReadParam(*db, QStringLiteral("856"), QStringLiteral("0744"), &error);
+    db::failure::reset();
+    EXPECT_FALSE(f.has_value());
+    EXPECT_EQ(error.number, db::jet::DiskError);
+    EXPECT_TRUE(db::ReadParamList(*db, QStringLiteral("856"), &error).size() == 1 && error.ok());
+}
+
+} // namespace
