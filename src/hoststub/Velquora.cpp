@@ -39,18 +39,31 @@ int report(const HostResult& r)
     return 0;
 }
 
-// True once a visible host window is on the display, false when none shows up in time.
-bool waitForHostWindow(int seconds)
+// True once a visible host window is on the display. Otherwise false, with the reason in *why: no
+// display named, a display that could not be opened, or no such window in time.
+bool waitForHostWindow(int seconds, QString* why)
 {
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty()) {
+        *why = QStringLiteral("no display to look at: DISPLAY is not set");
+        return false;
+    }
     host::X11HostWindowProbe probe;
     const QDeadlineTimer deadline(qint64(seconds) * 1000);
     for (;;) {
         if (probe.visibleTopLevelWindowTitled(HostWindow::title()))
             return true;
         if (deadline.hasExpired())
-            return false;
+            break;
         QThread::msleep(100);
     }
+    if (!probe.displayReachable())
+        *why = QStringLiteral("cannot open display %1").arg(display);
+    else
+        *why = QStringLiteral("no visible window titled \"%1\" on display %2 after %3 s")
+                   .arg(HostWindow::title(), display)
+                   .arg(seconds);
+    return false;
 }
 
 } // namespace
@@ -71,7 +84,9 @@ int RunVelquora(int argc, char** argv)
             const int seconds = args.size() == 2 ? args.at(1).toInt(&ok) : 10;
             if (!ok || seconds < 0)
                 return usage();
-            return waitForHostWindow(seconds) ? 0 : 1;
+            HostResult r;
+            r.ok = waitForHostWindow(seconds, &r.error);
+            return report(r);
         }
         return usage();
     }

@@ -76,6 +76,10 @@ private:
     void Etiquetas(bool conNumeroHojas);
     void Texto(int x, int y, const QString& texto, bool negrita, int hoja, int tamano = 8);
     void Importe(int x, int y, int casilla, int hoja);
+    // A listing's amount, right-aligned to 15 characters at x. One longer than `anchoMaximo`, the
+    // widest value its entries take (a sum the entry computes, a listing's total), ends where that
+    // one ends: its further characters stand to the left of x.
+    void Monto(int x, int y, const QString& monto, int anchoMaximo, int hoja, int tamano);
     // Box number text at the column's number x, then its amount at the amount x.
     void CasillaEnColumna(int columna, int y, int casilla, int hoja);
     [[nodiscard]] QString Casilla(int n) const { return casillas_.Casilla(n); }

@@ -7,6 +7,8 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
+#include <algorithm>
+
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -82,11 +84,12 @@ QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
         return {{300, "País"}, {7900, "Monto del Impuesto"}};
     if (es({"127"}))
         // In the listing's small font, each amount head ending where its column ends.
-        return {{300, "Período"}, {850, "Form."}, {1260, "N. Ord."}, {2030, "Fec.Pago"}, {3592, "Saldo"}, {4858, "Exp."}, {5692, "Otr.Créd."}, {6886, "P.Sin Int"}, {8368, "Total"}, {9634, "Int."}, {10540, "Pag.Tot."}};
+        return {{300, "Período"}, {850, "Form."}, {1260, "N. Ord."}, {2030, "Fec.Pago"}, {3592, "Saldo"}, {4874, "Exp."}, {5724, "Otr.Créd."}, {6934, "P.Sin Int"}, {8300, "Total"}, {9584, "Int."}, {10374, "Pag.Tot."}};
     if (es({"128", "358"}))
         return {{300, "Período"}, {1100, "Form."}, {1700, "N.Ord.Ope."}, {3000, "Fec.Pago"}, {4400, "Pago Sin Interés"}, {7800, "Interés"}, {9600, "Pago Total"}};
     if (es({"133"}))
-        return {{300, "Período"}, {1100, "Form."}, {1700, "Nro Ord Ope"}, {2900, "Fecha de pago"}, {4384, "Pag.sin Int."}, {6272, "Intereses"}, {7776, "Pago Total"}, {8800, "Ing. Grav. Decl."}};
+        // Each amount head ending where its column ends.
+        return {{300, "Período"}, {1100, "Form."}, {1700, "Nro Ord Ope"}, {2900, "Fecha de pago"}, {4384, "Pag.sin Int."}, {6322, "Intereses"}, {7976, "Pago Total"}, {9050, "Ing. Grav. Decl."}};
     if (es({"350"}))
         return {{300, "Fte. de Renta"}, {2100, "Tipo"}, {3000, "Num. Docum."}, {4500, "Apellidos,Nombres/Razón Social"}, {8650, "Período"}, {10200, "Ganancia"}};
     if (es({"355"}))
@@ -124,10 +127,10 @@ const Total kTotales[] = {
     {"F0731DETRTA", {"130", "131", "359"}, "Total monto retenido :", 5300, "mto_retenido", "##,###,###,##0.#0", 8200, false},
     {"F0735RETCAB", {"522"}, "Total monto retenido al 31/12/2012:", 4050, "Mto_Total", "###,###,###,##0.#0", 8200, false},
     {"F0735RETCAB", {"519"}, "Total monto de la donación :", 5550, "Mto_Total", "###,###,###,##0.#0", 8800, false},
-    {"F0731PAGOS", {"133"}, "Total Ing. Grav. Decl.:", 5900, "mto_gravado", "##,###,###,##0.#0", 8800, false},
+    {"F0731PAGOS", {"133"}, "Total Ing. Grav. Decl.:", 6550, "mto_gravado", "##,###,###,##0.#0", 9050, false},
     {"F0731PAGOS", {"128", "358"}, "Total monto pagado:", 5900, "mto_tot_pag", "##,###,###,##0.#0", 9000, false},
     {"F0731FEXT", {"122"}, "Total Impuestos :", 5550, "mto_retenido", "###,###,###,##0.#0", 8000, false},
-    {"F0731PAGCTA", {"127"}, "Totales :", 6856, "mto_trib", "###,###,###,##0.#0", 7576, false},
+    {"F0731PAGCTA", {"127"}, "Totales :", 6640, "mto_trib", "###,###,###,##0.#0", 7508, false},
     {"F0731NORMAS", {"386", "540"}, "Total crédito :", 5000, "mto_retenido", "##,###,###,##0.#0", 7000, false},
     {"F0741DETRTA", {"350"}, "Total Ganancia :", 5500, "mto_retenido", "##,###,###,##0.#0", 9500, false},
     {"F0741DETRTA", {"355"}, "Total Pérdida  :", 5300, "mto_retenido", "##,###,###,##0.#0", 9500, false},
@@ -174,18 +177,36 @@ QString Periodo(const QString& perTri)
 // description never runs into the next piece.
 QString Cortado(const QString& texto, int largo, int ancho) { return Relleno(rt::Left(texto, largo), ancho); }
 
-// The box-127 listing has eleven columns, seven of them amounts up to 16 characters wide: they fit
-// the sheet side by side only in 6 points.
+// The box-127 listing has eleven columns, seven of them amounts up to 16 characters wide and two sums
+// of them up to 17: they fit the sheet side by side only in 6 points, the two sums in 5.
 int TamanoListado(const QString& casilla) { return casilla == QLatin1String("127") ? 6 : 8; }
+constexpr int kTamanoSumas127 = 5;
+
+// The widest amount an entry takes (ten integer digits and two decimals: 16 characters), and the
+// widest whole amount of a dividend (12 digits: 15 characters).
+constexpr int kAnchoMonto = 16;
+constexpr int kAnchoDividendo = 15;
+
+// The advance of a character of the report font (Courier New: 0.6 em) in twips.
+int AnchoCaracter(int tamano) { return 12 * tamano; }
 
 const QString kMascaraDecimales = QStringLiteral("#,###,###,##0.00");
 const QString kMascaraEnteros = QStringLiteral("###,###,###,##0");
 
-// The dividends' amount columns: 15 characters of 7 points each end inside the frame (11000).
+// The dividends' amount columns: 15 characters of 7 points each end clear of the frame (11000), and a
+// wider total ends where they end.
 constexpr int kXDistribuido = 7550;
-constexpr int kXRetenido = 9700;
+constexpr int kXRetenido = 9600;
+// The company's name, clear of an 11-digit RUC.
+constexpr int kXRazonSocial = 1350;
 
 } // namespace
+
+void ImpRep::Monto(int x, int y, const QString& monto, int anchoMaximo, int hoja, int tamano)
+{
+    const int mas = std::max(0, int(monto.size()) - anchoMaximo);
+    Texto(x - mas * AnchoCaracter(tamano), y, AlineaDerecha(monto, 15), false, hoja, tamano);
+}
 
 // ---- page of boxes 200 and 201 ----
 
@@ -217,7 +238,7 @@ void ImpRep::TitulosTabla(int iHoja, int iY, const QString& sTabla)
 {
     if (sTabla != QLatin1String("F0724DIVIDEND"))
         return;
-    const Cabeza cabezas[] = {{300, "R.U.C."}, {1250, "Razón Social"}, {5550, "Fecha de Pago Dividendo"}, {7550, "Dividendo Percibido"}, {9800, "Retención"}};
+    const Cabeza cabezas[] = {{300, "R.U.C."}, {kXRazonSocial, "Razón Social"}, {5550, "Fecha de Pago Dividendo"}, {7550, "Dividendo Percibido"}, {9800, "Retención"}};
     for (const Cabeza& c : cabezas)
         Texto(c.x, iY, U(c.texto), true, iHoja, iTamanoLetra_);
 }
@@ -291,8 +312,7 @@ void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const
                 const QString suma = t->porTabla ? consultas_.SumaTabla(sTabla, campo)
                                                  : consultas_.SumaTablaCasilla(sTabla, campo, sCasilla);
                 Texto(t->xEtiqueta, y, U(t->etiqueta), false, hoja, iTamanoLetra_);
-                Texto(t->xValor, y, AlineaDerecha(rt::Format(suma, QString::fromLatin1(t->mascara)), 15), false, hoja,
-                      iTamanoLetra_);
+                Monto(t->xValor, y, rt::Format(suma, QString::fromLatin1(t->mascara)), kAnchoMonto, hoja, iTamanoLetra_);
             }
         }
         y += 810;
@@ -308,8 +328,9 @@ void ImpRep::ImprimeDividendos(const QString& sTabla, const QString& sTitulo, in
     ImprimeListado(formato, sTabla, sTitulo, QString(), [&](int& y, int hoja, qint64 filas) {
         const bool ancha = Casilla(873) == QLatin1String("1") || Casilla(874) == QLatin1String("1")
                            || Casilla(875) == QLatin1String("1");
-        auto suma = [&](const char* campo) {
-            return AlineaDerecha(rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros), 15);
+        auto suma = [&](int x, const char* campo) {
+            Monto(x, y, rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros),
+                  kAnchoDividendo, hoja, 7);
         };
         const QString cuenta = QStringLiteral("Cantidad total de registros  :") + rt::Str(filas);
         // The narrow totals only under rows; the wide ones always. Both stand under their columns,
@@ -319,8 +340,8 @@ void ImpRep::ImprimeDividendos(const QString& sTabla, const QString& sTitulo, in
         imp_.EscribeCuadro(290, y, formato.derecha, y + 270, hoja);
         Texto(300, y, cuenta, false, hoja, 7);
         Texto(5550, y, QStringLiteral("Totales :"), false, hoja, 7);
-        Texto(kXDistribuido, y, suma("mto_distribuido"), false, hoja, 7);
-        Texto(kXRetenido, y, suma("mto_retenido"), false, hoja, 7);
+        suma(kXDistribuido, "mto_distribuido");
+        suma(kXRetenido, "mto_retenido");
         y += ancha ? 540 : 810;
     });
 }
@@ -335,6 +356,10 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
     auto texto = [&](const char* nombre, int ancho) { return Relleno(campo(nombre), ancho); };
     auto recortado = [&](const char* nombre, int ancho) { return Relleno(rt::Trim(campo(nombre)), ancho); };
     auto importe = [&](const char* nombre) { return AlineaDerecha(rt::Format(campo(nombre), kMascaraDecimales), 15); };
+    // A smaller size stands on the line's baseline (Courier New's ascent: 0.83 em, about 17 twips a point).
+    auto monto = [&](int x, const char* nombre, int tamano) {
+        Monto(x, iY + (t - tamano) * 17, rt::Format(campo(nombre), kMascaraDecimales), kAnchoMonto, iHoja, tamano);
+    };
     auto codigo = [&](const char* lista, const QString& valor, int desde, int largo, int ancho) {
         return Relleno(rt::Mid(consultas_.DescParametro(QString::fromLatin1(lista), valor), desde, largo), ancho);
     };
@@ -346,14 +371,15 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
 
     if (sTabla == QLatin1String("F0724DIVIDEND")) {
         pieza(300, texto("num_RUC", 15));
-        pieza(1250, recortado("des_entpagadora", 40));
+        pieza(kXRazonSocial, recortado("des_entpagadora", 40));
         pieza(5550, recortado("fec_retenida", 10));
         pieza(kXDistribuido, AlineaDerecha(rt::Format(campo("mto_distribuido"), kMascaraEnteros), 15));
         pieza(kXRetenido, AlineaDerecha(rt::Format(campo("mto_retenido"), kMascaraEnteros), 15));
     } else if (sTabla == QLatin1String("F0731FIDEI")) {
         pieza(300, codigo("044", campo("tip_doc_fiduciario"), 32, 7, 7));
         pieza(1100, texto("num_doc_fiduciario", 15));
-        pieza(2600, codigo("044", campo("tip_doc_fideicomitente"), 32, 7, 7));
+        // Clear of the fiduciary's number before it and of its own number after it.
+        pieza(2580, codigo("044", campo("tip_doc_fideicomitente"), 32, 7, 7));
         pieza(3300, texto("num_doc_fideicomitente", 15));
         // Type 7 ("other") shows the start of its own description beside a shorter type name.
         if (campo("tip_patrimonio") == QLatin1String("7")) {
@@ -411,27 +437,31 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
         pieza(1700, texto("num_ord", 10));
         pieza(2900, texto("fec_pago", 10));
         if (casilla == QLatin1String("133")) {
-            // Four amounts of up to 16 characters, 1,600 twips apart.
-            pieza(4000, importe("mto_trib"));
-            pieza(5600, importe("mto_int"));
-            pieza(7200, importe("mto_tot_pag"));
-            pieza(8800, importe("mto_gravado"));
+            // Three amounts of up to 16 characters and their sum, up to 17, in columns 1,536 twips
+            // wide with a character between them.
+            monto(4000, "mto_trib", t);
+            monto(5650, "mto_int", t);
+            monto(7400, "mto_tot_pag", t);
+            monto(9050, "mto_gravado", t);
         } else {
-            pieza(4500, importe("mto_trib"));
-            pieza(7000, importe("mto_int"));
-            pieza(9000, importe("mto_tot_pag"));
+            monto(4500, "mto_trib", t);
+            monto(7000, "mto_int", t);
+            monto(9000, "mto_tot_pag", t);
         }
     } else if (sTabla == QLatin1String("F0731PAGCTA")) {
-        // In 6 points (72 twips a character): seven amounts of up to 16 characters, 1,194 apart.
+        // In 6 points (72 twips a character): five amounts of up to 16 characters, 1,210 apart, and
+        // in 5 points the two sums of up to 17 (the total of the first four, and with the interest).
         pieza(300, Periodo(campo("per_tri")));
         pieza(850, texto("num_for", 4));
         pieza(1260, texto("num_ord", 10));
         pieza(2030, texto("fec_pago", 10));
-        int x = 2800;
-        for (const char* monto : {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"}) {
-            pieza(x, importe(monto));
-            x += 1194;
-        }
+        monto(2800, "mto_sal", t);
+        monto(4010, "mto_com", t);
+        monto(5220, "mto_otr", t);
+        monto(6430, "mto_sin_int", t);
+        monto(7700, "mto_trib", kTamanoSumas127);
+        monto(8720, "mto_int", t);
+        monto(9990, "mto_tot_pag", kTamanoSumas127);
     } else if (sTabla == QLatin1String("F0731RETDET")) {
         pieza(300, tipoDoc("tip_doc_ret", 10));
         pieza(1300, texto("num_doc_ret", 15));

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 bool LeeListaInconsistencias(const QString& ruta, QStringList* lineas, QString* error)
 {
     QFile archivo(ruta);
@@ -25,21 +27,57 @@ bool LeeListaInconsistencias(const QString& ruta, QStringList* lineas, QString* 
     return true;
 }
 
-QList<ComandoSpool> ComandosInconsistencias(const QStringList& lineas, const QDateTime& momento)
+namespace {
+
+constexpr int kXLinea = 400;
+constexpr int kMarcoDerecho = 10000;
+// Ink kept off the frame's right side.
+constexpr double kHolgura = 60;
+
+// The printed lines of one message: its number and text, then, when that does not fit, pieces of at
+// most 89 characters ended by "-" (the first at the 89th character, as a message of more than 90
+// characters always splits) and the rest, each further piece after four blanks.
+QStringList PiezasDeMensaje(const QString& numero, const QString& linea, const std::function<bool(const QString&)>& cabe)
+{
+    const int largo = int(rt::Trim(linea).size());
+    QStringList piezas;
+    QString prefijo = numero;
+    QString resto = linea;
+    if (largo > 90 && cabe(numero + rt::Left(linea, 89) + QStringLiteral("-"))) {
+        piezas << numero + rt::Left(linea, 89) + QStringLiteral("-");
+        prefijo = QStringLiteral("    ");
+        resto = rt::Mid(linea, 90, largo - 89);
+    }
+    while (resto.size() > 1 && !cabe(prefijo + resto)) {
+        qsizetype n = std::min<qsizetype>(89, resto.size() - 1);
+        while (n > 1 && !cabe(prefijo + resto.left(n) + QStringLiteral("-")))
+            --n;
+        piezas << prefijo + resto.left(n) + QStringLiteral("-");
+        resto = resto.mid(n);
+        prefijo = QStringLiteral("    ");
+    }
+    piezas << prefijo + resto;
+    return piezas;
+}
+
+} // namespace
+
+QList<ComandoSpool> ComandosInconsistencias(const QStringList& lineas, const QDateTime& momento, const MedidaLineas& medida)
 {
     QList<ComandoSpool> c;
     int hoja = 0;
+    int k = 0; // printed lines on the sheet
     auto texto = [&](int x, int y, const QString& t, bool negrita) {
-        ComandoSpool k;
-        k.tipo = ComandoSpool::Tipo::Texto;
-        k.token = QStringLiteral("pPos");
-        k.x = x;
-        k.y = y;
-        k.texto = t;
-        k.negrita = negrita;
-        k.tamano = 8;
-        k.hoja = hoja;
-        c.append(k);
+        ComandoSpool comando;
+        comando.tipo = ComandoSpool::Tipo::Texto;
+        comando.token = QStringLiteral("pPos");
+        comando.x = x;
+        comando.y = y;
+        comando.texto = t;
+        comando.negrita = negrita;
+        comando.tamano = 8;
+        comando.hoja = hoja;
+        c.append(comando);
     };
     texto(400, 30, QStringLiteral("TAVRO"), true);
     texto(400, 300, momento.date().toString(QStringLiteral("dd/MM/yyyy")), true);
@@ -48,28 +86,31 @@ QList<ComandoSpool> ComandosInconsistencias(const QStringList& lineas, const QDa
     texto(400, 570, momento.time().toString(QStringLiteral("HH:mm:ss")), true);
     texto(3000, 570, QLatin1String(kFormulario) + QStringLiteral(" XDV Renta ") + QLatin1String(kEjercicio) + QStringLiteral(" - Personas Naturales - v 1.0"), true);
 
+    // The frame stays on the printable width, and every line inside it.
+    const int derecho = int(std::min<double>(kMarcoDerecho, medida.anchoImprimible - 15));
+    auto cabe = [&](const QString& t) { return kXLinea + medida.ancho(t) <= derecho - kHolgura; };
+    auto saltoDeHoja = [&] {
+        ComandoSpool salto;
+        salto.tipo = ComandoSpool::Tipo::NuevaHoja;
+        salto.token = QStringLiteral("pNuevaHoja");
+        c.append(salto);
+        ++hoja;
+        k = 0;
+    };
     qint64 n = 0; // message number, running over the sheets
-    int k = 0;    // printed lines on the sheet
     for (const QString& linea : lineas) {
         ++n;
-        ++k;
-        const int largo = int(rt::Trim(linea).size());
-        const QString numero = rt::Str(n) + QStringLiteral(". ");
-        if (largo <= 90) {
-            texto(400, 1000 + (k - 1) * 270, numero + linea, false);
-        } else {
-            texto(400, 1000 + (k - 1) * 270, numero + rt::Left(linea, 89) + QStringLiteral("-"), false);
-            texto(400, 1000 + k * 270, QStringLiteral("    ") + rt::Mid(linea, 90, largo - 89), false);
+        const QStringList piezas = PiezasDeMensaje(rt::Str(n) + QStringLiteral(". "), linea, cabe);
+        for (qsizetype i = 0; i < piezas.size(); ++i) {
+            // A message begun on the sheet's last line keeps its second line there, as a sheet
+            // holds 41 lines then; any further line goes on to the next sheet.
+            if (i > 0 && k >= 41)
+                saltoDeHoja();
             ++k;
+            texto(kXLinea, 1000 + (k - 1) * 270, piezas.at(i), false);
         }
-        if (k >= 40) {
-            ComandoSpool salto;
-            salto.tipo = ComandoSpool::Tipo::NuevaHoja;
-            salto.token = QStringLiteral("pNuevaHoja");
-            c.append(salto);
-            ++hoja;
-            k = 0;
-        }
+        if (k >= 40)
+            saltoDeHoja();
     }
     ++k;
     const int y = 1000 + (k - 1) * 270;
@@ -79,7 +120,7 @@ QList<ComandoSpool> ComandosInconsistencias(const QStringList& lineas, const QDa
     marco.token = QStringLiteral("pCuadro");
     marco.x = 300;
     marco.y = 900;
-    marco.x2 = 10000;
+    marco.x2 = derecho;
     marco.y2 = y + 270;
     marco.hoja = hoja;
     c.append(marco);

@@ -484,4 +484,27 @@ TEST(VelquoraProgram, InitThenSendThroughTheExecutable)
     EXPECT_EQ(run({QStringLiteral("bogus")}), 2);
 }
 
+TEST(VelquoraProgram, WaitThatFindsNoHostWindowSaysWhyOnStandardError)
+{
+    struct Caso {
+        const char* display; // nullptr: DISPLAY unset
+        const char* razon;
+    };
+    for (const Caso& c : {Caso{nullptr, "DISPLAY is not set"}, Caso{":4987", "cannot open display :4987"}}) {
+        SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        if (c.display)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VELQUORA_EXE), {QStringLiteral("wait"), QStringLiteral("0")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(QStringLiteral("velquora: "))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.razon))) << err.toStdString();
+    }
+}
+
 } // namespace

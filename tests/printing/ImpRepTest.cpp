@@ -238,7 +238,7 @@ TEST_F(ImpRepTest, LongListingBreaksPagesRepeatsHeadsAndTotalsAtTheEndAsTheGolde
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2830|08/2012|False|8|1|")));  // 43rd row opens page 2
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|3640|Cantidad total de registros : 45|False|8|1|")));
     // Sum of mto_gravado 100 + 200 + ... + 4500 = 103500, exact.
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|8800|3640|     103,500.00|False|8|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9050|3640|     103,500.00|False|8|1|")));
 }
 
 TEST_F(ImpRepTest, ListingRowCountsDecideTheExtraPages)
@@ -271,10 +271,10 @@ TEST_F(ImpRepTest, DividendsListingUsesSize7AndTheWideTotalsWhenAskedFor)
     EXPECT_EQ(hojas, 2);
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|300|2530|R.U.C.|True|7|0|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|7550|2870|          1,234|False|7|0|")));
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9700|2870|               |False|7|0|"))); // Null amount: blanks
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9600|2870|               |False|7|0|"))); // Null amount: blanks
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|6100|2260|DIVIDENDOS PERCIBIDOS|True|13|1|")));
     EXPECT_TRUE(l.contains(QStringLiteral("pPos|7550|3640|         37,020|False|7|1|")));
-    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9700|3640|              0|False|7|1|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("pPos|9600|3640|              0|False|7|1|")));
 
     Ejecuta(QStringLiteral("DELETE FROM F0724DIVIDEND"));
     Casilla(874, QStringLiteral("1"));

@@ -87,3 +87,49 @@ TEST(ListaInconsistencias, ReadsWindowsTextAndKeepsALastLineWithoutItsEnd)
     EXPECT_EQ(l, QStringList({QStringLiteral("Casilla 100 inválida"), QString(), QStringLiteral("Última")}));
     EXPECT_FALSE(LeeListaInconsistencias(dir.filePath(QStringLiteral("no.txt")), &l));
 }
+
+TEST(ListaInconsistencias, LongMessagesSplitAgainUntilEveryPieceFitsTheFrameAndThePrintableWidth)
+{
+    struct Caso {
+        int largo;              // of the message
+        double anchoImprimible; // twips from x 0
+        int piezas;
+        const char* caso;
+    };
+    const Caso casos[] = {
+        {211, 11906, 3, "A4 printed whole"},
+        {211, 11906 - 1440, 3, "printer with 12.7 mm margins"},
+        {400, 11906, 5, "several pieces"},
+        {90, 6000, 2, "a short line on a narrow sheet"},
+        {211, 6000, 5, "a long line on a narrow sheet"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QString mensaje;
+        for (int i = 0; i < c.largo; ++i)
+            mensaje += QChar(u'a' + i % 26);
+        MedidaLineas medida;
+        medida.anchoImprimible = c.anchoImprimible;
+        const QList<ComandoSpool> comandos = ComandosInconsistencias({mensaje, QStringLiteral("fin")}, kMomento, medida);
+        const ComandoSpool& marco = comandos.last();
+        ASSERT_EQ(marco.tipo, ComandoSpool::Tipo::Cuadro);
+        EXPECT_LE(marco.x2, c.anchoImprimible);
+        QString unido;
+        int piezas = 0;
+        for (qsizetype i = 6; i < comandos.size(); ++i) {
+            const ComandoSpool& k = comandos[i];
+            if (k.tipo != ComandoSpool::Tipo::Texto || k.texto.contains(QStringLiteral("fin"))
+                || k.texto.contains(QStringLiteral("Detectadas")))
+                continue;
+            ++piezas;
+            EXPECT_LT(k.x + medida.ancho(k.texto), marco.x2) << k.texto.toStdString();
+            // The message's characters in order: after the number (" 1. ") or four blanks, before the hyphen.
+            QString pieza = k.texto.mid(4);
+            if (pieza.endsWith(QLatin1Char('-')))
+                pieza.chop(1);
+            unido += pieza;
+        }
+        EXPECT_EQ(piezas, c.piezas);
+        EXPECT_EQ(unido.toStdString(), mensaje.toStdString());
+    }
+}

@@ -26,6 +26,9 @@ public:
     // Titles of the viewable top-level windows, in stacking order (bottom first); for diagnostics.
     [[nodiscard]] QList<QString> visibleTopLevelTitles();
 
+    // Whether the display can be opened now.
+    bool displayReachable() const;
+
 private:
     QString displayName_;
 };

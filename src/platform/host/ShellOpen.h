@@ -11,8 +11,10 @@ namespace host {
 // accept it and then fail where nobody sees it. Needs a QGuiApplication.
 [[nodiscard]] bool ShellOpen(const QString& pathOrUrl);
 
-// Whether a web browser can be found: $BROWSER, the desktop's handler of https addresses
-// (xdg-mime), or a browser program on the PATH.
+// Whether the browser the desktop's opener would start for a web address opens a window: the
+// desktop's handler of https addresses (xdg-mime) when its entry is found, else the first installed
+// program of $BROWSER or of the opener's own list. A text-mode browser (lynx, w3m, links, elinks),
+// or an entry that runs in a terminal, does not count: started without a terminal, it shows nothing.
 [[nodiscard]] bool HasWebBrowser();
 
 } // namespace host

@@ -191,6 +191,15 @@ struct Walker {
 
 X11HostWindowProbe::X11HostWindowProbe(QString displayName) : displayName_(std::move(displayName)) {}
 
+bool X11HostWindowProbe::displayReachable() const
+{
+    if (displayName_.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    ErrorHandlerScope errors;
+    const DisplayConnection conn(displayName_);
+    return conn.get() != nullptr;
+}
+
 QList<QString> X11HostWindowProbe::visibleTopLevelTitles()
 {
     if (displayName_.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))

@@ -45,6 +45,13 @@ QFont ReportFont(bool bold, double pointSize)
     return font;
 }
 
+double TextWidth(const QString& text, bool bold, double pointSize)
+{
+    QFont font = ReportFont(bold, pointSize);
+    font.setPixelSize(qRound(font.pointSizeF() * kTwipsPerInch / 72.0));
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
 void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double s)
 {
     painter.save();
@@ -188,6 +195,16 @@ public:
     }
     QPainter& painter() override { return painter_; }
     double pixelsPerTwip() const override { return device_->logicalDpiY() / kTwipsPerInch; }
+    double printableWidth() const override
+    {
+        QPageLayout layout = device_->pageLayout();
+        layout.setOrientation(QPageLayout::Portrait);
+        layout.setUnits(QPageLayout::Inch);
+        double width = layout.fullRect().width();
+        if (origin_ == SheetOrigin::PrintableArea)
+            width -= layout.minimumMargins().left() + layout.minimumMargins().right();
+        return width * kTwipsPerInch;
+    }
     bool end(QString* error) override
     {
         const bool ok = !painter_.isActive() || painter_.end();

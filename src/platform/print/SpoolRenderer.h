@@ -61,6 +61,9 @@ struct PageRange {
 // The font of a text command, sized in points.
 [[nodiscard]] QFont ReportFont(bool bold, double pointSize);
 
+// The width in twips of a text drawn in the report font, as PaintCommands draws it.
+double TextWidth(const QString& text, bool bold, double pointSize);
+
 // Draws commands on a painter whose device has `pixelsPerTwip` device pixels per twip (the
 // painter may be scaled further by its caller). Only the commands that draw() show.
 void PaintCommands(QPainter& painter, const QList<DrawCommand>& commands, double s);
@@ -87,6 +90,8 @@ public:
     [[nodiscard]] virtual bool newPage(QPageLayout::Orientation orientation, QString* error) = 0;
     virtual QPainter& painter() = 0;
     [[nodiscard]] virtual double pixelsPerTwip() const = 0;
+    // How far to the right a portrait sheet can be drawn on, in twips from its x 0.
+    virtual double printableWidth() const = 0;
     // Ends the document; the device is left in portrait.
     [[nodiscard]] virtual bool end(QString* error) = 0;
 };
@@ -114,6 +119,7 @@ public:
     [[nodiscard]] bool newPage(QPageLayout::Orientation orientation, QString* error) override;
     QPainter& painter() override { return *painter_; }
     [[nodiscard]] double pixelsPerTwip() const override { return dpi_ / kTwipsPerInch; }
+    double printableWidth() const override { return size_.size(QPageSize::Inch).width() * kTwipsPerInch; }
     [[nodiscard]] bool end(QString* error) override;
     const QList<QImage>& images() const { return images_; }
 

@@ -75,9 +75,16 @@ bool FrmConsist::RepInconsist()
         MensajeErrorImpresion(53, error);
         return false;
     }
-    const QList<print::DrawCommand> comandos =
-        ComandosDeDibujo(ComandosInconsistencias(lineas, QDateTime::currentDateTime()));
-    const bool ok = ImprimeComandos(comandos, print::PageRange{});
+    const QDateTime momento = QDateTime::currentDateTime();
+    // The lines are split for the printer's printable width, measured in the font they print in.
+    const bool ok = ImprimeComandosAjustados(
+        [&](double anchoImprimible) {
+            MedidaLineas medida;
+            medida.ancho = [](const QString& texto) { return print::TextWidth(texto, false, 8); };
+            medida.anchoImprimible = anchoImprimible;
+            return ComandosDeDibujo(ComandosInconsistencias(lineas, momento, medida));
+        },
+        print::PageRange{});
     QApplication::processEvents();
     return ok;
 }

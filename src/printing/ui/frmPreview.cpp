@@ -34,6 +34,7 @@ public:
     bool newPage(QPageLayout::Orientation o, QString* e) override { return target_->newPage(o, e); }
     QPainter& painter() override { return target_->painter(); }
     double pixelsPerTwip() const override { return target_->pixelsPerTwip(); }
+    double printableWidth() const override { return target_->printableWidth(); }
     bool end(QString* e) override { return target_->end(e); }
 
 private:
@@ -115,6 +116,12 @@ void FijaFabricaImpresora(FabricaImpresora fabrica) { Fabrica() = std::move(fabr
 
 bool ImprimeComandos(const QList<print::DrawCommand>& comandos, const print::PageRange& rango)
 {
+    return ImprimeComandosAjustados([&](double) { return comandos; }, rango);
+}
+
+bool ImprimeComandosAjustados(const std::function<QList<print::DrawCommand>(double anchoImprimible)>& comandos,
+                              const print::PageRange& rango)
+{
     int numero = 0;
     QString error;
     auto destino = Fabrica() ? Fabrica()(&numero, &error) : ImpresoraPorDefecto(&numero, &error);
@@ -124,7 +131,7 @@ bool ImprimeComandos(const QList<print::DrawCommand>& comandos, const print::Pag
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     print::PrintFailure fallo = print::PrintFailure::None;
-    const int hojas = print::PrintCommands(comandos, rango, *destino, &error, &fallo);
+    const int hojas = print::PrintCommands(comandos(destino->printableWidth()), rango, *destino, &error, &fallo);
     QApplication::restoreOverrideCursor();
     if (hojas < 0) {
         // A printer that takes no document is no printer; a sheet or the end refused is the

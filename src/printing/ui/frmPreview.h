@@ -30,6 +30,10 @@ void FijaFabricaImpresora(FabricaImpresora fabrica); // nullptr restores the def
 // 482 when there is no printer or it takes no document, else the technical error with the
 // printer's reason.
 [[nodiscard]] bool ImprimeComandos(const QList<print::DrawCommand>& comandos, const print::PageRange& rango);
+// The same for commands laid out for the printer's printable width (twips from x 0 of a portrait
+// sheet), which `comandos` receives once the printer is known.
+bool ImprimeComandosAjustados(const std::function<QList<print::DrawCommand>(double anchoImprimible)>& comandos,
+                              const print::PageRange& rango);
 
 // The preview's load failure: "Error tecnico: " and the number, the description and "Intente
 // nuevamente por favor." on separate lines (critical icon, title "Error").

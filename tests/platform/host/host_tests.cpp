@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -204,6 +205,70 @@ TEST(ShellOpen, RefusesEmptyTextAndMissingGuiApplication)
     EXPECT_FALSE(host::ShellOpen(QStringLiteral("   ")));
     // The test program runs a QCoreApplication only: no desktop to ask.
     EXPECT_FALSE(host::ShellOpen(QStringLiteral("https://example.invalid/")));
+}
+
+// A machine whose PATH holds only the named programs (stubs that do nothing), an xdg-mime that answers
+// `handler` for https addresses, and the desktop entries given as name and text.
+struct Escritorio {
+    QStringList programas;
+    QList<QPair<QString, QString>> enlaces; // a program that is a link to another one
+    const char* handler;
+    QList<QPair<QString, QString>> entradas;
+    const char* browser; // $BROWSER, nullptr when unset
+    bool ventana;        // what HasWebBrowser must answer
+    const char* caso;
+};
+
+TEST(HasWebBrowser, CountsOnlyABrowserThatOpensAWindow)
+{
+    const QString firefox = QStringLiteral("[Desktop Entry]\nName=Firefox\nExec=firefox %u\nTerminal=false\n");
+    const QString lynx = QStringLiteral("[Desktop Entry]\nName=Lynx\nExec=lynx %u\nTerminal=true\n");
+    const QString lynxSinTerminal = QStringLiteral("[Desktop Entry]\nExec=lynx %u\n");
+    const QString xdg = QStringLiteral("xdg-open");
+    const Escritorio casos[] = {
+        {{xdg, QStringLiteral("lynx")}, {}, "", {}, nullptr, false, "only lynx"},
+        {{xdg, QStringLiteral("w3m"), QStringLiteral("elinks")}, {}, "", {}, nullptr, false, "w3m and elinks"},
+        {{xdg, QStringLiteral("lynx")}, {{QStringLiteral("www-browser"), QStringLiteral("lynx")}}, "", {}, nullptr, false, "www-browser links to lynx"},
+        {{xdg, QStringLiteral("firefox"), QStringLiteral("lynx")}, {}, "", {}, nullptr, true, "firefox beside lynx"},
+        {{xdg, QStringLiteral("firefox")}, {{QStringLiteral("x-www-browser"), QStringLiteral("firefox")}}, "", {}, nullptr, true, "x-www-browser links to firefox"},
+        {{xdg, QStringLiteral("lynx"), QStringLiteral("firefox")}, {}, "", {}, "lynx", false, "BROWSER=lynx"},
+        {{xdg, QStringLiteral("firefox")}, {}, "", {}, "firefox %s", true, "BROWSER=firefox %s"},
+        {{xdg, QStringLiteral("firefox"), QStringLiteral("lynx")}, {}, "lynx.desktop", {{QStringLiteral("lynx.desktop"), lynx}}, nullptr, false, "handler runs in a terminal"},
+        {{xdg, QStringLiteral("firefox"), QStringLiteral("lynx")}, {}, "lynx.desktop", {{QStringLiteral("lynx.desktop"), lynxSinTerminal}}, nullptr, false, "handler is lynx"},
+        {{xdg, QStringLiteral("firefox"), QStringLiteral("lynx")}, {}, "firefox.desktop", {{QStringLiteral("firefox.desktop"), firefox}}, nullptr, true, "handler is firefox"},
+        {{xdg, QStringLiteral("lynx")}, {}, "gone.desktop", {}, nullptr, false, "handler without entry, then lynx"},
+        {{xdg}, {}, "", {}, nullptr, false, "nothing"},
+        {{QStringLiteral("lynx")}, {}, "", {}, nullptr, false, "no xdg-open, lynx"},
+        {{QStringLiteral("firefox")}, {}, "", {}, nullptr, true, "no xdg-open, firefox"},
+    };
+    for (const Escritorio& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir bin, datos;
+        auto guion = [&](const QString& nombre, const QByteArray& cuerpo) {
+            QFile f(bin.filePath(nombre));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n" + cuerpo);
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        for (const QString& p : c.programas)
+            guion(p, "exit 0\n");
+        for (const auto& [enlace, destino] : c.enlaces)
+            ASSERT_TRUE(QFile::link(bin.filePath(destino), bin.filePath(enlace)));
+        guion(QStringLiteral("xdg-mime"), QByteArray("echo '") + c.handler + "'\n");
+        QDir(datos.path()).mkpath(QStringLiteral("applications"));
+        for (const auto& [nombre, texto] : c.entradas) {
+            QFile f(datos.filePath(QStringLiteral("applications/") + nombre));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(texto.toUtf8());
+        }
+        const kvtest::ScopedEnv path("PATH", bin.path().toLocal8Bit());
+        const kvtest::ScopedEnv home("XDG_DATA_HOME", datos.path().toLocal8Bit());
+        const kvtest::ScopedEnv dirs("XDG_DATA_DIRS", datos.filePath(QStringLiteral("ninguno")).toLocal8Bit());
+        const kvtest::ScopedEnv browser("BROWSER", c.browser ? QByteArray(c.browser) : QByteArray());
+        const kvtest::ScopedEnv defecto("DEFAULT_BROWSER", QByteArray());
+        EXPECT_EQ(host::HasWebBrowser(), c.ventana);
+    }
 }
 
 // ---------------------------------------------------------------- X11 probe

@@ -491,6 +491,43 @@ TEST_F(VentanasImpresion, ConsistencyWindowShowsTheListAndPrintsItFramed)
     EXPECT_EQ(PaginasPdf(pdf), 2);
 }
 
+// A message of 211 characters, split again and again, stays inside the frame and the area a printer
+// with 12.7 mm margins can print on (drawn from that area's corner, as printers draw).
+TEST_F(VentanasImpresion, ConsistencyListPrintsLongMessagesInsideThePrintableArea)
+{
+    QString mensaje;
+    while (mensaje.size() < 211)
+        mensaje += QStringLiteral("Casilla 122 Renta Fuente extranjera no coincide con el detalle, ");
+    mensaje.truncate(211);
+    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
+    QFile f(mens);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((QStringLiteral("Inconsistencia corta\r\n") + mensaje + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    const double margen = 12.7; // mm
+    FijaFabricaImpresora([&](int*, QString*) -> std::unique_ptr<print::PageTarget> {
+        escritor = std::make_unique<QPdfWriter>(pdf);
+        const QMarginsF m(margen, margen, margen, margen);
+        escritor->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m, QPageLayout::Millimeter, m));
+        return print::MakeDeviceTarget(escritor.get(), print::SheetOrigin::PrintableArea);
+    });
+    FrmConsist w(mens);
+    ASSERT_TRUE(w.RepInconsist());
+    escritor.reset();
+    const int dpi = 150;
+    const QImage hoja = PaginaPdf(pdf, 1, dpi, dir.filePath(QStringLiteral("consist")));
+    ASSERT_FALSE(hoja.isNull());
+    // No ink in the right margin, where such a printer cuts.
+    const int borde = int((210.0 - margen) / 25.4 * dpi);
+    int fuera = 0, dentro = 0;
+    for (int y = 0; y < hoja.height(); ++y)
+        for (int x = 0; x < hoja.width(); ++x)
+            if (qGray(hoja.pixel(x, y)) < 100)
+                ++(x >= borde ? fuera : dentro);
+    EXPECT_GT(dentro, 0);
+    EXPECT_EQ(fuera, 0);
+}
+
 TEST_F(VentanasImpresion, ConsistencyWindowShowsWholeLinesAndCanBeWidened)
 {
     const QString linea = QStringLiteral("Debe consignar el número de documento del cónyuge (casilla ubicada en el rubro Cónyuge)");

@@ -1,5 +1,6 @@
-// Every annex listing filled at the widest values its fields can store: drawn in the report font, no
-// piece of a line reaches the next one, the frame around it or the edge of the sheet.
+// Every annex listing filled at the widest values its fields can store, and with rows enough for the
+// widest totals: drawn in the report font, no piece of a line reaches the next one, the frame around
+// it or the edge of the sheet.
 
 #include "../BaseImpresion.h"
 
@@ -14,6 +15,19 @@ namespace {
 
 // The widest amount the registers and the import take: ten integer digits and two decimals.
 const QString kMonto = QStringLiteral("9999999999.99");
+// The widest sums the entries compute: box 127's total of four amounts and its payment with the
+// interest; the payments' total of the amount and the interest.
+const QString kTotal127 = QStringLiteral("39999999999.96");
+const QString kPago127 = QStringLiteral("49999999999.95");
+const QString kPagoTotal = QStringLiteral("19999999999.98");
+// The widest dividend: twelve digits, whole units.
+const QString kDividendo = QStringLiteral("999999999999");
+// Rows of each listing: a hundred of the widest amounts make a total of twelve integer digits, the
+// widest a register list closes with (box 127: 25 of its widest sums).
+constexpr int kFilas = 100;
+constexpr int kFilas127 = 25;
+// Ink closer than half a character of the smallest size (5 points) to the next piece touches it.
+constexpr double kSeparacion = 30;
 // A document number filling its 15-character field.
 const QString kDocumento = QString(15, QLatin1Char('W'));
 
@@ -61,8 +75,9 @@ protected:
             Param(lista, codigo, larga);
     }
 
-    // A row of `tabla` of the declaration: every column at its widest unless given.
-    void Fila(const QString& tabla, const QHash<QString, QVariant>& valores)
+    // A row of `tabla` of the declaration: every column at its widest unless given. Row `numero`
+    // above 0 ends its texts with its number, so that the rows of one listing differ in their keys.
+    void Fila(const QString& tabla, const QHash<QString, QVariant>& valores, int numero = 0)
     {
         auto info = base.db().openRecordset(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla},
                                             db::RecordsetType::Snapshot);
@@ -96,9 +111,12 @@ protected:
                 v = QStringLiteral("000000");
             else if (tipo.startsWith(QLatin1String("DATE")))
                 v = QStringLiteral("2012-12-28");
-            else if (tipo.startsWith(QLatin1String("TEXT(")))
-                v = QString(tipo.mid(5).chopped(1).toInt(), QLatin1Char('W'));
-            else
+            else if (tipo.startsWith(QLatin1String("TEXT("))) {
+                const int ancho = tipo.mid(5).chopped(1).toInt();
+                v = QString(ancho, QLatin1Char('W'));
+                if (numero > 0 && ancho >= 3)
+                    v = v.toString().chopped(3) + QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0'));
+            } else
                 v = 1;
             nombres << nombre;
             marcas << QStringLiteral("?");
@@ -107,38 +125,47 @@ protected:
         Ejecuta(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, nombres.join(u','), marcas.join(u',')), datos);
     }
 
-    // Every listing of every annex at its widest: one row each, and the payers and agents whose
-    // names the rows look up, natural persons of 62 characters (two surnames and the names).
+    // Every listing of every annex at its widest: a row of the widest values, and rows after it that
+    // bring the totals to their widest; the payers and agents whose names the first rows look up,
+    // natural persons of 62 characters (two surnames and the names).
     void LlenaListados()
     {
         const QVariant vacio{QMetaType(QMetaType::QString)};
-        for (const char* c : {"107", "108", "111", "130", "131", "359", "522", "519"})
-            Fila(QStringLiteral("F0735RETCAB"), {{QStringLiteral("casilla"), QString::fromLatin1(c)},
-                                                 {QStringLiteral("num_doc_ret"), kDocumento},
-                                                 {QStringLiteral("des_razon"), vacio}});
-        for (const char* c : {"350", "355"})
-            Fila(QStringLiteral("F0741RETCAB"), {{QStringLiteral("casilla"), QString::fromLatin1(c)},
-                                                 {QStringLiteral("fuente"), QStringLiteral("9")},
-                                                 {QStringLiteral("num_doc_ret"), kDocumento}});
-        for (const char* c : {"108", "111", "130", "131", "359"})
-            Fila(QStringLiteral("F0731DETRTA"), {{QStringLiteral("casilla"), QString::fromLatin1(c)}});
-        for (const char* c : {"350", "355"})
-            Fila(QStringLiteral("F0741DETRTA"), {{QStringLiteral("casilla"), QString::fromLatin1(c)},
-                                                 {QStringLiteral("fuente"), QStringLiteral("9")}});
-        Fila(QStringLiteral("F0731RETDET"), {{QStringLiteral("casilla"), QStringLiteral("107")}, {QStringLiteral("tip_cp"), 2}});
-        for (const char* c : {"133", "128", "358"})
-            Fila(QStringLiteral("F0731PAGOS"), {{QStringLiteral("casilla"), QString::fromLatin1(c)}});
-        Fila(QStringLiteral("F0731PAGCTA"), {{QStringLiteral("casilla"), QStringLiteral("127")}});
-        Fila(QStringLiteral("F0731FEXT"), {{QStringLiteral("casilla"), QStringLiteral("122")},
-                                           {QStringLiteral("cod_pais"), QStringLiteral("9999")}});
-        for (const char* c : {"386", "540"})
-            Fila(QStringLiteral("F0731NORMAS"), {{QStringLiteral("casilla"), QString::fromLatin1(c)},
-                                                 {QStringLiteral("tip_nor"), 2}});
-        Fila(QStringLiteral("F0731CONDOMI"), {});
-        // Trusts: the plain types, and type 7 ("other") with its own descriptions.
-        Fila(QStringLiteral("F0731FIDEI"), {{QStringLiteral("tip_patrimonio"), 2}, {QStringLiteral("tip_fideicomiso"), 3}});
-        Fila(QStringLiteral("F0731FIDEI"), {{QStringLiteral("tip_patrimonio"), 7}, {QStringLiteral("tip_fideicomiso"), 7}, {QStringLiteral("num_doc_fiduciario"), QString(15, QLatin1Char('X'))}});
-        Fila(QStringLiteral("F0724DIVIDEND"), {});
+        const QString c127 = QStringLiteral("casilla");
+        for (int n = 0; n < kFilas; ++n) {
+            // The first row's own values; the others take the default of their column.
+            auto fila = [&](const char* tabla, QHash<QString, QVariant> valores, QHash<QString, QVariant> primera = {}) {
+                if (n == 0)
+                    valores.insert(primera);
+                Fila(QString::fromLatin1(tabla), valores, n);
+            };
+            auto casilla = [&](const char* c) { return std::pair{c127, QVariant(QString::fromLatin1(c))}; };
+            for (const char* c : {"107", "108", "111", "130", "131", "359", "522", "519"})
+                fila("F0735RETCAB", {casilla(c), {QStringLiteral("des_razon"), vacio}},
+                     {{QStringLiteral("num_doc_ret"), kDocumento}});
+            for (const char* c : {"350", "355"})
+                fila("F0741RETCAB", {casilla(c), {QStringLiteral("fuente"), QStringLiteral("9")}},
+                     {{QStringLiteral("num_doc_ret"), kDocumento}});
+            for (const char* c : {"108", "111", "130", "131", "359"})
+                fila("F0731DETRTA", {casilla(c)});
+            for (const char* c : {"350", "355"})
+                fila("F0741DETRTA", {casilla(c), {QStringLiteral("fuente"), QStringLiteral("9")}});
+            fila("F0731RETDET", {casilla("107"), {QStringLiteral("tip_cp"), 2}});
+            for (const char* c : {"133", "128", "358"})
+                fila("F0731PAGOS", {casilla(c), {QStringLiteral("mto_tot_pag"), kPagoTotal}});
+            if (n < kFilas127)
+                fila("F0731PAGCTA", {casilla("127"), {QStringLiteral("mto_trib"), kTotal127}, {QStringLiteral("mto_tot_pag"), kPago127}});
+            fila("F0731FEXT", {casilla("122")}, {{QStringLiteral("cod_pais"), QStringLiteral("9999")}});
+            for (const char* c : {"386", "540"})
+                fila("F0731NORMAS", {casilla(c), {QStringLiteral("tip_nor"), 2}});
+            fila("F0731CONDOMI", {});
+            // Trusts: the plain types, and once type 7 ("other") with its own descriptions.
+            if (n < kFilas - 1)
+                fila("F0731FIDEI", {{QStringLiteral("tip_patrimonio"), 2}, {QStringLiteral("tip_fideicomiso"), 3}});
+            if (n == 0)
+                fila("F0731FIDEI", {{QStringLiteral("tip_patrimonio"), 7}, {QStringLiteral("tip_fideicomiso"), 7}, {QStringLiteral("num_doc_fiduciario"), QString(15, QLatin1Char('X'))}});
+            fila("F0724DIVIDEND", {{QStringLiteral("mto_distribuido"), kDividendo}, {QStringLiteral("mto_retenido"), kDividendo}});
+        }
     }
 
     // The inked pieces of every text command of the job, and the frames.
@@ -181,13 +208,14 @@ protected:
                 EXPECT_GE(p.desde, 0) << donde;
                 EXPECT_LE(p.hasta, kAnchoA4) << donde;
                 if (i + 1 < l.size()) {
-                    EXPECT_LT(p.hasta, l[i + 1].desde) << donde << " reaches \"" << l[i + 1].texto.toStdString() << "\"";
+                    EXPECT_LT(p.hasta + kSeparacion, l[i + 1].desde)
+                        << donde << " reaches \"" << l[i + 1].texto.toStdString() << "\"";
                 }
                 for (const ComandoSpool& c : cuadros) {
                     const int x1 = std::min(c.x, c.x2), x2 = std::max(c.x, c.x2);
                     const int y1 = std::min(c.y, c.y2), y2 = std::max(c.y, c.y2);
                     if (c.hoja == p.hoja && y1 <= p.y && p.y < y2 && x1 <= p.desde && p.desde < x2) {
-                        EXPECT_LT(p.hasta, x2) << donde << " reaches the frame's edge " << x2;
+                        EXPECT_LT(p.hasta + kSeparacion, x2) << donde << " reaches the frame's edge " << x2;
                     }
                 }
             }
@@ -206,7 +234,7 @@ protected:
     Medidas medidas;
 };
 
-TEST_F(ListadosLegibles, WidestValuesOfEveryListingStayClearOfTheirNeighboursFramesAndTheSheetEdge)
+TEST_F(ListadosLegibles, WidestValuesAndTotalsOfEveryListingStayClearOfTheirNeighboursFramesAndTheSheetEdge)
 {
     LlenaListados();
     for (const bool totalesAnchos : {false, true}) {
@@ -218,11 +246,20 @@ TEST_F(ListadosLegibles, WidestValuesOfEveryListingStayClearOfTheirNeighboursFra
         QList<ComandoSpool> cuadros;
         ASSERT_NO_FATAL_FAILURE(Lee(Spool(TodosLosAnexos()), &piezas, &cuadros));
         CompruebaLineas(piezas, cuadros);
-        // The dividends' withholding total is printed, on the sheet (whole units: the widest amount
-        // rounds up).
-        const auto retenido = std::count_if(piezas.begin(), piezas.end(), [](const Pieza& p) {
-            return p.texto == QLatin1String("10,000,000,000");
-        });
-        EXPECT_EQ(retenido, 4); // the row's two amounts and their two totals
+        // The widest totals are printed, on the sheet: box 127's sums, the payments' total with the
+        // interest, twelve integer digits of the registers' amounts, the dividends' two totals.
+        QHash<QString, int> vistos;
+        int totales12 = 0, totales13 = 0;
+        for (const Pieza& p : piezas) {
+            ++vistos[p.texto];
+            totales12 += p.texto.startsWith(QLatin1String("999,999,999,999."));
+            totales13 += p.texto.startsWith(QLatin1String("1,999,999,999,998."));
+        }
+        EXPECT_EQ(vistos.value(QStringLiteral("39,999,999,999.96")), kFilas127);
+        EXPECT_EQ(vistos.value(QStringLiteral("49,999,999,999.95")), kFilas127);
+        EXPECT_EQ(vistos.value(QStringLiteral("19,999,999,999.98")), 3 * kFilas);
+        EXPECT_EQ(totales12, 16); // every listing's total but those of boxes 128 and 358
+        EXPECT_EQ(totales13, 2);
+        EXPECT_EQ(vistos.value(QStringLiteral("99,999,999,999,900")), 2);
     }
 }
