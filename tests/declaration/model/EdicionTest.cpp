@@ -42,8 +42,8 @@ TEST(Teclas, FiltroPorClaseDeCasilla)
         {302, 'a', false, QChar('0'), 'A', false, false, true}, // alphanumeric document type
         {302, 'a', false, QChar('1'), 0, false, false, true},   // numeric document type
         {302, '9', false, QChar('1'), '9', false, false, true},
-        {151, '1', false, {}, '1', false, false, true}, // bracketed, not assisted
-        {151, '.', false, {}, 0, false, false, true},   // never a decimal point
+        {151, '1', false, {}, '1', false, false, true},                         // bracketed, not assisted
+        {151, '.', false, {}, rt::key::DecimalMarkRefused, false, false, true}, // a decimal point refused aloud
         {151, kEnter, false, {}, 0, false, true, true},
         {203, 'z', false, {}, 0, false, false, true},
     };
