@@ -52,7 +52,7 @@ TEST_F(Ventana, ListsOnlyTheExpectedNameAndWarnsWithoutIt)
     ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
     EXPECT_EQ(w.DrvLst->currentText(), QStorageInfo(dir.path()).rootPath());
     EscribeArchivo(dir.filePath(QStringLiteral("otro.zip")), "x");
-    w.CambiaCarpeta(dir.path());
+    (void)w.CambiaCarpeta(dir.path());
     EXPECT_TRUE(w.archivos().isEmpty());
     w.CmdGrabar_Click();
     ASSERT_EQ(mensajes.shown.size(), 1);

@@ -231,7 +231,7 @@ TEST_F(OpeningTest, DatabaseReadOnlyOnceIsWritableAgainOnceItsModeIs)
             auto soloLectura = db::Database::open(dbPath, wgPath, user, password, &e);
             if (!soloLectura)
                 return 11;
-            soloLectura->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
+            (void)soloLectura->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
             if (!e.ok())
                 return 12;
         }

@@ -569,7 +569,7 @@ TEST(QtMessageService, TheWindowBehindTakesTheKeyboardBackOnItsFocusedControl)
         box->button(QMessageBox::Ok)->click();
     });
     ui::QtMessageService svc;
-    svc.show(rt::MessageRequest{"La información fue grabada satisfactoriamente. ", "Casilla 107", rt::MsgIcon::Information,
+    (void)svc.show(rt::MessageRequest{"La información fue grabada satisfactoriamente. ", "Casilla 107", rt::MsgIcon::Information,
                                 rt::MsgButtons::Ok, 0});
     EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
     EXPECT_EQ(QApplication::activeWindow(), &ventana);

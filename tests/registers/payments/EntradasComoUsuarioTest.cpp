@@ -8,7 +8,7 @@
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/withholding/ui/CasillasFrm0728.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
-#include "registers/withholding/Registro.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"

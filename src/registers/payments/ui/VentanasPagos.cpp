@@ -529,7 +529,7 @@ FrmFide731::FrmFide731(const ContextoRegistro& ctx, bool nuevo, const QVariantMa
     e_.Form_Load();
     refleja();
     for (int p = 0; p < 2; ++p)
-        reservaDescripcion(QString(nombres[p]), EntradaFideicomiso::comboTipo(p));
+        reservaDescripcion(nombres[p], EntradaFideicomiso::comboTipo(p));
 }
 
 frmCondominio::frmCondominio(const ContextoRegistro& ctx, GridCondominos grid, QWidget* padre)

@@ -5,7 +5,7 @@
 //
 //   capturasregistros744 FOLDER
 
-#include "registers/withholding/ui/ContextoDeclaracion.h"
+#include "registers/withholding/ui/CasillasFrm0728.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
 
 #include "shell/AppState.h"

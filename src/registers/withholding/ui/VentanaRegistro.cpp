@@ -190,7 +190,7 @@ void anchoCerrado(QComboBox* c)
 
 } // namespace
 
-void VentanaRegistro::reservaDescripcion(const QString& etiqueta, const QString& lista)
+void VentanaRegistro::reservaDescripcion(ctl::Nombre etiqueta, ctl::Nombre lista)
 {
     auto* l = qobject_cast<QLabel*>(control(etiqueta));
     auto* c = qobject_cast<QComboBox*>(control(lista));

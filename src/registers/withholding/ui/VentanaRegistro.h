@@ -59,7 +59,7 @@ protected:
     void alCambiar(const QString& nombre, const std::function<void()>& accion);
     // A label that shows the description of the item chosen in a combo box keeps, from the
     // start, the room of the widest item, so the window does not grow once an item is chosen.
-    void reservaDescripcion(const QString& etiqueta, const QString& lista);
+    void reservaDescripcion(ctl::Nombre etiqueta, ctl::Nombre lista);
 
     [[nodiscard]] bool eventFilter(QObject* objeto, QEvent* evento) override;
     // The windows have no close box: Esc does nothing.
