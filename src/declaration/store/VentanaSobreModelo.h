@@ -65,8 +65,8 @@ public:
     bool Cargando() const override { return m_.estado().bCargando; }
 
     // Control names of the option groups and combos.
-    static QString Grupo(Opcion grupo);
-    static QString Combo(int combo);
+    static ctl::Nombre Grupo(Opcion grupo);
+    static ctl::Nombre Combo(int combo);
 
 private:
     Frm0728Modelo& m_;

@@ -44,10 +44,10 @@ public:
     ListaRegistro& lista() { return lista_; }
 
     // The single amount box.
-    void Monto_GotFocus(const QString& campo);
-    void Monto_LostFocus(const QString& campo);
-    bool Monto_Change(const QString& campo); // true when the text was replaced ("0.")
-    int Monto_KeyPress(const QString& campo, int tecla, const QString& seleccion, bool* siguiente);
+    void Monto_GotFocus(ctl::Nombre campo);
+    void Monto_LostFocus(ctl::Nombre campo);
+    bool Monto_Change(ctl::Nombre campo); // true when the text was replaced ("0.")
+    int Monto_KeyPress(ctl::Nombre campo, int tecla, const QString& seleccion, bool* siguiente);
 
 protected:
     void refrescaLista() override { lista_.Get_RET(); }
