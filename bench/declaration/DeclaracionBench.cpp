@@ -5,6 +5,7 @@
 // step of the save.
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/VentanaSobreModelo.h"
+#include "declaration/model/ControlesVentana.h"
 
 #include "installer/CadenaVacia.h"
 #include "shell/AppState.h"
@@ -112,9 +113,9 @@ void BM_AbrirYGrabar(benchmark::State& state)
     v.UsaBase(*entorno().e_.dbBase);
     m.setChkConcepto(1, 1);
     m.setChkConcepto(2, 1);
-    m.setOpcion(QStringLiteral("optSom"), 0);
-    m.setOpcion(QStringLiteral("OptRectifica"), 0);
-    m.setControlTexto(QStringLiteral("TxtNumRUC"), kRuc);
+    m.setOpcion(ctl::kOptSom, 0);
+    m.setOpcion(ctl::kOptRectifica, 0);
+    m.setControlTexto(ctl::kTxtNumRuc, kRuc);
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

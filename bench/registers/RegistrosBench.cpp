@@ -3,6 +3,7 @@
 // reads the same rows and sums the same lines, measured in the same run. The ratio is printed at
 // the end.
 #include "registers/withholding/ListaPagadores.h"
+#include "registers/withholding/NombresRetencion.h"
 
 #include "shell/AppState.h"
 
@@ -77,7 +78,7 @@ void BM_ListaPagadores(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         ListaPagadores lista(e.ctx, QStringLiteral("130"));
         lista.Form_Load();
-        benchmark::DoNotOptimize(lista.texto(QStringLiteral("LblTotal_Retencion")));
+        benchmark::DoNotOptimize(lista.texto(ctl::ret::kLblTotal_Retencion));
         if (lista.cantidadFilas() != kLineas)
             state.SkipWithError("wrong row count");
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

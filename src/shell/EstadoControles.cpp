@@ -2,14 +2,14 @@
 
 #include "platform/runtime/Strings.h"
 
-const EstadoControl& ModeloControles::control(const QString& nombre) const
+const EstadoControl& ModeloControles::control(ctl::Nombre nombre) const
 {
     static const EstadoControl vacio;
-    auto it = controles_.constFind(nombre);
+    auto it = controles_.constFind(nombre.texto());
     return it == controles_.constEnd() ? vacio : *it;
 }
 
-bool ModeloControles::setListIndex(const QString& nombre, int indice)
+bool ModeloControles::setListIndex(ctl::Nombre nombre, int indice)
 {
     EstadoControl& c = cambia(nombre);
     if (indice < -1 || indice >= c.items.size())
@@ -21,7 +21,7 @@ bool ModeloControles::setListIndex(const QString& nombre, int indice)
     return true;
 }
 
-QString ModeloControles::textoCombo(const QString& nombre) const
+QString ModeloControles::textoCombo(ctl::Nombre nombre) const
 {
     const EstadoControl& c = control(nombre);
     return c.listIndex >= 0 && c.listIndex < c.items.size() ? c.items.at(c.listIndex) : QString();
@@ -36,13 +36,13 @@ int ModeloControles::BuscaEnCombo(const QStringList& items, const QString& valor
     return -1;
 }
 
-void ModeloControles::guardaCodigoSinItem(const QString& nombre, const QString& valor, int elegido)
+void ModeloControles::guardaCodigoSinItem(ctl::Nombre nombre, const QString& valor, int elegido)
 {
     if (elegido < 0)
         cambia(nombre).codigoSinItem = rt::Trim(valor);
 }
 
-QString ModeloControles::codigoCombo(const QString& nombre, int largo) const
+QString ModeloControles::codigoCombo(ctl::Nombre nombre, int largo) const
 {
     const EstadoControl& c = control(nombre);
     if (c.listIndex >= 0 && c.listIndex < c.items.size())

@@ -81,28 +81,28 @@ struct EstadoControl {
 class ModeloControles {
 public:
     // The state of a control; a static empty state for a name the model never wrote.
-    const EstadoControl& control(const QString& nombre) const;
+    const EstadoControl& control(ctl::Nombre nombre) const;
     // The state to change (created on first use).
-    EstadoControl& cambia(const QString& nombre) { return controles_[nombre]; }
-    [[nodiscard]] bool contiene(const QString& nombre) const { return controles_.contains(nombre); }
+    EstadoControl& cambia(ctl::Nombre nombre) { return controles_[nombre.texto()]; }
+    bool contiene(ctl::Nombre nombre) const { return controles_.contains(nombre.texto()); }
     // Every control's state by its name's text.
     const QMap<QString, EstadoControl>& controles() const { return controles_; }
 
     // ---- combos ----
     // Selects an item (-1: none; out of range is none) and drops the kept code; true when the
     // selection changed.
-    bool setListIndex(const QString& nombre, int indice);
+    bool setListIndex(ctl::Nombre nombre, int indice);
     // The text of the selected item ("" without a selection).
-    [[nodiscard]] QString textoCombo(const QString& nombre) const;
+    [[nodiscard]] QString textoCombo(ctl::Nombre nombre) const;
     // The index of the first item whose first `largo` characters, trimmed, equal the trimmed value
     // (-1 when none does).
     [[nodiscard]] static int BuscaEnCombo(const QStringList& items, const QString& valor, int largo);
     // After selecting by value: a value no item carries is kept as the combo's code (a stored code
     // missing from the list, imported or dropped from the parameters) until an item is chosen or
     // the selection is cleared.
-    void guardaCodigoSinItem(const QString& nombre, const QString& valor, int elegido);
+    void guardaCodigoSinItem(ctl::Nombre nombre, const QString& valor, int elegido);
     // The code the combo holds: the first `largo` characters of the chosen item, else the kept code.
-    [[nodiscard]] QString codigoCombo(const QString& nombre, int largo) const;
+    [[nodiscard]] QString codigoCombo(ctl::Nombre nombre, int largo) const;
 
 private:
     QMap<QString, EstadoControl> controles_;

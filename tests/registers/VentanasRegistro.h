@@ -80,7 +80,7 @@ protected:
     {
         auto w = nuevaCon(kRuc);
         for (int i : conceptos) {
-            QWidget* chk = w->Control(QStringLiteral("chkConcepto(%1)").arg(i));
+            QWidget* chk = w->Control(ctl::kChkConcepto.en(i));
             if (chk && chk->isEnabled())
                 kvtest::ClickBox(chk);
         }
@@ -91,8 +91,8 @@ protected:
     static void graba(Frm0728& w)
     {
         Teclea(w.TxtValor(116), QStringLiteral("5000"));
-        for (const char* opcion : {"OptRectifica(0)", "optSom(0)", "OptElabora(1)"})
-            kvtest::ClickBox(w.Control(QString::fromLatin1(opcion)));
+        for (ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
+            kvtest::ClickBox(w.Control(opcion));
         w.Cmdgeneral_Click(1);
     }
     // The declaration of kRuc saved, opened again to be changed.

@@ -17,6 +17,22 @@ static_assert(!std::is_constructible_v<ctl::Nombre, QString>);
 static_assert(!std::is_convertible_v<QString, ctl::Nombre>);
 static_assert(!std::is_convertible_v<QLatin1String, ctl::Nombre>);
 
+// The model looks controls up, and changes them, only by a declared name.
+template <class T>
+constexpr bool kLeePorNombre = requires(const ModeloControles& m, T nombre)
+{
+    m.control(nombre);
+};
+template <class T>
+constexpr bool kCambiaPorNombre = requires(ModeloControles& m, T nombre)
+{
+    m.cambia(nombre);
+};
+static_assert(kLeePorNombre<ctl::Nombre> && kCambiaPorNombre<ctl::Nombre>);
+static_assert(!kLeePorNombre<QString> && !kCambiaPorNombre<QString>);
+static_assert(!kLeePorNombre<const char (&)[10]> && !kCambiaPorNombre<const char (&)[10]>);
+static_assert(!kLeePorNombre<QLatin1String>);
+
 TEST(NombreControl, AnElementOfAnArrayIsTheControlOfThatDeclaredName)
 {
     EXPECT_EQ(kOptSom.en(1).texto(), QStringLiteral("optSom(1)"));

@@ -7,7 +7,7 @@
 #include "platform/runtime/Strings.h"
 
 namespace {
-QString comboDe(int casilla)
+ctl::Nombre comboDe(int casilla)
 {
     return ctl::Elemento(ctl::kCmbTipDoc, casillas::ComboTipoDoc(casilla));
 }
@@ -85,9 +85,9 @@ void Frm0728Modelo::TxtValor_LostFocus(int n)
 // answer) only when no co-owner has been recorded.
 void Frm0728Modelo::reglaCondominio(bool soloSiNoEnviada)
 {
-    const QString frame = ctl::kFraCondominios;
-    const QString no = ctl::Elemento(ctl::kOptCondomino, ctl::kNo);
-    const QString si = ctl::Elemento(ctl::kOptCondomino, ctl::kSi);
+    const ctl::Nombre frame = ctl::kFraCondominios;
+    const ctl::Nombre no = ctl::Elemento(ctl::kOptCondomino, ctl::kNo);
+    const ctl::Nombre si = ctl::Elemento(ctl::kOptCondomino, ctl::kSi);
     if (Vale(100) > rt::Decimal(0) || Vale(102) > rt::Decimal(0)) {
         // Leaving box 102 of a sent declaration opens nothing.
         if (soloSiNoEnviada && estado_.bEnviada)

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString combo(int k)
+ctl::Nombre combo(int k)
 {
     return ctl::Elemento(ctl::kCmbTipDoc, k);
 }
@@ -197,11 +197,11 @@ void Frm0728Modelo::DesAlquiler()
 
 void Frm0728Modelo::DesTodo()
 {
-    auto gris = [this](const QString& nombre) {
+    auto gris = [this](ctl::Nombre nombre) {
         setControlHabilitado(nombre, false);
         setControlColor(nombre, colores::kGris);
     };
-    auto deshabilita = [this](const QString& nombre) { setControlHabilitado(nombre, false); };
+    auto deshabilita = [this](ctl::Nombre nombre) { setControlHabilitado(nombre, false); };
 
     // Stored boxes, except those whose registers and dialogs stay open for looking.
     for (int n : aListaCasillas()) {
@@ -273,7 +273,7 @@ void Frm0728Modelo::DesTodo()
 
 namespace {
 // Valid indices of each option group restored from a stored value.
-bool indiceValido(const QString& grupo, int i)
+bool indiceValido(ctl::Nombre grupo, int i)
 {
     if (grupo == ctl::kOptPor || grupo == ctl::kOptElabora)
         return i == 1 || i == 2;
@@ -284,13 +284,12 @@ bool indiceValido(const QString& grupo, int i)
 void Frm0728Modelo::ActivaBotonesForm(const QString& numCas, const QString& valor)
 {
     auto elegir = [&](ctl::Nombre grupo) -> int {
-        const QString g = grupo;
         bool ok = false;
         const int i = rt::Trim(valor).toInt(&ok);
         // A stored value outside the group's options selects nothing.
-        if (!ok || !indiceValido(g, i))
+        if (!ok || !indiceValido(grupo, i))
             return -1;
-        setOpcion(g, i);
+        setOpcion(grupo, i);
         return i;
     };
     if (numCas == QLatin1String("871")) {

@@ -92,7 +92,7 @@ void Frm0728Modelo::avisarEstado(int n)
         f(n);
 }
 
-void Frm0728Modelo::avisarControl(const QString& nombre)
+void Frm0728Modelo::avisarControl(ctl::Nombre nombre)
 {
     const auto oyentes = oyentesControl_;
     for (const auto& [id, f] : oyentes)
@@ -160,12 +160,12 @@ const std::array<int, casillas::kNumListaCasillas>& Frm0728Modelo::aListaCasilla
 
 // ---- other controls ----
 
-Frm0728Modelo::Control Frm0728Modelo::control(const QString& nombre) const
+Frm0728Modelo::Control Frm0728Modelo::control(ctl::Nombre nombre) const
 {
     return controles_.control(nombre);
 }
 
-Frm0728Modelo::Control& Frm0728Modelo::ctl(const QString& nombre)
+Frm0728Modelo::Control& Frm0728Modelo::ctl(ctl::Nombre nombre)
 {
     return controles_.cambia(nombre);
 }
@@ -177,33 +177,33 @@ Frm0728Modelo::Control& Frm0728Modelo::ctl(const QString& nombre)
     c.campo = (valor);               \
     avisarControl(nombre);
 
-void Frm0728Modelo::setControlHabilitado(const QString& nombre, bool v)
+void Frm0728Modelo::setControlHabilitado(ctl::Nombre nombre, bool v)
 {
     KV_SET_CONTROL(habilitado, v)
 }
-void Frm0728Modelo::setControlVisible(const QString& nombre, bool v) { KV_SET_CONTROL(visible, v) }
-void Frm0728Modelo::setControlColor(const QString& nombre, qint64 v) { KV_SET_CONTROL(colorFondo, v) }
-void Frm0728Modelo::setControlTexto(const QString& nombre, const QString& v) { KV_SET_CONTROL(texto, v) }
-void Frm0728Modelo::setControlTop(const QString& nombre, int v) { KV_SET_CONTROL(top, v) }
-void Frm0728Modelo::setControlLeft(const QString& nombre, int v) { KV_SET_CONTROL(left, v) }
-void Frm0728Modelo::setControlValor(const QString& nombre, int v) { KV_SET_CONTROL(valor, v) }
-void Frm0728Modelo::setItemsCombo(const QString& nombre, const QStringList& v) { KV_SET_CONTROL(items, v) }
-void Frm0728Modelo::setControlMaxLength(const QString& nombre, int v) { KV_SET_CONTROL(maxLength, v) }
+void Frm0728Modelo::setControlVisible(ctl::Nombre nombre, bool v) { KV_SET_CONTROL(visible, v) }
+void Frm0728Modelo::setControlColor(ctl::Nombre nombre, qint64 v) { KV_SET_CONTROL(colorFondo, v) }
+void Frm0728Modelo::setControlTexto(ctl::Nombre nombre, const QString& v) { KV_SET_CONTROL(texto, v) }
+void Frm0728Modelo::setControlTop(ctl::Nombre nombre, int v) { KV_SET_CONTROL(top, v) }
+void Frm0728Modelo::setControlLeft(ctl::Nombre nombre, int v) { KV_SET_CONTROL(left, v) }
+void Frm0728Modelo::setControlValor(ctl::Nombre nombre, int v) { KV_SET_CONTROL(valor, v) }
+void Frm0728Modelo::setItemsCombo(ctl::Nombre nombre, const QStringList& v) { KV_SET_CONTROL(items, v) }
+void Frm0728Modelo::setControlMaxLength(ctl::Nombre nombre, int v) { KV_SET_CONTROL(maxLength, v) }
 
 #undef KV_SET_CONTROL
 
-void Frm0728Modelo::setListIndex(const QString& nombre, int indice)
+void Frm0728Modelo::setListIndex(ctl::Nombre nombre, int indice)
 {
     if (controles_.setListIndex(nombre, indice))
         avisarControl(nombre);
 }
 
-QString Frm0728Modelo::textoCombo(const QString& nombre) const
+QString Frm0728Modelo::textoCombo(ctl::Nombre nombre) const
 {
     return controles_.textoCombo(nombre);
 }
 
-int Frm0728Modelo::seleccionaEnCombo(const QString& nombre, const QString& valor, int largo)
+int Frm0728Modelo::seleccionaEnCombo(ctl::Nombre nombre, const QString& valor, int largo)
 {
     const int elegido = ModeloControles::BuscaEnCombo(control(nombre).items, valor, largo);
     setListIndex(nombre, elegido);
@@ -211,31 +211,24 @@ int Frm0728Modelo::seleccionaEnCombo(const QString& nombre, const QString& valor
     return elegido;
 }
 
-QString Frm0728Modelo::codigoCombo(const QString& nombre, int largo) const
+QString Frm0728Modelo::codigoCombo(ctl::Nombre nombre, int largo) const
 {
     return controles_.codigoCombo(nombre, largo);
 }
 
-namespace {
-QString nombreIndice(const QString& grupo, int i)
-{
-    return grupo + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
-}
-} // namespace
-
-int Frm0728Modelo::opcion(const QString& grupo) const
+int Frm0728Modelo::opcion(ctl::Nombre grupo) const
 {
     for (int i = 0; i <= 9; ++i) {
-        if (controles_.control(nombreIndice(grupo, i)).valor != 0)
+        if (controles_.control(grupo.en(i)).valor != 0)
             return i;
     }
     return -1;
 }
 
-void Frm0728Modelo::setOpcion(const QString& grupo, int indice)
+void Frm0728Modelo::setOpcion(ctl::Nombre grupo, int indice)
 {
     for (int i = 0; i <= 9; ++i) {
-        const QString nombre = nombreIndice(grupo, i);
+        const ctl::Nombre nombre = grupo.en(i);
         const int v = (i == indice) ? 1 : 0;
         if (i != indice && !controles_.contiene(nombre))
             continue;
@@ -252,10 +245,10 @@ void Frm0728Modelo::setOpcion(const QString& grupo, int indice)
         f(grupo, indice);
 }
 
-void Frm0728Modelo::limpiarOpcion(const QString& grupo)
+void Frm0728Modelo::limpiarOpcion(ctl::Nombre grupo)
 {
     for (int i = 0; i <= 9; ++i) {
-        const QString nombre = nombreIndice(grupo, i);
+        const ctl::Nombre nombre = grupo.en(i);
         if (controles_.control(nombre).valor != 0) {
             ctl(nombre).valor = 0;
             avisarControl(nombre);
@@ -270,7 +263,7 @@ int Frm0728Modelo::chkConcepto(int i) const
 
 void Frm0728Modelo::setChkConcepto(int i, int valor)
 {
-    const QString nombre = ctl::Elemento(ctl::kChkConcepto, i);
+    const ctl::Nombre nombre = ctl::Elemento(ctl::kChkConcepto, i);
     Control& c = ctl(nombre);
     if (c.valor == valor)
         return;

@@ -63,8 +63,8 @@ public:
     using Control = EstadoControl;
 
     using Oyente = std::function<void(int casilla)>;
-    using OyenteControl = std::function<void(const QString& nombre)>;
-    using OyenteOpcion = std::function<void(const QString& grupo, int indice)>;
+    using OyenteControl = std::function<void(ctl::Nombre nombre)>;
+    using OyenteOpcion = std::function<void(ctl::Nombre grupo, int indice)>;
 
     // The model reads the window flags of the application state it is given (bCargando, bEnviada,
     // bRecuperar) and its tax unit (sUit); the state must outlive it.
@@ -99,35 +99,35 @@ public:
     const std::array<int, casillas::kNumListaCasillas>& aListaCasillas() const;
 
     // ---- other controls and pseudo-box state ----
-    [[nodiscard]] Control control(const QString& nombre) const;
+    [[nodiscard]] Control control(ctl::Nombre nombre) const;
     // The names of every control the model holds a state for.
     [[nodiscard]] QStringList nombresControles() const { return controles_.controles().keys(); }
-    void setControlHabilitado(const QString& nombre, bool v);
-    void setControlVisible(const QString& nombre, bool v);
-    void setControlColor(const QString& nombre, qint64 v);
-    void setControlTexto(const QString& nombre, const QString& v);
-    void setControlTop(const QString& nombre, int v);
-    void setControlLeft(const QString& nombre, int v);
-    void setControlValor(const QString& nombre, int valor); // scroll bars, option or check value
-    void setControlMaxLength(const QString& nombre, int v);
+    void setControlHabilitado(ctl::Nombre nombre, bool v);
+    void setControlVisible(ctl::Nombre nombre, bool v);
+    void setControlColor(ctl::Nombre nombre, qint64 v);
+    void setControlTexto(ctl::Nombre nombre, const QString& v);
+    void setControlTop(ctl::Nombre nombre, int v);
+    void setControlLeft(ctl::Nombre nombre, int v);
+    void setControlValor(ctl::Nombre nombre, int valor); // scroll bars, option or check value
+    void setControlMaxLength(ctl::Nombre nombre, int v);
     // Combos.
-    void setItemsCombo(const QString& nombre, const QStringList& v);
-    void setListIndex(const QString& nombre, int indice);
-    [[nodiscard]] QString textoCombo(const QString& nombre) const; // "" without a selection
+    void setItemsCombo(ctl::Nombre nombre, const QStringList& v);
+    void setListIndex(ctl::Nombre nombre, int indice);
+    [[nodiscard]] QString textoCombo(ctl::Nombre nombre) const; // "" without a selection
     // Selects the first item whose first 'largo' characters, trimmed, equal the trimmed value.
     // When none does, nothing is selected and the value is kept as the combo's code (a stored code
     // missing from the list, imported or dropped from the parameters), until an item is chosen
     // or the selection is cleared. Returns the index chosen (-1 when none).
-    int seleccionaEnCombo(const QString& nombre, const QString& valor, int largo);
+    int seleccionaEnCombo(ctl::Nombre nombre, const QString& valor, int largo);
     // The code the combo holds: the first 'largo' characters of the chosen item, else the kept
     // code ("" when there is none).
-    [[nodiscard]] QString codigoCombo(const QString& nombre, int largo) const;
+    [[nodiscard]] QString codigoCombo(ctl::Nombre nombre, int largo) const;
     // Option groups (optSom with indices 0/1, optInmueble 1/2, ...): selecting one clears the
     // others of the group and raises the option's click: the model's own handler (optInmueble
     // switches the rented-goods group), then the alPulsarOpcion listeners.
-    [[nodiscard]] int opcion(const QString& grupo) const; // selected index, -1 when none
-    void setOpcion(const QString& grupo, int indice);
-    void limpiarOpcion(const QString& grupo);
+    [[nodiscard]] int opcion(ctl::Nombre grupo) const; // selected index, -1 when none
+    void setOpcion(ctl::Nombre grupo, int indice);
+    void limpiarOpcion(ctl::Nombre grupo);
     // Check boxes chkConcepto(1..3): 0 or 1.
     [[nodiscard]] int chkConcepto(int i) const;
     void setChkConcepto(int i, int valor);
@@ -236,9 +236,9 @@ private:
     void dividirSaldo(const rt::Decimal& d, int favor, int tesoro, int uso);
     void reglaCondominio(bool soloSiNoEnviada);
     Casilla* mut(int n);
-    Control& ctl(const QString& nombre);
+    Control& ctl(ctl::Nombre nombre);
     void avisarEstado(int n);
-    void avisarControl(const QString& nombre);
+    void avisarControl(ctl::Nombre nombre);
     // A group of boxes with the document-type combos cmbtipdoc(primerCombo..ultimoCombo): on (the
     // combos emptied when vaciaCombos), or off with its boxes and combos emptied.
     void habilitaGrupo(std::span<const int> cajas, int primerCombo, int ultimoCombo, bool vaciaCombos);

@@ -7,7 +7,7 @@
 
 #include "platform/db/Database.h"
 
-QString VentanaSobreModelo::Grupo(Opcion grupo)
+ctl::Nombre VentanaSobreModelo::Grupo(Opcion grupo)
 {
     switch (grupo) {
     case Opcion::Rectifica:
@@ -27,10 +27,11 @@ QString VentanaSobreModelo::Grupo(Opcion grupo)
     case Opcion::Inmueble:
         return ctl::kOptInmueble;
     }
-    return {};
+    Q_UNREACHABLE();
+    return ctl::kOptRectifica;
 }
 
-QString VentanaSobreModelo::Combo(int combo)
+ctl::Nombre VentanaSobreModelo::Combo(int combo)
 {
     if (combo == kComboProfesion)
         return ctl::kCboProfesion;

@@ -65,8 +65,8 @@ public:
     [[nodiscard]] bool Cargando() const override { return m_.estado().bCargando; }
 
     // Control names of the option groups and combos.
-    [[nodiscard]] static QString Grupo(Opcion grupo);
-    [[nodiscard]] static QString Combo(int combo);
+    [[nodiscard]] static ctl::Nombre Grupo(Opcion grupo);
+    [[nodiscard]] static ctl::Nombre Combo(int combo);
 
 private:
     Frm0728Modelo& m_;

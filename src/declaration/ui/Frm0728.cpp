@@ -73,12 +73,12 @@ CajaFoco* Frm0728::TxtValor(int n) const
     return it == cajas_.end() ? nullptr : it->second;
 }
 
-QWidget* Frm0728::Control(const QString& nombre) const
+QWidget* Frm0728::Control(ctl::Nombre nombre) const
 {
-    return controles_.value(nombre);
+    return controles_.value(nombre.texto());
 }
 
-QString Frm0728::Caption(const QString& nombre) const
+QString Frm0728::Caption(ctl::Nombre nombre) const
 {
     QWidget* w = Control(nombre);
     if (auto* l = qobject_cast<QLabel*>(w))
@@ -92,10 +92,11 @@ QString Frm0728::Caption(const QString& nombre) const
     return {};
 }
 
-void Frm0728::registra(const QString& nombre, QWidget* w)
+void Frm0728::registra(ctl::Nombre nombre, QWidget* w)
 {
     w->setObjectName(nombre);
-    controles_.insert(nombre, w);
+    controles_.insert(nombre.texto(), w);
+    registrados_.emplace_back(nombre, w);
 }
 
 CajaFoco* Frm0728::creaCaja(int n, QWidget* padre)
@@ -130,7 +131,7 @@ QRadioButton* Frm0728::creaOpcion(ctl::Nombre grupo, int i, const QString& texto
 {
     auto* o = new QRadioButton(texto, padre);
     o->setAutoExclusive(false);
-    const QString nombre = ctl::Elemento(grupo, i);
+    const ctl::Nombre nombre = ctl::Elemento(grupo, i);
     registra(nombre, o);
     connect(o, &QRadioButton::clicked, this, [this, grupo, i, nombre] {
         // The model decides: the widget shows what it holds, then the click runs when the option
@@ -142,14 +143,14 @@ QRadioButton* Frm0728::creaOpcion(ctl::Nombre grupo, int i, const QString& texto
     return o;
 }
 
-QComboBox* Frm0728::creaCombo(const QString& nombre, QWidget* padre)
+QComboBox* Frm0728::creaCombo(ctl::Nombre nombre, QWidget* padre)
 {
     auto* c = new QComboBox(padre);
     registra(nombre, c);
     return c;
 }
 
-QPushButton* Frm0728::creaBoton(const QString& nombre, const QString& texto, QWidget* padre)
+QPushButton* Frm0728::creaBoton(ctl::Nombre nombre, const QString& texto, QWidget* padre)
 {
     auto* b = new QPushButton(texto, padre);
     b->setAutoDefault(false);
@@ -157,7 +158,7 @@ QPushButton* Frm0728::creaBoton(const QString& nombre, const QString& texto, QWi
     return b;
 }
 
-QLabel* Frm0728::creaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre)
+QLabel* Frm0728::creaEtiqueta(ctl::Nombre nombre, const QString& texto, QWidget* padre)
 {
     auto* l = new QLabel(texto, padre);
     registra(nombre, l);
@@ -200,7 +201,7 @@ void Frm0728::construye()
             creaCaja(n, ocultas);
 
     for (int k : {301, 235, 204, 205, 206, 224, 225, 226, 227}) {
-        const QString nombre = ctl::Elemento(ctl::kCmbTipDoc, k);
+        const ctl::Nombre nombre = ctl::Elemento(ctl::kCmbTipDoc, k);
         connect(static_cast<QComboBox*>(Control(nombre)), &QComboBox::activated, this, [this, k, nombre](int i) {
             modelo_.setListIndex(nombre, i);
             cmbtipdoc_Click(k);
@@ -214,9 +215,7 @@ void Frm0728::construye()
 void Frm0728::conectaModelo()
 {
     // The model starts from the design of the controls that it drives.
-    for (auto it = controles_.constBegin(); it != controles_.constEnd(); ++it) {
-        QWidget* w = it.value();
-        const QString& nombre = it.key();
+    for (const auto& [nombre, w] : registrados_) {
         modelo_.setControlHabilitado(nombre, w->isEnabled());
         modelo_.setControlVisible(nombre, !w->isHidden());
         if (auto* l = qobject_cast<QLabel*>(w))
@@ -233,8 +232,8 @@ void Frm0728::conectaModelo()
     hsDeuda_->setValue(1);
     modelo_.alCambiarCasilla([this](int n) { reflejaCasilla(n); });
     modelo_.alCambiarEstado([this](int n) { reflejaEstado(n); });
-    modelo_.alCambiarControl([this](const QString& nombre) { reflejaControl(nombre); });
-    modelo_.alPulsarOpcion([this](const QString& grupo, int i) { Opcion_Click(grupo, i); });
+    modelo_.alCambiarControl([this](ctl::Nombre nombre) { reflejaControl(nombre); });
+    modelo_.alPulsarOpcion([this](ctl::Nombre grupo, int i) { Opcion_Click(grupo, i); });
     modelo_.alActivarCasilla = [this](int n) {
         // The rows a register writes or deletes go through this connection: their count tells a
         // register changed from one only looked at.
@@ -257,8 +256,8 @@ void Frm0728::reflejaTodo()
         reflejaCasilla(n);
         reflejaEstado(n);
     }
-    for (auto it = controles_.constBegin(); it != controles_.constEnd(); ++it)
-        reflejaControl(it.key());
+    for (const auto& [nombre, w] : registrados_)
+        reflejaControl(nombre);
     for (const QString& nombre : modelo_.nombresControles())
         if (!controles_.contains(nombre) && nombre != ctl::kFormaDePago)
             desconocido(nombre);
@@ -300,7 +299,7 @@ void Frm0728::reflejaEstado(int n)
     c->setLimit(m.maxLength);
 }
 
-void Frm0728::reflejaControl(const QString& nombre)
+void Frm0728::reflejaControl(ctl::Nombre nombre)
 {
     if (nombre == ctl::kFormaDePago) {
         const FormaDePago& p = modelo_.formaDePago();
@@ -318,7 +317,7 @@ void Frm0728::reflejaControl(const QString& nombre)
         reflejando_ = previo;
         return;
     }
-    QWidget* w = controles_.value(nombre);
+    QWidget* w = controles_.value(nombre.texto());
     if (!w) {
         desconocido(nombre);
         return;

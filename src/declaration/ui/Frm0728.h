@@ -24,6 +24,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class AlmacenDeclaracion;
 class EstadoAplicacion;
@@ -78,7 +80,7 @@ public:
 
     // ---- controls by their names in the system (TxtValor(107), optSom(1), CmbRuc ...)
     CajaFoco* TxtValor(int n) const;
-    QWidget* Control(const QString& nombre) const;
+    QWidget* Control(ctl::Nombre nombre) const;
     ui::TabControl* tab0743() const { return tab0743_; }
     ui::TabControl* SSTab3() const { return sstab3_; }
     ui::Grid* Grid_Dividendos() const { return gridDividendos_; }
@@ -86,7 +88,7 @@ public:
     ui::Grid* TDBGrid1() const { return gridFideicomisos_; }
     QComboBox* CmbRuc() const { return cmbRuc_; }
     FormaDePagoXDV* FormaDePagoXDV1() const { return pago_; }
-    [[nodiscard]] QString Caption(const QString& nombre) const; // text of a label, button or box
+    [[nodiscard]] QString Caption(ctl::Nombre nombre) const; // text of a label, button or box
     [[nodiscard]] bool bCerrarAlGrabar() const { return cerrarAlGrabar_; }
     [[nodiscard]] bool Cerrada() const { return cerrada_; }
     // Width of the declarant combo (the whole RUC shows in it).
@@ -105,7 +107,7 @@ public:
     void chkConcepto_Click(int i);
     void Cmdgeneral_Click(int i);
     // Click of an option button of a group (OptRectifica, optSom, optExonera, ...).
-    void Opcion_Click(const QString& grupo, int i);
+    void Opcion_Click(ctl::Nombre grupo, int i);
     void tab0743_Click(int tabPrevio);
     void tab0743_GotFocus();
     void SSTab3_Click();
@@ -212,14 +214,14 @@ private:
     QWidget* construyeComplementaria();
     CajaFoco* creaCaja(int n, QWidget* padre);
     QRadioButton* creaOpcion(ctl::Nombre grupo, int i, const QString& texto, QWidget* padre);
-    QComboBox* creaCombo(const QString& nombre, QWidget* padre);
-    QPushButton* creaBoton(const QString& nombre, const QString& texto, QWidget* padre);
-    QLabel* creaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre);
-    void registra(const QString& nombre, QWidget* w);
+    QComboBox* creaCombo(ctl::Nombre nombre, QWidget* padre);
+    QPushButton* creaBoton(ctl::Nombre nombre, const QString& texto, QWidget* padre);
+    QLabel* creaEtiqueta(ctl::Nombre nombre, const QString& texto, QWidget* padre);
+    void registra(ctl::Nombre nombre, QWidget* w);
     void conectaModelo();
     void reflejaCasilla(int n);
     void reflejaEstado(int n);
-    void reflejaControl(const QString& nombre);
+    void reflejaControl(ctl::Nombre nombre);
     void desconocido(const QString& nombre);
     void reflejaTodo();
     void llenaCombos();
@@ -235,8 +237,9 @@ private:
     Frm0728Modelo modelo_;
     std::unique_ptr<AlmacenDeclaracion> almacen_;
     std::map<int, CajaFoco*> cajas_;
-    QHash<QString, QWidget*> controles_;
-    QStringList desconocidos_; // names the model drives that no widget carries
+    QHash<QString, QWidget*> controles_;                        // by the name's text
+    std::vector<std::pair<ctl::Nombre, QWidget*>> registrados_; // in the order registered
+    QStringList desconocidos_;                                  // names the model drives that no widget carries
     QHash<QString, int> valoresConcepto_;
     ui::TabControl* tab0743_ = nullptr;
     ui::TabControl* sstab3_ = nullptr;

@@ -161,12 +161,12 @@ QWidget* Frm0728::construyeIdentificacion()
 
 void Frm0728::llenaCombos()
 {
-    auto copia = [this](QComboBox* c) {
+    auto copia = [this](ctl::Nombre nombre, QComboBox* c) {
         QStringList items;
         for (int i = 0; i < c->count(); ++i)
             items << c->itemText(i);
-        modelo_.setItemsCombo(c->objectName(), items);
-        modelo_.setListIndex(c->objectName(), -1);
+        modelo_.setItemsCombo(nombre, items);
+        modelo_.setListIndex(nombre, -1);
         QSignalBlocker b(c);
         c->setCurrentIndex(-1);
     };
@@ -175,18 +175,19 @@ void Frm0728::llenaCombos()
     CargaComboParametro(estado_, profesion, QStringLiteral("979"), QStringLiteral("*"), 60, 1);
     AjustaAnchoLista(this, profesion);
     FijaAnchoLista(this, profesion, 40);
-    copia(profesion);
-    QList<QComboBox*> tipos;
+    copia(ctl::kCboProfesion, profesion);
+    QList<std::pair<ctl::Nombre, QComboBox*>> tipos;
     for (int k : {301, 235, 204, 205, 206, 224, 225, 226, 227}) {
-        auto* c = static_cast<QComboBox*>(Control(ctl::Elemento(ctl::kCmbTipDoc, k)));
+        const ctl::Nombre nombre = ctl::Elemento(ctl::kCmbTipDoc, k);
+        auto* c = static_cast<QComboBox*>(Control(nombre));
         LlenaComboTipoDoc(estado_, c, k >= 224 && k <= 227 ? 81 : 96, true);
-        tipos << c;
+        tipos.append({nombre, c});
     }
-    for (QComboBox* c : tipos)
+    for (const auto& [nombre, c] : tipos)
         AjustaAnchoLista(this, c);
-    for (QComboBox* c : tipos) {
+    for (const auto& [nombre, c] : tipos) {
         FijaAnchoLista(this, c, 40);
-        copia(c);
+        copia(nombre, c);
     }
 }
 

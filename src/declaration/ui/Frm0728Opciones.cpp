@@ -4,7 +4,7 @@
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/Frm0728Interno.h"
 
-void Frm0728::Opcion_Click(const QString& grupo, int i)
+void Frm0728::Opcion_Click(ctl::Nombre grupo, int i)
 {
     const bool concepto = ventana::HayConcepto(modelo_);
     const QString titulo = windowTitle();

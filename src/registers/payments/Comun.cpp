@@ -59,13 +59,13 @@ QString Suma(std::initializer_list<QString> textos)
 
 namespace caja_monto {
 
-void Entra(ModeloVentana& v, const QString& campo)
+void Entra(ModeloVentana& v, ctl::Nombre campo)
 {
     v.setMaxLength(campo, 13);
     v.setTexto(campo, campo_monto::AlEntrar(v.texto(campo)));
 }
 
-void Sale(ModeloVentana& v, const QString& campo)
+void Sale(ModeloVentana& v, ctl::Nombre campo)
 {
     if (!campo_monto::RevisaAlSalir(v.texto(campo))) {
         v.pideFoco(campo);
@@ -75,7 +75,7 @@ void Sale(ModeloVentana& v, const QString& campo)
     v.setTexto(campo, campo_monto::AlSalir(v.texto(campo)));
 }
 
-bool Cambia(ModeloVentana& v, const QString& campo)
+bool Cambia(ModeloVentana& v, ctl::Nombre campo)
 {
     QString t = v.texto(campo);
     if (!campo_monto::AlCambiar(t))
@@ -84,7 +84,7 @@ bool Cambia(ModeloVentana& v, const QString& campo)
     return true;
 }
 
-int Tecla(const ModeloVentana& v, const QString& campo, int tecla, const QString& seleccion, bool* siguiente)
+int Tecla(const ModeloVentana& v, ctl::Nombre campo, int tecla, const QString& seleccion, bool* siguiente)
 {
     const int r = campo_monto::Tecla(v.texto(campo), seleccion, tecla, true, siguiente);
     return tecla == 13 ? 0 : r;
@@ -100,7 +100,7 @@ QVariantMap FilaActual(const ListaRegistro& lista)
     return fila;
 }
 
-void MuestraCodigoNumerico(ModeloVentana& v, const QString& combo, qint64 codigo, int largo)
+void MuestraCodigoNumerico(ModeloVentana& v, ctl::Nombre combo, qint64 codigo, int largo)
 {
     ModeloVentana::Control& k = v.c(combo);
     for (int i = 0; i < k.items.size(); ++i) {
@@ -114,7 +114,7 @@ void MuestraCodigoNumerico(ModeloVentana& v, const QString& combo, qint64 codigo
     k.listIndex = int(k.items.size()) - 1;
 }
 
-void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString& codigo, int largo)
+void MuestraCodigoEnCombo(ModeloVentana& v, ctl::Nombre combo, const QString& codigo, int largo)
 {
     if (v.seleccionaEnCombo(combo, codigo, largo) >= 0)
         return;
@@ -135,15 +135,15 @@ void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir)
         e.cerrada = true;
 }
 
-bool Rechaza(ModeloVentana& v, const QString& mensaje, const QString& campo)
+bool Rechaza(ModeloVentana& v, const QString& mensaje, std::optional<ctl::Nombre> campo)
 {
     MensajeError(mensaje, v.titulo);
-    if (!campo.isEmpty())
-        v.pideFoco(campo);
+    if (campo)
+        v.pideFoco(*campo);
     return false;
 }
 
-bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo)
+bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, ctl::Nombre campo)
 {
     rt::MsgBox(DescripcionError(estado.dbBase.get(), codigo), rt::MsgButtons::Ok, rt::MsgIcon::Critical, v.titulo);
     v.pideFoco(campo);

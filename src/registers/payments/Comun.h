@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include <initializer_list>
+#include <optional>
 
 class EntradaRegistro;
 class EstadoAplicacion;
@@ -34,12 +35,12 @@ namespace montos {
 
 // The single amount box of the entry windows (typing limit 13 while in it, 16 after; see CampoMonto).
 namespace caja_monto {
-void Entra(ModeloVentana& v, const QString& campo);
-void Sale(ModeloVentana& v, const QString& campo);
+void Entra(ModeloVentana& v, ctl::Nombre campo);
+void Sale(ModeloVentana& v, ctl::Nombre campo);
 // A text that is no number becomes "0."; true when it was replaced.
-[[nodiscard]] bool Cambia(ModeloVentana& v, const QString& campo);
+[[nodiscard]] bool Cambia(ModeloVentana& v, ctl::Nombre campo);
 // Enter moves on when the digit limit holds and the value is not 0.
-[[nodiscard]] int Tecla(const ModeloVentana& v, const QString& campo, int tecla, const QString& seleccion, bool* siguiente);
+[[nodiscard]] int Tecla(const ModeloVentana& v, ctl::Nombre campo, int tecla, const QString& seleccion, bool* siguiente);
 } // namespace caja_monto
 
 // The current row of a list by lower-case field name (the row an entry opened for "MODIFICA" edits).
@@ -47,12 +48,12 @@ void Sale(ModeloVentana& v, const QString& campo);
 
 // Selects the item whose number formed by its first `largo` characters equals the stored number,
 // or shows the stored code as in MuestraCodigoEnCombo.
-void MuestraCodigoNumerico(ModeloVentana& v, const QString& combo, qint64 codigo, int largo);
+void MuestraCodigoNumerico(ModeloVentana& v, ctl::Nombre combo, qint64 codigo, int largo);
 
 // Selects the item whose first `largo` characters, trimmed, equal the stored code. When no item
 // does (an imported row, a code dropped from the list), the code is added as one more item and
 // selected, so that the row shows what it stores.
-void MuestraCodigoEnCombo(ModeloVentana& v, const QString& combo, const QString& codigo, int largo);
+void MuestraCodigoEnCombo(ModeloVentana& v, ctl::Nombre combo, const QString& codigo, int largo);
 
 // Closing an entry window that asks first: with unsaved changes (and no sent declaration) "La
 // información ha sido modificada. ¿Desea guardar los cambios?"; Yes saves (a row its checks refuse
@@ -65,9 +66,9 @@ void BotonEntrada(EntradaRegistro& e, int indice, bool preguntaAlSalir);
 
 // A refused check: the message (critical icon, the window's caption as title) and the focus on the
 // field, when one is named. Returns false, the check's result.
-bool Rechaza(ModeloVentana& v, const QString& mensaje, const QString& campo = {});
+bool Rechaza(ModeloVentana& v, const QString& mensaje, std::optional<ctl::Nombre> campo = std::nullopt);
 // A refused document: the host's text of that error code in a critical box, the focus on the field.
-[[nodiscard]] bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, const QString& campo);
+[[nodiscard]] bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, ctl::Nombre campo);
 
 // The year of the checks and of the period masks.
 [[nodiscard]] QString PeriodoVacio(const QString& anio);

@@ -113,17 +113,17 @@ EntradaCredito::EntradaCredito(ListaRegistro& lista, bool nuevo) : EntradaRegist
         fila_ = FilaActual(lista);
 }
 
-void EntradaCredito::Monto_GotFocus(const QString& campo)
+void EntradaCredito::Monto_GotFocus(ctl::Nombre campo)
 {
     caja_monto::Entra(*this, campo);
 }
 
-void EntradaCredito::Monto_LostFocus(const QString& campo)
+void EntradaCredito::Monto_LostFocus(ctl::Nombre campo)
 {
     caja_monto::Sale(*this, campo);
 }
 
-bool EntradaCredito::Monto_Change(const QString& campo)
+bool EntradaCredito::Monto_Change(ctl::Nombre campo)
 {
     // Typing an amount is a change the closing question asks about.
     bModificado = true;

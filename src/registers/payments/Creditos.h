@@ -44,9 +44,9 @@ public:
     ListaRegistro& lista() { return lista_; }
 
     // The single amount box.
-    void Monto_GotFocus(const QString& campo);
-    void Monto_LostFocus(const QString& campo);
-    [[nodiscard]] bool Monto_Change(const QString& campo); // true when the text was replaced ("0.")
+    void Monto_GotFocus(ctl::Nombre campo);
+    void Monto_LostFocus(ctl::Nombre campo);
+    [[nodiscard]] bool Monto_Change(ctl::Nombre campo); // true when the text was replaced ("0.")
 
 protected:
     void refrescaLista() override { lista_.Get_RET(); }

@@ -185,7 +185,7 @@ bool EntradaFideicomiso::grabaEntrada()
     FilaRegistro fila;
     fila.tabla = QString::fromLatin1(kTablaFideicomisos);
     if (nuevo()) {
-        auto codigo = [this](const QString& combo, int largo) { return rt::Val(rt::Left(textoCombo(combo), largo)).toInt64(); };
+        auto codigo = [this](ctl::Nombre combo, int largo) { return rt::Val(rt::Left(textoCombo(combo), largo)).toInt64(); };
         fila.clave = {{QStringLiteral("tip_doc_fiduciario"), codigo(comboDoc(0), 2)},
                       {QStringLiteral("num_doc_fiduciario"), Trim(texto(numeroDoc(0)))},
                       {QStringLiteral("tip_doc_fideicomitente"), codigo(comboDoc(1), 2)},

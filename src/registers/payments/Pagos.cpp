@@ -422,11 +422,11 @@ bool EntradaPago::Valida_Datos()
         const QString t = Trim(texto(monto(i)));
         const QString etiqueta = texto(ctl::pag::kLabel1.en(i));
         if (i == 0 && t.isEmpty())
-            return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta, QString());
+            return Rechaza(*this, QStringLiteral("Debe registrar el ") + etiqueta);
         if (i == 0 && ValorMontoTecleado(t).isZero())
-            return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a cero"), QString());
+            return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" debe ser mayor a cero"));
         if (i == 3 && t.isEmpty())
-            return Rechaza(*this, QStringLiteral("Debe registrar los ") + etiqueta, QString());
+            return Rechaza(*this, QStringLiteral("Debe registrar los ") + etiqueta);
         // The digit limit holds whatever the form.
         if (!montos::DentroDeLimite(t)) {
             pideFoco(monto(i));

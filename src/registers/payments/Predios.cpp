@@ -104,7 +104,7 @@ int EntradaPredio::TxtNumDoc1_KeyPress(int tecla, bool* siguiente)
     return tecla == 13 ? 0 : util().FiltraTeclaNumero(tecla, false);
 }
 
-int EntradaPredio::Codigo_KeyPress(const QString& campo, int tecla, bool* siguiente)
+int EntradaPredio::Codigo_KeyPress(ctl::Nombre campo, int tecla, bool* siguiente)
 {
     tecla = util().TeclaMayuscula(tecla);
     const int largo = maxLength(campo);

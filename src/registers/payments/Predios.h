@@ -28,7 +28,7 @@ public:
     void CalcularMontoPago();
     [[nodiscard]] int TxtNumDoc1_KeyPress(int tecla, bool* siguiente);
     // TxtFormulario and txtOrden: a full box or Enter moves on.
-    [[nodiscard]] int Codigo_KeyPress(const QString& campo, int tecla, bool* siguiente);
+    [[nodiscard]] int Codigo_KeyPress(ctl::Nombre campo, int tecla, bool* siguiente);
     void CmdITF_Click(int indice) { BotonEntrada(*this, indice, false); }
 
     void Captura_Datos() override;

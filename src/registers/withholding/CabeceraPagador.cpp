@@ -219,7 +219,7 @@ void CabeceraPagador::CboTipo_Click()
     const QString codigo = codigoTipo();
     setTexto(ctl::ret::kTxtDescDoc1, Trim(rt::Mid(entrada, 7, 40)));
     setMaxLength(ctl::ret::kTxtrucdes, LongitudDocumento(contexto().aplicacion(), QString::number(codigo.toInt())));
-    const QString ruc = ctl::ret::kTxtrucdes;
+    const ctl::Nombre ruc = ctl::ret::kTxtrucdes;
     if (codigo != QLatin1String("99") && codigo != QLatin1String("00")) {
         if (codigo == QLatin1String("06")) {
             fijaFrames(true);

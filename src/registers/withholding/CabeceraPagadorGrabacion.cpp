@@ -58,7 +58,7 @@ bool CabeceraPagador::ValidaCab(bool NuevoDecla)
 {
     if (!NuevoDecla)
         return true;
-    auto falla = [this](const QString& mensaje, const QString& campo) {
+    auto falla = [this](const QString& mensaje, ctl::Nombre campo) {
         MensajeError(mensaje, titulo);
         pideFoco(campo);
         return false;

@@ -69,7 +69,7 @@ void EntradaDividendo::TxtMontoDistribuido_Change()
     setTexto(ctl::ret::kTxtMontoRetenido, rt::Format(ValorMontoTecleado(dividendo) * contexto().dTasaDividendo, QStringLiteral("###,###,###,##0")));
 }
 
-void EntradaDividendo::Monto_GotFocus(const QString& campo)
+void EntradaDividendo::Monto_GotFocus(ctl::Nombre campo)
 {
     if (!Trim(texto(campo)).isEmpty()) {
         QString plano = FormatoMontoCopia(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")));
@@ -81,7 +81,7 @@ void EntradaDividendo::Monto_GotFocus(const QString& campo)
     setMaxLength(campo, 12);
 }
 
-void EntradaDividendo::Monto_LostFocus(const QString& campo)
+void EntradaDividendo::Monto_LostFocus(ctl::Nombre campo)
 {
     setMaxLength(campo, 15);
     if (!Trim(texto(campo)).isEmpty())
@@ -142,7 +142,7 @@ bool EntradaDividendo::Valida_FechadeRetencion(const QString& MskFecEmi, bool bO
 bool EntradaDividendo::Valida_Datos()
 {
     foco.clear();
-    auto falla = [this](const QString& mensaje, const QString& campo) {
+    auto falla = [this](const QString& mensaje, ctl::Nombre campo) {
         MensajeError(mensaje, titulo);
         pideFoco(campo);
         return false;

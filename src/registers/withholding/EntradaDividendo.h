@@ -32,8 +32,8 @@ public:
 
     // The withholding proposed from the dividend.
     void TxtMontoDistribuido_Change();
-    void Monto_GotFocus(const QString& campo);
-    void Monto_LostFocus(const QString& campo);
+    void Monto_GotFocus(ctl::Nombre campo);
+    void Monto_LostFocus(ctl::Nombre campo);
     // Keys; every key counts as a change. *siguiente: the focus moves on.
     [[nodiscard]] int Numero_KeyPress(int tecla, bool* siguiente);
     // The dividend and its withholding keep whole units: a decimal point is refused aloud.

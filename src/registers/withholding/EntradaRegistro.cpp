@@ -26,7 +26,7 @@ bool EntradaRegistro::Aceptar()
     return true;
 }
 
-bool EntradaRegistro::grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado)
+bool EntradaRegistro::grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, ctl::Nombre focoDuplicado)
 {
     const ResultadoGrabacion r = GrabaFila(ctx_, fila, nuevo_, nuevo_, titulo, mensajeDuplicado);
     if (r == ResultadoGrabacion::Duplicado)

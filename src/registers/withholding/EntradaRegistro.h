@@ -36,7 +36,7 @@ protected:
     // Writes the row: a new row whose key is already stored is refused with mensajeDuplicado and
     // the focus goes to focoDuplicado. A failed write has shown its error; the entry stays open with
     // what was typed, so the line can be accepted again or left.
-    [[nodiscard]] bool grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, const QString& focoDuplicado);
+    [[nodiscard]] bool grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, ctl::Nombre focoDuplicado);
 
 private:
     ContextoRegistro ctx_;

@@ -187,12 +187,12 @@ bool LineaComprobante::ValidaDet(bool nuevo)
     const ContextoRegistro& ctx = contexto();
     const QString hoy = rt::Format(ctx.hoy, QStringLiteral("dd/mm/yyyy"));
     const QString anio = QLatin1String(kEjercicio);
-    auto error = [this](const QString& mensaje, const QString& campo) {
+    auto error = [this](const QString& mensaje, ctl::Nombre campo) {
         util().MuestraMensaje(mensaje, titulo, 1);
         pideFoco(campo);
         return false;
     };
-    auto critico = [this](const QString& mensaje, const QString& campo) {
+    auto critico = [this](const QString& mensaje, ctl::Nombre campo) {
         MensajeError(mensaje, titulo);
         pideFoco(campo);
         return false;

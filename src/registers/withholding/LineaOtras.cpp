@@ -268,7 +268,7 @@ bool LineaOtras::Valida_FechadeDonacion(const QString& MskFecEmi)
 bool LineaOtras::Valida_Datos()
 {
     foco.clear();
-    auto falla = [this](const QString& mensaje, const QString& campo) {
+    auto falla = [this](const QString& mensaje, ctl::Nombre campo) {
         MensajeError(mensaje, titulo);
         pideFoco(campo);
         return false;

@@ -100,7 +100,7 @@ ListaPagadores::ListaPagadores(const ContextoRegistro& ctx, const QString& sCasi
     };
     setTexto(ctl::ret::kLblNum, sCasilla);
     setTexto(ctl::ret::kFrame6, captionFrame6());
-    setTexto(QStringLiteral("lbIng"), captionTotal());
+    setTexto(ctl::ret::kLbIng, captionTotal());
     setVisible(ctl::ret::kLabel1, casilla() == 522);
     setTexto(ctl::ret::kLabel1, QStringLiteral("Considerar los importes de la Constancia de Retención Bancaria"));
     ayuda = (casilla() == 130 || casilla() == 131 || casilla() == 359) ? ayudas::kDeuda : conFuente() ? ayudas::kSegunda

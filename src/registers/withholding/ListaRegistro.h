@@ -40,8 +40,8 @@ struct DescripcionLista {
     QString mensajeLimite;
     bool detalleEnviada = false; // a sent declaration keeps button 1 as "&Detalle"
     // Names of the controls in the window.
-    QString etiquetaCantidad = ctl::ret::kLblCtd_ITF;
-    QString etiquetaTotal = ctl::ret::kLblTotal_ITF;
+    ctl::Nombre etiquetaCantidad = ctl::ret::kLblCtd_ITF;
+    ctl::Nombre etiquetaTotal = ctl::ret::kLblTotal_ITF;
     ctl::Nombre boton = ctl::ret::kCmdITF;
     // Deletes the current row in place of the key delete; true when it went through.
     std::function<bool(ListaRegistro&)> eliminar;

@@ -1,6 +1,6 @@
 #include "registers/withholding/ModeloVentana.h"
 
-void ModeloVentana::setItems(const QString& nombre, const QStringList& items)
+void ModeloVentana::setItems(ctl::Nombre nombre, const QStringList& items)
 {
     Control& k = c(nombre);
     k.items = items;
@@ -8,7 +8,7 @@ void ModeloVentana::setItems(const QString& nombre, const QStringList& items)
     k.codigoSinItem.clear();
 }
 
-int ModeloVentana::seleccionaEnCombo(const QString& nombre, const QString& valor, int largo)
+int ModeloVentana::seleccionaEnCombo(ctl::Nombre nombre, const QString& valor, int largo)
 {
     const int elegido = ModeloControles::BuscaEnCombo(c(nombre).items, valor, largo);
     controles_.setListIndex(nombre, elegido);
@@ -16,7 +16,7 @@ int ModeloVentana::seleccionaEnCombo(const QString& nombre, const QString& valor
     return elegido;
 }
 
-void ModeloVentana::pideFoco(const QString& nombre)
+void ModeloVentana::pideFoco(ctl::Nombre nombre)
 {
     if (c(nombre).habilitado)
         foco = nombre;

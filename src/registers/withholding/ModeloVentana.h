@@ -17,38 +17,38 @@ public:
 
     virtual ~ModeloVentana() = default;
 
-    Control& c(const QString& nombre) { return controles_.cambia(nombre); }
-    const Control& c(const QString& nombre) const { return controles_.control(nombre); }
+    Control& c(ctl::Nombre nombre) { return controles_.cambia(nombre); }
+    const Control& c(ctl::Nombre nombre) const { return controles_.control(nombre); }
     const QMap<QString, Control>& controles() const { return controles_.controles(); }
 
-    [[nodiscard]] QString texto(const QString& nombre) const { return c(nombre).texto; }
-    void setTexto(const QString& nombre, const QString& t) { c(nombre).texto = t; }
-    [[nodiscard]] bool habilitado(const QString& nombre) const { return c(nombre).habilitado; }
-    void setHabilitado(const QString& nombre, bool v) { c(nombre).habilitado = v; }
-    [[nodiscard]] bool visible(const QString& nombre) const { return c(nombre).visible; }
-    void setVisible(const QString& nombre, bool v) { c(nombre).visible = v; }
-    void setColor(const QString& nombre, qint64 color) { c(nombre).colorFondo = color; }
-    [[nodiscard]] qint64 color(const QString& nombre) const { return c(nombre).colorFondo; }
-    void setMaxLength(const QString& nombre, int v) { c(nombre).maxLength = v; }
-    [[nodiscard]] int maxLength(const QString& nombre) const { return c(nombre).maxLength; }
+    [[nodiscard]] QString texto(ctl::Nombre nombre) const { return c(nombre).texto; }
+    void setTexto(ctl::Nombre nombre, const QString& t) { c(nombre).texto = t; }
+    [[nodiscard]] bool habilitado(ctl::Nombre nombre) const { return c(nombre).habilitado; }
+    void setHabilitado(ctl::Nombre nombre, bool v) { c(nombre).habilitado = v; }
+    [[nodiscard]] bool visible(ctl::Nombre nombre) const { return c(nombre).visible; }
+    void setVisible(ctl::Nombre nombre, bool v) { c(nombre).visible = v; }
+    void setColor(ctl::Nombre nombre, qint64 color) { c(nombre).colorFondo = color; }
+    [[nodiscard]] qint64 color(ctl::Nombre nombre) const { return c(nombre).colorFondo; }
+    void setMaxLength(ctl::Nombre nombre, int v) { c(nombre).maxLength = v; }
+    [[nodiscard]] int maxLength(ctl::Nombre nombre) const { return c(nombre).maxLength; }
     // Disabled and painted.
-    void deshabilita(const QString& nombre, qint64 color)
+    void deshabilita(ctl::Nombre nombre, qint64 color)
     {
         setHabilitado(nombre, false);
         setColor(nombre, color);
     }
 
     // Combos: items and selection; the text of the selected item ("" when none).
-    void setItems(const QString& nombre, const QStringList& items);
-    void setListIndex(const QString& nombre, int indice) { controles_.setListIndex(nombre, indice); }
-    [[nodiscard]] QString textoCombo(const QString& nombre) const { return controles_.textoCombo(nombre); }
+    void setItems(ctl::Nombre nombre, const QStringList& items);
+    void setListIndex(ctl::Nombre nombre, int indice) { controles_.setListIndex(nombre, indice); }
+    [[nodiscard]] QString textoCombo(ctl::Nombre nombre) const { return controles_.textoCombo(nombre); }
     // Selects the first item whose first `largo` characters, trimmed, equal the trimmed value;
     // -1 (no selection) when none does, the value then kept as the combo's code.
-    int seleccionaEnCombo(const QString& nombre, const QString& valor, int largo);
-    [[nodiscard]] QString codigoCombo(const QString& nombre, int largo) const { return controles_.codigoCombo(nombre, largo); }
+    int seleccionaEnCombo(ctl::Nombre nombre, const QString& valor, int largo);
+    [[nodiscard]] QString codigoCombo(ctl::Nombre nombre, int largo) const { return controles_.codigoCombo(nombre, largo); }
 
     // The control that takes the focus after the action in hand, when it is enabled.
-    void pideFoco(const QString& nombre);
+    void pideFoco(ctl::Nombre nombre);
     QString foco;
 
     QString titulo;       // the window caption

@@ -48,6 +48,7 @@ inline constexpr Nombre kLblFec_Donacion{"LblFec_Donacion"};
 inline constexpr Nombre kLblFuente{"lblFuente"};
 inline constexpr Nombre kLblFuenteRenta{"lblFuenteRenta"};
 inline constexpr Nombre kLblNum{"lblNum"};
+inline constexpr Nombre kLbIng{"lbIng"}; // caption of the dividends total
 inline constexpr Nombre kLblnumcom{"lblnumcom"};
 inline constexpr Nombre kLbltip{"lbltip"};
 inline constexpr Nombre kLblTotal_ITF{"lblTotal_ITF"};

@@ -1,6 +1,7 @@
 // The box-change handler: chains, nesting, suppression and the breakdown counters.
 
 #include "declaration/model/Frm0728Modelo.h"
+#include "declaration/model/ControlesVentana.h"
 
 #include <gtest/gtest.h>
 
@@ -108,11 +109,11 @@ TEST(Cadena, Amazonia)
     Frm0728Modelo m(estado);
     m.setTexto(817, "BENEFICIARIO");
     m.setTexto(117, "(5,000)");
-    EXPECT_TRUE(m.control("fraAmazonia").habilitado);
+    EXPECT_TRUE(m.control(ctl::kFraAmazonia).habilitado);
     EXPECT_TRUE(m.habilitado(817));
     EXPECT_EQ(m.texto(817), "BENEFICIARIO");
     m.setTexto(117, "");
-    EXPECT_FALSE(m.control("fraAmazonia").habilitado);
+    EXPECT_FALSE(m.control(ctl::kFraAmazonia).habilitado);
     EXPECT_FALSE(m.habilitado(229));
     EXPECT_EQ(m.texto(817), "");
 }

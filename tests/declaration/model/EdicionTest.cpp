@@ -1,6 +1,7 @@
 // Key filters by box class, focus formats and the box handlers of the model.
 
 #include "declaration/model/Edicion.h"
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/model/Frm0728Modelo.h"
 
 #include <gtest/gtest.h>
@@ -134,10 +135,10 @@ TEST(Manejadores, TeclaDeDocumentoSegunElTipoDelCombo)
     Frm0728Modelo m(estado);
     QString alfa = QString(70, ' ') + "0";
     QString num = QString(70, ' ') + "1";
-    m.setItemsCombo("cmbtipdoc(301)", {"07 PASAPORTE" + alfa.mid(12), "01 DNI" + num.mid(6)});
-    m.setListIndex("cmbtipdoc(301)", 0);
+    m.setItemsCombo(ctl::kCmbTipDoc.en(301), {"07 PASAPORTE" + alfa.mid(12), "01 DNI" + num.mid(6)});
+    m.setListIndex(ctl::kCmbTipDoc.en(301), 0);
     EXPECT_EQ(m.TxtValor_KeyPress(302, 'x').tecla, 'X');
-    m.setListIndex("cmbtipdoc(301)", 1);
+    m.setListIndex(ctl::kCmbTipDoc.en(301), 1);
     EXPECT_EQ(m.TxtValor_KeyPress(302, 'x').tecla, 0);
 }
 
@@ -174,16 +175,16 @@ TEST(Manejadores, ReglaDeCondominos)
                 return db::DbError::make(db::jet::DiskError);
             return QString(cuenta);
         };
-        m.setOpcion("optCondomino", 1);
+        m.setOpcion(ctl::kOptCondomino, 1);
         m.setTexto(102, "0");
         m.TxtValor_LostFocus(102);
         const bool sinCondominos = QString(cuenta) == "0";
-        EXPECT_EQ(m.control("fraCondominios").habilitado, !sinCondominos) << cuenta;
-        EXPECT_EQ(m.control("optCondomino(1)").habilitado, !sinCondominos) << cuenta;
-        EXPECT_EQ(m.opcion("optCondomino"), sinCondominos ? -1 : 1) << cuenta;
+        EXPECT_EQ(m.control(ctl::kFraCondominios).habilitado, !sinCondominos) << cuenta;
+        EXPECT_EQ(m.control(ctl::kOptCondomino.en(1)).habilitado, !sinCondominos) << cuenta;
+        EXPECT_EQ(m.opcion(ctl::kOptCondomino), sinCondominos ? -1 : 1) << cuenta;
         m.setTexto(100, "500");
         m.TxtValor_LostFocus(133);
-        EXPECT_TRUE(m.control("fraCondominios").habilitado) << cuenta;
+        EXPECT_TRUE(m.control(ctl::kFraCondominios).habilitado) << cuenta;
     }
 }
 

@@ -1,6 +1,7 @@
 // Box states, box groups, restored options and the read-only view.
 
 #include "declaration/model/Frm0728Modelo.h"
+#include "declaration/model/ControlesVentana.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(Grupos, AlquilerConservaLosCombosSoloAlCargar)
 {
     EstadoAplicacion estado;
     Frm0728Modelo m(estado);
-    const QString c = "cmbtipdoc(204)";
+    const ctl::Nombre c = ctl::kCmbTipDoc.en(204);
     m.setItemsCombo(c, {"01 DNI", "06 RUC"});
     m.setListIndex(c, 1);
     m.estado().bCargando = true;
@@ -99,17 +100,17 @@ TEST(Grupos, AlquilerConservaLosCombosSoloAlCargar)
     EXPECT_EQ(m.textoCombo(c), "06 RUC");
     EXPECT_EQ(m.control(c).colorFondo, colores::kVentanaSistema);
     m.estado().bCargando = false;
-    m.setOpcion("optInmueble", 1); // the option's click runs HabAlquiler
+    m.setOpcion(ctl::kOptInmueble, 1); // the option's click runs HabAlquiler
     EXPECT_EQ(m.control(c).listIndex, -1);
     m.setTexto(208, "12345678");
     m.setListIndex(c, 0);
-    m.setOpcion("optInmueble", 2);
+    m.setOpcion(ctl::kOptInmueble, 2);
     EXPECT_EQ(m.texto(208), "");
     EXPECT_FALSE(m.habilitado(208));
     EXPECT_FALSE(m.control(c).habilitado);
     EXPECT_EQ(m.control(c).listIndex, -1);
     EXPECT_EQ(m.control(c).colorFondo, colores::kGris);
-    EXPECT_EQ(m.opcion("optInmueble"), 2);
+    EXPECT_EQ(m.opcion(ctl::kOptInmueble), 2);
 }
 
 TEST(Grupos, CuartaCategoria)
@@ -118,11 +119,11 @@ TEST(Grupos, CuartaCategoria)
     Frm0728Modelo m(estado);
     m.HabCuarta();
     EXPECT_TRUE(m.habilitado(822));
-    EXPECT_TRUE(m.control("cmbtipdoc(227)").habilitado);
+    EXPECT_TRUE(m.control(ctl::kCmbTipDoc.en(227)).habilitado);
     m.setTexto(220, "1000");
     m.DesCuarta();
     EXPECT_EQ(m.texto(220), "");
-    EXPECT_FALSE(m.control("cmbtipdoc(224)").habilitado);
+    EXPECT_FALSE(m.control(ctl::kCmbTipDoc.en(224)).habilitado);
 }
 
 TEST(ActivaBotones, RestauraOpcionesYConceptos)
@@ -136,20 +137,20 @@ TEST(ActivaBotones, RestauraOpcionesYConceptos)
     EXPECT_EQ(m.chkConcepto(2), 0);
     EXPECT_EQ(m.chkConcepto(3), 1);
     m.ActivaBotonesForm("871", "110");
-    EXPECT_EQ(m.opcion("OptRectifica"), 1);
+    EXPECT_EQ(m.opcion(ctl::kOptRectifica), 1);
     m.ActivaBotonesForm("871", "0");
-    EXPECT_EQ(m.opcion("OptRectifica"), 0);
+    EXPECT_EQ(m.opcion(ctl::kOptRectifica), 0);
     m.ActivaBotonesForm("554", "1");
-    EXPECT_EQ(m.opcion("optSom"), 1);
+    EXPECT_EQ(m.opcion(ctl::kOptSom), 1);
     m.ActivaBotonesForm("556", "1");
-    EXPECT_EQ(m.opcion("OptElabora"), 1);
-    EXPECT_FALSE(m.control("FraLegal").habilitado);
+    EXPECT_EQ(m.opcion(ctl::kOptElabora), 1);
+    EXPECT_FALSE(m.control(ctl::kFraLegal).habilitado);
     m.ActivaBotonesForm("552", "2");
-    EXPECT_EQ(m.opcion("optPor"), 2);
+    EXPECT_EQ(m.opcion(ctl::kOptPor), 2);
     m.ActivaBotonesForm("552", "7"); // not an option of the group: nothing
-    EXPECT_EQ(m.opcion("optPor"), 2);
+    EXPECT_EQ(m.opcion(ctl::kOptPor), 2);
     m.ActivaBotonesForm("027", "1");
-    EXPECT_EQ(m.opcion("optInmueble"), 1);
+    EXPECT_EQ(m.opcion(ctl::kOptInmueble), 1);
     m.ActivaBotonesForm("260", "1");
     m.ActivaBotonesForm("999", "1");
     ASSERT_EQ(clics.size(), 6u);
@@ -167,22 +168,22 @@ TEST(VistaEnviada, DesTodo)
     EXPECT_TRUE(m.habilitado(107));
     EXPECT_FALSE(m.habilitado(166));
     EXPECT_FALSE(m.habilitado(890));
-    EXPECT_TRUE(m.control("frmOrden").visible);
-    EXPECT_TRUE(m.control("txtOrden").visible);
-    EXPECT_FALSE(m.control("Cmdgeneral(0)").habilitado);
-    EXPECT_TRUE(m.control("Cmdgeneral(1)").habilitado);
+    EXPECT_TRUE(m.control(ctl::kFrmOrden).visible);
+    EXPECT_TRUE(m.control(ctl::kTxtOrden).visible);
+    EXPECT_FALSE(m.control(ctl::kCmdGeneral.en(0)).habilitado);
+    EXPECT_TRUE(m.control(ctl::kCmdGeneral.en(1)).habilitado);
     EXPECT_FALSE(m.formaDePago().habilitado);
-    EXPECT_FALSE(m.control("optSom(1)").habilitado);
-    EXPECT_TRUE(m.control("CmbRuc").visible);
+    EXPECT_FALSE(m.control(ctl::kOptSom.en(1)).habilitado);
+    EXPECT_TRUE(m.control(ctl::kCmbRuc).visible);
 
     EstadoAplicacion estadoRecupera;
     Frm0728Modelo r(estadoRecupera);
     r.estado().bRecuperar = true;
-    r.setOpcion("optTipoRenta", 2);
+    r.setOpcion(ctl::kOptTipoRenta, 2);
     r.DesTodo();
-    EXPECT_FALSE(r.control("CmbRuc").visible);
-    EXPECT_FALSE(r.control("Cmdgeneral(1)").habilitado);
-    EXPECT_FALSE(r.control("txtVerifica").habilitado);
+    EXPECT_FALSE(r.control(ctl::kCmbRuc).visible);
+    EXPECT_FALSE(r.control(ctl::kCmdGeneral.en(1)).habilitado);
+    EXPECT_FALSE(r.control(ctl::kTxtVerifica).habilitado);
     EXPECT_EQ(r.colorFondo(115), colores::kCian);
 }
 
@@ -191,17 +192,17 @@ TEST(Disposicion, PestanaDeDeuda)
     EstadoAplicacion estado;
     Frm0728Modelo m(estado);
     m.Arregla(1);
-    EXPECT_EQ(m.control("fraDetalle").top, 0);
-    EXPECT_EQ(m.control("lblSegunda(5)").texto.size(), 8 + 17 + 3 + 17 + 7 + 18 + 1 + 18 + 10 + 55);
+    EXPECT_EQ(m.control(ctl::kFraDetalle).top, 0);
+    EXPECT_EQ(m.control(ctl::kLblCreditos).texto.size(), 8 + 17 + 3 + 17 + 7 + 18 + 1 + 18 + 10 + 55);
     EXPECT_EQ(m.casilla(130).top, 2950);
     m.OrdenaDeuda(1);
-    EXPECT_EQ(m.control("fraDetalle").left, 3600);
-    EXPECT_EQ(m.control("Label3(1)").texto, "Rentas de Trabajo y/o Fuente Extranjera");
+    EXPECT_EQ(m.control(ctl::kFraDetalle).left, 3600);
+    EXPECT_EQ(m.control(ctl::kLabel3.en(1)).texto, "Rentas de Trabajo y/o Fuente Extranjera");
     m.OrdenaDeuda(0);
-    EXPECT_EQ(m.control("fraDetalle").left, 5400);
-    EXPECT_EQ(m.control("Label3(0)").texto, "Rentas de Capital - Primera Categoría");
+    EXPECT_EQ(m.control(ctl::kFraDetalle).left, 5400);
+    EXPECT_EQ(m.control(ctl::kLabel3.en(0)).texto, "Rentas de Capital - Primera Categoría");
     m.Arregla(3);
-    EXPECT_EQ(m.control("fraEtiquetas").top, -3645);
+    EXPECT_EQ(m.control(ctl::kFraEtiquetas).top, -3645);
     EXPECT_EQ(m.casilla(132).top, 3300);
     EXPECT_EQ(m.casilla(130).top, 2880);
 }
@@ -214,11 +215,11 @@ TEST(Combos, SeleccionaPorCodigoYCalculoPorNumero)
 {
     EstadoAplicacion estado;
     Frm0728Modelo m(estado);
-    m.setItemsCombo("cmbtipdoc(301)", {"01 DNI", "06 RUC", "07 PASAPORTE"});
-    EXPECT_EQ(m.seleccionaEnCombo("cmbtipdoc(301)", "06", 2), 1);
-    EXPECT_EQ(m.textoCombo("cmbtipdoc(301)"), "06 RUC");
-    EXPECT_EQ(m.seleccionaEnCombo("cmbtipdoc(301)", "99", 2), -1);
-    EXPECT_EQ(m.textoCombo("cmbtipdoc(301)"), "");
+    m.setItemsCombo(ctl::kCmbTipDoc.en(301), {"01 DNI", "06 RUC", "07 PASAPORTE"});
+    EXPECT_EQ(m.seleccionaEnCombo(ctl::kCmbTipDoc.en(301), "06", 2), 1);
+    EXPECT_EQ(m.textoCombo(ctl::kCmbTipDoc.en(301)), "06 RUC");
+    EXPECT_EQ(m.seleccionaEnCombo(ctl::kCmbTipDoc.en(301), "99", 2), -1);
+    EXPECT_EQ(m.textoCombo(ctl::kCmbTipDoc.en(301)), "");
 
     m.estado().bCargando = true;
     m.setTexto(107, "500,000");

@@ -11,7 +11,7 @@ namespace {
 
 using ctl::Elemento;
 
-bool habilitado(const Frm0728Modelo& m, const QString& control)
+bool habilitado(const Frm0728Modelo& m, ctl::Nombre control)
 {
     return m.control(control).habilitado;
 }
@@ -91,7 +91,7 @@ TEST_P(GruposPorValores, FollowTheValuesPlaced)
         EXPECT_TRUE(m.habilitado(n)) << n;
     for (int n : c.cerradas)
         EXPECT_FALSE(m.habilitado(n)) << n;
-    EXPECT_EQ(habilitado(m, QString(ctl::kFraCondominios)), c.preguntaCondominos);
+    EXPECT_EQ(habilitado(m, ctl::kFraCondominios), c.preguntaCondominos);
     EXPECT_EQ(habilitado(m, Elemento(ctl::kOptCondomino, ctl::kSi)), c.preguntaCondominos);
 }
 
@@ -130,8 +130,8 @@ TEST(ReglasVentana, IdentificationAnswersFreezeOnceGiven)
         ventana::CongelaIdentificacion(m, conMarco);
         EXPECT_FALSE(habilitado(m, Elemento(ctl::kOptSom, ctl::kNo)));
         EXPECT_FALSE(habilitado(m, Elemento(ctl::kOptSom, ctl::kSi)));
-        EXPECT_EQ(habilitado(m, QString(ctl::kFraPersonalizado)), !conMarco);
-        EXPECT_FALSE(habilitado(m, QString(ctl::kFraRenta)));
+        EXPECT_EQ(habilitado(m, ctl::kFraPersonalizado), !conMarco);
+        EXPECT_FALSE(habilitado(m, ctl::kFraRenta));
         EXPECT_FALSE(habilitado(m, Elemento(ctl::kChkConcepto, ctl::kConceptoSegunda)));
     }
     // A correction and no personalised file keep everything open.
@@ -202,7 +202,7 @@ TEST(ReglasVentana, ComboWithoutTheCodeSelectsNothingAndKeepsTheCode)
     EstadoAplicacion estado;
     Frm0728Modelo m(estado);
     preparaTipos(m, 301);
-    const QString combo = Elemento(ctl::kCmbTipDoc, 301);
+    const ctl::Nombre combo = Elemento(ctl::kCmbTipDoc, 301);
     EXPECT_EQ(m.seleccionaEnCombo(combo, QStringLiteral("01"), 2), 1);
     EXPECT_EQ(m.codigoCombo(combo, 2), QStringLiteral("01"));
     // A stored code the list lacks: no item stands for it, the code stays for the save.
@@ -226,7 +226,7 @@ TEST(ReglasVentana, TaxpayerMadeDeclarationCopiesTheDeclarantAndARepresentantive
     for (auto [n, t] : {std::pair{801, "QUISPE"}, std::pair{802, "MAMANI"}, std::pair{803, "ROSA"}})
         m.setTexto(n, QString::fromLatin1(t));
     ventana::ElaboraContribuyente(m, QStringLiteral("10123456781"), longitudes);
-    EXPECT_FALSE(habilitado(m, QString(ctl::kFraLegal)));
+    EXPECT_FALSE(habilitado(m, ctl::kFraLegal));
     EXPECT_EQ(m.texto(811), QStringLiteral("QUISPE"));
     EXPECT_EQ(m.texto(813), QStringLiteral("ROSA"));
     EXPECT_TRUE(m.textoCombo(Elemento(ctl::kCmbTipDoc, 301)).startsWith(QStringLiteral("06")));
@@ -234,7 +234,7 @@ TEST(ReglasVentana, TaxpayerMadeDeclarationCopiesTheDeclarantAndARepresentantive
     EXPECT_EQ(m.texto(302), QStringLiteral("10123456781"));
 
     ventana::ElaboraRepresentante(m);
-    EXPECT_TRUE(habilitado(m, QString(ctl::kFraLegal)));
+    EXPECT_TRUE(habilitado(m, ctl::kFraLegal));
     for (int n : {811, 812, 813, 302})
         EXPECT_TRUE(m.Vacio(n)) << n;
     EXPECT_TRUE(m.textoCombo(Elemento(ctl::kCmbTipDoc, 301)).isEmpty());
@@ -282,9 +282,9 @@ TEST(ReglasVentana, LastCoOwnerGoneClosesTheQuestionUnlessThereAreRents)
     m.setTexto(100, QString());
     ventana::CierraCondominos(m);
     EXPECT_EQ(m.opcion(ctl::kOptCondomino), -1);
-    EXPECT_FALSE(habilitado(m, QString(ctl::kFraCondominios)));
+    EXPECT_FALSE(habilitado(m, ctl::kFraCondominios));
     EXPECT_FALSE(habilitado(m, Elemento(ctl::kCmdCondominio, ctl::kCondominioNuevo)));
-    EXPECT_TRUE(habilitado(m, QString(ctl::kFraDoc)));
+    EXPECT_TRUE(habilitado(m, ctl::kFraDoc));
 }
 
 TEST(ReglasVentana, IncomeTypesOpenTheirTabAndDebtColumn)

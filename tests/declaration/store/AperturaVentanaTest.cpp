@@ -43,13 +43,13 @@ TEST_F(AperturaVentanaTest, ExistingDeclarationGetsItsNamesAndFrozenAnswers)
     EXPECT_TRUE(apertura::ConcluyeApertura(estado, m, almacen).isEmpty());
     EXPECT_EQ(m.texto(801), QStringLiteral("QUISPE"));
     EXPECT_EQ(estado.sRazonSocial, QStringLiteral("QUISPE MAMANI, ROSA ELENA"));
-    EXPECT_FALSE(m.control(QString(ctl::kFraPersonalizado)).habilitado);
-    EXPECT_FALSE(m.control(QString(ctl::kFraRenta)).habilitado);
+    EXPECT_FALSE(m.control(ctl::kFraPersonalizado).habilitado);
+    EXPECT_FALSE(m.control(ctl::kFraRenta).habilitado);
     // No rents and no co-owners: the co-owner question stays closed.
-    EXPECT_FALSE(m.control(QString(ctl::kFraCondominios)).habilitado);
+    EXPECT_FALSE(m.control(ctl::kFraCondominios).habilitado);
     ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, '12345678')"));
     (void)apertura::ConcluyeApertura(estado, m, almacen);
-    EXPECT_TRUE(m.control(QString(ctl::kFraCondominios)).habilitado);
+    EXPECT_TRUE(m.control(ctl::kFraCondominios).habilitado);
 }
 
 // A co-owner count that fails is no count of 0: the opening and a box left keep the co-owner
@@ -99,7 +99,7 @@ TEST_F(AperturaVentanaTest, SentDeclarationShowsTheVerifierOfAStoredOrderNumber)
         AlmacenDeclaracion almacen(estado, v);
         const QString verificador = apertura::ConcluyeApertura(estado, m, almacen);
         EXPECT_EQ(verificador, estado.sNroOrden.size() >= 8 ? CalculaVerificador(estado.sNroControl, estado.sNroOrden) : QString());
-        EXPECT_TRUE(m.control(QString(ctl::kTxtOrden)).visible);
+        EXPECT_TRUE(m.control(ctl::kTxtOrden).visible);
         EXPECT_FALSE(m.habilitado(811));
         EXPECT_TRUE(estado.sRazonSocial.isEmpty()); // a sent declaration keeps the name it was opened with
     }

@@ -16,8 +16,8 @@ protected:
         const QStringList tipos = {QString(75, QLatin1Char(' ')), QStringLiteral("01  -  DOC. NACIONAL DE IDENTIDAD"),
                                    QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES")};
         for (int c : {204, 205, 206, 224, 225, 226, 227, 235, 301})
-            m.setItemsCombo(QStringLiteral("cmbtipdoc(%1)").arg(c), tipos);
-        m.setItemsCombo(QStringLiteral("cboProfesion"),
+            m.setItemsCombo(ctl::kCmbTipDoc.en(c), tipos);
+        m.setItemsCombo(ctl::kCboProfesion,
                         {QString(), QStringLiteral("05     MEDICO"), QStringLiteral("06     PROFESOR")});
     }
 };
@@ -30,16 +30,16 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
     v.UsaBase(base());
     m.setChkConcepto(1, 1);
     m.setChkConcepto(2, 1);
-    m.setOpcion(QStringLiteral("optSom"), 0);
-    m.setOpcion(QStringLiteral("OptRectifica"), 0);
-    m.setOpcion(QStringLiteral("OptElabora"), 1);
-    m.setOpcion(QStringLiteral("optExonera"), 0);
-    m.setOpcion(QStringLiteral("optInafecta"), 0);
-    m.setOpcion(QStringLiteral("optInmueble"), 2);
-    m.setOpcion(QStringLiteral("optPor"), 1);
-    m.setOpcion(QStringLiteral("optCondomino"), 0);
-    m.setControlTexto(QStringLiteral("TxtNumRUC"), estado.sRucDeclarante);
-    m.setListIndex(QStringLiteral("cboProfesion"), 2);
+    m.setOpcion(ctl::kOptSom, 0);
+    m.setOpcion(ctl::kOptRectifica, 0);
+    m.setOpcion(ctl::kOptElabora, 1);
+    m.setOpcion(ctl::kOptExonera, 0);
+    m.setOpcion(ctl::kOptInafecta, 0);
+    m.setOpcion(ctl::kOptInmueble, 2);
+    m.setOpcion(ctl::kOptPor, 1);
+    m.setOpcion(ctl::kOptCondomino, 0);
+    m.setControlTexto(ctl::kTxtNumRuc, estado.sRucDeclarante);
+    m.setListIndex(ctl::kCboProfesion, 2);
     m.formaDePago().formapago = QStringLiteral("E");
     m.setTexto(100, QStringLiteral("12,000"));
     m.setTexto(107, QStringLiteral("100,000"));
@@ -62,8 +62,8 @@ TEST_F(ModeloTest, SaveAndReopenThroughTheBoxModel)
     ASSERT_TRUE(AbreComoLaVentana(estado, abre, w));
     for (auto it = guardadas.cbegin(); it != guardadas.cend(); ++it)
         EXPECT_EQ(otro.texto(it.key()), it.value()) << it.key();
-    EXPECT_EQ(otro.textoCombo(QStringLiteral("cboProfesion")), QStringLiteral("06     PROFESOR"));
-    EXPECT_EQ(otro.opcion(QStringLiteral("optInmueble")), 2);
+    EXPECT_EQ(otro.textoCombo(ctl::kCboProfesion), QStringLiteral("06     PROFESOR"));
+    EXPECT_EQ(otro.opcion(ctl::kOptInmueble), 2);
     EXPECT_EQ(otro.chkConcepto(2), 1);
     EXPECT_EQ(otro.chkConcepto(3), 0);
     EXPECT_EQ(otro.formaDePago().formapago, QStringLiteral("E"));
@@ -88,9 +88,9 @@ TEST_F(ModeloTest, FailedSavePutsTheClearedBoxesAndTheAmountToPayBack)
     VentanaSobreModelo v(m);
     v.UsaBase(base());
     m.setChkConcepto(1, 1);
-    m.setOpcion(QStringLiteral("optSom"), 0);
-    m.setOpcion(QStringLiteral("OptRectifica"), 0);
-    m.setControlTexto(QStringLiteral("TxtNumRUC"), estado.sRucDeclarante);
+    m.setOpcion(ctl::kOptSom, 0);
+    m.setOpcion(ctl::kOptRectifica, 0);
+    m.setControlTexto(ctl::kTxtNumRuc, estado.sRucDeclarante);
     m.formaDePago().formapago = QStringLiteral("E");
     m.setTexto(100, QStringLiteral("12,000"));
     m.setTexto(168, QStringLiteral("500"));

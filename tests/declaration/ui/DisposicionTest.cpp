@@ -59,7 +59,7 @@ protected:
         w.resize(Tw(9615), Tw(6825));
         asienta();
     }
-    static QScrollBar* barra(Frm0728& w, const QString& nombre) { return static_cast<QScrollBar*>(w.Control(nombre)); }
+    static QScrollBar* barra(Frm0728& w, ctl::Nombre nombre) { return static_cast<QScrollBar*>(w.Control(nombre)); }
     // One notch of the wheel over a box of the grid.
     static void rueda(QWidget* sobre, QPoint giro, Qt::KeyboardModifiers teclas = Qt::NoModifier)
     {
@@ -190,10 +190,10 @@ TEST_F(DisposicionTest, DebtRowLabelsStayWholeAtEveryRowPosition)
     for (int posicion : {2, 1, 3, 1}) {
         barra(*w, ctl::kHsDeuda)->setValue(posicion);
         asienta();
-        for (const char* nombre : {"lblCompras(17)", "lblCompras(22)", "lblSegunda(5)"}) {
-            auto* l = static_cast<QLabel*>(w->Control(QString::fromLatin1(nombre)));
-            EXPECT_FALSE(l->isHidden()) << nombre << " at " << posicion;
-            EXPECT_LE(l->sizeHint().width(), l->width()) << nombre << " at " << posicion;
+        for (ctl::Nombre nombre : {ctl::kLblRetenciones, ctl::kLblPagosPrevios, ctl::kLblCreditos}) {
+            auto* l = static_cast<QLabel*>(w->Control(nombre));
+            EXPECT_FALSE(l->isHidden()) << nombre.texto().toStdString() << " at " << posicion;
+            EXPECT_LE(l->sizeHint().width(), l->width()) << nombre.texto().toStdString() << " at " << posicion;
         }
         EXPECT_EQ(w->Caption(ctl::kLblCreditos), QStringLiteral("Créditos con derecho a devolución"));
     }

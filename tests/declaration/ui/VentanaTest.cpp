@@ -118,8 +118,10 @@ TEST_F(VentanaTest, AControlNameTheWindowDoesNotCarryIsReported)
     Frm0728 w(estado);
     ASSERT_TRUE(w.Form_Load());
     EXPECT_TRUE(w.controlesDesconocidos().isEmpty()) << w.controlesDesconocidos().join(u',').toStdString();
-    w.modelo().setControlTexto(QStringLiteral("TxtNoExiste"), QStringLiteral("x"));
-    w.modelo().setControlHabilitado(QStringLiteral("TxtNoExiste"), false);
+    // A name declared for no control of the window.
+    constexpr ctl::Nombre kTxtNoExiste{"TxtNoExiste"};
+    w.modelo().setControlTexto(kTxtNoExiste, QStringLiteral("x"));
+    w.modelo().setControlHabilitado(kTxtNoExiste, false);
     EXPECT_EQ(w.controlesDesconocidos(), QStringList{QStringLiteral("TxtNoExiste")});
     EXPECT_EQ(w.property("controlesDesconocidos").toStringList(), w.controlesDesconocidos());
 }

@@ -27,10 +27,10 @@ namespace {
 
 const QString kRuc = QStringLiteral("10123456781");
 
-void Marca(Frm0728& w, const QString& nombre)
+void Marca(Frm0728& w, ctl::Nombre nombre)
 {
     QWidget* c = w.Control(nombre);
-    ASSERT_TRUE(c) << nombre.toStdString();
+    ASSERT_TRUE(c) << nombre.texto().toStdString();
     kvtest::ClickBox(c);
 }
 
@@ -85,7 +85,7 @@ protected:
         EXPECT_TRUE(dialogos.isEmpty());
     }
 
-    bool habilitado(Frm0728& w, const QString& nombre) { return w.Control(nombre)->isEnabled(); }
+    bool habilitado(Frm0728& w, ctl::Nombre nombre) { return w.Control(nombre)->isEnabled(); }
 
     QTemporaryDir carpeta;
 };
@@ -108,7 +108,7 @@ TEST_F(ImportaDeclaracion, TheButtonImportsIntoTheBoxesAndLocksThePersonalisedFi
                           ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo),
                           ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoSegunda)})
         EXPECT_FALSE(habilitado(*w, c)) << c.texto().toStdString();
-    EXPECT_TRUE(habilitado(*w, QString(ctl::kFraCondominios)));
+    EXPECT_TRUE(habilitado(*w, ctl::kFraCondominios));
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).toInt(), 1);
 
     // A rectifying declaration keeps its income types open.
@@ -116,7 +116,7 @@ TEST_F(ImportaDeclaracion, TheButtonImportsIntoTheBoxesAndLocksThePersonalisedFi
     auto r = preparada(ctl::kSi);
     importa(*r);
     EXPECT_FALSE(habilitado(*r, ctl::Elemento(ctl::kOptSom, ctl::kSi)));
-    EXPECT_TRUE(habilitado(*r, QString(ctl::kFraRenta)));
+    EXPECT_TRUE(habilitado(*r, ctl::kFraRenta));
     EXPECT_TRUE(habilitado(*r, ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoTrabajo)));
 }
 

@@ -151,8 +151,8 @@ TEST_F(VentanasPagosTest, TheListBehindShowsEachStoredPaymentAndAFailedWriteKeep
               QStringLiteral("11:50.00 12:70.00"));
     EXPECT_EQ(w->TxtValor(133)->text(), QStringLiteral("(120)"));
     // Boxes 133 and 100 written by the register open the co-owner question of a new declaration.
-    EXPECT_TRUE(w->Control(QStringLiteral("optCondomino(0)"))->isEnabled());
-    EXPECT_TRUE(w->Control(QStringLiteral("fraCondominios"))->isEnabled());
+    EXPECT_TRUE(w->Control(ctl::kOptCondomino.en(0))->isEnabled());
+    EXPECT_TRUE(w->Control(ctl::kFraCondominios)->isEnabled());
 }
 
 TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
@@ -475,7 +475,7 @@ TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox
          },
          Cambia(ctl::pag::kTxtMtoRetenido, QStringLiteral("120")), aceptar, salir, QStringLiteral("TMP_F0735RETCAB"),
          QStringLiteral("des_razon || '|' || mto_total"), QStringLiteral("SELVA|120.00"), QStringLiteral("(120)"),
-         [](Frm0728& w) { EXPECT_TRUE(w.modelo().control(QStringLiteral("fraAmazonia")).habilitado); }},
+         [](Frm0728& w) { EXPECT_TRUE(w.modelo().control(ctl::kFraAmazonia).habilitado); }},
         // Nothing opens the rented-property list: it is shown over the declaration window directly.
         {100,
          [](QDialog& d, int i) {

@@ -39,29 +39,29 @@ TEST_F(EntradaDividendoTest, TheWithholdingIsProposedFromTheDividendRate)
 TEST_F(EntradaDividendoTest, AmountsLoseTheirSeparatorsOnEntryAndRegainThemOnLeaving)
 {
     struct Caso {
-        const char* campo;
+        ctl::Nombre campo;
         const char* texto;
         const char* alEntrar;
         const char* alSalir;
     };
     // The dividend is passed through FormatoMonto once; only the withholding is masked once more.
     const Caso casos[] = {
-        {"TxtMontoDistribuido", "1,234,567", "1234567", "1,234,567"},
-        {"TxtMontoDistribuido", "0", "0.00", "0"},
-        {"TxtMontoDistribuido", "", "", ""},
-        {"TxtMontoRetenido", "1,234", "1234", "1,234"},
-        {"TxtMontoRetenido", "0", "0", "0"},
-        {"TxtMontoRetenido", "", "", ""},
+        {ctl::ret::kTxtMontoDistribuido, "1,234,567", "1234567", "1,234,567"},
+        {ctl::ret::kTxtMontoDistribuido, "0", "0.00", "0"},
+        {ctl::ret::kTxtMontoDistribuido, "", "", ""},
+        {ctl::ret::kTxtMontoRetenido, "1,234", "1234", "1,234"},
+        {ctl::ret::kTxtMontoRetenido, "0", "0", "0"},
+        {ctl::ret::kTxtMontoRetenido, "", "", ""},
     };
     for (const Caso& caso : casos) {
         EntradaDividendo e = nueva();
-        const QString campo = QString::fromLatin1(caso.campo);
+        const ctl::Nombre campo = caso.campo;
         e.setTexto(campo, QString::fromLatin1(caso.texto));
         e.Monto_GotFocus(campo);
-        EXPECT_EQ(e.texto(campo), QString::fromLatin1(caso.alEntrar)) << caso.campo << " " << caso.texto;
+        EXPECT_EQ(e.texto(campo), QString::fromLatin1(caso.alEntrar)) << caso.campo.texto().toStdString() << " " << caso.texto;
         EXPECT_EQ(e.maxLength(campo), 12);
         e.Monto_LostFocus(campo);
-        EXPECT_EQ(e.texto(campo), QString::fromLatin1(caso.alSalir)) << caso.campo << " " << caso.texto;
+        EXPECT_EQ(e.texto(campo), QString::fromLatin1(caso.alSalir)) << caso.campo.texto().toStdString() << " " << caso.texto;
         EXPECT_EQ(e.maxLength(campo), 15);
     }
 }

@@ -4,6 +4,7 @@
 #include "registers/withholding/NombresRetencion.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,40 +57,40 @@ protected:
 TEST_F(LineaComprobanteTest, VoucherChecksInOrderWithTheirFocus)
 {
     struct Caso {
-        QList<QPair<const char*, const char*>> campos;
+        QList<QPair<ctl::Nombre, const char*>> campos;
         const char* mensaje;
-        const char* foco;
+        std::optional<ctl::Nombre> foco;
     };
     const Caso casos[] = {
-        {{{"MkePeriodo", "13/2012"}}, "¡El Período  no es Válido! ", "MkePeriodo"},
-        {{{"MkePeriodo", "__/2012"}}, "¡El Período  no es Válido! ", "MkePeriodo"},
-        {{{"TxtSerOri", "E1"}}, "El número de serie del comprobante de pago no es válido", "TxtSerOri"},
-        {{{"txtNumOri", ""}}, "El número del comprobante de pago no es válido", "txtNumOri"},
-        {{{"txtNumOri", "00000000"}}, "El número del  comprobante de pago no puede ser cero", "txtNumOri"},
-        {{{"mskFecEmiOri", "31/02/2012"}}, "La fecha no es válida", "mskFecEmiOri"},
-        {{{"mskFecEmiOri", "01/03/2013"}, {"MkePeriodo", "12/2012"}}, "La fecha es mayor a la fecha del sistema", "mskFecEmiOri"},
-        {{{"mskFecEmiOri", "01/04/2012"}}, "La fecha del comprobante de pago no puede ser mayor al período tributario", "mskFecEmiOri"},
-        {{{"TxtSerOri", "1E01"}}, "Si la serie no es númerica el documento debe empezar con la letra E", "TxtSerOri"},
-        {{{"TxtSerOri", "E001"}, {"mskFecEmiOri", "19/10/2008"}}, "Número de serie no corresponde al período tributario", "TxtSerOri"},
-        {{{"txtImporte", ""}}, "Ingrese el valor total del comprobante de pago", "txtImporte"},
-        {{{"txtImporte", "0.00"}}, "El valor total del comprobante de pago debe ser mayor a cero", "txtImporte"},
-        {{{"txtImporte", "1234567890123"}}, "El valor total del comprobante de pago es invalido", "txtImporte"},
+        {{{ctl::ret::kMkePeriodo, "13/2012"}}, "¡El Período  no es Válido! ", ctl::ret::kMkePeriodo},
+        {{{ctl::ret::kMkePeriodo, "__/2012"}}, "¡El Período  no es Válido! ", ctl::ret::kMkePeriodo},
+        {{{ctl::ret::kTxtSerOri, "E1"}}, "El número de serie del comprobante de pago no es válido", ctl::ret::kTxtSerOri},
+        {{{ctl::ret::kTxtNumOri, ""}}, "El número del comprobante de pago no es válido", ctl::ret::kTxtNumOri},
+        {{{ctl::ret::kTxtNumOri, "00000000"}}, "El número del  comprobante de pago no puede ser cero", ctl::ret::kTxtNumOri},
+        {{{ctl::ret::kMskFecEmiOri, "31/02/2012"}}, "La fecha no es válida", ctl::ret::kMskFecEmiOri},
+        {{{ctl::ret::kMskFecEmiOri, "01/03/2013"}, {ctl::ret::kMkePeriodo, "12/2012"}}, "La fecha es mayor a la fecha del sistema", ctl::ret::kMskFecEmiOri},
+        {{{ctl::ret::kMskFecEmiOri, "01/04/2012"}}, "La fecha del comprobante de pago no puede ser mayor al período tributario", ctl::ret::kMskFecEmiOri},
+        {{{ctl::ret::kTxtSerOri, "1E01"}}, "Si la serie no es númerica el documento debe empezar con la letra E", ctl::ret::kTxtSerOri},
+        {{{ctl::ret::kTxtSerOri, "E001"}, {ctl::ret::kMskFecEmiOri, "19/10/2008"}}, "Número de serie no corresponde al período tributario", ctl::ret::kTxtSerOri},
+        {{{ctl::ret::kTxtImporte, ""}}, "Ingrese el valor total del comprobante de pago", ctl::ret::kTxtImporte},
+        {{{ctl::ret::kTxtImporte, "0.00"}}, "El valor total del comprobante de pago debe ser mayor a cero", ctl::ret::kTxtImporte},
+        {{{ctl::ret::kTxtImporte, "1234567890123"}}, "El valor total del comprobante de pago es invalido", ctl::ret::kTxtImporte},
         // Cents are kept, never rounded: a third decimal is refused.
-        {{{"txtImporte", "500.00600"}}, "El valor total del comprobante de pago es invalido", "txtImporte"},
-        {{{"txtImporte", "2500.755"}}, "El valor total del comprobante de pago es invalido", "txtImporte"},
-        {{{"TxtSerOri", "E001"}}, nullptr, nullptr},
-        {{{"mskFecEmiOri", "19/10/2008"}}, nullptr, nullptr},
-        {{{"mskFecEmiOri", "31/03/2011"}}, nullptr, nullptr},
-        {{{"txtImporte", "123,456,789,012.00"}}, nullptr, nullptr},
+        {{{ctl::ret::kTxtImporte, "500.00600"}}, "El valor total del comprobante de pago es invalido", ctl::ret::kTxtImporte},
+        {{{ctl::ret::kTxtImporte, "2500.755"}}, "El valor total del comprobante de pago es invalido", ctl::ret::kTxtImporte},
+        {{{ctl::ret::kTxtSerOri, "E001"}}, nullptr, std::nullopt},
+        {{{ctl::ret::kMskFecEmiOri, "19/10/2008"}}, nullptr, std::nullopt},
+        {{{ctl::ret::kMskFecEmiOri, "31/03/2011"}}, nullptr, std::nullopt},
+        {{{ctl::ret::kTxtImporte, "123,456,789,012.00"}}, nullptr, std::nullopt},
     };
     for (const Caso& caso : casos) {
         auto l = nueva();
         for (const auto& [campo, valor] : caso.campos)
-            l->setTexto(QString::fromLatin1(campo), QString::fromUtf8(valor));
+            l->setTexto(campo, QString::fromUtf8(valor));
         mensajes.shown.clear();
         EXPECT_EQ(l->ValidaDet(true), caso.mensaje == nullptr) << caso.mensaje;
         EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : ""));
-        EXPECT_EQ(l->foco, QString::fromLatin1(caso.foco ? caso.foco : ""));
+        EXPECT_EQ(l->foco, caso.foco ? caso.foco->texto() : QString());
     }
     // A type must be chosen; a credit note holds one integer digit less.
     auto sinTipo = nueva(QString());
@@ -142,8 +143,8 @@ TEST_F(LineaComprobanteTest, FeeReceiptsAndCreditNotesAreStoredWithTheirSign)
     LineaComprobante existente(*cab, false);
     existente.Form_Load();
     EXPECT_EQ(existente.texto(ctl::ret::kTxtImporte), QStringLiteral("250.00"));
-    for (const char* n : {"MkePeriodo", "CmbRetencion", "TxtSerOri", "txtNumOri", "mskFecEmiOri"})
-        EXPECT_FALSE(existente.habilitado(QString::fromLatin1(n))) << n;
+    for (ctl::Nombre n : {ctl::ret::kMkePeriodo, ctl::ret::kCmbRetencion, ctl::ret::kTxtSerOri, ctl::ret::kTxtNumOri, ctl::ret::kMskFecEmiOri})
+        EXPECT_FALSE(existente.habilitado(n)) << n.texto().toStdString();
     existente.setTexto(ctl::ret::kTxtImporte, QStringLiteral("300"));
     existente.cmddetalle_Click(0);
     EXPECT_TRUE(existente.cerrada);
@@ -155,8 +156,8 @@ TEST_F(LineaComprobanteTest, AConsolidatedPayerHasOnlyPeriodAndAmount)
 {
     tipoPagador(QStringLiteral("99"));
     auto l = nueva(QString());
-    for (const char* n : {"CmbRetencion", "TxtSerOri", "txtNumOri", "mskFecEmiOri"})
-        EXPECT_FALSE(l->habilitado(QString::fromLatin1(n))) << n;
+    for (ctl::Nombre n : {ctl::ret::kCmbRetencion, ctl::ret::kTxtSerOri, ctl::ret::kTxtNumOri, ctl::ret::kMskFecEmiOri})
+        EXPECT_FALSE(l->habilitado(n)) << n.texto().toStdString();
     l->cmddetalle_Click(0);
     EXPECT_EQ(comprobantes(), QStringList{QStringLiteral("107|99|0|201203|0|0|0|01/01/1900|1000.00|0")});
     auto otra = nueva(QString());

@@ -4,6 +4,7 @@
 #include "registers/withholding/LineaOtras.h"
 #include "registers/withholding/NombresRetencion.h"
 
+#include <optional>
 #include <memory>
 
 namespace {
@@ -36,9 +37,9 @@ TEST_F(LineaOtrasTest, LineChecksInOrderWithTheirFocus)
 {
     struct Caso {
         int casilla;
-        QList<QPair<const char*, QString>> campos;
+        QList<QPair<ctl::Nombre, QString>> campos;
         const char* mensaje;
-        const char* foco;
+        std::optional<ctl::Nombre> foco;
         int donaciones = 0; // rows of box 519 in the list behind
     };
     const QString ruc = Ruc(QStringLiteral("2010000001"));
@@ -46,24 +47,24 @@ TEST_F(LineaOtrasTest, LineChecksInOrderWithTheirFocus)
     malo[10] = QChar(u'0' + (ruc[10].digitValue() + 1) % 10);
     const QString fecha = QStringLiteral("10/05/2012");
     const Caso casos[] = {
-        {519, {{"TxtNumRUC", QString()}}, "Sólo se permite registrar hasta 50 donantes", "TxtNumRUC", 50},
-        {519, {{"TxtNumRUC", QString()}}, "Registre el RUC del donatario", "TxtNumRUC", 49},
-        {130, {{"MkePeriodo", QStringLiteral("13/2012")}, {"TxtMtoRetenido", QStringLiteral("5")}}, "¡El Período tributario no es Válido!", "MkePeriodo"},
-        {130, {{"MkePeriodo", QStringLiteral("__/2012")}, {"TxtMtoRetenido", QStringLiteral("5")}}, "¡El Período tributario no es Válido!", "MkePeriodo"},
-        {130, {{"MkePeriodo", QStringLiteral("05/2012")}, {"TxtMtoRetenido", QStringLiteral("0.00")}}, "Debe registrar el Monto retenido", "TxtMtoRetenido"},
-        {111, {{"MkePeriodo", QStringLiteral("05/2012")}, {"TxtMtoRetenido", QString()}}, "Debe registrar el Remuneración Mensual percibida.", "TxtMtoRetenido"},
-        {130, {{"MkePeriodo", QStringLiteral("05/2012")}, {"TxtMtoRetenido", QStringLiteral("12345678901")}}, "Registre como máximo 10 enteros y 2 decimales", "TxtMtoRetenido"},
-        {522, {{"TxtNumRUC", QString()}}, "Registre el RUC", "TxtNumRUC"},
-        {519, {{"TxtNumRUC", QStringLiteral("2010")}}, "La longitud del RUC del donatario debe ser de once dígitos", "TxtNumRUC"},
-        {519, {{"TxtNumRUC", malo}}, "El número de RUC no es válido", "TxtNumRUC"},
-        {519, {{"TxtNumRUC", ctx.sRucDeclarante}}, "El RUC del donatario no debe ser igual al RUC del declarante ", "TxtNumRUC"},
-        {522, {{"TxtNumRUC", ctx.sRucDeclarante}}, "El RUC de la Entidad Bancaria / Financiera no debe ser igual al RUC del declarante ", "TxtNumRUC"},
-        {522, {{"TxtNumRUC", ruc}, {"TxtRazon", QString()}}, "Debe registrar la Razón Social", "TxtRazon"},
-        {519, {{"TxtNumRUC", ruc}, {"TxtRazon", QString()}}, "Debe registrar el Nombre o denominación del donatario", "TxtRazon"},
-        {519, {{"TxtNumRUC", ruc}, {"TxtRazon", QStringLiteral("ONG")}, {"MskFec_donacion", QStringLiteral("__/__/2012")}}, "La Fecha de donación no es válida", "MskFec_donacion"},
-        {519, {{"TxtNumRUC", ruc}, {"TxtRazon", QStringLiteral("ONG")}, {"MskFec_donacion", fecha}, {"TxtMtoRetenido", QString()}}, "Debe registrar el Monto de la donación", "TxtMtoRetenido"},
-        {519, {{"TxtNumRUC", ruc}, {"TxtRazon", QStringLiteral("ONG")}, {"MskFec_donacion", fecha}, {"TxtMtoRetenido", QStringLiteral("1.5")}}, nullptr, nullptr},
-        {130, {{"MkePeriodo", QStringLiteral("12/2012")}, {"TxtMtoRetenido", QStringLiteral("1,234.50")}}, nullptr, nullptr},
+        {519, {{ctl::ret::kTxtNumRUC, QString()}}, "Sólo se permite registrar hasta 50 donantes", ctl::ret::kTxtNumRUC, 50},
+        {519, {{ctl::ret::kTxtNumRUC, QString()}}, "Registre el RUC del donatario", ctl::ret::kTxtNumRUC, 49},
+        {130, {{ctl::ret::kMkePeriodo, QStringLiteral("13/2012")}, {ctl::ret::kTxtMtoRetenido, QStringLiteral("5")}}, "¡El Período tributario no es Válido!", ctl::ret::kMkePeriodo},
+        {130, {{ctl::ret::kMkePeriodo, QStringLiteral("__/2012")}, {ctl::ret::kTxtMtoRetenido, QStringLiteral("5")}}, "¡El Período tributario no es Válido!", ctl::ret::kMkePeriodo},
+        {130, {{ctl::ret::kMkePeriodo, QStringLiteral("05/2012")}, {ctl::ret::kTxtMtoRetenido, QStringLiteral("0.00")}}, "Debe registrar el Monto retenido", ctl::ret::kTxtMtoRetenido},
+        {111, {{ctl::ret::kMkePeriodo, QStringLiteral("05/2012")}, {ctl::ret::kTxtMtoRetenido, QString()}}, "Debe registrar el Remuneración Mensual percibida.", ctl::ret::kTxtMtoRetenido},
+        {130, {{ctl::ret::kMkePeriodo, QStringLiteral("05/2012")}, {ctl::ret::kTxtMtoRetenido, QStringLiteral("12345678901")}}, "Registre como máximo 10 enteros y 2 decimales", ctl::ret::kTxtMtoRetenido},
+        {522, {{ctl::ret::kTxtNumRUC, QString()}}, "Registre el RUC", ctl::ret::kTxtNumRUC},
+        {519, {{ctl::ret::kTxtNumRUC, QStringLiteral("2010")}}, "La longitud del RUC del donatario debe ser de once dígitos", ctl::ret::kTxtNumRUC},
+        {519, {{ctl::ret::kTxtNumRUC, malo}}, "El número de RUC no es válido", ctl::ret::kTxtNumRUC},
+        {519, {{ctl::ret::kTxtNumRUC, ctx.sRucDeclarante}}, "El RUC del donatario no debe ser igual al RUC del declarante ", ctl::ret::kTxtNumRUC},
+        {522, {{ctl::ret::kTxtNumRUC, ctx.sRucDeclarante}}, "El RUC de la Entidad Bancaria / Financiera no debe ser igual al RUC del declarante ", ctl::ret::kTxtNumRUC},
+        {522, {{ctl::ret::kTxtNumRUC, ruc}, {ctl::ret::kTxtRazon, QString()}}, "Debe registrar la Razón Social", ctl::ret::kTxtRazon},
+        {519, {{ctl::ret::kTxtNumRUC, ruc}, {ctl::ret::kTxtRazon, QString()}}, "Debe registrar el Nombre o denominación del donatario", ctl::ret::kTxtRazon},
+        {519, {{ctl::ret::kTxtNumRUC, ruc}, {ctl::ret::kTxtRazon, QStringLiteral("ONG")}, {ctl::ret::kMskFec_donacion, QStringLiteral("__/__/2012")}}, "La Fecha de donación no es válida", ctl::ret::kMskFec_donacion},
+        {519, {{ctl::ret::kTxtNumRUC, ruc}, {ctl::ret::kTxtRazon, QStringLiteral("ONG")}, {ctl::ret::kMskFec_donacion, fecha}, {ctl::ret::kTxtMtoRetenido, QString()}}, "Debe registrar el Monto de la donación", ctl::ret::kTxtMtoRetenido},
+        {519, {{ctl::ret::kTxtNumRUC, ruc}, {ctl::ret::kTxtRazon, QStringLiteral("ONG")}, {ctl::ret::kMskFec_donacion, fecha}, {ctl::ret::kTxtMtoRetenido, QStringLiteral("1.5")}}, nullptr, std::nullopt},
+        {130, {{ctl::ret::kMkePeriodo, QStringLiteral("12/2012")}, {ctl::ret::kTxtMtoRetenido, QStringLiteral("1,234.50")}}, nullptr, std::nullopt},
     };
     for (const Caso& caso : casos) {
         ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
@@ -74,11 +75,11 @@ TEST_F(LineaOtrasTest, LineChecksInOrderWithTheirFocus)
         cabecera(QString::number(caso.casilla), QStringLiteral("06"), ruc);
         auto l = linea();
         for (const auto& [campo, valor] : caso.campos)
-            l->setTexto(QString::fromLatin1(campo), valor);
+            l->setTexto(campo, valor);
         mensajes.shown.clear();
         EXPECT_EQ(l->Valida_Datos(), caso.mensaje == nullptr) << caso.casilla << " " << caso.mensaje;
         EXPECT_EQ(ultimo(), QString::fromUtf8(caso.mensaje ? caso.mensaje : "")) << caso.casilla;
-        EXPECT_EQ(l->foco, QString::fromLatin1(caso.foco ? caso.foco : "")) << caso.casilla;
+        EXPECT_EQ(l->foco, caso.foco ? caso.foco->texto() : QString()) << caso.casilla;
     }
 }
 

@@ -378,8 +378,11 @@ TEST_F(VentanasTest, EveryListNamesOnlyItsControlsAndAMisspeltNameIsReported)
     // fault that shows, not a state that goes nowhere.
     frmRet lista(ctx, QStringLiteral("111"));
     lista.actua([&] {
-        lista.lista().setTexto(QStringLiteral("LblCtd_Retencion"), QStringLiteral("1"));
-        lista.lista().pideFoco(QStringLiteral("CmdDividendo(0)"));
+        // Names declared for no control of this window.
+        constexpr ctl::Nombre kLblCtd_Retencion{"LblCtd_Retencion"};
+        constexpr ctl::Nombre kCmdDividendo{"CmdDividendo"};
+        lista.lista().setTexto(kLblCtd_Retencion, QStringLiteral("1"));
+        lista.lista().pideFoco(kCmdDividendo.en(0));
     });
     QStringList desconocidos = lista.controlesDesconocidos();
     desconocidos.sort();

@@ -70,7 +70,7 @@ QString periodoMostrado(const QString& t)
 // The list window
 
 VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
-                                     const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, const AbreEntrada& abrir,
+                                     const QList<ui::GridColumn>& columnas, const TextosLista& textos, const AbreEntrada& abrir,
                                      QWidget* padre)
     : VentanaLista(lista_, padre),
       lista_(
@@ -94,13 +94,11 @@ VentanaListaPagos::VentanaListaPagos(const QString& nombre, const ContextoRegist
     trib->setFrameShape(QFrame::Box);
     disposicion()->addWidget(trib, 3, 3);
     for (ctl::Nombre n : {ctl::pag::kLabel100, ctl::pag::kLblTotal_trib})
-        lista_.setVisible(QString(n), false);
-    for (auto it = textos.constBegin(); it != textos.constEnd(); ++it) {
-        if (it.key().startsWith(QLatin1Char('+')))
-            lista_.setVisible(it.key().mid(1), true);
-        else
-            lista_.setTexto(it.key(), it.value());
-    }
+        lista_.setVisible(n, false);
+    for (ctl::Nombre n : textos.muestra)
+        lista_.setVisible(n, true);
+    for (const auto& [n, texto] : textos.captions)
+        lista_.setTexto(n, texto);
     grid()->setColumns(columnas);
     int colPeriodo = -1;
     for (int i = 0; i < columnas.size(); ++i)
@@ -138,13 +136,11 @@ std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const Q
                                   monto("mto_trib", QStringLiteral("Pago sin Intereses")), monto("mto_int", QStringLiteral("Intereses")),
                                   monto("mto_tot_pag", QStringLiteral("Pago Total")), monto("mto_gravado", QStringLiteral("Monto Gravado"))};
     cols[7].visible = c133;
-    QMap<QString, QString> textos = {
-        {ctl::pag::kFrame6, u8("Detalle de Pagos Directos de Impto a la Rta de %1 Categoría").arg(QLatin1String(cat))},
-        {ctl::pag::kLabel12, c133 ? QStringLiteral("Total pagos sin intereses") : QStringLiteral("Total monto pagado")},
-        {ctl::pag::kLabel100, QStringLiteral("Total Monto Gravado:")}};
+    TextosLista textos({{ctl::pag::kFrame6, u8("Detalle de Pagos Directos de Impto a la Rta de %1 Categoría").arg(QLatin1String(cat))},
+                        {ctl::pag::kLabel12, c133 ? QStringLiteral("Total pagos sin intereses") : QStringLiteral("Total monto pagado")},
+                        {ctl::pag::kLabel100, QStringLiteral("Total Monto Gravado:")}});
     if (c133) {
-        textos.insert(QStringLiteral("+Label100"), {});
-        textos.insert(QStringLiteral("+lblTotal_trib"), {});
+        textos.muestra = {ctl::pag::kLabel100, ctl::pag::kLblTotal_trib};
     }
     return std::make_unique<VentanaListaPagos>(QStringLiteral("frmPagos"), ctx, DescripcionPagos(sCasilla), sCasilla, cols, textos,
                                                entradaDe<frmPagosDet>(), padre);
@@ -160,8 +156,8 @@ std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidge
         monto("mto_int", QStringLiteral("Intereses")), monto("mto_tot_pag", QStringLiteral("Pago Total"))};
     return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmPagCta"), ctx, DescripcionPagCta(), QStringLiteral("127"), cols,
-        QMap<QString, QString>{{ctl::pag::kFrame6, u8("Detalle de Pagos Directos de Impto a la Rta de 4ta Categoría.")},
-                               {ctl::pag::kLabel12, QStringLiteral("Total monto pagado")}},
+        TextosLista({{ctl::pag::kFrame6, u8("Detalle de Pagos Directos de Impto a la Rta de 4ta Categoría.")},
+                     {ctl::pag::kLabel12, QStringLiteral("Total monto pagado")}}),
         entradaDe<frmPagCtaDet>(), padre);
 }
 
@@ -172,7 +168,7 @@ std::unique_ptr<VentanaListaPagos> frmFext(const ContextoRegistro& ctx, QWidget*
     const QList<ui::GridColumn> cols = {pais, monto("mto_retenido", QStringLiteral("Monto del Impuesto"))};
     return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmFext"), ctx, DescripcionFext(), QStringLiteral("122"), cols,
-        QMap<QString, QString>{{ctl::pag::kFrame6, u8("Detalle del crédito")}, {ctl::pag::kLabel12, QStringLiteral("Total : ")}},
+        TextosLista({{ctl::pag::kFrame6, u8("Detalle del crédito")}, {ctl::pag::kLabel12, QStringLiteral("Total : ")}}),
         entradaDe<frmFextdet>(), padre);
 }
 
@@ -185,8 +181,8 @@ std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const Q
                                         columna("art_nor", u8("Artículo"), 800), monto("mto_retenido", QStringLiteral("Monto"))};
     auto w = std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmNorma"), ctx, DescripcionNorma(sCasilla, escribeInafectas), sCasilla, cols,
-        QMap<QString, QString>{{ctl::pag::kFrame6, TextosDeNorma(sCasilla).marco},
-                               {ctl::pag::kLabel12, u8("Total  Crédito:")}},
+        TextosLista({{ctl::pag::kFrame6, TextosDeNorma(sCasilla).marco},
+                     {ctl::pag::kLabel12, u8("Total  Crédito:")}}),
         entradaDe<frmNormaDet>(), padre);
     w->lista().ayuda = TextosDeNorma(sCasilla).ayuda;
     return w;
@@ -201,7 +197,7 @@ std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWid
     cols[0].fitText = rt::kLongestRuc;
     cols[1].fitText = rt::kLongestName;
     return std::make_unique<VentanaListaPagos>(QStringLiteral("FrmAmazonia"), ctx, DescripcionAmazonia(), QStringLiteral("117"), cols,
-                                               QMap<QString, QString>{{ctl::pag::kLabel12, QStringLiteral("Total Monto Invertido")}},
+                                               TextosLista({{ctl::pag::kLabel12, QStringLiteral("Total Monto Invertido")}}),
                                                entradaDe<FrmDetAmazonia>(), padre);
 }
 
@@ -217,22 +213,22 @@ std::unique_ptr<VentanaListaPagos> frmPredios(const ContextoRegistro& ctx, QWidg
                                         monto("mto_tot_pag", QStringLiteral("Pago Total")), monto("mto_trib", QStringLiteral("Monto Pagos  /0.12"))};
     return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmPredios"), ctx, DescripcionPredios(), QStringLiteral("100"), cols,
-        QMap<QString, QString>{{ctl::pag::kFrame6, QStringLiteral("Detalle Predios o bienes muebles arrendados, subarrendados o cedidos")},
-                               {ctl::pag::kLabel12, QStringLiteral("Total :")}},
+        TextosLista({{ctl::pag::kFrame6, QStringLiteral("Detalle Predios o bienes muebles arrendados, subarrendados o cedidos")},
+                     {ctl::pag::kLabel12, QStringLiteral("Total :")}}),
         entradaDe<frmPrediosdet>(), padre);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Entry building blocks
 
-void VentanaEntrada::fila(QGridLayout* g, int r, const QString& etiquetaNombre, QWidget* w)
+void VentanaEntrada::fila(QGridLayout* g, int r, std::optional<ctl::Nombre> etiquetaNombre, QWidget* w)
 {
-    if (!etiquetaNombre.isEmpty())
-        g->addWidget(etiqueta(etiquetaNombre, w->parentWidget()), r, 0);
+    if (etiquetaNombre)
+        g->addWidget(etiqueta(*etiquetaNombre, w->parentWidget()), r, 0);
     g->addWidget(w, r, 1);
 }
 
-ui::TextBox* VentanaEntrada::montoSimple(const QString& nombre, QWidget* padre, const std::function<void()>& cambio)
+ui::TextBox* VentanaEntrada::montoSimple(ctl::Nombre nombre, QWidget* padre, const std::function<void()>& cambio)
 {
     ui::TextBox* t = caja(nombre, padre);
     t->setAlignment(Qt::AlignRight);
@@ -250,7 +246,7 @@ ui::TextBox* VentanaEntrada::montoSimple(const QString& nombre, QWidget* padre, 
     return t;
 }
 
-void VentanaEntrada::enterSigue(const QString& nombre)
+void VentanaEntrada::enterSigue(ctl::Nombre nombre)
 {
     teclas(nombre, [](int k, bool* s) {
         *s = k == 13;
@@ -270,18 +266,18 @@ void VentanaEntrada::botones(ctl::Nombre arreglo, const std::function<void(int)>
 // ---------------------------------------------------------------------------------------------
 // Payment entries
 
-QGridLayout* VentanaEntrada::clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridLayout* g1, const QStringList& etiquetas)
+QGridLayout* VentanaEntrada::clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridLayout* g1, const std::array<ctl::Nombre, 4>& etiquetas)
 {
-    g1->addWidget(etiqueta(etiquetas.at(0), f1), 0, 0);
+    g1->addWidget(etiqueta(etiquetas[0], f1), 0, 0);
     g1->addWidget(mascara(ctl::pag::kMkePeriodo, mascaraPeriodo(e.contexto().sEjercicio), f1), 0, 1);
     QGroupBox* f2 = marco(ctl::pag::kFrame2, f1);
     g1->addWidget(f2, 1, 0, 1, 2);
     auto* g2 = new QGridLayout(f2);
-    g2->addWidget(etiqueta(etiquetas.at(1), f2), 0, 0);
+    g2->addWidget(etiqueta(etiquetas[1], f2), 0, 0);
     g2->addWidget(combo(ctl::pag::kCboFormulario, f2, [&e] { e.CboFormulario_Click(); }), 0, 1);
-    g2->addWidget(etiqueta(etiquetas.at(2), f2), 1, 0);
+    g2->addWidget(etiqueta(etiquetas[2], f2), 1, 0);
     g2->addWidget(caja(ctl::pag::kTxtOrden, f2), 1, 1);
-    g2->addWidget(etiqueta(etiquetas.at(3), f2), 2, 0);
+    g2->addWidget(etiqueta(etiquetas[3], f2), 2, 0);
     g2->addWidget(mascara(ctl::pag::kMskFecPag, QStringLiteral("##/##/####"), f2), 2, 1);
     QGroupBox* f3 = marco(ctl::pag::kFrame3, f1);
     g1->addWidget(f3, 2, 0, 1, 2);
@@ -320,7 +316,7 @@ frmPagosDet::frmPagosDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
     botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
 
     for (int i = 0; i < 4; ++i) {
-        const QString n = EntradaPago::monto(i);
+        const ctl::Nombre n = EntradaPago::monto(i);
         teclas(n, [this, i](int k, bool* s) { return e_.TxtMonto_KeyPress(i, k, s); });
         alEntrar(n, [this, i] { e_.TxtMonto_GotFocus133(i); });
         alSalir(n, [this, i] { e_.TxtMonto_LostFocus(i); });
@@ -370,7 +366,7 @@ frmPagCtaDet::frmPagCtaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : V
     }
     botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
     for (int i = 0; i < 7; ++i) {
-        const QString n = EntradaPagoCuenta::monto(i);
+        const ctl::Nombre n = EntradaPagoCuenta::monto(i);
         teclas(n, [this, i](int k, bool* s) { return e_.TxtMonto_KeyPress(i, k, s); });
         alEntrar(n, [this, i] { e_.TxtMonto_GotFocus(i); });
         alSalir(n, [this, i] { e_.TxtMonto_LostFocus(i); });
@@ -466,7 +462,7 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
     fila(g, 4, ctl::pag::kLabel6, caja(ctl::pag::kTxtOrden, f1));
     fila(g, 5, ctl::pag::kLabel7, mascara(ctl::pag::kMskFecPag, QStringLiteral("##/##/####"), f1));
     for (int i = 0; i < 4; ++i) {
-        const QString n = EntradaPredio::monto(i);
+        const ctl::Nombre n = EntradaPredio::monto(i);
         if (i < 2) {
             fila(g, 6 + i, ctl::pag::kLabel1.en(i), montoSimple(n, f1, [this, i] { e_.TxtMonto_Change(i); }));
         } else {
@@ -479,8 +475,7 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
     botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
     teclas(ctl::pag::kTxtNumDoc1, [this](int k, bool* s) { return e_.TxtNumDoc1_KeyPress(k, s); });
     for (ctl::Nombre n : {ctl::pag::kTxtFormulario, ctl::pag::kTxtOrden}) {
-        const QString campo = QString(n);
-        teclas(campo, [this, campo](int k, bool* s) { return e_.Codigo_KeyPress(campo, k, s); });
+        teclas(n, [this, n](int k, bool* s) { return e_.Codigo_KeyPress(n, k, s); });
     }
     e_.Form_Load();
     refleja();
@@ -500,7 +495,7 @@ FrmFide731::FrmFide731(const ContextoRegistro& ctx, bool nuevo, const QVariantMa
     auto* v = new QVBoxLayout(f1);
     const ctl::Nombre marcos[] = {ctl::pag::kFrame4, ctl::pag::kFrame5};
     for (int p = 0; p < 2; ++p) {
-        QGroupBox* f = marco(QString(marcos[p]), f1);
+        QGroupBox* f = marco(marcos[p], f1);
         v->addWidget(f);
         auto* g = new QGridLayout(f);
         g->addWidget(combo(EntradaFideicomiso::comboDoc(p), f, [this, p] { e_.TipoDoc_Click(p); }), 0, 0);
@@ -513,11 +508,11 @@ FrmFide731::FrmFide731(const ContextoRegistro& ctx, bool nuevo, const QVariantMa
     const ctl::Nombre tipos[] = {ctl::pag::kFrame6, ctl::pag::kFrame7};
     const ctl::Nombre nombres[] = {ctl::pag::kLblPatrimonio, ctl::pag::kLblFideicomiso};
     for (int p = 0; p < 2; ++p) {
-        QGroupBox* f = marco(QString(tipos[p]), f1);
+        QGroupBox* f = marco(tipos[p], f1);
         v->addWidget(f);
         auto* g = new QGridLayout(f);
         g->addWidget(combo(EntradaFideicomiso::comboTipo(p), f, [this, p] { e_.Tipo_Click(p); }), 0, 0);
-        g->addWidget(etiqueta(QString(nombres[p]), f), 0, 1);
+        g->addWidget(etiqueta(nombres[p], f), 0, 1);
         g->addWidget(caja(EntradaFideicomiso::descripcion(p), f), 1, 0, 1, 2);
         teclas(EntradaFideicomiso::descripcion(p), [this](int k, bool* s) { return e_.txtDesOtros_KeyPress(k, s); });
     }

@@ -16,18 +16,33 @@
 
 #include <QMap>
 
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
 class QGridLayout;
 class QGroupBox;
 
 // A register's list over the pattern's list window: Frame6 with the grid, the count and total
 // labels (a second total for box 133), and CmdITF 0 to 3.
+// What a list window changes over its design: the captions it writes and the controls, hidden by
+// design, that it shows.
+struct TextosLista {
+    TextosLista() = default;
+    TextosLista(std::vector<std::pair<ctl::Nombre, QString>> c) : captions(std::move(c)) {}
+
+    std::vector<std::pair<ctl::Nombre, QString>> captions;
+    std::vector<ctl::Nombre> muestra;
+};
+
 class VentanaListaPagos : public VentanaLista {
     Q_OBJECT
 public:
     // abrir: shows the entry window for a new row (true) or the current one (false) over `padre`.
     using AbreEntrada = std::function<void(ListaRegistro&, bool nuevo, QWidget* padre)>;
     VentanaListaPagos(const QString& nombre, const ContextoRegistro& ctx, DescripcionLista d, const QString& sCasilla,
-                      const QList<ui::GridColumn>& columnas, const QMap<QString, QString>& textos, const AbreEntrada& abrir,
+                      const QList<ui::GridColumn>& columnas, const TextosLista& textos, const AbreEntrada& abrir,
                       QWidget* padre = nullptr);
     ListaRegistro& lista() { return lista_; }
     ui::Grid* Grid_ITF() const { return grid(); }
@@ -53,15 +68,15 @@ public:
 
 protected:
     // A caption and a control on one row of a grid layout.
-    void fila(QGridLayout* g, int r, const QString& etiquetaNombre, QWidget* w);
+    void fila(QGridLayout* g, int r, std::optional<ctl::Nombre> etiquetaNombre, QWidget* w);
     // A single amount box wired to the model; cambio runs after a typed change.
-    ui::TextBox* montoSimple(const QString& nombre, QWidget* padre, const std::function<void()>& cambio = {});
+    ui::TextBox* montoSimple(ctl::Nombre nombre, QWidget* padre, const std::function<void()>& cambio = {});
     // Enter moves on in a masked box or a plain box.
-    void enterSigue(const QString& nombre);
+    void enterSigue(ctl::Nombre nombre);
     void botones(ctl::Nombre arreglo, const std::function<void(int)>& clic);
     // The period, the form, the order number and the date of a payment entry (Frame2 inside f1) and
     // Frame3 for its amounts, whose grid is returned.
-    QGridLayout* clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridLayout* g1, const QStringList& etiquetas);
+    QGridLayout* clavePago(EntradaPagoBase& e, QGroupBox* f1, QGridLayout* g1, const std::array<ctl::Nombre, 4>& etiquetas);
 };
 
 class frmPagosDet : public VentanaEntrada {

@@ -37,17 +37,17 @@ void VentanaRegistro::reject()
         QDialog::reject();
 }
 
-ui::TextBox* VentanaRegistro::caja(const QString& nombre, QWidget* padre)
+ui::TextBox* VentanaRegistro::caja(ctl::Nombre nombre, QWidget* padre)
 {
     auto* w = new CajaFoco(padre);
     w->setObjectName(nombre);
-    controles_.insert(nombre, w);
+    controles_.insert(nombre.texto(), w);
     w->installEventFilter(this);
     connect(w, &QLineEdit::textChanged, this, [this, nombre](const QString& t) {
         if (reflejando_)
             return;
         modelo_.setTexto(nombre, t);
-        if (auto f = cambiar_.value(nombre)) {
+        if (auto f = cambiar_.value(nombre.texto())) {
             f();
             refleja();
         }
@@ -55,11 +55,11 @@ ui::TextBox* VentanaRegistro::caja(const QString& nombre, QWidget* padre)
     return w;
 }
 
-ui::MaskedBox* VentanaRegistro::mascara(const QString& nombre, const QString& mascaraTexto, QWidget* padre)
+ui::MaskedBox* VentanaRegistro::mascara(ctl::Nombre nombre, const QString& mascaraTexto, QWidget* padre)
 {
     auto* w = new ui::MaskedBox(mascaraTexto, padre);
     w->setObjectName(nombre);
-    controles_.insert(nombre, w);
+    controles_.insert(nombre.texto(), w);
     w->installEventFilter(this);
     connect(w, &QLineEdit::textChanged, this, [this, nombre, w] {
         if (!reflejando_)
@@ -68,37 +68,37 @@ ui::MaskedBox* VentanaRegistro::mascara(const QString& nombre, const QString& ma
     return w;
 }
 
-QLabel* VentanaRegistro::etiqueta(const QString& nombre, QWidget* padre)
+QLabel* VentanaRegistro::etiqueta(ctl::Nombre nombre, QWidget* padre)
 {
     auto* w = new QLabel(padre);
     w->setObjectName(nombre);
-    controles_.insert(nombre, w);
+    controles_.insert(nombre.texto(), w);
     return w;
 }
 
-QGroupBox* VentanaRegistro::marco(const QString& nombre, QWidget* padre)
+QGroupBox* VentanaRegistro::marco(ctl::Nombre nombre, QWidget* padre)
 {
     auto* w = new QGroupBox(padre);
     w->setObjectName(nombre);
-    controles_.insert(nombre, w);
+    controles_.insert(nombre.texto(), w);
     return w;
 }
 
-QPushButton* VentanaRegistro::boton(const QString& nombre, QWidget* padre, std::function<void()> clic)
+QPushButton* VentanaRegistro::boton(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic)
 {
     auto* w = new QPushButton(padre);
     w->setObjectName(nombre);
     w->setAutoDefault(false);
-    controles_.insert(nombre, w);
+    controles_.insert(nombre.texto(), w);
     connect(w, &QPushButton::clicked, this, [this, clic = std::move(clic)] { actua(clic); });
     return w;
 }
 
-QComboBox* VentanaRegistro::combo(const QString& nombre, QWidget* padre, std::function<void()> clic)
+QComboBox* VentanaRegistro::combo(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic)
 {
     auto* w = new QComboBox(padre);
     w->setObjectName(nombre);
-    controles_.insert(nombre, w);
+    controles_.insert(nombre.texto(), w);
     w->installEventFilter(this);
     connect(w, qOverload<int>(&QComboBox::activated), this, [this, nombre, clic = std::move(clic)](int i) {
         modelo_.setListIndex(nombre, i);
@@ -116,9 +116,9 @@ void VentanaRegistro::desconocido(const QString& nombre)
     qWarning("%s has no control named %s", qPrintable(objectName()), qPrintable(nombre));
 }
 
-void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*)> filtro)
+void VentanaRegistro::teclas(ctl::Nombre nombre, std::function<int(int, bool*)> filtro)
 {
-    auto* w = qobject_cast<ui::TextBox*>(controles_.value(nombre));
+    auto* w = qobject_cast<ui::TextBox*>(control(nombre));
     if (!w) {
         desconocido(nombre);
         return;
@@ -139,25 +139,25 @@ void VentanaRegistro::teclas(const QString& nombre, std::function<int(int, bool*
     });
 }
 
-void VentanaRegistro::enterSigueCombo(const QString& nombre)
+void VentanaRegistro::enterSigueCombo(ctl::Nombre nombre)
 {
-    if (QWidget* w = controles_.value(nombre))
+    if (QWidget* w = control(nombre))
         combosEnter_ << w;
     else
         desconocido(nombre);
 }
 
-void VentanaRegistro::alEntrar(const QString& nombre, const std::function<void()>& accion)
+void VentanaRegistro::alEntrar(ctl::Nombre nombre, const std::function<void()>& accion)
 {
-    if (QWidget* w = controles_.value(nombre))
+    if (QWidget* w = control(nombre))
         entrar_.insert(w, accion);
     else
         desconocido(nombre);
 }
 
-void VentanaRegistro::alSalir(const QString& nombre, const std::function<void()>& accion)
+void VentanaRegistro::alSalir(ctl::Nombre nombre, const std::function<void()>& accion)
 {
-    if (QWidget* w = controles_.value(nombre))
+    if (QWidget* w = control(nombre))
         salir_.insert(w, accion);
     else
         desconocido(nombre);
@@ -201,11 +201,11 @@ void VentanaRegistro::reservaDescripcion(ctl::Nombre etiqueta, ctl::Nombre lista
     l->setMinimumWidth(std::max(l->minimumWidth(), anchoItems(c, l->fontMetrics()) + 2 * l->margin() + 2));
 }
 
-void VentanaRegistro::alCambiar(const QString& nombre, const std::function<void()>& accion)
+void VentanaRegistro::alCambiar(ctl::Nombre nombre, const std::function<void()>& accion)
 {
-    if (!controles_.contains(nombre))
+    if (!controles_.contains(nombre.texto()))
         desconocido(nombre);
-    cambiar_.insert(nombre, accion);
+    cambiar_.insert(nombre.texto(), accion);
 }
 
 bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)

@@ -42,21 +42,21 @@ public:
     const QStringList& controlesDesconocidos() const { return desconocidos_; }
 
 protected:
-    ui::TextBox* caja(const QString& nombre, QWidget* padre);
-    ui::MaskedBox* mascara(const QString& nombre, const QString& mascara, QWidget* padre);
-    QLabel* etiqueta(const QString& nombre, QWidget* padre);
-    QGroupBox* marco(const QString& nombre, QWidget* padre);
-    QPushButton* boton(const QString& nombre, QWidget* padre, std::function<void()> clic);
-    QComboBox* combo(const QString& nombre, QWidget* padre, std::function<void()> clic);
+    ui::TextBox* caja(ctl::Nombre nombre, QWidget* padre);
+    ui::MaskedBox* mascara(ctl::Nombre nombre, const QString& mascara, QWidget* padre);
+    QLabel* etiqueta(ctl::Nombre nombre, QWidget* padre);
+    QGroupBox* marco(ctl::Nombre nombre, QWidget* padre);
+    QPushButton* boton(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic);
+    QComboBox* combo(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic);
     // Key filter of a box: the model's handler gives the key to keep and whether Enter moves on.
-    void teclas(const QString& nombre, std::function<int(int tecla, bool* siguiente)> filtro);
+    void teclas(ctl::Nombre nombre, std::function<int(int tecla, bool* siguiente)> filtro);
     // Enter in a combo box moves to the next control.
-    void enterSigueCombo(const QString& nombre);
+    void enterSigueCombo(ctl::Nombre nombre);
     // Entering and leaving a control (a change of the active window is neither).
-    void alEntrar(const QString& nombre, const std::function<void()>& accion);
-    void alSalir(const QString& nombre, const std::function<void()>& accion);
+    void alEntrar(ctl::Nombre nombre, const std::function<void()>& accion);
+    void alSalir(ctl::Nombre nombre, const std::function<void()>& accion);
     // A typed change of a box's text.
-    void alCambiar(const QString& nombre, const std::function<void()>& accion);
+    void alCambiar(ctl::Nombre nombre, const std::function<void()>& accion);
     // A label that shows the description of the item chosen in a combo box keeps, from the
     // start, the room of the widest item, so the window does not grow once an item is chosen.
     void reservaDescripcion(ctl::Nombre etiqueta, ctl::Nombre lista);

@@ -54,7 +54,7 @@ void filaBotones(QBoxLayout* l, std::initializer_list<QWidget*> botones)
 
 VentanaLista::VentanaLista(ListaRegistro& lista, QWidget* padre) : VentanaRegistro(lista, padre), lista_(lista) {}
 
-void VentanaLista::armaVentana(const QString& nombreGrid, const QString& etiquetaTotal)
+void VentanaLista::armaVentana(ctl::Nombre nombreGrid, ctl::Nombre etiquetaTotal)
 {
     const DescripcionLista& d = lista_.descripcion();
     auto* raiz = new QVBoxLayout(this);
@@ -102,7 +102,7 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
     : VentanaLista(lista_, padre), lista_(ctx, sCasilla, [this](ListaPagadores& l) { abreEntrada(l); })
 {
     setObjectName(QStringLiteral("frmRet"));
-    armaVentana(ctl::ret::kGrid_Dividendos, QStringLiteral("lbIng"));
+    armaVentana(ctl::ret::kGrid_Dividendos, ctl::ret::kLbIng);
     QGroupBox* f = static_cast<QGroupBox*>(control(ctl::ret::kFrame6));
     disposicion()->addWidget(etiqueta(ctl::ret::kLblNum, f), 0, 0);
     disposicion()->addWidget(etiqueta(ctl::ret::kLabel1, f), 0, 1, 1, 3);
@@ -388,7 +388,7 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
     const ctl::Nombre campos[] = {ctl::ret::kTxtNumRUC, ctl::ret::kTxtEntidad, ctl::ret::kMskFec_Retencion, ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido};
     for (int i = 0; i < 5; ++i) {
         g->addWidget(etiqueta(ctl::ret::kLabel.en(i), f), i, 0);
-        const QString n = campos[i];
+        const ctl::Nombre n = campos[i];
         QWidget* w = i == 2 ? static_cast<QWidget*>(mascara(n, QStringLiteral("##/##/####"), f)) : caja(n, f);
         if (i >= 3)
             static_cast<ui::TextBox*>(w)->setAlignment(Qt::AlignRight);
@@ -405,9 +405,8 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
     teclas(ctl::ret::kMskFec_Retencion, [this](int k, bool* s) { return entrada_.MskFec_Retencion_KeyPress(k, s); });
     alCambiar(ctl::ret::kTxtMontoDistribuido, [this] { entrada_.TxtMontoDistribuido_Change(); });
     for (ctl::Nombre n : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido}) {
-        const QString campo = n;
-        alEntrar(campo, [this, campo] { entrada_.Monto_GotFocus(campo); });
-        alSalir(campo, [this, campo] { entrada_.Monto_LostFocus(campo); });
+        alEntrar(n, [this, n] { entrada_.Monto_GotFocus(n); });
+        alSalir(n, [this, n] { entrada_.Monto_LostFocus(n); });
     }
     entrada_.Form_Load();
     refleja();

@@ -30,7 +30,7 @@ public:
 
 protected:
     // Builds the controls; nombreGrid and etiquetaTotal are the instance's control names.
-    void armaVentana(const QString& nombreGrid, const QString& etiquetaTotal);
+    void armaVentana(ctl::Nombre nombreGrid, ctl::Nombre etiquetaTotal);
     // The frame's layout (row 0 is free for the instance's own labels).
     QGridLayout* disposicion() const { return disposicion_; }
 
