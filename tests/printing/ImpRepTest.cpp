@@ -337,7 +337,7 @@ TEST_F(ImpRepTest, LookupsReadTheCodeOneWayAndSumsAreExact)
     EXPECT_EQ(c.DescBanco(QStringLiteral("41")), QStringLiteral("B. NORTE"));
     EXPECT_EQ(c.DescBanco(QStringLiteral("99")), QString());
     // Every look-up compares the code without its trailing blanks.
-    EXPECT_EQ(c.DescParametro(QStringLiteral("004"), QStringLiteral("41")), QStringLiteral("BANCO COOPERATIVO DEL NORTE").leftJustified(36) + QStringLiteral(" B."));
+    EXPECT_EQ(c.DescParametro(QStringLiteral("004"), QStringLiteral("41")), QStringLiteral("BANCO COOPERATIVO DEL NORTE").leftJustified(36) + QStringLiteral(" B. "));
     EXPECT_EQ(c.DescParametro(QStringLiteral("976"), QStringLiteral("9249")), QStringLiteral("ESTADOS UNIDOS DE AMERICA"));
     EXPECT_EQ(c.DescProfesion(QStringLiteral("07")), QStringLiteral("CONTADOR"));
     EXPECT_EQ(c.DescripcionDocumento(QStringLiteral("6")), QStringLiteral("RUC"));

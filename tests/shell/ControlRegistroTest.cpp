@@ -124,8 +124,11 @@ TEST_F(ControlRegistro, SpoolAllocationFailuresLeaveNoRow)
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 0);
 
     estado.sRutaRpt = base.dir.path();
+    // A row of a form the allocation never writes (a Secuencia that is no six-digit number) is left out of the
+    // numbering, neither stopping it nor restarting it.
     sql(QStringLiteral("INSERT INTO SPOOL VALUES ('RP0026', 'ABC', '00000001.PRN', NULL, 'ADMIN', 6, 'x')"));
-    EXPECT_EQ(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("x"), &e), QString());
-    EXPECT_EQ(e.number, db::jet::TypeConversion);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 1);
+    e = db::DbError();
+    EXPECT_FALSE(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("x"), &e).isEmpty());
+    EXPECT_TRUE(e.ok());
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 2);
 }

@@ -11,6 +11,7 @@
 #include "Recorrido.h"
 
 #include "declaration/model/Casillas.h"
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 
@@ -112,12 +113,12 @@ protected:
                     emit combo->activated(i);
                 }
             for (int i = 1; i <= 9; ++i)
-                if (auto* chk = qobject_cast<QCheckBox*>(d->Control(QStringLiteral("chkConcepto(%1)").arg(i))))
+                if (auto* chk = qobject_cast<QCheckBox*>(d->Control(ctl::kChkConcepto.en(i))))
                     if (chk->isEnabled() && chk->isVisible() && !chk->isChecked())
                         chk->click();
             // The questions of the identification answered, so that the other tabs open.
-            for (const char* opcion : {"OptRectifica(0)", "optSom(0)", "OptElabora(1)"})
-                if (auto* o = qobject_cast<QAbstractButton*>(d->Control(QString::fromLatin1(opcion))))
+            for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
+                if (auto* o = qobject_cast<QAbstractButton*>(d->Control(opcion)))
                     if (o->isEnabled() && o->isVisible() && !o->isChecked())
                         kvtest::ClickBox(o);
         }
@@ -331,8 +332,8 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
     {
         auto w = nuevaCon(QStringLiteral("10123456781"));
         Teclea(w->TxtValor(116), QStringLiteral("5000"));
-        for (const char* opcion : {"OptRectifica(0)", "optSom(0)", "OptElabora(1)"})
-            kvtest::ClickBox(w->Control(QString::fromLatin1(opcion)));
+        for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
+            kvtest::ClickBox(w->Control(opcion));
         w->Cmdgeneral_Click(1);
     }
     mensajes.clear();

@@ -67,23 +67,24 @@ TEST_F(AperturaVentanaTest, AFailedCoOwnerCountClosesNothing)
     ASSERT_GE(lecturas, 1);
     for (long long n = 1; n <= lecturas; ++n) {
         SCOPED_TRACE(n);
-        m.setControlHabilitado(QString(ctl::kFraCondominios), false);
+        m.setControlHabilitado(ctl::kFraCondominios, false);
         db::failure::failAt(n);
         (void)apertura::ConcluyeApertura(estado, m, almacen);
         db::failure::reset();
-        EXPECT_TRUE(m.control(QString(ctl::kFraCondominios)).habilitado);
+        EXPECT_TRUE(m.control(ctl::kFraCondominios).habilitado);
     }
 
     m.setOpcion(ctl::kOptCondomino, ctl::kSi);
-    ejecuta(QStringLiteral("DELETE FROM TMP_F0731CONDOMI"));
+    // The box is emptied while a co-owner is listed (its change runs the rule too), then the list.
     m.setTexto(102, QStringLiteral("0"));
+    ejecuta(QStringLiteral("DELETE FROM TMP_F0731CONDOMI"));
     mensajes.shown.clear();
     db::failure::failAt(1);
     m.TxtValor_LostFocus(102);
     ASSERT_TRUE(db::failure::fired());
     db::failure::reset();
-    EXPECT_TRUE(m.control(QString(ctl::kFraCondominios)).habilitado);
-    EXPECT_EQ(m.opcion(QString(ctl::kOptCondomino)), ctl::kSi);
+    EXPECT_TRUE(m.control(ctl::kFraCondominios).habilitado);
+    EXPECT_EQ(m.opcion(ctl::kOptCondomino), ctl::kSi);
     EXPECT_FALSE(mensajes.shown.isEmpty());
 }
 

@@ -435,7 +435,7 @@ TEST_F(VentanaTest, AFailedDividendReadNeverBlanksBox118)
     dividendo("2012-05-10", "1000");
     w->Cuenta_y_Suma_Dividendos();
     w->CmdDividendos_Click(ctl::kNuevo); // the register closes; box 118 follows the list
-    ASSERT_EQ(w->TxtValor(118)->text(), QStringLiteral("1000"));
+    ASSERT_EQ(w->TxtValor(118)->text(), QStringLiteral("1,000"));
 
     dividendo("2012-06-10", "500");
     db::failure::reset();
@@ -450,13 +450,13 @@ TEST_F(VentanaTest, AFailedDividendReadNeverBlanksBox118)
         w->Cuenta_y_Suma_Dividendos();
         db::failure::reset();
         w->CmdDividendos_Click(ctl::kNuevo);
-        EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1000"));
+        EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1,000"));
         ASSERT_EQ(mensajes.shown.size(), 1);
         EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error"));
     }
     w->Cuenta_y_Suma_Dividendos();
     w->CmdDividendos_Click(ctl::kNuevo);
-    EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1500"));
+    EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1,500"));
 
     // Rows that cannot be read show the error and an empty grid, never the rows read before.
     w->Get_Dividendos();

@@ -107,14 +107,14 @@ TEST_F(CabeceraPagadorTest, AFailedReadGeneratesNoNumber)
     db::failure::reset();
     eligeTipo(c, QStringLiteral("80"));
     const long long lecturas = db::failure::counts().steps;
-    ASSERT_EQ(c.texto(QStringLiteral("txtrucdes")), QStringLiteral("C0000002"));
+    ASSERT_EQ(c.texto(ctl::ret::kTxtrucdes), QStringLiteral("C0000002"));
     for (long long n = 1; n <= lecturas; ++n) {
         SCOPED_TRACE(n);
-        c.setTexto(QStringLiteral("txtrucdes"), QString());
+        c.setTexto(ctl::ret::kTxtrucdes, QString());
         db::failure::failAt(n);
         eligeTipo(c, QStringLiteral("80"));
         db::failure::reset();
-        const QString numero = c.texto(QStringLiteral("txtrucdes"));
+        const QString numero = c.texto(ctl::ret::kTxtrucdes);
         EXPECT_TRUE(numero.isEmpty() || numero == QStringLiteral("C0000002")) << numero.toStdString();
     }
 }
