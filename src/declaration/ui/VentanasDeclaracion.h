@@ -20,10 +20,10 @@ class Frm0728;
 class QWidget;
 
 struct PedidoVentana {
-    Frm0728* ventana = nullptr; // the open declaration window
-    QWidget* padre = nullptr;   // the window to show over (the declaration window or one of its dialogs)
-    QString sCasilla;           // the box served ("132"), empty when the window takes none
-    bool bNuevo = false;        // frmCondominio: bNuevoRuc
+    Frm0728* ventana = nullptr;              // the open declaration window
+    QWidget* padre = nullptr;                // the window to show over (the declaration window or one of its dialogs)
+    QString sCasilla;                        // the box served ("132"), empty when the window takes none
+    bool bNuevo = false;                     // frmCondominio: bNuevoRuc
     ModoEntrada modo = ModoEntrada::Ninguno; // what a list's entry window is opened for
 };
 

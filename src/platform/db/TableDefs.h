@@ -102,7 +102,7 @@ private:
     [[nodiscard]] DbError writeZeroLengthTrigger(const QString& T, const QString& field);
     [[nodiscard]] bool triggerExists(const QString& name) const;
     [[nodiscard]] DbError rebuild(const QString& T, const QString& keyName, const QStringList& key,
-                    const QStringList& allowZeroLength);
+                                  const QStringList& allowZeroLength);
 
     Database& db_;
 };

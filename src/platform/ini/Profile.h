@@ -32,7 +32,7 @@ enum class IfMissing { Create,
 // the file stays still and kLockTotalMs in all (a side file that is not a regular file cannot be locked); a write
 // that does not get it by then is given up. False when the file cannot be locked, read or written.
 [[nodiscard]] bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
-                        IfMissing ifMissing = IfMissing::Create);
+                                      IfMissing ifMissing = IfMissing::Create);
 // Removes a key, the same way; true when the file is as asked afterwards (also when the key was not there).
 [[nodiscard]] bool DeleteProfileKey(const QString& file, const QString& section, const QString& key);
 // Key names of a section in file order ([] when missing).

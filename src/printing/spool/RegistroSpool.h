@@ -53,4 +53,4 @@ inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 // touched, whether a row names them or not. Returns the number removed, or -1 with `error` when the
 // database fails.
 [[nodiscard]] int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error = nullptr,
-                          int edadMinimaSeg = 60);
+                                        int edadMinimaSeg = 60);

@@ -570,7 +570,7 @@ TEST(QtMessageService, TheWindowBehindTakesTheKeyboardBackOnItsFocusedControl)
     });
     ui::QtMessageService svc;
     (void)svc.show(rt::MessageRequest{"La información fue grabada satisfactoriamente. ", "Casilla 107", rt::MsgIcon::Information,
-                                rt::MsgButtons::Ok, 0});
+                                      rt::MsgButtons::Ok, 0});
     EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
     EXPECT_EQ(QApplication::activeWindow(), &ventana);
     EXPECT_EQ(QApplication::focusWidget(), segunda);
