@@ -38,7 +38,7 @@ std::optional<QString> funcionDe(const EstadoAplicacion& estado, const QString& 
     if (!estado.dbBase)
         return std::nullopt;
     db::DbError e;
-    const std::optional<QString> f = db::ReadParam(*estado.dbBase, sNumParm, sArgumento, &e);
+    std::optional<QString> f = db::ReadParam(*estado.dbBase, sNumParm, sArgumento, &e);
     if (error)
         *error = e;
     return f;

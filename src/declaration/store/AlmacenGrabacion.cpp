@@ -26,57 +26,22 @@
 using rt::Trim;
 using namespace almacen;
 
-namespace {
-
-// Boxes stored exactly as typed.
-bool comoTexto(int n)
-{
-    switch (n) {
-    case 5:
-    case 12:
-    case 15:
-    case 25:
-    case 171:
-    case 208:
-    case 209:
-    case 211:
-    case 215:
-    case 217:
-    case 218:
-    case 219:
-    case 229:
-    case 230:
-    case 234:
-    case 236:
-    case 302:
-    case 721:
-    case 790:
-    case 871:
-        return true;
-    default:
-        return (n >= 815 && n <= 835) || (n >= 400 && n <= 499);
-    }
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Saving
 
 bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& ps_valor, const QString& ps_numruc,
                                        const QString& ps_periodo)
 {
-    const QString recortado = Trim(ps_valor);
-    if (recortado.isEmpty() || recortado == QLatin1String("________") || recortado == QLatin1String("__/__/____"))
+    if (casillas::SinFila(ps_valor))
         return false;
     const int n = Trim(pCasilla).toInt();
     QString valor = ps_valor;
-    if (!comoTexto(n)) {
+    if (!casillas::SeGuardaComoTexto(n)) {
         rt::Decimal d;
         if (rt::ParseNumber(ps_valor, &d))
             valor = rt::Format(d, QStringLiteral("###########0"));
     }
-    const QString idcasilla = (n == 166 || n == 168 || n == 366) ? QStringLiteral("05") : QStringLiteral("01");
+    const QString idcasilla = casillas::IdCasilla(n);
     const QString ruc = Trim(ps_numruc);
     const QString periodo = Trim(ps_periodo);
     QVariantList fila = {6, ruc, periodo, kFormularioDeclaracion, estado_.iSemana, pCasilla, valor, idcasilla, 0, QVariant()};
@@ -373,8 +338,8 @@ void AlmacenDeclaracion::grabaSeudoCasillas()
     graba(890, v_.Texto(890));
     for (int n = 817; n <= 825; ++n) {
         const QString nombre = v_.Texto(n);
-        graba(n, rt::Left(nombre, 15));
-        graba(n == 818 ? 891 : (n == 820 ? 892 : n + 10), rt::Mid(nombre, 16, 15));
+        graba(n, casillas::PrimeraMitad(nombre));
+        graba(casillas::CasillaSegundaMitad(n), casillas::SegundaMitad(nombre));
     }
     for (int c : {204, 205, 206, 224, 225, 226, 227, 301, 235})
         graba(c, v_.CodigoCombo(c));

@@ -485,7 +485,7 @@ DbError TableDefs::applyRules(const QString& table, bool allowZeroLength)
         for (const Column& c : columns(T))
             allowed.append(c.name);
     }
-    const DbError e = installRules(T, allowed);
+    DbError e = installRules(T, allowed);
     if (!e.ok())
         return e;
     return tx.commit();
@@ -656,7 +656,7 @@ DbError TableDefs::normalize(const QString& table)
         return DbError::make(jet::TableNotFound, table);
     const QStringList allowed = hasRules(T) ? zeroLengthAllowed(T) : QStringList();
     QString why;
-    const DbError e = rebuildable(T, &why) ? rebuild(T, primaryKeyName(T), primaryKey(T), allowed) : installRules(T, allowed);
+    DbError e = rebuildable(T, &why) ? rebuild(T, primaryKeyName(T), primaryKey(T), allowed) : installRules(T, allowed);
     if (!e.ok())
         return e;
     return tx.commit();
@@ -687,7 +687,7 @@ DbError TableDefs::createPrimaryKey(const QString& table, const QString& name, c
     if (!rebuildable(T, &why))
         return DbError::make(jet::Generic, T + QStringLiteral(": ") + why);
     // A table without rules allows "" everywhere; zeroLengthAllowed says so.
-    const DbError e = rebuild(T, name, key, zeroLengthAllowed(T));
+    DbError e = rebuild(T, name, key, zeroLengthAllowed(T));
     if (!e.ok())
         return e;
     return tx.commit();

@@ -284,7 +284,7 @@ int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, Pa
     };
     auto fail = [&](PrintFailure step) {
         if (begun)
-            target.end(nullptr);
+            (void)target.end(nullptr);
         if (error)
             *error = reason;
         if (failure)

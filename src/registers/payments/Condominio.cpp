@@ -133,7 +133,7 @@ void EntradaCondominio::cmddetalle_Click(int indice)
         LimpiaTextos();
         return;
     }
-    const QString n = *leida;
+    const QString& n = *leida;
     if (grid_.PonNumSum)
         grid_.PonNumSum(n + QStringLiteral(" Registro(s)"));
     if (rt::Val(n) >= rt::Decimal(kMaximoCondominos)) {

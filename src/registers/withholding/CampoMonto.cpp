@@ -25,7 +25,7 @@ QString AlEntrar(const QString& texto)
 {
     if (rt::Trim(texto).isEmpty())
         return QStringLiteral("0.00");
-    const QString plano = FormatoMontoCopia(texto);
+    QString plano = FormatoMontoCopia(texto);
     if (!DentroDeLimites(plano))
         return plano;
     return rt::Format(rt::Val(plano).abs(), QStringLiteral("#0.#0"));

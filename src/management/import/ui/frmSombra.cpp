@@ -31,7 +31,7 @@ void mensaje(const QString& texto, const QString& titulo, rt::MsgIcon icono)
     r.text = texto;
     r.title = titulo;
     r.icon = icono;
-    rt::messages().show(r);
+    (void)rt::messages().show(r);
 }
 
 } // namespace
