@@ -59,7 +59,7 @@ public:
         activo_ = false;
         rt::setMessageService(previo_);
         for (const auto& r : pendientes_)
-            previo_->show(r);
+            (void)previo_->show(r);
         pendientes_.clear();
     }
 
