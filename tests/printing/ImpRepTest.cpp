@@ -356,7 +356,7 @@ TEST_F(ImpRepTest, LookupsReadTheCodeOneWayAndSumsAreExact)
     EXPECT_EQ(c.SumaTablaCasilla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), QStringLiteral("386")), QStringLiteral("0.3"));
     EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), 540), QStringLiteral("0"));
     EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido")), QStringLiteral("0"));
-    EXPECT_THROW(c.SumaTabla(QStringLiteral("F0731NORMAS; DROP TABLE CAB"), QStringLiteral("x")), ErrorSpool);
+    EXPECT_THROW((void)c.SumaTabla(QStringLiteral("F0731NORMAS; DROP TABLE CAB"), QStringLiteral("x")), ErrorSpool);
 }
 
 TEST_F(ImpRepTest, SentDeclarationReadsItsOwnVersionOnly)

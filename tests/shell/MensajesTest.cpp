@@ -113,7 +113,7 @@ TEST_F(Mensajes, IncrementaStaysIn16Bits)
     EXPECT_EQ(Incrementa(pos, 175), QStringLiteral("275"));
     EXPECT_EQ(pos, 275);
     pos = 32700;
-    EXPECT_THROW(Incrementa(pos, 175), std::overflow_error);
+    EXPECT_THROW((void)Incrementa(pos, 175), std::overflow_error);
     EXPECT_EQ(pos, 32700);
 }
 

@@ -155,7 +155,7 @@ TEST(CargaFiguras, CabeceraBancoYCasillas)
     EXPECT_TRUE(CargaFiguras(b.db(), linea).bPagoEfectivo);
 
     b.Ejecuta("UPDATE CAB SET nrocheque = '77', bcolibrad = NULL");
-    EXPECT_THROW(CargaFiguras(b.db(), linea), ErrorTecnico);
+    EXPECT_THROW((void)CargaFiguras(b.db(), linea), ErrorTecnico);
 }
 
 TEST(AsignaArchivoSpool, NumeracionFilaYArchivoExclusivo)
@@ -197,13 +197,13 @@ TEST(AsignaArchivoSpool, NumeracionFilaYArchivoExclusivo)
                                   "RP0027,000002,00000004.PRN,2013-03-14 10:22:05,ADMIN,6,20123456789"}));
 
     // No folder: nothing registered.
-    EXPECT_THROW(AsignaArchivoSpool(b.db(), b.dir.filePath("NADA"), "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
+    EXPECT_THROW((void)AsignaArchivoSpool(b.db(), b.dir.filePath("NADA"), "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
     // A folder that refuses the file: the row is rolled back.
     const QString soloLectura = b.dir.filePath("RO");
     ASSERT_TRUE(QDir().mkpath(soloLectura));
     QFile::setPermissions(soloLectura, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (!QFile(soloLectura + "/prueba").open(QIODevice::WriteOnly)) {
-        EXPECT_THROW(AsignaArchivoSpool(b.db(), soloLectura, "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
+        EXPECT_THROW((void)AsignaArchivoSpool(b.db(), soloLectura, "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
     }
     EXPECT_EQ(b->scalar("SELECT COUNT(*) FROM SPOOL").toInt(), 3);
     QFile::setPermissions(soloLectura, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

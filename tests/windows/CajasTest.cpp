@@ -201,7 +201,7 @@ protected:
     {
         for (QChar c : texto)
             QTest::keyClick(caja, c.toLatin1());
-        const QString escrito = caja->text();
+        QString escrito = caja->text();
         if (caja->hasFocus())
             QTest::keyClick(caja, Qt::Key_Tab);
         Asienta();

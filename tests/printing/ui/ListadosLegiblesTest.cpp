@@ -134,7 +134,7 @@ protected:
         const QString c127 = QStringLiteral("casilla");
         for (int n = 0; n < kFilas; ++n) {
             // The first row's own values; the others take the default of their column.
-            auto fila = [&](const char* tabla, QHash<QString, QVariant> valores, QHash<QString, QVariant> primera = {}) {
+            auto fila = [&](const char* tabla, QHash<QString, QVariant> valores, const QHash<QString, QVariant>& primera = {}) {
                 if (n == 0)
                     valores.insert(primera);
                 Fila(QString::fromLatin1(tabla), valores, n);
