@@ -44,6 +44,19 @@ std::optional<QString> funcionDe(const EstadoAplicacion& estado, const QString& 
     return f;
 }
 
+// A document type's code as list 044 keys it: "06", " 6" and "6" all name the RUC ("6 "); a code
+// that is not all digits ("-") is kept as it is.
+QString CodigoTipoDocumento(const QString& sTipDoc)
+{
+    QString codigo = rt::Trim(sTipDoc);
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    if (!digitos.match(codigo).hasMatch())
+        return codigo;
+    while (codigo.size() > 1 && codigo.front() == QLatin1Char('0'))
+        codigo.remove(0, 1);
+    return codigo;
+}
+
 // The dated walk over rows already bounded and ordered by their date key.
 QString caminaFechas(const QList<QPair<QString, QString>>& filas, const QString& periodo, const QString& porDefecto)
 {
@@ -108,7 +121,7 @@ void CargaParametros(EstadoAplicacion& estado)
 
 QString DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase)
 {
-    const auto funcion = funcionDe(estado, QStringLiteral("044"), rt::Trim(sTipDoc));
+    const auto funcion = funcionDe(estado, QStringLiteral("044"), CodigoTipoDocumento(sTipDoc));
     if (!funcion)
         return QString();
     return rt::Trim(nClase == 1 ? rt::Mid(*funcion, 1, 30) : rt::Mid(*funcion, 32, 11));
@@ -116,7 +129,7 @@ QString DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTip
 
 int LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc)
 {
-    const auto funcion = funcionDe(estado, QStringLiteral("044"), rt::Trim(sTipDoc));
+    const auto funcion = funcionDe(estado, QStringLiteral("044"), CodigoTipoDocumento(sTipDoc));
     if (!funcion)
         return 8;
     return leeNumero(rt::Mid(*funcion, 46, 2));
@@ -141,8 +154,7 @@ bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDo
 {
     if (rt::Trim(sNumDoc).isEmpty() || rt::Trim(sTipDoc).isEmpty())
         return false;
-    const QString tipo = rt::Trim(rt::Val(sTipDoc).toString());
-    const auto funcion = funcionDe(estado, QStringLiteral("044"), tipo, error);
+    const auto funcion = funcionDe(estado, QStringLiteral("044"), CodigoTipoDocumento(sTipDoc), error);
     if (!funcion)
         return false;
     bool valido = true;
