@@ -130,8 +130,24 @@ int FiltraTeclaMontoEntero(int iTecla)
 {
     if (iTecla == rt::key::Backspace || (iTecla >= '0' && iTecla <= '9'))
         return iTecla;
+    if (iTecla == ',')
+        return rt::key::GroupSeparator;
+    if (iTecla == rt::key::DecimalComma) {
+        rt::MsgBox(QStringLiteral("Registre sólo montos enteros"), rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Validación"));
+        return 0;
+    }
     if (iTecla != '.')
         return 0;
     rt::MsgBox(QStringLiteral("Registre sólo montos enteros"), rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Validación"));
     return rt::key::DecimalMarkRefused;
+}
+
+int FiltraComaMontoDecimal(int iTecla)
+{
+    if (iTecla == ',')
+        return rt::key::GroupSeparator;
+    if (iTecla == rt::key::DecimalComma)
+        rt::MsgBox(QStringLiteral("Registre los decimales después de un punto"), rt::MsgButtons::Ok, rt::MsgIcon::Critical,
+                   QStringLiteral("Validación"));
+    return 0;
 }

@@ -161,9 +161,14 @@ QString FormatoMonto(QString& sMonto);
 [[nodiscard]] bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QString& sEtiqueta);
 // Key filter of an amount box that keeps whole units: digits and Backspace pass; a "." shows
 // "Registre sólo montos enteros" (critical icon, title "Validación") and gives
-// rt::key::DecimalMarkRefused, so that the box drops it with the digits typed after it; any other key
-// gives 0.
+// rt::key::DecimalMarkRefused once it is answered, so that the box drops it; "," gives
+// rt::key::GroupSeparator, and a comma the box finds to be no thousands separator
+// (rt::key::DecimalComma) the same message and 0; any other key gives 0.
 int FiltraTeclaMontoEntero(int iTecla);
+// The comma of an amount box that keeps cents: "," gives rt::key::GroupSeparator; a comma the box
+// finds to be no thousands separator (rt::key::DecimalComma) shows "Registre los decimales después
+// de un punto" (critical icon, title "Validación") and gives 0, as does any other key.
+int FiltraComaMontoDecimal(int iTecla);
 // True when the date "dd/mm/yyyy" is not after hoy.
 [[nodiscard]] bool FechaNoFutura(const QString& sFecha, const QDate& hoy = QDate::currentDate());
 // iPosicion += iPaso; returns the new value as text. Throws std::overflow_error when the result

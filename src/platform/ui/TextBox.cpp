@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -38,6 +39,57 @@ bool TextBox::roomFor(int chars) const
     return text().size() - selected + chars <= limit_;
 }
 
+QString TextBox::textWith(const QString& typed) const
+{
+    QString t = text();
+    int at = cursorPosition();
+    if (hasSelectedText()) {
+        at = selectionStart();
+        t.remove(at, selectedText().size());
+    }
+    return t.insert(at, typed);
+}
+
+namespace {
+
+// An amount typed with thousands separators, so far: each comma with one to three digits before the
+// first and three between two; the last may still await its digits; a point only after whole groups.
+bool separatorsSoFar(const QString& t)
+{
+    static const QRegularExpression soFar(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(,[0-9]{0,3}|\\.[0-9]*)?$"));
+    return soFar.match(t).hasMatch();
+}
+
+// The same, complete: every comma has its three digits.
+bool separatorsComplete(const QString& t)
+{
+    static const QRegularExpression complete(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]*)?$"));
+    return complete.match(t).hasMatch();
+}
+
+} // namespace
+
+bool TextBox::separatorIncomplete() const
+{
+    return typedSeparator_ && text().contains(QLatin1Char(',')) && !separatorsComplete(text());
+}
+
+void TextBox::refuseDecimalComma()
+{
+    if (filter_)
+        (void)filter_(rt::key::DecimalComma);
+}
+
+bool TextBox::focusNextPrevChild(bool next)
+{
+    // Tab, Shift+Tab and Enter as Tab leave only an amount whose separators are whole.
+    if (hasFocus() && separatorIncomplete()) {
+        refuseDecimalComma();
+        return true;
+    }
+    return QLineEdit::focusNextPrevChild(next);
+}
+
 void TextBox::selectForTyping()
 {
     selectAll();
@@ -59,20 +111,18 @@ void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     if (!lentFocus(event))
-        droppingFraction_ = false;
-    else if (text() != textWhenLent_)
+        typedSeparator_ = false;
+    if (lentFocus(event) && text() != textWhenLent_)
         selectForTyping(); // a window that closed back onto the box wrote into it meanwhile
 }
 
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!lentFocus(event)) {
+    if (!lentFocus(event))
         selectOnRelease_ = false;
-        droppingFraction_ = false;
-    } else {
+    else
         textWhenLent_ = text();
-    }
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event)
@@ -93,20 +143,36 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         ascii = typed[0].unicode();
 
     if (ascii == 0) { // navigation, deletion and other editing keys
-        droppingFraction_ = false;
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (droppingFraction_ && ascii >= '0' && ascii <= '9') {
+    // After a typed thousands separator, a digit or point that shows the comma to be none.
+    if (typedSeparator_ && ((ascii >= '0' && ascii <= '9') || ascii == '.') && !isReadOnly()
+        && !separatorsSoFar(textWith(QString(QChar(ascii))))) {
+        refuseDecimalComma();
         event->accept();
         return;
     }
-    droppingFraction_ = false;
+    if (ascii == rt::key::Enter && separatorIncomplete()) {
+        refuseDecimalComma();
+        event->accept();
+        return;
+    }
     if (filter_)
         ascii = filter_(ascii);
-    if (ascii == rt::key::DecimalMarkRefused) {
-        droppingFraction_ = true;
+    // The user has answered the refusal: the keys typed from now on are typed anew.
+    if (ascii == rt::key::DecimalMarkRefused)
         ascii = 0;
+    if (ascii == rt::key::GroupSeparator) {
+        ascii = 0;
+        if (!isReadOnly() && roomFor(1)) {
+            if (separatorsSoFar(textWith(QStringLiteral(",")))) {
+                typedSeparator_ = true;
+                ascii = ',';
+            } else {
+                refuseDecimalComma();
+            }
+        }
     }
     emit keyAccepted(ascii);
     if (ascii == 0) {
@@ -190,16 +256,28 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
+    // The text was composed before the refusal of a decimal mark in it was answered: the digits
+    // that follow the mark in it are its fraction and go with it.
+    bool droppingFraction = false;
     for (QChar ch : commit) {
         int ascii = ch.unicode();
-        if (droppingFraction_ && ch.isDigit())
+        if (droppingFraction && ch.isDigit())
             continue;
-        droppingFraction_ = false;
+        droppingFraction = false;
         if (filter_)
             ascii = filter_(ascii);
         if (ascii == rt::key::DecimalMarkRefused) {
-            droppingFraction_ = true;
+            droppingFraction = true;
             ascii = 0;
+        }
+        if (ascii == rt::key::GroupSeparator) {
+            ascii = 0;
+            if (separatorsSoFar(textWith(QStringLiteral(",")))) {
+                typedSeparator_ = true;
+                ascii = ',';
+            } else {
+                refuseDecimalComma();
+            }
         }
         emit keyAccepted(ascii);
         if (ascii != 0 && ascii != rt::key::Backspace && ascii != rt::key::Enter && !isReadOnly() && roomFor(1))

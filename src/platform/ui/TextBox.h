@@ -17,8 +17,13 @@ using KeyFilter = std::function<int(int keyAscii)>;
 // - Enter can move to the next field;
 // - "locked" keeps the box focusable but refuses edits;
 // - a box entered shows its whole text selected (selectForTyping), so that typing replaces it;
-// - a decimal mark the filter refuses (rt::key::DecimalMarkRefused) takes the digits typed straight
-//   after it away with it.
+// - a decimal mark the filter refuses (rt::key::DecimalMarkRefused) is dropped; the filter has told
+//   the user so and been answered, so the keys typed after it are kept (within a text composed at
+//   once, the digits that follow the mark go with it);
+// - a "," the filter takes as a thousands separator (rt::key::GroupSeparator) is kept where it can be
+//   one; a comma that cannot be one is refused through the filter (rt::key::DecimalComma), as is the
+//   key that shows it (the comma itself, a fourth digit after it, a point, Tab or Enter after fewer
+//   than three digits), and the text stays as typed.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -63,17 +68,24 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     [[nodiscard]] bool roomFor(int chars) const;
+    // The text once `typed` replaces the selection at the caret.
+    [[nodiscard]] QString textWith(const QString& typed) const;
+    // Refuses a comma that is no thousands separator through the filter, which tells the user.
+    void refuseDecimalComma();
+    // True while a typed thousands separator still lacks digits after it.
+    [[nodiscard]] bool separatorIncomplete() const;
 
     int limit_ = 0;
     KeyFilter filter_;
     bool enterAsTab_ = false;
     // The whole text is selected again when the left button is released.
     bool selectOnRelease_ = false;
-    // A decimal mark was refused: the digits that follow it are dropped.
-    bool droppingFraction_ = false;
+    // A thousands separator was typed since the box was entered: its groups are checked.
+    bool typedSeparator_ = false;
     // The text when another window took the focus: one written meanwhile is selected on return.
     QString textWhenLent_;
 };

@@ -4,6 +4,7 @@
 #include "shell/ModGen.h"
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/Strings.h"
 
 namespace campo_monto {
@@ -64,6 +65,8 @@ bool AlCambiar(QString& texto)
 int Tecla(const QString& texto, const QString& seleccion, int tecla, bool exigeValor, bool* siguiente)
 {
     *siguiente = false;
+    if (tecla == ',' || tecla == rt::key::DecimalComma)
+        return FiltraComaMontoDecimal(tecla);
     if (tecla == '.' && texto.contains(QLatin1Char('.')))
         return 0;
     Q_UNUSED(seleccion);

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -431,6 +432,8 @@ int LineaComprobante::txtImporte_KeyPress(int tecla, bool* siguiente)
 {
     *siguiente = false;
     bLineaModificada = true;
+    if (tecla == ',' || tecla == rt::key::DecimalComma)
+        return FiltraComaMontoDecimal(tecla);
     const QString t = texto(ctl::ret::kTxtImporte);
     const int enteros = tipoComprobante() == QLatin1String("07") ? 11 : 12;
     if (!t.contains(QLatin1Char('.')) && t.size() >= enteros && tecla != 8 && tecla != 13)

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QTabBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -147,19 +148,29 @@ TEST(TextBox, SelectedForTypingTheFirstClickKeepsTheSelectionAndTheSecondPlacesT
     EXPECT_EQ(w.second->text(), "250001");
 }
 
-TEST(TextBox, ARefusedDecimalMarkTakesTheDigitsAfterItAway)
+TEST(TextBox, ARefusedDecimalMarkIsDroppedAndWhatFollowsItsAnswerIsKept)
 {
     Window w;
     QSignalSpy spy(w.first, &ui::TextBox::keyAccepted);
     w.first->setKeyFilter([](int k) { return k == '.' ? rt::key::DecimalMarkRefused : k; });
-    QTest::keyClicks(w.first, "82.50");
+    QTest::keyClicks(w.first, "82.");
     EXPECT_EQ(w.first->text(), "82");
     EXPECT_EQ(spy.count(), 3); // 8, 2 and the refused mark, as a dropped key
     EXPECT_EQ(spy[2][0].toInt(), 0);
-    // Another key ends the fraction: the digits typed after it are kept.
-    QTest::keyClick(w.first, Qt::Key_Backspace);
+    // The filter's message was answered when it returned: the digits typed next are kept, after a
+    // click into the box as well.
     QTest::keyClicks(w.first, "5");
-    EXPECT_EQ(w.first->text(), "85");
+    EXPECT_EQ(w.first->text(), "825");
+    QTest::keyClicks(w.first, ".");
+    QTest::mouseClick(w.first, Qt::LeftButton, {}, QPoint(w.first->width() - 3, w.first->height() / 2));
+    QTest::keyClicks(w.first, "83");
+    EXPECT_EQ(w.first->text(), "82583");
+    // A text composed at once keeps the refused mark's fraction out with it.
+    w.first->clear();
+    QInputMethodEvent compuesto;
+    compuesto.setCommitString(QStringLiteral("82.50"));
+    QApplication::sendEvent(w.first, &compuesto);
+    EXPECT_EQ(w.first->text(), "82");
 }
 
 TEST(MaskedBox, KeepsPromptsAndFillsDigitPlaces)
