@@ -489,9 +489,10 @@ void Frm0728Modelo::reglaSaldo(int c, int p, int b)
         Descasilla(b);
 }
 
-void Frm0728Modelo::TxtValor_Change(int n)
+void Frm0728Modelo::TxtValor_Change(int n, bool otroValor)
 {
-    bCambios = true;
+    if (otroValor)
+        bCambios = true;
     if (iCambios200 < 32767)
         ++iCambios200;
     if (iCambios201 < 32767)

@@ -378,7 +378,10 @@ QString ValorAlmacenado(int n, const QString& valor)
         return QString();
     if (SeGuardaComoTexto(n))
         return valor;
-    return rt::Format(valor, QStringLiteral("###########0"));
+    rt::Decimal d;
+    if (!rt::ParseNumber(valor, &d))
+        return valor;
+    return rt::Format(d, QStringLiteral("###########0"));
 }
 
 QString IdCasilla(int n)

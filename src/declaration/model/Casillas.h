@@ -67,9 +67,9 @@ QString FormatoImporte(const QString& importe);
 // DET storage.
 // Boxes stored exactly as typed (texts, names 815-835, co-owners 400-499).
 [[nodiscard]] bool SeGuardaComoTexto(int n);
-// I_VALOR of a box value: whole units with "###########0" unless the box is stored as typed or
-// the value does not read as a number. Empty when no row is to be written (blank, "________",
-// "__/__/____").
+// I_VALOR of a box value, as the save writes it: whole units with "###########0" unless the box
+// is stored as typed or the value does not read as a number. Empty when no row is to be written
+// (blank, "________", "__/__/____"). Two texts of a box hold the same value when this is the same.
 [[nodiscard]] QString ValorAlmacenado(int n, const QString& valor);
 [[nodiscard]] bool SinFila(const QString& valor);
 // "01", or "05" for the amounts to pay 166, 168 and 366.

@@ -221,6 +221,7 @@ void Frm0728Modelo::DesTodo()
     for (int k : {204, 205, 206, 224, 225, 226, 227, 235, 301})
         gris(combo(k));
     gris(ctl::kMkeFecNac);
+    gris(ctl::kTxtRucConyuge);
     // Rent and rectification options.
     for (ctl::Nombre o : {ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleSi), ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleNo),
                           ctl::Elemento(ctl::kOptRectifica, ctl::kNo), ctl::Elemento(ctl::kOptRectifica, ctl::kSi)})

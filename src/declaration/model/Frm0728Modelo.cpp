@@ -77,12 +77,15 @@ void Frm0728Modelo::setTexto(int n, const QString& texto)
     Casilla* c = mut(n);
     if (!c || c->texto == texto)
         return;
+    // Another form of the same value (the rewrite on entering or leaving a box) changes nothing
+    // the save would write.
+    const bool otroValor = casillas::ValorAlmacenado(n, c->texto) != casillas::ValorAlmacenado(n, texto);
     c->texto = texto;
     // Listeners first (copied: a listener may add or remove listeners), then the triggers.
     const auto oyentes = oyentesCambio_;
     for (const auto& [id, f] : oyentes)
         f(n);
-    TxtValor_Change(n);
+    TxtValor_Change(n, otroValor);
 }
 
 void Frm0728Modelo::avisarEstado(int n)

@@ -226,7 +226,9 @@ public:
     std::function<Lectura<QString>()> NumSuministros;
 
 private:
-    void TxtValor_Change(int n);
+    // A box's text changed; otroValor when the save would write another value for it (which marks
+    // the declaration changed).
+    void TxtValor_Change(int n, bool otroValor);
     void reglaSaldo(int c, int p, int b);
     void escribir(int n, const rt::Decimal& v);
     void escribirCero(int n);

@@ -109,6 +109,15 @@ Lectura<long> AlmacenDeclaracion::NumSuministros()
     return long(n.toLongLong());
 }
 
+Lectura<long long> AlmacenDeclaracion::FilasCambiadas() const
+{
+    db::DbError e;
+    const QVariant n = base_.scalar(QStringLiteral("SELECT total_changes()"), {}, &e);
+    if (!e.ok())
+        return e;
+    return n.toLongLong();
+}
+
 namespace {
 // Width of a text column (a text without a width holds 255 characters).
 int anchoCampo(db::Database& base, const QString& tabla, const QString& campo)

@@ -68,6 +68,9 @@ public:
     // Co-owner count of the work copy.
     // The co-owner rows of the work copy, or the error of the count (in a save it ends the save).
     [[nodiscard]] Lectura<long> NumSuministros();
+    // Rows written or deleted through the connection since it was opened: what a register opened
+    // over the declaration changed shows as a difference between two counts.
+    [[nodiscard]] Lectura<long long> FilasCambiadas() const;
 
     // ---- what typed texts can hold, from the database's table definitions
     // Characters of a box row's value (DET.I_VALOR) and of an order number (HCAB.norden).

@@ -35,12 +35,7 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     if (casillas::SinFila(ps_valor))
         return false;
     const int n = Trim(pCasilla).toInt();
-    QString valor = ps_valor;
-    if (!casillas::SeGuardaComoTexto(n)) {
-        rt::Decimal d;
-        if (rt::ParseNumber(ps_valor, &d))
-            valor = rt::Format(d, QStringLiteral("###########0"));
-    }
+    const QString valor = casillas::ValorAlmacenado(n, ps_valor);
     const QString idcasilla = casillas::IdCasilla(n);
     const QString ruc = Trim(ps_numruc);
     const QString periodo = Trim(ps_periodo);

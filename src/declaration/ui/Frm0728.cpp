@@ -236,13 +236,22 @@ void Frm0728::conectaModelo()
     modelo_.alPulsarOpcion([this](ctl::Nombre grupo, int i) { Opcion_Click(grupo, i); });
     modelo_.alActivarCasilla = [this](int n) {
         // The rows a register writes or deletes go through this connection: their count tells a
-        // register changed from one only looked at.
-        auto cambios = [this] {
-            return estado_.dbBase ? estado_.dbBase->scalar(QStringLiteral("SELECT total_changes()")).toLongLong() : 0;
-        };
-        const qint64 antes = cambios();
+        // register changed from one only looked at. A count that cannot be read is shown and
+        // taken as a change, so that Salir still offers to save.
+        if (!almacen_) {
+            ActivaCasilla(n);
+            return true;
+        }
+        const Lectura<long long> antes = almacen_->FilasCambiadas();
+        if (!antes.ok())
+            MuestraErrorTecnico(antes.error());
         ActivaCasilla(n);
-        return !estado_.dbBase || cambios() != antes;
+        const Lectura<long long> despues = almacen_->FilasCambiadas();
+        if (!despues.ok()) {
+            MuestraErrorTecnico(despues.error());
+            return true;
+        }
+        return !antes.ok() || *despues != *antes;
     };
     modelo_.NumSuministros = [this] { return NumSuministros(); };
     for (int i = ctl::kConceptoPrimera; i <= ctl::kConceptoSegunda; ++i)

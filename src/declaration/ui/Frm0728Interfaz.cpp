@@ -116,8 +116,17 @@ void Frm0728::FocoCmbRuc() { cmbRuc_->setFocus(); }
 
 void Frm0728::FocoVerifica()
 {
-    if (QWidget* v = Control(ctl::kTxtVerifica))
-        v->setFocus();
+    QWidget* v = Control(ctl::kTxtVerifica);
+    if (!v)
+        return;
+    // The tabs that hold the box shown first (a box on a hidden tab takes no focus), from wherever
+    // the save was asked.
+    for (auto* t : findChildren<ui::TabControl*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->widget(i)->isAncestorOf(v))
+                t->forceTab(i);
+    ayudaPestana();
+    v->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm0728::HabilitaFraRenta(bool v)
