@@ -1,22 +1,32 @@
 // Every box that takes input, in every window of the program, keeps what the user types. The walk
 // opens each window as the program does (RecorridoVentanas) and finds its boxes among its children,
 // on every tab; each box is entered as a user enters it (a click, Tab from the control before it,
-// Shift+Tab from the control after it, and a click again), each time with a value already in it (each value holds a 1 and a 2, which a box of one choice takes),
-// given a new value key by key and left with Tab. The box, and for the declaration window the value
-// its save stores, must then hold what was typed. An amount box that keeps whole units must refuse
-// "82.50" aloud and keep nothing larger; one that keeps cents must refuse "2500.755" aloud and keep
-// nothing rounded.
+// Shift+Tab from the control after it, and a click again), each time with a value already in it (each
+// value holds a 1 and a 2, which a box of one choice takes), given a new value key by key and left
+// with Tab. The box must then hold what was typed; the declaration window's boxes are saved with its
+// Grabar and their stored rows read back. An amount box that keeps whole units must refuse "82.50"
+// aloud and keep nothing larger, and keep what is typed once the message is answered; one that keeps
+// cents must refuse "2500.755" aloud and keep nothing rounded; both take "1,500" as one thousand five
+// hundred and refuse "2500,50" aloud, never keeping it as 250050. Each document box of the
+// declaration window takes and stores an 11-digit RUC and a 12-character carnet or passport.
+//
+// A message box is modal: the keys typed while it is up go to it, never into the box. The walk's
+// messages are answered at once, so it stops typing at a message, as a user's keys would.
 
 #include "ContenidoCortado.h"
 #include "Recorrido.h"
 
-#include "declaration/model/Casillas.h"
 #include "declaration/model/ControlesVentana.h"
+#include "declaration/model/ReglasVentana.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 
+#include "shell/AppState.h"
+
+#include "platform/db/Database.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/ui/MaskedBox.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
 
 #include <QAbstractButton>
@@ -125,6 +135,10 @@ protected:
         QSet<QWidget*> probadas;
         QSet<QPair<QTabWidget*, int>> pestanas;
         enCadaPestana(w, probadas, pestanas);
+        if (declaracion_ && w->isVisible()) {
+            grabaYLee(declaracion_);
+            documentos(declaracion_);
+        }
         declaracion_ = nullptr;
         soloCierra = false;
     }
@@ -196,25 +210,136 @@ protected:
         return caja->hasFocus();
     }
 
-    // Types into the focused box and leaves it with Tab; the text it had before leaving.
-    QString teclea(ui::TextBox* caja, const QString& texto)
+    // Types into the focused box, up to a message (the keys after it would go to the message), and
+    // leaves it with Tab unless told not to; the text it had before leaving.
+    QString teclea(ui::TextBox* caja, const QString& texto, bool deja = true)
     {
-        for (QChar c : texto)
+        const qsizetype antes = mensajes.shown.size();
+        for (QChar c : texto) {
+            if (mensajes.shown.size() > antes)
+                break;
             QTest::keyClick(caja, c.toLatin1());
+        }
         QString escrito = caja->text();
-        if (caja->hasFocus())
+        if (deja && caja->hasFocus())
             QTest::keyClick(caja, Qt::Key_Tab);
         Asienta();
         return escrito;
     }
 
-    // The value the declaration window stores for the box, when it is one of its numbered boxes.
-    QString almacenado(const ui::TextBox* caja) const
+    // A numbered box of the declaration window, whose save is checked.
+    [[nodiscard]] int casillaDeclaracion(const ui::TextBox* caja) const
     {
-        if (!declaracion_ || !caja->property("casilla").isValid() || caja->window() != declaracion_)
-            return QString();
-        const int n = caja->property("casilla").toInt();
-        return casillas::ValorAlmacenado(n, declaracion_->Texto(n));
+        if (!declaracion_ || caja->window() != declaracion_ || !caja->property("casilla").isValid())
+            return 0;
+        return caja->property("casilla").toInt();
+    }
+
+    // The box left holding what was typed: its save must store it.
+    void espera(ui::TextBox* caja, const QString& donde, const QString& escrito)
+    {
+        if (const int n = casillaDeclaracion(caja))
+            esperados_[n] = {caja, donde, escrito};
+    }
+
+    // The declaration's Grabar pressed; each box still showing what was typed into it must have its
+    // row hold it.
+    void grabaYLee(Frm0728* d)
+    {
+        auto* grabar = qobject_cast<QAbstractButton*>(d->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar)));
+        if (!grabar || !grabar->isEnabled()) {
+            faltas << QStringLiteral("the declaration's Grabar cannot be pressed");
+            return;
+        }
+        mensajes.clear();
+        QTest::mouseClick(grabar, Qt::LeftButton);
+        Asienta();
+        ++grabaciones;
+        for (auto it = esperados_.constBegin(); it != esperados_.constEnd(); ++it) {
+            const Esperado& e = it.value();
+            if (!e.caja)
+                continue;
+            // A later rule may have cleared or replaced the box: only what it still shows is checked.
+            rt::Decimal muestra, tecleado;
+            const bool igual = e.caja->text().trimmed() == e.escrito
+                               || (Numero(e.caja->text(), &muestra) && Numero(e.escrito, &tecleado) && muestra == tecleado);
+            if (!igual)
+                continue;
+            ++leidas;
+            const QString guardado = declaracion_->estado().dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"),
+                                                                           {kDeclarante, QStringLiteral("%1").arg(it.key(), 3, 10, QLatin1Char('0'))})
+                                         .toString();
+            if (QString(guardado).remove(QLatin1Char(' ')).remove(QLatin1Char('-')) != QString(e.escrito).remove(QLatin1Char(',')))
+                faltas << e.donde + QStringLiteral(": typed %1, the save stores \"%2\"; the save said: %3").arg(e.escrito, guardado, mensajes.texts().join(QStringLiteral(" / ")));
+        }
+        esperados_.clear();
+    }
+
+    // Shows the tabs that hold the widget.
+    static void muestra(QWidget* ventana, QWidget* w)
+    {
+        for (auto* t : ventana->findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->widget(i)->isAncestorOf(w) && t->currentIndex() != i)
+                    t->setCurrentIndex(i);
+        Asienta();
+    }
+
+    // Each document box of the declaration window given an 11-digit RUC, then a 12-character carnet
+    // or passport, its type chosen by typing its code into its combo; each saved and read back.
+    void documentos(Frm0728* d)
+    {
+        if (auto* o = qobject_cast<QAbstractButton*>(d->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante))))
+            if (o->isEnabled() && !o->isChecked())
+                kvtest::ClickBox(o);
+        if (auto* o = qobject_cast<QAbstractButton*>(d->Control(ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleSi))))
+            if (o->isEnabled() && !o->isChecked()) {
+                muestra(d, o);
+                kvtest::ClickBox(o);
+            }
+        const QList<QPair<QStringList, QString>> documentos = {
+            {{QStringLiteral("06")}, QStringLiteral("20111222330")},
+            {{QStringLiteral("04"), QStringLiteral("07")}, QStringLiteral("123456789012")},
+        };
+        for (const auto& [codigos, numero] : documentos) {
+            // A combo's search by typing starts afresh once its keys are this far apart.
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            for (int k : {301, 235, 204, 205, 206, 224, 225, 226, 227}) {
+                auto* combo = qobject_cast<QComboBox*>(d->Control(ctl::Elemento(ctl::kCmbTipDoc, k)));
+                const int n = ventana::CajaDeCombo(k);
+                ui::TextBox* caja = d->TxtValor(n);
+                if (!combo || !caja || !combo->isEnabled())
+                    continue;
+                QString codigo;
+                for (const QString& c : codigos)
+                    if (codigo.isEmpty() && combo->findText(c, Qt::MatchStartsWith) >= 0)
+                        codigo = c;
+                if (codigo.isEmpty())
+                    continue;
+                const QString donde = Nombre(d) + QStringLiteral(" > document box %1 of type %2").arg(n).arg(codigo);
+                muestra(d, combo);
+                combo->setFocus(Qt::TabFocusReason);
+                Asienta();
+                QTest::keyClicks(combo, codigo);
+                Asienta();
+                if (!combo->currentText().startsWith(codigo)) {
+                    faltas << donde + QStringLiteral(": typing the code chooses \"%1\"").arg(combo->currentText());
+                    continue;
+                }
+                mensajes.clear();
+                if (!entra(d, caja, Entrada::Clic)) {
+                    faltas << donde + QStringLiteral(": the box takes no focus");
+                    continue;
+                }
+                const QString escrito = teclea(caja, numero);
+                ++documentosProbados;
+                if (escrito != numero)
+                    faltas << donde + QStringLiteral(": typed %1, shows \"%2\"").arg(numero, escrito);
+                else
+                    espera(caja, donde, numero);
+            }
+            grabaYLee(d);
+        }
     }
 
     void prueba(QWidget* ventana, ui::TextBox* caja)
@@ -282,10 +407,7 @@ protected:
             } else if (queda.trimmed() != escrito) {
                 faltas << donde2 + QStringLiteral(": typed %1, keeps \"%2\"").arg(escrito, queda);
             }
-            const QString guardado = almacenado(caja);
-            if (declaracion_ && caja->window() == declaracion_ && caja->property("casilla").isValid()
-                && QString(guardado).remove(QLatin1Char(' ')).remove(QLatin1Char('-')) != escrito)
-                faltas << donde2 + QStringLiteral(": typed %1, the declaration stores \"%2\"").arg(escrito, guardado);
+            espera(caja, donde2, escrito);
         }
         if (!importe)
             return;
@@ -305,16 +427,90 @@ protected:
             faltas << donde3 + QStringLiteral(": no message; keeps \"%1\"").arg(caja->text());
         if (Numero(caja->text(), &v) && v > tope && v != rt::Decimal::parse(decimales))
             faltas << donde3 + QStringLiteral(": keeps \"%1\"").arg(caja->text());
-        const QString guardado = almacenado(caja);
-        if (!guardado.isEmpty() && Numero(guardado, &v) && v > tope)
-            faltas << donde3 + QStringLiteral(": the declaration stores \"%1\"").arg(guardado);
         // A refused value takes the focus back to the box: a valid value is typed over it.
         if (caja->hasFocus()) {
             teclea(caja, QStringLiteral("7"));
             if (caja->hasFocus())
                 faltas << donde3 + QStringLiteral(": a valid value typed over the refused one does not let the box go");
         }
+        if (!centimos)
+            digitosTrasElMensaje(ventana, caja, donde);
+        comas(ventana, caja, donde, centimos);
     }
+
+    // Whole units: "5." refused aloud; once the message is answered, a click into the box and "83"
+    // typed make 583.
+    void digitosTrasElMensaje(QWidget* ventana, ui::TextBox* caja, const QString& donde)
+    {
+        const QString donde4 = donde + QStringLiteral(" (whole units) typed 5., answered the message, clicked and typed 83");
+        if (!entra(ventana, caja, Entrada::Clic))
+            return;
+        mensajes.clear();
+        teclea(caja, QStringLiteral("5."), false);
+        if (mensajes.shown.isEmpty() || !caja->hasFocus()) {
+            faltas << donde4 + QStringLiteral(": no message, or the box lost the keyboard; shows \"%1\"").arg(caja->text());
+            return;
+        }
+        QPoint fin = caja->rect().center();
+        for (int x = caja->width() - 1; x > 0; --x)
+            if (caja->cursorPositionAt(QPoint(x, caja->height() / 2)) == caja->text().size()) {
+                fin = QPoint(x, caja->height() / 2);
+                break;
+            }
+        QTest::mouseClick(caja, Qt::LeftButton, {}, fin);
+        mensajes.clear();
+        const QString escrito = teclea(caja, QStringLiteral("83"));
+        rt::Decimal v;
+        if (!mensajes.shown.isEmpty())
+            return; // the box refuses the value on leaving (a range)
+        if (!Numero(caja->text(), &v) || v != rt::Decimal(583))
+            faltas << donde4 + QStringLiteral(": shows \"%1\" before leaving, keeps \"%2\"").arg(escrito, caja->text());
+        else
+            espera(caja, donde4, QStringLiteral("583"));
+        ++trasMensaje;
+    }
+
+    // "2500,50": the comma cannot be a thousands separator: refused aloud, the box keeping 2500 and
+    // never 250050; "1,500" is one thousand five hundred, stored so.
+    void comas(QWidget* ventana, ui::TextBox* caja, const QString& donde, bool centimos)
+    {
+        const QString tipo = centimos ? QStringLiteral(" (cents)") : QStringLiteral(" (whole units)");
+        if (!entra(ventana, caja, Entrada::Clic))
+            return;
+        mensajes.clear();
+        const QString escrito = teclea(caja, QStringLiteral("2500,50"));
+        rt::Decimal v;
+        const bool numero = Numero(caja->text(), &v);
+        if (mensajes.shown.isEmpty())
+            faltas << donde + tipo + QStringLiteral(" typed 2500,50: no message; shows \"%1\", keeps \"%2\"").arg(escrito, caja->text());
+        else if (numero && v != rt::Decimal(2500))
+            faltas << donde + tipo + QStringLiteral(" typed 2500,50: keeps \"%1\"").arg(caja->text());
+        ++conComa;
+        // Refused on leaving: a valid value is typed over it.
+        if (caja->hasFocus()) {
+            teclea(caja, QStringLiteral("7"));
+            if (caja->hasFocus())
+                return;
+        }
+        if (!entra(ventana, caja, Entrada::Clic))
+            return;
+        mensajes.clear();
+        const QString miles = teclea(caja, QStringLiteral("1,500"));
+        if (!mensajes.shown.isEmpty())
+            return; // the box refuses the value on leaving (a range)
+        if (!Numero(caja->text(), &v) || v != rt::Decimal(1500))
+            faltas << donde + tipo + QStringLiteral(" typed 1,500: shows \"%1\", keeps \"%2\"").arg(miles, caja->text());
+        else
+            espera(caja, donde + tipo + QStringLiteral(" typed 1,500"), QStringLiteral("1500"));
+    }
+
+    struct Esperado {
+        QPointer<ui::TextBox> caja;
+        QString donde;
+        QString escrito;
+    };
+    QMap<int, Esperado> esperados_;
+    const QString kDeclarante = QStringLiteral("10123456781");
 
     Frm0728* declaracion_ = nullptr;
 
@@ -324,6 +520,11 @@ public:
     int sinProbar = 0;
     int enteras = 0;
     int conCentimos = 0;
+    int trasMensaje = 0;
+    int conComa = 0;
+    int documentosProbados = 0;
+    int grabaciones = 0;
+    int leidas = 0;
 };
 
 TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
@@ -341,14 +542,25 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
     QStringList resumen;
     for (auto it = encontradas.constBegin(); it != encontradas.constEnd(); ++it)
         resumen << it.key() + QStringLiteral(": ") + QString::number(it.value());
-    const std::string cuenta = QStringLiteral("boxes found:\n%1\nwhole units %2, cents %3, not tried %4")
+    const std::string cuenta = QStringLiteral("boxes found:\n%1\nwhole units %2, cents %3, not tried %4\n"
+                                              "typed after a message %5, with a comma %6, document boxes %7, "
+                                              "saves %8, stored rows read %9")
                                    .arg(resumen.join('\n'))
                                    .arg(enteras)
                                    .arg(conCentimos)
                                    .arg(sinProbar)
+                                   .arg(trasMensaje)
+                                   .arg(conComa)
+                                   .arg(documentosProbados)
+                                   .arg(grabaciones)
+                                   .arg(leidas)
                                    .toStdString();
     EXPECT_GT(enteras, 0) << cuenta;
     EXPECT_GT(conCentimos, 0) << cuenta;
+    EXPECT_GT(trasMensaje, 0) << cuenta;
+    EXPECT_GT(conComa, 0) << cuenta;
+    EXPECT_GE(documentosProbados, 4) << cuenta;
+    EXPECT_GT(leidas, 0) << cuenta;
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n"
                                   << cuenta;
     std::cout << cuenta << "\n";

@@ -1,0 +1,295 @@
+// What a preparer types into the declaration window, by mouse and keyboard on the shown window,
+// is what the save stores; looking without typing changes nothing; after a message the keyboard is
+// where the message points.
+
+#include "support/Anfitrion.h"
+
+#include "declaration/model/ControlesVentana.h"
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
+
+#include "shell/AppState.h"
+
+#include "platform/db/FailureHook.h"
+#include "platform/runtime/Formulario.h"
+#include "platform/ui/TabControl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString kRuc = QStringLiteral("10123456781");
+
+class TecleadoTest : public VentanaPrueba {
+protected:
+    // Shows the window as the program does, active, so that clicks and keys reach it.
+    static void Muestra(Frm0728& w)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    // A new declaration of the demo declarant with the identification answered, shown.
+    std::unique_ptr<Frm0728> nuevaContestada(int concepto = ctl::kConceptoTrabajo)
+    {
+        auto w = nuevaCon(kRuc);
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, concepto)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
+        Muestra(*w);
+        return w;
+    }
+
+    // A click into the box, as a user enters it.
+    static void Entra(QWidget* caja)
+    {
+        QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
+        QApplication::processEvents();
+    }
+
+    // The document type chosen by typing its code into the closed combo, as a user does.
+    static void EligeTipo(Frm0728& w, int combo, const QString& codigo)
+    {
+        auto* c = static_cast<QComboBox*>(w.Control(ctl::Elemento(ctl::kCmbTipDoc, combo)));
+        c->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(c, codigo);
+        ASSERT_TRUE(c->currentText().startsWith(codigo)) << combo;
+    }
+
+    // Where a click puts the caret after the text's last character.
+    static QPoint FinDelTexto(QLineEdit* c)
+    {
+        for (int x = c->width() - 1; x > 0; --x)
+            if (c->cursorPositionAt(QPoint(x, c->height() / 2)) == c->text().size())
+                return {x, c->height() / 2};
+        return c->rect().center();
+    }
+
+    static void Pulsa(Frm0728& w, int boton)
+    {
+        auto* b = static_cast<QAbstractButton*>(w.Control(ctl::Elemento(ctl::kCmdGeneral, boton)));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // The stored row of a box of the demo declarant's working declaration; Null when none.
+    QVariant almacenado(int n) const
+    {
+        return estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"),
+                                     {kRuc, QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))});
+    }
+};
+
+// The document boxes take as many characters as their chosen type has: an 11-digit RUC for the
+// landlord, a 12-character carnet for the representative, both stored whole.
+TEST_F(TecleadoTest, DocumentBoxesTakeTheLengthOfTheirType)
+{
+    auto w = nuevaContestada();
+    EligeTipo(*w, 301, QStringLiteral("04"));
+    Entra(w->TxtValor(302));
+    QTest::keyClicks(w->TxtValor(302), QStringLiteral("123456789012"));
+    QTest::keyClick(w->TxtValor(302), Qt::Key_Tab);
+    EXPECT_EQ(w->TxtValor(302)->text(), QStringLiteral("123456789012"));
+
+    w->tab0743()->setCurrentIndex(ctl::kComplementaria);
+    w->SSTab3()->setCurrentIndex(ctl::kAlquileres);
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleSi)));
+    EligeTipo(*w, 204, QStringLiteral("06"));
+    Entra(w->TxtValor(208));
+    QTest::keyClicks(w->TxtValor(208), QStringLiteral("20111222330"));
+    QTest::keyClick(w->TxtValor(208), Qt::Key_Tab);
+    EXPECT_EQ(w->TxtValor(208)->text(), QStringLiteral("20111222330"));
+
+    Pulsa(*w, ctl::kGrabar);
+    EXPECT_EQ(almacenado(302).toString(), QStringLiteral("123456789012")) << textos().join('\n').toStdString();
+    EXPECT_EQ(almacenado(208).toString(), QStringLiteral("20111222330"));
+}
+
+// After "Registre sólo montos enteros" has been answered, what is typed into the box is kept,
+// after a click into it as well.
+TEST_F(TecleadoTest, DigitsTypedAfterTheWholeUnitMessageAreKept)
+{
+    auto w = nuevaContestada();
+    w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+    CajaFoco* c = w->TxtValor(116);
+    Entra(c);
+    QTest::keyClicks(c, QStringLiteral("1."));
+    EXPECT_TRUE(mostro(QStringLiteral("Registre sólo montos enteros")));
+    EXPECT_EQ(c->text(), QStringLiteral("1"));
+    QTest::mouseClick(c, Qt::LeftButton, {}, FinDelTexto(c));
+    QTest::keyClicks(c, QStringLiteral("83"));
+    QTest::keyClick(c, Qt::Key_Tab);
+    EXPECT_EQ(c->text(), QStringLiteral("183"));
+    Pulsa(*w, ctl::kGrabar);
+    EXPECT_EQ(almacenado(116).toString(), QStringLiteral("183"));
+}
+
+// A comma is a thousands separator or nothing: one that cannot be one is refused aloud, never
+// read as a larger amount, and the box keeps what was typed before it.
+TEST_F(TecleadoTest, ADecimalCommaIsRefusedAloud)
+{
+    auto w = nuevaContestada();
+    w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+    CajaFoco* c = w->TxtValor(116);
+    const QString mensaje = QStringLiteral("Registre sólo montos enteros");
+
+    // Four digits before it: no separator. The keys typed while the message is up go to it.
+    Entra(c);
+    QTest::keyClicks(c, QStringLiteral("2500,"));
+    EXPECT_TRUE(mostro(mensaje));
+    EXPECT_EQ(c->text(), QStringLiteral("2500"));
+    QTest::keyClick(c, Qt::Key_Tab);
+    EXPECT_EQ(c->text(), QStringLiteral("2,500"));
+
+    // Two digits after it: refused when the box is left, the box keeping the focus and the text.
+    mensajes.clear();
+    Entra(c);
+    QTest::keyClicks(c, QStringLiteral("1,50"));
+    EXPECT_FALSE(mostro(mensaje));
+    QTest::keyClick(c, Qt::Key_Tab);
+    EXPECT_TRUE(mostro(mensaje));
+    EXPECT_TRUE(c->hasFocus());
+    EXPECT_EQ(c->text(), QStringLiteral("1,50"));
+    // A fourth digit after it.
+    mensajes.clear();
+    QTest::keyClicks(c, QStringLiteral("00"));
+    EXPECT_TRUE(mostro(mensaje));
+    EXPECT_EQ(c->text(), QStringLiteral("1,500"));
+
+    // A separator in its place is kept as typed and read as one.
+    mensajes.clear();
+    QTest::keyClick(c, Qt::Key_Tab);
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join('\n').toStdString();
+    EXPECT_EQ(c->text(), QStringLiteral("1,500"));
+    Pulsa(*w, ctl::kGrabar);
+    EXPECT_EQ(almacenado(116).toString(), QStringLiteral("1500"));
+}
+
+// Entering boxes and leaving them without typing, or a register that writes back the total the
+// box holds, leaves the declaration unchanged: Salir closes without asking.
+TEST_F(TecleadoTest, LookingWithoutTypingLeavesTheDeclarationUnchanged)
+{
+    struct Registro {
+        Registro()
+        {
+            RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), [](const PedidoVentana& p) {
+                if (!p.sCasilla.isEmpty())
+                    p.ventana->PonTexto(p.sCasilla.toInt(), QStringLiteral("5100"));
+            });
+        }
+        ~Registro() { QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kRet)); }
+    } registro;
+    {
+        auto w = nuevaContestada();
+        w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+        Entra(w->TxtValor(107));
+        QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
+        Entra(w->TxtValor(116));
+        QTest::keyClicks(w->TxtValor(116), QStringLiteral("20000"));
+        QTest::keyClick(w->TxtValor(116), Qt::Key_Tab);
+        Pulsa(*w, ctl::kGrabar);
+        ASSERT_EQ(almacenado(116).toString(), QStringLiteral("20000")) << textos().join('\n').toStdString();
+    }
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    auto w = abre();
+    Muestra(*w);
+    w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+    EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("5,100"));
+    Entra(w->TxtValor(107));
+    QTest::keyClick(w->TxtValor(107), Qt::Key_Return); // the register writes the same total
+    Entra(w->TxtValor(116));
+    QTest::keyClick(w->TxtValor(116), Qt::Key_Tab);
+    Entra(w->TxtValor(116));
+    EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("20000"));
+    QTest::keyClick(w->TxtValor(116), Qt::Key_Backtab);
+    EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("20,000"));
+    mensajes.clear();
+    Pulsa(*w, ctl::kSalir);
+    EXPECT_FALSE(mostro(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?")));
+    EXPECT_TRUE(w->Cerrada());
+}
+
+// A count of the rows a register wrote that cannot be read is shown, and counts as a change:
+// Salir still offers to save.
+TEST_F(TecleadoTest, AnUnreadableCountOfChangedRowsIsAChange)
+{
+    struct Registro {
+        Registro()
+        {
+            RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kRet), [](const PedidoVentana&) {
+                // Only looked at: nothing written. The count read after it fails.
+                db::failure::failAt(1);
+            });
+        }
+        ~Registro() { QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kRet)); }
+    } registro;
+    auto w = nuevaContestada();
+    w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+    w->PonCambios(false);
+    Entra(w->TxtValor(107));
+    QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
+    db::failure::reset();
+    EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(),
+                            [](const rt::MessageRequest& m) { return m.text.contains(QStringLiteral("fallo provocado")); }))
+        << textos().join('\n').toStdString();
+    EXPECT_TRUE(w->modelo().bCambios);
+}
+
+// Nothing of a sent declaration but its order number and verifier takes input: the spouse's RUC
+// is grey and takes no typing.
+TEST_F(TecleadoTest, ASentDeclarationsSpouseRucTakesNoTyping)
+{
+    estado.iOperacion = Operacion::Modifica;
+    estado.bEnviada = true;
+    estado.sRucDeclarante = kRuc;
+    estado.sCorrel = QStringLiteral("001");
+    auto w = abre();
+    Muestra(*w);
+    w->tab0743()->setCurrentIndex(ctl::kComplementaria);
+    w->SSTab3()->setCurrentIndex(ctl::kDatos);
+    auto* ruc = static_cast<QLineEdit*>(w->Control(ctl::kTxtRucConyuge));
+    const QString antes = w->Texto(236);
+    EXPECT_FALSE(ruc->isEnabled());
+    EXPECT_EQ(w->modelo().control(ctl::kTxtRucConyuge).colorFondo, colores::kGris);
+    Entra(ruc);
+    QTest::keyClicks(ruc, QStringLiteral("10456"));
+    EXPECT_EQ(w->Texto(236), antes);
+}
+
+// A sent declaration saved with a wrong verifier from another tab: the message, then the keyboard
+// on the verifier box, its tab shown.
+TEST_F(TecleadoTest, AWrongVerifierTakesTheKeyboardToTheVerifierBox)
+{
+    estado.iOperacion = Operacion::Modifica;
+    estado.bEnviada = true;
+    estado.sRucDeclarante = kRuc;
+    estado.sCorrel = QStringLiteral("001");
+    auto w = abre();
+    Muestra(*w);
+    auto* orden = static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden));
+    auto* verifica = static_cast<QLineEdit*>(w->Control(ctl::kTxtVerifica));
+    Entra(orden);
+    QTest::keyClicks(orden, QStringLiteral("123456789"));
+    Entra(verifica);
+    QTest::keyClicks(verifica, QStringLiteral("00"));
+    QTest::mouseClick(w->tab0743()->tabBar(), Qt::LeftButton, {},
+                      w->tab0743()->tabBar()->tabRect(ctl::kComplementaria).center());
+    ASSERT_EQ(w->tab0743()->currentIndex(), ctl::kComplementaria);
+    w->SSTab3()->setFocus(Qt::TabFocusReason);
+    mensajes.clear();
+    Pulsa(*w, ctl::kGrabar);
+    ASSERT_TRUE(mostro(QStringLiteral("     El dígito Verificador es incorrecto"))) << textos().join('\n').toStdString();
+    EXPECT_TRUE(verifica->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), verifica);
+}
+
+} // namespace
