@@ -567,7 +567,7 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 {
     if (user.isEmpty())
         return DbError::make(jet::BadLogon);
-    if (const DbError side = CheckSideFiles(path); !side.ok())
+    if (DbError side = CheckSideFiles(path); !side.ok())
         return side;
     switch (KindOf(path)) {
     case FileKind::Database:
