@@ -43,6 +43,11 @@ int Instalador::InicioInstalador()
     try {
         if (iniPath_.isEmpty())
             iniPath_ = hostcfg::IniPath();
+        // An INI that is there but cannot be read is told as such, not as a host never installed.
+        if (const QString rechazo = hostcfg::IniRefusal(iniPath_); !rechazo.isEmpty()) {
+            rt::MsgBox(rechazo, rt::MsgButtons::Ok, rt::MsgIcon::Critical, kTitulo);
+            return Terminado;
+        }
         QString ruta = hostcfg::ReadOption(iniPath_, hostcfg::key::SysPath);
         if (rt::Trim(ruta).isEmpty()) {
             rt::MsgBox(QStringLiteral("Debe instalar primero el XDV "), rt::MsgButtons::Ok, rt::MsgIcon::Information,

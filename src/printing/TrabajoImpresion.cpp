@@ -9,7 +9,9 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 
 ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
 {
@@ -78,6 +80,26 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
                    rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, QStringLiteral("Impresión"));
         return r;
     }
+    // The whole job is made first, inside one read of the database: a job refused (its size past what the
+    // previewer reads, a failed read) leaves no file and no SPOOL row.
+    QByteArray contenido;
+    try {
+        LecturaUnica lectura(*entorno.db);
+        ConsultasImpresion consultas(entorno, declaracion);
+        const CasillasImpresion casillas = consultas.CargarCasillas();
+        const QString uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : QString();
+        QBuffer salida(&contenido);
+        salida.open(QIODevice::WriteOnly);
+        ImpRep rep(consultas, casillas, opciones, uit);
+        rep.ImprimeDeclaracion(&salida);
+        r.nroHojas = rep.iNroHojas();
+    } catch (const ErrorSpool& e) {
+        MensajeErrorImpresion(e.numero(), e.texto());
+        r.nroHojas = 0;
+        return r;
+    }
+
+    // Then its file is registered with its contents: both or neither.
     const QString codigo = QStringLiteral("RP0026");
     if (entorno.asignaArchivoSpool) {
         db::DbError error;
@@ -85,6 +107,16 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         if (r.archivo.isEmpty()) {
             MensajeErrorImpresion(error.ok() ? 75 : error.number,
                                   error.ok() ? QStringLiteral("No se pudo registrar el archivo del reporte") : error.description);
+            return r;
+        }
+        r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
+        QFile archivo(r.ruta);
+        if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            MensajeErrorImpresion(75, QStringLiteral("Error de acceso a la ruta o el archivo (") + r.ruta + QLatin1Char(')'));
+            return r;
+        }
+        if (archivo.write(contenido) != contenido.size() || !archivo.flush()) {
+            MensajeErrorImpresion(57, QStringLiteral("Error de E/S en dispositivo"));
             return r;
         }
     } else {
@@ -95,25 +127,15 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         pedido.docId = rt::Trim(declaracion.ruc);
         pedido.usuario = entorno.sSysUser;
         pedido.momento = QDateTime::currentDateTime();
+        pedido.contenido = contenido;
         const ResultadoSpool registro = RegistraArchivoSpool(*entorno.db, pedido);
         if (!registro.ok()) {
             MensajeErrorImpresion(registro.numero, registro.texto);
             return r;
         }
         r.archivo = registro.archivo;
+        r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
     }
-    r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
-    try {
-        LecturaUnica lectura(*entorno.db);
-        ConsultasImpresion consultas(entorno, declaracion);
-        const CasillasImpresion casillas = consultas.CargarCasillas();
-        const QString uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : QString();
-        ImpRep rep(consultas, casillas, opciones, uit);
-        r.ok = rep.ImprimeReporte(r.ruta);
-        r.nroHojas = rep.iNroHojas();
-    } catch (const ErrorSpool& e) {
-        MensajeErrorImpresion(e.numero(), e.texto());
-        r.ok = false;
-    }
+    r.ok = true;
     return r;
 }

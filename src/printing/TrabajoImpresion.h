@@ -33,14 +33,15 @@ struct ConsultaDeclaraciones {
 
 struct ResultadoImpresion {
     bool ok = false;  // the spool file is complete; only then is it printed or previewed
-    QString archivo;  // name without folder ("00000042.PRN"), also after a failed job
+    QString archivo;  // name without folder ("00000042.PRN"); empty when the job was refused before it had one
     QString ruta;     // folder and name
     int nroHojas = 0; // sheets in the file
 };
 
 // One job: refuses (with a message, writing nothing) a declaration of a period other than the
-// job's fiscal period; otherwise registers a spool file of report code "RP0026", then, inside one read of the database,
-// loads the declaration's boxes, reads the tax unit and writes the file. Every failure is shown in
+// job's fiscal period; otherwise, inside one read of the database, loads the declaration's boxes, reads the
+// tax unit and makes the whole job, and only then registers its spool file of report code "RP0026" with
+// those contents. A job refused on the way leaves no file and no SPOOL row. Every failure is shown in
 // the "Impresión" box.
 [[nodiscard]] ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const DeclaracionImpresa& declaracion,
                                                   const OpcionesImpresion& opciones);

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Formulario.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 #include "printing/ImpLinea.h"
@@ -130,7 +131,8 @@ FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& l
                         QStringLiteral("SELECT nrocheque, bcolibrad FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 "
                                        "AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = ?"),
                         {doc, linea.anio, linea.formulario, linea.semanaNumero()});
-    if (!cab->Eof()) {
+    f.bExisteCabecera = !cab->Eof();
+    if (f.bExisteCabecera) {
         const QVariant cheque = cab->Fields(0);
         f.sNumCheque = cheque.isNull() ? QString() : rt::Trim(cheque.toString());
         if (!f.sNumCheque.trimmed().isEmpty()) {
@@ -164,6 +166,8 @@ bool LeeDatosResumen(db::Database& base, const LineaComandoDeclaracion& linea, D
 {
     herramientas::Instantanea instantanea(base);
     datos->figuras = CargaFiguras(base, linea);
+    if (!datos->figuras.bExisteCabecera)
+        return false;
     return BuscaDeclarante(base, linea, &datos->nombreDeclarante);
 }
 
@@ -308,17 +312,22 @@ const QRegularExpression& NombreTemporal()
     return patron;
 }
 
+// The base name of a copy of this program (see LineaComandoDeclaracion::NombreCopia): this form, the period, the
+// week and the NC number. Other programs keep their files in the same folders.
+QString NombreCopiaPropio() { return QString::fromLatin1(kFormulario) + QStringLiteral("[0-9]{7}[A-Za-z0-9 ]{8}"); }
+
 // What the copies of a run leave while they are written (a killed run leaves them for good): the
-// temporaries of the report's copy in the report folder and of the summary's copy in the work folder.
+// temporaries of the report's copy in the report folder and of the summary's copy in the work folder,
+// by this program's own names only.
 const QRegularExpression& CopiaTemporalReporte()
 {
-    static const QRegularExpression patron = rt::AtomicTemporaryPattern(QStringLiteral("[^/]+\\.PRN"));
+    static const QRegularExpression patron = rt::AtomicTemporaryPattern(NombreCopiaPropio() + QStringLiteral("\\.PRN"));
     return patron;
 }
 
 const QRegularExpression& CopiaTemporalResumen()
 {
-    static const QRegularExpression patron = rt::AtomicTemporaryPattern(QStringLiteral("[^/]+\\.txt"));
+    static const QRegularExpression patron = rt::AtomicTemporaryPattern(NombreCopiaPropio() + QStringLiteral("\\.txt"));
     return patron;
 }
 
@@ -353,6 +362,10 @@ int EjecutaReporte(const QString& lineaComando)
 
     // Configuration.
     const hostcfg::Options opciones = hostcfg::Options::Read();
+    if (!opciones.refusal.isEmpty()) {
+        Mensaje(opciones.refusal, titulo, rt::MsgIcon::Critical);
+        return 1;
+    }
     const QString& rutaBase = opciones.dbPath;
     const QString& usuario = opciones.sysUser;
     const QString carpetaRpt = hostcfg::JoinPath(rutaBase, hostcfg::kReportFolder);

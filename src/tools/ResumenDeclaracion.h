@@ -19,6 +19,7 @@ class Database;
 struct FigurasResumen {
     QVector<QString> aValor = QVector<QString>(701);    // boxes 1..700
     QVector<QString> aValor800 = QVector<QString>(200); // boxes 800..999 at index - 800
+    bool bExisteCabecera = false;                       // the declaration has its header (CAB) row
     bool bPagoEfectivo = false;                         // false also when the header is missing
     QString sNumCheque;
     QString sNombreBanco;
@@ -50,7 +51,8 @@ struct DatosResumen {
 };
 
 // The figures and the declarant's name (CONT) of one run, read from one snapshot of the database.
-// False when the declarant has no row. Throws ErrorTecnico.
+// False when the declaration has no header (CAB) row or the declarant has no row: there is nothing to
+// report. Throws ErrorTecnico.
 [[nodiscard]] bool LeeDatosResumen(db::Database& base, const LineaComandoDeclaracion& linea, DatosResumen* datos);
 
 // The two reports as file contents (UTF-8, CR LF line ends).

@@ -378,6 +378,10 @@ int EjecutaVerificador(const QString& lineaComando)
     }
 
     const hostcfg::Options opciones = hostcfg::Options::Read();
+    if (!opciones.refusal.isEmpty()) {
+        Mensaje(opciones.refusal, kTituloEjecucion, rt::MsgIcon::Critical);
+        return 2;
+    }
     const QString& sysPath = opciones.sysPath;
     if (sysPath.isEmpty() || !QFileInfo(sysPath).isDir() || !QDir::setCurrent(sysPath)) {
         Mensaje(QStringLiteral("No existe la carpeta del sistema indicada en KV000.INI: ") + sysPath,
@@ -405,8 +409,11 @@ int EjecutaVerificador(const QString& lineaComando)
     const QString clave = linea.ClaveVerificador();
     const QString rutaInforme = carpetaTrabajo + clave + QStringLiteral(".ERR");
     const QString rutaMarca = carpetaTrabajo + clave + QStringLiteral(".TXT");
-    // The temporaries of the report and the marker that killed runs left (a running copy holds its own).
-    static const QRegularExpression restos = rt::AtomicTemporaryPattern(QStringLiteral("[^/]+\\.(?:ERR|TXT)"));
+    // The temporaries of the report and the marker that killed runs left (a running copy holds its own): only
+    // those of this program's own names (a verification key of this form, see ClaveVerificador), never those
+    // of another program that shares the folder.
+    static const QRegularExpression restos = rt::AtomicTemporaryPattern(
+        QStringLiteral("[0-9 ]{2}[0-9]{1,15}%1[0-9]{7}\\.(?:ERR|TXT)").arg(sFormulario));
     (void)herramientas::EliminaRestos(carpetaTrabajo, restos);
 
     InformeInconsistencias informe;

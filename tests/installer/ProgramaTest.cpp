@@ -6,6 +6,7 @@
 #include "platform/ini/Profile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +139,47 @@ TEST(Programa, InstallsOnAFixtureHostFolderAndAgain)
     compruebaInstalacion(*db, 20);
     db.reset();
     compruebaSegundaCorrida(host.windir);
+}
+
+// A KV000.INI that is there but cannot be read is named with why: it is no host left uninstalled.
+TEST(Programa, UnreadableIniIsNamedWithWhy)
+{
+    QTemporaryDir windir;
+    const QString ini = windir.path() + "/KV000.INI";
+    const QByteArray nombre = QFile::encodeName(ini);
+    const QByteArray texto("[Options]\r\nSysPath=/nowhere/\r\n");
+    QByteArray utf16("\xFF\xFE");
+    for (const char c : texto)
+        utf16.append(c).append('\0');
+    auto escribe = [&](const QByteArray& bytes) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        const char* motivo;
+    } casos[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(nombre.constData(), 0600), 0); }, "no es un archivo común"},
+        {"device", [&] { ASSERT_EQ(::symlink("/dev/zero", nombre.constData()), 0); }, "no es un archivo común"},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkdir(ini)); }, "no es un archivo común"},
+        {"UTF-16", [&] { escribe(utf16); }, "no es un texto en UTF-8 ni en Windows-1252"},
+        {"empty", [&] { escribe(QByteArray()); }, "está vacío"},
+        {"over 1 MiB", [&] { escribe(texto + QByteArray(1024 * 1024, ';')); }, "pasa de 1048576 bytes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.prepara();
+        const Salida s = tab744(windir.path());
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_TRUE(s.error.contains(ini) && s.error.contains(QString::fromUtf8(c.motivo))) << s.error.toStdString();
+        EXPECT_FALSE(s.error.contains("Debe instalar primero el XDV")) << s.error.toStdString();
+        if (QFileInfo(ini).isDir())
+            ASSERT_TRUE(QDir().rmdir(ini));
+        else
+            ASSERT_EQ(::unlink(nombre.constData()), 0);
+    }
 }
 
 TEST(Programa, MessagesGoToStandardErrorAndTheStatusTellsTheRunEnded)

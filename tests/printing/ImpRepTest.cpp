@@ -432,6 +432,7 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
 
 TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
 {
+    Casilla(171, QStringLiteral("010"));
     entorno.asignaArchivoSpool = [](const QString&, int, const QString&, db::DbError* e) {
         *e = db::DbError::make(db::jet::CouldNotUpdateLocked, QStringLiteral("SPOOL"));
         return QString();
@@ -439,7 +440,7 @@ TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
     const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(mensajes.shown.size(), 1);
-    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3260) ")));
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3260) "))) << mensajes.shown[0].text.toStdString();
     EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::Files).isEmpty());
 }
 
@@ -500,9 +501,10 @@ TEST_F(ImpRepTest, NamesThatLookLikeTagsPrintAsTextOnEverySheet)
 }
 
 // A declaration with as many payments as the import takes prints more than the previewer reads: the job stops
-// with its message before it writes the file, and does not say it went well.
+// with its message, does not say it went well, and leaves neither a file nor a SPOOL row.
 TEST_F(ImpRepTest, JobPastTheReadersLimitStopsBeforeWritingTheFile)
 {
+    entorno.asignaArchivoSpool = nullptr;
     Ejecuta(QStringLiteral("INSERT INTO F0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, casilla, per_tri, num_for, "
                            "num_ord, fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
@@ -513,5 +515,9 @@ TEST_F(ImpRepTest, JobPastTheReadersLimitStopsBeforeWritingTheFile)
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("tamaño máximo"))) << mensajes.shown[0].text.toStdString();
-    EXPECT_EQ(QFileInfo(r.ruta).size(), 0);
+    EXPECT_TRUE(r.archivo.isEmpty());
+    EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    auto filas = base->openRecordset(QStringLiteral("SELECT count(*) FROM SPOOL"));
+    ASSERT_TRUE(filas);
+    EXPECT_EQ(filas->Fields(0).toInt(), 0);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ini/Profile.h"
+#include "platform/runtime/SafeFile.h"
 
 #include "support/Database.h"
 #include "support/Host.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -171,10 +174,12 @@ TEST(Verificador0744, TemporalesDeCorridasInterrumpidasSeEliminan)
     };
     crea("." + kClave + ".ERR.0123abcd.tmp", 3600);
     crea("." + kClave + ".TXT.89abcdef.tmp", 3600);
-    crea(".0620100000001074420120.ERR.01234567.tmp", 3600); // of another declaration
-    crea("." + kClave + ".ERR.11111111.tmp", 3600);         // held (below)
-    crea("." + kClave + ".ERR.22222222.tmp", 0);            // just made
-    crea("." + kClave + ".ERR.tmp", 3600);                  // not a temporary's name
+    crea(".062010000000107442012000.ERR.01234567.tmp", 3600); // of another declaration
+    crea("." + kClave + ".ERR.11111111.tmp", 3600);           // held (below)
+    crea("." + kClave + ".ERR.22222222.tmp", 0);              // just made
+    crea("." + kClave + ".ERR.tmp", 3600);                    // not a temporary's name
+    crea(".OTRO0728.ERR.0badc0de.tmp", 7200);                 // another program's, in the same folder
+    crea(".OTRO0728.TXT.0badc0de.tmp", 7200);
     QFile enUso(h.Tmp("." + kClave + ".ERR.11111111.tmp"));
     ASSERT_TRUE(enUso.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(enUso.handle(), LOCK_EX | LOCK_NB), 0);
@@ -182,7 +187,8 @@ TEST(Verificador0744, TemporalesDeCorridasInterrumpidasSeEliminan)
     const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
     EXPECT_EQ(r.salida, 0) << r.error.toStdString();
     EXPECT_EQ(QDir(h.carpeta + "TMP").entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-              QStringList({"." + kClave + ".ERR.11111111.tmp", "." + kClave + ".ERR.22222222.tmp", "." + kClave + ".ERR.tmp"}));
+              QStringList({"." + kClave + ".ERR.11111111.tmp", "." + kClave + ".ERR.22222222.tmp", "." + kClave + ".ERR.tmp",
+                           ".OTRO0728.ERR.0badc0de.tmp", ".OTRO0728.TXT.0badc0de.tmp"}));
 }
 
 TEST(Verificador0744, DeclaracionLimpiaNoDejaArchivos)
@@ -438,6 +444,67 @@ TEST(Programas0744, IniSoloSeEscribeCuandoCambiaYNuncaSeCrea)
     }
 }
 
+// A KV000.INI that is there but cannot be read is named with why, by both programs, at once: never taken for
+// a missing workgroup file or a missing system folder.
+TEST(Programas0744, IniIlegibleSeNombraConElMotivo)
+{
+    Host h;
+    h.Cabecera();
+    const QString ini = h.windir + "/KV000.INI";
+    const QByteArray nombre = QFile::encodeName(ini);
+    const QByteArray original = Lee(ini);
+    ASSERT_FALSE(original.isEmpty());
+    QByteArray utf16("\xFF\xFE");
+    const QString texto = QString::fromUtf8(original);
+    utf16.append(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2);
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        const char* motivo;
+    } casos[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(nombre.constData(), 0600), 0); }, "no es un archivo común"},
+        {"dispositivo", [&] { ASSERT_EQ(::symlink("/dev/zero", nombre.constData()), 0); }, "no es un archivo común"},
+        {"carpeta", [&] { ASSERT_TRUE(QDir().mkdir(ini)); }, "no es un archivo común"},
+        {"UTF-16", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, utf16)); }, "no es un texto en UTF-8 ni en Windows-1252"},
+        {"vacío", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, QByteArray())); }, "está vacío"},
+        {"más de 1 MiB", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, original + QByteArray(1024 * 1024, ';'))); },
+         "pasa de 1048576 bytes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(QFile::remove(ini));
+        c.prepara();
+        for (const char* programa : {REP_EXE, CNSINF_EXE}) {
+            const Resultado r = h.Corre(programa, {kLinea});
+            EXPECT_NE(r.salida, 0) << programa;
+            EXPECT_TRUE(r.error.contains(ini) && r.error.contains(QString::fromUtf8(c.motivo)))
+                << programa << ": " << r.error.toStdString();
+        }
+        if (QFileInfo(ini).isDir())
+            ASSERT_TRUE(QDir().rmdir(ini));
+        else
+            ASSERT_EQ(::unlink(nombre.constData()), 0);
+        ASSERT_TRUE(rt::WriteFileAtomically(ini, original));
+    }
+    EXPECT_TRUE(h.Archivos("RPT").isEmpty());
+    EXPECT_EQ(h.Corre(REP_EXE, {kLinea}).salida, 0);
+}
+
+// The report of a declaration without its header row, whose declarant exists, is no report: the program says
+// so, ends with an error and writes nothing.
+TEST(Reporte0744, DeclaracionSinCabeceraNoSeReporta)
+{
+    Host h;
+    h.Casilla(108, "1400");
+    const QStringList tmp = h.Archivos("TMP");
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 1);
+    EXPECT_TRUE(r.error.contains("¡No existe data para generar el reporte de envío!")) << r.error.toStdString();
+    EXPECT_TRUE(h.Archivos("RPT").isEmpty());
+    EXPECT_EQ(h.Archivos("TMP"), tmp);
+    EXPECT_EQ(h.FilasSpool(), 0);
+}
+
 TEST(Reporte0744, SoloSeEliminanLosTemporalesPropiosDeCorridasInterrumpidas)
 {
     Host h;
@@ -461,6 +528,8 @@ TEST(Reporte0744, SoloSeEliminanLosTemporalesPropiosDeCorridasInterrumpidas)
     crea(h.Tmp("45678901.txt"), 3600);
     crea(h.Rpt("00000007.PRN"), 3600);
     crea(h.Rpt("55555555"), 3600);
+    crea(h.Rpt(".LIBRO.PRN.0badc0de.tmp"), 7200); // other programs' temporaries
+    crea(h.Tmp(".notas.txt.0badc0de.tmp"), 7200);
     crea(h.carpeta + "ajeno", 3600);
     ASSERT_TRUE(QFile::link(h.carpeta + "ajeno", h.Tmp(".resumen-33333333.tmp")));
     QFile enUso(h.Tmp(".resumen-11111111.tmp"));
@@ -472,9 +541,10 @@ TEST(Reporte0744, SoloSeEliminanLosTemporalesPropiosDeCorridasInterrumpidas)
     const auto todos = [&](const QString& sub) {
         return QDir(h.carpeta + sub).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     };
-    EXPECT_EQ(todos("TMP"), QStringList({".resumen-11111111.tmp", ".resumen-22222222.tmp", ".resumen-33333333.tmp",
-                                         "0744201200000001234.txt", "12345678", "45678901.txt"}));
-    EXPECT_EQ(todos("RPT"), QStringList({"00000001.PRN", "00000007.PRN", "0744201200000001234.PRN", "55555555"}));
+    EXPECT_EQ(todos("TMP"), QStringList({".notas.txt.0badc0de.tmp", ".resumen-11111111.tmp", ".resumen-22222222.tmp",
+                                         ".resumen-33333333.tmp", "0744201200000001234.txt", "12345678", "45678901.txt"}));
+    EXPECT_EQ(todos("RPT"), QStringList({".LIBRO.PRN.0badc0de.tmp", "00000001.PRN", "00000007.PRN", "0744201200000001234.PRN",
+                                         "55555555"}));
     EXPECT_TRUE(QFile::exists(h.carpeta + "ajeno"));
     // The outputs hold declaration data: readable by their owner only.
     for (const QString& salida : {h.Rpt("00000001.PRN"), h.Rpt("0744201200000001234.PRN"), h.Tmp("0744201200000001234.txt")})

@@ -17,6 +17,10 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +152,23 @@ FileKind KindOf(const QString& path)
     return f.read(16) == header ? FileKind::Database : FileKind::Other;
 }
 
+// The files SQLite keeps beside a database file: its rollback journal, its write-ahead log and the log's index.
+constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// SQLite opens the side files of a database as it finds them: it would wait for ever on a FIFO at one of their
+// names, and read or write a device. A side file that is there and is no regular file (a link included) is
+// refused, by its name, before any connection is made.
+DbError CheckSideFiles(const QString& path)
+{
+    for (const char* suffix : kSideSuffixes) {
+        const QString side = path + QLatin1String(suffix);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(side).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return DbError::make(jet::SideFileUnusable, QStringLiteral("%1 no es un archivo común").arg(side));
+    }
+    return {};
+}
+
 // A database that was read-only to a program that opened it keeps the -wal and -shm files SQLite made then,
 // with the database's mode of that moment: read-only. Once the database may be written again, every writer
 // would fail on them. Such files of this user get the database's mode back before the connection is made
@@ -167,6 +188,93 @@ void RestoreJournalModes(const QString& dbPath)
         if ((st.st_mode & 07777) != wanted && (st.st_mode & S_IWUSR) == 0)
             ::chmod(side.constData(), wanted);
     }
+}
+
+// Who owns a file, for a message: the account's name, else its number.
+QString OwnerName(uid_t uid)
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(qulonglong(uid));
+}
+
+// A program of another account that could only read the database leaves its -wal and -shm files behind, owned by
+// that account with the database's mode of reading: SQLite made them for its reading and could not remove them
+// at its end, as only a connection that may write the database can. No connection of this account could write
+// them, and every write of the database would be refused as read-only. So, when this account may write the
+// database and cannot write such a file: with the database locked exclusively (no connection of any program
+// holds the log or its index meanwhile, nor can start to), the files that cannot be written are removed, a log
+// only while it holds nothing (SQLite makes both anew, as this account's). When that cannot be done (a program
+// still holds them, the log holds transactions, the folder does not let them go) the opening is refused with
+// the files' names and their owner.
+DbError RecoverForeignSideFiles(const QString& dbPath)
+{
+    const QByteArray base = QFile::encodeName(dbPath);
+    if (::faccessat(AT_FDCWD, base.constData(), R_OK | W_OK, AT_EACCESS) != 0)
+        return {}; // a reader: it uses the files as they are, or makes its own
+    struct Side {
+        QByteArray path;
+        struct stat st;
+    };
+    std::vector<Side> foreign;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        Side side{base + suffix, {}};
+        if (::lstat(side.path.constData(), &side.st) == 0 && S_ISREG(side.st.st_mode)
+            && ::faccessat(AT_FDCWD, side.path.constData(), R_OK | W_OK, AT_EACCESS) != 0)
+            foreign.push_back(side);
+    }
+    if (foreign.empty())
+        return {};
+
+    auto refusal = [&](const QString& why) {
+        QStringList names;
+        QStringList owners;
+        for (const Side& side : foreign) {
+            names << QFile::decodeName(side.path);
+            const QString owner = OwnerName(side.st.st_uid);
+            if (!owners.contains(owner))
+                owners << owner;
+        }
+        return DbError::make(jet::SideFileUnusable,
+                             QStringLiteral("%1: de la cuenta %2, que esta cuenta no puede escribir; %3")
+                                 .arg(names.join(QStringLiteral(", ")), owners.join(QStringLiteral(", ")), why));
+    };
+
+    // Locked exclusively: in WAL mode a connection holds its shared lock on the database as long as it is open.
+    // In exclusive locking mode this connection keeps its log index in its own memory and never opens the -shm.
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(base.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(h, g_busyTimeout.load());
+        rc = ExecRaw(h, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), {}, detail::Counting::Uncounted);
+    }
+    if (rc == SQLITE_OK)
+        rc = ExecRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, detail::Counting::Uncounted);
+    DbError result;
+    if (rc != SQLITE_OK) {
+        result = refusal(QStringLiteral("otro programa los tiene en uso"));
+    } else {
+        for (const Side& side : foreign) {
+            struct stat now {};
+            if (::lstat(side.path.constData(), &now) != 0)
+                continue;
+            if (side.path.endsWith("-wal") && now.st_size > 0) {
+                result = refusal(QStringLiteral("el registro guarda transacciones que sólo su cuenta puede pasar a la base"));
+                break;
+            }
+            if (::unlink(side.path.constData()) != 0) {
+                result = refusal(QStringLiteral("la carpeta no deja quitarlos"));
+                break;
+            }
+        }
+    }
+    if (h)
+        sqlite3_close_v2(h);
+    return result;
 }
 
 // The first statements of a connection. Reading the schema proves the file is a database we may read; switching
@@ -423,6 +531,8 @@ std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& w
     // 1. The workgroup file and the account.
     if (workgroupPath.isEmpty())
         return Refused(err, DbError::make(jet::WorkgroupMissing));
+    if (const DbError side = CheckSideFiles(workgroupPath); !side.ok())
+        return Refused(err, side);
     const DbError logon = CheckLogon(workgroupPath, user, password);
     if (!logon.ok())
         return Refused(err, logon);
@@ -440,7 +550,11 @@ std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& w
     case FileKind::Unreadable:
         return Refused(err, DbError::make(jet::DatabaseLocked, dbPath));
     }
+    if (const DbError side = CheckSideFiles(dbPath); !side.ok())
+        return Refused(err, side);
     RestoreJournalModes(dbPath);
+    if (const DbError side = RecoverForeignSideFiles(dbPath); !side.ok())
+        return Refused(err, side);
     sqlite3* h = nullptr;
     const int rc = OpenConnection(dbPath, &h);
     if (rc != SQLITE_OK)
@@ -453,6 +567,8 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 {
     if (user.isEmpty())
         return DbError::make(jet::BadLogon);
+    if (DbError side = CheckSideFiles(path); !side.ok())
+        return side;
     switch (KindOf(path)) {
     case FileKind::Database:
         break;
@@ -493,6 +609,8 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
 {
     failure::configureFromEnvironment();
+    if (const DbError side = CheckSideFiles(path); !side.ok())
+        return Refused(err, side);
     bool made = false;
     switch (KindOf(path)) {
     case FileKind::Database:

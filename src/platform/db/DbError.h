@@ -14,6 +14,7 @@ constexpr int DuplicateKey = 3022;         // duplicate primary key or unique va
 constexpr int FileNotFound = 3024;         // database file missing
 constexpr int ReadOnly = 3027;             // object or recordset cannot be updated
 constexpr int WorkgroupMissing = 3028;     // workgroup file missing or unreadable
+constexpr int SideFileUnusable = 3045;     // a side file of a database (journal, log, index) that cannot be used
 constexpr int BadLogon = 3029;             // account or password refused
 constexpr int DiskError = 3043;            // disk or network error (I/O failure, disk full, injected failure)
 constexpr int DatabaseLocked = 3051;       // file held exclusively, unreadable, or busy at opening

@@ -2,6 +2,7 @@
 
 #include "platform/ini/Profile.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace hostcfg {
 
@@ -24,6 +27,34 @@ bool EndsWithSeparator(const QString& s)
 } // namespace
 
 QString IniPath() { return ini::LocateIni(kIniFile); }
+
+QString IniRefusal(const QString& iniPath)
+{
+    QByteArray bytes;
+    switch (rt::ReadRegularFile(iniPath, ini::kMaxFileBytes, &bytes)) {
+    case rt::FileRead::Ok:
+        break;
+    case rt::FileRead::Missing: {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(iniPath).constData(), &st) != 0)
+            return {};
+        return QStringLiteral("No se puede abrir el archivo %1.").arg(iniPath);
+    }
+    case rt::FileRead::NotRegular:
+        return QStringLiteral("El archivo %1 no es un archivo común.").arg(iniPath);
+    case rt::FileRead::TooLarge:
+        return QStringLiteral("El archivo %1 pasa de %2 bytes.").arg(iniPath).arg(ini::kMaxFileBytes);
+    case rt::FileRead::Failed:
+        return QStringLiteral("No se puede leer el archivo %1.").arg(iniPath);
+    }
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("El archivo %1 está vacío.").arg(iniPath);
+    // Read as UTF-8 or Windows-1252: UTF-16 (its byte order mark, the zero bytes of its Latin letters) and a
+    // binary file are neither.
+    if (bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("El archivo %1 no es un texto en UTF-8 ni en Windows-1252.").arg(iniPath);
+    return {};
+}
 
 void AnchorConfiguredPaths()
 {
@@ -43,6 +74,7 @@ Options Options::Read(const QString& iniPath)
 {
     Options o;
     o.iniPath = iniPath.isEmpty() ? IniPath() : QFileInfo(iniPath).absoluteFilePath();
+    o.refusal = IniRefusal(o.iniPath);
     o.sysPath = ReadOption(o.iniPath, key::SysPath);
     o.sysVersion = ReadOption(o.iniPath, key::SysVersion);
     o.dbPath = ReadOption(o.iniPath, key::DBPath);
@@ -113,8 +145,10 @@ QString ConnectionMessage(const db::DbError& error, const QString& lockedText, D
     const QString numero = rt::Str(rt::Decimal(error.number));
     if (error.number == db::jet::DatabaseLocked)
         return numero + lockedText;
-    // The missing logon file has no fixed text of the engine: its own names the file.
-    QString texto = description == Description::Fixed && error.number != kLogonMissing ? db::ErrorText(error.number) : QString();
+    // The missing logon file has no fixed text of the engine, and a side file that cannot be used is told by
+    // its name: their own texts name the file.
+    const bool namesFile = error.number == kLogonMissing || error.number == db::jet::SideFileUnusable;
+    QString texto = description == Description::Fixed && !namesFile ? db::ErrorText(error.number) : QString();
     if (texto.isEmpty())
         texto = error.description;
     return texto + QLatin1Char('\n') + numero;

@@ -46,9 +46,15 @@ void AnchorConfiguredPaths();
 // One [Options] value, trimmed; "" when the file, section or key is missing.
 [[nodiscard]] QString ReadOption(const QString& iniPath, QLatin1String key);
 
+// Why the INI at `iniPath` cannot be read as one, in a sentence that names it: not a regular file (a FIFO, a
+// device, a folder), past ini::kMaxFileBytes, unreadable, empty, or no text of the encodings it is read in
+// (UTF-16). "" when it reads, and when it is not there at all (each program words that case itself).
+[[nodiscard]] QString IniRefusal(const QString& iniPath);
+
 // The [Options] keys the programs read, each trimmed ("" when missing).
 struct Options {
     QString iniPath;
+    QString refusal; // IniRefusal(iniPath): when not empty, every key reads as "".
     QString sysPath;
     QString sysVersion;
     QString dbPath;
@@ -100,7 +106,8 @@ struct Connection {
 // Which description a connection message shows.
 enum class Description {
     Own,   // the error's own description (with its details)
-    Fixed, // the fixed text of its number (db::ErrorText), the own one when there is none
+    Fixed, // the fixed text of its number (db::ErrorText), the own one when there is none or when the error
+           // is about one file (the missing logon file, a side file of the database that cannot be used)
 };
 
 // The connection message as the host's programs word it: for a database held locked (3051) the

@@ -7,9 +7,15 @@
 #include <QFile>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +84,90 @@ TEST_F(OpeningTest, FileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
         EXPECT_EQ(Entries(dir.path()), before);
         QFile::remove(path);
     }
+}
+
+// A FIFO, a folder or a link at a side file of the database or of the workgroup is refused at once, by its name,
+// by the opening, the creation and the account's addition. Should an opening wait on a FIFO all the same, a
+// helper opens its other end and lets it go.
+TEST_F(OpeningTest, SideFileThatIsNoRegularFileIsRefusedByItsName)
+{
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    std::atomic<bool> done{false};
+    std::atomic<int> rescued{0};
+    QByteArray fifo;
+    std::mutex fifoMutex;
+    std::thread rescuer([&] {
+        while (!done) {
+            QByteArray path;
+            {
+                const std::lock_guard<std::mutex> lock(fifoMutex);
+                path = fifo;
+            }
+            const int fd = path.isEmpty() ? -1 : ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                ++rescued;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    enum class Kind { Fifo,
+                      Folder,
+                      Link };
+    for (const QString& base : {dbPath, wgPath}) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            for (const Kind kind : {Kind::Fifo, Kind::Folder, Kind::Link}) {
+                const QString side = base + QLatin1String(suffix);
+                SCOPED_TRACE(side.toStdString() + " kind " + std::to_string(int(kind)));
+                const QByteArray name = QFile::encodeName(side);
+                switch (kind) {
+                case Kind::Fifo:
+                    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+                    break;
+                case Kind::Folder:
+                    ASSERT_TRUE(QDir().mkdir(side));
+                    break;
+                case Kind::Link:
+                    ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+                    break;
+                }
+                {
+                    const std::lock_guard<std::mutex> lock(fifoMutex);
+                    fifo = kind == Kind::Fifo ? name : QByteArray();
+                }
+                DbError e;
+                EXPECT_FALSE(db::Database::open(dbPath, wgPath, user, password, &e));
+                EXPECT_EQ(e.number, jet::SideFileUnusable);
+                EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+                if (base == dbPath) {
+                    EXPECT_FALSE(db::Database::create(dbPath, &e));
+                    EXPECT_EQ(e.number, jet::SideFileUnusable);
+                    EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+                } else {
+                    e = db::Database::createWorkgroup(wgPath, QStringLiteral("otro"), password);
+                    EXPECT_EQ(e.number, jet::SideFileUnusable);
+                    EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+                }
+                {
+                    const std::lock_guard<std::mutex> lock(fifoMutex);
+                    fifo.clear();
+                }
+                if (kind == Kind::Folder)
+                    ASSERT_TRUE(QDir().rmdir(side));
+                else
+                    ASSERT_EQ(::unlink(name.constData()), 0);
+            }
+        }
+    }
+    done = true;
+    rescuer.join();
+    EXPECT_EQ(rescued.load(), 0) << "an opening waited on a FIFO";
+    // Nothing was left behind: the database opens and takes a write.
+    db = openDb();
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok());
 }
 
 TEST_F(OpeningTest, DatabaseAndWorkgroupReadableByTheirOwnerOnly)
@@ -248,4 +338,150 @@ TEST_F(OpeningTest, DatabaseReadOnlyOnceIsWritableAgainOnceItsModeIs)
         return 0;
     });
     EXPECT_EQ(result, 0) << "10-13: setting up; 14: reopening failed; 15-16: writes refused after the file was writable again";
+}
+
+namespace {
+
+// Two accounts that share a host folder, for a test run by root (whom no mode stops): the database's owner and
+// another one. Neither needs to be known to the system.
+constexpr uid_t kOwner = 65534;
+constexpr uid_t kOther = 65533;
+
+// Runs `work` in a child process turned into `uid`; its result, or -1 when the child could not be made.
+int AsAccount(uid_t uid, const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(100);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// How a message names an account: its name, else its number.
+QString OwnerLabel(uid_t uid)
+{
+    const struct passwd* entry = ::getpwuid(uid);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(qulonglong(uid));
+}
+
+uid_t OwnerOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
+}
+
+} // namespace
+
+// A program of another account that only reads the database (0644, in a folder every account may write) leaves
+// the -wal and -shm files it made, owned by it. The owner's next connection still writes: no connection holds
+// them, so they are made anew. Where they cannot be (the folder's sticky bit keeps another account's files, or
+// the reader is still at work) the owner's opening is refused with the files' names and their owner.
+TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrites)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs two accounts: run as root";
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const QString& file : {dbPath, wgPath}) {
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    }
+    ASSERT_EQ(::chown(folder.constData(), kOwner, kOwner), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString shm = dbPath + QStringLiteral("-shm");
+
+    auto reads = [&] {
+        DbError e;
+        auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
+        if (!reader)
+            return 1;
+        auto rs = reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, db::RecordsetType::Snapshot, &e);
+        return rs && e.ok() ? 0 : 2;
+    };
+    auto writes = [&](DbError* refused) {
+        DbError e;
+        auto writer = db::Database::open(dbPath, wgPath, user, password, &e);
+        if (!writer) {
+            *refused = e;
+            return 1;
+        }
+        if (!writer->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS despues (x INT)")).ok())
+            return 2;
+        return writer->execute(QStringLiteral("INSERT INTO despues VALUES (1)")).ok() ? 0 : 3;
+    };
+
+    // Writes after the other account's reading.
+    ASSERT_EQ(AsAccount(kOther, reads), 0);
+    ASSERT_TRUE(QFileInfo::exists(wal) && QFileInfo::exists(shm)) << "the reader left nothing: nothing to show";
+    EXPECT_EQ(OwnerOf(wal), kOther);
+    EXPECT_EQ(OwnerOf(shm), kOther);
+    DbError refused;
+    EXPECT_EQ(AsAccount(kOwner, [&] { return writes(&refused); }), 0) << "1: refused; 2-3: writes refused";
+    for (const QString& side : {wal, shm})
+        EXPECT_TRUE(!QFileInfo::exists(side) || OwnerOf(side) == kOwner) << side.toStdString();
+
+    // A reader still at work holds them: the owner's opening waits for it as for a lock, then names them.
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+            ::_exit(100);
+        DbError e;
+        auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
+        auto rs = reader ? reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")) : nullptr;
+        const char ready = rs ? 'y' : 'n';
+        if (::write(fromChild[1], &ready, 1) != 1)
+            ::_exit(101);
+        char go = 0;
+        if (::read(toChild[0], &go, 1) != 1)
+            ::_exit(102);
+        ::_exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
+    EXPECT_EQ(ready, 'y');
+    const int whileHeld = AsAccount(kOwner, [&] {
+        DbError e;
+        if (writes(&e) != 1)
+            return 1;
+        if (e.number != jet::SideFileUnusable || !e.description.contains(wal) || !e.description.contains(shm)
+            || !e.description.contains(OwnerLabel(kOther)))
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(whileHeld, 0) << "1: not refused; 2: the message does not name the files and their owner";
+    const char go = 'g';
+    ASSERT_EQ(::write(toChild[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+        ::close(fd);
+    EXPECT_EQ(AsAccount(kOwner, [&] { return writes(&refused); }), 0) << "the reader has ended";
+
+    // A shared folder of another account that keeps each account's files (sticky bit, as /tmp): they cannot be
+    // removed, and are named.
+    ASSERT_EQ(::chown(folder.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+    ASSERT_EQ(AsAccount(kOther, reads), 0);
+    const int sticky = AsAccount(kOwner, [&] {
+        DbError e;
+        if (writes(&e) != 1)
+            return 1;
+        return e.number == jet::SideFileUnusable && e.description.contains(wal) && e.description.contains(shm) ? 0 : 2;
+    });
+    EXPECT_EQ(sticky, 0) << "1: not refused; 2: the message does not name the files";
 }
