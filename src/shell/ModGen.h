@@ -187,9 +187,9 @@ int FiltraTeclaMontoEntero(int iTecla);
 // ---------------------------------------------------------------------------------------------
 // Work copies of detail tables: loading, counts and sums
 
-// Row count of a table of the connection `base`, or the error of the count (a name that is no
-// identifier, no connection); the error is shown first: "Error : " n " Descripción : " text " "
-// (title "Error").
+// Row count of a table of the connection `base`, or the error of the count (no connection, a failed
+// read; a name that is no identifier ends the program, db::Identifier); the error is shown first:
+// "Error : " n " Descripción : " text " " (title "Error").
 [[nodiscard]] Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool bPorCasilla = false);
 // Exact sum of the amounts of a field (only the rows of the box when it is not blank), as
 // db::SumAmounts reads them: "0" when negative or without amounts; the error of the read otherwise,

@@ -356,7 +356,8 @@ TEST_F(ImpRepTest, LookupsReadTheCodeOneWayAndSumsAreExact)
     EXPECT_EQ(c.SumaTablaCasilla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), QStringLiteral("386")), QStringLiteral("0.3"));
     EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), 540), QStringLiteral("0"));
     EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido")), QStringLiteral("0"));
-    EXPECT_THROW((void)c.SumaTabla(QStringLiteral("F0731NORMAS; DROP TABLE CAB"), QStringLiteral("x")), ErrorSpool);
+    // A table name that is no identifier never reaches a statement: the program ends on it.
+    EXPECT_DEATH((void)c.SumaTabla(QStringLiteral("F0731NORMAS; DROP TABLE CAB"), QStringLiteral("x")), "nombre de tabla o campo no válido");
 }
 
 TEST_F(ImpRepTest, SentDeclarationReadsItsOwnVersionOnly)
