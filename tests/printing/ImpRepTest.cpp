@@ -414,8 +414,8 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
     Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado) "
                            "VALUES (6, '10456789124', '2012', '0744', '001', 0, 1)"));
     auto filas = [&] {
-        const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno);
-        auto rs = base->openRecordset(c.sql, c.valores);
+        const ListaDeclaraciones lista = LeeListaImpresion(entorno);
+        const std::unique_ptr<db::Recordset>& rs = lista.filas;
         EXPECT_TRUE(rs);
         QStringList r;
         for (; rs && !rs->Eof(); rs->MoveNext())
