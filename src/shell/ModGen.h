@@ -173,15 +173,13 @@ int FiltraTeclaMontoEntero(int iTecla);
 // ---------------------------------------------------------------------------------------------
 // Check digits and order-number verifier
 
-// The number (first 17 characters, outer blanks removed) followed by its mod-11 check digit;
-// "" when the cut number is empty. The caller's variable receives the cut number.
-[[nodiscard]] QString DigitoVerificador(QString& sNumero);
+// The number a check digit is computed on: its first 17 characters, outer blanks removed.
+[[nodiscard]] QString NumeroDelDigito(const QString& sNumero);
+// NumeroDelDigito(sNumero) followed by its mod-11 check digit; "" when that number is empty.
 [[nodiscard]] QString DigitoVerificador(const QString& sNumero);
-// The two verifier characters of a control number and an order number.
-[[nodiscard]] QString CalculaVerificador(QString& sControl, const QString& sOrden);
+// The two verifier characters of a control number (read as NumeroDelDigito) and an order number.
 [[nodiscard]] QString CalculaVerificador(const QString& sControl, const QString& sOrden);
 // True when sVerifica equals CalculaVerificador exactly.
-[[nodiscard]] bool ValidaVerificador(QString& sControl, const QString& sOrden, const QString& sVerifica);
 [[nodiscard]] bool ValidaVerificador(const QString& sControl, const QString& sOrden, const QString& sVerifica);
 
 // ---------------------------------------------------------------------------------------------

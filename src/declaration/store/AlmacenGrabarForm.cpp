@@ -304,6 +304,8 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
         return rechaza(QStringLiteral("     El número de orden no es válido"));
     if (orden.startsWith(QLatin1Char('0')))
         return rechaza(QStringLiteral("El número de orden no puede empezar con cero"));
+    // The control number is kept as the verifier reads it.
+    estado_.sNroControl = NumeroDelDigito(estado_.sNroControl);
     if (!ValidaVerificador(estado_.sNroControl, orden, v_.TextoVerifica()))
         return rechaza(QStringLiteral("     El dígito Verificador es incorrecto"));
 

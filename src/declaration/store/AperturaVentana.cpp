@@ -39,8 +39,11 @@ QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDecl
     QString verificador;
     if (estado.bEnviada) {
         ventana::MuestraEnviada(m);
-        if (Trim(estado.sNroOrden).size() >= kLargoNumeroOrden)
+        if (Trim(estado.sNroOrden).size() >= kLargoNumeroOrden) {
+            // The control number is kept as the verifier reads it.
+            estado.sNroControl = NumeroDelDigito(estado.sNroControl);
             verificador = CalculaVerificador(estado.sNroControl, estado.sNroOrden);
+        }
     }
     if (estado.iOperacion != Operacion::Nueva) {
         almacen.CargaNombre();
