@@ -1,4 +1,5 @@
 #include "support/Anfitrion.h"
+#include "support/NombresPrueba.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Dialogos.h"
@@ -120,9 +121,8 @@ TEST_F(VentanaTest, AControlNameTheWindowDoesNotCarryIsReported)
     ASSERT_TRUE(w.Form_Load());
     EXPECT_TRUE(w.controlesDesconocidos().isEmpty()) << w.controlesDesconocidos().join(u',').toStdString();
     // A name declared for no control of the window.
-    constexpr ctl::Nombre kTxtNoExiste{"TxtNoExiste"};
-    w.modelo().setControlTexto(kTxtNoExiste, QStringLiteral("x"));
-    w.modelo().setControlHabilitado(kTxtNoExiste, false);
+    w.modelo().setControlTexto(ctl::prueba::kTxtNoExiste, QStringLiteral("x"));
+    w.modelo().setControlHabilitado(ctl::prueba::kTxtNoExiste, false);
     EXPECT_EQ(w.controlesDesconocidos(), QStringList{QStringLiteral("TxtNoExiste")});
     EXPECT_EQ(w.property("controlesDesconocidos").toStringList(), w.controlesDesconocidos());
 }
