@@ -78,6 +78,8 @@ struct CasoSaldoAnterior {
     QList<int> cajas;
 };
 
+void PrintTo(const CasoSaldoAnterior& c, std::ostream* os) { *os << c.nombre; }
+
 class PreviousYearBalanceTest : public DialogosTest, public ::testing::WithParamInterface<CasoSaldoAnterior> {};
 
 TEST_P(PreviousYearBalanceTest, TotalsAndRefusesANegativeOne)
