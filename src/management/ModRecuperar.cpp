@@ -5,21 +5,14 @@
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
+#include "platform/db/Identifier.h"
 #include "platform/runtime/MessageService.h"
-
-#include <QRegularExpression>
 
 namespace {
 
-bool esIdentificador(const QString& nombre)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(nombre).hasMatch();
-}
-
 QString comillas(const QString& nombre)
 {
-    return QLatin1Char('"') + nombre + QLatin1Char('"');
+    return QLatin1Char('"') + db::Identifier(nombre) + QLatin1Char('"');
 }
 
 // The catalogue's tables of the form, CONTROL aside, as the module spells them; a name that is not
@@ -79,7 +72,7 @@ db::DbError restauraTabla(db::Database& base, const QString& tabla, const QStrin
         for (const QString& d : destino)
             if (d.compare(f.name, Qt::CaseInsensitive) == 0)
                 campo = d;
-        if (campo.isEmpty() || !esIdentificador(campo) || !esIdentificador(f.name))
+        if (campo.isEmpty())
             continue;
         columnas << comillas(campo);
         if (cabecera && nombre == QLatin1String("ESTADO")) {

@@ -5,23 +5,13 @@
 #include "platform/db/Params.h"
 #include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
+#include "platform/db/Identifier.h"
 #include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
-
-#include <QRegularExpression>
 
 namespace {
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// Table names reach SQL only from the print job's own list; refuse anything else.
-const QString& Identificador(const QString& nombre)
-{
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!valido.match(nombre).hasMatch())
-        throw ErrorSpool(3075, QStringLiteral("Nombre de tabla no válido: ") + nombre);
-    return nombre;
-}
 
 } // namespace
 
@@ -73,7 +63,7 @@ QString ConsultasImpresion::Periodo() const
 QString ConsultasImpresion::DondeDeclaracion(const QString& sTabla, QVariantList* valores) const
 {
     const bool enviada = entorno_.bEnviada;
-    QString sql = QStringLiteral(" FROM ") + (enviada ? QStringLiteral("h") : QString()) + Identificador(sTabla)
+    QString sql = QStringLiteral(" FROM ") + (enviada ? QStringLiteral("h") : QString()) + db::Identifier(sTabla)
                   + QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
     *valores = {declaracion_.ruc, Periodo(), QString::fromLatin1(kFormulario)};
     if (enviada) {
@@ -184,7 +174,7 @@ QString ConsultasImpresion::NombreRetenedor(const QString& sCasilla, int iTipDoc
 QString ConsultasImpresion::Suma(const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariant& casilla)
 {
     QVariantList valores;
-    QString sql = QStringLiteral("SELECT ") + Identificador(sCampo) + DondeDeclaracion(sTabla, &valores);
+    QString sql = QStringLiteral("SELECT ") + db::Identifier(sCampo) + DondeDeclaracion(sTabla, &valores);
     if (!filtro.isEmpty()) {
         sql += filtro;
         valores.append(casilla);

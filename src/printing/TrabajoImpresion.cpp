@@ -13,6 +13,13 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+
+struct ConsultaDeclaraciones {
+    QString sql;
+    QVariantList valores;
+};
+
 ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
 {
     ConsultaDeclaraciones c;
@@ -33,6 +40,22 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
     c.sql += enviadas ? QStringLiteral(" AND A.estado = 1 ORDER BY A.DOC_ID_D ASC")
                       : QStringLiteral(" ORDER BY A.DOC_ID_D ASC, A.PERIODO DESC");
     return c;
+}
+
+} // namespace
+
+ListaDeclaraciones LeeListaImpresion(const EntornoImpresion& entorno)
+{
+    ListaDeclaraciones l;
+    if (!entorno.db) {
+        l.error = db::DbError::make(db::jet::Generic, QStringLiteral("La base de datos no está abierta"));
+        return l;
+    }
+    const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno);
+    l.filas = entorno.db->openRecordset(c.sql, c.valores, db::RecordsetType::Snapshot, &l.error);
+    if (!l.filas && l.error.ok())
+        l.error = db::DbError::make(db::jet::Generic, c.sql);
+    return l;
 }
 
 DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString& campo)>& campo)

@@ -5,22 +5,26 @@
 
 #include "printing/EntornoImpresion.h"
 
+#include "platform/db/Database.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 // The list of working declarations (CAB) or of sent ones (HCAB, estado 1), of document type 6 and
 // form "0744", joined with CONT and limited to the user's declarants unless his type is "0".
 // Both lists have the same columns: DOC_ID_D, NOMBRE, PERIODO, PERIODOf, FORMULARIO, estado,
 // fec_env, correl, norden, control, rectifica, semana (the working list gives Null for the
 // sent-only ones). Working: by RUC, then period newest first; sent: by RUC.
-struct ConsultaDeclaraciones {
-    QString sql;
-    QVariantList valores;
+// The rows of that list, or the error of the read (not shown).
+struct ListaDeclaraciones {
+    std::unique_ptr<db::Recordset> filas; // null when the read failed
+    db::DbError error;
 };
-[[nodiscard]] ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno);
+[[nodiscard]] ListaDeclaraciones LeeListaImpresion(const EntornoImpresion& entorno);
 
 // The declaration of the list's current row, given the row's field by name (trimmed RUC, name and
 // stored period;

@@ -3,24 +3,11 @@
 
 #include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
+#include "platform/db/Identifier.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
-#include <QRegularExpression>
-
 namespace {
-
-// Table and field names come from the program's own lists; anything else is refused.
-bool esIdentificador(const QString& nombre)
-{
-    static const QRegularExpression patron(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return patron.match(nombre).hasMatch();
-}
-
-db::DbError nombreInvalido(const QString& nombre)
-{
-    return db::DbError::make(db::jet::TableNotFound, nombre);
-}
 
 // The sum of the amounts of a field, exactly; "0" when negative or without amounts.
 Lectura<QString> sumaTextos(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& filtro,
@@ -28,13 +15,9 @@ Lectura<QString> sumaTextos(db::Database* base, const QString& sTabla, const QSt
 {
     if (!base)
         return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-    if (!esIdentificador(sTabla))
-        return nombreInvalido(sTabla);
-    if (!esIdentificador(sCampo))
-        return db::DbError::make(db::jet::ItemNotFound, sCampo);
     db::DbError e;
-    const db::AmountTotal total =
-        db::SumAmounts(*base, QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro, valores, &e);
+    const db::AmountTotal total = db::SumAmounts(
+        *base, QStringLiteral("SELECT ") + db::Identifier(sCampo) + QStringLiteral(" FROM ") + db::Identifier(sTabla) + filtro, valores, &e);
     if (!e.ok())
         return e;
     if (!total.anyAmount || total.sum.isNegative())
@@ -57,11 +40,8 @@ Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool)
     QVariant n;
     if (!base)
         e = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-    else if (!esIdentificador(sTabla))
-        e = nombreInvalido(sTabla);
-    else {
-        n = base->scalar(QStringLiteral("Select count(*) As nReg from ") + sTabla, {}, &e);
-    }
+    else
+        n = base->scalar(QStringLiteral("Select count(*) As nReg from ") + db::Identifier(sTabla), {}, &e);
     if (!e.ok()) {
         MuestraErrorTecnico(e);
         return e;

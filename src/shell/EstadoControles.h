@@ -14,20 +14,50 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 namespace ctl {
+
+// The headers where control names are declared: the declaration window's, the withholding and
+// the payment registers', and the names the tests declare for controls no window has.
+inline constexpr const char* kArchivosDeNombres[] = {
+    "declaration/model/ControlesVentana.h",
+    "registers/withholding/NombresRetencion.h",
+    "registers/payments/NombresPagos.h",
+    "tests/support/NombresPrueba.h",
+};
+
+constexpr bool EsArchivoDeNombres(const char* archivo)
+{
+    const std::string_view a(archivo);
+    for (const char* f : kArchivosDeNombres) {
+        const std::string_view fin(f);
+        if (a.ends_with(fin) && (a.size() == fin.size() || a[a.size() - fin.size() - 1] == '/'))
+            return true;
+    }
+    return false;
+}
+
+// Called only when a name is made outside the headers of names; it is not constexpr, so such a name
+// does not compile ("call to non-constexpr function NombreDeclaradoFueraDeSuArchivo").
+inline void NombreDeclaradoFueraDeSuArchivo() {}
 
 // A control's name, declared once per window family as a constant (ControlesVentana.h for the
 // declaration window, NombresRetencion.h and NombresPagos.h for the registers), or an element of a
 // control array declared so (kOptSom.en(1) is "optSom(1)"). The model and the windows take names
-// only of this type: a text never becomes a name on its way there, so a misspelt name does not
-// compile. A name reads as its text wherever a text is wanted (an object name, a key, a message).
+// only of this type: a text never becomes a name on its way there, and a name is made only in those
+// headers, so a misspelt name does not compile. A name reads as its text wherever a text is wanted
+// (an object name, a key, a message).
 class Nombre {
 public:
-    // Only a string literal, and only where a constant is declared: Nombre n = "TxtNumRUC" and a
-    // literal passed where a name is taken do not compile.
+    // Only a string literal, and only in a header of kArchivosDeNombres (the file of the caller, given
+    // by the default argument): Nombre n = "TxtNumRUC", a literal passed where a name is taken and
+    // ctl::Nombre("TxtNumRUX") written anywhere else do not compile.
     template <qsizetype N>
-    explicit consteval Nombre(const char (&texto)[N]) : grupo_(texto, N - 1)
+    explicit consteval Nombre(const char (&texto)[N], const char* archivo = __builtin_FILE()) : grupo_(texto, N - 1)
     {
+        if (!EsArchivoDeNombres(archivo))
+            NombreDeclaradoFueraDeSuArchivo();
     }
 
     // Element i of the control array of this name ("Label1" -> "Label1(3)").

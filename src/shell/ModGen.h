@@ -178,23 +178,21 @@ int FiltraComaMontoDecimal(int iTecla);
 // ---------------------------------------------------------------------------------------------
 // Check digits and order-number verifier
 
-// The number (first 17 characters, outer blanks removed) followed by its mod-11 check digit;
-// "" when the cut number is empty. The caller's variable receives the cut number.
-[[nodiscard]] QString DigitoVerificador(QString& sNumero);
+// The number a check digit is computed on: its first 17 characters, outer blanks removed.
+[[nodiscard]] QString NumeroDelDigito(const QString& sNumero);
+// NumeroDelDigito(sNumero) followed by its mod-11 check digit; "" when that number is empty.
 [[nodiscard]] QString DigitoVerificador(const QString& sNumero);
-// The two verifier characters of a control number and an order number.
-[[nodiscard]] QString CalculaVerificador(QString& sControl, const QString& sOrden);
+// The two verifier characters of a control number (read as NumeroDelDigito) and an order number.
 [[nodiscard]] QString CalculaVerificador(const QString& sControl, const QString& sOrden);
 // True when sVerifica equals CalculaVerificador exactly.
-[[nodiscard]] bool ValidaVerificador(QString& sControl, const QString& sOrden, const QString& sVerifica);
 [[nodiscard]] bool ValidaVerificador(const QString& sControl, const QString& sOrden, const QString& sVerifica);
 
 // ---------------------------------------------------------------------------------------------
 // Work copies of detail tables: loading, counts and sums
 
-// Row count of a table of the connection `base`, or the error of the count (a name that is no
-// identifier, no connection); the error is shown first: "Error : " n " Descripción : " text " "
-// (title "Error").
+// Row count of a table of the connection `base`, or the error of the count (no connection, a failed
+// read; a name that is no identifier ends the program, db::Identifier); the error is shown first:
+// "Error : " n " Descripción : " text " " (title "Error").
 [[nodiscard]] Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool bPorCasilla = false);
 // Exact sum of the amounts of a field (only the rows of the box when it is not blank), as
 // db::SumAmounts reads them: "0" when negative or without amounts; the error of the read otherwise,

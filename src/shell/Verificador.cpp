@@ -17,46 +17,33 @@ int DigitoModulo11(const QList<int>& valores)
                                  : d;
 }
 
-QString DigitoVerificador(QString& sNumero)
+QString NumeroDelDigito(const QString& sNumero)
 {
-    sNumero = rt::Trim(rt::Left(sNumero, 17));
-    if (sNumero.isEmpty())
-        return QString();
-    // A character that is not a digit counts 0 but stays in the text.
-    QList<int> valores;
-    valores.reserve(sNumero.size());
-    for (QChar c : sNumero)
-        valores.append(c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0);
-    return sNumero + QString::number(DigitoModulo11(valores));
+    return rt::Trim(rt::Left(sNumero, 17));
 }
 
 QString DigitoVerificador(const QString& sNumero)
 {
-    QString copia = sNumero;
-    return DigitoVerificador(copia);
-}
-
-QString CalculaVerificador(QString& sControl, const QString& sOrden)
-{
-    const QString k = rt::Mid(DigitoVerificador(sControl), 9, 1);
-    QString unido = sControl + sOrden + k;
-    const QString v = DigitoVerificador(unido);
-    return k + rt::Right(v, 1);
+    const QString numero = NumeroDelDigito(sNumero);
+    if (numero.isEmpty())
+        return QString();
+    // A character that is not a digit counts 0 but stays in the text.
+    QList<int> valores;
+    valores.reserve(numero.size());
+    for (QChar c : numero)
+        valores.append(c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0);
+    return numero + QString::number(DigitoModulo11(valores));
 }
 
 QString CalculaVerificador(const QString& sControl, const QString& sOrden)
 {
-    QString copia = sControl;
-    return CalculaVerificador(copia, sOrden);
-}
-
-bool ValidaVerificador(QString& sControl, const QString& sOrden, const QString& sVerifica)
-{
-    return CalculaVerificador(sControl, sOrden) == sVerifica;
+    const QString control = NumeroDelDigito(sControl);
+    const QString k = rt::Mid(DigitoVerificador(control), 9, 1);
+    const QString v = DigitoVerificador(control + sOrden + k);
+    return k + rt::Right(v, 1);
 }
 
 bool ValidaVerificador(const QString& sControl, const QString& sOrden, const QString& sVerifica)
 {
-    QString copia = sControl;
-    return ValidaVerificador(copia, sOrden, sVerifica);
+    return CalculaVerificador(sControl, sOrden) == sVerifica;
 }

@@ -116,6 +116,10 @@ struct CasoFallo {
     bool historia;
 };
 
+// "Step", "StepWithHistory", ...
+std::string NombreCaso(const CasoFallo& c) { return std::string(db::failure::NombreFase(c.fase)) + (c.historia ? "WithHistory" : ""); }
+void PrintTo(const CasoFallo& c, std::ostream* os) { *os << NombreCaso(c); }
+
 class EliminaFallaTest : public EliminaTest, public ::testing::WithParamInterface<CasoFallo> {};
 
 TEST_P(EliminaFallaTest, FailureAtAnyStatementLeavesEveryTableAsItWas)
@@ -146,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Fases, EliminaFallaTest,
                                            CasoFallo{db::failure::Phase::Prepare, false},
                                            CasoFallo{db::failure::Phase::Prepare, true},
                                            CasoFallo{db::failure::Phase::Commit, false},
-                                           CasoFallo{db::failure::Phase::Commit, true}));
+                                           CasoFallo{db::failure::Phase::Commit, true}),
+                         [](const ::testing::TestParamInfo<CasoFallo>& i) { return NombreCaso(i.param); });
 
 // Every table the installer creates with the declaration's key fields (RUC, period, form) is in the
 // list that deletes a declaration: a working table in the working list, a history twin (Correl) in

@@ -17,6 +17,23 @@
 
 #include <gtest/gtest.h>
 
+namespace db::failure {
+// A phase as a parameterised test shows it, in its name and its failures.
+inline const char* NombreFase(Phase fase)
+{
+    switch (fase) {
+    case Phase::Prepare:
+        return "Prepare";
+    case Phase::Step:
+        return "Step";
+    case Phase::Commit:
+        return "Commit";
+    }
+    return "?";
+}
+inline void PrintTo(Phase fase, std::ostream* os) { *os << NombreFase(fase); }
+} // namespace db::failure
+
 class HostGestion : public ::testing::Test {
 protected:
     const QString kRuc = QStringLiteral("10123456781");

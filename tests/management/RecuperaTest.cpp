@@ -179,6 +179,7 @@ TEST_P(RecuperaFallaTest, FailureAtAnyStatementLeavesEveryTableAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fases, RecuperaFallaTest,
-                         ::testing::Values(db::failure::Phase::Step, db::failure::Phase::Prepare, db::failure::Phase::Commit));
+                         ::testing::Values(db::failure::Phase::Step, db::failure::Phase::Prepare, db::failure::Phase::Commit),
+                         [](const ::testing::TestParamInfo<db::failure::Phase>& i) { return std::string(db::failure::NombreFase(i.param)); });
 
 } // namespace

@@ -356,7 +356,8 @@ TEST_F(ImpRepTest, LookupsReadTheCodeOneWayAndSumsAreExact)
     EXPECT_EQ(c.SumaTablaCasilla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), QStringLiteral("386")), QStringLiteral("0.3"));
     EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), 540), QStringLiteral("0"));
     EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido")), QStringLiteral("0"));
-    EXPECT_THROW((void)c.SumaTabla(QStringLiteral("F0731NORMAS; DROP TABLE CAB"), QStringLiteral("x")), ErrorSpool);
+    // A table name that is no identifier never reaches a statement: the program ends on it.
+    EXPECT_DEATH((void)c.SumaTabla(QStringLiteral("F0731NORMAS; DROP TABLE CAB"), QStringLiteral("x")), "nombre de tabla o campo no válido");
 }
 
 TEST_F(ImpRepTest, SentDeclarationReadsItsOwnVersionOnly)
@@ -413,8 +414,8 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
     Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado) "
                            "VALUES (6, '10456789124', '2012', '0744', '001', 0, 1)"));
     auto filas = [&] {
-        const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno);
-        auto rs = base->openRecordset(c.sql, c.valores);
+        const ListaDeclaraciones lista = LeeListaImpresion(entorno);
+        const std::unique_ptr<db::Recordset>& rs = lista.filas;
         EXPECT_TRUE(rs);
         QStringList r;
         for (; rs && !rs->Eof(); rs->MoveNext())

@@ -64,13 +64,13 @@ TEST_F(DetalleTemporal, SumsAreExactAndNeverNegative)
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
-// A name that is no identifier never reaches a statement; a failed read is an error, never a count
-// of 0 or a sum of "0".
+// A name that is no identifier never reaches a statement: the program ends on it. A failed read is an
+// error, never a count of 0 or a sum of "0".
 TEST_F(DetalleTemporal, FailedReadsAreErrorsNotValues)
 {
-    const Lectura<QString> inyectada =
-        SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("1) FROM CONT --"), QString());
-    EXPECT_FALSE(inyectada.ok());
+    EXPECT_DEATH((void)SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("1) FROM CONT --"), QString()),
+                 "nombre de tabla o campo no válido");
+    EXPECT_DEATH((void)CuentaFilas(estado.dbBase.get(), QStringLiteral("CONT; DROP TABLE CONT")), "nombre de tabla o campo no válido");
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CONT'")).toInt(), 1);
     EXPECT_FALSE(SumaCampo(estado.dbBase.get(), QStringLiteral("NO_EXISTE"), QStringLiteral("mto_trib"), QString()).ok());
     temporal("130", "10");

@@ -1,13 +1,15 @@
 #include "shell/EstadoControles.h"
 
+#include "support/NombresPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <type_traits>
 
 namespace {
 
-inline constexpr ctl::Nombre kOptSom{"optSom"};
-inline constexpr ctl::Nombre kOptSom1{"optSom(1)"};
+using ctl::prueba::kOptSom;
+using ctl::prueba::kOptSom1;
 
 // A text never becomes a control name: neither a literal nor a QString converts to one, so a
 // misspelt name passed where a name is taken does not compile.

@@ -33,22 +33,20 @@ TEST(DigitoVerificador, RemaindersOneAndZero)
     EXPECT_EQ(DigitoVerificador(QStringLiteral("1000000")), QStringLiteral("10000009"));
 }
 
-TEST(DigitoVerificador, CutsTheCallersTextTo17Characters)
+TEST(DigitoVerificador, ReadsTheFirst17CharactersWithoutOuterBlanks)
 {
-    QString numero = QStringLiteral("123456789012345678901");
+    const QString numero = QStringLiteral("123456789012345678901");
+    EXPECT_EQ(NumeroDelDigito(numero), QStringLiteral("12345678901234567"));
     const QString r = DigitoVerificador(numero);
-    EXPECT_EQ(numero, QStringLiteral("12345678901234567"));
-    EXPECT_EQ(r.left(17), numero);
+    EXPECT_EQ(r.left(17), NumeroDelDigito(numero));
     EXPECT_EQ(r.size(), 18);
-
-    QString conBlancos = QStringLiteral(" 123 ");
-    (void)DigitoVerificador(conBlancos);
-    EXPECT_EQ(conBlancos, QStringLiteral("123"));
+    EXPECT_EQ(NumeroDelDigito(QStringLiteral(" 123 ")), QStringLiteral("123"));
+    EXPECT_EQ(DigitoVerificador(QStringLiteral(" 123 ")).left(3), QStringLiteral("123"));
 }
 
 TEST(CalculaVerificador, WorkedExampleAndEdges)
 {
-    QString control = QStringLiteral("00000000");
+    const QString control = QStringLiteral("00000000");
     EXPECT_EQ(CalculaVerificador(control, QStringLiteral("1")), QStringLiteral("16"));
     EXPECT_TRUE(ValidaVerificador(control, QStringLiteral("1"), QStringLiteral("16")));
     EXPECT_FALSE(ValidaVerificador(control, QStringLiteral("1"), QStringLiteral("16 ")));

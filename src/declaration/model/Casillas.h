@@ -16,7 +16,8 @@ namespace casillas {
 const QVector<int>& Existentes();
 [[nodiscard]] bool Existe(int casilla);
 
-// aListaCasillas: the 142 stored boxes in list order (eight numbers occur twice).
+// aListaCasillas: the 142 stored boxes in list order (eight numbers occur twice): the boxes the save
+// writes, and the boxes a sent declaration greys.
 constexpr int kNumListaCasillas = 142;
 const std::array<int, kNumListaCasillas>& ListaCasillas();
 

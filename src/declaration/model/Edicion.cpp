@@ -183,19 +183,6 @@ FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada, bool 
     return f;
 }
 
-TeclaAbajo AlBajarTecla(int casilla, int codigo, int shift)
-{
-    TeclaAbajo r;
-    r.vaciarPortapapeles = (codigo == 45 && shift == 1) || codigo == 93;
-    r.cancelar = (codigo == 46 && casillas::BloqueaSuprimir(casilla));
-    return r;
-}
-
-bool VaciaPortapapelesAlPulsar(int boton)
-{
-    return boton == 2;
-}
-
 ResultadoTecla FiltrarTeclaOrden(int tecla)
 {
     ResultadoTecla r;

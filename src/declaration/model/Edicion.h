@@ -21,7 +21,7 @@ namespace edicion {
 struct ResultadoTecla {
     int tecla = 0;           // key kept (0: dropped)
     bool activar = false;    // an assisted box opens its register or dialog
-    bool siguiente = false;  // the focus moves to the next control (EnterComoTab)
+    bool siguiente = false;  // the focus moves to the next control
     bool modificado = false; // the declaration counts as modified
 };
 
@@ -39,16 +39,6 @@ struct FormatoFoco {
 // Leaving an enabled, unlocked box. 'deshabilitada' covers the disabled-box rule; 'enviada' the
 // sent declaration (a disabled box then keeps its text).
 [[nodiscard]] FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada = false, bool enviada = false);
-
-// Key down and mouse down in a box: Shift+Insert (45 with shift state exactly 1), the
-// context-menu key (93) and a right click (button 2) empty the clipboard first, so nothing can
-// be pasted; Delete (46) is cancelled in the assisted boxes.
-struct TeclaAbajo {
-    bool cancelar = false;
-    bool vaciarPortapapeles = false;
-};
-[[nodiscard]] TeclaAbajo AlBajarTecla(int casilla, int codigo, int shift);
-[[nodiscard]] bool VaciaPortapapelesAlPulsar(int boton);
 
 // Order number of a sent declaration and its verifier digits: digits and Backspace only.
 // In txtOrden every key marks the order number as typed and Enter moves to txtVerifica.

@@ -171,16 +171,8 @@ void AlmacenDeclaracion::grabaCasillasVentana()
                            "TIP_DOC_D=6")
                 .arg(kFormularioSql),
             {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
-    static const int lista[] = {
-        100, 102, 501, 502, 503, 107, 507, 508, 108, 509, 111, 510, 511, 512, 115, 513, 519, 116, 117, 118,
-        515, 120, 122, 125, 127, 128, 130, 131, 132, 133, 140, 141, 142, 144, 145, 146, 229, 230, 231, 232,
-        200, 201, 203, 518, 208, 209, 211, 212, 213, 214, 215, 217, 218, 219, 220, 221, 222, 223, 302, 236,
-        801, 802, 803, 522, 562, 526, 527, 528, 530, 531, 532, 533, 534, 535, 536, 537, 538, 539, 540, 555,
-        557, 558, 563, 564, 565, 147, 148, 149, 150, 166, 168, 151, 515, 147, 148, 149, 150, 152, 513, 517,
-        153, 155, 158, 156, 157, 160, 159, 161, 162, 163, 164, 166, 167, 168, 169, 566, 567, 386, 387, 350,
-        351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370,
-        385, 388};
-    for (int n : lista)
+    // The stored boxes in the window's list order; a box listed twice is written twice, with the same text.
+    for (int n : casillas::ListaCasillas())
         GrabarCasilla(NumeroCasilla(n), Trim(v_.Texto(n)), estado_.sRucDeclarante, estado_.sEjercicio);
 }
 
@@ -312,6 +304,8 @@ bool AlmacenDeclaracion::RegistraNumeroOrden()
         return rechaza(QStringLiteral("     El número de orden no es válido"));
     if (orden.startsWith(QLatin1Char('0')))
         return rechaza(QStringLiteral("El número de orden no puede empezar con cero"));
+    // The control number is kept as the verifier reads it.
+    estado_.sNroControl = NumeroDelDigito(estado_.sNroControl);
     if (!ValidaVerificador(estado_.sNroControl, orden, v_.TextoVerifica()))
         return rechaza(QStringLiteral("     El dígito Verificador es incorrecto"));
 

@@ -39,8 +39,11 @@ QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDecl
     QString verificador;
     if (estado.bEnviada) {
         ventana::MuestraEnviada(m);
-        if (Trim(estado.sNroOrden).size() >= kLargoNumeroOrden)
+        if (Trim(estado.sNroOrden).size() >= kLargoNumeroOrden) {
+            // The control number is kept as the verifier reads it.
+            estado.sNroControl = NumeroDelDigito(estado.sNroControl);
             verificador = CalculaVerificador(estado.sNroControl, estado.sNroOrden);
+        }
     }
     if (estado.iOperacion != Operacion::Nueva) {
         almacen.CargaNombre();
@@ -49,6 +52,19 @@ QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDecl
             estado.sRazonSocial = Trim(ventana::RazonSocial(m));
     }
     return verificador;
+}
+
+Lectura<long> CuentaDeclaraciones(const EstadoAplicacion& estado, const QString& ruc)
+{
+    if (!estado.dbBase)
+        return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+    db::DbError e;
+    const QVariant n = estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
+                                                            "AND FORMULARIO=? AND SEMANA=?"),
+                                             {ruc, estado.sEjercicio, QString::fromLatin1(kFormulario), estado.iSemana}, &e);
+    if (!e.ok())
+        return e;
+    return long(n.toLongLong());
 }
 
 } // namespace apertura
@@ -123,6 +139,20 @@ db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& c
                              "num_doc_fideicomitente=? AND tip_patrimonio=? AND tip_fideicomiso=?"),
         {c.tipDocFiduciario.toLongLong(), c.numDocFiduciario, c.tipDocFideicomitente.toLongLong(),
          c.numDocFideicomitente, c.tipPatrimonio.toLongLong(), c.tipFideicomiso.toLongLong()});
+}
+
+FilasLista LeeLista(EstadoAplicacion& estado, const char* tabla)
+{
+    FilasLista l;
+    if (!estado.dbBase) {
+        l.error = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+        return l;
+    }
+    const QString nombre = QString::fromLatin1(tabla);
+    l.filas = estado.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + nombre, {}, db::RecordsetType::Dynaset, &l.error);
+    if (!l.filas && l.error.ok())
+        l.error = db::DbError::make(db::jet::Generic, nombre);
+    return l;
 }
 
 Lectura<TotalesDividendos> Dividendos(EstadoAplicacion& estado)

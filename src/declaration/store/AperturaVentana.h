@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class AlmacenDeclaracion;
 class EstadoAplicacion;
 
@@ -31,6 +33,8 @@ void PreparaEstado(EstadoAplicacion& estado);
 // Returns the verifier digits of the stored order number of a sent declaration ("" when there is
 // none to show).
 [[nodiscard]] QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDeclaracion& almacen);
+// The declarations of the declarant `ruc` stored for the year and week in hand (not shown).
+[[nodiscard]] Lectura<long> CuentaDeclaraciones(const EstadoAplicacion& estado, const QString& ruc);
 
 } // namespace apertura
 
@@ -63,6 +67,13 @@ struct ClaveFideicomiso {
         tipFideicomiso;
 };
 [[nodiscard]] db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& clave);
+
+// The rows of a list's work copy, as its grid shows them, or the error of the read (not shown).
+struct FilasLista {
+    std::unique_ptr<db::Recordset> filas; // null when the read failed
+    db::DbError error;
+};
+[[nodiscard]] FilasLista LeeLista(EstadoAplicacion& estado, const char* tabla);
 
 // Captions of the lists' counts and totals, as the window shows them ("" when there is nothing).
 struct TotalesDividendos {

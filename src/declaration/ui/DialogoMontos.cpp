@@ -36,6 +36,12 @@ Frm0728Modelo& DialogoMontos::modelo() const
     return ventana_.modelo();
 }
 
+void DialogoMontos::ocultaFila(int i)
+{
+    montos_.value(i)->setVisible(false);
+    etiquetas_.value(i)->setVisible(false);
+}
+
 CajaFoco* DialogoMontos::agregaFila(int i, const QString& numero, const QString& texto)
 {
     const int fila = filaSiguiente_++;
@@ -44,12 +50,13 @@ CajaFoco* DialogoMontos::agregaFila(int i, const QString& numero, const QString&
         QFont f = num->font();
         f.setBold(true);
         num->setFont(f);
-        num->setObjectName(QString(ctl::kLblNumero) + QString::number(i));
+        num->setObjectName(ctl::kLblNumero.en(i));
         filas_->addWidget(num, fila, 0);
     }
     auto* etiqueta = new QLabel(texto, this);
     etiqueta->setWordWrap(true);
-    etiqueta->setObjectName(QString(ctl::kLblFila) + QString::number(i));
+    etiqueta->setObjectName(ctl::kLblFila.en(i));
+    etiquetas_[i] = etiqueta;
     filas_->addWidget(etiqueta, fila, 1);
     auto* caja = new CajaFoco(this);
     caja->setObjectName(ctl::Elemento(ctl::kTxtMonto, i));

@@ -41,8 +41,11 @@ public:
 protected:
     // Escape is the cancel button: the dialog closes the way that button closes it.
     void keyPressEvent(QKeyEvent* event) override;
-    // Adds a row: a bold box-number label (may be empty), the row caption and the amount TxtMonto(i).
+    // Adds a row: a bold box-number label lblNumero(i) (may be empty), the row caption lblFila(i) and
+    // the amount TxtMonto(i).
     CajaFoco* agregaFila(int i, const QString& numero, const QString& texto);
+    // Hides row i: its caption and its amount.
+    void ocultaFila(int i);
     // Adds the total row and the two buttons under the rows.
     void agregaPie(const QString& etiquetaTotal);
     // Read-only mode of a sent declaration: the typed amounts disabled and grey, Aceptar off.
@@ -53,6 +56,7 @@ protected:
     Frm0728& ventana_;
     QGridLayout* filas_;
     QMap<int, CajaFoco*> montos_;
+    QMap<int, QLabel*> etiquetas_;
     QLineEdit* total_ = nullptr;
     QPushButton* grabar_ = nullptr;
     QPushButton* cancelar_ = nullptr;

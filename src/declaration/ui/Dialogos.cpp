@@ -130,10 +130,8 @@ FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoConNorma
                                      "conforme a la Ley General del Sistema Financiero (Ley Nº 26702), así como los "
                                      "incrementos de capital de dichos depósitos, salvo que constituyan rentas de "
                                      "tercera categoría"));
-    CajaFoco* oculto = agregaFila(3, {}, QStringLiteral("d) Ganancias de capital"));
-    oculto->setVisible(false);
-    if (auto* l = findChild<QLabel*>(QString(ctl::kLblFila) + QString::number(3)))
-        l->setVisible(false);
+    agregaFila(3, {}, QStringLiteral("d) Ganancias de capital"));
+    ocultaFila(3);
     CajaFoco* otras = agregaFila(4, {}, QStringLiteral("d) Otras rentas exoneradas"));
     PonColorFondo(otras, colores::kCian);
     otras->setLimit(17);

@@ -227,7 +227,7 @@ private:
     void llenaCombos();
     void disponibilidadPestana(int indiceConcepto, bool disponible);
     [[nodiscard]] std::unique_ptr<ReglasConsistencia> reglas();
-    void enlazaLista(ui::Grid* grid, const QString& tabla);
+    void enlazaLista(ui::Grid* grid, const char* tabla);
     void ponTotalDividendos();
     void cierra();
     void ayudaPestana();

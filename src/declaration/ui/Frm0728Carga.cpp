@@ -178,6 +178,8 @@ void Frm0728::Cmdgeneral_Click(int i)
                 MensajeError(QStringLiteral("El número de orden es incorrecto"), windowTitle());
                 return;
             }
+            // The control number is kept as the verifier reads it.
+            estado_.sNroControl = NumeroDelDigito(estado_.sNroControl);
             if (!ValidaVerificador(estado_.sNroControl, orden, TextoVerifica())) {
                 MensajeError(QStringLiteral("Dígito verificador incorrecto"), windowTitle());
                 return;

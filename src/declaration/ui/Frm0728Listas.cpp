@@ -64,19 +64,18 @@ bool confirmaEliminar()
 
 } // namespace
 
-void Frm0728::enlazaLista(ui::Grid* grid, const QString& tabla)
+void Frm0728::enlazaLista(ui::Grid* grid, const char* tabla)
 {
     if (!estado_.dbBase)
         return;
-    db::DbError e;
-    auto rs = estado_.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + tabla, {}, db::RecordsetType::Dynaset, &e);
-    if (!rs) {
+    const listas::FilasLista l = listas::LeeLista(estado_, tabla);
+    if (!l.filas) {
         // Rows that cannot be read: the error, and an empty grid rather than rows no longer there.
-        MuestraErrorTecnico(e.ok() ? db::DbError::make(db::jet::Generic, tabla) : e);
+        MuestraErrorTecnico(l.error);
         grid->setRows({}, {});
         return;
     }
-    ui::bindGrid(*grid, *rs);
+    ui::bindGrid(*grid, *l.filas);
     if (grid->rowCount() > 0)
         grid->setCurrentRow(0);
 }
@@ -117,7 +116,7 @@ void Frm0728::CargarDesFid()
 
 void Frm0728::Get_Dividendos()
 {
-    enlazaLista(gridDividendos_, QString::fromLatin1(listas::kDividendos));
+    enlazaLista(gridDividendos_, listas::kDividendos);
     Cuenta_y_Suma_Dividendos();
 }
 
@@ -141,7 +140,7 @@ void Frm0728::Get_Condominos()
 
 void Frm0728::refrescargrid()
 {
-    enlazaLista(gridCondominos_, QString::fromLatin1(listas::kCondominos));
+    enlazaLista(gridCondominos_, listas::kCondominos);
 }
 
 void Frm0728::Cuenta_condomino()
@@ -152,7 +151,7 @@ void Frm0728::Cuenta_condomino()
 
 void Frm0728::Get_Fideicomiso()
 {
-    enlazaLista(gridFideicomisos_, QString::fromLatin1(listas::kFideicomisos));
+    enlazaLista(gridFideicomisos_, listas::kFideicomisos);
     Cuenta_y_Suma_Fideicomiso0731();
 }
 

@@ -178,14 +178,12 @@ void frmImprimir::CargaLista()
     if (!entorno_.db)
         return;
     const int posicion = grdContrib->currentRow();
-    const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno_);
-    db::DbError error;
-    auto rs = entorno_.db->openRecordset(c.sql, c.valores, db::RecordsetType::Snapshot, &error);
-    if (!rs) {
-        MensajeErrorImpresion(error.number, error.description);
+    const ListaDeclaraciones lista = LeeListaImpresion(entorno_);
+    if (!lista.filas) {
+        MensajeErrorImpresion(lista.error.number, lista.error.description);
         return;
     }
-    ui::bindGrid(*grdContrib, *rs);
+    ui::bindGrid(*grdContrib, *lista.filas);
     grdContrib->setEnabled(grdContrib->rowCount() > 0);
     if (posicion >= 0 && posicion < grdContrib->rowCount())
         grdContrib->setCurrentRow(posicion);

@@ -113,23 +113,6 @@ EntradaCredito::EntradaCredito(ListaRegistro& lista, bool nuevo) : EntradaRegist
         fila_ = FilaActual(lista);
 }
 
-void EntradaCredito::Monto_GotFocus(ctl::Nombre campo)
-{
-    caja_monto::Entra(*this, campo);
-}
-
-void EntradaCredito::Monto_LostFocus(ctl::Nombre campo)
-{
-    caja_monto::Sale(*this, campo);
-}
-
-bool EntradaCredito::Monto_Change(ctl::Nombre campo)
-{
-    // Typing an amount is a change the closing question asks about.
-    bModificado = true;
-    return caja_monto::Cambia(*this, campo);
-}
-
 // ---------------------------------------------------------------------------------------------
 // frmFextdet
 

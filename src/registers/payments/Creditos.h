@@ -43,11 +43,6 @@ public:
     EntradaCredito(ListaRegistro& lista, bool nuevo);
     ListaRegistro& lista() { return lista_; }
 
-    // The single amount box.
-    void Monto_GotFocus(ctl::Nombre campo);
-    void Monto_LostFocus(ctl::Nombre campo);
-    [[nodiscard]] bool Monto_Change(ctl::Nombre campo); // true when the text was replaced ("0.")
-
 protected:
     void refrescaLista() override { lista_.Get_RET(); }
     [[nodiscard]] QVariant celda(const char* campo) const { return fila_.value(QString::fromLatin1(campo).toLower()); }

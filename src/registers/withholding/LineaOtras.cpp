@@ -26,8 +26,8 @@ QString montoMostrado(const QVariant& v)
 
 } // namespace
 
-LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, ModoEntrada modoDetalle)
-    : EntradaRegistro(lista.contexto(), nuevoDet), lista_(lista), cab_(cabecera), modoDetalle_(modoDetalle)
+LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, ModoEntrada modoDetalle)
+    : EntradaRegistro(lista.contexto(), modoDetalle == ModoEntrada::Nuevo), lista_(lista), cab_(cabecera), modoDetalle_(modoDetalle)
 {
     Casilla = lista.sCasilla();
     titulo = QStringLiteral("Detalle de la Casilla 106 - Otras Rentas de Segunda Categoría");

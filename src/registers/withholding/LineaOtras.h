@@ -12,8 +12,9 @@
 
 class LineaOtras : public EntradaRegistro {
 public:
-    // cabecera: the header window of a header box; nullptr for 519 and 522.
-    LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, bool nuevoDet, ModoEntrada modoDetalle);
+    // cabecera: the header window of a header box; nullptr for 519 and 522. modoDetalle: a new line
+    // or the line in hand changed.
+    LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, ModoEntrada modoDetalle);
 
     [[nodiscard]] int casilla() const { return Casilla.toInt(); }
     [[nodiscard]] bool sinLineas() const { return SinLineas(casilla()); }

@@ -5,22 +5,10 @@
 
 #include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
+#include "platform/db/Identifier.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
-
-namespace {
-// Only plain identifiers ever reach the text of a statement; values are bound.
-bool esIdentificador(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
-            return false;
-    return true;
-}
-} // namespace
 
 const ComponenteUtilitario& util()
 {
@@ -32,8 +20,7 @@ QString ClausulaWhere(const Condiciones& condiciones, QVariantList* valores)
 {
     QString w;
     for (const auto& [campo, valor] : condiciones) {
-        KV_VERIFICA(esIdentificador(campo), "nombre de campo no válido");
-        w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + campo + QStringLiteral("=?");
+        w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + db::Identifier(campo) + QStringLiteral("=?");
         valores->append(valor);
     }
     return w;
@@ -41,9 +28,8 @@ QString ClausulaWhere(const Condiciones& condiciones, QVariantList* valores)
 
 Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla, const Condiciones& condiciones)
 {
-    KV_VERIFICA(esIdentificador(tabla), "nombre de tabla no válido");
     QVariantList valores;
-    const QString sql = QStringLiteral("SELECT count(*) AS nReg FROM ") + tabla + ClausulaWhere(condiciones, &valores);
+    const QString sql = QStringLiteral("SELECT count(*) AS nReg FROM ") + db::Identifier(tabla) + ClausulaWhere(condiciones, &valores);
     db::DbError e;
     const QVariant n = ctx.base().scalar(sql, valores, &e);
     if (!e.ok())
@@ -55,9 +41,9 @@ Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla
 Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
                                     const Condiciones& condiciones)
 {
-    KV_VERIFICA(esIdentificador(tabla) && esIdentificador(campo), "nombre de tabla o campo no válido");
     QVariantList valores;
-    const QString sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabla + ClausulaWhere(condiciones, &valores);
+    const QString sql = QStringLiteral("SELECT ") + db::Identifier(campo) + QStringLiteral(" FROM ") + db::Identifier(tabla)
+                        + ClausulaWhere(condiciones, &valores);
     db::DbError e;
     const db::AmountTotal total = db::SumAmounts(ctx.base(), sql, valores, &e);
     if (!e.ok())
@@ -68,7 +54,7 @@ Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& 
 ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,
                              const QString& titulo, const QString& mensajeDuplicado)
 {
-    KV_VERIFICA(esIdentificador(fila.tabla), "nombre de tabla no válido");
+    const QString& tabla = db::Identifier(fila.tabla);
     bool grabando = true;
     if (pruebaDuplicado) {
         // A count that failed is no answer to the duplicate test: nothing is written.
@@ -88,26 +74,24 @@ ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fi
         QVariantList valores;
         for (const Condiciones* parte : {&fila.clave, &fila.soloNueva, &fila.datos})
             for (const auto& [campo, valor] : *parte) {
-                KV_VERIFICA(esIdentificador(campo), "nombre de campo no válido");
-                campos << campo;
+                campos << db::Identifier(campo);
                 valores << valor;
             }
         QStringList marcas;
         for (int i = 0; i < campos.size(); ++i)
             marcas << QStringLiteral("?");
-        e = ctx.base().execute(QStringLiteral("INSERT INTO ") + fila.tabla + QStringLiteral(" (") + campos.join(QLatin1Char(','))
+        e = ctx.base().execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campos.join(QLatin1Char(','))
                                    + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
                                valores);
     } else {
         QStringList asignaciones;
         QVariantList valores;
         for (const auto& [campo, valor] : fila.datos) {
-            KV_VERIFICA(esIdentificador(campo), "nombre de campo no válido");
-            asignaciones << campo + QStringLiteral("=?");
+            asignaciones << db::Identifier(campo) + QStringLiteral("=?");
             valores << valor;
         }
         const QString where = ClausulaWhere(fila.clave, &valores);
-        e = ctx.base().execute(QStringLiteral("UPDATE ") + fila.tabla + QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(','))
+        e = ctx.base().execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(','))
                                    + where,
                                valores);
         // The row is no longer there: the edit fails as the row deleted by another user.

@@ -153,15 +153,6 @@ void CargaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const Q
     cbo->addItems(ItemsComboParametro(estado, sNumParm, slike, iLenFuncion, iDesde));
 }
 
-void LlenaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion, int iDesde,
-                         bool pbElementoBlanco, const std::optional<FiltroFuncion>& filtro)
-{
-    if (!cbo)
-        return;
-    cbo->clear();
-    cbo->addItems(ItemsComboCodigo(estado, sNumParm, slike, iLenFuncion, iDesde, pbElementoBlanco, true, filtro));
-}
-
 void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosicion, bool pbElementoBlanco)
 {
     if (!cbo)

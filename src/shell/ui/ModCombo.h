@@ -16,13 +16,6 @@ void CargaComboContribuyentes(EstadoAplicacion& estado, QComboBox* cbo);
 // Adds "", then the list's items by description with the row "99" last; the combo is not cleared.
 void CargaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
                          int iDesde);
-// Clears; optional 75-blank item; code padded to 12, 5 blanks, description; ordered by
-// description (ItemsComboCodigo gives the items ordered by code, for the register entries).
-// filtro replaces a condition written into the pattern: {70, "1"} keeps the rows whose Funcion
-// has "1" at position 70.
-void LlenaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const QString& sNumParm, const QString& slike, int iLenFuncion,
-                         int iDesde, bool pbElementoBlanco,
-                         const std::optional<FiltroFuncion>& filtro = std::nullopt);
 // Clears; optional 75-blank item; the document types of list 044 offered at flag position pPosicion.
 void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosicion, bool pbElementoBlanco);
 // The part of the combo's items that is shown: the fillers whose items carry codes for the program

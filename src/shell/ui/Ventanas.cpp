@@ -81,26 +81,3 @@ void FijaVentanaPrincipal(QWidget* ventana)
 {
     principal() = ventana;
 }
-
-void EnterComoTab(const QString& sTecla)
-{
-    if (sTecla != QLatin1String("TAB"))
-        return;
-    QWidget* activa = QApplication::activeWindow();
-    QWidget* foco = QApplication::focusWidget();
-    if (!activa && foco)
-        activa = foco->window();
-    if (!activa)
-        return;
-    QWidget* actual = foco ? foco : activa;
-    QWidget* siguiente = actual->nextInFocusChain();
-    // The next widget of the window that takes the focus with Tab.
-    while (siguiente && siguiente != actual) {
-        if (siguiente->window() == activa && siguiente->isEnabled() && siguiente->isVisible()
-            && (siguiente->focusPolicy() & Qt::TabFocus)) {
-            siguiente->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        siguiente = siguiente->nextInFocusChain();
-    }
-}

@@ -50,6 +50,3 @@ inline constexpr const char* kTituloVentanaNoDisponible = "Opción no disponible
 // The main window, parent of every modal dialog (nullptr before it is shown).
 QWidget* VentanaPrincipal();
 void FijaVentanaPrincipal(QWidget* ventana);
-
-// When sTecla is "TAB", moves the focus of the active window to the next field as the Tab key does.
-void EnterComoTab(const QString& sTecla);

@@ -192,16 +192,8 @@ TEST(Manejadores, ReglaDeCondominos)
 
 namespace {
 
-TEST(Teclas, PegadoSuprimirYNumeroDeOrden)
+TEST(Teclas, OrderNumberAndItsVerifierTakeDigitsOnly)
 {
-    EXPECT_TRUE(edicion::AlBajarTecla(151, 45, 1).vaciarPortapapeles);
-    EXPECT_FALSE(edicion::AlBajarTecla(151, 45, 3).vaciarPortapapeles);
-    EXPECT_TRUE(edicion::AlBajarTecla(203, 93, 0).vaciarPortapapeles);
-    EXPECT_TRUE(edicion::AlBajarTecla(107, 46, 0).cancelar);
-    EXPECT_FALSE(edicion::AlBajarTecla(151, 46, 0).cancelar);
-    EXPECT_FALSE(edicion::AlBajarTecla(200, 46, 0).cancelar);
-    EXPECT_TRUE(edicion::VaciaPortapapelesAlPulsar(2));
-
     const auto enter = edicion::FiltrarTeclaOrden(kEnter);
     EXPECT_TRUE(enter.siguiente);
     EXPECT_TRUE(enter.modificado);

@@ -76,6 +76,8 @@ struct CasoGrupos {
     bool preguntaCondominos;
 };
 
+void PrintTo(const CasoGrupos& c, std::ostream* os) { *os << c.nombre; }
+
 class GruposPorValores : public ::testing::TestWithParam<CasoGrupos> {};
 
 TEST_P(GruposPorValores, FollowTheValuesPlaced)

@@ -78,6 +78,8 @@ struct CasoSaldoAnterior {
     QList<int> cajas;
 };
 
+void PrintTo(const CasoSaldoAnterior& c, std::ostream* os) { *os << c.nombre; }
+
 class PreviousYearBalanceTest : public DialogosTest, public ::testing::WithParamInterface<CasoSaldoAnterior> {};
 
 TEST_P(PreviousYearBalanceTest, TotalsAndRefusesANegativeOne)
@@ -87,7 +89,7 @@ TEST_P(PreviousYearBalanceTest, TotalsAndRefusesANegativeOne)
     w->PonTexto(c.casilla, QStringLiteral("9"));
     frmEjercicioAnt f(*w, w.get(), casilla);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Detalle de la casilla ") + casilla);
-    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblNumero0"))->text(), QString::number(c.cajas[0]));
+    EXPECT_EQ(f.findChild<QLabel*>(ctl::kLblNumero.en(0))->text(), QString::number(c.cajas[0]));
     for (int i = 0; i < 3; ++i)
         f.TxtMonto(i)->setText(c.montos[i]);
     EXPECT_EQ(f.TxtTotal()->text(), QString::fromLatin1(c.total));
@@ -131,6 +133,23 @@ TEST_F(DialogosTest, ExemptIncomeCancelKeepsTypedRowsButTakesTheNormTotal)
     EXPECT_EQ(w->Texto(518), QStringLiteral("1,300"));
     EXPECT_EQ(w->modelo().maxLength(200), 15);
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma));
+}
+
+// The exempt breakdown keeps its capital-gains row hidden, caption and amount, and shows the others.
+TEST_F(DialogosTest, TheExemptBreakdownHidesItsCapitalGainsRow)
+{
+    FrmExoneradas f(*w, w.get());
+    f.show();
+    int vistas = 0;
+    for (const QLabel* l : f.findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("d) Ganancias de capital"))
+            EXPECT_FALSE(l->isVisible());
+        else if (l->text() == QStringLiteral("d) Otras rentas exoneradas") && l->isVisible())
+            ++vistas;
+    }
+    EXPECT_EQ(vistas, 1);
+    EXPECT_FALSE(f.TxtMonto(3)->isVisible());
+    EXPECT_TRUE(f.TxtMonto(4)->isVisible());
 }
 
 // Escape in a breakdown is its cancel button: the norm total that came back is summed into box 200.

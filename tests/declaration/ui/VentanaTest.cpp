@@ -1,4 +1,5 @@
 #include "support/Anfitrion.h"
+#include "support/NombresPrueba.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Dialogos.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QApplication>
+#include <QClipboard>
 #include <QAbstractItemView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -119,9 +121,8 @@ TEST_F(VentanaTest, AControlNameTheWindowDoesNotCarryIsReported)
     ASSERT_TRUE(w.Form_Load());
     EXPECT_TRUE(w.controlesDesconocidos().isEmpty()) << w.controlesDesconocidos().join(u',').toStdString();
     // A name declared for no control of the window.
-    constexpr ctl::Nombre kTxtNoExiste{"TxtNoExiste"};
-    w.modelo().setControlTexto(kTxtNoExiste, QStringLiteral("x"));
-    w.modelo().setControlHabilitado(kTxtNoExiste, false);
+    w.modelo().setControlTexto(ctl::prueba::kTxtNoExiste, QStringLiteral("x"));
+    w.modelo().setControlHabilitado(ctl::prueba::kTxtNoExiste, false);
     EXPECT_EQ(w.controlesDesconocidos(), QStringList{QStringLiteral("TxtNoExiste")});
     EXPECT_EQ(w.property("controlesDesconocidos").toStringList(), w.controlesDesconocidos());
 }
@@ -180,6 +181,34 @@ TEST_F(VentanaTest, AssistedBoxOpensOnDigitEnterAndDoubleClickButNotOnLetters)
     caja->setCursorPosition(0);
     QTest::keyClick(caja, Qt::Key_Delete);
     EXPECT_EQ(caja->text(), QStringLiteral("(1,000)"));
+}
+
+// Delete is refused in the boxes whose amounts come from their registers, and only there; no box
+// takes a paste, by Shift+Insert or the menu key, and the clipboard keeps what it held.
+TEST_F(VentanaTest, DeleteIsRefusedOnlyInRegisterBoxesAndNoBoxTakesAPaste)
+{
+    auto w = nuevaCon(kRuc);
+    for (int concepto : {ctl::kConceptoPrimera, ctl::kConceptoTrabajo, ctl::kConceptoSegunda})
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, concepto)));
+    QApplication::clipboard()->setText(QStringLiteral("999"));
+    const struct {
+        int casilla;
+        bool suprime;
+    } casos[] = {{107, false}, {132, false}, {355, false}, {116, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.casilla);
+        CajaFoco* caja = w->TxtValor(c.casilla);
+        ASSERT_TRUE(caja->isEnabled());
+        w->PonTexto(c.casilla, QStringLiteral("1,000"));
+        caja->setCursorPosition(0);
+        QTest::keyClick(caja, Qt::Key_Delete);
+        EXPECT_EQ(caja->text(), c.suprime ? QStringLiteral(",000") : QStringLiteral("1,000"));
+        const QString antes = caja->text();
+        QTest::keyClick(caja, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(caja, Qt::Key_Menu);
+        EXPECT_EQ(caja->text(), antes);
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("999"));
 }
 
 // The closed declarant combo shows the whole RUC, also after a choice; its drop-down the RUC and

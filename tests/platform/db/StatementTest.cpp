@@ -1,6 +1,7 @@
 // Binding and reading every value kind, the same through execute, scalar, recordsets and prepared statements.
 #include "TestSupport.h"
 
+#include "platform/db/Identifier.h"
 #include "platform/db/Statement.h"
 #include "platform/runtime/Decimal.h"
 
@@ -220,3 +221,17 @@ TEST_F(StatementTest, OutlivingItsDatabaseOnlyFails)
     EXPECT_EQ(st->error().number, jet::ObjectInvalid);
     st.reset();
 }
+
+namespace {
+
+// A table or field name written into a statement is a plain identifier, or the program ends: the
+// names come from its own lists, so anything else is its fault, whichever layer builds the text.
+TEST(Identifier, APlainNamePassesAndAnythingElseEndsTheProgram)
+{
+    for (const char* valido : {"TMP_F0731PAGOS", "mto_trib", "_x", "a1"})
+        EXPECT_EQ(db::Identifier(QString::fromLatin1(valido)), QString::fromLatin1(valido));
+    for (const char* invalido : {"", "1a", "mto trib", "1) FROM CONT --", "a;b", "ñandu", "\"x\""})
+        EXPECT_DEATH((void)db::Identifier(QString::fromUtf8(invalido)), "nombre de tabla o campo no válido") << invalido;
+}
+
+} // namespace

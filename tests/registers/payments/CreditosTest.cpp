@@ -97,18 +97,6 @@ TEST_F(CreditosTest, ForeignCreditChecksAndClosingQuestion)
     e.CmdExtranjero_Click(1);
     EXPECT_TRUE(e.cerrada);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731FEXT")), 0);
-
-    // Typing an amount of an existing line is a change too; Yes saves it.
-    ejecuta(QStringLiteral("INSERT INTO TMP_F0731FEXT VALUES ('122','9013','10.00')"));
-    l->Get_RET();
-    EntradaFext m(*l, false);
-    m.Form_Load();
-    EXPECT_FALSE(m.bModificado);
-    m.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("30"));
-    (void)m.Monto_Change(ctl::pag::kTxtMtoSaldo);
-    mensajes.queue(rt::MsgAnswer::Yes);
-    EXPECT_TRUE(m.Form_Unload());
-    EXPECT_EQ(escalar(QStringLiteral("SELECT mto_retenido FROM TMP_F0731FEXT")).toString(), QStringLiteral("30.00"));
 }
 
 TEST_F(CreditosTest, NormLinesAreKeptApartByBox)

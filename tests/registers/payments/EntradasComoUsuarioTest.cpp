@@ -377,6 +377,32 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
     }
 }
 
+// Typing over the amount of a stored credit line is a change: Salir asks first, and Yes saves what
+// was typed.
+TEST_F(EntradasComoUsuario, TypingOverAStoredCreditAmountIsAskedAboutOnClosing)
+{
+    auto w = nuevaDeclaracion({1, 2, 3});
+    CasillasFrm0728 casillas(*w);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731FEXT VALUES ('122','9013','10.00')")).ok());
+    listaPagos(
+        [&](QDialog& d) {
+            Muestra(d);
+            Campo(d, ctl::pag::kTxtMtoSaldo, QStringLiteral("30"));
+            mensajes.queue(rt::MsgAnswer::Yes);
+            Pulsa(d, ctl::pag::kCmdExtranjero_1);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        },
+        false);
+    MuestraVentana(*frmFext(ctx, w.get()));
+    EXPECT_TRUE(dialogos.isEmpty());
+    dialogos.clear();
+    EXPECT_TRUE(textos().contains(QStringLiteral("Confirma Salir|La información ha sido modificada. ¿Desea guardar los cambios?")))
+        << textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(consulta(QStringLiteral("SELECT mto_retenido FROM TMP_F0731FEXT")), QStringLiteral("30.00"));
+}
+
 TEST_F(EntradasComoUsuario, EnterInTheFormAndCountryListsMovesToTheNextBox)
 {
     auto w = nuevaDeclaracion({1, 2, 3});

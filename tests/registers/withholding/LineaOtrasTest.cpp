@@ -25,7 +25,7 @@ protected:
     }
     std::unique_ptr<LineaOtras> linea(bool nueva = true)
     {
-        auto l = std::make_unique<LineaOtras>(*lista, cab.get(), nueva, nueva ? ModoEntrada::Nuevo : ModoEntrada::Modifica);
+        auto l = std::make_unique<LineaOtras>(*lista, cab.get(), nueva ? ModoEntrada::Nuevo : ModoEntrada::Modifica);
         l->Form_Load();
         return l;
     }
@@ -144,7 +144,7 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("519"));
     lista->Form_Load();
     auto nueva = [&](const QString& fecha) {
-        auto l = std::make_unique<LineaOtras>(*lista, nullptr, true, ModoEntrada::Nuevo);
+        auto l = std::make_unique<LineaOtras>(*lista, nullptr, ModoEntrada::Nuevo);
         l->Form_Load();
         l->setTexto(ctl::ret::kTxtNumRUC, ruc);
         l->setTexto(ctl::ret::kTxtRazon, QStringLiteral("ONG"));
@@ -166,7 +166,7 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     lista->setPosicion(0);
     const QString fechaFila = lista->valorActual(QStringLiteral("fec_donacion")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString otraFecha = fechaFila == QLatin1String("10/05/2012") ? QStringLiteral("11/05/2012") : QStringLiteral("10/05/2012");
-    LineaOtras existente(*lista, nullptr, false, ModoEntrada::Modifica);
+    LineaOtras existente(*lista, nullptr, ModoEntrada::Modifica);
     existente.Form_Load();
     EXPECT_FALSE(existente.habilitado(ctl::ret::kTxtNumRUC));
     EXPECT_EQ(existente.texto(ctl::ret::kMskFec_donacion), fechaFila);
@@ -182,7 +182,7 @@ TEST_F(LineaOtrasTest, DonationsOfADoneeByDate)
     // A bank of box 522 carries the date 01/01/1899 and type 6.
     lista = std::make_unique<ListaPagadores>(ctx, QStringLiteral("522"));
     lista->Form_Load();
-    LineaOtras banco(*lista, nullptr, true, ModoEntrada::Nuevo);
+    LineaOtras banco(*lista, nullptr, ModoEntrada::Nuevo);
     banco.Form_Load();
     banco.setTexto(ctl::ret::kTxtNumRUC, ruc);
     banco.setTexto(ctl::ret::kTxtRazon, QStringLiteral("BANCO"));

@@ -4,6 +4,8 @@
 
 #include "../VentanasRegistro.h"
 
+#include "support/NombresPrueba.h"
+
 #include "registers/withholding/ui/CasillasFrm0728.h"
 #include "registers/withholding/ui/VentanasRetencion.h"
 
@@ -379,10 +381,8 @@ TEST_F(VentanasTest, EveryListNamesOnlyItsControlsAndAMisspeltNameIsReported)
     frmRet lista(ctx, QStringLiteral("111"));
     lista.actua([&] {
         // Names declared for no control of this window.
-        constexpr ctl::Nombre kLblCtd_Retencion{"LblCtd_Retencion"};
-        constexpr ctl::Nombre kCmdDividendo{"CmdDividendo"};
-        lista.lista().setTexto(kLblCtd_Retencion, QStringLiteral("1"));
-        lista.lista().pideFoco(kCmdDividendo.en(0));
+        lista.lista().setTexto(ctl::prueba::kLblCtd_Retencion, QStringLiteral("1"));
+        lista.lista().pideFoco(ctl::prueba::kCmdDividendo.en(0));
     });
     QStringList desconocidos = lista.controlesDesconocidos();
     desconocidos.sort();

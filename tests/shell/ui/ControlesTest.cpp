@@ -109,9 +109,9 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     QComboBox parametros;
     param(QStringLiteral("679"), QStringLiteral("01"), QStringLiteral("FIDEICOMISO DE INVERSION"));
     param(QStringLiteral("679"), QStringLiteral("02"), QStringLiteral("FIDEICOMISO BANCARIO"));
-    parametros.addItem(QStringLiteral("viejo"));
-    LlenaComboParametro(estado, &parametros, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false);
-    ASSERT_EQ(parametros.count(), 2); // cleared first, ordered by description
+    // As the trust entry fills its trust types: ordered by description.
+    parametros.addItems(ItemsComboCodigo(estado, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true));
+    ASSERT_EQ(parametros.count(), 2);
     EXPECT_TRUE(parametros.itemText(0).contains(QStringLiteral("BANCARIO")));
 
     QSignalSpy clics(&parametros, &QComboBox::activated);
@@ -280,20 +280,4 @@ TEST(RegistroVentanas, FactoriesByName)
     EXPECT_EQ(visto, &estado);
     QuitaVentana(QStringLiteral("frmPrueba"));
     EXPECT_FALSE(AbreVentana(QStringLiteral("frmPrueba"), estado));
-}
-
-TEST(EnterComoTab, MovesTheFocusOnlyForTab)
-{
-    QWidget ventana;
-    auto* a = new QLineEdit(&ventana);
-    auto* b = new QLineEdit(&ventana);
-    ventana.show();
-    QApplication::setActiveWindow(&ventana);
-    a->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), a);
-    EnterComoTab(QStringLiteral("ENTER"));
-    EXPECT_EQ(QApplication::focusWidget(), a);
-    EnterComoTab(QStringLiteral("TAB"));
-    EXPECT_EQ(QApplication::focusWidget(), b);
 }

@@ -147,7 +147,7 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
 void frmRet::abreEntrada(ListaPagadores& l)
 {
     if (l.sinLineas()) {
-        frmOtrasdet w(l, nullptr, l.bNuevoDet, l.modoEntrada, this);
+        frmOtrasdet w(l, nullptr, l.modoEntrada, this);
         MuestraVentana(w);
     } else {
         frmRetCab w(l, l.bNuevoCab, this);
@@ -255,7 +255,7 @@ void frmRetCab::abreLinea(CabeceraPagador& c)
         frmRetDet w(c, c.bNuevoDet, this);
         MuestraVentana(w);
     } else {
-        frmOtrasdet w(c.lista(), &c, c.bNuevoDet, c.lista().modoEntrada, this);
+        frmOtrasdet w(c.lista(), &c, c.bNuevoDet ? ModoEntrada::Nuevo : ModoEntrada::Modifica, this);
         MuestraVentana(w);
     }
     refleja();
@@ -309,8 +309,8 @@ frmRetDet::frmRetDet(CabeceraPagador& cab, bool bNuevoDet, QWidget* padre)
 // ---------------------------------------------------------------------------------------------
 // frmOtrasdet
 
-frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuevoDet, ModoEntrada modo, QWidget* padre)
-    : VentanaRegistro(linea_, padre), linea_(lista, cab, bNuevoDet, modo)
+frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, ModoEntrada modo, QWidget* padre)
+    : VentanaRegistro(linea_, padre), linea_(lista, cab, modo)
 {
     setObjectName(QStringLiteral("frmOtrasdet"));
     const QString anio = lista.contexto().sEjercicio;

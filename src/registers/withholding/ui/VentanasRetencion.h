@@ -85,7 +85,7 @@ private:
 class frmOtrasdet : public VentanaRegistro {
     Q_OBJECT
 public:
-    frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, bool bNuevoDet, ModoEntrada modo, QWidget* padre = nullptr);
+    frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, ModoEntrada modo, QWidget* padre = nullptr);
     LineaOtras& linea() { return linea_; }
 
 private:
