@@ -72,7 +72,8 @@ db::DbError restauraTabla(db::Database& base, const QString& tabla, const QStrin
         for (const QString& d : destino)
             if (d.compare(f.name, Qt::CaseInsensitive) == 0)
                 campo = d;
-        if (campo.isEmpty())
+        // A field of the stored schema whose name could not be written plainly is not copied.
+        if (campo.isEmpty() || !db::IsIdentifier(campo) || !db::IsIdentifier(f.name))
             continue;
         columnas << comillas(campo);
         if (cabecera && nombre == QLatin1String("ESTADO")) {

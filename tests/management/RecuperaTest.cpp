@@ -107,6 +107,22 @@ TEST_F(RecuperaTest, WithoutWorkingDeclarationNoQuestionAndMarkerFollowsBox554)
     EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("estado = 9")), 1);
 }
 
+TEST_F(RecuperaTest, AFieldOfTheStoredSchemaThatIsNoPlainNameIsPassedOver)
+{
+    declaracion(kRuc);
+    const QString correl = envia(kRuc);
+    // A database changed by another program: both tables gained a column no statement can name plainly.
+    ejecuta(QStringLiteral("ALTER TABLE F0731PAGOS ADD COLUMN \"x\"\"; --\" TEXT"));
+    ejecuta(QStringLiteral("ALTER TABLE HF0731PAGOS ADD COLUMN \"x\"\"; --\" TEXT"));
+    ejecuta(QStringLiteral("UPDATE HF0731PAGOS SET mto_trib = '777'"));
+    ASSERT_TRUE(EliminaDeclaracion(base(), {kRuc, QStringLiteral("0744"), QStringLiteral("2012"), 0, {}}, false).ok());
+
+    const ResultadoRecuperacion r = recupera(correl);
+    ASSERT_TRUE(r.recuperada) << r.error.description.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_trib FROM F0731PAGOS WHERE doc_id_d = ?"), {kRuc}),
+              QStringList{QStringLiteral("777")});
+}
+
 TEST_F(RecuperaTest, DecliningTheOverwriteChangesNothing)
 {
     declaracion(kRuc);

@@ -4,8 +4,6 @@
 
 namespace db {
 
-namespace {
-
 bool IsIdentifier(const QString& name)
 {
     if (name.isEmpty())
@@ -19,8 +17,6 @@ bool IsIdentifier(const QString& name)
     }
     return true;
 }
-
-} // namespace
 
 const QString& Identifier(const QString& name)
 {
