@@ -11,7 +11,7 @@
 
 #include <QDir>
 
-ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
+db::Result<ConsultaDeclaraciones> ConsultaListaImpresion(const EntornoImpresion& entorno)
 {
     ConsultaDeclaraciones c;
     const bool enviadas = entorno.bEnviada;
@@ -23,8 +23,10 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
              + QStringLiteral(" AS A, CONT AS B WHERE A.DOC_ID_D = B.DOC_ID_D AND A.TIP_DOC_D = 6 AND B.TIP_DOC_D = 6 "
                               "AND A.FORMULARIO = ?");
     c.valores = {QString::fromLatin1(kFormulario)};
-    const QString tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : QStringLiteral("1");
-    if (tipo != QLatin1String("0")) {
+    const db::Result<QString> tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : db::Result<QString>(QStringLiteral("1"));
+    if (!tipo.ok())
+        return tipo.error();
+    if (*tipo != QLatin1String("0")) {
         c.sql += QStringLiteral(" AND B.USUARIO = ?");
         c.valores.append(entorno.sSysUser);
     }
@@ -107,8 +109,9 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         LecturaUnica lectura(*entorno.db);
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
-        const QString uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : QString();
-        ImpRep rep(consultas, casillas, opciones, uit);
+        const db::Result<QString> uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : db::Result<QString>(QString());
+        LanzaSiFalla(uit.error());
+        ImpRep rep(consultas, casillas, opciones, *uit);
         r.ok = rep.ImprimeReporte(r.ruta);
         r.nroHojas = rep.iNroHojas();
     } catch (const ErrorSpool& e) {

@@ -20,7 +20,8 @@ struct ConsultaDeclaraciones {
     QString sql;
     QVariantList valores;
 };
-[[nodiscard]] ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno);
+// Or the error of reading the user's type.
+[[nodiscard]] db::Result<ConsultaDeclaraciones> ConsultaListaImpresion(const EntornoImpresion& entorno);
 
 // The declaration of the list's current row, given the row's field by name (trimmed RUC, name and
 // stored period;

@@ -32,11 +32,11 @@ Lectura<QString> sumaTextos(db::Database* base, const QString& sTabla, const QSt
         return nombreInvalido(sTabla);
     if (!esIdentificador(sCampo))
         return db::DbError::make(db::jet::ItemNotFound, sCampo);
-    db::DbError e;
-    const db::AmountTotal total =
-        db::SumAmounts(*base, QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro, valores, &e);
-    if (!e.ok())
-        return e;
+    const db::Result<db::AmountTotal> leido =
+        db::SumAmounts(*base, QStringLiteral("SELECT ") + sCampo + QStringLiteral(" FROM ") + sTabla + filtro, valores);
+    if (!leido.ok())
+        return leido.error();
+    const db::AmountTotal& total = *leido;
     if (!total.anyAmount || total.sum.isNegative())
         return QStringLiteral("0");
     return total.sum.toString();
@@ -59,9 +59,10 @@ Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool)
         e = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     else if (!esIdentificador(sTabla))
         e = nombreInvalido(sTabla);
-    else {
-        n = base->scalar(QStringLiteral("Select count(*) As nReg from ") + sTabla, {}, &e);
-    }
+    else if (const db::Result<QVariant> leido = base->scalar(QStringLiteral("Select count(*) As nReg from ") + sTabla); leido.ok())
+        n = *leido;
+    else
+        e = leido.error();
     if (!e.ok()) {
         MuestraErrorTecnico(e);
         return e;

@@ -413,8 +413,11 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
     Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado) "
                            "VALUES (6, '10456789124', '2012', '0744', '001', 0, 1)"));
     auto filas = [&] {
-        const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno);
-        auto rs = base->openRecordset(c.sql, c.valores);
+        const db::Result<ConsultaDeclaraciones> c = ConsultaListaImpresion(entorno);
+        EXPECT_TRUE(c.ok());
+        if (!c.ok())
+            return QStringList();
+        auto rs = base->openRecordset(c->sql, c->valores);
         EXPECT_TRUE(rs);
         QStringList r;
         for (; rs && !rs->Eof(); rs->MoveNext())

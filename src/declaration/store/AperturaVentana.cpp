@@ -14,13 +14,17 @@ using rt::Trim;
 
 namespace apertura {
 
-void PreparaEstado(EstadoAplicacion& estado)
+db::DbError PreparaEstado(EstadoAplicacion& estado)
 {
     estado.sEjercicio = QString::fromLatin1(kEjercicio);
     estado.iSemana = 0;
     if (estado.iOperacion == Operacion::Nueva)
         estado.sRucDeclarante.clear();
-    estado.dTasaDividendo = rt::Val(TasaPorPeriodo(estado, QStringLiteral("916")));
+    const Lectura<QString> tasa = TasaPorPeriodo(estado, QStringLiteral("916"));
+    if (!tasa.ok())
+        return tasa.error();
+    estado.dTasaDividendo = rt::Val(*tasa);
+    return {};
 }
 
 QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDeclaracion& almacen)
@@ -43,7 +47,9 @@ QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDecl
             verificador = CalculaVerificador(estado.sNroControl, estado.sNroOrden);
     }
     if (estado.iOperacion != Operacion::Nueva) {
-        almacen.CargaNombre();
+        // The names that cannot be read (shown) stay as the box rows had them.
+        if (const db::DbError e = almacen.CargaNombre(); !e.ok())
+            MuestraErrorTecnico(e);
         ventana::CongelaIdentificacion(m, true);
         if (!estado.bEnviada)
             estado.sRazonSocial = Trim(ventana::RazonSocial(m));

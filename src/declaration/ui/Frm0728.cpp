@@ -238,7 +238,7 @@ void Frm0728::conectaModelo()
         // The rows a register writes or deletes go through this connection: their count tells a
         // register changed from one only looked at.
         auto cambios = [this] {
-            return estado_.dbBase ? estado_.dbBase->scalar(QStringLiteral("SELECT total_changes()")).toLongLong() : 0;
+            return estado_.dbBase ? estado_.dbBase->scalar(QStringLiteral("SELECT total_changes()")).valueOr(QVariant()).toLongLong() : 0;
         };
         const qint64 antes = cambios();
         ActivaCasilla(n);

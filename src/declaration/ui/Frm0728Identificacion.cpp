@@ -226,16 +226,14 @@ void Frm0728::CmbRuc_Click()
     cmbRuc_->setFixedWidth(AnchoCmbRuc());
     // A declarant who already has a declaration of the year stops on the identification.
     if (estado_.iOperacion == Operacion::Nueva && estado_.dbBase) {
-        db::DbError e;
-        const QVariant n = estado_.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
-                                                                 "AND FORMULARIO=? AND SEMANA=?"),
-                                                  {contribuyente.ruc, estado_.sEjercicio, QString::fromLatin1(kFormulario), estado_.iSemana},
-                                                  &e);
-        if (!e.ok()) {
+        const db::Result<QVariant> n = estado_.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
+                                                                             "AND FORMULARIO=? AND SEMANA=?"),
+                                                              {contribuyente.ruc, estado_.sEjercicio, QString::fromLatin1(kFormulario), estado_.iSemana});
+        if (!n.ok()) {
             // Whether the declarant has a declaration is not known: the identification stays in front.
-            MuestraErrorTecnico(e);
+            MuestraErrorTecnico(n.error());
             MuestraPrimeraPestana();
-        } else if (n.toInt() > 0) {
+        } else if (n->toInt() > 0) {
             MuestraPrimeraPestana();
             (void)ValIdent(ModoValidacion::Muestra); // shows the finding
         }

@@ -178,9 +178,13 @@ void frmImprimir::CargaLista()
     if (!entorno_.db)
         return;
     const int posicion = grdContrib->currentRow();
-    const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno_);
+    const db::Result<ConsultaDeclaraciones> c = ConsultaListaImpresion(entorno_);
+    if (!c.ok()) {
+        MensajeErrorImpresion(c.error().number, c.error().description);
+        return;
+    }
     db::DbError error;
-    auto rs = entorno_.db->openRecordset(c.sql, c.valores, db::RecordsetType::Snapshot, &error);
+    auto rs = entorno_.db->openRecordset(c->sql, c->valores, db::RecordsetType::Snapshot, &error);
     if (!rs) {
         MensajeErrorImpresion(error.number, error.description);
         return;

@@ -44,11 +44,10 @@ Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla
     KV_VERIFICA(esIdentificador(tabla), "nombre de tabla no válido");
     QVariantList valores;
     const QString sql = QStringLiteral("SELECT count(*) AS nReg FROM ") + tabla + ClausulaWhere(condiciones, &valores);
-    db::DbError e;
-    const QVariant n = ctx.base().scalar(sql, valores, &e);
-    if (!e.ok())
-        return e;
-    const long valor = long(n.toLongLong());
+    const db::Result<QVariant> n = ctx.base().scalar(sql, valores);
+    if (!n.ok())
+        return n.error();
+    const long valor = long(n->toLongLong());
     return valor > 0 ? valor : 0L;
 }
 
@@ -58,11 +57,10 @@ Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& 
     KV_VERIFICA(esIdentificador(tabla) && esIdentificador(campo), "nombre de tabla o campo no válido");
     QVariantList valores;
     const QString sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabla + ClausulaWhere(condiciones, &valores);
-    db::DbError e;
-    const db::AmountTotal total = db::SumAmounts(ctx.base(), sql, valores, &e);
-    if (!e.ok())
-        return e;
-    return SumaMontos{total.sum, total.anyAmount};
+    const db::Result<db::AmountTotal> total = db::SumAmounts(ctx.base(), sql, valores);
+    if (!total.ok())
+        return total.error();
+    return SumaMontos{total->sum, total->anyAmount};
 }
 
 ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,

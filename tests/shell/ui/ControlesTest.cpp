@@ -173,7 +173,7 @@ TEST_F(Ventanas, ClosedDocumentTypeShowsOnlyItsName)
 
 TEST_F(Ventanas, PaymentMethodOffersTheBanksOfList004)
 {
-    if (estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero = '004' AND Argumento = '00'")).toInt() == 0)
+    if (estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero = '004' AND Argumento = '00'")).value().toInt() == 0)
         param(QStringLiteral("004"), QStringLiteral("00"), QStringLiteral("NINGUNO"));
     FormaDePagoXDV pago(estado);
     ASSERT_GT(pago.cboBanco()->count(), 1);
