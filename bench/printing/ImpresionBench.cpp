@@ -97,7 +97,7 @@ int RenderizaPdf(const QByteArray& spool, const QString& ruta)
         qFatal("spool: line %d", l.lineaError);
     QPdfWriter pdf(ruta);
     auto target = print::MakeDeviceTarget(&pdf);
-    return print::PrintCommands(ComandosDeDibujo(l.comandos), {}, *target);
+    return print::PrintCommands(ComandosDeDibujo(l.comandos), {}, *target).sheets;
 }
 
 // The same texts and frames drawn straight with QPainter, one sheet per page.

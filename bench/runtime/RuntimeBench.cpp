@@ -27,7 +27,7 @@ void BM_FormatAmount(benchmark::State& state)
 {
     QList<rt::Decimal> values;
     for (const QString& s : amounts())
-        values.append(rt::Decimal::parse(s));
+        values.append(rt::Decimal::parse(s).value());
     const QString pattern = QStringLiteral("###,###,###,##0.#0");
     qsizetype i = 0;
     for (auto _ : state) {
@@ -78,8 +78,8 @@ void BM_DecimalTotal(benchmark::State& state)
 {
     QList<rt::Decimal> values;
     for (const QString& s : amounts())
-        values.append(rt::Decimal::parse(s));
-    const rt::Decimal rate = rt::Decimal::parse("0.34");
+        values.append(rt::Decimal::parse(s).value());
+    const rt::Decimal rate = rt::Decimal::parse("0.34").value();
     for (auto _ : state) {
         rt::Decimal sum;
         for (const rt::Decimal& v : values)

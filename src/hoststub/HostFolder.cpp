@@ -149,22 +149,21 @@ db::DbError createTablesAndRows(db::Database& base, const QString& sysUser, Host
                     keyValues << row.values.at(i);
                 }
         }
-        db::DbError e;
-        const QVariant count = base.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                                               .arg(quoted(def->name), where.join(QStringLiteral(" AND "))),
-                                           keyValues, &e);
-        if (!e.ok())
-            return e;
-        if (count.toInt() > 0)
+        const db::Result<QVariant> count = base.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                                           .arg(quoted(def->name), where.join(QStringLiteral(" AND "))),
+                                                       keyValues);
+        if (!count.ok())
+            return count.error();
+        if (count->toInt() > 0)
             continue;
         QStringList columns, marks;
         for (const db::FieldDef& f : def->fields) {
             columns << quoted(f.name);
             marks << QStringLiteral("?");
         }
-        e = base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(quoted(def->name), columns.join(u','), marks.join(u',')),
-                         row.values);
+        const db::DbError e = base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(quoted(def->name), columns.join(u','), marks.join(u',')),
+                                           row.values);
         if (!e.ok())
             return e;
         ++added;
@@ -451,17 +450,17 @@ HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString
     const QVariantList declKey = {rucKey, periodoKey, formKey};
     const QString cabWhere = QStringLiteral(
         " WHERE rtrim(DOC_ID_D) = ? AND rtrim(periodo) = ? AND Formulario = ?");
-    const QVariant headers = base->scalar(QStringLiteral("SELECT COUNT(*) FROM CAB") + cabWhere, declKey, &e);
-    if (!e.ok())
-        return failure(r, describe(e));
-    if (headers.toInt() == 0)
+    const db::Result<QVariant> headers = base->scalar(QStringLiteral("SELECT COUNT(*) FROM CAB") + cabWhere, declKey);
+    if (!headers.ok())
+        return failure(r, describe(headers.error()));
+    if (headers->toInt() == 0)
         return failure(r, QStringLiteral("No hay declaración de trabajo del RUC %1, periodo %2, formulario %3.")
                               .arg(rucKey, periodoKey, formKey));
 
-    const QVariant last = base->scalar(QStringLiteral("SELECT MAX(Correl) FROM HCAB") + cabWhere, declKey, &e);
-    if (!e.ok())
-        return failure(r, describe(e));
-    const int next = last.isNull() ? 1 : last.toString().trimmed().toInt() + 1;
+    const db::Result<QVariant> last = base->scalar(QStringLiteral("SELECT MAX(Correl) FROM HCAB") + cabWhere, declKey);
+    if (!last.ok())
+        return failure(r, describe(last.error()));
+    const int next = last->isNull() ? 1 : last->toString().trimmed().toInt() + 1;
     if (next > 999)
         return failure(r, QStringLiteral("No quedan números de envío para esta declaración."));
     const QString correl = QStringLiteral("%1").arg(next, 3, 10, QChar(u'0'));

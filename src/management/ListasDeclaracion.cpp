@@ -22,12 +22,16 @@ const QString kDesdeEnviadas =
 
 // A list of the form's declarations: `consulta` (its select and its join) kept to the form and, unless
 // the user sees them all, to the INI user's declarants, then `cola` (further conditions, the order).
-SentenciaSql listaDelFormulario(const EstadoAplicacion& estado, const QString& consulta, const QString& cola)
+// The error of reading the user's type when it cannot be read.
+Lectura<SentenciaSql> listaDelFormulario(const EstadoAplicacion& estado, const QString& consulta, const QString& cola)
 {
     SentenciaSql s;
     s.sql = consulta + QStringLiteral(" AND A.FORMULARIO = ?");
     s.valores << QString::fromLatin1(kFormulario);
-    if (TipoUsuario(estado.dbBase.get(), estado.sSysUser) != QLatin1String("0")) {
+    const Lectura<QString> tipo = TipoUsuario(estado.dbBase.get(), estado.sSysUser);
+    if (!tipo.ok())
+        return tipo.error();
+    if (*tipo != QLatin1String("0")) {
         s.sql += QStringLiteral(" AND B.USUARIO = ?");
         s.valores << estado.sSysUser;
     }
@@ -57,7 +61,7 @@ QVariant FilasLista::valor(int fila, const QString& campo) const
     return {};
 }
 
-SentenciaSql SqlListaDeclaraciones(const EstadoAplicacion& estado)
+Lectura<SentenciaSql> SqlListaDeclaraciones(const EstadoAplicacion& estado)
 {
     if (estado.bListaEnviadas)
         return listaDelFormulario(
@@ -107,7 +111,7 @@ QList<ColumnaLista> ColumnasListaDeclaraciones(bool bListaEnviadas)
     return c;
 }
 
-SentenciaSql SqlListaEnviadas(const EstadoAplicacion& estado)
+Lectura<SentenciaSql> SqlListaEnviadas(const EstadoAplicacion& estado)
 {
     return listaDelFormulario(
         estado,
@@ -143,15 +147,19 @@ QString PeriodoFila(const FilasLista& lista, int fila)
     return tal_cual(lista.valor(fila, QStringLiteral("periodo_clave")));
 }
 
-FilasLista LeeLista(const EstadoAplicacion& estado, const SentenciaSql& sentencia)
+FilasLista LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia)
 {
     FilasLista r;
     if (!estado.dbBase) {
         r.error = db::DbError::make(db::jet::ObjectInvalid);
         return r;
     }
+    if (!sentencia.ok()) {
+        r.error = sentencia.error();
+        return r;
+    }
     std::unique_ptr<db::Recordset> rs =
-        estado.dbBase->openRecordset(sentencia.sql, sentencia.valores, db::RecordsetType::Snapshot, &r.error);
+        estado.dbBase->openRecordset(sentencia->sql, sentencia->valores, db::RecordsetType::Snapshot, &r.error);
     if (!rs)
         return r;
     for (int i = 0; i < rs->FieldCount(); ++i)

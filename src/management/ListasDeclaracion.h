@@ -42,7 +42,8 @@ struct FilasLista {
 // The list's query for the state's mode: bListaEnviadas picks HCAB (document type 6 in header and
 // taxpayer, estado 1) or CAB (joined on the RUC alone); the user filter applies unless the INI
 // user's CLAVES type is "0".
-[[nodiscard]] SentenciaSql SqlListaDeclaraciones(const EstadoAplicacion& estado);
+// Or the error of reading the user's type.
+[[nodiscard]] Lectura<SentenciaSql> SqlListaDeclaraciones(const EstadoAplicacion& estado);
 // The twelve columns, visible by the list they show.
 [[nodiscard]] QList<ColumnaLista> ColumnasListaDeclaraciones(bool bListaEnviadas);
 // Index of the grid columns that the selection reads.
@@ -53,7 +54,7 @@ inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, Estado 
 
 // ---- frmAbrirEnv: every sent version of the form
 
-[[nodiscard]] SentenciaSql SqlListaEnviadas(const EstadoAplicacion& estado);
+[[nodiscard]] Lectura<SentenciaSql> SqlListaEnviadas(const EstadoAplicacion& estado);
 [[nodiscard]] QList<ColumnaLista> ColumnasListaEnviadas();
 namespace colAbrirEnv {
 inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, NroOrden = 4, FechaEnvio = 5, Control = 6,
@@ -63,8 +64,8 @@ inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, NroOrde
 // The stored period of a row (the key's, not the month-then-year the "Ejercicio" column shows).
 [[nodiscard]] QString PeriodoFila(const FilasLista& lista, int fila);
 
-// Runs a list's query on the state's database.
-[[nodiscard]] FilasLista LeeLista(const EstadoAplicacion& estado, const SentenciaSql& sentencia);
+// Runs a list's query on the state's database (a query that could not be made gives its error).
+[[nodiscard]] FilasLista LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia);
 
 // The text a column shows for a stored value (format, then the code's text).
 [[nodiscard]] QString TextoColumna(const ColumnaLista& columna, const QVariant& valor);

@@ -101,13 +101,13 @@ db::DbError RecuperaImportado(db::Database& base, const QString& sFormulario, co
         {sDocId, sPeriodo, sFormulario});
     if (!e.ok())
         return e;
-    const QVariant valor = base.scalar(
+    const db::Result<QVariant> valor = base.scalar(
         QStringLiteral("SELECT I_VALOR FROM HDET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?"
                        " AND CASILLA = '554' AND CORREL = ?"),
-        {sDocId.trimmed(), sPeriodo, sFormulario, sCorrel}, &e);
-    if (!e.ok())
-        return e;
-    if (valor.isNull() || valor.toString() != QLatin1String("1"))
+        {sDocId.trimmed(), sPeriodo, sFormulario, sCorrel});
+    if (!valor.ok())
+        return valor.error();
+    if (valor->isNull() || valor->toString() != QLatin1String("1"))
         return {};
     return base.execute(QStringLiteral("INSERT INTO F0731IMPORTA VALUES (6, ?, ?, ?)"), {sDocId, sPeriodo, sFormulario});
 }
@@ -123,12 +123,14 @@ ResultadoRecuperacion RecuperaDeclaracion(EstadoAplicacion& estado, const QStrin
     db::Database& base = *estado.dbBase;
     const QString ruc = sDocId.trimmed();
 
-    const QVariant activa = base.scalar(
+    const db::Result<QVariant> activa = base.scalar(
         QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?"),
-        {ruc, sPeriodo, sFormulario}, &r.error);
-    if (!r.error.ok())
+        {ruc, sPeriodo, sFormulario});
+    if (!activa.ok()) {
+        r.error = activa.error();
         return r;
-    if (activa.toInt() > 0
+    }
+    if (activa->toInt() > 0
         && rt::MsgBox(QStringLiteral("Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?"),
                       rt::MsgButtons::YesNo, rt::MsgIcon::Question, QStringLiteral("Recuperar"))
                != rt::MsgAnswer::Yes) {

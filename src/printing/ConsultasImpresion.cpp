@@ -114,10 +114,9 @@ QString ConsultasImpresion::DescLista(const QString& sNumero, const QString& sCo
     auto it = cache_.constFind(llave);
     if (it != cache_.constEnd())
         return *it;
-    db::DbError error;
-    const std::optional<QString> funcion = db::ReadParam(*entorno_.db, sNumero, sCodigo, &error);
-    LanzaSiFalla(error);
-    QString r = funcion ? rt::Trim(rt::Mid(*funcion, desde, largo)) : QString();
+    const db::Result<std::optional<QString>> funcion = db::ReadParam(*entorno_.db, sNumero, sCodigo);
+    LanzaSiFalla(funcion.error());
+    QString r = funcion->has_value() ? rt::Trim(rt::Mid(**funcion, desde, largo)) : QString();
     cache_.insert(llave, r);
     return r;
 }
@@ -140,10 +139,9 @@ QString ConsultasImpresion::DescParametro(const QString& sNumero, const QString&
     auto it = cache_.constFind(llave);
     if (it != cache_.constEnd())
         return *it;
-    db::DbError error;
-    const std::optional<QString> funcion = db::ReadParam(*entorno_.db, sNumero, sArgumento, &error);
-    LanzaSiFalla(error);
-    QString r = funcion ? rt::Left(*funcion, 40) : QString();
+    const db::Result<std::optional<QString>> funcion = db::ReadParam(*entorno_.db, sNumero, sArgumento);
+    LanzaSiFalla(funcion.error());
+    QString r = funcion->has_value() ? rt::Left(**funcion, 40) : QString();
     cache_.insert(llave, r);
     return r;
 }
@@ -179,12 +177,11 @@ QString ConsultasImpresion::Suma(const QString& sTabla, const QString& sCampo, c
         sql += filtro;
         valores.append(casilla);
     }
-    db::DbError error;
-    const db::AmountTotal total = db::SumAmounts(*entorno_.db, sql, valores, &error);
-    LanzaSiFalla(error);
-    if (!total.anyAmount || total.sum.isNegative())
+    const db::Result<db::AmountTotal> total = db::SumAmounts(*entorno_.db, sql, valores);
+    LanzaSiFalla(total.error());
+    if (!total->anyAmount || total->sum.isNegative())
         return QStringLiteral("0");
-    return total.sum.toString();
+    return total->sum.toString();
 }
 
 QString ConsultasImpresion::SumaTabla(const QString& sTabla, const QString& sCampo, int nCasillaFiltro)

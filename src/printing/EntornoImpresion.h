@@ -5,6 +5,7 @@
 // one from the application state; tests build one over a scratch database.
 
 #include "platform/db/DbError.h"
+#include "platform/db/Result.h"
 #include "platform/runtime/ContextoDeclaracion.h"
 #include "platform/runtime/Formulario.h"
 
@@ -20,10 +21,11 @@ class Database;
 // bEnviada: the list shows sent declarations (history tables under Correl); sSysUser filters the list.
 struct EntornoImpresion : ContextoDeclaracion {
     // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
-    std::function<QString()> tipoUsuario;
+    // Or the error of the read.
+    std::function<db::Result<QString>()> tipoUsuario;
     // Tax unit of the exercise year as text ("3650"); "" when the parameter table has none (the job
-    // then fails: page 1 cannot state the deduction's maximum).
-    std::function<QString()> uitDelEjercicio;
+    // then fails: page 1 cannot state the deduction's maximum). Or the error of the read.
+    std::function<db::Result<QString>()> uitDelEjercicio;
     // Registers a new spool file of `codRep` and returns its name without folder ("00000042.PRN");
     // "" on failure, with the error in `*error`. When unset, RegistraArchivoSpool (RegistroSpool.h)
     // registers it in `base` and `rutaRpt` for `usuario`.

@@ -263,12 +263,11 @@ void ImpRep::ImprimeHoja1()
         const int y = TopeFila(f.fila) + 60;
         QString linea1 = U(f.linea1);
         if (f.casilla == 507) {
-            bool ok = false;
-            const rt::Decimal uit = rt::Decimal::parse(rt::Trim(sUit_), &ok);
-            if (!ok || rt::Trim(sUit_).isEmpty())
+            const std::optional<rt::Decimal> uit = rt::Decimal::parse(rt::Trim(sUit_));
+            if (!uit || rt::Trim(sUit_).isEmpty())
                 throw ErrorSpool(13, QStringLiteral("No coinciden los tipos (unidad impositiva del ejercicio)"));
             linea1 = QStringLiteral("Deducción  (20% del monto consignado en la casilla 107- Máximo S/. ")
-                     + rt::Format(uit * rt::Decimal(24), QStringLiteral("###,##0")) + QStringLiteral(")");
+                     + rt::Format(*uit * rt::Decimal(24), QStringLiteral("###,##0")) + QStringLiteral(")");
         }
         Texto(f.x, y, linea1, f.negrita, hoja);
         if (f.fila == 27)

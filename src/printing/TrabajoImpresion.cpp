@@ -20,7 +20,7 @@ struct ConsultaDeclaraciones {
     QVariantList valores;
 };
 
-ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
+db::Result<ConsultaDeclaraciones> ConsultaListaImpresion(const EntornoImpresion& entorno)
 {
     ConsultaDeclaraciones c;
     const bool enviadas = entorno.bEnviada;
@@ -32,8 +32,10 @@ ConsultaDeclaraciones ConsultaListaImpresion(const EntornoImpresion& entorno)
              + QStringLiteral(" AS A, CONT AS B WHERE A.DOC_ID_D = B.DOC_ID_D AND A.TIP_DOC_D = 6 AND B.TIP_DOC_D = 6 "
                               "AND A.FORMULARIO = ?");
     c.valores = {QString::fromLatin1(kFormulario)};
-    const QString tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : QStringLiteral("1");
-    if (tipo != QLatin1String("0")) {
+    const db::Result<QString> tipo = entorno.tipoUsuario ? entorno.tipoUsuario() : db::Result<QString>(QStringLiteral("1"));
+    if (!tipo.ok())
+        return tipo.error();
+    if (*tipo != QLatin1String("0")) {
         c.sql += QStringLiteral(" AND B.USUARIO = ?");
         c.valores.append(entorno.sSysUser);
     }
@@ -51,10 +53,14 @@ ListaDeclaraciones LeeListaImpresion(const EntornoImpresion& entorno)
         l.error = db::DbError::make(db::jet::Generic, QStringLiteral("La base de datos no está abierta"));
         return l;
     }
-    const ConsultaDeclaraciones c = ConsultaListaImpresion(entorno);
-    l.filas = entorno.db->openRecordset(c.sql, c.valores, db::RecordsetType::Snapshot, &l.error);
+    const db::Result<ConsultaDeclaraciones> c = ConsultaListaImpresion(entorno);
+    if (!c.ok()) {
+        l.error = c.error();
+        return l;
+    }
+    l.filas = entorno.db->openRecordset(c->sql, c->valores, db::RecordsetType::Snapshot, &l.error);
     if (!l.filas && l.error.ok())
-        l.error = db::DbError::make(db::jet::Generic, c.sql);
+        l.error = db::DbError::make(db::jet::Generic, c->sql);
     return l;
 }
 
@@ -110,10 +116,11 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         LecturaUnica lectura(*entorno.db);
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
-        const QString uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : QString();
+        const db::Result<QString> uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : db::Result<QString>(QString());
+        LanzaSiFalla(uit.error());
         QBuffer salida(&contenido);
         salida.open(QIODevice::WriteOnly);
-        ImpRep rep(consultas, casillas, opciones, uit);
+        ImpRep rep(consultas, casillas, opciones, *uit);
         rep.ImprimeDeclaracion(&salida);
         r.nroHojas = rep.iNroHojas();
     } catch (const ErrorSpool& e) {

@@ -36,37 +36,42 @@ QString NumeroControlRegistro(const db::Recordset& rs, int iCampos)
     return NumeroControlRegistro(valores, iCampos);
 }
 
-QString TipoUsuario(db::Database* base, const QString& sUsuario)
+namespace {
+db::DbError sinConexion()
+{
+    return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+}
+} // namespace
+
+Lectura<QString> TipoUsuario(db::Database* base, const QString& sUsuario)
 {
     if (!base)
-        return QStringLiteral("1");
-    db::DbError error;
-    const QVariant tipo = base->scalar(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {sUsuario}, &error);
-    if (!error.ok() || tipo.isNull())
+        return sinConexion();
+    const db::Result<QVariant> leido = base->scalar(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {sUsuario});
+    if (!leido.ok())
+        return leido.error();
+    const QVariant& tipo = *leido;
+    if (tipo.isNull())
         return QStringLiteral("1");
     const QString texto = tipo.typeId() == QMetaType::QString ? tipo.toString() : CodigoControl::texto(tipo);
     return texto.isEmpty() ? QStringLiteral("1") : texto;
 }
 
-QString DescripcionError(db::Database* base, int iNumero)
+Lectura<QString> DescripcionError(db::Database* base, int iNumero)
 {
     if (!base)
-        return QString();
+        return sinConexion();
     const QString codigo = rt::Format(iNumero, QStringLiteral("0000"));
-    const QVariant texto = base->scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {codigo});
-    return texto.isNull() ? QString() : texto.toString();
+    const db::Result<QVariant> texto = base->scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {codigo});
+    if (!texto.ok())
+        return texto.error();
+    return texto->isNull() ? QString() : texto->toString();
 }
 
-QString AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
-                           db::DbError* error)
+Lectura<QString> AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc, const QString& sNumDoc)
 {
-    if (error)
-        *error = db::DbError();
-    if (!declaracion.db) {
-        if (error)
-            *error = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-        return QString();
-    }
+    if (!declaracion.db)
+        return sinConexion();
     PedidoSpool pedido;
     pedido.carpeta = declaracion.sRutaRpt;
     pedido.codRep = sCodRep;
@@ -75,7 +80,7 @@ QString AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString
     pedido.usuario = declaracion.sSysUser;
     pedido.momento = QDateTime::currentDateTime();
     const ResultadoSpool r = RegistraArchivoSpool(*declaracion.db, pedido);
-    if (!r.ok() && error)
-        *error = db::DbError::make(r.numero, r.texto);
+    if (!r.ok())
+        return db::DbError::make(r.numero, r.texto);
     return r.archivo;
 }

@@ -15,11 +15,11 @@ Lectura<QString> sumaTextos(db::Database* base, const QString& sTabla, const QSt
 {
     if (!base)
         return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-    db::DbError e;
-    const db::AmountTotal total = db::SumAmounts(
-        *base, QStringLiteral("SELECT ") + db::Identifier(sCampo) + QStringLiteral(" FROM ") + db::Identifier(sTabla) + filtro, valores, &e);
-    if (!e.ok())
-        return e;
+    const db::Result<db::AmountTotal> leido = db::SumAmounts(
+        *base, QStringLiteral("SELECT ") + db::Identifier(sCampo) + QStringLiteral(" FROM ") + db::Identifier(sTabla) + filtro, valores);
+    if (!leido.ok())
+        return leido.error();
+    const db::AmountTotal& total = *leido;
     if (!total.anyAmount || total.sum.isNegative())
         return QStringLiteral("0");
     return total.sum.toString();
@@ -40,8 +40,11 @@ Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool)
     QVariant n;
     if (!base)
         e = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+    else if (const db::Result<QVariant> leido = base->scalar(QStringLiteral("Select count(*) As nReg from ") + db::Identifier(sTabla));
+             leido.ok())
+        n = *leido;
     else
-        n = base->scalar(QStringLiteral("Select count(*) As nReg from ") + db::Identifier(sTabla), {}, &e);
+        e = leido.error();
     if (!e.ok()) {
         MuestraErrorTecnico(e);
         return e;

@@ -37,6 +37,9 @@ public:
     }
     const T& operator*() const { return valor(); }
     const T* operator->() const { return &valor(); }
+    // The value, or `siFalla` when the read failed: only for a caller that has nothing to do with
+    // the error (the items of a combo that may stay empty), which says so where it calls.
+    [[nodiscard]] T valorO(T siFalla) const { return ok() ? valor_ : std::move(siFalla); }
 
 private:
     T valor_{};

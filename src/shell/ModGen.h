@@ -65,41 +65,40 @@ void CierraBaseDatos(EstadoAplicacion& estado);
 [[nodiscard]] QString NumeroControlRegistro(const QVariantList& valores, int iCampos);
 
 // Tipo of the user's CLAVES row (the INI user, sSysUser); "1" when there is none (an empty Tipo
-// also counts as "1") or no connection.
-[[nodiscard]] QString TipoUsuario(db::Database* base, const QString& sUsuario);
-// DescError of ERROR with CodError = k formatted "0000"; "" when there is none or no connection.
-[[nodiscard]] QString DescripcionError(db::Database* base, int iNumero);
+// also counts as "1"); or the error of the read (no connection is one).
+[[nodiscard]] Lectura<QString> TipoUsuario(db::Database* base, const QString& sUsuario);
+// DescError of ERROR with CodError = k formatted "0000"; "" when there is none; or the error of the
+// read (no connection is one).
+[[nodiscard]] Lectura<QString> DescripcionError(db::Database* base, int iNumero);
 
 // Registers a new report in SPOOL and returns its file name ("00000042.PRN"): the one spool
 // allocator (RegistraArchivoSpool) on the declaration's connection with its folder sRutaRpt and
-// user sSysUser; the file is left empty for the caller. Returns "" on failure (error in *error when given).
-[[nodiscard]] QString AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc, const QString& sNumDoc,
-                                         db::DbError* error = nullptr);
+// user sSysUser; the file is left empty for the caller. Or the error of the allocation.
+[[nodiscard]] Lectura<QString> AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc,
+                                                  const QString& sNumDoc);
 
 // ---------------------------------------------------------------------------------------------
-// Parameter table PARAM and lookups. Codes are compared trimmed ("6" finds the stored "6 ").
+// Parameter table PARAM and lookups. Codes are compared trimmed ("6" finds the stored "6 "). Each
+// gives its value or the error of the read (no connection is one): a failed read is no answer.
 
 // The dividend rate of list sNumParm in force for sEjercicio, as text ("0.041"); "0" without rows.
-[[nodiscard]] QString TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
+[[nodiscard]] Lectura<QString> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
 // The tax unit of sEjercicio (list 404) as text ("3650"); "" without rows.
-[[nodiscard]] QString UitDelEjercicio(const EstadoAplicacion& estado);
-// sUit = UitDelEjercicio().
-void CargaParametros(EstadoAplicacion& estado);
+[[nodiscard]] Lectura<QString> UitDelEjercicio(const EstadoAplicacion& estado);
+// sUit = UitDelEjercicio(); on a failed read sUit stays as it was and the error is returned.
+[[nodiscard]] db::DbError CargaParametros(EstadoAplicacion& estado);
 // Long name (nClase 1) or short name (any other) of a document type of list 044, trimmed.
-[[nodiscard]] QString DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase);
+[[nodiscard]] Lectura<QString> DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase);
 // LenDoc of a document type of list 044; 8 when the type has no row.
-[[nodiscard]] int LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc);
+[[nodiscard]] Lectura<int> LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc);
 // True when list sNumParm has a row whose code is the trimmed sArgumento.
-[[nodiscard]] bool ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento);
+[[nodiscard]] Lectura<bool> ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento);
 // Mid(Funcion, iDesde, iLenFuncion) of the row of list sNumParm whose code equals sArgumento
 // (trailing blanks of the stored code ignored); untrimmed; "" when there is no row.
-// A failed read gives "" (its error in *error when given).
-[[nodiscard]] QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion,
-                                   int iDesde, db::DbError* error = nullptr);
+[[nodiscard]] Lectura<QString> LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento,
+                                            int iLenFuncion, int iDesde);
 // True when the document number is valid for the type ("06" and "6" address the same type).
-// A failed read gives false (its error in *error when given).
-[[nodiscard]] bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc,
-                                         db::DbError* error = nullptr);
+[[nodiscard]] Lectura<bool> ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc);
 
 // SQL text with placeholders and its values.
 struct SentenciaSql {
@@ -108,7 +107,7 @@ struct SentenciaSql {
 };
 // The declarant list: CONT rows of type 6 (length 11 when list 044 asks for exactly 11), income
 // type 2 for form "0744", of sSysUser unless TipoUsuario() is "0", ordered by type and number.
-[[nodiscard]] SentenciaSql SqlContribuyentes(const EstadoAplicacion& estado, const QString& sFormulario);
+[[nodiscard]] Lectura<SentenciaSql> SqlContribuyentes(const EstadoAplicacion& estado, const QString& sFormulario);
 
 // Extra condition on a character of Funcion for the code-combo fillers: Mid(Funcion, iPosicion,
 // Len(sValor)) = sValor.
@@ -117,21 +116,22 @@ struct FiltroFuncion {
     QString sValor;
 };
 
-// Items of the combo fillers (the widgets in shell_ui add them as they are).
+// Items of the combo fillers (the widgets in shell_ui add them as they are), or the error of the read.
 // Declarants: number (13 characters), the three name parts, 100 blanks, their lengths as 2 digits.
 // The third part holds both given names (Nombre_1 and nombre_2, joined by a blank, trimmed).
-[[nodiscard]] QStringList ItemsComboContribuyentes(EstadoAplicacion& estado);
+[[nodiscard]] Lectura<QStringList> ItemsComboContribuyentes(EstadoAplicacion& estado);
 // "" first, then code padded to 2, 5 blanks and the description, by description, the row "99" last.
-[[nodiscard]] QStringList ItemsComboParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde);
+[[nodiscard]] Lectura<QStringList> ItemsComboParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike,
+                                                       int iLenFuncion, int iDesde);
 // Optional 75-blank item, then code padded to 12, 5 blanks and the description; ordered by code
 // (bPorDescripcion false) or by description (true). sLike is a pattern of the Like operator
 // ("*" any text, "?" one character, "#" one digit).
-[[nodiscard]] QStringList ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
-                                           bool pbElementoBlanco, bool bPorDescripcion = false,
-                                           const std::optional<FiltroFuncion>& filtro = std::nullopt);
+[[nodiscard]] Lectura<QStringList> ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike,
+                                                    int iLenFuncion, int iDesde, bool pbElementoBlanco, bool bPorDescripcion = false,
+                                                    const std::optional<FiltroFuncion>& filtro = std::nullopt);
 // Optional 75-blank item, then one item per type of list 044 whose flag at pPosicion is "1",
 // ordered by positions 56-57: "06", "  -  ", name padded to 60, LenDoc, " ", data kind, " ", length kind.
-[[nodiscard]] QStringList ItemsComboTipoDoc(const EstadoAplicacion& estado, int pPosicion, bool pbElementoBlanco);
+[[nodiscard]] Lectura<QStringList> ItemsComboTipoDoc(const EstadoAplicacion& estado, int pPosicion, bool pbElementoBlanco);
 // Whether a text matches a pattern of the Like operator, letter case ignored.
 [[nodiscard]] bool CumplePatron(const QString& sTexto, const QString& sPatron);
 
@@ -200,6 +200,16 @@ int FiltraComaMontoDecimal(int iTecla);
 [[nodiscard]] Lectura<QString> SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla);
 // Shows "Error : n Descripción : text " with the information icon, title "Error".
 void MuestraErrorTecnico(const db::DbError& e);
+// The value of a read, or `siFalla` after its error is shown (MuestraErrorTecnico): for what may
+// stay empty when it cannot be read (the items of a combo).
+template <class T>
+[[nodiscard]] T ValorOMuestraError(const Lectura<T>& lectura, T siFalla = T{})
+{
+    if (lectura.ok())
+        return *lectura;
+    MuestraErrorTecnico(lectura.error());
+    return siFalla;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Box-number lists of the income types

@@ -18,30 +18,35 @@ struct FilaParam {
     QString funcion;
 };
 
-// Rows of one list in table order.
-QList<FilaParam> filasLista(const EstadoAplicacion& estado, const QString& sNumParm)
+db::DbError sinConexion()
 {
-    QList<FilaParam> filas;
+    return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+}
+
+// Rows of one list in table order, or the error of the read.
+Lectura<QList<FilaParam>> filasLista(const EstadoAplicacion& estado, const QString& sNumParm)
+{
     if (!estado.dbBase)
-        return filas;
-    db::DbError error;
-    for (const db::ParamRow& fila : db::ReadParamList(*estado.dbBase, sNumParm, &error))
+        return sinConexion();
+    const db::Result<QList<db::ParamRow>> leidas = db::ReadParamList(*estado.dbBase, sNumParm);
+    if (!leidas.ok())
+        return leidas.error();
+    QList<FilaParam> filas;
+    for (const db::ParamRow& fila : *leidas)
         filas.append({fila.code, fila.text});
     return filas;
 }
 
-// Funcion of the row of a list whose code equals the value (db::ReadParam: blanks around ignored).
-// A failed read answers as no row; its error goes to *error when given.
-std::optional<QString> funcionDe(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento,
-                                 db::DbError* error = nullptr)
+// Funcion of the row of a list whose code equals the value (db::ReadParam: blanks around ignored),
+// nullopt without such a row, or the error of the read.
+Lectura<std::optional<QString>> funcionDe(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento)
 {
     if (!estado.dbBase)
-        return std::nullopt;
-    db::DbError e;
-    std::optional<QString> f = db::ReadParam(*estado.dbBase, sNumParm, sArgumento, &e);
-    if (error)
-        *error = e;
-    return f;
+        return sinConexion();
+    const db::Result<std::optional<QString>> f = db::ReadParam(*estado.dbBase, sNumParm, sArgumento);
+    if (!f.ok())
+        return f.error();
+    return *f;
 }
 
 // A document type's code as list 044 keys it: "06", " 6" and "6" all name the RUC ("6 "); a code
@@ -74,11 +79,15 @@ QString caminaFechas(const QList<QPair<QString, QString>>& filas, const QString&
 }
 
 // Rows of a dated list: key = Mid(Argumento, 1, ancho), value = the piece of Funcion; only rows
-// whose year is not after the exercise year, ordered by key.
-QList<QPair<QString, QString>> filasFechadas(const EstadoAplicacion& estado, const QString& sNumParm, int ancho, int desde, int largo)
+// whose year is not after the exercise year, ordered by key. Or the error of the read.
+Lectura<QList<QPair<QString, QString>>> filasFechadas(const EstadoAplicacion& estado, const QString& sNumParm, int ancho, int desde,
+                                                      int largo)
 {
+    const Lectura<QList<FilaParam>> lista = filasLista(estado, sNumParm);
+    if (!lista.ok())
+        return lista.error();
     QList<QPair<QString, QString>> filas;
-    for (const FilaParam& f : filasLista(estado, sNumParm)) {
+    for (const FilaParam& f : *lista) {
         if (rt::Mid(f.argumento, 1, 4) > estado.sEjercicio)
             continue;
         filas.append({rt::Mid(f.argumento, 1, ancho), largo < 0 ? rt::Trim(f.funcion) : rt::Mid(f.funcion, desde, largo)});
@@ -104,88 +113,113 @@ QString descripcionItem(const QString& funcion)
 
 } // namespace
 
-QString TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm)
+Lectura<QString> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm)
 {
-    return caminaFechas(filasFechadas(estado, sNumParm, 8, 2, 6), estado.sEjercicio, QStringLiteral("0"));
+    const auto filas = filasFechadas(estado, sNumParm, 8, 2, 6);
+    if (!filas.ok())
+        return filas.error();
+    return caminaFechas(*filas, estado.sEjercicio, QStringLiteral("0"));
 }
 
-QString UitDelEjercicio(const EstadoAplicacion& estado)
+Lectura<QString> UitDelEjercicio(const EstadoAplicacion& estado)
 {
-    return caminaFechas(filasFechadas(estado, QStringLiteral("404"), 4, 1, -1), estado.sEjercicio, QString());
+    const auto filas = filasFechadas(estado, QStringLiteral("404"), 4, 1, -1);
+    if (!filas.ok())
+        return filas.error();
+    return caminaFechas(*filas, estado.sEjercicio, QString());
 }
 
-void CargaParametros(EstadoAplicacion& estado)
+db::DbError CargaParametros(EstadoAplicacion& estado)
 {
-    estado.sUit = UitDelEjercicio(estado);
+    const Lectura<QString> uit = UitDelEjercicio(estado);
+    if (!uit.ok())
+        return uit.error();
+    estado.sUit = *uit;
+    return {};
 }
 
-QString DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase)
+Lectura<QString> DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase)
 {
     const auto funcion = funcionDe(estado, QStringLiteral("044"), CodigoTipoDocumento(sTipDoc));
-    if (!funcion)
+    if (!funcion.ok())
+        return funcion.error();
+    if (!funcion->has_value())
         return QString();
-    return rt::Trim(nClase == 1 ? rt::Mid(*funcion, 1, 30) : rt::Mid(*funcion, 32, 11));
+    return rt::Trim(nClase == 1 ? rt::Mid(**funcion, 1, 30) : rt::Mid(**funcion, 32, 11));
 }
 
-int LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc)
+Lectura<int> LongitudDocumento(const EstadoAplicacion& estado, const QString& sTipDoc)
 {
     const auto funcion = funcionDe(estado, QStringLiteral("044"), CodigoTipoDocumento(sTipDoc));
-    if (!funcion)
+    if (!funcion.ok())
+        return funcion.error();
+    if (!funcion->has_value())
         return 8;
-    return leeNumero(rt::Mid(*funcion, 46, 2));
+    return leeNumero(rt::Mid(**funcion, 46, 2));
 }
 
-bool ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento)
+Lectura<bool> ExisteParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento)
 {
-    return funcionDe(estado, sNumParm, rt::Trim(sArgumento)).has_value();
+    const auto funcion = funcionDe(estado, sNumParm, rt::Trim(sArgumento));
+    if (!funcion.ok())
+        return funcion.error();
+    return funcion->has_value();
 }
 
-QString LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion, int iDesde,
-                     db::DbError* error)
+Lectura<QString> LeeParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento, int iLenFuncion,
+                              int iDesde)
 {
-    const auto funcion = funcionDe(estado, sNumParm, sArgumento, error);
-    if (!funcion)
+    const auto funcion = funcionDe(estado, sNumParm, sArgumento);
+    if (!funcion.ok())
+        return funcion.error();
+    if (!funcion->has_value())
         return QString();
-    return rt::Mid(*funcion, iDesde, iLenFuncion);
+    return rt::Mid(**funcion, iDesde, iLenFuncion);
 }
 
-bool ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc,
-                           db::DbError* error)
+Lectura<bool> ValidaNumeroDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, const QString& sNumDoc)
 {
     if (rt::Trim(sNumDoc).isEmpty() || rt::Trim(sTipDoc).isEmpty())
         return false;
-    const auto funcion = funcionDe(estado, QStringLiteral("044"), CodigoTipoDocumento(sTipDoc), error);
-    if (!funcion)
+    const auto leida = funcionDe(estado, QStringLiteral("044"), CodigoTipoDocumento(sTipDoc));
+    if (!leida.ok())
+        return leida.error();
+    if (!leida->has_value())
         return false;
+    const QString& funcion = **leida;
     bool valido = true;
     const int n = int(rt::Trim(sNumDoc).size());
-    const int largo = leeNumero(rt::Mid(*funcion, 46, 2));
-    if (leeNumero(rt::Mid(*funcion, 130, 1)) == 0) {
+    const int largo = leeNumero(rt::Mid(funcion, 46, 2));
+    if (leeNumero(rt::Mid(funcion, 130, 1)) == 0) {
         if (n > largo)
             valido = false;
     } else if (n != largo) {
         valido = false;
     }
-    const bool caracteres = leeNumero(rt::Mid(*funcion, 128, 1)) == 0 ? estado.objUtilitario->EsAlfanumerico(sNumDoc, 0, 0)
-                                                                      : estado.objUtilitario->EsNumerico(sNumDoc, false, 0, 0);
+    const bool caracteres = leeNumero(rt::Mid(funcion, 128, 1)) == 0 ? estado.objUtilitario->EsAlfanumerico(sNumDoc, 0, 0)
+                                                                     : estado.objUtilitario->EsNumerico(sNumDoc, false, 0, 0);
     return valido && caracteres;
 }
 
-SentenciaSql SqlContribuyentes(const EstadoAplicacion& estado, const QString& sFormulario)
+Lectura<SentenciaSql> SqlContribuyentes(const EstadoAplicacion& estado, const QString& sFormulario)
 {
     SentenciaSql s;
-    QString funcion;
-    if (const auto f = funcionDe(estado, QStringLiteral("044"), QStringLiteral("6")))
-        funcion = *f;
-    else
-        funcion = QString(45, QLatin1Char(' ')) + QStringLiteral("11") + QString(82, QLatin1Char(' ')) + QStringLiteral("0");
+    const auto leida = funcionDe(estado, QStringLiteral("044"), QStringLiteral("6"));
+    if (!leida.ok())
+        return leida.error();
+    const QString funcion = leida->has_value() ? **leida
+                                               : QString(45, QLatin1Char(' ')) + QStringLiteral("11") + QString(82, QLatin1Char(' '))
+                                                     + QStringLiteral("0");
 
     QString condiciones = QStringLiteral(" WHERE Tip_doc_d=6 ");
     if (leeNumero(rt::Mid(funcion, 46, 2)) == 11 && leeNumero(rt::Mid(funcion, 130, 1)) == 1)
         condiciones += QStringLiteral(" AND length(trim(Doc_id_d))=11 ");
     if (sFormulario == QLatin1String(kFormulario))
         condiciones += QStringLiteral(" AND Tipo_Ingreso=2 ");
-    if (TipoUsuario(estado.dbBase.get(), estado.sSysUser) != QLatin1String("0")) {
+    const Lectura<QString> tipo = TipoUsuario(estado.dbBase.get(), estado.sSysUser);
+    if (!tipo.ok())
+        return tipo.error();
+    if (*tipo != QLatin1String("0")) {
         condiciones += QStringLiteral(" AND Usuario = ? Order by Tip_doc_d, doc_id_d ");
         s.valores.append(estado.sSysUser);
     } else {
@@ -195,15 +229,18 @@ SentenciaSql SqlContribuyentes(const EstadoAplicacion& estado, const QString& sF
     return s;
 }
 
-QStringList ItemsComboContribuyentes(EstadoAplicacion& estado)
+Lectura<QStringList> ItemsComboContribuyentes(EstadoAplicacion& estado)
 {
     QStringList items;
     if (!estado.dbBase)
-        return items;
-    const SentenciaSql s = SqlContribuyentes(estado, QString::fromLatin1(kFormulario));
-    estado.rsContribuyentes = estado.dbBase->openRecordset(s.sql, s.valores);
+        return sinConexion();
+    const Lectura<SentenciaSql> s = SqlContribuyentes(estado, QString::fromLatin1(kFormulario));
+    if (!s.ok())
+        return s.error();
+    db::DbError error;
+    estado.rsContribuyentes = estado.dbBase->openRecordset(s->sql, s->valores, db::RecordsetType::Snapshot, &error);
     if (!estado.rsContribuyentes)
-        return items;
+        return error.ok() ? db::DbError::make(db::jet::Generic, QStringLiteral("CONT")) : error;
     auto parte = [](const QVariant& v) { return v.isNull() ? QString() : rt::Trim(v.toString()); };
     auto largo = [](const QString& t) { return rt::Format(int(t.size()), QStringLiteral("00")); };
     for (; !estado.rsContribuyentes->Eof(); estado.rsContribuyentes->MoveNext()) {
@@ -223,10 +260,14 @@ QStringList ItemsComboContribuyentes(EstadoAplicacion& estado)
     return items;
 }
 
-QStringList ItemsComboParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde)
+Lectura<QStringList> ItemsComboParametro(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion,
+                                         int iDesde)
 {
+    const Lectura<QList<FilaParam>> lista = filasLista(estado, sNumParm);
+    if (!lista.ok())
+        return lista.error();
     QList<FilaParam> filas;
-    for (const FilaParam& f : filasLista(estado, sNumParm))
+    for (const FilaParam& f : *lista)
         if (CumplePatron(f.argumento, sLike))
             filas.append({f.argumento, rt::Mid(f.funcion, iDesde, iLenFuncion)});
     std::stable_sort(filas.begin(), filas.end(),
@@ -244,11 +285,14 @@ QStringList ItemsComboParametro(const EstadoAplicacion& estado, const QString& s
     return items;
 }
 
-QStringList ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion, int iDesde,
-                             bool pbElementoBlanco, bool bPorDescripcion, const std::optional<FiltroFuncion>& filtro)
+Lectura<QStringList> ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sLike, int iLenFuncion,
+                                      int iDesde, bool pbElementoBlanco, bool bPorDescripcion, const std::optional<FiltroFuncion>& filtro)
 {
+    const Lectura<QList<FilaParam>> lista = filasLista(estado, sNumParm);
+    if (!lista.ok())
+        return lista.error();
     QList<FilaParam> filas;
-    for (const FilaParam& f : filasLista(estado, sNumParm)) {
+    for (const FilaParam& f : *lista) {
         if (!CumplePatron(f.argumento, sLike))
             continue;
         if (filtro && rt::Mid(f.funcion, filtro->iPosicion, int(filtro->sValor.size())) != filtro->sValor)
@@ -266,10 +310,13 @@ QStringList ItemsComboCodigo(const EstadoAplicacion& estado, const QString& sNum
     return items;
 }
 
-QStringList ItemsComboTipoDoc(const EstadoAplicacion& estado, int pPosicion, bool pbElementoBlanco)
+Lectura<QStringList> ItemsComboTipoDoc(const EstadoAplicacion& estado, int pPosicion, bool pbElementoBlanco)
 {
+    const Lectura<QList<FilaParam>> lista = filasLista(estado, QStringLiteral("044"));
+    if (!lista.ok())
+        return lista.error();
     QList<FilaParam> filas;
-    for (const FilaParam& f : filasLista(estado, QStringLiteral("044")))
+    for (const FilaParam& f : *lista)
         if (rt::Mid(f.funcion, pPosicion, 1) == QLatin1String("1"))
             filas.append(f);
     std::stable_sort(filas.begin(), filas.end(), [](const FilaParam& a, const FilaParam& b) {

@@ -16,12 +16,10 @@ void IniciaVersion(EstadoAplicacion& estado)
     estado.sFechaVersion = QString::fromLatin1(kFechaVersionPorDefecto);
     if (!estado.dbBase)
         return;
-    // A version that cannot be read keeps the defaults (a look-up that writes nothing).
-    db::DbError error;
-    const std::optional<QString> leida = db::ReadParam(*estado.dbBase, QStringLiteral("856"), QString::fromLatin1(kFormulario), &error);
-    if (!leida)
-        return;
-    const QString& funcion = *leida;
+    const db::Result<std::optional<QString>> leida = db::ReadParam(*estado.dbBase, QStringLiteral("856"), QString::fromLatin1(kFormulario));
+    if (!leida.ok() || !leida->has_value())
+        return; // a version that cannot be read keeps the defaults: only the About box and the version check show it
+    const QString& funcion = **leida;
     estado.sVersion = rt::Mid(funcion, 1, 3);
     estado.sFechaVersion = rt::Mid(funcion, 5, 10);
 }

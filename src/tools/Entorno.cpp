@@ -140,10 +140,10 @@ Instantanea::Instantanea(db::Database& base) : base_(base)
     if (!e.ok())
         LanzaBase(e);
     propia_ = true;
-    (void)base_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e); // takes the snapshot; e tells
-    if (!e.ok()) {
+    // Takes the snapshot; only whether it was taken matters.
+    if (const db::Result<QVariant> instantanea = base_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")); !instantanea.ok()) {
         Termina();
-        LanzaBase(e);
+        LanzaBase(instantanea.error());
     }
 }
 

@@ -115,11 +115,10 @@ void AgregaImporte(QString& linea, const rt::Decimal& valor, const QString& masc
 
 QString NombreBanco(db::Database& base, const QString& codigo)
 {
-    db::DbError error;
-    const std::optional<QString> funcion = db::ReadParam(base, QStringLiteral("004"), codigo, &error);
-    if (!error.ok())
-        LanzaBase(error);
-    return funcion ? rt::Trim(rt::Mid(*funcion, 1, 36)) : QString();
+    const db::Result<std::optional<QString>> funcion = db::ReadParam(base, QStringLiteral("004"), codigo);
+    if (!funcion.ok())
+        LanzaBase(funcion.error());
+    return funcion->has_value() ? rt::Trim(rt::Mid(**funcion, 1, 36)) : QString();
 }
 
 FigurasResumen CargaFiguras(db::Database& base, const LineaComandoDeclaracion& linea)
@@ -387,11 +386,10 @@ int EjecutaReporte(const QString& lineaComando)
     (void)herramientas::EliminaRestos(carpetaTmp, NombreTemporal());
     (void)herramientas::EliminaRestos(carpetaTmp, CopiaTemporalResumen());
     (void)herramientas::EliminaRestos(carpetaRpt, CopiaTemporalReporte());
-    db::DbError errorRestos;
-    if (EliminaHuerfanosSpool(base, carpetaRpt, &errorRestos) < 0) {
+    if (const db::Result<int> restos = EliminaHuerfanosSpool(base, carpetaRpt); !restos.ok()) {
         Mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.")
-                    .arg(errorRestos.number)
-                    .arg(errorRestos.description),
+                    .arg(restos.error().number)
+                    .arg(restos.error().description),
                 titulo, rt::MsgIcon::Critical);
         return 1;
     }

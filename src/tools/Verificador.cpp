@@ -219,13 +219,12 @@ bool VerificacionCasillas::ExisteDeclaracion()
     CargaCasillas();
     if (!casillas_.isEmpty())
         return true;
-    db::DbError error;
-    const QVariant n = base_.scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE tip_doc_d = ? AND DOC_ID_D = ? "
-                                                   "AND periodo = ? AND Formulario = ?"),
-                                    {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario}, &error);
-    if (!error.ok())
-        LanzaBase(error);
-    return n.toInt() > 0;
+    const db::Result<QVariant> n = base_.scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE tip_doc_d = ? AND DOC_ID_D = ? "
+                                                               "AND periodo = ? AND Formulario = ?"),
+                                                {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario});
+    if (!n.ok())
+        LanzaBase(n.error());
+    return n->toInt() > 0;
 }
 
 QString VerificacionCasillas::LeeCasilla(int casilla)
@@ -248,19 +247,18 @@ bool VerificacionCasillas::ExisteCasilla(int casilla)
 QString VerificacionCasillas::SumaDetalleTexto(const QString& tabla, const QString& campo, int casilla)
 {
     // Table and field names come from the fixed tables above, never from outside.
-    db::DbError error;
-    const db::AmountTotal total =
+    const db::Result<db::AmountTotal> total =
         db::SumAmounts(base_,
                        QStringLiteral("SELECT %1 FROM %2 WHERE tip_doc_d = ? AND doc_id_d = ? AND periodo = ? "
                                       "AND formulario = ? AND casilla = ?")
                            .arg(campo, tabla),
-                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, NumeroCasilla(casilla)}, &error);
+                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, NumeroCasilla(casilla)});
     // An amount that is no number stops the checks as a type mismatch, naming where it is.
-    if (error.number == db::jet::TypeConversion)
-        Lanza(herramientas::kTiposNoCoinciden, tabla + QLatin1Char('.') + campo + QStringLiteral(" = ") + error.description);
-    if (!error.ok())
-        LanzaBase(error);
-    return total.sum.toString();
+    if (total.error().number == db::jet::TypeConversion)
+        Lanza(herramientas::kTiposNoCoinciden, tabla + QLatin1Char('.') + campo + QStringLiteral(" = ") + total.error().description);
+    if (!total.ok())
+        LanzaBase(total.error());
+    return total->sum.toString();
 }
 
 void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& hallazgo)
@@ -268,7 +266,7 @@ void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& ha
     // 1. Boxes against their detail tables.
     for (const Comparacion& c : kComparaciones) {
         const QString tabla = QString::fromLatin1(c.tabla);
-        rt::Decimal total = rt::Decimal::parse(SumaDetalleTexto(tabla, QString::fromLatin1(c.campo), c.casilla));
+        rt::Decimal total = rt::Decimal::parse(SumaDetalleTexto(tabla, QString::fromLatin1(c.campo), c.casilla)).value();
         if (c.casilla == 107 && total.isNegative())
             total = rt::Decimal();
         const QString valor = LeeCasilla(c.casilla);
@@ -276,15 +274,14 @@ void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& ha
         if (!valor.isEmpty()) {
             pasa = QuinceCifras(total).round(0) == NumeroDeCasilla(valor, c.casilla).abs();
         } else {
-            db::DbError error;
-            const QVariant filas = base_.scalar(
+            const db::Result<QVariant> filas = base_.scalar(
                 QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
                                "AND formulario = ? AND casilla = ?")
                     .arg(tabla),
-                {clave_.docId, clave_.anio, sFormulario, NumeroCasilla(c.casilla)}, &error);
-            if (!error.ok())
-                LanzaBase(error);
-            pasa = filas.toInt() == 0;
+                {clave_.docId, clave_.anio, sFormulario, NumeroCasilla(c.casilla)});
+            if (!filas.ok())
+                LanzaBase(filas.error());
+            pasa = filas->toInt() == 0;
         }
         if (!pasa)
             hallazgo(TextoHallazgoComparacion(c.casilla, tabla));

@@ -98,7 +98,7 @@ int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::Scripte
         }
         v.cajas[133] = monto;
         estado.sRucDeclarante = ruc;
-        estado.iOperacion = ronda == 1 && base.scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ?"), {ruc}).toInt() == 0
+        estado.iOperacion = ronda == 1 && base.scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ?"), {ruc}).value().toInt() == 0
                                 ? Operacion::Nueva
                                 : Operacion::Modifica;
         AlmacenDeclaracion almacen(estado, v);

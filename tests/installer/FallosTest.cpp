@@ -46,7 +46,7 @@ protected:
     {
         auto db = h.open();
         ASSERT_TRUE(db) << donde.toStdString();
-        EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
+        EXPECT_EQ(db->scalar("PRAGMA integrity_check").value().toString(), "ok") << donde.toStdString();
         for (const TablaModulo& t : TablasModulo())
             EXPECT_TRUE(db->tableDefs().tableExists(QLatin1String(t.nombre))) << t.nombre << " " << donde.toStdString();
         EXPECT_EQ(kvtest::Count(*db, "SELECT COUNT(*) FROM envio_t WHERE formulario = '0744'"), 20) << donde.toStdString();
@@ -84,7 +84,7 @@ protected:
                 auto db = h.open();
                 if (!db)
                     break;
-                EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
+                EXPECT_EQ(db->scalar("PRAGMA integrity_check").value().toString(), "ok") << donde.toStdString();
             }
             EXPECT_EQ(Corre(h), Instalador::Correcto) << donde.toStdString();
             CompruebaCompleta(h, donde);
@@ -151,7 +151,7 @@ TEST_F(FallosInstalador, FailedRenewalOfAWorkTableKeepsTheTableAndItsRows)
             conservadas += filas;
         }
         EXPECT_EQ(conservadas, n > 0 ? 1 : 0) << donde.toStdString();
-        EXPECT_EQ(inst.dbDatos()->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
+        EXPECT_EQ(inst.dbDatos()->scalar("PRAGMA integrity_check").value().toString(), "ok") << donde.toStdString();
         // What is left of the rows goes before the next round.
         for (const QString& tabla : TablasTemporalesBorradas())
             ASSERT_TRUE(inst.dbDatos()->execute(QStringLiteral("DELETE FROM %1").arg(tabla)).ok());

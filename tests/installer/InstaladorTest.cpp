@@ -167,13 +167,12 @@ TEST_F(InstaladorTest, AnotherConnectionFindsEveryWorkTableThroughoutARun)
     QString primera;
     std::thread vigia([&] {
         while (!fin.load()) {
-            db::DbError e;
-            const QVariant n = otra->scalar(sql, nombres, &e);
+            const db::Result<QVariant> n = otra->scalar(sql, nombres);
             ++miradas;
-            if (!e.ok() || n.toInt() != nombres.size()) {
+            if (!n.ok() || n->toInt() != nombres.size()) {
                 if (faltas++ == 0)
-                    primera = e.ok() ? QString("%1 of %2 work tables").arg(n.toInt()).arg(nombres.size())
-                                     : QString("error %1 %2").arg(e.number).arg(e.description);
+                    primera = n.ok() ? QString("%1 of %2 work tables").arg(n->toInt()).arg(nombres.size())
+                                     : QString("error %1 %2").arg(n.error().number).arg(n.error().description);
             }
         }
     });

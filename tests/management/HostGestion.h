@@ -121,6 +121,7 @@ protected:
         return base().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla
                                  + (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion),
                              valores)
+            .value()
             .toInt();
     }
 

@@ -102,7 +102,7 @@ protected:
         estado.Reinicia();
     }
 
-    int cuenta(const QString& sql) { return estado.dbBase->scalar(sql, {kRuc}).toInt(); }
+    int cuenta(const QString& sql) { return estado.dbBase->scalar(sql, {kRuc}).value().toInt(); }
 
     // The register rows of box 107 of the declarant: payers and vouchers, from the working tables
     // or (prefix "H") from the sent version's.
@@ -195,9 +195,9 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
     principal.mnuNueva_Click();
     ASSERT_TRUE(grabada);
     ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?")), 1);
-    const QString valor116 = estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '116'"), {kRuc}).toString();
+    const QString valor116 = estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '116'"), {kRuc}).value().toString();
     EXPECT_EQ(valor116, QStringLiteral("5000"));
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '107'"), {kRuc}).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '107'"), {kRuc}).value().toString(),
               QStringLiteral("600000"));
     const QStringList registro107 = registros();
     ASSERT_EQ(registro107,
@@ -242,7 +242,7 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
     });
     principal.mnuRegistrar_Click();
     ASSERT_TRUE(registrado);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D = ?"), {kRuc}).toString(), orden);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D = ?"), {kRuc}).value().toString(), orden);
     EXPECT_FALSE(estado.bEnviada);
 
     EXPECT_EQ(registros(QStringLiteral("H"), correl), registro107);
@@ -270,7 +270,7 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
     ASSERT_TRUE(recuperada);
     EXPECT_FALSE(estado.bRecuperar);
     EXPECT_EQ(mensajes.shown.last().text, QString::fromUtf8(kRecuperado));
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '116'"), {kRuc}).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '116'"), {kRuc}).value().toString(),
               valor116);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT estado FROM CAB WHERE DOC_ID_D = ?")), 9);
     EXPECT_EQ(registros(), registro107);
@@ -285,7 +285,7 @@ TEST_F(RecorridoTest, NewSendRegisterRestoreModifyDelete)
         paso = [&](Frm0728& w) {
             EXPECT_EQ(w.TxtValor(116)->text(), QStringLiteral("5,000"));
             EXPECT_EQ(w.TxtValor(107)->text(), QStringLiteral("600,000"));
-            EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).toInt(), 1);
+            EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).value().toInt(), 1);
             dialogos << [&](QDialog& pagadores) {
                 EXPECT_EQ(pagadores.objectName(), QStringLiteral("frmRet"));
                 if (auto* g = pagadores.findChild<ui::Grid*>())

@@ -41,8 +41,8 @@ protected:
         entorno.db = &base.db();
         entorno.sRutaRpt = dir.path() + QStringLiteral("/RPT");
         entorno.sSysUser = QStringLiteral("ANA");
-        entorno.tipoUsuario = [this] { return tipoUsuario; };
-        entorno.uitDelEjercicio = [this] { return uit; };
+        entorno.tipoUsuario = [this] { return db::Result<QString>(tipoUsuario); };
+        entorno.uitDelEjercicio = [this] { return db::Result<QString>(uit); };
         entorno.asignaArchivoSpool = [this](const QString&, int, const QString&, db::DbError*) {
             ++archivos;
             QString nombre = QStringLiteral("%1.PRN").arg(archivos, 8, 10, QLatin1Char('0'));

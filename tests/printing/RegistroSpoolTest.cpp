@@ -40,7 +40,7 @@ struct Spool {
                                  "VALUES (?, ?, ?, 'ADMIN', 6, 'x')",
                                  {codRep, secuencia, archivo}));
     }
-    int Filas() { return base->scalar("SELECT COUNT(*) FROM SPOOL").toInt(); }
+    int Filas() { return base->scalar("SELECT COUNT(*) FROM SPOOL").value().toInt(); }
     QStringList Archivos() const { return QDir(rpt).entryList(QDir::Files | QDir::System, QDir::Name); }
 };
 
@@ -74,7 +74,7 @@ TEST(RegistroSpool, HighestValuesThatAreNoNumberOrAtTheirLimitAreErrorsNotANewSt
     s.Fila("RP0026", "999998", "99999998.PRN");
     const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
     EXPECT_EQ(r.archivo, "99999999.PRN") << r.texto.toStdString();
-    EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = '99999999.PRN'").toString(), "999999");
+    EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = '99999999.PRN'").value().toString(), "999999");
 }
 
 // Rows of a form the allocation never writes (a Secuencia that is not six digits, a name that is not eight
@@ -101,7 +101,7 @@ TEST(RegistroSpool, ForeignRowsOfAnotherFormNeitherStopNorEndTheNumbering)
         const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
         ASSERT_TRUE(r.ok()) << r.numero << " " << r.texto.toStdString();
         EXPECT_EQ(r.archivo, c.siguiente);
-        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.archivo}).toString(), "000002");
+        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.archivo}).value().toString(), "000002");
         EXPECT_EQ(s.Filas(), 3);
     }
 }
@@ -129,10 +129,10 @@ TEST(RegistroSpool, RowsOfOtherNamesAreLeftOutOfTheNumbering)
         EXPECT_EQ(s.Archivos(), QStringList({r.archivo}));
         EXPECT_EQ(s.Filas(), int(std::size(otras)) + (conNumeradas ? 3 : 1));
         for (const auto& o : otras)
-            EXPECT_EQ(s.base->scalar("SELECT COUNT(*) FROM SPOOL WHERE Archivo = ?", {QString::fromLatin1(o.archivo)}).toInt(), 1)
+            EXPECT_EQ(s.base->scalar("SELECT COUNT(*) FROM SPOOL WHERE Archivo = ?", {QString::fromLatin1(o.archivo)}).value().toInt(), 1)
                 << o.archivo;
         // The Secuencia of the code still counts every row of its code.
-        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.archivo}).toString(),
+        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.archivo}).value().toString(),
                   conNumeradas ? "000010" : "000002");
     }
 }
@@ -174,8 +174,9 @@ TEST(RegistroSpool, OnlyWhatKilledAllocationsLeftIsRemoved)
     ASSERT_TRUE(enUso.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(enUso.handle(), LOCK_EX | LOCK_NB), 0);
 
-    db::DbError e;
-    EXPECT_EQ(EliminaHuerfanosSpool(s.base.db(), s.rpt, &e), 4) << e.description.toStdString();
+    const db::Result<int> eliminados = EliminaHuerfanosSpool(s.base.db(), s.rpt);
+    ASSERT_TRUE(eliminados.ok()) << eliminados.error().description.toStdString();
+    EXPECT_EQ(*eliminados, 4);
     EXPECT_EQ(rpt.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
               QStringList({".spool-00000001.tmp", ".spool-89abcdef.tmp", "00000003.PRN", "00000004.PRN", "00000007.PRN",
                            "00000008.PRN", "00000009.PRN", "00000011.PRN", "0744201200000001234.PRN", "informe.PRN"}));
@@ -246,5 +247,5 @@ TEST(RegistroSpool, TwoProgramsAtOnceNeverShareANumber)
     EXPECT_EQ(QSet<QString>(todos.begin(), todos.end()).size(), todos.size());
     EXPECT_EQ(s.Filas(), todos.size());
     EXPECT_EQ(s.Archivos().size(), todos.size());
-    EXPECT_EQ(s.base->scalar("SELECT max(Secuencia) FROM SPOOL WHERE CodRep = 'RP0027'").toString(), "000025");
+    EXPECT_EQ(s.base->scalar("SELECT max(Secuencia) FROM SPOOL WHERE CodRep = 'RP0027'").value().toString(), "000025");
 }

@@ -71,7 +71,7 @@ TEST_F(DetalleTemporal, FailedReadsAreErrorsNotValues)
     EXPECT_DEATH((void)SumaCampo(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS"), QStringLiteral("1) FROM CONT --"), QString()),
                  "nombre de tabla o campo no válido");
     EXPECT_DEATH((void)CuentaFilas(estado.dbBase.get(), QStringLiteral("CONT; DROP TABLE CONT")), "nombre de tabla o campo no válido");
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CONT'")).toInt(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'CONT'")).value().toInt(), 1);
     EXPECT_FALSE(SumaCampo(estado.dbBase.get(), QStringLiteral("NO_EXISTE"), QStringLiteral("mto_trib"), QString()).ok());
     temporal("130", "10");
     db::failure::failAt(1);

@@ -78,7 +78,7 @@ QStringList Column(db::Database& db, const QString& sql, const QVariantList& val
 
 int Count(db::Database& db, const QString& sql, const QVariantList& values)
 {
-    return db.scalar(sql, values).toInt();
+    return db.scalar(sql, values).value().toInt();
 }
 
 QString Dump(db::Database& db)

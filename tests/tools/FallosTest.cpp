@@ -74,7 +74,7 @@ protected:
             failure::reset();
             EXPECT_EQ(salida, fallida) << donde.toStdString();
             EXPECT_FALSE(mensajes_.shown.isEmpty()) << donde.toStdString();
-            EXPECT_EQ(base_->scalar("PRAGMA integrity_check").toString(), "ok") << donde.toStdString();
+            EXPECT_EQ(base_->scalar("PRAGMA integrity_check").value().toString(), "ok") << donde.toStdString();
             despues(donde);
             EXPECT_EQ(Foto(), antes) << donde.toStdString();
             if (HasFailure())

@@ -73,7 +73,7 @@ public:
         env.insert("WINDIR", windir);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         base = anfitrion.open();
-        if (base && base->scalar("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?", {kRuc}).toInt() == 0)
+        if (base && base->scalar("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?", {kRuc}).value().toInt() == 0)
             Ejecuta("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) VALUES (6, ?, ?, 2, 'ADMIN')",
                     {kRuc, "QUISPE MAMANI ROSA ELENA"});
     }
@@ -120,7 +120,7 @@ public:
 
     QString Tmp(const QString& nombre) const { return carpeta + "TMP/" + nombre; }
     QString Rpt(const QString& nombre) const { return carpeta + "RPT/" + nombre; }
-    int FilasSpool() { return base->scalar("SELECT COUNT(*) FROM SPOOL").toInt(); }
+    int FilasSpool() { return base->scalar("SELECT COUNT(*) FROM SPOOL").value().toInt(); }
     QStringList Archivos(const QString& sub) const
     {
         return QDir(carpeta + sub).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
@@ -570,7 +570,7 @@ TEST(Reporte0744, NumeradoSinFilaSeConservaYSuNumeroSeSalta)
     ASSERT_EQ(r.salida, 0) << r.error.toStdString();
     EXPECT_EQ(Lee(h.Rpt("00000001.PRN")), anterior);
     EXPECT_EQ(h.FilasSpool(), 1);
-    EXPECT_EQ(h.base->scalar("SELECT Archivo FROM SPOOL").toString(), "00000002.PRN");
+    EXPECT_EQ(h.base->scalar("SELECT Archivo FROM SPOOL").value().toString(), "00000002.PRN");
     EXPECT_EQ(Lee(h.Rpt("00000002.PRN")), Lee(h.Rpt("0744201200000001234.PRN"))); // the new report
     EXPECT_EQ(QDir(h.carpeta + "RPT").entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
               QStringList({"00000001.PRN", "00000002.PRN", "0744201200000001234.PRN"}));

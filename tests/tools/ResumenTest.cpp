@@ -205,6 +205,6 @@ TEST(AsignaArchivoSpool, NumeracionFilaYArchivoExclusivo)
     if (!QFile(soloLectura + "/prueba").open(QIODevice::WriteOnly)) {
         EXPECT_THROW((void)AsignaArchivoSpool(b.db(), soloLectura, "RP0027", 6, "1", "ADMIN", "x", m), ErrorTecnico);
     }
-    EXPECT_EQ(b->scalar("SELECT COUNT(*) FROM SPOOL").toInt(), 3);
+    EXPECT_EQ(b->scalar("SELECT COUNT(*) FROM SPOOL").value().toInt(), 3);
     QFile::setPermissions(soloLectura, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -80,7 +80,7 @@ TEST(TotalesDeUnaColumna, VentanaPapelYVerificadorDanElMismoTotal)
         const Totales t = Suma(b);
         const QString esperado = QString::fromLatin1(c.total) == QLatin1String("error")
                                      ? QStringLiteral("error")
-                                     : (rt::Decimal::parse(QString::fromLatin1(c.total)) + rt::Decimal::parse(QStringLiteral("0.5"))).toString();
+                                     : (rt::Decimal::parse(QString::fromLatin1(c.total)).value() + rt::Decimal::parse(QStringLiteral("0.5")).value()).toString();
         EXPECT_EQ(t.ventana, esperado);
         EXPECT_EQ(t.papel, esperado);
         EXPECT_EQ(t.verificador, esperado);

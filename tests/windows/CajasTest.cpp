@@ -61,7 +61,7 @@ bool Numero(const QString& texto, rt::Decimal* valor)
     for (QChar c : t)
         if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-'))
             return false;
-    *valor = rt::Decimal::parse(t);
+    *valor = rt::Decimal::parse(t).value_or(rt::Decimal());
     return true;
 }
 
@@ -268,6 +268,7 @@ protected:
             ++leidas;
             const QString guardado = declaracion_->estado().dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"),
                                                                            {kDeclarante, QStringLiteral("%1").arg(it.key(), 3, 10, QLatin1Char('0'))})
+                                         .value()
                                          .toString();
             if (QString(guardado).remove(QLatin1Char(' ')).remove(QLatin1Char('-')) != QString(e.escrito).remove(QLatin1Char(',')))
                 faltas << e.donde + QStringLiteral(": typed %1, the save stores \"%2\"; the save said: %3").arg(e.escrito, guardado, mensajes.texts().join(QStringLiteral(" / ")));
@@ -400,7 +401,7 @@ protected:
                 continue; // refused on leaving: a value the box does not take
             rt::Decimal v;
             if (clase == Clase::Cifras) {
-                if (!Numero(queda, &v) || v != rt::Decimal::parse(escrito))
+                if (!Numero(queda, &v) || v != rt::Decimal::parse(escrito).value_or(rt::Decimal()))
                     faltas << donde2 + QStringLiteral(": typed %1, keeps \"%2\"").arg(escrito, queda);
                 importe = queda.contains(QLatin1Char(','));
                 centimos = queda.contains(QLatin1Char('.'));
@@ -414,7 +415,7 @@ protected:
         // An amount: whole units refuse a point, cents refuse a third decimal; aloud, keeping nothing
         // larger or rounded.
         const QString decimales = centimos ? QStringLiteral("2500.755") : QStringLiteral("82.50");
-        const rt::Decimal tope = rt::Decimal::parse(centimos ? QStringLiteral("2500.75") : QStringLiteral("82"));
+        const rt::Decimal tope = rt::Decimal::parse(centimos ? QStringLiteral("2500.75") : QStringLiteral("82")).value();
         const QString donde3 = donde + QStringLiteral(" (%1) typed %2").arg(centimos ? QStringLiteral("cents") : QStringLiteral("whole units"), decimales);
         ++(centimos ? conCentimos : enteras);
         if (!entra(ventana, caja, Entrada::Clic))
@@ -425,7 +426,7 @@ protected:
         rt::Decimal v;
         if (mensajes.shown.isEmpty())
             faltas << donde3 + QStringLiteral(": no message; keeps \"%1\"").arg(caja->text());
-        if (Numero(caja->text(), &v) && v > tope && v != rt::Decimal::parse(decimales))
+        if (Numero(caja->text(), &v) && v > tope && v != rt::Decimal::parse(decimales).value_or(rt::Decimal()))
             faltas << donde3 + QStringLiteral(": keeps \"%1\"").arg(caja->text());
         // A refused value takes the focus back to the box: a valid value is typed over it.
         if (caja->hasFocus()) {

@@ -10,11 +10,11 @@
 using rt::Decimal;
 
 namespace {
-const Decimal kVeinte = Decimal::parse(QStringLiteral("0.2"));
-const Decimal kTasaCapital = Decimal::parse(QStringLiteral("0.0625"));
-const Decimal kTasa15 = Decimal::parse(QStringLiteral("0.15"));
-const Decimal kTasa21 = Decimal::parse(QStringLiteral("0.21"));
-const Decimal kTasa30 = Decimal::parse(QStringLiteral("0.30"));
+const Decimal kVeinte = Decimal::parse(QStringLiteral("0.2")).value();
+const Decimal kTasaCapital = Decimal::parse(QStringLiteral("0.0625")).value();
+const Decimal kTasa15 = Decimal::parse(QStringLiteral("0.15")).value();
+const Decimal kTasa21 = Decimal::parse(QStringLiteral("0.21")).value();
+const Decimal kTasa30 = Decimal::parse(QStringLiteral("0.30")).value();
 } // namespace
 
 // ---- helpers ----

@@ -2,6 +2,8 @@
 
 #include "declaration/model/ControlesVentana.h"
 
+#include "shell/ModGen.h"
+
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
@@ -219,7 +221,10 @@ void CambiaTipoDocumento(Frm0728Modelo& m, int combo, const LongitudDoc& longitu
     if (!caja)
         return;
     const QString codigo = rt::Left(m.textoCombo(ctl::Elemento(ctl::kCmbTipDoc, combo)), 2);
-    m.setMaxLength(caja, longitud(codigo));
+    if (const Lectura<int> largo = longitud(codigo); largo.ok())
+        m.setMaxLength(caja, *largo);
+    else
+        MuestraErrorTecnico(largo.error());
     if (m.estado().bCargando)
         return;
     const bool con = !Trim(codigo).isEmpty();

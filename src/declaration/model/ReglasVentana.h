@@ -60,12 +60,14 @@ struct ItemContribuyente {
 void PonContribuyente(Frm0728Modelo& m, const ItemContribuyente& c);
 
 // ---- combos and document types
-// Length of a document number by its type code (the parameter list of document types).
-using LongitudDoc = std::function<int(const QString& codigo)>;
+// Length of a document number by its type code (the parameter list of document types), or the
+// error of reading it.
+using LongitudDoc = std::function<Lectura<int>(const QString& codigo)>;
 // Number box governed by a document-type combo (0 for none).
 [[nodiscard]] int CajaDeCombo(int combo);
-// The type chosen in a combo: its number box takes the type's length, and (outside an opening)
-// opens for a type or closes without one, empty either way.
+// The type chosen in a combo: its number box takes the type's length (a length that cannot be
+// read is shown and leaves the box's limit as it was), and (outside an opening) opens for a type
+// or closes without one, empty either way.
 void CambiaTipoDocumento(Frm0728Modelo& m, int combo, const LongitudDoc& longitud);
 
 // ---- options that clear boxes

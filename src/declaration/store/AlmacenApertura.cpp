@@ -31,6 +31,8 @@ using namespace almacen;
 bool AlmacenDeclaracion::BorraTemporal()
 {
     db::Transaction t(base_);
+    if (!t.beginError().ok())
+        return FallaAlGrabar(t.beginError());
     for (const QString& tabla : TablasTemporales()) {
         db::DbError e = base_.execute(QStringLiteral("DELETE FROM ") + cita(tabla));
         if (!e.ok()) {
@@ -94,11 +96,13 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
             while (e.ok() && rs && !rs->Eof()) {
                 // A failed read of a name ends the copy like a failed write.
                 auto nombre = [this, &e](const QString& lista, const QVariant& codigo, int largo) -> QVariant {
-                    db::DbError lectura;
-                    const QString d = LeeParametro(estado_, lista, codigo.toString(), largo, 1, &lectura);
-                    if (!lectura.ok() && e.ok())
-                        e = lectura;
-                    return Trim(d).isEmpty() ? QVariant() : QVariant(d);
+                    const Lectura<QString> d = LeeParametro(estado_, lista, codigo.toString(), largo, 1);
+                    if (!d.ok()) {
+                        if (e.ok())
+                            e = d.error();
+                        return QVariant();
+                    }
+                    return Trim(*d).isEmpty() ? QVariant() : QVariant(*d);
                 };
                 const QVariantList descripciones = {nombre(QStringLiteral("976"), rs->Fields(1), 60),
                                                     nombre(QStringLiteral("913"), rs->Fields(2), 30),
@@ -123,6 +127,8 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
 bool AlmacenDeclaracion::CargaDetalles()
 {
     db::Transaction t(base_);
+    if (!t.beginError().ok())
+        return FallaAlGrabar(t.beginError());
     if (!BorraTemporal() || !CargaTemporal())
         return false;
     if (estado_.iOperacion != Operacion::Nueva && !CopiaTablasTrabajo())
@@ -148,10 +154,11 @@ bool AlmacenDeclaracion::CargarCab()
     }
     sqlImporte += QStringLiteral(" AND CASILLA='598'");
     // A header that cannot be read stops the opening: a window without it would save over it.
+    const db::Result<QVariant> leido = base_.scalar(sqlImporte, valores);
+    if (!leido.ok())
+        return FallaAlGrabar(leido.error());
+    const QVariant& importe = *leido;
     db::DbError error;
-    const QVariant importe = base_.scalar(sqlImporte, valores, &error);
-    if (!error.ok())
-        return FallaAlGrabar(error);
     auto rs = base_.openRecordset(sqlCabecera, valores, db::RecordsetType::Snapshot, &error);
     if (!rs)
         return FallaAlGrabar(error);
@@ -170,16 +177,20 @@ bool AlmacenDeclaracion::CargarCab()
     return true;
 }
 
-void AlmacenDeclaracion::CargaNombre()
+db::DbError AlmacenDeclaracion::CargaNombre()
 {
+    db::DbError error;
     auto rs = base_.openRecordset(
         QStringLiteral("SELECT Apellido_p, Apellido_m, Nombre_1, nombre_2 FROM CONT WHERE Doc_id_d=? AND tip_doc_d=6"),
-        {estado_.sRucDeclarante});
-    if (!rs || rs->Eof())
-        return;
+        {estado_.sRucDeclarante}, db::RecordsetType::Snapshot, &error);
+    if (!rs)
+        return error.ok() ? db::DbError::make(db::jet::Generic, QStringLiteral("CONT")) : error;
+    if (rs->Eof())
+        return {};
     v_.PonTexto(801, rs->Fields(0).toString());
     v_.PonTexto(802, rs->Fields(1).toString());
     v_.PonTexto(803, rs->Fields(2).toString() + QLatin1Char(' ') + rs->Fields(3).toString());
+    return {};
 }
 
 bool AlmacenDeclaracion::ColocaValores()
@@ -285,6 +296,8 @@ void borraLineasSinCabecera(db::Database& base, const QString& tabla, const QStr
             return falla(lee.error());
     }
     db::Transaction t(base);
+    if (!t.beginError().ok())
+        return falla(t.beginError());
     db::Statement cuenta(base, QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla=? AND tip_doc_ret=? "
                                               "AND num_doc_ret=?"));
     db::Statement borra(base, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE casilla=? AND tip_doc_ret=? AND ")

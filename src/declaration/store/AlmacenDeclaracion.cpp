@@ -61,11 +61,10 @@ void AlmacenDeclaracion::exige(const db::DbError& e) const
 
 QVariant AlmacenDeclaracion::leeValor(const QString& sql, const QVariantList& valores)
 {
-    db::DbError e;
-    const QVariant v = base_.scalar(sql, valores, &e);
-    if (!e.ok() && grabando_)
-        throw Fallo{e};
-    return e.ok() ? v : QVariant();
+    const db::Result<QVariant> v = base_.scalar(sql, valores);
+    if (!v.ok() && grabando_)
+        throw Fallo{v.error()};
+    return v.ok() ? *v : QVariant();
 }
 
 long long AlmacenDeclaracion::cuenta(const QString& sql, const QVariantList& valores)
@@ -100,22 +99,20 @@ QString AlmacenDeclaracion::codigoFila(const QString& tabla, const QVariantList&
 
 Lectura<long> AlmacenDeclaracion::NumSuministros()
 {
-    db::DbError e;
-    const QVariant n = base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"), {}, &e);
-    if (!e.ok() && grabando_)
-        throw Fallo{e};
-    if (!e.ok())
-        return e;
-    return long(n.toLongLong());
+    const db::Result<QVariant> n = base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"));
+    if (!n.ok() && grabando_)
+        throw Fallo{n.error()};
+    if (!n.ok())
+        return n.error();
+    return long(n->toLongLong());
 }
 
 Lectura<long long> AlmacenDeclaracion::FilasCambiadas() const
 {
-    db::DbError e;
-    const QVariant n = base_.scalar(QStringLiteral("SELECT total_changes()"), {}, &e);
-    if (!e.ok())
-        return e;
-    return n.toLongLong();
+    const db::Result<QVariant> n = base_.scalar(QStringLiteral("SELECT total_changes()"));
+    if (!n.ok())
+        return n.error();
+    return n->toLongLong();
 }
 
 namespace {
@@ -147,7 +144,8 @@ ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
     ServiciosReglas s;
     s.estado = &estado;
     EstadoAplicacion* e = &estado;
-    s.ValidaNumeroDocumento = [e](const QString& t, const QString& n) { return ValidaNumeroDocumento(*e, t, n); };
+    // A type list that cannot be read is shown, and no number passes on it.
+    s.ValidaNumeroDocumento = [e](const QString& t, const QString& n) { return ValorOMuestraError(ValidaNumeroDocumento(*e, t, n), false); };
     s.ValidaRuc = [e](const QString& r) { return e->objUtilitario->ValidaRuc(r); };
     s.FechaEnRango = [e](const QString& f, const QString& d, const QString& h) {
         return e->objUtilitario->FechaEnRango(f, d, h);
@@ -182,11 +180,10 @@ ServiciosReglas AlmacenDeclaracion::Servicios()
     };
     EstadoAplicacion* e = &estado_;
     s.ValidaNumeroDocumento = [this, e](const QString& t, const QString& n) {
-        db::DbError lectura;
-        const bool valido = ValidaNumeroDocumento(*e, t, n, &lectura);
-        if (!lectura.ok() && grabando_)
-            throw Fallo{lectura};
-        return valido;
+        const Lectura<bool> valido = ValidaNumeroDocumento(*e, t, n);
+        if (!valido.ok() && grabando_)
+            throw Fallo{valido.error()};
+        return ValorOMuestraError(valido, false);
     };
     return s;
 }

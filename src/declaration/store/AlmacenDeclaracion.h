@@ -56,8 +56,8 @@ public:
     // Payment data of the header and box 598; the order number of a sent version. False, with the
     // database-error text shown, when the header or box 598 cannot be read.
     [[nodiscard]] bool CargarCab();
-    // Boxes 801 to 803 from the taxpayer register.
-    void CargaNombre();
+    // Boxes 801 to 803 from the taxpayer register; the error of the read leaves them as they were.
+    [[nodiscard]] db::DbError CargaNombre();
     // Puts the stored box rows (DET, or HDET of sCorrel) back into the window, by box number.
     // False, with the database-error text shown, when the rows cannot be read.
     [[nodiscard]] bool ColocaValores();

@@ -142,12 +142,11 @@ void AlmacenDeclaracion::Graba_Patrimonial(const QString& sTabla, const QString&
 
 void AlmacenDeclaracion::GrabaCasillaVersion(const QString& formulario)
 {
-    db::DbError e;
-    const std::optional<QString> funcion = db::ReadParam(base_, QStringLiteral("856"), formulario, &e);
-    exige(e);
-    if (!funcion)
+    const db::Result<std::optional<QString>> funcion = db::ReadParam(base_, QStringLiteral("856"), formulario);
+    exige(funcion.error());
+    if (!funcion->has_value())
         return;
-    const QString& f = *funcion;
+    const QString& f = **funcion;
     const QString caja = Trim(rt::Mid(f, 20, 3));
     if (!caja.isEmpty())
         GrabarCasilla(caja, rt::Mid(f, 5, 10), estado_.sRucDeclarante, estado_.sEjercicio);

@@ -14,13 +14,17 @@ using rt::Trim;
 
 namespace apertura {
 
-void PreparaEstado(EstadoAplicacion& estado)
+db::DbError PreparaEstado(EstadoAplicacion& estado)
 {
     estado.sEjercicio = QString::fromLatin1(kEjercicio);
     estado.iSemana = 0;
     if (estado.iOperacion == Operacion::Nueva)
         estado.sRucDeclarante.clear();
-    estado.dTasaDividendo = rt::Val(TasaPorPeriodo(estado, QStringLiteral("916")));
+    const Lectura<QString> tasa = TasaPorPeriodo(estado, QStringLiteral("916"));
+    if (!tasa.ok())
+        return tasa.error();
+    estado.dTasaDividendo = rt::Val(*tasa);
+    return {};
 }
 
 QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDeclaracion& almacen)
@@ -46,7 +50,9 @@ QString ConcluyeApertura(EstadoAplicacion& estado, Frm0728Modelo& m, AlmacenDecl
         }
     }
     if (estado.iOperacion != Operacion::Nueva) {
-        almacen.CargaNombre();
+        // The names that cannot be read (shown) stay as the box rows had them.
+        if (const db::DbError e = almacen.CargaNombre(); !e.ok())
+            MuestraErrorTecnico(e);
         ventana::CongelaIdentificacion(m, true);
         if (!estado.bEnviada)
             estado.sRazonSocial = Trim(ventana::RazonSocial(m));
@@ -58,13 +64,12 @@ Lectura<long> CuentaDeclaraciones(const EstadoAplicacion& estado, const QString&
 {
     if (!estado.dbBase)
         return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-    db::DbError e;
-    const QVariant n = estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
-                                                            "AND FORMULARIO=? AND SEMANA=?"),
-                                             {ruc, estado.sEjercicio, QString::fromLatin1(kFormulario), estado.iSemana}, &e);
-    if (!e.ok())
-        return e;
-    return long(n.toLongLong());
+    const db::Result<QVariant> n = estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? "
+                                                                        "AND FORMULARIO=? AND SEMANA=?"),
+                                                         {ruc, estado.sEjercicio, QString::fromLatin1(kFormulario), estado.iSemana});
+    if (!n.ok())
+        return n.error();
+    return long(n->toLongLong());
 }
 
 } // namespace apertura

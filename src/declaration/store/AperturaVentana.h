@@ -24,8 +24,9 @@ namespace apertura {
 inline constexpr int kLargoNumeroOrden = 8;
 
 // The application state an opening starts from: the year of the form, the first week, no
-// declarant yet for a new declaration, the dividend rate of the year.
-void PreparaEstado(EstadoAplicacion& estado);
+// declarant yet for a new declaration, the dividend rate of the year. The error of reading the
+// rate (the window is not opened on it: its dividend entry would propose a withholding of 0).
+[[nodiscard]] db::DbError PreparaEstado(EstadoAplicacion& estado);
 // After the stored values are placed (the store already holds the work copies): the typing
 // limits of the names and of the order number (what their rows hold); the box groups
 // the values call for; for a sent declaration the read-only view; for an existing one the

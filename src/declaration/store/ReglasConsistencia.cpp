@@ -404,7 +404,7 @@ bool ReglasConsistencia::reglasTrabajo(Ronda& r)
                                       "la deuda - Rentas de Trabajo y/o Fuente extranjera)")))
         return false;
     if (lleno(519) && v_.Vale(519) > cero && (lleno(512) || lleno(116))) {
-        const Decimal tope = ((v_.Vale(116) + v_.Vale(512)) * Decimal::parse(QStringLiteral("0.1"))).round(0);
+        const Decimal tope = ((v_.Vale(116) + v_.Vale(512)) * Decimal::parse(QStringLiteral("0.1")).value()).round(0);
         if (v_.Vale(519) > tope
             && hallazgo(r, QStringLiteral("El valor ingresado en la casilla 519 no puede ser mayor al 10% del valor "
                                           "consignado por la suma de las casillas 512 + 116 --> S/. ")

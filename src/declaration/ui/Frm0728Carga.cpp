@@ -51,7 +51,10 @@ bool Frm0728::Form_Load()
     ventana::PreparaApertura(modelo_);
     for (int t : {ctl::kPrimera, ctl::kSegunda, ctl::kTrabajo})
         tab0743_->setTabEnabled(t, false);
-    apertura::PreparaEstado(estado_);
+    if (const db::DbError e = apertura::PreparaEstado(estado_); !e.ok()) {
+        MuestraErrorTecnico(e);
+        return false;
+    }
     reflejaControl(ctl::kFormaDePago);
     tab0743_->forceTab(ctl::kIdentificacion);
     cerrarAlGrabar_ = false;

@@ -149,9 +149,10 @@ void Frm0728::CierraVentana()
 
 void Frm0728::CargaParametros()
 {
-    // A year without its tax unit keeps the one in force.
+    // A year without its tax unit keeps the one in force, as does a failed read (shown).
     const QString anterior = estado_.sUit;
-    ::CargaParametros(estado_);
+    if (const db::DbError e = ::CargaParametros(estado_); !e.ok())
+        MuestraErrorTecnico(e);
     if (Trim(estado_.sUit).isEmpty())
         estado_.sUit = anterior;
 }

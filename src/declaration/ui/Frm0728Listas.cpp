@@ -45,9 +45,9 @@ QMap<QString, QString> itemsParametro(const EstadoAplicacion& estado, const QStr
     QMap<QString, QString> items;
     if (!estado.dbBase)
         return items;
-    db::DbError error; // a list that cannot be read leaves the column's items empty
     QList<QPair<rt::Decimal, QString>> filas;
-    for (const db::ParamRow& fila : db::ReadParamList(*estado.dbBase, numero, &error))
+    // A list that cannot be read leaves the column's items empty.
+    for (const db::ParamRow& fila : db::ReadParamList(*estado.dbBase, numero).valueOr({}))
         filas.append({rt::Val(fila.code), fila.text});
     std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [codigo, funcion] : filas)

@@ -545,7 +545,7 @@ struct ImportaPersonalizado::Carga {
                         return false;
                     c[8] = rt::Trim(c[7]).isEmpty() ? QString() : conMascara(imponible);
                 } else {
-                    c[8] = conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")));
+                    c[8] = conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")).value());
                 }
                 gravado = c[8];
             }
@@ -728,11 +728,11 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
     // The source codes of second-category income (parameter list 680), read once.
     QStringList fuentes;
     {
-        db::DbError e;
-        for (const db::ParamRow& fila : db::ReadParamList(*e_.db, QStringLiteral("680"), &e))
+        const db::Result<QList<db::ParamRow>> filas = db::ReadParamList(*e_.db, QStringLiteral("680"));
+        if (!filas.ok())
+            return falla(filas.error());
+        for (const db::ParamRow& fila : *filas)
             fuentes << fila.code;
-        if (!e.ok())
-            return falla(e);
     }
     carga.reglas.existeFuente = [fuentes](const QString& codigo) { return fuentes.contains(rt::Trim(codigo)); };
     if (!carga.preparaTodo())
@@ -783,22 +783,18 @@ bool ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QString& 
     return e.ok();
 }
 
-QString ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla,
-                                         db::DbError* error)
+db::Result<QString> ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla)
 {
-    if (!e_.db || !tablaDelModulo(sTabla, {sCampoSuma, QStringLiteral("casilla")})) {
-        if (error)
-            *error = db::DbError::make(db::jet::TableNotFound, sTabla);
-        return QString();
-    }
+    if (!e_.db || !tablaDelModulo(sTabla, {sCampoSuma, QStringLiteral("casilla")}))
+        return db::DbError::make(db::jet::TableNotFound, sTabla);
     const bool porCasilla = !rt::Trim(nCasilla).isEmpty();
-    db::DbError e;
-    const db::AmountTotal total =
+    const db::Result<db::AmountTotal> leido =
         db::SumAmounts(*e_.db, QStringLiteral("SELECT %1 FROM %2%3").arg(sCampoSuma, sTabla, porCasilla ? QStringLiteral(" WHERE casilla = ?") : QString()),
-                       porCasilla ? QVariantList{nCasilla} : QVariantList{}, &e);
-    if (error)
-        *error = e;
-    if (!e.ok() || !total.anyAmount)
+                       porCasilla ? QVariantList{nCasilla} : QVariantList{});
+    if (!leido.ok())
+        return leido.error();
+    const db::AmountTotal& total = *leido;
+    if (!total.anyAmount)
         return QString();
     if (total.sum.isNegative())
         return QStringLiteral("0");
@@ -852,19 +848,28 @@ bool ImportaPersonalizado::Salir(CasillasImporta& casillas, db::DbError* error)
             montos.append({QStringLiteral("133"), aTotales[15][2]});
         montos.append({b == QLatin1String("133") ? QStringLiteral("100") : b, t});
     }
-    if (aCargar[3] == 1)
-        casillas.PonTexto(107, Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")));
+    // A sum that cannot be read leaves box 107 as it was and is reported once the amounts are recorded.
+    db::DbError fallo;
+    if (aCargar[3] == 1) {
+        const db::Result<QString> suma = Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107"));
+        if (suma.ok())
+            casillas.PonTexto(107, *suma);
+        else
+            fallo = suma.error();
+    }
 
-    if (montos.isEmpty() || !e_.db)
-        return true;
-    db::Transaction t(*e_.db);
-    db::DbError e = t.beginError();
-    for (const Monto& mo : montos)
+    if (!montos.isEmpty() && e_.db) {
+        db::Transaction t(*e_.db);
+        db::DbError e = t.beginError();
+        for (const Monto& mo : montos)
+            if (e.ok())
+                (void)GrabarMontos(mo.casilla, mo.monto, &e); // its error is in e
         if (e.ok())
-            (void)GrabarMontos(mo.casilla, mo.monto, &e); // its error is in e
-    if (e.ok())
-        e = t.commit();
+            e = t.commit();
+        if (fallo.ok())
+            fallo = e;
+    }
     if (error)
-        *error = e;
-    return e.ok();
+        *error = fallo;
+    return fallo.ok();
 }

@@ -33,7 +33,7 @@ protected:
                           const QString& titulo, const QString& tituloMarco, const QString& etiqueta);
 
     // The list's statement, and what a failed read shows.
-    [[nodiscard]] virtual SentenciaSql sentencia() const = 0;
+    [[nodiscard]] virtual Lectura<SentenciaSql> sentencia() const = 0;
     virtual void errorLista(const db::DbError& error) = 0;
     // The current row, shown in the main window's status bar.
     virtual void muestraFila() = 0;

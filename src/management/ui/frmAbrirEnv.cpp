@@ -60,7 +60,7 @@ frmAbrirEnv::frmAbrirEnv(EstadoAplicacion& estado, QWidget* parent)
 
 frmAbrirEnv::~frmAbrirEnv() = default;
 
-SentenciaSql frmAbrirEnv::sentencia() const { return SqlListaEnviadas(estado_); }
+Lectura<SentenciaSql> frmAbrirEnv::sentencia() const { return SqlListaEnviadas(estado_); }
 
 void frmAbrirEnv::errorLista(const db::DbError& error)
 {

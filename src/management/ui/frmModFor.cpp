@@ -56,7 +56,7 @@ frmModFor::frmModFor(EstadoAplicacion& estado, QWidget* parent)
 
 frmModFor::~frmModFor() = default;
 
-SentenciaSql frmModFor::sentencia() const { return SqlListaDeclaraciones(estado_); }
+Lectura<SentenciaSql> frmModFor::sentencia() const { return SqlListaDeclaraciones(estado_); }
 
 void frmModFor::errorLista(const db::DbError& error)
 {

@@ -21,7 +21,7 @@ public:
 protected:
     void keyPressEvent(class QKeyEvent* event) override;
     void closeEvent(class QCloseEvent* event) override;
-    [[nodiscard]] SentenciaSql sentencia() const override;
+    [[nodiscard]] Lectura<SentenciaSql> sentencia() const override;
     void errorLista(const db::DbError& error) override;
     void muestraFila() override;
 

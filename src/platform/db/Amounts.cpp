@@ -34,29 +34,25 @@ bool ReadAmount(const QVariant& stored, rt::Decimal* amount, bool* present, DbEr
     return true;
 }
 
-AmountTotal SumAmounts(Database& base, const QString& sql, const QVariantList& values, DbError* error)
+Result<AmountTotal> SumAmounts(Database& base, const QString& sql, const QVariantList& values)
 {
-    *error = DbError();
     Statement st(base, sql);
-    if (DbError e = st.bind(values); !e.ok()) {
-        *error = e;
-        return {};
-    }
+    if (DbError e = st.bind(values); !e.ok())
+        return e;
     AmountTotal total;
     while (st.next()) {
         rt::Decimal amount;
         bool present = false;
-        if (!ReadAmount(st.value(0), &amount, &present, error))
-            return {};
+        DbError error;
+        if (!ReadAmount(st.value(0), &amount, &present, &error))
+            return error;
         if (present) {
             total.sum += amount;
             total.anyAmount = true;
         }
     }
-    if (!st.error().ok()) {
-        *error = st.error();
-        return {};
-    }
+    if (!st.error().ok())
+        return st.error();
     return total;
 }
 

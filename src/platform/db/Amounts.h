@@ -4,6 +4,7 @@
 // listing and the verifier add up for one column is the same total.
 
 #include "platform/db/DbError.h"
+#include "platform/db/Result.h"
 
 #include "platform/runtime/Decimal.h"
 
@@ -25,9 +26,9 @@ struct AmountTotal {
     bool anyAmount = false; // some row held an amount (the sum of none is no sum)
 };
 
-// The exact sum of the first column of the statement's rows, read by ReadAmount. The first failure
-// (the statement's, or a text that is no number) ends the read: the error goes to *error and the
-// total returned is empty. `sql` is one SELECT whose values are bound.
-[[nodiscard]] AmountTotal SumAmounts(Database& base, const QString& sql, const QVariantList& values, DbError* error);
+// The exact sum of the first column of the statement's rows, read by ReadAmount, or the first
+// failure (the statement's, or a text that is no number), which ends the read. `sql` is one SELECT
+// whose values are bound.
+[[nodiscard]] Result<AmountTotal> SumAmounts(Database& base, const QString& sql, const QVariantList& values);
 
 } // namespace db

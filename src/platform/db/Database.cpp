@@ -839,7 +839,7 @@ DbError Database::executeOne(const QString& sql, const QVariantList& params)
     return fail(e);
 }
 
-QVariant Database::scalar(const QString& sql, const QVariantList& params, DbError* err)
+Result<QVariant> Database::scalar(const QString& sql, const QVariantList& params)
 {
     Statement st(*this, sql);
     DbError e = st.error();
@@ -852,7 +852,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, DbErro
             e = st.error();
         st.reset();
     }
-    Report(err, fail(e));
+    if (!fail(e).ok())
+        return e;
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetLike.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Result.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableDefs.h"
 
@@ -71,9 +72,9 @@ public:
     // Result of the last operation on this connection (execute, recordset, table defs).
     [[nodiscard]] DbError lastError() const { return lastError_; }
 
-    // First column of the first row, null QVariant when there is no row. Same conversions
-    // as Recordset::Fields.
-    [[nodiscard]] QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* err = nullptr);
+    // First column of the first row, null QVariant when there is no row, or the error of the read
+    // (also lastError()). Same conversions as Recordset::Fields.
+    [[nodiscard]] Result<QVariant> scalar(const QString& sql, const QVariantList& params = {});
 
     [[nodiscard]] std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {},
                                                            RecordsetType type = RecordsetType::Snapshot,

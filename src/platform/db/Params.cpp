@@ -5,33 +5,31 @@
 
 namespace db {
 
-QList<ParamRow> ReadParamList(Database& base, const QString& list, DbError* error)
+Result<QList<ParamRow>> ReadParamList(Database& base, const QString& list)
 {
-    *error = DbError();
     Statement st(base, QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"));
-    if (DbError e = st.bind({list}); !e.ok()) {
-        *error = e;
-        return {};
-    }
+    if (DbError e = st.bind({list}); !e.ok())
+        return e;
     QList<ParamRow> rows;
     while (st.next()) {
         const QVariant text = st.value(1);
         rows.append({rt::RTrim(st.value(0).toString()), text.isNull() ? QString() : text.toString()});
     }
-    if (!st.error().ok()) {
-        *error = st.error();
-        return {};
-    }
+    if (!st.error().ok())
+        return st.error();
     return rows;
 }
 
-std::optional<QString> ReadParam(Database& base, const QString& list, const QString& code, DbError* error)
+Result<std::optional<QString>> ReadParam(Database& base, const QString& list, const QString& code)
 {
+    const Result<QList<ParamRow>> rows = ReadParamList(base, list);
+    if (!rows.ok())
+        return rows.error();
     const QString wanted = rt::RTrim(code);
-    for (const ParamRow& row : ReadParamList(base, list, error))
+    for (const ParamRow& row : *rows)
         if (row.code.compare(wanted, Qt::CaseInsensitive) == 0)
-            return row.text;
-    return std::nullopt;
+            return std::optional<QString>(row.text);
+    return std::optional<QString>();
 }
 
 } // namespace db

@@ -4,7 +4,7 @@
 // program: one statement, and a code compared and given back without its trailing blanks (a
 // leading blank is part of the code).
 
-#include "platform/db/DbError.h"
+#include "platform/db/Result.h"
 
 #include <QList>
 #include <QString>
@@ -20,13 +20,12 @@ struct ParamRow {
     QString text; // Funcion as stored ("" for Null)
 };
 
-// The rows of one list, in the order the table gives them. On a failed read the error goes to
-// *error and the list is empty.
-[[nodiscard]] QList<ParamRow> ReadParamList(Database& base, const QString& list, DbError* error);
+// The rows of one list, in the order the table gives them, or the error of the read.
+[[nodiscard]] Result<QList<ParamRow>> ReadParamList(Database& base, const QString& list);
 
 // Funcion of the row of a list whose code equals `code`, both without trailing blanks and
-// ignoring case (as the column compares). nullopt when there is no such row or the read failed
-// (then *error is set).
-[[nodiscard]] std::optional<QString> ReadParam(Database& base, const QString& list, const QString& code, DbError* error);
+// ignoring case (as the column compares); nullopt when there is no such row; or the error of the
+// read.
+[[nodiscard]] Result<std::optional<QString>> ReadParam(Database& base, const QString& list, const QString& code);
 
 } // namespace db

@@ -266,11 +266,8 @@ bool ImageTarget::end(QString*)
     return true;
 }
 
-int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target, QString* error,
-                  PrintFailure* failure)
+PrintResult PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target)
 {
-    if (failure)
-        *failure = PrintFailure::None;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool begun = false;
     bool pendingBreak = false;
@@ -285,11 +282,10 @@ int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, Pa
     auto fail = [&](PrintFailure step) {
         if (begun)
             (void)target.end(nullptr);
-        if (error)
-            *error = reason;
-        if (failure)
-            *failure = step;
-        return -1;
+        PrintResult r;
+        r.failure = step;
+        r.error = reason;
+        return r;
     };
     for (const DrawCommand& c : commands) {
         if (c.kind == DrawCommand::Kind::Orientation && c.landscape)
@@ -322,7 +318,9 @@ int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, Pa
             return fail(PrintFailure::End);
         }
     }
-    return sheets;
+    PrintResult r;
+    r.sheets = sheets;
+    return r;
 }
 
 } // namespace print

@@ -139,12 +139,17 @@ enum class PrintFailure {
     End      // the document could not be finished
 };
 
+// What a print gave: the number of sheets printed, or the step the target refused and its reason.
+struct [[nodiscard]] PrintResult {
+    int sheets = 0; // 0 when nothing was drawn: the document is then not begun
+    PrintFailure failure = PrintFailure::None;
+    QString error;
+    [[nodiscard]] bool ok() const { return failure == PrintFailure::None; }
+};
+
 // Prints the commands of the range. A sheet break takes effect only when something follows it,
 // so a break before the end adds no blank sheet; with an active range a break counts only when
-// the sheet it closes lies in the range. Orientation applies from the next sheet. Returns the
-// number of sheets printed (0 when nothing was drawn: the document is then not begun), or -1
-// with `error` and `failure` set.
-[[nodiscard]] int PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target,
-                                QString* error = nullptr, PrintFailure* failure = nullptr);
+// the sheet it closes lies in the range. Orientation applies from the next sheet.
+[[nodiscard]] PrintResult PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target);
 
 } // namespace print

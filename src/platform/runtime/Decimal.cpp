@@ -101,13 +101,12 @@ bool Decimal::tryParse(const QString& text, Decimal* out)
     return true;
 }
 
-Decimal Decimal::parse(const QString& text, bool* ok)
+std::optional<Decimal> Decimal::parse(const QString& text)
 {
     Decimal d;
-    const bool good = tryParse(text, &d);
-    if (ok)
-        *ok = good;
-    return good ? d : Decimal();
+    if (!tryParse(text, &d))
+        return std::nullopt;
+    return d;
 }
 
 Decimal Decimal::fromVal(const QString& text)
@@ -165,7 +164,7 @@ Decimal Decimal::fromDouble(double v)
         text = digits + QString(pointAt - digits.size(), u'0');
     else
         text = digits.left(pointAt) + u'.' + digits.mid(pointAt);
-    return parse(negative ? u'-' + text : text);
+    return parse(negative ? u'-' + text : text).value(); // always a number
 }
 
 Decimal Decimal::operator*(const Decimal& o) const

@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <concepts>
+#include <optional>
 
 namespace rt {
 
@@ -21,8 +22,8 @@ public:
     {}
 
     // Strict text: optional sign, digits, optional "." and digits; nothing else (no blanks).
-    // Extra decimals beyond six are rounded. Gives 0 and *ok=false when the text is not a number.
-    [[nodiscard]] static Decimal parse(const QString& text, bool* ok = nullptr);
+    // Extra decimals beyond six are rounded. nullopt when the text is not a number.
+    [[nodiscard]] static std::optional<Decimal> parse(const QString& text);
     // Same as parse but tells success; *out untouched on failure.
     [[nodiscard]] static bool tryParse(const QString& text, Decimal* out);
     // Val semantics: blanks skipped anywhere, sign, digits and one ".", stops at any other character.

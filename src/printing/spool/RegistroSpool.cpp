@@ -155,18 +155,18 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
     // Numbers come only from the module's own rows, as this allocation writes them: a Secuencia of six
     // digits, an Archivo of eight digits and ".PRN". A row of another form, whatever program wrote it, is no
     // number of this allocation and is left alone (its names are still passed over when taken).
-    db::DbError e;
-    const QVariant maxSecuencia = base.scalar(
+    const db::Result<QVariant> leidaSecuencia = base.scalar(
         QStringLiteral("SELECT max(Secuencia) FROM SPOOL WHERE CodRep = ? AND Secuencia GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'"),
-        {pedido.codRep}, &e);
-    if (!e.ok())
-        return FallaBase(e);
-    const QVariant maxArchivo = base.scalar(
+        {pedido.codRep});
+    if (!leidaSecuencia.ok())
+        return FallaBase(leidaSecuencia.error());
+    const db::Result<QVariant> leidoArchivo = base.scalar(
         QStringLiteral("SELECT max(substr(Archivo, 1, 8)) FROM SPOOL "
-                       "WHERE Archivo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].[Pp][Rr][Nn]'"),
-        {}, &e);
-    if (!e.ok())
-        return FallaBase(e);
+                       "WHERE Archivo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].[Pp][Rr][Nn]'"));
+    if (!leidoArchivo.ok())
+        return FallaBase(leidoArchivo.error());
+    const QVariant& maxSecuencia = *leidaSecuencia;
+    const QVariant& maxArchivo = *leidoArchivo;
     qint64 secuencia = 0, numero = 0;
     if (!LeeMaximo(maxSecuencia, &secuencia))
         return Falla(db::jet::TypeConversion,
@@ -203,10 +203,10 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
                 return Falla(75, QStringLiteral("Error de acceso a la ruta o el archivo (%1)").arg(ruta));
             }
         }
-        e = base.execute(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, "
-                                        "DOC_ID_D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                         {pedido.codRep, QStringLiteral("%1").arg(secuencia + 1, 6, 10, QLatin1Char('0')), nombre,
-                          pedido.momento, pedido.usuario, pedido.tipDoc, pedido.docId});
+        db::DbError e = base.execute(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, "
+                                                    "DOC_ID_D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                     {pedido.codRep, QStringLiteral("%1").arg(secuencia + 1, 6, 10, QLatin1Char('0')), nombre,
+                                      pedido.momento, pedido.usuario, pedido.tipDoc, pedido.docId});
         if (e.ok())
             e = transaccion.commit();
         if (!e.ok()) {
@@ -221,10 +221,8 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
                          .arg(pedido.carpeta));
 }
 
-int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error, int edadMinimaSeg)
+db::Result<int> EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, int edadMinimaSeg)
 {
-    if (error)
-        *error = db::DbError();
     const QDateTime limite = QDateTime::currentDateTime().addSecs(-edadMinimaSeg);
     const QDir dir(carpeta);
     // The temporaries of allocations that ended without removing them (one that runs holds its lock),
@@ -267,11 +265,8 @@ int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbErro
         return eliminados;
     db::DbError e;
     auto filas = base.openRecordset(QStringLiteral("SELECT Archivo FROM SPOOL"), {}, db::RecordsetType::Snapshot, &e);
-    if (!filas) {
-        if (error)
-            *error = e;
-        return -1;
-    }
+    if (!filas)
+        return e.ok() ? db::DbError::make(db::jet::Generic, QStringLiteral("SPOOL")) : e;
     QSet<QString> conFila;
     for (; !filas->Eof(); filas->MoveNext())
         conFila.insert(filas->Fields(0).toString().trimmed().toUpper());

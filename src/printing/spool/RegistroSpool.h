@@ -3,13 +3,14 @@
 // The one allocation of spool files for every program: the next report number in the host's
 // SPOOL table and its file in the report folder, both or neither.
 
+#include "platform/db/Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 namespace db {
 class Database;
-struct DbError;
 } // namespace db
 
 // What the new spool file is for.
@@ -50,7 +51,6 @@ inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 // `edadMinimaSeg` old: their temporary files (".spool-xxxxxxxx.tmp"; one that a running allocation holds is
 // passed over) and, when such a temporary had already been given its number, the numbered file that is
 // that same file (same inode) when no SPOOL row names it. Numbered files of any other origin are never
-// touched, whether a row names them or not. Returns the number removed, or -1 with `error` when the
-// database fails.
-[[nodiscard]] int EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, db::DbError* error = nullptr,
-                                        int edadMinimaSeg = 60);
+// touched, whether a row names them or not. Returns the number removed, or the error of the
+// database.
+[[nodiscard]] db::Result<int> EliminaHuerfanosSpool(db::Database& base, const QString& carpeta, int edadMinimaSeg = 60);

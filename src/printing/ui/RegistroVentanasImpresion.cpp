@@ -18,8 +18,19 @@ EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado)
     EntornoImpresion x;
     static_cast<ContextoDeclaracion&>(x) = ContextoDe(estado);
     x.bEnviada = estado.bListaEnviadas;
-    x.tipoUsuario = [&estado] { return TipoUsuario(estado.dbBase.get(), estado.sSysUser); };
-    x.uitDelEjercicio = [&estado] { return estado.sUit = UitDelEjercicio(estado); };
+    x.tipoUsuario = [&estado]() -> db::Result<QString> {
+        const Lectura<QString> tipo = TipoUsuario(estado.dbBase.get(), estado.sSysUser);
+        if (!tipo.ok())
+            return tipo.error();
+        return *tipo;
+    };
+    // The state keeps its tax unit when the read fails: the boxes computed from it stay right.
+    x.uitDelEjercicio = [&estado]() -> db::Result<QString> {
+        const Lectura<QString> uit = UitDelEjercicio(estado);
+        if (!uit.ok())
+            return uit.error();
+        return estado.sUit = *uit;
+    };
     return x;
 }
 

@@ -130,13 +130,12 @@ bool ImprimeComandosAjustados(const std::function<QList<print::DrawCommand>(doub
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    print::PrintFailure fallo = print::PrintFailure::None;
-    const int hojas = print::PrintCommands(comandos(destino->printableWidth()), rango, *destino, &error, &fallo);
+    const print::PrintResult hojas = print::PrintCommands(comandos(destino->printableWidth()), rango, *destino);
     QApplication::restoreOverrideCursor();
-    if (hojas < 0) {
+    if (!hojas.ok()) {
         // A printer that takes no document is no printer; a sheet or the end refused is the
         // printer's own failure, reported with its reason.
-        MensajeErrorImpresion(fallo == print::PrintFailure::Begin ? 482 : 57, error);
+        MensajeErrorImpresion(hojas.failure == print::PrintFailure::Begin ? 482 : 57, hojas.error);
         return false;
     }
     return true;

@@ -145,7 +145,10 @@ bool Rechaza(ModeloVentana& v, const QString& mensaje, std::optional<ctl::Nombre
 
 bool RechazaConTextoHost(ModeloVentana& v, const EstadoAplicacion& estado, int codigo, ctl::Nombre campo)
 {
-    rt::MsgBox(DescripcionError(estado.dbBase.get(), codigo), rt::MsgButtons::Ok, rt::MsgIcon::Critical, v.titulo);
+    const Lectura<QString> texto = DescripcionError(estado.dbBase.get(), codigo);
+    if (!texto.ok())
+        return FallaLectura(v, texto.error(), campo);
+    rt::MsgBox(*texto, rt::MsgButtons::Ok, rt::MsgIcon::Critical, v.titulo);
     v.pideFoco(campo);
     return false;
 }

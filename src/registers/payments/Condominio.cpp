@@ -30,7 +30,7 @@ EntradaCondominio::EntradaCondominio(const ContextoRegistro& ctx, GridCondominos
 void EntradaCondominio::Form_Load()
 {
     ayuda = ayudas::kAlquileres;
-    setItems(ctl::pag::kCboTipo, ItemsComboTipoDoc(ctx_.aplicacion(), 96, false));
+    setItems(ctl::pag::kCboTipo, ValorOMuestraError(ItemsComboTipoDoc(ctx_.aplicacion(), 96, false)));
 }
 
 qint64 EntradaCondominio::codigo() const
@@ -42,7 +42,11 @@ void EntradaCondominio::CboTipo_Click()
 {
     const QString item = textoCombo(ctl::pag::kCboTipo);
     setTexto(ctl::pag::kTxtDescDoc1, Trim(rt::Mid(item, 7, 40)));
-    setMaxLength(ctl::pag::kTxtNumRUC, LongitudDocumento(ctx_.aplicacion(), QString::number(codigo())));
+    // A length that cannot be read (shown) leaves the box's limit as it was.
+    if (const Lectura<int> largo = LongitudDocumento(ctx_.aplicacion(), QString::number(codigo())); largo.ok())
+        setMaxLength(ctl::pag::kTxtNumRUC, *largo);
+    else
+        MuestraErrorTecnico(largo.error());
     setHabilitado(ctl::pag::kTxtNumRUC, !Trim(rt::Left(item, 2)).isEmpty());
     pideFoco(ctl::pag::kTxtNumRUC);
     setTexto(ctl::pag::kTxtNumRUC, QString());
@@ -74,15 +78,14 @@ bool EntradaCondominio::ValidaCondomino(bool& nuevo)
     foco.clear();
     const QString numero = texto(ctl::pag::kTxtNumRUC);
     if (nuevo) {
-        db::DbError e;
-        const QVariant n = ctx_.base().scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI WHERE tip_doc_con=? AND num_RUC=?"),
-                                              {codigo(), numero}, &e);
-        if (!e.ok()) {
+        const db::Result<QVariant> n = ctx_.base().scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI WHERE tip_doc_con=? AND num_RUC=?"),
+                                                          {codigo(), numero});
+        if (!n.ok()) {
             bool grabando = false;
-            ManejaErrorDatos(e, grabando);
+            ManejaErrorDatos(n.error(), grabando);
             return false;
         }
-        if (n.toLongLong() > 0) {
+        if (n->toLongLong() > 0) {
             util().MuestraMensaje(u8("Ya se ingresó el condómino y/o Sociedad Conyugal"), titulo, 1);
             return false;
         }
@@ -91,7 +94,10 @@ bool EntradaCondominio::ValidaCondomino(bool& nuevo)
         return Rechaza(*this, QStringLiteral("El RUC es igual al del declarante"), ctl::pag::kTxtNumRUC);
     if (Trim(textoCombo(ctl::pag::kCboTipo)).isEmpty())
         return Rechaza(*this, u8("Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal"), ctl::pag::kCboTipo);
-    if (ValidaNumeroDocumento(ctx_.aplicacion(), QString::number(codigo()), Trim(numero))) {
+    const Lectura<bool> valido = ValidaNumeroDocumento(ctx_.aplicacion(), QString::number(codigo()), Trim(numero));
+    if (!valido.ok())
+        return FallaLectura(*this, valido.error(), ctl::pag::kTxtNumRUC);
+    if (*valido) {
         if (codigo() == 6 && !util().ValidaRuc(Trim(numero)))
             return Rechaza(*this, u8("El número de RUC no es válido"), ctl::pag::kTxtNumRUC);
         return true;

@@ -98,8 +98,7 @@ QMap<QString, QString> DescripcionesParametro(db::Database& base, const QString&
 {
     // Items of a grid column from PARAM: a list that cannot be read leaves them empty.
     QMap<QString, QString> r;
-    db::DbError error;
-    for (const db::ParamRow& fila : db::ReadParamList(base, sNumParm, &error))
+    for (const db::ParamRow& fila : db::ReadParamList(base, sNumParm).valueOr({}))
         r.insert(rt::Val(fila.code).toString(), NombreParametro(fila.text));
     return r;
 }
@@ -141,8 +140,7 @@ void EntradaFext::CargaComboSinPeru()
 {
     QStringList items;
     // By the names' text; a list that cannot be read leaves the combo empty.
-    db::DbError error;
-    QList<db::ParamRow> filas = db::ReadParamList(contexto().base(), QStringLiteral("976"), &error);
+    QList<db::ParamRow> filas = db::ReadParamList(contexto().base(), QStringLiteral("976")).valueOr({});
     std::stable_sort(filas.begin(), filas.end(),
                      [](const db::ParamRow& a, const db::ParamRow& b) { return rt::Mid(a.text, 1, 60) < rt::Mid(b.text, 1, 60); });
     for (const db::ParamRow& fila : filas) {
@@ -240,7 +238,7 @@ void EntradaNorma::Form_Load()
 {
     Casilla = lista_.sCasilla();
     ayuda = ayudas::kDetalleRegistro;
-    setItems(ctl::pag::kCboNorma, ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("833"), QStringLiteral("*"), 30, 1, false));
+    setItems(ctl::pag::kCboNorma, ValorOMuestraError(ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("833"), QStringLiteral("*"), 30, 1, false)));
     const TextosNorma t = TextosDeNorma(Casilla);
     titulo = t.entrada;
     ayuda = t.ayuda;

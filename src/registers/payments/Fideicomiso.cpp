@@ -43,11 +43,12 @@ EntradaFideicomiso::EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, 
 void EntradaFideicomiso::Form_Load()
 {
     ayuda = ayudas::kFideicomiso;
-    const QStringList tipos = ItemsComboTipoDoc(contexto().aplicacion(), 96, false);
+    const QStringList tipos = ValorOMuestraError(ItemsComboTipoDoc(contexto().aplicacion(), 96, false));
     setItems(comboDoc(0), tipos);
     setItems(comboDoc(1), tipos);
-    setItems(comboTipo(0), ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("678"), QStringLiteral("*"), 65, 1, false, false, FiltroFuncion{70, QStringLiteral("1")}));
-    setItems(comboTipo(1), ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true));
+    setItems(comboTipo(0), ValorOMuestraError(ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("678"), QStringLiteral("*"), 65, 1, false, false,
+                                                               FiltroFuncion{70, QStringLiteral("1")})));
+    setItems(comboTipo(1), ValorOMuestraError(ItemsComboCodigo(contexto().aplicacion(), QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true)));
     setTexto(ctl::pag::kFrame3, QStringLiteral("Saldo al 31/12/") + contexto().sEjercicio);
     cargaEntrada();
 }
@@ -137,11 +138,17 @@ bool EntradaFideicomiso::validaDocumento(int parte, bool* bien)
             return Rechaza(*this, invalido, numeroDoc(parte));
         if (Trim(codigo).isEmpty())
             return RechazaConTextoHost(*this, contexto().aplicacion(), 9, comboDoc(parte));
-        if (!ValidaNumeroDocumento(contexto().aplicacion(), codigo, numero))
+        const Lectura<bool> valido = ValidaNumeroDocumento(contexto().aplicacion(), codigo, numero);
+        if (!valido.ok())
+            return FallaLectura(*this, valido.error(), numeroDoc(parte));
+        if (!*valido)
             return Rechaza(*this, invalido, numeroDoc(parte));
         return true;
     }
-    if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), numero) || !util().ValidaRuc(numero))
+    const Lectura<bool> valido = ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), numero);
+    if (!valido.ok())
+        return FallaLectura(*this, valido.error(), numeroDoc(parte));
+    if (!*valido || !util().ValidaRuc(numero))
         return RechazaConTextoHost(*this, contexto().aplicacion(), 1, numeroDoc(parte));
     // The fiduciary cannot be the declarant; the other rules still run.
     if (parte == 0 && numero == contexto().sRucDeclarante) {

@@ -361,7 +361,7 @@ void EntradaPago::CalcularMontoPago()
     if (Vacio(0))
         setTexto(monto(3), QString());
     else
-        setTexto(monto(3), rt::Format(Vale(0) / rt::Decimal::parse(QStringLiteral("0.05")), QStringLiteral("###,###,###,##0.#0")));
+        setTexto(monto(3), rt::Format(Vale(0) / rt::Decimal::parse(QStringLiteral("0.05")).value(), QStringLiteral("###,###,###,##0.#0")));
 }
 
 void EntradaPago::CalcularPagoSinIntereses()
@@ -371,7 +371,7 @@ void EntradaPago::CalcularPagoSinIntereses()
     if (Vacio(3))
         setTexto(monto(0), QString());
     else
-        setTexto(monto(0), rt::Format(Vale(3) * rt::Decimal::parse(QStringLiteral("0.05")), QStringLiteral("###,###,###,##0.#0")));
+        setTexto(monto(0), rt::Format(Vale(3) * rt::Decimal::parse(QStringLiteral("0.05")).value(), QStringLiteral("###,###,###,##0.#0")));
     CalcularMontoTotal();
 }
 

@@ -63,7 +63,7 @@ EntradaPredio::EntradaPredio(ListaRegistro& lista, bool nuevo) : EntradaRegistro
 void EntradaPredio::Form_Load()
 {
     ayuda = ayudas::kDetalleRegistro;
-    setItems(ctl::pag::kCboFideicomitente, ItemsComboTipoDoc(contexto().aplicacion(), 78, false));
+    setItems(ctl::pag::kCboFideicomitente, ValorOMuestraError(ItemsComboTipoDoc(contexto().aplicacion(), 78, false)));
     cargaEntrada();
 }
 
@@ -94,7 +94,7 @@ void EntradaPredio::CalcularMontoPago()
     if (Trim(texto(monto(0))).isEmpty())
         setTexto(monto(3), QString());
     else
-        setTexto(monto(3), rt::Format(montos::Vale(texto(monto(0))) / rt::Decimal::parse(QStringLiteral("0.12")),
+        setTexto(monto(3), rt::Format(montos::Vale(texto(monto(0))) / rt::Decimal::parse(QStringLiteral("0.12")).value(),
                                       QStringLiteral("###,###,###,##0.#0")));
 }
 
@@ -144,14 +144,20 @@ bool EntradaPredio::Valida_Datos()
         const QString item = Trim(textoCombo(ctl::pag::kCboFideicomitente));
         const QString numero = Trim(texto(ctl::pag::kTxtNumDoc1));
         if (rt::Left(item, 2) == QLatin1String("06")) {
-            if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), numero) || !util().ValidaRuc(numero))
+            const Lectura<bool> valido = ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), numero);
+            if (!valido.ok())
+                return FallaLectura(*this, valido.error(), ctl::pag::kTxtNumDoc1);
+            if (!*valido || !util().ValidaRuc(numero))
                 return RechazaConTextoHost(*this, contexto().aplicacion(), 1, ctl::pag::kTxtNumDoc1);
         } else {
             if (numero.isEmpty())
                 return RechazaConTextoHost(*this, contexto().aplicacion(), 10, ctl::pag::kTxtNumDoc1);
             if (Trim(rt::Left(textoCombo(ctl::pag::kCboFideicomitente), 2)).isEmpty())
                 return RechazaConTextoHost(*this, contexto().aplicacion(), 9, ctl::pag::kCboFideicomitente);
-            if (!ValidaNumeroDocumento(contexto().aplicacion(), rt::Left(item, 2), numero))
+            const Lectura<bool> valido = ValidaNumeroDocumento(contexto().aplicacion(), rt::Left(item, 2), numero);
+            if (!valido.ok())
+                return FallaLectura(*this, valido.error(), ctl::pag::kTxtNumDoc1);
+            if (!*valido)
                 return RechazaConTextoHost(*this, contexto().aplicacion(), 10, ctl::pag::kTxtNumDoc1);
         }
     }

@@ -89,17 +89,21 @@ void CabeceraPagador::Form_Load()
     const ContextoRegistro& ctx = contexto();
     const int caja = casilla();
     bCabModificada = false;
-    setMaxLength(ctl::ret::kTxtrucdes, LongitudDocumento(ctx.aplicacion(), QStringLiteral("6")));
+    // A length that cannot be read (shown) leaves the box's limit as it was.
+    if (const Lectura<int> largo = LongitudDocumento(ctx.aplicacion(), QStringLiteral("6")); largo.ok())
+        setMaxLength(ctl::ret::kTxtrucdes, *largo);
+    else
+        MuestraErrorTecnico(largo.error());
 
     int flag = 95;
     if (caja == 107 || caja == 108 || ConFuente(caja))
         flag = 101;
     else if (caja == 111)
         flag = 96;
-    setItems(ctl::ret::kCboTipo, ItemsComboTipoDoc(ctx.aplicacion(), flag, false));
+    setItems(ctl::ret::kCboTipo, ValorOMuestraError(ItemsComboTipoDoc(ctx.aplicacion(), flag, false)));
     if (ConFuente(caja)) {
         setHabilitado(ctl::ret::kCboTipo, false);
-        setItems(ctl::ret::kCboFuente, ItemsComboCodigo(ctx.aplicacion(), QStringLiteral("680"), QStringLiteral("*"), 52, 1, false));
+        setItems(ctl::ret::kCboFuente, ValorOMuestraError(ItemsComboCodigo(ctx.aplicacion(), QStringLiteral("680"), QStringLiteral("*"), 52, 1, false)));
         setTexto(ctl::ret::kLblFuenteRenta, caja == 350 ? QStringLiteral("Fuente de Renta") : QStringLiteral("Fuente de Pérdida"));
     }
     for (ctl::Nombre n : {ctl::ret::kLblFuenteRenta, ctl::ret::kCboFuente, ctl::ret::kLblFuente})
@@ -167,9 +171,13 @@ void CabeceraPagador::Form_Load()
             // A stored type that the box's list does not offer (an imported header): shown as it is,
             // so that its lines are never taken for another payer's.
             Control& k = c(ctl::ret::kCboTipo);
-            k.items << codigo + QStringLiteral("  -  ")
-                           + util().CompletaEspacios(DescripcionDocumento(ctx.aplicacion(), codigo, 1), 60)
-                           + QString::number(LongitudDocumento(ctx.aplicacion(), codigo));
+            // A name or length that cannot be read (shown) is left out.
+            const QString nombre = ValorOMuestraError(DescripcionDocumento(ctx.aplicacion(), codigo, 1));
+            const Lectura<int> largo = LongitudDocumento(ctx.aplicacion(), codigo);
+            k.items << codigo + QStringLiteral("  -  ") + util().CompletaEspacios(nombre, 60)
+                           + (largo.ok() ? QString::number(*largo) : QString());
+            if (!largo.ok())
+                MuestraErrorTecnico(largo.error());
             k.listIndex = int(k.items.size()) - 1;
         }
         CboTipo_Click();
@@ -218,7 +226,11 @@ void CabeceraPagador::CboTipo_Click()
     const QString entrada = textoCombo(ctl::ret::kCboTipo);
     const QString codigo = codigoTipo();
     setTexto(ctl::ret::kTxtDescDoc1, Trim(rt::Mid(entrada, 7, 40)));
-    setMaxLength(ctl::ret::kTxtrucdes, LongitudDocumento(contexto().aplicacion(), QString::number(codigo.toInt())));
+    // A length that cannot be read (shown) leaves the box's limit as it was.
+    if (const Lectura<int> largo = LongitudDocumento(contexto().aplicacion(), QString::number(codigo.toInt())); largo.ok())
+        setMaxLength(ctl::ret::kTxtrucdes, *largo);
+    else
+        MuestraErrorTecnico(largo.error());
     const ctl::Nombre ruc = ctl::ret::kTxtrucdes;
     if (codigo != QLatin1String("99") && codigo != QLatin1String("00")) {
         if (codigo == QLatin1String("06")) {

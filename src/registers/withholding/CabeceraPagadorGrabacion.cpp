@@ -24,10 +24,10 @@ using rt::Trim;
 Lectura<QString> CabeceraPagador::GeneraNumeroDeDocumento(bool bGraba)
 {
     db::Database& base = contexto().base();
-    db::DbError lectura;
-    const QVariant fila = base.scalar(QStringLiteral("SELECT NUM_CORREL FROM TMP_F0735CORREL WHERE casilla=?"), {sCasilla()}, &lectura);
+    const db::Result<QVariant> lectura = base.scalar(QStringLiteral("SELECT NUM_CORREL FROM TMP_F0735CORREL WHERE casilla=?"), {sCasilla()});
     if (!lectura.ok())
-        return lectura;
+        return lectura.error();
+    const QVariant& fila = *lectura;
     qint64 n = fila.isNull() ? 0 : fila.toLongLong();
     // A number already held by a header of the box (an imported one) is skipped; a count that fails
     // is no answer to whether the number is free.
@@ -73,7 +73,10 @@ bool CabeceraPagador::ValidaCab(bool NuevoDecla)
     const QString num = Trim(texto(ctl::ret::kTxtrucdes));
     if (codigo == QLatin1String("06") && texto(ctl::ret::kTxtrucdes) == contexto().sRucDeclarante)
         return falla(QStringLiteral("El RUC es igual al del declarante"), ctl::ret::kTxtrucdes);
-    if (!ValidaNumeroDocumento(contexto().aplicacion(), codigo, num))
+    const Lectura<bool> valido = ValidaNumeroDocumento(contexto().aplicacion(), codigo, num);
+    if (!valido.ok())
+        return FallaLectura(*this, valido.error(), ctl::ret::kTxtrucdes);
+    if (!*valido)
         return falla(codigo == QLatin1String("06") ? QStringLiteral("La longitud del RUC no es válida")
                                                    : QStringLiteral("La longitud del documento  no es válida"),
                      ctl::ret::kTxtrucdes);
@@ -196,8 +199,8 @@ QString CabeceraPagador::TextoMontoLinea(const QVariant& valor)
 QMap<QString, QString> CabeceraPagador::CargarTipDocRet() const
 {
     QMap<QString, QString> items;
-    db::DbError error; // a list that cannot be read leaves the column's items empty
-    for (const db::ParamRow& fila : db::ReadParamList(contexto().base(), QStringLiteral("233"), &error))
+    // A list that cannot be read leaves the column's items empty.
+    for (const db::ParamRow& fila : db::ReadParamList(contexto().base(), QStringLiteral("233")).valueOr({}))
         items.insert(rt::CStr(rt::Val(fila.code)), rt::Mid(fila.text, 1, 40));
     return items;
 }

@@ -153,7 +153,10 @@ bool EntradaDividendo::Valida_Datos()
             return falla(QStringLiteral("Debe registrar el número de RUC"), ctl::ret::kTxtNumRUC);
         if (!ruc.startsWith(QLatin1String("20")))
             return falla(QStringLiteral("El número de RUC no aplica a la Distribución de dividendos"), ctl::ret::kTxtNumRUC);
-        if (!ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), ruc))
+        const Lectura<bool> valido = ValidaNumeroDocumento(contexto().aplicacion(), QStringLiteral("6"), ruc);
+        if (!valido.ok())
+            return FallaLectura(*this, valido.error(), ctl::ret::kTxtNumRUC);
+        if (!*valido)
             return falla(QStringLiteral("Verifique la longitud del número de RUC"), ctl::ret::kTxtNumRUC);
         if (!util().ValidaRuc(ruc))
             return falla(QStringLiteral("El número de RUC es inválido"), ctl::ret::kTxtNumRUC);

@@ -63,8 +63,7 @@ QStringList LineaComprobante::CargaCombo233(const QString& sNumParm, int iLenFun
     if (pbElementoBlanco)
         items << rt::Space(75);
     // The rows marked at position 68; a list that cannot be read leaves only the blank item.
-    db::DbError error;
-    for (const db::ParamRow& fila : db::ReadParamList(contexto().base(), sNumParm, &error)) {
+    for (const db::ParamRow& fila : db::ReadParamList(contexto().base(), sNumParm).valueOr({})) {
         if (rt::Mid(fila.text, 68, 1) != QLatin1String("1"))
             continue;
         const QString func = rt::Mid(fila.text, iDesde, iLenFuncion);

@@ -26,9 +26,9 @@ const QString kDescribe = QStringLiteral(
 QMap<QString, QString> itemsParametro(const ContextoRegistro& ctx, const QString& numero, int largo, bool codigoNumerico)
 {
     QMap<QString, QString> items;
-    db::DbError error; // a list that cannot be read leaves the column's items empty
     QList<QPair<rt::Decimal, QPair<QString, QString>>> filas;
-    for (const db::ParamRow& fila : db::ReadParamList(ctx.base(), numero, &error)) {
+    // A list that cannot be read leaves the column's items empty.
+    for (const db::ParamRow& fila : db::ReadParamList(ctx.base(), numero).valueOr({})) {
         const QString& arg = fila.code;
         const QString codigo = codigoNumerico ? rt::CStr(rt::Val(arg)) : QString(arg).remove(QLatin1Char(' '));
         filas.append({rt::Val(arg), {codigo, largo > 0 ? rt::Mid(fila.text, 1, largo) : NombreParametro(fila.text)}});

@@ -1,5 +1,7 @@
 #include "registers/withholding/ModeloVentana.h"
 
+#include "shell/ModGen.h"
+
 void ModeloVentana::setItems(ctl::Nombre nombre, const QStringList& items)
 {
     Control& k = c(nombre);
@@ -20,4 +22,11 @@ void ModeloVentana::pideFoco(ctl::Nombre nombre)
 {
     if (c(nombre).habilitado)
         foco = nombre;
+}
+
+bool FallaLectura(ModeloVentana& v, const db::DbError& error, ctl::Nombre campo)
+{
+    MuestraErrorTecnico(error);
+    v.pideFoco(campo);
+    return false;
 }

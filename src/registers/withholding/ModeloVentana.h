@@ -7,6 +7,8 @@
 
 #include "shell/EstadoControles.h"
 
+#include "platform/db/DbError.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -58,3 +60,7 @@ public:
 private:
     ModeloControles controles_;
 };
+
+// A check that could not be made because a read failed: the read's error shown
+// (MuestraErrorTecnico), the focus on the field. Returns false, the check's result.
+bool FallaLectura(ModeloVentana& v, const db::DbError& error, ctl::Nombre campo);

@@ -30,11 +30,10 @@ Lectura<long> CuentaFilasDonde(const ContextoRegistro& ctx, const QString& tabla
 {
     QVariantList valores;
     const QString sql = QStringLiteral("SELECT count(*) AS nReg FROM ") + db::Identifier(tabla) + ClausulaWhere(condiciones, &valores);
-    db::DbError e;
-    const QVariant n = ctx.base().scalar(sql, valores, &e);
-    if (!e.ok())
-        return e;
-    const long valor = long(n.toLongLong());
+    const db::Result<QVariant> n = ctx.base().scalar(sql, valores);
+    if (!n.ok())
+        return n.error();
+    const long valor = long(n->toLongLong());
     return valor > 0 ? valor : 0L;
 }
 
@@ -44,11 +43,10 @@ Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& 
     QVariantList valores;
     const QString sql = QStringLiteral("SELECT ") + db::Identifier(campo) + QStringLiteral(" FROM ") + db::Identifier(tabla)
                         + ClausulaWhere(condiciones, &valores);
-    db::DbError e;
-    const db::AmountTotal total = db::SumAmounts(ctx.base(), sql, valores, &e);
-    if (!e.ok())
-        return e;
-    return SumaMontos{total.sum, total.anyAmount};
+    const db::Result<db::AmountTotal> total = db::SumAmounts(ctx.base(), sql, valores);
+    if (!total.ok())
+        return total.error();
+    return SumaMontos{total->sum, total->anyAmount};
 }
 
 ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,

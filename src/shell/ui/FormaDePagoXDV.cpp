@@ -44,7 +44,7 @@ FormaDePagoXDV::FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent) 
 
     if (estado.dbBase) {
         QList<QPair<QString, QString>> bancos;
-        const QStringList items = ItemsComboCodigo(estado, QStringLiteral("004"), QStringLiteral("*"), 36, 1, false);
+        const QStringList items = ValorOMuestraError(ItemsComboCodigo(estado, QStringLiteral("004"), QStringLiteral("*"), 36, 1, false));
         for (const QString& item : items) {
             const QString codigo = rt::Left(rt::Trim(rt::Left(item, 12)), 2);
             if (codigo.isEmpty() || codigo == QLatin1String("00"))

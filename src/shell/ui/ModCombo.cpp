@@ -140,7 +140,7 @@ void CargaComboContribuyentes(EstadoAplicacion& estado, QComboBox* cbo)
     if (!cbo)
         return;
     const int desde = cbo->count();
-    cbo->addItems(ItemsComboContribuyentes(estado));
+    cbo->addItems(ValorOMuestraError(ItemsComboContribuyentes(estado)));
     // Shown: the number and the name; the 100 blanks and the three 2-digit lengths are the program's.
     for (int i = desde; i < cbo->count(); ++i)
         MuestraSoloNombre(cbo, i, int(cbo->itemText(i).size()) - 6);
@@ -150,7 +150,7 @@ void CargaComboParametro(const EstadoAplicacion& estado, QComboBox* cbo, const Q
 {
     if (!cbo)
         return;
-    cbo->addItems(ItemsComboParametro(estado, sNumParm, slike, iLenFuncion, iDesde));
+    cbo->addItems(ValorOMuestraError(ItemsComboParametro(estado, sNumParm, slike, iLenFuncion, iDesde)));
 }
 
 void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosicion, bool pbElementoBlanco)
@@ -158,7 +158,7 @@ void LlenaComboTipoDoc(const EstadoAplicacion& estado, QComboBox* cbo, int pPosi
     if (!cbo)
         return;
     cbo->clear();
-    cbo->addItems(ItemsComboTipoDoc(estado, pPosicion, pbElementoBlanco));
+    cbo->addItems(ValorOMuestraError(ItemsComboTipoDoc(estado, pPosicion, pbElementoBlanco)));
     MuestraSoloNombresTipoDoc(cbo);
 }
 

@@ -76,7 +76,8 @@ frmAcercade::frmAcercade(const EstadoAplicacion& estado, QWidget* parent)
     connect(cmdAceptar_, &QPushButton::clicked, this, &QDialog::accept);
 
     txtVersion_->setText(QStringLiteral("Versión 1.0"));
-    txtFecha_->setText(QStringLiteral("Actualizado al ") + LeeParametro(estado, QStringLiteral("856"), QString::fromLatin1(kFormulario), 10, 5));
+    txtFecha_->setText(QStringLiteral("Actualizado al ")
+                       + ValorOMuestraError(LeeParametro(estado, QStringLiteral("856"), QString::fromLatin1(kFormulario), 10, 5)));
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

@@ -69,10 +69,12 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
         break;
     }
     if (estado.dbBase && !lista.isEmpty()) {
-        // A list that cannot be read is shown empty (a look-up that writes nothing).
-        db::DbError error;
+        // A list that cannot be read is shown empty, after its error.
+        const db::Result<QList<db::ParamRow>> leidas = db::ReadParamList(*estado.dbBase, lista);
+        if (!leidas.ok())
+            MuestraErrorTecnico(leidas.error());
         QList<QPair<QString, QString>> param;
-        for (const db::ParamRow& fila : db::ReadParamList(*estado.dbBase, lista, &error))
+        for (const db::ParamRow& fila : leidas.ok() ? *leidas : QList<db::ParamRow>())
             param.append({fila.code, fila.text});
         if (estado.nTipoConsulta == TipoConsulta::Uit) {
             std::stable_sort(param.begin(), param.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

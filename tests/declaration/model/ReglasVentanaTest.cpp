@@ -24,7 +24,7 @@ void preparaTipos(Frm0728Modelo& m, int combo)
                      QStringLiteral("06  -  REG. UNICO DE CONTRIBUYENTES")});
 }
 
-int longitudes(const QString& codigo)
+Lectura<int> longitudes(const QString& codigo)
 {
     return codigo == QLatin1String("06") ? 11 : (codigo == QLatin1String("01") ? 8 : 15);
 }

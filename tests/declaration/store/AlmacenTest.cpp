@@ -228,7 +228,7 @@ TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
     const QString antes = volcado();
     // The database file itself, with every committed change checkpointed into it.
     auto bytes = [&] {
-        (void)estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        (void)estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).value();
         QFile f(estado.dbBase->path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
@@ -277,7 +277,7 @@ TEST_F(AlmacenTest, FailureAtEachStatementOfTheSaveLeavesTheDatabaseAsItWas)
     VentanaPrueba v;
     ASSERT_NO_FATAL_FAILURE(grabadaYCambiada(v));
     auto bytes = [&] {
-        (void)estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        (void)estado.dbBase->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).value();
         QFile f(estado.dbBase->path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };

@@ -22,7 +22,7 @@ TEST_F(AperturaVentanaTest, NewDeclarationStartsWithoutDeclarantAndAnExistingOne
         estado.sRucDeclarante = QStringLiteral("10123456789");
         estado.sEjercicio = QStringLiteral("2011");
         estado.iSemana = 3;
-        apertura::PreparaEstado(estado);
+        ASSERT_TRUE(apertura::PreparaEstado(estado).ok());
         EXPECT_EQ(estado.sEjercicio, QStringLiteral("2012"));
         EXPECT_EQ(estado.iSemana, 0);
         EXPECT_EQ(estado.sRucDeclarante.isEmpty(), operacion == 1);

@@ -61,7 +61,7 @@ protected:
     db::Database& base() { return *estado.dbBase; }
 
     void ejecuta(const QString& sql, const QVariantList& valores = {}) { ASSERT_TRUE(kvtest::Exec(base(), sql, valores)); }
-    QVariant escalar(const QString& sql, const QVariantList& valores = {}) { return base().scalar(sql, valores); }
+    QVariant escalar(const QString& sql, const QVariantList& valores = {}) { return base().scalar(sql, valores).value(); }
     // Every row of every table, in storage order, as text.
     QString volcado() { return kvtest::Dump(base()); }
     // Rows of one query as "a|b|c" lines, in its order.

@@ -16,6 +16,7 @@
 #include "platform/ui/Units.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QFile>
@@ -35,7 +36,7 @@ protected:
     }
     int cuenta(const QString& tabla)
     {
-        return estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
+        return estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + tabla).value().toInt();
     }
     void condominos(int n)
     {
@@ -106,6 +107,99 @@ TEST_F(ListasTest, DeclarationWhoseRowsCannotBeReadIsNotShown)
     EXPECT_GE(cerradas, 3) << n; // the work copies, the header, the box rows
 }
 
+// What an opened window holds for its user: every text box (with its typing limit), label and
+// combo, and the tax unit, dividend rate and name the window computes and saves with.
+QString Foto(Frm0728& w, const EstadoAplicacion& e)
+{
+    QStringList f;
+    for (QLineEdit* c : w.findChildren<QLineEdit*>())
+        f << c->objectName() + QLatin1Char('=') + c->text() + QLatin1Char('/') + QString::number(c->maxLength());
+    for (QLabel* c : w.findChildren<QLabel*>())
+        f << c->objectName() + QLatin1Char('=') + c->text();
+    for (QComboBox* c : w.findChildren<QComboBox*>())
+        f << c->objectName() + QLatin1Char('=') + QString::number(c->count()) + QLatin1Char('/') + c->currentText();
+    f << e.sUit << e.dTasaDividendo.toString() << e.sRazonSocial;
+    return f.join(QLatin1Char('\n'));
+}
+
+// A declaration with register rows opened, and a new one, with each statement of the opening
+// failing in turn (the parameter lists, the declarant's names and list, the work copies and their
+// totals): the error is shown before the window is, or the window holds what the clean opening
+// shows.
+TEST_F(ListasTest, AnOpeningReadThatFailsIsShownOrChangesNothing)
+{
+    ASSERT_TRUE(estado.dbBase
+                    ->execute(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, "
+                                             "bcolibrad, nrocheque, cheque, efectivo, rectifica, estado, cNumero) "
+                                             "VALUES (6, ?, '2012', '0744', 0, '01/03/2013', ' ', ' ', ' ', ' ', '0', 9, '000000')"),
+                              {kRuc})
+                    .ok());
+    const QList<QPair<const char*, const char*>> casillas = {
+        {"171", "010"}, {"107", "20000"}, {"801", "VIEJO"}, {"802", "NOMBRE"}, {"803", "GUARDADO"}, {"118", "1000"}};
+    for (const auto& [casilla, valor] : casillas)
+        ASSERT_TRUE(estado.dbBase
+                        ->execute(QStringLiteral("INSERT INTO DET VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')"),
+                                  {kRuc, QLatin1String(casilla), QLatin1String(valor)})
+                        .ok());
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("DELETE FROM CONT WHERE Doc_id_d = ?"), {kRuc}).ok());
+    ASSERT_TRUE(estado.dbBase
+                    ->execute(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario, Apellido_p, "
+                                             "Apellido_m, Nombre_1, nombre_2) VALUES (6, ?, 'QUISPE MAMANI ROSA', 2, ?, 'QUISPE', "
+                                             "'MAMANI', 'ROSA', 'ELENA')"),
+                              {kRuc, estado.sSysUser})
+                    .ok());
+    ASSERT_TRUE(estado.dbBase
+                    ->execute(QStringLiteral("INSERT INTO F0724DIVIDEND VALUES (6, ?, '2012', '0744', '20100047218', 'EMPRESA', "
+                                             "'2012-05-10', '1000', '41', '000000')"),
+                              {kRuc})
+                    .ok());
+
+    QString mostrada;
+    qsizetype avisosAlMostrar = 0;
+    FijaEjecutorDialogo([&](QDialog& d) {
+        if (d.objectName() == ctl::kVentana) {
+            mostrada = Foto(static_cast<Frm0728&>(d), estado);
+            avisosAlMostrar = mensajes.shown.size();
+        }
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    for (Operacion operacion : {Operacion::Modifica, Operacion::Nueva}) {
+        SCOPED_TRACE(int(operacion));
+        auto abre = [&](long long n) {
+            estado.sUit.clear();
+            estado.dTasaDividendo = rt::Decimal();
+            estado.sRucDeclarante = kRuc;
+            estado.iOperacion = operacion;
+            mostrada.clear();
+            avisosAlMostrar = 0;
+            mensajes.shown.clear();
+            db::failure::failAt(n);
+            Frm0728::Abrir(estado, nullptr);
+            const bool fallo = db::failure::fired();
+            db::failure::reset();
+            return fallo;
+        };
+        ASSERT_FALSE(abre(0));
+        const QString limpia = mostrada;
+        const qsizetype avisos = avisosAlMostrar;
+        ASSERT_FALSE(limpia.isEmpty());
+        ASSERT_TRUE(limpia.contains(QStringLiteral("QUISPE")) || operacion == Operacion::Nueva);
+        long long n = 1;
+        for (; abre(n); ++n) {
+            SCOPED_TRACE(n);
+            if (mostrada.isEmpty()) {
+                EXPECT_FALSE(mensajes.shown.isEmpty());
+            } else if (avisosAlMostrar <= avisos) {
+                EXPECT_EQ(mostrada.toStdString(), limpia.toStdString());
+            }
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(n, 10);
+    }
+}
+
 // A stored profession code that the parameter list no longer offers: the combo shows no item
 // (none stands for it) and the save writes the stored code back unchanged.
 TEST_F(ListasTest, StoredCodeMissingFromItsListIsSavedBackUnchanged)
@@ -123,8 +217,7 @@ TEST_F(ListasTest, StoredCodeMissingFromItsListIsSavedBackUnchanged)
                         ->execute(QStringLiteral("INSERT INTO DET VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')"),
                                   {kRuc, QLatin1String(casilla), QLatin1String(valor)})
                         .ok());
-    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero='979' AND Argumento LIKE '77%'"))
-                  .toInt(),
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero='979' AND Argumento LIKE '77%'")).value().toInt(),
               0);
     auto w = existente();
     auto* profesion = static_cast<QComboBox*>(w->Control(ctl::kCboProfesion));
@@ -132,19 +225,17 @@ TEST_F(ListasTest, StoredCodeMissingFromItsListIsSavedBackUnchanged)
     EXPECT_EQ(profesion->currentIndex(), -1);
     EXPECT_EQ(w->TextoCombo(kComboProfesion).toStdString(), "");
     w->Cmdgeneral_Click(ctl::kGrabar);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='025'"), {kRuc})
-                  .toString()
-                  .toStdString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='025'"), {kRuc}).value().toString().toStdString(),
               "77")
         << textos().join('\n').toStdString();
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).value().toString(),
               QStringLiteral("5000"));
 
     // A code chosen from the list replaces it.
     profesion->setCurrentIndex(1);
     emit profesion->activated(1);
     w->Cmdgeneral_Click(ctl::kGrabar);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='025'"), {kRuc}).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='025'"), {kRuc}).value().toString(),
               rt::Left(profesion->itemText(1), 2));
 }
 
@@ -213,7 +304,7 @@ TEST_F(ListasTest, TrustDeleteFindsItsRowByTheSixKeyFields)
     w->cmdFideicomisos_Click(ctl::kPrimerBotonFideicomisos + ctl::kEliminar);
     ASSERT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 1);
     const int tipoBorrado = 2; // the second row, selected in the grid
-    EXPECT_NE(estado.dbBase->scalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).toInt(), tipoBorrado);
+    EXPECT_NE(estado.dbBase->scalar(QStringLiteral("SELECT tip_fideicomiso FROM TMP_F0731FIDEI")).value().toInt(), tipoBorrado);
     EXPECT_EQ(w->TDBGrid1()->rowCount(), 1);
     EXPECT_EQ(w->Caption(ctl::kLblTotalFid), QStringLiteral("100.50"));
     EXPECT_TRUE(w->modelo().bCambios);
@@ -353,7 +444,7 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
         w->Cmdgeneral_Click(ctl::kGrabar);
         ASSERT_EQ(cuenta(QStringLiteral("CAB")), 1) << textos().join('\n').toStdString();
     }
-    const QString ruc = estado.dbBase->scalar(QStringLiteral("SELECT DOC_ID_D FROM CAB")).toString();
+    const QString ruc = estado.dbBase->scalar(QStringLiteral("SELECT DOC_ID_D FROM CAB")).value().toString();
     const hoststub::HostResult enviado = hoststub::SendDeclaration(carpeta_, ruc);
     ASSERT_TRUE(enviado.ok) << enviado.error.toStdString();
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kRet));
@@ -362,7 +453,7 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
     estado.bEnviada = true;
     estado.sRucDeclarante = ruc;
     estado.sCorrel = enviado.notes.value(0);
-    estado.sNroControl = estado.dbBase->scalar(QStringLiteral("SELECT control FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString();
+    estado.sNroControl = estado.dbBase->scalar(QStringLiteral("SELECT control FROM HCAB WHERE DOC_ID_D=?"), {ruc}).value().toString();
     titulosDialogos.clear();
     auto w = abre();
     EXPECT_TRUE(titulosDialogos.isEmpty()); // no hint
@@ -398,7 +489,7 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
     EXPECT_FALSE(w->Cerrada());
     EXPECT_EQ(w->TextoOrden(), orden);
     EXPECT_GE(mensajes.shown.size(), 2) << textos().join('\n').toStdString(); // the question, the database error
-    EXPECT_TRUE(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).isNull());
+    EXPECT_TRUE(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).value().isNull());
 
     static_cast<QLineEdit*>(w->Control(ctl::kTxtOrden))->clear();
     static_cast<QLineEdit*>(w->Control(ctl::kTxtVerifica))->clear();
@@ -407,7 +498,7 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
     mensajes.queue(rt::MsgAnswer::Yes);
     w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).toString(), orden);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT norden FROM HCAB WHERE DOC_ID_D=?"), {ruc}).value().toString(), orden);
 }
 
 } // namespace

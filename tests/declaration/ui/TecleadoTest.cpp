@@ -84,7 +84,8 @@ protected:
     QVariant almacenado(int n) const
     {
         return estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"),
-                                     {kRuc, QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))});
+                                     {kRuc, QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))})
+            .value();
     }
 };
 

@@ -436,14 +436,14 @@ TEST_F(VentanaTest, DeletingADividendFindsItsRowByItsKey)
     w->Grid_Dividendos()->setCurrentRow(1);
     mensajes.queue(rt::MsgAnswer::Yes);
     w->CmdDividendos_Click(ctl::kEliminar);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT fec_retenida FROM TMP_F0724DIVID")).toString().left(10),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).value().toInt(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT fec_retenida FROM TMP_F0724DIVID")).value().toString().left(10),
               QStringLiteral("2012-05-10"));
     EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("100"));
     // Answering No keeps the row.
     mensajes.queue(rt::MsgAnswer::No);
     w->CmdDividendos_Click(ctl::kEliminar);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).value().toInt(), 1);
 }
 
 // A dividend list whose count or sum cannot be read keeps its labels (the error shown), so box 118,
@@ -569,7 +569,7 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
         EXPECT_EQ(w->TxtValor(116)->text(), QStringLiteral("5,000"));
         mensajes.shown.clear();
         w->Cmdgeneral_Click(ctl::kGrabar);
-        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=?"), {kRuc}).toInt(), 1)
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=?"), {kRuc}).value().toInt(), 1)
             << textos().join('\n').toStdString();
         EXPECT_FALSE(w->modelo().bCambios);
         EXPECT_EQ(estado.iOperacion, Operacion::Modifica);
@@ -604,7 +604,7 @@ TEST_F(VentanaTest, NewSaveCloseAndReopenKeepsTheValues)
     w->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_TRUE(mostro(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?")));
     EXPECT_TRUE(w->Cerrada());
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='116'"), {kRuc}).value().toString(),
               QStringLiteral("5000"));
 }
 

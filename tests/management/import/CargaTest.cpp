@@ -322,16 +322,58 @@ TEST_F(Carga, SalirAfterARefusedImportPostsNothingButBox107)
     EXPECT_TRUE(c2.texto.empty());
 }
 
+// Salir with each of its statements failing in turn (its sum of box 107 and the recording of the
+// imported amounts): it reports the failure, and box 107 is never blanked, or it posts and records
+// as a clean run does.
+TEST_F(Carga, SalirReportsAFailedStatementOrPostsAsACleanRun)
+{
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(importa(imp, zip(), QStringLiteral("111")).importado);
+    const QString difcas = QStringLiteral("SELECT casilla, Mto_importa, Ind_diferen FROM TMP_F0735DIFCAS ORDER BY casilla");
+    {
+        CasillasPrueba primera; // records the rows the later runs update
+        ASSERT_TRUE(imp.Salir(primera));
+    }
+    for (db::failure::Phase fase : {db::failure::Phase::Step, db::failure::Phase::Prepare, db::failure::Phase::Commit}) {
+        db::failure::reset();
+        CasillasPrueba limpia;
+        db::DbError e;
+        ASSERT_TRUE(imp.Salir(limpia, &e));
+        ASSERT_TRUE(e.ok());
+        const long long total = db::failure::counts().of(fase);
+        ASSERT_GT(total, 0);
+        const QStringList grabadas = filas(difcas);
+        for (long long n = 1; n <= total; ++n) {
+            SCOPED_TRACE(n);
+            CasillasPrueba c;
+            db::DbError error;
+            db::failure::failAt(n, fase);
+            const bool salio = imp.Salir(c, &error);
+            const bool fallo = db::failure::fired();
+            db::failure::reset();
+            ASSERT_TRUE(fallo);
+            if (salio)
+                EXPECT_TRUE(error.ok());
+            else
+                EXPECT_EQ(error.number, db::jet::DiskError);
+            ASSERT_EQ(limpia.texto.count(107), 1U);
+            EXPECT_FALSE(c.texto[107].isEmpty());
+            EXPECT_EQ(c.texto, limpia.texto);
+            EXPECT_EQ(filas(difcas), grabadas);
+        }
+    }
+}
+
 TEST_F(Carga, SumOfAColumnChecksItsNames)
 {
     ImportaPersonalizado imp(entorno());
-    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")), QString());
+    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")).value(), QString());
     filaPrevia();
-    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QString()), QStringLiteral("5"));
-    db::DbError e;
-    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("CAB; DROP TABLE CAB"), QStringLiteral("mto_total"), QString(), &e), QString());
-    EXPECT_EQ(e.number, db::jet::TableNotFound);
-    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("1) FROM CAB --"), QString(), &e), QString());
+    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QString()).value(), QStringLiteral("5"));
+    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("CAB; DROP TABLE CAB"), QStringLiteral("mto_total"), QString()).error().number,
+              db::jet::TableNotFound);
+    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("1) FROM CAB --"), QString()).error().number,
+              db::jet::TableNotFound);
     EXPECT_FALSE(imp.GrabarMontos(QStringLiteral("358"), QStringLiteral("10")));
 }
 

@@ -109,7 +109,7 @@ TEST_F(ImportaDeclaracion, TheButtonImportsIntoTheBoxesAndLocksThePersonalisedFi
                           ctl::Elemento(ctl::kChkConcepto, ctl::kConceptoSegunda)})
         EXPECT_FALSE(habilitado(*w, c)) << c.texto().toStdString();
     EXPECT_TRUE(habilitado(*w, ctl::kFraCondominios));
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).toInt(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).value().toInt(), 1);
 
     // A rectifying declaration keeps its income types open.
     w.reset();
@@ -126,11 +126,12 @@ TEST_F(ImportaDeclaracion, SavedAndReopenedTheImportedTotalsStandAndTheVerifierA
     importa(*w);
     Marca(*w, ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente));
     w->Cmdgeneral_Click(ctl::kGrabar);
-    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?"), {kRuc}).toInt(), 1)
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?"), {kRuc}).value().toInt(), 1)
         << textos().join('\n').toStdString();
     auto det = [&](int casilla) {
         return estado.dbBase
             ->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?"), {kRuc, QString::number(casilla)})
+            .value()
             .toString();
     };
     EXPECT_EQ(det(554), QStringLiteral("1"));
@@ -138,7 +139,7 @@ TEST_F(ImportaDeclaracion, SavedAndReopenedTheImportedTotalsStandAndTheVerifierA
     const std::map<int, QString> importados = {{371, "3000"}, {372, "150"}, {374, "31"}, {376, "9"}, {377, "60"}, {378, "210"}, {379, "111"}, {380, "500"}, {381, "30"}, {382, "13"}, {383, "14"}, {384, "40"}};
     for (const auto& [n, valor] : importados)
         EXPECT_EQ(det(n), valor) << n;
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).toInt(), 1);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA WHERE doc_id_d = ?"), {kRuc}).value().toInt(), 1);
 
     w.reset();
     estado.iOperacion = Operacion::Modifica;
@@ -146,7 +147,7 @@ TEST_F(ImportaDeclaracion, SavedAndReopenedTheImportedTotalsStandAndTheVerifierA
     auto otra = abre();
     for (const auto& [n, texto] : kCasillas)
         EXPECT_EQ(otra->TxtValor(n)->text(), texto) << n;
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).toInt(), 2);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).value().toInt(), 2);
     otra.reset();
 
     ClaveVerificacion clave;

@@ -7,7 +7,7 @@
 
 namespace {
 
-rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin1(text)); }
+rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin1(text)).value(); }
 
 struct AmountCase {
     const char* label;
@@ -60,7 +60,9 @@ protected:
     }
     db::AmountTotal sum(db::DbError* error, const QString& where = {}, const QVariantList& values = {})
     {
-        return db::SumAmounts(*db, QStringLiteral("SELECT monto FROM M") + where, values, error);
+        const db::Result<db::AmountTotal> total = db::SumAmounts(*db, QStringLiteral("SELECT monto FROM M") + where, values);
+        *error = total.ok() ? db::DbError() : total.error();
+        return total.valueOr({});
     }
 };
 
@@ -114,9 +116,9 @@ protected:
 
 TEST_F(ParamsTest, CodesComparedAndGivenWithoutTheirTrailingBlanks)
 {
-    db::DbError error;
-    const QList<db::ParamRow> rows = db::ReadParamList(*db, QStringLiteral("004"), &error);
-    ASSERT_TRUE(error.ok());
+    const db::Result<QList<db::ParamRow>> leidas = db::ReadParamList(*db, QStringLiteral("004"));
+    ASSERT_TRUE(leidas.ok());
+    const QList<db::ParamRow>& rows = *leidas;
     ASSERT_EQ(rows.size(), 3);
     QStringList codes;
     for (const db::ParamRow& r : rows)
@@ -130,8 +132,9 @@ TEST_F(ParamsTest, CodesComparedAndGivenWithoutTheirTrailingBlanks)
     } cases[] = {{"01", "BANCO UNO"}, {"01   ", "BANCO UNO"}, {" 01", nullptr}, {"  02", "BANCO DOS"}, {"02", nullptr}, {"AB", ""}, {"03", nullptr}, {"", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        const std::optional<QString> f = db::ReadParam(*db, QStringLiteral("004"), QString::fromLatin1(c.code), &error);
-        EXPECT_TRUE(error.ok());
+        const db::Result<std::optional<QString>> leida = db::ReadParam(*db, QStringLiteral("004"), QString::fromLatin1(c.code));
+        ASSERT_TRUE(leida.ok());
+        const std::optional<QString>& f = *leida;
         ASSERT_EQ(f.has_value(), c.text != nullptr);
         if (f) {
             EXPECT_EQ(*f, QString::fromLatin1(c.text));
@@ -141,13 +144,13 @@ TEST_F(ParamsTest, CodesComparedAndGivenWithoutTheirTrailingBlanks)
 
 TEST_F(ParamsTest, AFailedReadIsAnErrorNotAMissingRow)
 {
-    db::DbError error;
     db::failure::failAt(1);
-    const std::optional<QString> f = db::ReadParam(*db, QStringLiteral("856"), QStringLiteral("0744"), &error);
+    const db::Result<std::optional<QString>> f = db::ReadParam(*db, QStringLiteral("856"), QStringLiteral("0744"));
     db::failure::reset();
-    EXPECT_FALSE(f.has_value());
-    EXPECT_EQ(error.number, db::jet::DiskError);
-    EXPECT_TRUE(db::ReadParamList(*db, QStringLiteral("856"), &error).size() == 1 && error.ok());
+    ASSERT_FALSE(f.ok());
+    EXPECT_EQ(f.error().number, db::jet::DiskError);
+    const db::Result<QList<db::ParamRow>> rows = db::ReadParamList(*db, QStringLiteral("856"));
+    EXPECT_TRUE(rows.ok() && rows->size() == 1);
 }
 
 } // namespace

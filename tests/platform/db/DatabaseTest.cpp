@@ -22,7 +22,7 @@ protected:
         DbFixture::SetUp();
         exec(QStringLiteral("CREATE TABLE T (k TEXT(5), v LONG, CONSTRAINT PK_T PRIMARY KEY (k))"));
     }
-    int count() { return db->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(); }
+    int count() { return db->scalar(QStringLiteral("SELECT count(*) FROM T")).value().toInt(); }
 };
 
 TEST_F(DatabaseTest, FailedOpenCreatesAndChangesNothing)
@@ -67,7 +67,7 @@ TEST_F(DatabaseTest, WorkgroupStoresNoPasswordAndCanChangeIt)
 
 TEST_F(DatabaseTest, OpenedDatabaseUsesWal)
 {
-    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).value().toString(), QStringLiteral("wal"));
 }
 
 TEST(Logon, FileAndEnvironment)
@@ -131,7 +131,7 @@ TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced)
     EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM T WHERE k = ?"), {hostile}).number, 0);
     EXPECT_EQ(db->rowsAffected(), 0);
     EXPECT_TRUE(db->tableDefs().tableExists(QStringLiteral("T")));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT k FROM T WHERE k = ?"), {QStringLiteral("A'B")}).toString(),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT k FROM T WHERE k = ?"), {QStringLiteral("A'B")}).value().toString(),
               QStringLiteral("a'b"));
     EXPECT_EQ(db->execute(QStringLiteral("UPDATE T SET v = v + 1")).number, 0);
     EXPECT_EQ(db->rowsAffected(), 1);
@@ -139,8 +139,8 @@ TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced)
     // Amounts travel as exact text, never through binary floating point.
     exec(QStringLiteral("CREATE TABLE M (k TEXT(2), mto TEXT(20))"));
     exec(QStringLiteral("INSERT INTO M VALUES (?, ?)"),
-         {QStringLiteral("a"), QVariant::fromValue(rt::Decimal::parse(QStringLiteral("12345678901.1234")))});
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(mto) || ':' || mto FROM M")).toString(),
+         {QStringLiteral("a"), QVariant::fromValue(rt::Decimal::parse(QStringLiteral("12345678901.1234")).value())});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(mto) || ':' || mto FROM M")).value().toString(),
               QStringLiteral("text:12345678901.1234"));
 }
 
@@ -152,11 +152,11 @@ TEST_F(DatabaseTest, SeveralStatementsInOneText)
                         "INSERT INTO A VALUES ('a;b'); INSERT INTO A VALUES ('c');\n/* done */"));
     EXPECT_EQ(db->rowsAffected(), 2);
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO B VALUES ('')")).number, jet::ZeroLengthRefused);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM A WHERE k = 'A;B'")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM A WHERE k = 'A;B'")).value().toInt(), 1);
     // The first failure stops the rest.
     EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM A WHERE k = 'c'; INSERT INTO Nope VALUES (1); DELETE FROM A")).number,
               jet::TableNotFound);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM A")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM A")).value().toInt(), 1);
 
     // With values, or to read rows, a text holds one statement only: nothing runs otherwise.
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO T VALUES (?, 1); DROP TABLE A"), {QStringLiteral("x")}).number,
@@ -164,8 +164,7 @@ TEST_F(DatabaseTest, SeveralStatementsInOneText)
     DbError e;
     EXPECT_FALSE(db->openRecordset(QStringLiteral("SELECT * FROM T; DROP TABLE A"), {}, db::RecordsetType::Snapshot, &e));
     EXPECT_EQ(e.number, jet::SyntaxError);
-    (void)db->scalar(QStringLiteral("SELECT 1; DROP TABLE A"), {}, &e);
-    EXPECT_EQ(e.number, jet::SyntaxError);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 1; DROP TABLE A")).error().number, jet::SyntaxError);
     EXPECT_TRUE(db->tableDefs().tableExists(QStringLiteral("A")));
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(db->execute(QStringLiteral("  -- nothing\n")).number, jet::SyntaxError);
@@ -195,7 +194,7 @@ TEST_F(DatabaseTest, TransactionFailingHalfwayLeavesNothing)
     }
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(count(), 1);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT v FROM T")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT v FROM T")).value().toInt(), 1);
 
     // Another connection never saw the half-done work, and sees committed work.
     {
@@ -203,9 +202,9 @@ TEST_F(DatabaseTest, TransactionFailingHalfwayLeavesNothing)
         exec(QStringLiteral("INSERT INTO T (k, v) VALUES ('c', 3)"));
         auto other = openDb();
         ASSERT_TRUE(other);
-        EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM T")).value().toInt(), 1);
         EXPECT_TRUE(tx.commit().ok());
-        EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 2);
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM T")).value().toInt(), 2);
     }
 }
 
@@ -247,14 +246,14 @@ TEST_F(DatabaseTest, DatesAreIsoTextReadAsDates)
     exec(QStringLiteral("INSERT INTO D VALUES (?, ?, ?)"), {QStringLiteral("a"), QDate(2013, 3, 14), QDate(2013, 3, 14)});
     exec(QStringLiteral("INSERT INTO D VALUES (?, ?, ?)"),
          {QStringLiteral("b"), QDateTime(QDate(2013, 3, 20), QTime(9, 5, 7)), QStringLiteral("x")});
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(f) || f FROM D WHERE k = 'a'")).toString(),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(f) || f FROM D WHERE k = 'a'")).value().toString(),
               QStringLiteral("text2013-03-14"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'a'")), QVariant(QDate(2013, 3, 14)));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'b'")),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'a'")).value(), QVariant(QDate(2013, 3, 14)));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'b'")).value(),
               QVariant(QDateTime(QDate(2013, 3, 20), QTime(9, 5, 7))));
     // A text column keeps the text.
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT t FROM D WHERE k = 'a'")), QVariant(QStringLiteral("2013-03-14")));
-    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'zz'")).isValid());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT t FROM D WHERE k = 'a'")).value(), QVariant(QStringLiteral("2013-03-14")));
+    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT f FROM D WHERE k = 'zz'")).value().isValid());
 }
 
 TEST_F(DatabaseTest, ModuleSqlFunctions)
@@ -282,10 +281,9 @@ TEST_F(DatabaseTest, ModuleSqlFunctions)
         {"SELECT format(NULL, '00')", QVariant()},
     };
     for (const Case& c : cases) {
-        DbError e;
-        const QVariant v = db->scalar(QString::fromUtf8(c.sql), {}, &e);
-        EXPECT_TRUE(e.ok()) << c.sql << " " << e.description.toStdString();
-        EXPECT_EQ(v, c.expected) << c.sql << " gave " << v.toString().toStdString();
+        const db::Result<QVariant> v = db->scalar(QString::fromUtf8(c.sql));
+        ASSERT_TRUE(v.ok()) << c.sql << " " << v.error().description.toStdString();
+        EXPECT_EQ(*v, c.expected) << c.sql << " gave " << v->toString().toStdString();
     }
 }
 
@@ -329,9 +327,9 @@ TEST(JetLikeTest, Patterns)
 TEST_F(DatabaseTest, JetLikeInSql)
 {
     exec(QStringLiteral("INSERT INTO T VALUES ('6', 1); INSERT INTO T VALUES ('61', 2); INSERT INTO T VALUES ('7', 3)"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(v) FROM T WHERE jetlike(k, ?)"), {QStringLiteral("6*")}).toInt(), 3);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(v) FROM T WHERE jetlike(k, ?)"), {QStringLiteral("*")}).toInt(), 6);
-    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT jetlike(NULL, '*')")).isValid());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(v) FROM T WHERE jetlike(k, ?)"), {QStringLiteral("6*")}).value().toInt(), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(v) FROM T WHERE jetlike(k, ?)"), {QStringLiteral("*")}).value().toInt(), 6);
+    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT jetlike(NULL, '*')")).value().isValid());
 }
 
 } // namespace

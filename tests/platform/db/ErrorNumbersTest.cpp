@@ -80,8 +80,8 @@ TEST_F(ErrorNumbers, StatementsGiveTheirNumbers)
         }
     }
     // Refused writes left the first row as it was.
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE periodo = '2012' AND rectifica IS NULL")).toInt(),
-              db->scalar(QStringLiteral("SELECT count(*) FROM CAB")).toInt());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE periodo = '2012' AND rectifica IS NULL")).value().toInt(),
+              db->scalar(QStringLiteral("SELECT count(*) FROM CAB")).value().toInt());
 }
 
 TEST_F(ErrorNumbers, TextOfEachNumberIsFixed)
@@ -160,7 +160,7 @@ TEST_F(ErrorNumbers, WritesAgainstAnotherWriterAre3260)
     EXPECT_FALSE(db->tableDefs().tableExists(QStringLiteral("Z")));
     EXPECT_FALSE(db->inTransaction());
     // Reading still works while the other writer holds its lock.
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM CAB")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM CAB")).value().toInt(), 1);
 
     other.exec("COMMIT");
     EXPECT_TRUE(db->execute(QStringLiteral("UPDATE CAB SET Semana = 2")).ok());
@@ -180,7 +180,7 @@ TEST_F(ErrorNumbers, ConflictsOnRowsOfADynaset)
     ASSERT_EQ(other.exec("UPDATE CAB SET control = 'THEIRS' WHERE DOC_ID_D = 'abc'"), SQLITE_OK);
     EXPECT_EQ(rs->Update().number, jet::DataChanged);
     rs->CancelUpdate();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT control FROM CAB WHERE DOC_ID_D = 'abc'")).toString(), QStringLiteral("THEIRS"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT control FROM CAB WHERE DOC_ID_D = 'abc'")).value().toString(), QStringLiteral("THEIRS"));
 
     // Deleted between Edit and Update: 3020.
     ASSERT_TRUE(rs->Edit().ok());

@@ -57,18 +57,17 @@ protected:
             if (!e.ok())
                 return e;
         }
-        const QVariant n = db->scalar(QStringLiteral("SELECT count(*) FROM P"), {}, &e);
-        if (!e.ok())
-            return e;
-        if (n.toInt() != 4)
+        const db::Result<QVariant> n = db->scalar(QStringLiteral("SELECT count(*) FROM P"));
+        if (!n.ok())
+            return n.error();
+        if (n->toInt() != 4)
             return DbError::make(jet::Generic, QStringLiteral("lost rows"));
         return t.commit();
     }
 
     QString contents()
     {
-        return db->scalar(QStringLiteral("SELECT group_concat(k || '=' || v, ',') FROM (SELECT k, v FROM P ORDER BY k)"))
-            .toString();
+        return db->scalar(QStringLiteral("SELECT group_concat(k || '=' || v, ',') FROM (SELECT k, v FROM P ORDER BY k)")).value().toString();
     }
 };
 
@@ -111,7 +110,7 @@ TEST_F(FailureHookTest, EveryStatementFailingInTurnLeavesTheDatabaseAsBefore)
             EXPECT_EQ(contents(), before);
         }
     }
-    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).value().toString(), QStringLiteral("ok"));
     // Disarmed, the same save goes through.
     EXPECT_TRUE(save().ok());
     EXPECT_EQ(contents(), QStringLiteral("n0=0,n1=1,n2=2,rs=9"));

@@ -266,7 +266,7 @@ TEST_F(OpeningTest, OpeningWhileAnotherProgramChangesTheSchema)
             last = e;
             continue;
         }
-        EXPECT_TRUE(opened->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid());
+        EXPECT_TRUE(opened->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).value().isValid());
     }
     stop = true;
     other.join();
@@ -321,8 +321,7 @@ TEST_F(OpeningTest, DatabaseReadOnlyOnceIsWritableAgainOnceItsModeIs)
             auto soloLectura = db::Database::open(dbPath, wgPath, user, password, &e);
             if (!soloLectura)
                 return 11;
-            (void)soloLectura->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
-            if (!e.ok())
+            if (!soloLectura->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok())
                 return 12;
         }
         if (::chmod(QFile::encodeName(dbPath).constData(), 0600) != 0)

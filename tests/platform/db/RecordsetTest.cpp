@@ -196,8 +196,8 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
     EXPECT_EQ(rs->RecordCount(), 4);
     EXPECT_EQ(rs->AbsolutePosition(), 0); // the current row stays
     EXPECT_EQ(rs->LastModified(), 3);     // the new row went to the end
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT fec_pago FROM Pagos WHERE casilla = '050'")), QVariant(QDate(2013, 1, 2)));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(nombre) FROM Pagos WHERE casilla = '050'")).toString(),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT fec_pago FROM Pagos WHERE casilla = '050'")).value(), QVariant(QDate(2013, 1, 2)));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(nombre) FROM Pagos WHERE casilla = '050'")).value().toString(),
               QStringLiteral("null"));
 
     // Edit writes the changed field only, and the recordset shows what was stored.
@@ -208,7 +208,7 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
     EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("Ana María")); // edit buffer
     ASSERT_TRUE(rs->Update().ok());
     EXPECT_EQ(rs->Fields(QStringLiteral("nombre")).toString(), QStringLiteral("Ana María"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT nombre FROM Pagos WHERE casilla = '100'")).toString(), QStringLiteral("Ana María"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT nombre FROM Pagos WHERE casilla = '100'")).value().toString(), QStringLiteral("Ana María"));
 
     // A refused value keeps the buffer for a retry or a CancelUpdate; nothing is written.
     ASSERT_TRUE(rs->Edit().ok());
@@ -231,7 +231,7 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
     rs->MoveNext();
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("200"));
     EXPECT_EQ(rs->RecordCount(), 3);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Pagos WHERE casilla = '100'")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Pagos WHERE casilla = '100'")).value().toInt(), 0);
 
     EXPECT_EQ(rs->setField(0, QStringLiteral("x")).number, jet::InvalidOperation); // not editing
     EXPECT_EQ(rs->Update().number, jet::InvalidOperation);
@@ -247,8 +247,8 @@ TEST_F(RecordsetTest, DynasetOverAQueryWritesByKey)
     ASSERT_TRUE(rs->Edit().ok());
     (void)rs->setField(QStringLiteral("monto"), QStringLiteral("15"));
     ASSERT_TRUE(rs->Update().ok());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT monto FROM Pagos WHERE casilla = '100'")).toString(), QStringLiteral("15"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT monto FROM Pagos WHERE casilla = '300'")).toString(), QStringLiteral("30"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT monto FROM Pagos WHERE casilla = '100'")).value().toString(), QStringLiteral("15"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT monto FROM Pagos WHERE casilla = '300'")).value().toString(), QStringLiteral("30"));
 
     // A join or a computed column cannot be written.
     exec(QStringLiteral("CREATE TABLE Otra (casilla TEXT(3), texto TEXT(5))"));

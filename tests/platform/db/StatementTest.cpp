@@ -16,7 +16,7 @@ namespace jet = db::jet;
 
 namespace {
 
-rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin1(text)); }
+rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin1(text)).value(); }
 
 struct ValueCase {
     const char* label;
@@ -89,12 +89,12 @@ TEST_F(StatementTest, EveryValueKindRoundTripsThroughEveryPath)
 
         // Bound and read back without a column in between (no DATE column: dates stay ISO text).
         const bool isDate = c.bound.metaType().id() == QMetaType::QDate || c.bound.metaType().id() == QMetaType::QDateTime;
-        ExpectSame(db->scalar(QStringLiteral("SELECT ?"), {c.bound}), isDate ? c.stored : c.shown, label + " scalar");
+        ExpectSame(db->scalar(QStringLiteral("SELECT ?"), {c.bound}).value(), isDate ? c.stored : c.shown, label + " scalar");
 
         // execute -> scalar, recordset and statement.
         const int k1 = ++key;
         exec(QStringLiteral("INSERT INTO V (k, %1) VALUES (?, ?)").arg(col), {k1, c.bound});
-        ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k1}), c.shown, label + " execute/scalar");
+        ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k1}).value(), c.shown, label + " execute/scalar");
         auto rs = db->openRecordset(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k1});
         ASSERT_TRUE(rs) << label;
         ExpectSame(rs->Fields(0), c.shown, label + " execute/recordset");
@@ -110,7 +110,7 @@ TEST_F(StatementTest, EveryValueKindRoundTripsThroughEveryPath)
         int changes = 0;
         ASSERT_TRUE(ins.run({k2, c.bound}, &changes).ok()) << label;
         EXPECT_EQ(changes, 1);
-        ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k2}), c.shown, label + " statement/scalar");
+        ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k2}).value(), c.shown, label + " statement/scalar");
 
         // A dynaset writes it.
         auto dyn = db->openRecordset(QStringLiteral("SELECT k, %1 FROM V").arg(col), {}, db::RecordsetType::Dynaset);
@@ -120,11 +120,11 @@ TEST_F(StatementTest, EveryValueKindRoundTripsThroughEveryPath)
         ASSERT_TRUE(dyn->setField(0, k3).ok());
         ASSERT_TRUE(dyn->setField(1, c.bound).ok());
         ASSERT_TRUE(dyn->Update().ok()) << label;
-        ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k3}), c.shown, label + " recordset/scalar");
+        ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k3}).value(), c.shown, label + " recordset/scalar");
 
         // Decimals come back exact.
         if (c.bound.metaType() == QMetaType::fromType<rt::Decimal>()) {
-            EXPECT_EQ(rt::Decimal::parse(read.stored(0).toString()), c.bound.value<rt::Decimal>()) << label;
+            EXPECT_EQ(rt::Decimal::parse(read.stored(0).toString()).value_or(rt::Decimal()), c.bound.value<rt::Decimal>()) << label;
         }
     }
 }
@@ -184,7 +184,7 @@ TEST_F(StatementTest, ReusedByTextAndRunManyTimes)
         EXPECT_TRUE(a.run({200, QStringLiteral("a")}).ok());
         EXPECT_TRUE(b.run({201, QStringLiteral("b")}).ok());
     }
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM V")).toInt(), 103);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM V")).value().toInt(), 103);
 
     // Rows copied from one statement into another, column by column.
     exec(QStringLiteral("CREATE TABLE W (k INTEGER, t TEXT)"));
@@ -199,7 +199,7 @@ TEST_F(StatementTest, ReusedByTextAndRunManyTimes)
         ASSERT_TRUE(to.runBound().ok());
     }
     EXPECT_TRUE(from.error().ok());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(k || ':' || t) FROM W")).toString(),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(k || ':' || t) FROM W")).value().toString(),
               QStringLiteral("1:1,2:2,3:3"));
 
     // A query read halfway and run again starts from its first row.

@@ -62,7 +62,7 @@ TEST_F(TableDefsTest, CreateTableKeepsJetTypesAndReadsThemBack)
     exec(QStringLiteral("INSERT INTO F0728RET (tip_doc_d, doc_id_d, casilla) VALUES (6, 'abc', 255)"));
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO F0728RET (tip_doc_d, doc_id_d, casilla) VALUES (6, 'ABC', 255)")).number,
               jet::DuplicateKey);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM f0728ret WHERE DOC_ID_D = 'AbC'")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM f0728ret WHERE DOC_ID_D = 'AbC'")).value().toInt(), 1);
 }
 
 TEST_F(TableDefsTest, NamesAreFoundWithoutRegardToCase)
@@ -126,8 +126,8 @@ TEST_F(TableDefsTest, ZeroLengthPermissionChangesOnATableWithRows)
     EXPECT_EQ(db->execute(QStringLiteral("UPDATE F0731PAGOS SET mto_trib = '' WHERE casilla = '100'")).number,
               jet::ZeroLengthRefused);
     exec(QStringLiteral("UPDATE F0731PAGOS SET num = 2 WHERE casilla = '101'"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT mto_trib FROM F0731PAGOS WHERE casilla = '101'")).toString(), QString());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM F0731PAGOS")).toInt(), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT mto_trib FROM F0731PAGOS WHERE casilla = '101'")).value().toString(), QString());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM F0731PAGOS")).value().toInt(), 3);
 
     EXPECT_EQ(defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("nope"), true).number, jet::ItemNotFound);
     EXPECT_EQ(defs().setAllowZeroLength(QStringLiteral("NOPE"), QStringLiteral("mto_trib"), true).number, jet::ItemNotFound);
@@ -156,7 +156,7 @@ TEST_F(TableDefsTest, PerFieldZeroLengthTriggersOfEarlierFilesAreKeptAsOneRuleSe
     EXPECT_TRUE(defs().allowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("des_emp")));
 
     ASSERT_TRUE(defs().applyRules(QStringLiteral("F0724EXTRANJ")).ok());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'jetzl:%:ins'")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'jetzl:%:ins'")).value().toInt(), 0);
     EXPECT_FALSE(defs().allowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("ind_pais")));
     EXPECT_TRUE(defs().allowZeroLength(QStringLiteral("F0724EXTRANJ"), QStringLiteral("des_emp")));
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO F0724EXTRANJ VALUES ('', 'x')")).number, jet::ZeroLengthRefused);
@@ -176,7 +176,7 @@ TEST_F(TableDefsTest, RawCreateThenAlterAddsTheKey)
 
     exec(QStringLiteral("INSERT INTO F0735CORREL (casilla, num_correl, nota) VALUES ('b', 1, '007')"));
     exec(QStringLiteral("INSERT INTO F0735CORREL (casilla, num_correl) VALUES ('a', 2)"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT nota FROM F0735CORREL")).toString(), QStringLiteral("007")); // memo stays text
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT nota FROM F0735CORREL")).value().toString(), QStringLiteral("007")); // memo stays text
 
     exec(QStringLiteral("ALTER TABLE F0735CORREL ADD CONSTRAINT PK_F0735CORREL PRIMARY KEY ([casilla])"));
     EXPECT_EQ(defs().primaryKey(QStringLiteral("F0735CORREL")), QStringList{"casilla"});
@@ -214,7 +214,7 @@ TEST_F(TableDefsTest, KeyThatTheRowsDoNotFitChangesNothing)
     exec(QStringLiteral("UPDATE U SET k = NULL WHERE v = 2"));
     EXPECT_EQ(defs().createPrimaryKey(QStringLiteral("U"), QStringLiteral("PK_U"), {QStringLiteral("k")}).number, jet::NullInKey);
     EXPECT_TRUE(defs().primaryKey(QStringLiteral("U")).isEmpty());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM U")).toInt(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM U")).value().toInt(), 2);
     EXPECT_EQ(defs().tableNames(), (QStringList{"T", "U"}));
     EXPECT_EQ(defs().createPrimaryKey(QStringLiteral("U"), QStringLiteral("PK_U"), {QStringLiteral("zz")}).number,
               jet::ItemNotFound);
@@ -253,13 +253,13 @@ TEST_F(TableDefsTest, RawCreateKeepsWhatSqliteTablesSay)
     // Defaults and unique constraints survive the rebuild into the layer's form.
     exec(QStringLiteral("CREATE TABLE A (k TEXT(3) UNIQUE, n LONG DEFAULT 7, s TEXT(4) DEFAULT 'x')"));
     exec(QStringLiteral("INSERT INTO A (k) VALUES ('a')"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT n || s FROM A")).toString(), QStringLiteral("7x"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT n || s FROM A")).value().toString(), QStringLiteral("7x"));
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO A (k) VALUES ('A')")).number, jet::DuplicateKey);
 
     // A check or an INTEGER PRIMARY KEY keeps its table as written; the rules still apply.
     exec(QStringLiteral("CREATE TABLE B (id INTEGER PRIMARY KEY, n LONG CHECK (n > 0), t TEXT(2))"));
     exec(QStringLiteral("INSERT INTO B (id, n, t) VALUES (NULL, 1, 'ab')"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT id FROM B")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT id FROM B")).value().toInt(), 1);
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO B (n) VALUES (0)")).number, jet::ValidationRule);
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO B (n, t) VALUES (2, 'abc')")).number, jet::TextTooLong);
     exec(QStringLiteral("CREATE TABLE C (n LONG CHECK (n > 0))"));

@@ -144,12 +144,12 @@ TEST(SpoolRenderer, PrintingAddsNoTrailingBlankSheetAndHonoursTheRange)
     QList<DrawCommand> file = Sheets(3);
     file << Break(); // a break just before the end
     print::ImageTarget todas(48);
-    EXPECT_EQ(print::PrintCommands(file, {}, todas), 3);
+    EXPECT_EQ(print::PrintCommands(file, {}, todas).sheets, 3);
     EXPECT_EQ(todas.images().size(), 3);
     print::ImageTarget rango(48);
-    EXPECT_EQ(print::PrintCommands(file, {true, 2, 3}, rango), 2);
+    EXPECT_EQ(print::PrintCommands(file, {true, 2, 3}, rango).sheets, 2);
     print::ImageTarget vacio(48);
-    EXPECT_EQ(print::PrintCommands({}, {}, vacio), 0);
+    EXPECT_EQ(print::PrintCommands({}, {}, vacio).sheets, 0);
     EXPECT_TRUE(vacio.images().isEmpty());
 }
 
@@ -161,7 +161,7 @@ TEST(SpoolRenderer, LandscapeTagTurnsTheNextSheetsAndPdfHasOnePagePerSheet)
     h.landscape = true;
     file.insert(3, h); // after the break of sheet 0
     print::ImageTarget images(48);
-    ASSERT_EQ(print::PrintCommands(file, {}, images), 2);
+    ASSERT_EQ(print::PrintCommands(file, {}, images).sheets, 2);
     EXPECT_LT(images.images()[0].width(), images.images()[0].height());
     EXPECT_GT(images.images()[1].width(), images.images()[1].height());
 
@@ -170,7 +170,7 @@ TEST(SpoolRenderer, LandscapeTagTurnsTheNextSheetsAndPdfHasOnePagePerSheet)
     {
         QPdfWriter pdf(ruta);
         auto target = print::MakeDeviceTarget(&pdf);
-        EXPECT_EQ(print::PrintCommands(Sheets(4) << Break(), {}, *target), 4);
+        EXPECT_EQ(print::PrintCommands(Sheets(4) << Break(), {}, *target).sheets, 4);
     }
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -181,7 +181,7 @@ TEST(SpoolRenderer, PrintedSheetMatchesThePreviewImage)
 {
     const QList<DrawCommand> file = Sheets(2);
     print::ImageTarget printed(96);
-    ASSERT_EQ(print::PrintCommands(file, {}, printed), 2);
+    ASSERT_EQ(print::PrintCommands(file, {}, printed).sheets, 2);
     const print::Preview p = print::BuildPreview(file, {});
     const QImage preview = print::RenderPage(p.pages[1], Qt::white, 96);
     EXPECT_EQ(preview.convertToFormat(QImage::Format_RGB32), printed.images()[1].convertToFormat(QImage::Format_RGB32));
@@ -229,7 +229,7 @@ TEST(SpoolRenderer, PrinterDrawsFromItsPrintableAreaAndPdfFromThePaperCorner)
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
                                       QPageLayout::Point, QMarginsF(36, 36, 36, 36)));
         auto target = print::MakeDeviceTarget(&pdf, origen);
-        EXPECT_EQ(print::PrintCommands({caja}, {}, *target), 1);
+        EXPECT_EQ(print::PrintCommands({caja}, {}, *target).sheets, 1);
     };
     const QString impresora = dir.filePath(QStringLiteral("impresora.pdf"));
     const QString papel = dir.filePath(QStringLiteral("papel.pdf"));

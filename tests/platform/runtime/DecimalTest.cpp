@@ -10,10 +10,9 @@ namespace {
 
 Decimal D(const char* s)
 {
-    bool ok = false;
-    Decimal d = Decimal::parse(QString::fromLatin1(s), &ok);
-    EXPECT_TRUE(ok) << s;
-    return d;
+    const std::optional<Decimal> d = Decimal::parse(QString::fromLatin1(s));
+    EXPECT_TRUE(d.has_value()) << s;
+    return d.value_or(Decimal());
 }
 
 std::string S(const Decimal& d) { return d.toString().toStdString(); }
@@ -51,10 +50,9 @@ TEST(Decimal, StrictParsing)
         {"12345678901234567890.123456", true, "12345678901234567890.123456"},
     };
     for (const auto& c : cases) {
-        bool ok = !c.ok;
-        const Decimal d = Decimal::parse(QString::fromLatin1(c.text), &ok);
-        EXPECT_EQ(ok, c.ok) << c.text;
-        EXPECT_EQ(S(d), c.value) << c.text;
+        const std::optional<Decimal> d = Decimal::parse(QString::fromLatin1(c.text));
+        EXPECT_EQ(d.has_value(), c.ok) << c.text;
+        EXPECT_EQ(S(d.value_or(Decimal())), c.value) << c.text;
     }
 }
 

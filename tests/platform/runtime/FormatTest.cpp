@@ -18,10 +18,9 @@ struct Case {
 
 Decimal D(const char* s)
 {
-    bool ok = false;
-    Decimal d = Decimal::parse(QString::fromLatin1(s), &ok);
-    EXPECT_TRUE(ok) << s;
-    return d;
+    const std::optional<Decimal> d = Decimal::parse(QString::fromLatin1(s));
+    EXPECT_TRUE(d.has_value()) << s;
+    return d.value_or(Decimal());
 }
 
 // Every numeric pattern the windows and reports use, with values that exercise grouping, padding,

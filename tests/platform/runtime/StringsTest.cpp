@@ -85,10 +85,10 @@ TEST(Strings, Str)
     EXPECT_EQ(S(Str(5)), " 5");
     EXPECT_EQ(S(Str(-5)), "-5");
     EXPECT_EQ(S(Str(0)), " 0");
-    EXPECT_EQ(S(Str(Decimal::parse("0.5"))), " .5");
-    EXPECT_EQ(S(Str(Decimal::parse("-0.5"))), "-.5");
-    EXPECT_EQ(S(Str(Decimal::parse("1234.25"))), " 1234.25");
-    EXPECT_EQ(S(CStr(Decimal::parse("0.5"))), "0.5");
+    EXPECT_EQ(S(Str(Decimal::parse("0.5").value())), " .5");
+    EXPECT_EQ(S(Str(Decimal::parse("-0.5").value())), "-.5");
+    EXPECT_EQ(S(Str(Decimal::parse("1234.25").value())), " 1234.25");
+    EXPECT_EQ(S(CStr(Decimal::parse("0.5").value())), "0.5");
 }
 
 TEST(Strings, CharacterFunctionsCountCharactersNotBytes)

@@ -6,6 +6,11 @@
 #include "printing/ui/frmImprimir.h"
 #include "printing/ui/frmImpxPag.h"
 #include "printing/ui/frmPreview.h"
+#include "printing/ui/RegistroVentanasImpresion.h"
+
+#include "shell/AppState.h"
+
+#include "platform/db/FailureHook.h"
 
 #include "platform/ui/Grid.h"
 
@@ -128,6 +133,65 @@ TEST_F(VentanasImpresion, ImprimirWritesTheFileAndPrintsEverySheetWithoutTrailin
     escritor.reset();
     EXPECT_EQ(PaginasPdf(pdf), w.ultimo.nroHojas);
     EXPECT_EQ(w.ultimo.nroHojas, 3 + 5 + 1 + 5 + 2 + 3 + 1 + 1 + 1 + 2);
+}
+
+// The chooser over the application state, as the main window opens it, with each statement of its
+// list and of a print failing in turn: the error is shown, or the list and the print are the clean
+// run's; the state's tax unit, with which the declaration window computes boxes 507 and 511, is
+// never blanked.
+TEST_F(VentanasImpresion, ChooserOverTheStateShowsAFailedReadAndKeepsTheTaxUnit)
+{
+    Param("404", "20120101", QStringLiteral("00003650.00"));
+    Ejecuta(QStringLiteral("INSERT INTO CLAVES (Usuario, Tipo) VALUES ('ANA', '0')"));
+    EstadoAplicacion estado;
+    estado.dbBase = db::Database::create(base.db().path());
+    ASSERT_TRUE(estado.dbBase);
+    estado.sSysUser = QStringLiteral("ANA");
+    estado.sRutaRpt = entorno.sRutaRpt;
+    estado.sEjercicio = QStringLiteral("2012");
+    estado.sUit = QStringLiteral("3650");
+    const EntornoImpresion x = EntornoDelEstado(estado);
+    auto imprime = [&](long long n, int* filas) {
+        mensajes.shown.clear();
+        db::failure::failAt(n);
+        frmImprimir w(x);
+        *filas = w.grdContrib->rowCount();
+        const int hojas = *filas > 0 && w.Imprimir() ? w.ultimo.nroHojas : -1;
+        const bool fallo = db::failure::fired();
+        db::failure::reset();
+        escritor.reset();
+        return fallo ? hojas : -2;
+    };
+    db::failure::reset();
+    int filasLimpias = 0;
+    const int hojasLimpias = imprime(0, &filasLimpias);
+    ASSERT_EQ(hojasLimpias, -2); // nothing armed
+    ASSERT_TRUE(mensajes.shown.isEmpty());
+    ASSERT_EQ(filasLimpias, 2); // every declarant: the user's type is "0"
+    int hojas = 0;
+    {
+        frmImprimir w(x);
+        ASSERT_TRUE(w.Imprimir());
+        hojas = w.ultimo.nroHojas;
+        escritor.reset();
+    }
+    ASSERT_GT(hojas, 0);
+    long long n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        int filas = 0;
+        const int impresas = imprime(n, &filas);
+        if (impresas == -2)
+            break;
+        EXPECT_EQ(estado.sUit, QStringLiteral("3650"));
+        if (mensajes.shown.isEmpty()) {
+            EXPECT_EQ(filas, filasLimpias);
+            EXPECT_EQ(impresas, hojas);
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(n, 5);
 }
 
 TEST_F(VentanasImpresion, AnotherYearsRowIsRefusedAndThisYearsPrintsItsOwnFigures)

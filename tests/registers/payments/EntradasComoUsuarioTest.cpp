@@ -203,7 +203,7 @@ protected:
         };
         dialogos << entrada;
     }
-    QString consulta(const QString& sql) { return estado.dbBase->scalar(sql).toString(); }
+    QString consulta(const QString& sql) { return estado.dbBase->scalar(sql).value().toString(); }
 };
 
 TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
@@ -211,7 +211,7 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
     auto w = nuevaDeclaracion({1, 2, 3});
     CasillasFrm0728 casillas(*w);
     const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
-    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
+    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041")).value();
     const QString ruc1 = DigitoVerificador(QStringLiteral("2010000001"));
     const QString ruc2 = DigitoVerificador(QStringLiteral("2010000002"));
     const QString aceptar = ctl::pag::kCmdITF_0;

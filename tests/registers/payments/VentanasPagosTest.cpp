@@ -93,7 +93,7 @@ TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableInco
     };
     QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
     EXPECT_TRUE(dialogos.isEmpty());
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || mto_gravado, ' ') FROM TMP_F0731PAGOS")).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || mto_gravado, ' ') FROM TMP_F0731PAGOS")).value().toString(),
               QStringLiteral("11:50.00:1000.00 12:120.00:2400.00"));
     EXPECT_EQ(w->TxtValor(133)->text(), QStringLiteral("(170)"));
     EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("3,400"));
@@ -147,7 +147,7 @@ TEST_F(VentanasPagosTest, TheListBehindShowsEachStoredPaymentAndAFailedWriteKeep
     };
     QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
     EXPECT_TRUE(dialogos.isEmpty());
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib, ' ') FROM TMP_F0731PAGOS")).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib, ' ') FROM TMP_F0731PAGOS")).value().toString(),
               QStringLiteral("11:50.00 12:70.00"));
     EXPECT_EQ(w->TxtValor(133)->text(), QStringLiteral("(120)"));
     // Boxes 133 and 100 written by the register open the co-owner question of a new declaration.
@@ -183,7 +183,7 @@ TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
     QTest::keyClick(w->TxtValor(122), Qt::Key_Return);
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(textos().filter(QStringLiteral("¿Desea guardar los cambios?")).size(), 2);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT cod_pais || ':' || mto_retenido FROM TMP_F0731FEXT")).toString(), QStringLiteral("9211:1234.50"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT cod_pais || ':' || mto_retenido FROM TMP_F0731FEXT")).value().toString(), QStringLiteral("9211:1234.50"));
     EXPECT_EQ(w->TxtValor(122)->text(), QStringLiteral("(1,235)"));
 }
 
@@ -263,6 +263,7 @@ TEST_F(VentanasPagosTest, NormsFromTheBreakdownDialogsWriteTheirBoxAndTheDialogs
     EXPECT_EQ(w->TxtValor(386)->text(), QStringLiteral("1,500"));
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(casilla || ':' || num_nor || ':' || mto_retenido, ' ') "
                                                    "FROM TMP_F0731NORMAS"))
+                  .value()
                   .toString(),
               QStringLiteral("540:X-1:1500.40 386:X-1:1500.40"));
 }
@@ -296,7 +297,7 @@ TEST_F(VentanasPagosTest, RentedPropertyWindowsOpenedDirectly)
     };
     MuestraVentana(*lista);
     EXPECT_TRUE(dialogos.isEmpty()) << textos().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_tot_pag || ':' || mto_trib FROM TMP_F0731PREDIO")).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_tot_pag || ':' || mto_trib FROM TMP_F0731PREDIO")).value().toString(),
               QStringLiteral("130.40:1000.00"));
     EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("1,000"));
 }
@@ -335,7 +336,7 @@ TEST_F(VentanasPagosTest, AdvancePaymentChangedAndDeletedThroughTheList)
     };
     QTest::keyClick(w->TxtValor(127), Qt::Key_Return);
     EXPECT_TRUE(dialogos.isEmpty());
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || ind_importa) FROM TMP_F0731PAGCTA")).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT group_concat(num_ord || ':' || mto_trib || ':' || ind_importa) FROM TMP_F0731PAGCTA")).value().toString(),
               QStringLiteral("1:100.00:1"));
     EXPECT_EQ(w->TxtValor(127)->text(), QStringLiteral("(100)"));
 }
@@ -369,9 +370,9 @@ TEST_F(VentanasPagosTest, SavedAndReopenedTheRegistersRowsComeBack)
     ASSERT_EQ(antes.size(), filas.size());
     w->Get_Fideicomiso();
     graba(*w);
-    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731PAGOS")).toInt(), 3) << textos().join('\n').toStdString();
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731PAGOS")).value().toInt(), 3) << textos().join('\n').toStdString();
     // The trust total is stored as its pseudo-box.
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE CASILLA='553'")).toString(), QStringLiteral("5000"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE CASILLA='553'")).value().toString(), QStringLiteral("5000"));
     w.reset();
     auto otra = reabre();
     EXPECT_EQ(volcado(), antes);
@@ -533,8 +534,8 @@ TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox
             w->ActivaCasilla(r.casilla);
         EXPECT_TRUE(dialogos.isEmpty()) << textos().join(QLatin1Char('\n')).toStdString();
         dialogos.clear();
-        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + r.tabla).toInt(), 1);
-        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT ") + r.montos + QStringLiteral(" FROM ") + r.tabla).toString(), r.guardado);
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + r.tabla).value().toInt(), 1);
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT ") + r.montos + QStringLiteral(" FROM ") + r.tabla).value().toString(), r.guardado);
         EXPECT_EQ(w->TxtValor(r.casilla)->text(), r.texto);
         r.siguen(*w);
         w.reset();

@@ -51,7 +51,7 @@ protected:
         ctx.db = estado.dbBase.get();
         ctx.sRucDeclarante = Ruc(QStringLiteral("1012345678"));
         ctx.hoy = QDate(2013, 2, 1);
-        ctx.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
+        ctx.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041")).value();
         ctx.casillas = &casillas;
     }
     void TearDown() override { estado.Reinicia(); }
@@ -60,7 +60,7 @@ protected:
     static QString Ruc(const QString& diez) { return DigitoVerificador(diez); }
 
     void ejecuta(const QString& sql, const QVariantList& valores = {}) { ASSERT_TRUE(kvtest::Exec(*estado.dbBase, sql, valores)); }
-    QVariant escalar(const QString& sql, const QVariantList& valores = {}) { return estado.dbBase->scalar(sql, valores); }
+    QVariant escalar(const QString& sql, const QVariantList& valores = {}) { return estado.dbBase->scalar(sql, valores).value(); }
     QStringList filas(const QString& sql, const QVariantList& valores = {})
     {
         QStringList r;
@@ -95,7 +95,7 @@ protected:
         rt::Decimal total;
         for (const auto& [per, monto] : lineas) {
             ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES (?,?,?,?,?,'0')"), {casilla, tipo, numero, per, monto});
-            total += rt::Decimal::parse(monto);
+            total += rt::Decimal::parse(monto).value_or(rt::Decimal());
         }
         ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, "
                                "ind_importa) VALUES (?,?,?,?,?,'1899-01-01','0')"),

@@ -3,6 +3,8 @@
 #include "registers/withholding/EntradaDividendo.h"
 #include "registers/withholding/NombresRetencion.h"
 
+#include "platform/db/FailureHook.h"
+
 #include <tuple>
 
 namespace {
@@ -191,6 +193,54 @@ TEST_F(EntradaDividendoTest, ADatabaseFailureKeepsTheTypedDividend)
         EXPECT_EQ(m.texto(ctl::ret::kTxtEntidad), QStringLiteral("OTRA")) << alCerrar;
         EXPECT_EQ(refrescos, 0);
         EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM TMP_F0724DIVID")).toInt(), 0);
+    }
+}
+
+// Aceptar on a valid dividend with each statement failing in turn (the check of the RUC's length
+// against the document types, the duplicate count, the write): the failure is shown as the
+// database's error, never as a finding on what was typed, or the dividend is stored as a clean run
+// stores it.
+TEST_F(EntradaDividendoTest, AFailedReadIsShownAsAnErrorNeverAsAFinding)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    const QString consulta = QStringLiteral("SELECT num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido FROM TMP_F0724DIVID");
+    auto acepta = [&] {
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0724DIVID"));
+        EntradaDividendo e = nueva();
+        llena(e, ruc, QStringLiteral("10/05/2012"), QStringLiteral("1000"));
+        mensajes.shown.clear();
+        e.CmdRetenciones_Click(0);
+    };
+    for (db::failure::Phase fase : {db::failure::Phase::Step, db::failure::Phase::Prepare}) {
+        acepta();
+        const QStringList limpia = filas(consulta);
+        ASSERT_EQ(limpia.size(), 1);
+        const QStringList mensajesLimpios = textos();
+        // Counted from the entry's Aceptar only.
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0724DIVID"));
+        EntradaDividendo e = nueva();
+        llena(e, ruc, QStringLiteral("10/05/2012"), QStringLiteral("1000"));
+        db::failure::reset();
+        e.CmdRetenciones_Click(0);
+        const long long total = db::failure::counts().of(fase);
+        ASSERT_GT(total, 0);
+        for (long long n = 1; n <= total; ++n) {
+            SCOPED_TRACE(n);
+            ejecuta(QStringLiteral("DELETE FROM TMP_F0724DIVID"));
+            EntradaDividendo f = nueva();
+            llena(f, ruc, QStringLiteral("10/05/2012"), QStringLiteral("1000"));
+            mensajes.shown.clear();
+            db::failure::failAt(n, fase);
+            f.CmdRetenciones_Click(0);
+            ASSERT_TRUE(db::failure::fired());
+            db::failure::reset();
+            EXPECT_FALSE(mostro(QStringLiteral("Verifique la longitud del número de RUC")));
+            if (filas(consulta) != limpia) {
+                EXPECT_NE(textos(), mensajesLimpios);
+                EXPECT_FALSE(mensajes.shown.isEmpty());
+                EXPECT_EQ(f.texto(ctl::ret::kTxtNumRUC), ruc); // what was typed is kept
+            }
+        }
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(ListaPagadoresTest, SalirRefusesATotalTooLongForTheBox)
         EXPECT_EQ(casillas.textos.contains(111), caso.cierra) << "a refused Salir leaves the box as it was";
         // Nuevo still writes such a total.
         lista.CmdDividendos_Click(0);
-        EXPECT_EQ(casillas.textos.value(111), rt::Format(rt::Decimal::parse(QString::fromLatin1(caso.monto)) * 2, QStringLiteral("###########0")));
+        EXPECT_EQ(casillas.textos.value(111), rt::Format(rt::Decimal::parse(QString::fromLatin1(caso.monto)).value() * 2, QStringLiteral("###########0")));
     }
 }
 

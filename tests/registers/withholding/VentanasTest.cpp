@@ -80,8 +80,8 @@ TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(titulosDialogos.value(1), QStringLiteral("Casilla 107 - Renta bruta obtenida por el ejercicio individual "
                                                        "(Profesión,arte,ciencia u oficio)"));
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_imp_cp FROM TMP_F0731RETDET WHERE tip_cp=7")).toString(), QStringLiteral("-100000.00"));
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_razon || '|' || mto_total FROM TMP_F0735RETCAB")).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_imp_cp FROM TMP_F0731RETDET WHERE tip_cp=7")).value().toString(), QStringLiteral("-100000.00"));
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_razon || '|' || mto_total FROM TMP_F0735RETCAB")).value().toString(),
               QStringLiteral("ACME SA|1000000.00"));
     // The list's total reads as a typed amount does, and as the box reads after reopening.
     EXPECT_EQ(w->TxtValor(107)->text(), QStringLiteral("1,000,000"));
@@ -94,7 +94,7 @@ TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
     const QStringList antes = volcado();
     EXPECT_EQ(antes.size(), 5);
     graba(*w);
-    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731RETDET")).toInt(), 3) << textos().join('\n').toStdString();
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM F0731RETDET")).value().toInt(), 3) << textos().join('\n').toStdString();
     w.reset();
     auto otra = reabre();
     EXPECT_EQ(volcado(), antes);
@@ -199,14 +199,14 @@ TEST_F(VentanasTest, Box519DonationsUpToFifty)
     QTest::keyClick(w->TxtValor(519), Qt::Key_Return);
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(textos().filter(QStringLiteral("Sólo se permite registrar hasta 50 donantes")).size(), 2);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla='519'")).toInt(), 50);
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0735RETCAB WHERE casilla='519'")).value().toInt(), 50);
     EXPECT_EQ(w->TxtValor(519)->text(), QStringLiteral("(590)"));
 }
 
 TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReopening)
 {
     auto w = nuevaDeclaracion({2, 3});
-    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
+    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041")).value();
     const QString agente = DigitoVerificador(QStringLiteral("2010000001"));
     const QString donatario = DigitoVerificador(QStringLiteral("2010000002"));
     const QString banco = DigitoVerificador(QStringLiteral("2010000003"));
@@ -323,7 +323,7 @@ TEST_F(VentanasTest, RegistersFilledThroughTheWindowsComeBackAfterSavingAndReope
 
     graba(*w);
     for (const char* tabla : {"F0735RETCAB", "F0731DETRTA", "F0741RETCAB", "F0741DETRTA", "F0724DIVIDEND"})
-        ASSERT_GT(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(tabla)).toInt(), 0)
+        ASSERT_GT(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(tabla)).value().toInt(), 0)
             << tabla << textos().join('\n').toStdString();
     w.reset();
     auto otra = reabre();
@@ -393,7 +393,7 @@ TEST_F(VentanasTest, EveryListNamesOnlyItsControlsAndAMisspeltNameIsReported)
 TEST_F(VentanasTest, TheDividendListOpensTheDividendEntry)
 {
     auto w = declaracion();
-    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041"));
+    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041")).value();
     const QString empresa = DigitoVerificador(QStringLiteral("2010000003"));
     dialogos << [&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("FrmRetenciones"));
@@ -409,8 +409,7 @@ TEST_F(VentanasTest, TheDividendListOpensTheDividendEntry)
     w->CmdDividendos_Click(0);
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(w->Grid_Dividendos()->rowCount(), 1);
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_entpagadora || '|' || mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID"))
-                  .toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_entpagadora || '|' || mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID")).value().toString(),
               QStringLiteral("EMPRESA|1000|41"));
     EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("1,000"));
 }
@@ -507,7 +506,7 @@ TEST_F(VentanasTest, ANameTypedOverOnAnExistingHeaderIsStoredBySalir)
     };
     QTest::keyClick(w->TxtValor(130), Qt::Key_Return);
     EXPECT_TRUE(dialogos.isEmpty());
-    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_razon FROM TMP_F0735RETCAB WHERE casilla='130'")).toString(),
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_razon FROM TMP_F0735RETCAB WHERE casilla='130'")).value().toString(),
               QStringLiteral("ZETA SAC"));
 }
 

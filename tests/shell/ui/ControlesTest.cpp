@@ -110,7 +110,7 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     param(QStringLiteral("679"), QStringLiteral("01"), QStringLiteral("FIDEICOMISO DE INVERSION"));
     param(QStringLiteral("679"), QStringLiteral("02"), QStringLiteral("FIDEICOMISO BANCARIO"));
     // As the trust entry fills its trust types: ordered by description.
-    parametros.addItems(ItemsComboCodigo(estado, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true));
+    parametros.addItems(ItemsComboCodigo(estado, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true).valor());
     ASSERT_EQ(parametros.count(), 2);
     EXPECT_TRUE(parametros.itemText(0).contains(QStringLiteral("BANCARIO")));
 
@@ -173,7 +173,7 @@ TEST_F(Ventanas, ClosedDocumentTypeShowsOnlyItsName)
 
 TEST_F(Ventanas, PaymentMethodOffersTheBanksOfList004)
 {
-    if (estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero = '004' AND Argumento = '00'")).toInt() == 0)
+    if (estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM PARAM WHERE Numero = '004' AND Argumento = '00'")).value().toInt() == 0)
         param(QStringLiteral("004"), QStringLiteral("00"), QStringLiteral("NINGUNO"));
     FormaDePagoXDV pago(estado);
     ASSERT_GT(pago.cboBanco()->count(), 1);
