@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     }
     // The dividend list with names of 40 letters (one of the widest letters) and the largest amounts.
     const QStringList nombres = {QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS"),
-                                 QStringLiteral("WMWMWMWMWM MWMWMWMWMW WMWMWMWMWM MWMWMWMW")};
+                                 QStringLiteral("WMWMWMWMWM MWMWMWMWMW WMWMWMWMWM MWMWMWM")};
     for (int i = 0; i < nombres.size(); ++i) {
         const db::DbError e = estado.dbBase->execute(
             QStringLiteral("INSERT INTO TMP_F0724DIVID (num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido) "

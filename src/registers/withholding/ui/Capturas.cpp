@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     // A name of 40 letters as names are written, and one of 40 of the widest letters; each payer's
     // total the largest a list takes (twelve whole digits).
     const QStringList nombres = {QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS"),
-                                 QStringLiteral("WMWMWMWMWM MWMWMWMWMW WMWMWMWMWM MWMWMWMW")};
+                                 QStringLiteral("WMWMWMWMWM MWMWMWMWMW WMWMWMWMWM MWMWMWM")};
     const struct {
         const char* casilla;
         const char* archivo;
