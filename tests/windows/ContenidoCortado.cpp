@@ -19,11 +19,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QStyle>
 #include <QTabBar>
@@ -69,7 +71,9 @@ const QString kMayusculas = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÑÁÉÍÓ
 const QString kMinusculas = QStringLiteral("abcdefghijklmnopqrstuvwxyzñáéíóú");
 const QString kCifras = QStringLiteral("0123456789");
 const QString kSignos = QStringLiteral(" .,-&/()'");
-// The widest amount a box holds: ten whole digits with their separators, between parentheses.
+// The widest amount a box holds however it is typed: ten whole digits with their separators,
+// between parentheses. Computed boxes and the totals of lists reach further: a window holding them
+// is looked at with them in place (its present texts).
 const QString kMontoMasAncho = QStringLiteral("(9,999,999,999)");
 
 // The widest of the characters in `de` as fm draws them.
@@ -224,9 +228,10 @@ private:
             revisaBarraHerramientas(t);
         else if (auto* m = qobject_cast<QMenuBar*>(w))
             revisaMenu(m);
-        else if (auto* c = qobject_cast<QComboBox*>(w))
+        else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            revisaListaCerrada(c);
             revisaLista(c);
-        else if (auto* e = qobject_cast<QLineEdit*>(w))
+        } else if (auto* e = qobject_cast<QLineEdit*>(w))
             revisaCaja(e);
         if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
             for (QHeaderView* h : v->findChildren<QHeaderView*>())
@@ -255,8 +260,13 @@ private:
                 return;
             texto = MasAnchoTecleable(fm, caja);
         }
+        // What the box holds now, typed or written by a list or a computation, at the widest of its
+        // shape.
+        const QString presente = MasAnchoDeSuForma(fm, Mostrado(e->text(), false));
         if (texto.isEmpty())
-            texto = MasAnchoDeSuForma(fm, Mostrado(e->text(), false));
+            texto = presente;
+        else if (fm.horizontalAdvance(presente) > fm.horizontalAdvance(texto))
+            texto = presente;
         revisaTextoCaja(e, texto);
     }
 
@@ -327,7 +337,9 @@ private:
                 textos << columna.fitText;
             for (const QString& t : textos) {
                 QStandardItemModel celda(1, 1);
-                celda.setData(celda.index(0, 0), t.trimmed());
+                // The sample of the longest text at the widest of its shape: a stored name may be all
+                // wide letters.
+                celda.setData(celda.index(0, 0), t == columna.fitText ? MasAnchoDeSuForma(fm, t.trimmed()) : t.trimmed());
                 const int necesario = grid->itemDelegate()->sizeHint(opcion, celda.index(0, 0)).width();
                 if (necesario > h->sectionSize(c)) {
                     falta(grid, QStringLiteral("the column %1 (%2 pixels) cuts %3, which needs %4")
@@ -461,6 +473,37 @@ private:
         }
         c->hidePopup();
         Asienta();
+    }
+
+    // A closed list of document types ("06 - REG. UNICO DE CONTRIBUYENTES") shows whichever type is
+    // chosen whole, as the list draws it. (Lists of a code beside a long name, as the declarant's RUC
+    // or the profession, show the code closed.)
+    void revisaListaCerrada(QComboBox* c)
+    {
+        static const QRegularExpression tipoDocumento(QStringLiteral("^\\d{1,2} +- +\\S"));
+        bool tipos = false;
+        for (int i = 0; i < c->count() && !tipos; ++i)
+            tipos = tipoDocumento.match(TextoVisibleCombo(c, i)).hasMatch();
+        if (c->isEditable() || !tipos)
+            return;
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(c);
+        opcion.editable = false;
+        const int disponible = c->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, c).width();
+        const QFontMetrics fm = c->fontMetrics();
+        for (int i = 0; i < c->count(); ++i) {
+            const QString visto = Mostrado(TextoVisibleCombo(c, i), false).trimmed();
+            if (visto.isEmpty())
+                continue;
+            const int necesario = fm.horizontalAdvance(visto) + 2;
+            if (necesario > disponible) {
+                falta(c, QStringLiteral("the closed list (%1 pixels) cuts the item %2, which needs %3")
+                             .arg(disponible)
+                             .arg(Citado(visto))
+                             .arg(necesario));
+                break;
+            }
+        }
     }
 
     void revisaCabecera(QAbstractItemView* vista, QHeaderView* h)

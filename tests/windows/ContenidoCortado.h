@@ -15,7 +15,8 @@ void Asienta();
 // heading is cut or lies beyond the grid's edge, or whose cells cut a row's text made as wide as its
 // shape allows (each letter and digit the widest of its kind); a text box that cuts the widest text
 // it can be typed (its length limit filled with the widest character its key filter lets through)
-// or, without a limit, its present text made as wide; a drop-down list narrower than its longest item;
+// or its present text made as wide (a computed or listed value included); a closed drop-down list
+// that cuts one of its items, or a drop-down list narrower than its longest item;
 // a window larger than its screen. Every tab of every tab control is looked at in turn, without
 // the tab controls' signals, and the tabs shown before are put back.
 QStringList ContenidoCortado(QWidget* ventana);

@@ -2,8 +2,9 @@
 // host folder already installed (scripts/screenshots prepares one and runs this program under a
 // virtual display): opens a new declaration for the first declarant of the host, answers the
 // identification, fills a few boxes and saves one picture per tab into the folder given; then the
-// same window holding the widest amounts its boxes show (ten whole digits, computed boxes included)
-// and its dividend list holding names of 40 letters.
+// same window holding the widest amounts its lists and computations reach (list totals of twelve
+// whole digits, computed sums and balances of thirteen) and its dividend list holding names of 40
+// letters and the largest amounts.
 //
 //   capturas744 FOLDER
 
@@ -100,8 +101,11 @@ int main(int argc, char** argv)
         guarda(complementaria[s]);
     }
 
-    // The widest amounts: totals of ten whole digits, and what the computed boxes make of them.
-    for (int n : {100, 107, 116, 350})
+    // The widest amounts: the lists' totals of twelve whole digits, typed amounts of ten, and what the
+    // computed boxes make of them (sums of thirteen digits, balances in favour as wide).
+    for (int n : {100, 107, 108, 111, 350, 133, 128, 358, 125, 127, 130, 131, 132, 359})
+        w.PonTexto(n, QStringLiteral("999,999,999,999"));
+    for (int n : {116, 156})
         w.PonTexto(n, QStringLiteral("9,999,999,999"));
     const struct {
         int pestana;
@@ -111,15 +115,15 @@ int main(int argc, char** argv)
         w.tab0743()->forceTab(a.pestana);
         guarda(a.nombre);
     }
-    // The dividend list with names of 40 letters.
+    // The dividend list with names of 40 letters (one of the widest letters) and the largest amounts.
     const QStringList nombres = {QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS"),
-                                 QStringLiteral("INVERSIONES INMOBILIARIAS DEL SUR ANDINO")};
+                                 QStringLiteral("WMWMWMWMWM MWMWMWMWMW WMWMWMWMWM MWMWMWM")};
     for (int i = 0; i < nombres.size(); ++i) {
         const db::DbError e = estado.dbBase->execute(
             QStringLiteral("INSERT INTO TMP_F0724DIVID (num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido) "
                            "VALUES (?, ?, ?, ?, ?)"),
             {DigitoVerificador(QStringLiteral("201000000%1").arg(i + 1)), nombres.at(i), QDate(kAnioEjercicio, 5, 10 + i),
-             QStringLiteral("9999999999"), QStringLiteral("409999999")});
+             QStringLiteral("999999999999"), QStringLiteral("999999999999")});
         if (!e.ok())
             return programa.Falla(QStringLiteral("cannot add a dividend: ") + e.description);
     }

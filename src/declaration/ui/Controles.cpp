@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -89,7 +91,7 @@ int Tw(int twips)
 
 int AnchoMonto(const QWidget* caja)
 {
-    return ui::boxWidthForText(caja, QStringLiteral("(9,999,999,999)"));
+    return ui::boxWidthForText(caja, QStringLiteral("(9,999,999,999,999)"));
 }
 
 namespace {
@@ -160,5 +162,24 @@ void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones
         }
         if (c.maxLength != kLimiteDiseno)
             t->setLimit(c.maxLength);
+    }
+}
+
+void MuestraItemsEnteros(QComboBox* combo)
+{
+    if (!combo || combo->count() == 0)
+        return;
+    const QFontMetrics medidas = combo->fontMetrics();
+    int texto = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        texto = std::max(texto, medidas.horizontalAdvance(TextoVisibleCombo(combo, i).trimmed()));
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(combo);
+    const int ancho = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, QSize(texto + 4, medidas.height()), combo).width();
+    if (combo->minimumWidth() == combo->maximumWidth()) {
+        if (ancho > combo->maximumWidth())
+            combo->setFixedWidth(ancho);
+    } else if (ancho > combo->minimumWidth()) {
+        combo->setMinimumWidth(ancho);
     }
 }

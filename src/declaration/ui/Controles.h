@@ -67,6 +67,13 @@ void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones
 // Twips of the window's design to pixels.
 [[nodiscard]] int Tw(int twips);
 
-// Width of an amount box of the widget's font that shows the widest amount a box holds whole: ten
-// whole digits with their separators, between parentheses.
+// Width of an amount box of the widget's font that shows the widest amount a box holds whole,
+// computed ones included: thirteen whole digits with their separators, between parentheses (lists
+// total up to twelve digits each, and a balance adds or takes several of them).
 int AnchoMonto(const QWidget* caja);
+
+// A closed drop-down list shows the whole of whichever item is chosen (as the list shows it, codes
+// kept after the name hidden): it is made at least as wide as its widest item with its frame and
+// arrow; a list of fixed width keeps a fixed width, the wider one.
+class QComboBox;
+void MuestraItemsEnteros(QComboBox* combo);

@@ -344,6 +344,9 @@ void Frm0728::reflejaControl(ctl::Nombre nombre)
     }
     // The window reads the text of its boxes itself; its combos keep the widths it gives them.
     ReflejaControl(w, mostrado, {.textoCajas = false, .anchoListas = false});
+    // A document type shows its whole name when the list is closed.
+    if (auto* tipo = qobject_cast<QComboBox*>(w); tipo && nombre.texto().startsWith(ctl::kCmbTipDoc.texto() + QLatin1Char('(')))
+        MuestraItemsEnteros(tipo);
     if (auto* s = qobject_cast<QScrollBar*>(w)) {
         if (c.valor != 0 || s == hScroll1_) {
             QSignalBlocker bloqueo(s);

@@ -32,6 +32,7 @@ QList<ui::GridColumn> columnasDividendos()
     for (auto [campo, titulo] : {std::pair{"mto_distribuido", "Dividendo Percibido"}, std::pair{"mto_retenido", "Retención"}}) {
         ui::GridColumn col = columna(QString::fromLatin1(campo), QString::fromUtf8(titulo), 1500, QStringLiteral("###,###,###,##0"));
         col.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        col.fitText = rt::kLongestWholeAmount;
         c << col;
     }
     return c;

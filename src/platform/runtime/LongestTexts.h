@@ -1,7 +1,8 @@
 #pragma once
 
 // The longest texts a list shows whole in a column, as samples for its width: a name or company
-// name of 40 capitals and blanks as names are written, and a RUC of 11 digits.
+// name of 40 capitals and blanks as names are written, a RUC of 11 digits, and the widest amount a
+// list holds (a line's total of twelve whole digits), with its cents and without.
 
 #include <QString>
 
@@ -9,5 +10,7 @@ namespace rt {
 
 inline const QString kLongestName = QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS");
 inline const QString kLongestRuc = QStringLiteral("20100000001");
+inline const QString kLongestAmount = QStringLiteral("999,999,999,999.99");
+inline const QString kLongestWholeAmount = QStringLiteral("999,999,999,999");
 
 } // namespace rt

@@ -101,6 +101,50 @@ QPointer<FocusFrame>& frame()
     return f;
 }
 
+// Shows again, at once, a window minimised while a modal window is open, with the windows it belongs
+// to and the modal window on top.
+class ModalKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && !pending_) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->isWindow() && (w->windowState() & Qt::WindowMinimized) && modalWithoutMinimise()) {
+                pending_ = true;
+                QMetaObject::invokeMethod(this, &ModalKeeper::restore, Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The modal window open, when it offers no minimise button (a window that offers one, as the
+    // declaration window does, may be minimised with the windows behind it).
+    static QWidget* modalWithoutMinimise()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && !(modal->windowFlags() & Qt::WindowMinimizeButtonHint) ? modal : nullptr;
+    }
+
+    void restore()
+    {
+        pending_ = false;
+        QWidget* modal = modalWithoutMinimise();
+        if (!modal)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowState() & Qt::WindowMinimized))
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        modal->raise();
+        modal->activateWindow();
+    }
+
+    bool pending_ = false;
+};
+
 } // namespace
 
 void setReadableDisabledText(QPalette& palette)
@@ -118,6 +162,9 @@ void installWindowLook()
     const QPalette style = QApplication::palette();
     QPalette palette = style;
     setReadableDisabledText(palette);
+    // A box that takes no input, disabled by itself or with its frame, is drawn on the read-only grey
+    // as the boxes shown read-only are (showAsReadOnly), whichever window it is in.
+    palette.setColor(QPalette::Disabled, QPalette::Base, readOnlyGrey());
     QApplication::setPalette(palette);
     // A push button is no value: a disabled one keeps the style's grey caption, which tells the user
     // that it cannot be pressed.
@@ -129,6 +176,7 @@ void installWindowLook()
     QPalette lists = palette;
     lists.setColor(QPalette::Disabled, QPalette::Button, readOnlyGrey());
     QApplication::setPalette(lists, "QComboBox");
+    qApp->installEventFilter(new ModalKeeper(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // The frame belongs to the window it was last shown in and goes with it.
         if (!frame())

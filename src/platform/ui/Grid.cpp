@@ -148,6 +148,32 @@ QFontMetrics headingMetrics(const QHeaderView* header)
     return QFontMetrics(bold);
 }
 
+// The widest text of the same shape: each capital, small letter and digit replaced by the widest of
+// its kind in the font, other signs kept.
+QString widestOfShape(const QFontMetrics& metrics, const QString& text)
+{
+    auto widest = [&metrics](const QString& of) {
+        QChar best = of.front();
+        for (QChar c : of)
+            if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(best))
+                best = c;
+        return best;
+    };
+    const QChar capital = widest(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÑÁÉÍÓÚ"));
+    const QChar small = widest(QStringLiteral("abcdefghijklmnopqrstuvwxyzñáéíóú"));
+    const QChar digit = widest(QStringLiteral("0123456789"));
+    QString r = text;
+    for (QChar& c : r) {
+        if (c.isDigit())
+            c = digit;
+        else if (c.isUpper())
+            c = capital;
+        else if (c.isLower())
+            c = small;
+    }
+    return r;
+}
+
 } // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
@@ -196,7 +222,7 @@ void Grid::applyColumnLayout()
         int width = std::max(twipsToPixels(cols[i].widthTwips), widest > 0 ? widest + margin : 0);
         // The longest text the column holds and every text of its value items show whole.
         if (!cols[i].fitText.isEmpty())
-            width = std::max(width, cellWidthFor(cols[i].fitText));
+            width = std::max(width, cellWidthFor(widestOfShape(fontMetrics(), cols[i].fitText)));
         for (const QString& item : cols[i].valueItems)
             width = std::max(width, cellWidthFor(item.trimmed()));
         setColumnWidth(i, width);

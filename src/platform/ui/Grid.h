@@ -21,8 +21,9 @@ struct GridColumn {
     // the same number written otherwise ("06" and 6 both find the item "6").
     QMap<QString, QString> valueItems;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    // A sample of the longest text the column holds (a name of 40 letters, a RUC of 11 digits):
-    // the column is made wide enough to show it whole, as every text of its value items. Empty:
+    // A sample of the longest text the column holds (a name of 40 letters, a RUC of 11 digits, an
+    // amount): the column is made wide enough to show it whole with each letter and digit the widest
+    // of its kind (a stored name may be all wide letters), as every text of its value items. Empty:
     // the width above.
     QString fitText;
 };

@@ -1,4 +1,5 @@
 #include "QtMessageService.h"
+#include "Appearance.h"
 #include "WindowGeometry.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ public:
     CenteredBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
         : QMessageBox(icon, title, text, QMessageBox::NoButton, owner), owner_(owner)
     {
+        // A title and a close box: a message is answered, never minimised.
+        setWindowFlags(kModalWindowFlags);
     }
 
 protected:

@@ -1,6 +1,10 @@
 #include "Units.h"
 
+#include "platform/runtime/Formulario.h"
+
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QWidget>
@@ -59,12 +63,18 @@ void setBackColor(QWidget* widget, quint32 bgr)
 {
     QPalette pal = widget->palette();
     const QColor c = colorFromVb(bgr);
+    // A control that takes a value (a box, a drop-down list) and takes none while disabled, by itself
+    // or with its frame, is drawn on the read-only grey whatever its colour when it takes one.
+    const bool takesValue = qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget)
+                            || qobject_cast<QAbstractSpinBox*>(widget);
+    const QColor readOnly = colorFromVb(quint32(colores::kGris));
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(g, QPalette::Base, c);
-        pal.setColor(g, QPalette::Window, c);
+        const QColor back = takesValue && g == QPalette::Disabled ? readOnly : c;
+        pal.setColor(g, QPalette::Base, back);
+        pal.setColor(g, QPalette::Window, back);
         // A drop-down list that takes no typing draws its face with the button colour.
         if (qobject_cast<QComboBox*>(widget))
-            pal.setColor(g, QPalette::Button, c);
+            pal.setColor(g, QPalette::Button, back);
     }
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);

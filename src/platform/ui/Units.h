@@ -22,8 +22,9 @@ int boxWidthForText(const QWidget* box, const QString& text);
 [[nodiscard]] QColor colorFromVb(quint32 bgr);
 [[nodiscard]] quint32 vbFromColor(const QColor& color);
 
-// Background colour of a box, label or drop-down list (a list's face too); the palette keeps it
-// when the widget is disabled.
+// Background colour of a box, label or drop-down list (a list's face too). A label keeps it when
+// disabled; a box or list disabled, by itself or with its frame, takes the read-only grey
+// (colores::kGris), as every control that takes no input.
 void setBackColor(QWidget* widget, quint32 bgr);
 [[nodiscard]] quint32 backColor(const QWidget* widget);
 

@@ -2,9 +2,11 @@
 
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/Units.h"
 
 #include <QGridLayout>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -76,12 +78,17 @@ frmImpxPag::frmImpxPag(int iNroHojas, std::function<void(const print::PageRange&
     marco->setObjectName(QStringLiteral("Frame1"));
     auto* g = new QGridLayout(marco);
     auto* validador = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9. ]*")), this);
-    txtPagDesde = new QLineEdit(QStringLiteral("1"), marco);
+    txtPagDesde = new ui::TextBox(marco);
+    txtPagDesde->setText(QStringLiteral("1"));
     txtPagDesde->setObjectName(QStringLiteral("txtPagDesde"));
     txtPagDesde->setValidator(validador);
-    txtPagHasta = new QLineEdit(QStringLiteral("1"), marco);
+    txtPagHasta = new ui::TextBox(marco);
+    txtPagHasta->setText(QStringLiteral("1"));
     txtPagHasta->setObjectName(QStringLiteral("txtPagHasta"));
     txtPagHasta->setValidator(validador);
+    // A page box entered, by the keyboard or a click, shows its page selected: typing replaces it.
+    for (ui::TextBox* caja : {txtPagDesde, txtPagHasta})
+        caja->installEventFilter(this);
     auto* l1 = new QLabel(QStringLiteral("&Desde :"), marco);
     l1->setBuddy(txtPagDesde);
     auto* l2 = new QLabel(QStringLiteral("&Hasta :"), marco);
@@ -105,6 +112,17 @@ frmImpxPag::frmImpxPag(int iNroHojas, std::function<void(const print::PageRange&
     v->addLayout(botones);
     connect(cmdPreliminar, &QPushButton::clicked, this, &frmImpxPag::Preliminar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmImpxPag::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn && (objeto == txtPagDesde || objeto == txtPagHasta)) {
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        // A message or a list that took the focus and gave it back is no entry.
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            static_cast<ui::TextBox*>(objeto)->selectForTyping();
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 bool frmImpxPag::ValidaRango(const QString& desde, const QString& hasta, int total, const QString& titulo,

@@ -4,13 +4,13 @@
 // page to preview, as many times as the user wants, until Cancelar.
 
 #include "platform/print/SpoolRenderer.h"
+#include "platform/ui/TextBox.h"
 
 #include <QDialog>
 
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 class frmImpxPag : public QDialog {
@@ -27,12 +27,15 @@ public:
 
     QLabel* Text1 = nullptr;         // the notice
     QLabel* txtTotPaginas = nullptr; // the page count, over the gap of the notice's first line
-    QLineEdit* txtPagDesde = nullptr;
-    QLineEdit* txtPagHasta = nullptr;
+    ui::TextBox* txtPagDesde = nullptr;
+    ui::TextBox* txtPagHasta = nullptr;
     QPushButton* cmdPreliminar = nullptr;
     QPushButton* cmdCancelar = nullptr;
 
     void Preliminar();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     int total_;

@@ -13,10 +13,12 @@
 #include "platform/db/FailureHook.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabControl.h"
+#include "platform/ui/Units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -371,6 +373,53 @@ TEST_F(VentanaTest, ContribuyenteCopiesTheDeclarantIntoTheLegalRepresentative)
     kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
     EXPECT_TRUE(w->TxtValor(811)->text().isEmpty());
     EXPECT_TRUE(w->TextoCombo(301).isEmpty());
+}
+
+// The colour a box is drawn on: the commonest colour of a ring inside its frame, where no text reaches.
+QColor FondoDibujado(QWidget* caja)
+{
+    const QImage imagen = caja->grab().toImage();
+    QMap<QRgb, int> cuenta;
+    const QRect anillo = imagen.rect().adjusted(3, 3, -4, -4);
+    for (int x = anillo.left(); x <= anillo.right(); ++x)
+        for (int y : {anillo.top(), anillo.bottom()})
+            ++cuenta[imagen.pixel(x, y)];
+    QRgb comun = 0;
+    for (auto it = cuenta.constBegin(); it != cuenta.constEnd(); ++it)
+        if (it.value() > cuenta.value(comun))
+            comun = it.key();
+    return QColor(comun);
+}
+
+// Every box that takes no input is drawn on the one read-only grey, whatever made it so: the legal
+// representative copied from the declarant, a computed amount, a box without its option.
+TEST_F(VentanaTest, BoxesThatTakeNoInputAreDrawnOnTheOneReadOnlyGrey)
+{
+    auto w = nuevaCon(kRuc);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->tab0743()->forceTab(ctl::kIdentificacion);
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+    QApplication::processEvents();
+    const QColor gris = ui::colorFromVb(quint32(colores::kGris));
+    for (int n : {811, 812, 813, 302}) {
+        SCOPED_TRACE(n);
+        CajaFoco* caja = w->TxtValor(n);
+        EXPECT_FALSE(caja->isEnabled() && !caja->isReadOnly()) << "takes input";
+        EXPECT_EQ(FondoDibujado(caja).name(), gris.name());
+    }
+    // Taking input again, a box shows its own colour.
+    kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraRepresentante)));
+    QApplication::processEvents();
+    ASSERT_TRUE(w->TxtValor(811)->isEnabled());
+    EXPECT_EQ(FondoDibujado(w->TxtValor(811)).name(), QColor(Qt::white).name());
+    w->tab0743()->forceTab(ctl::kTrabajo);
+    QApplication::processEvents();
+    for (int n : {509, 510, 517}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(w->TxtValor(n)->isEnabled());
+        EXPECT_EQ(FondoDibujado(w->TxtValor(n)).name(), gris.name());
+    }
 }
 
 // A stored dividend row shows in the grid of a working and of a sent declaration; a double click

@@ -466,6 +466,37 @@ TEST(QtMessageService, ReturnsTheClickedAnswerAndHonoursDefault)
     EXPECT_EQ(svc.show(r), rt::MsgAnswer::No);
 }
 
+// A message box offers no minimise button; minimised all the same by the desktop, with the window
+// behind it, both are shown again at once and the box can be answered.
+TEST(QtMessageService, AMessageBoxOffersNoMinimiseAndComesBackWhenMinimised)
+{
+    QWidget detras;
+    detras.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&detras));
+    ui::QtMessageService svc(&detras);
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        visto = true;
+        const Qt::WindowFlags f = box->windowFlags();
+        EXPECT_TRUE(f & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(f & Qt::WindowTitleHint);
+        EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+        // What a window manager does with the minimise button of a transient window.
+        detras.setWindowState(Qt::WindowMinimized);
+        box->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(50);
+        EXPECT_FALSE(box->windowState() & Qt::WindowMinimized);
+        EXPECT_FALSE(detras.windowState() & Qt::WindowMinimized);
+        box->defaultButton()->click();
+    });
+    rt::MessageRequest r{"Registre sólo montos enteros", "Aviso", rt::MsgIcon::Exclamation, rt::MsgButtons::Ok, 0};
+    EXPECT_EQ(svc.show(r), rt::MsgAnswer::Ok);
+    EXPECT_TRUE(visto);
+}
+
 // Enter presses a focused push button as Space does; in an entry field it stays the field's key.
 TEST(KeyboardConventions, EnterOrSpacePressTheFocusedButtonAndLeaveEntryFieldsAlone)
 {

@@ -539,6 +539,46 @@ TEST_F(VentanasImpresion, PageRangeChecksInOrder)
     EXPECT_EQ(d.txtPagDesde->text(), QString()); // letters cannot be typed
 }
 
+// The page boxes hold "1" when the dialog opens: entered by a click or by Tab, the page is selected
+// and the page typed replaces it.
+TEST_F(VentanasImpresion, PageBoxesEnteredSelectTheirPageSoThatTypingReplacesIt)
+{
+    for (bool porClic : {true, false}) {
+        SCOPED_TRACE(porClic ? "click" : "Tab");
+        QList<print::PageRange> pedidos;
+        frmImpxPag d(3, [&](const print::PageRange& r) { pedidos << r; });
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.activateWindow();
+        d.cmdPreliminar->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (porClic) {
+            QTest::mouseClick(d.txtPagDesde, Qt::LeftButton, {}, d.txtPagDesde->rect().center());
+        } else {
+            d.txtPagHasta->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(&d, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        ASSERT_TRUE(d.txtPagDesde->hasFocus());
+        QTest::keyClicks(d.txtPagDesde, QStringLiteral("2"));
+        EXPECT_EQ(d.txtPagDesde->text(), QStringLiteral("2"));
+        QTest::keyClick(d.txtPagDesde, Qt::Key_Tab);
+        ASSERT_TRUE(d.txtPagHasta->hasFocus());
+        QTest::keyClicks(d.txtPagHasta, QStringLiteral("3"));
+        EXPECT_EQ(d.txtPagHasta->text(), QStringLiteral("3"));
+        if (porClic) {
+            // A click into the box that already holds the focus places the caret as usual.
+            QTest::mouseClick(d.txtPagHasta, Qt::LeftButton, {}, d.txtPagHasta->rect().center());
+            EXPECT_FALSE(d.txtPagHasta->hasSelectedText());
+        }
+        QTest::mouseClick(d.cmdPreliminar, Qt::LeftButton);
+        EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.shown.value(0).text.toStdString();
+        ASSERT_EQ(pedidos.size(), 1);
+        EXPECT_EQ(pedidos[0].from, 2);
+        EXPECT_EQ(pedidos[0].to, 3);
+        d.reject();
+    }
+}
+
 TEST_F(VentanasImpresion, ConsistencyWindowShowsTheListAndPrintsItFramed)
 {
     const QString mens = dir.filePath(QStringLiteral("Mens.txt"));

@@ -17,6 +17,7 @@
 
 #include "platform/ui/Grid.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Units.h"
 #include "registers/withholding/NombresRetencion.h"
 #include "registers/payments/NombresPagos.h"
 
@@ -97,6 +98,46 @@ TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableInco
               QStringLiteral("11:50.00:1000.00 12:120.00:2400.00"));
     EXPECT_EQ(w->TxtValor(133)->text(), QStringLiteral("(170)"));
     EXPECT_EQ(w->TxtValor(100)->text(), QStringLiteral("3,400"));
+}
+
+// The 133 list shows every amount of a payment in one form, the taxable income among them; Modificar
+// opens the payment with its key (period, form, order) drawn on the one read-only grey.
+TEST_F(VentanasPagosTest, Box133ListShowsItsAmountsInOneFormAndModificarShowsTheKeyReadOnly)
+{
+    auto w = declaracion();
+    ASSERT_TRUE(estado.dbBase
+                    ->execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS VALUES ('133','201203','5703','0011','2012-05-01','1000.50','0.00',"
+                                             "'1000.50','2011.00','0')"))
+                    .ok());
+    const QColor gris = ui::colorFromVb(quint32(colores::kGris));
+    dialogos << [&](QDialog& lista) {
+        ui::Grid* grid = static_cast<VentanaListaPagos&>(lista).Grid_ITF();
+        EXPECT_EQ(grid->rowCount(), 1);
+        QStringList montos;
+        for (int c = 4; c <= 7; ++c)
+            montos << grid->shownText(0, c);
+        EXPECT_EQ(montos.join(QLatin1Char(' ')), QStringLiteral("1,000.50 0.00 1,000.50 2,011.00"));
+        grid->setCurrentRow(0);
+        Clic(lista, ctl::pag::kCmdITF_1);
+        Clic(lista, ctl::pag::kCmdITF.en(3));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        auto* formulario = det.findChild<QComboBox*>(ctl::pag::kCboFormulario);
+        EXPECT_TRUE(formulario->currentText().startsWith(QStringLiteral("5703")));
+        EXPECT_FALSE(formulario->isEnabled());
+        // Drawn with the read-only grey, not with the face of a list that takes a choice.
+        EXPECT_EQ(formulario->palette().color(QPalette::Disabled, QPalette::Button).name(), gris.name());
+        for (ctl::Nombre n : {ctl::pag::kMkePeriodo, ctl::pag::kTxtOrden}) {
+            auto* caja = det.findChild<QLineEdit*>(n);
+            EXPECT_FALSE(caja->isEnabled()) << n.texto().toStdString();
+            EXPECT_EQ(caja->palette().color(QPalette::Disabled, QPalette::Base).name(), gris.name()) << n.texto().toStdString();
+        }
+        Clic(det, ctl::pag::kCmdITF_1);
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
 }
 
 TEST_F(VentanasPagosTest, TheListBehindShowsEachStoredPaymentAndAFailedWriteKeepsTheTypedLine)

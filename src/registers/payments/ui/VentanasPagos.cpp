@@ -41,10 +41,16 @@ ui::GridColumn columna(const char* campo, const QString& titulo, int ancho = 140
     return c;
 }
 
+// The widest amount of a line: ten whole digits (the entries refuse more) and the cents.
+const QString kMontoLinea = QStringLiteral("9,999,999,999.99");
+
+// An amount column: every amount of a list in one form, with its separators and cents, however the
+// line stored it, and the widest a line holds whole.
 ui::GridColumn monto(const char* campo, const QString& titulo)
 {
-    ui::GridColumn c = columna(campo, titulo, 1500);
+    ui::GridColumn c = columna(campo, titulo, 1500, QStringLiteral("###,###,###,##0.00"));
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    c.fitText = kMontoLinea;
     return c;
 }
 

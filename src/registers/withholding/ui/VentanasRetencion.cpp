@@ -58,9 +58,13 @@ void VentanaLista::armaVentana(ctl::Nombre nombreGrid, ctl::Nombre etiquetaTotal
 {
     const DescripcionLista& d = lista_.descripcion();
     auto* raiz = new QVBoxLayout(this);
+    // Narrow margins: the grid's columns show their widest texts whole and take the room.
+    raiz->setContentsMargins(4, 4, 4, 4);
     QGroupBox* f = marco(ctl::ret::kFrame6, this);
     raiz->addWidget(f);
     disposicion_ = new QGridLayout(f);
+    const QMargins m = disposicion_->contentsMargins();
+    disposicion_->setContentsMargins(4, m.top(), 4, m.bottom());
     grid_ = new ui::Grid(f);
     grid_->setObjectName(nombreGrid);
     disposicion_->addWidget(grid_, 1, 0, 1, 4);
@@ -120,6 +124,7 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
     ui::GridColumn monto = columna("mto_total", lista_.captionColumnaMonto(), 1800);
     monto.numberFormat = QStringLiteral("###,###,###,##0.#0");
     monto.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    monto.fitText = rt::kLongestAmount;
     cols << monto;
     for (const char* parte : {"des_razon", "des_ape_pat", "des_ape_mat", "des_nombres"})
         cols << columna(parte, QString(), 0, false);
@@ -128,6 +133,7 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
     cols << tipo;
     ui::GridColumn movimiento = columna("movimiento", QStringLiteral("Movimiento bancario al 31/12/") + ctx.sEjercicio, 1800, false);
     movimiento.numberFormat = QStringLiteral("###,###,###,##0.#0");
+    movimiento.fitText = rt::kLongestAmount;
     cols << movimiento;
     ui::GridColumn fecha = columna("fec_donacion", QStringLiteral("Fecha de la donación"), 1500, caja == 519);
     fecha.numberFormat = QStringLiteral("dd/mm/yyyy");
