@@ -372,12 +372,31 @@ QString FormatoImporte(const QString& importe)
     return rt::Format(leido, QStringLiteral("###,###,###,##0"));
 }
 
+int SignoDeLista(int n)
+{
+    if (n == 117 || n == 133)
+        return -1;
+    return en({122, 125, 127, 128, 130, 131, 132, 156, 157, 355, 358, 359, 519, 522}, n) ? 1 : 0;
+}
+
+QString EnteroAlmacenado(int n, const rt::Decimal& valor)
+{
+    const int signo = SignoDeLista(n);
+    if (signo == 0)
+        return rt::Format(valor, QStringLiteral("###########0"));
+    const QString entero = rt::Format(valor.abs(), QStringLiteral("###########0"));
+    return signo < 0 && entero != QLatin1String("0") ? QLatin1Char('-') + entero : entero;
+}
+
 QString ValorAlmacenado(int n, const QString& valor)
 {
     if (SinFila(valor))
         return QString();
     if (SeGuardaComoTexto(n))
         return valor;
+    rt::Decimal leido;
+    if (SignoDeLista(n) != 0 && rt::ParseNumber(valor, &leido))
+        return EnteroAlmacenado(n, leido);
     return rt::Format(valor, QStringLiteral("###########0"));
 }
 

@@ -39,7 +39,7 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     if (!casillas::SeGuardaComoTexto(n)) {
         rt::Decimal d;
         if (rt::ParseNumber(ps_valor, &d))
-            valor = rt::Format(d, QStringLiteral("###########0"));
+            valor = casillas::EnteroAlmacenado(n, d);
     }
     const QString idcasilla = casillas::IdCasilla(n);
     const QString ruc = Trim(ps_numruc);
