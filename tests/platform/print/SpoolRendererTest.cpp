@@ -294,14 +294,14 @@ TEST(SpoolRenderer, ASheetLargerThanThePrintableAreaIsScaledDownToFitItKeepingIt
     };
     double ancho = 0;
     const QRect enArea = Tinta(dibuja(QStringLiteral("area.pdf"), 36, print::SheetOrigin::PrintableArea, &ancho));
-    // The height limits: (841.9 - 72) / 841.9 of the sheet, its width scaled alike.
-    const double escala = (841.89 - 72) / 841.89;
+    // The width limits: (595.3 - 72) / 595.3 of the sheet, its height scaled alike.
+    const double escala = (595.28 - 72) / 595.28;
     EXPECT_NEAR(enArea.left(), 36, 1);
     EXPECT_NEAR(enArea.top(), 36, 1);
     EXPECT_NEAR(enArea.bottom(), 36 + 841 * escala, 1.5);
     EXPECT_NEAR(enArea.width(), 594 * escala, 1.5);
     EXPECT_LE(enArea.right(), 595.28 - 36);
-    EXPECT_NEAR(ancho, (595.28 - 72) / escala * 20, 5); // the sheet's twips that fit across the area
+    EXPECT_NEAR(ancho, 11906, 5); // the sheet's whole width fits across the area
 
     const QRect sinMargen = Tinta(dibuja(QStringLiteral("sin.pdf"), 0, print::SheetOrigin::PrintableArea, &ancho));
     EXPECT_NEAR(sinMargen.width(), 594, 1.5);
