@@ -546,8 +546,8 @@ TEST_F(VentanasImpresion, EnterInTheConsistencyWindowPrintsNothingAndImprimirPri
         foco->setFocus();
         QApplication::processEvents();
         for (int i = 0; i < 2; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+            QTest::keyClick(foco, Qt::Key_Return);
+            QTest::keyClick(foco, Qt::Key_Enter);
         }
     }
     EXPECT_EQ(impresiones, 0);
