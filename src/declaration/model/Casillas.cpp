@@ -374,8 +374,6 @@ QString FormatoImporte(const QString& importe)
 
 int SignoDeLista(int n)
 {
-    if (n == 117 || n == 133)
-        return -1;
     return en({122, 125, 127, 128, 130, 131, 132, 156, 157, 355, 358, 359, 519, 522}, n) ? 1 : 0;
 }
 
@@ -384,8 +382,7 @@ QString EnteroAlmacenado(int n, const rt::Decimal& valor)
     const int signo = SignoDeLista(n);
     if (signo == 0)
         return rt::Format(valor, QStringLiteral("###########0"));
-    const QString entero = rt::Format(valor.abs(), QStringLiteral("###########0"));
-    return signo < 0 && entero != QLatin1String("0") ? QLatin1Char('-') + entero : entero;
+    return rt::Format(valor.abs(), QStringLiteral("###########0"));
 }
 
 QString ValorAlmacenado(int n, const QString& valor)

@@ -72,11 +72,12 @@ QString FormatoImporte(const QString& importe);
 // the value does not read as a number. Empty when no row is to be written (blank, "________",
 // "__/__/____").
 [[nodiscard]] QString ValorAlmacenado(int n, const QString& valor);
-// The sign a box's register list or detail window gives the total it writes: +1 for a total written
-// plain (foreign tax credit 122, advance payments 127, withholdings 130, 131, 355, 359, donations 519,
-// ITF 522, payments 128 and 358, norms 132 and 157, previous-year balances 125 and 156), -1 for one
-// written between parentheses (117, 133), 0 for any other box (its text gives the sign). The box
-// shows such a total between parentheses like a typed credit; its stored value keeps the list's sign.
+// The sign a box's register list or detail window gives the total it writes, where the box shows it
+// otherwise: +1 for the credits whose total is written plain (foreign tax credit 122, advance
+// payments 127, withholdings 130, 131, 355, 359, donations 519, ITF 522, payments 128 and 358, norms
+// 132 and 157, previous-year balances 125 and 156), which the box shows between parentheses like a
+// typed credit; 0 for any other box (its text gives the sign: 117 and 133 are written between
+// parentheses). The stored value keeps the list's sign.
 [[nodiscard]] int SignoDeLista(int n);
 // I_VALOR of a box holding the number `valor`: whole units with "###########0", with the sign of the
 // box's list when it has one.

@@ -603,6 +603,11 @@ TEST_F(VentanasPagosTest, EveryTotalAListWritesIsStoredWithTheListsSign)
         EXPECT_EQ(det(c.casilla), QString::fromLatin1(c.almacenado)) << c.casilla << " written " << c.escrito;
     EXPECT_EQ(det(125), QStringLiteral("4100"));
     EXPECT_EQ(det(156), QStringLiteral("4200"));
+    // Opened again, the credit shows as its list left it.
+    w.reset();
+    auto otra = reabre();
+    EXPECT_EQ(otra->TxtValor(122)->text(), QStringLiteral("(2,100)"));
+    EXPECT_EQ(otra->TxtValor(133)->text(), QStringLiteral("(2,000)"));
 }
 
 TEST_F(VentanasPagosTest, ASentDeclarationOpensEveryRegisterReadOnly)
