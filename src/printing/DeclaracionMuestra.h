@@ -10,6 +10,9 @@
 #include <QPair>
 #include <QString>
 
+// The boxes whose amounts the three pages print, in the order the sample writes them.
+[[nodiscard]] QList<int> ImportesImpresos();
+
 // Box number and stored value, in the order they are written.
 [[nodiscard]] QList<QPair<int, QString>> CasillasDeMuestra();
 

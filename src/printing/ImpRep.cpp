@@ -35,6 +35,12 @@ constexpr Columna kColumnas[4] = {{0, 0, 0}, {4345, 4375, 4825}, {6550, 6600, 70
 
 QString Marca(bool si) { return si ? QStringLiteral(" X") : QString(); }
 
+// Room an amount may take left of its x: the box-number cell before it ends 80 to 100 twips to the
+// left, and ink keeps a few twips clear of its line.
+constexpr int kHolguraImporte = 45;
+// The smallest size a wide amount shrinks to.
+constexpr int kTamanoMinimoImporte = 4;
+
 } // namespace
 
 QString TextoErrorImpresion(int numero, const QString& descripcion)
@@ -173,7 +179,24 @@ void ImpRep::Texto(int x, int y, const QString& texto, bool negrita, int hoja, i
     imp_.EscribePos(x, y, texto, negrita, tamano, hoja);
 }
 
-void ImpRep::Importe(int x, int y, int casilla, int hoja) { Texto(x, y, ImporteCasilla(Casilla(casilla)), false, hoja); }
+void ImpRep::Importe(int x, int y, int casilla, int hoja)
+{
+    const QString valor = Casilla(casilla);
+    const QString texto = ImporteCasilla(valor);
+    const int ancho = rt::Val(valor).isNegative() ? 16 : 15;
+    if (texto.size() <= ancho) {
+        Texto(x, y, texto, false, hoja);
+        return;
+    }
+    // A wider amount ends where the column's amounts end, in the largest size that keeps it clear of
+    // the box-number cell on its left, on the line's baseline.
+    const int fin = x + ancho * AnchoCaracter(8);
+    const int desde = x - kHolguraImporte;
+    int tamano = 8;
+    while (tamano > kTamanoMinimoImporte && int(texto.size()) * AnchoCaracter(tamano) > fin - desde)
+        --tamano;
+    Texto(fin - int(texto.size()) * AnchoCaracter(tamano), y + (8 - tamano) * 17, texto, false, hoja, tamano);
+}
 
 void ImpRep::CasillaEnColumna(int columna, int y, int casilla, int hoja)
 {

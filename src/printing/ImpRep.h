@@ -27,6 +27,9 @@ void MensajeErrorImpresion(int numero, const QString& descripcion);
 // "###,###,###,##0;(###,###,###,##0)" and right-aligned to 16 characters when negative, else 15.
 [[nodiscard]] QString ImporteCasilla(const QString& valor);
 
+// The advance of a character of the report font (Courier New: 0.6 em) in twips, at `tamano` points.
+constexpr int AnchoCaracter(int tamano) { return 12 * tamano; }
+
 class ImpRep {
 public:
     ImpRep(ConsultasImpresion& consultas, const CasillasImpresion& casillas, const OpcionesImpresion& opciones,
@@ -75,6 +78,8 @@ private:
     void Cabecera(int& hoja, int desplazamiento, const QString& tabla);
     void Etiquetas(bool conNumeroHojas);
     void Texto(int x, int y, const QString& texto, bool negrita, int hoja, int tamano = 8);
+    // The amount cell of box `casilla` at x. A value wider than the cell's 15 characters (16 when
+    // negative) ends where they end and shrinks until it clears the box-number cell on its left.
     void Importe(int x, int y, int casilla, int hoja);
     // A listing's amount, right-aligned to 15 characters at x. One longer than `anchoMaximo`, the
     // widest value its entries take (a sum the entry computes, a listing's total), ends where that

@@ -187,9 +187,6 @@ constexpr int kTamanoSumas127 = 5;
 constexpr int kAnchoMonto = 16;
 constexpr int kAnchoDividendo = 15;
 
-// The advance of a character of the report font (Courier New: 0.6 em) in twips.
-int AnchoCaracter(int tamano) { return 12 * tamano; }
-
 const QString kMascaraDecimales = QStringLiteral("#,###,###,##0.00");
 const QString kMascaraEnteros = QStringLiteral("###,###,###,##0");
 

@@ -372,6 +372,19 @@ QString FormatoImporte(const QString& importe)
     return rt::Format(leido, QStringLiteral("###,###,###,##0"));
 }
 
+int SignoDeLista(int n)
+{
+    return en({122, 125, 127, 128, 130, 131, 132, 156, 157, 355, 358, 359, 519, 522}, n) ? 1 : 0;
+}
+
+QString EnteroAlmacenado(int n, const rt::Decimal& valor)
+{
+    const int signo = SignoDeLista(n);
+    if (signo == 0)
+        return rt::Format(valor, QStringLiteral("###########0"));
+    return rt::Format(valor.abs(), QStringLiteral("###########0"));
+}
+
 QString ValorAlmacenado(int n, const QString& valor)
 {
     if (SinFila(valor))
@@ -381,7 +394,7 @@ QString ValorAlmacenado(int n, const QString& valor)
     rt::Decimal d;
     if (!rt::ParseNumber(valor, &d))
         return valor;
-    return rt::Format(d, QStringLiteral("###########0"));
+    return EnteroAlmacenado(n, d);
 }
 
 QString IdCasilla(int n)

@@ -3,6 +3,7 @@
 // Catalogue of the declaration window's boxes: which boxes exist, how they are listed, stored and
 // edited. Pure data and pure functions; the live state of the boxes is Frm0728Modelo.
 
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Formulario.h"
 
 #include <QString>
@@ -72,6 +73,16 @@ QString FormatoImporte(const QString& importe);
 // is stored as typed or the value does not read as a number. Empty when no row is to be written
 // (blank, "________", "__/__/____"). Two texts of a box hold the same value when this is the same.
 [[nodiscard]] QString ValorAlmacenado(int n, const QString& valor);
+// The sign a box's register list or detail window gives the total it writes, where the box shows it
+// otherwise: +1 for the credits whose total is written plain (foreign tax credit 122, advance
+// payments 127, withholdings 130, 131, 355, 359, donations 519, ITF 522, payments 128 and 358, norms
+// 132 and 157, previous-year balances 125 and 156), which the box shows between parentheses like a
+// typed credit; 0 for any other box (its text gives the sign: 117 and 133 are written between
+// parentheses). The stored value keeps the list's sign.
+[[nodiscard]] int SignoDeLista(int n);
+// I_VALOR of a box holding the number `valor`: whole units with "###########0", with the sign of the
+// box's list when it has one.
+[[nodiscard]] QString EnteroAlmacenado(int n, const rt::Decimal& valor);
 [[nodiscard]] bool SinFila(const QString& valor);
 // "01", or "05" for the amounts to pay 166, 168 and 366.
 [[nodiscard]] QString IdCasilla(int n);

@@ -217,6 +217,9 @@ bool AlmacenDeclaracion::ColocaValores()
             return false;
         v_.PonTexto(n, d.toString());
         v_.Forma(n);
+        // A credit stored with its list's plain sign shows between parentheses, as its list left it.
+        if (casillas::SignoDeLista(n) > 0 && !d.round(0).isZero())
+            v_.PonTexto(n, rt::Format(d.abs(), QStringLiteral("(###,###,###,##0)")));
         return true;
     };
     auto comoTextoGuardado = [this](int n, const QString& valor) {

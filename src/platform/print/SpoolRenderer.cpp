@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace print {
 
 namespace {
@@ -194,16 +196,15 @@ public:
         return true;
     }
     QPainter& painter() override { return painter_; }
-    double pixelsPerTwip() const override { return device_->logicalDpiY() / kTwipsPerInch; }
+    double pixelsPerTwip() const override
+    {
+        return device_->logicalDpiY() / kTwipsPerInch * Fit(device_->pageLayout());
+    }
     double printableWidth() const override
     {
         QPageLayout layout = device_->pageLayout();
         layout.setOrientation(QPageLayout::Portrait);
-        layout.setUnits(QPageLayout::Inch);
-        double width = layout.fullRect().width();
-        if (origin_ == SheetOrigin::PrintableArea)
-            width -= layout.minimumMargins().left() + layout.minimumMargins().right();
-        return width * kTwipsPerInch;
+        return Printable(layout).width() * kTwipsPerInch / Fit(layout);
     }
     bool end(QString* error) override
     {
@@ -215,6 +216,29 @@ public:
     }
 
 private:
+    // The area the sheet is drawn in, in inches: the printable area from its corner, or the paper.
+    QSizeF Printable(QPageLayout layout) const
+    {
+        layout.setUnits(QPageLayout::Inch);
+        QSizeF size = layout.fullRect().size();
+        if (origin_ == SheetOrigin::PrintableArea) {
+            const QMarginsF m = layout.minimumMargins();
+            size -= QSizeF(m.left() + m.right(), m.top() + m.bottom());
+        }
+        return size;
+    }
+    // A sheet (the paper's size in its orientation) wider or taller than the area it is drawn in is
+    // scaled down to fit it, keeping its proportions; it is never scaled up.
+    double Fit(QPageLayout layout) const
+    {
+        layout.setUnits(QPageLayout::Inch);
+        const QSizeF paper = layout.fullRect().size();
+        const QSizeF area = Printable(layout);
+        if (paper.isEmpty() || area.isEmpty())
+            return 1.0;
+        return std::min({1.0, area.width() / paper.width(), area.height() / paper.height()});
+    }
+
     QPagedPaintDevice* device_;
     SheetOrigin origin_;
     QPainter painter_;

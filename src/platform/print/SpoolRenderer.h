@@ -89,8 +89,10 @@ public:
     [[nodiscard]] virtual bool begin(QPageLayout::Orientation orientation, QString* error) = 0;
     [[nodiscard]] virtual bool newPage(QPageLayout::Orientation orientation, QString* error) = 0;
     virtual QPainter& painter() = 0;
+    // Device pixels per twip of the sheet: below the device's resolution when the sheet is scaled
+    // down to fit the area it is drawn in.
     [[nodiscard]] virtual double pixelsPerTwip() const = 0;
-    // How far to the right a portrait sheet can be drawn on, in twips from its x 0.
+    // How far to the right a portrait sheet can be drawn on, in twips of the sheet from its x 0.
     virtual double printableWidth() const = 0;
     // Ends the document; the device is left in portrait.
     [[nodiscard]] virtual bool end(QString* error) = 0;
@@ -104,7 +106,8 @@ enum class SheetOrigin {
 
 // Printer or PDF writer (not owned). A printer (a QPrinter of the native format) draws from its
 // printable area, as printer coordinates always start there; any other device (a PDF writer, a
-// QPrinter writing a PDF file) from the paper's corner, like the preview.
+// QPrinter writing a PDF file) from the paper's corner, like the preview. Drawn from the printable
+// area, a sheet larger than that area is scaled down to fit it whole, keeping its proportions.
 [[nodiscard]] std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device);
 [[nodiscard]] std::unique_ptr<PageTarget> MakeDeviceTarget(QPagedPaintDevice* device, SheetOrigin origin);
 // The origin MakeDeviceTarget(device) takes.

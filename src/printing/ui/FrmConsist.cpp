@@ -47,6 +47,9 @@ FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent
     cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));
     CmdGrabar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdGrabar->setObjectName(QStringLiteral("CmdGrabar"));
+    // No default button: Enter prints nothing, "&Imprimir" prints on its click or Alt+I only.
+    cmdImprimir->setAutoDefault(false);
+    CmdGrabar->setAutoDefault(false);
     botones->addStretch();
     botones->addWidget(cmdImprimir);
     botones->addWidget(CmdGrabar);

@@ -191,6 +191,25 @@ TEST(SpoolRenderer, PrintedSheetMatchesThePreviewImage)
 
 namespace {
 
+// The ink of page 1 of a PDF drawn by the poppler tools at 72 dpi (points): the rectangle around it.
+QRect Tinta(const QString& pdf)
+{
+    QProcess p;
+    const QString prefijo = pdf + QStringLiteral("-t1");
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefijo});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QImage im(prefijo + QStringLiteral(".png"));
+    QRect r;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (qGray(im.pixel(x, y)) < 128)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 // The leftmost and topmost ink of page 1 of a PDF drawn by the poppler tools at 72 dpi (points).
 QPoint PrimeraTinta(const QString& pdf)
 {
@@ -249,6 +268,48 @@ TEST(SpoolRenderer, PrinterDrawsFromItsPrintableAreaAndPdfFromThePaperCorner)
     QPrinter aPdf;
     aPdf.setOutputFormat(QPrinter::PdfFormat);
     EXPECT_EQ(print::DeviceOrigin(&aPdf), print::SheetOrigin::PaperCorner);
+}
+
+// A sheet framed (almost) at its paper edges, drawn on a device whose printable area leaves 12.7 mm (36 points)
+// on every side: scaled down to fit that area, its proportions kept; with no margins, or from the
+// paper's corner, drawn at its size (never scaled up).
+TEST(SpoolRenderer, ASheetLargerThanThePrintableAreaIsScaledDownToFitItKeepingItsProportions)
+{
+    QTemporaryDir dir;
+    DrawCommand hoja;
+    hoja.kind = K::Box;
+    hoja.x = 0;
+    hoja.y = 0;
+    hoja.x2 = 11880; // 594 x 841 points, within A4's 595.3 x 841.9
+    hoja.y2 = 16820;
+    auto dibuja = [&](const QString& nombre, double margen, print::SheetOrigin origen, double* ancho) {
+        const QString ruta = dir.filePath(nombre);
+        QPdfWriter pdf(ruta);
+        const QMarginsF m(margen, margen, margen, margen);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m, QPageLayout::Point, m));
+        auto target = print::MakeDeviceTarget(&pdf, origen);
+        EXPECT_EQ(print::PrintCommands({hoja}, {}, *target).sheets, 1);
+        *ancho = target->printableWidth();
+        return ruta;
+    };
+    double ancho = 0;
+    const QRect enArea = Tinta(dibuja(QStringLiteral("area.pdf"), 36, print::SheetOrigin::PrintableArea, &ancho));
+    // The width limits: (595.3 - 72) / 595.3 of the sheet, its height scaled alike.
+    const double escala = (595.28 - 72) / 595.28;
+    EXPECT_NEAR(enArea.left(), 36, 1);
+    EXPECT_NEAR(enArea.top(), 36, 1);
+    EXPECT_NEAR(enArea.bottom(), 36 + 841 * escala, 1.5);
+    EXPECT_NEAR(enArea.width(), 594 * escala, 1.5);
+    EXPECT_LE(enArea.right(), 595.28 - 36);
+    EXPECT_NEAR(ancho, 11906, 5); // the sheet's whole width fits across the area
+
+    const QRect sinMargen = Tinta(dibuja(QStringLiteral("sin.pdf"), 0, print::SheetOrigin::PrintableArea, &ancho));
+    EXPECT_NEAR(sinMargen.width(), 594, 1.5);
+    EXPECT_NEAR(sinMargen.height(), 841, 1.5);
+    EXPECT_NEAR(ancho, 11906, 5); // A4 as the device rounds it
+    const QRect papel = Tinta(dibuja(QStringLiteral("papel.pdf"), 36, print::SheetOrigin::PaperCorner, &ancho));
+    EXPECT_NEAR(papel.width(), 594, 1.5);
+    EXPECT_NEAR(papel.height(), 841, 1.5);
 }
 
 int main(int argc, char** argv)

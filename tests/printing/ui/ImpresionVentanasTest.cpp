@@ -632,6 +632,43 @@ TEST_F(VentanasImpresion, ConsistencyListPrintsLongMessagesInsideThePrintableAre
     EXPECT_EQ(fuera, 0);
 }
 
+// Enter, wherever the focus stands, prints nothing and leaves the window open; "&Imprimir" prints on
+// its click or Alt+I, once each.
+TEST_F(VentanasImpresion, EnterInTheConsistencyWindowPrintsNothingAndImprimirPrintsOnItsClickOrAltI)
+{
+    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
+    QFile f(mens);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("Inconsistencia uno\r\nInconsistencia dos\r\n").toUtf8());
+    f.close();
+    FrmConsist w(mens);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (QWidget* foco : {static_cast<QWidget*>(w.TxtPreliminar), static_cast<QWidget*>(w.cmdImprimir),
+                          static_cast<QWidget*>(w.CmdGrabar)}) {
+        foco->setFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(foco, Qt::Key_Return);
+            QTest::keyClick(foco, Qt::Key_Enter);
+        }
+    }
+    EXPECT_EQ(impresiones, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.cmdImprimir->isDefault());
+    EXPECT_FALSE(w.CmdGrabar->isDefault());
+    w.TxtPreliminar->setFocus();
+    QTest::keyClick(w.TxtPreliminar, Qt::Key_I, Qt::AltModifier);
+    // A button's shortcut clicks it as a pressed-and-released button does, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return impresiones > 0; }, 2000));
+    QTest::qWait(300);
+    EXPECT_EQ(impresiones, 1);
+    QTest::mouseClick(w.cmdImprimir, Qt::LeftButton);
+    EXPECT_EQ(impresiones, 2);
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(VentanasImpresion, ConsistencyWindowShowsWholeLinesAndCanBeWidened)
 {
     const QString linea = QStringLiteral("Debe consignar el número de documento del cónyuge (casilla ubicada en el rubro Cónyuge)");

@@ -4,10 +4,16 @@
 
 #include "../BaseImpresion.h"
 
+#include "printing/ui/frmPreview.h"
+
 #include "platform/print/SpoolRenderer.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
+#include <QPdfWriter>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -222,6 +228,46 @@ protected:
         }
     }
 
+    // No piece crosses a vertical line of a frame around its line, nor comes closer to one than the
+    // gap that keeps two pieces apart: every value stays inside its cell and its frame.
+    void CompruebaCeldas(const QList<Pieza>& piezas, const QList<ComandoSpool>& cuadros)
+    {
+        for (const Pieza& p : piezas) {
+            for (const ComandoSpool& c : cuadros) {
+                const int y1 = std::min(c.y, c.y2), y2 = std::max(c.y, c.y2);
+                if (c.hoja != p.hoja || p.y < y1 || p.y >= y2)
+                    continue;
+                for (const int x : {c.x, c.x2}) {
+                    EXPECT_FALSE(p.desde - kSeparacion < x && x < p.hasta + kSeparacion)
+                        << QStringLiteral("sheet %1, y %2: \"%3\" (%4 to %5) meets the line at x %6")
+                               .arg(p.hoja)
+                               .arg(p.y)
+                               .arg(p.texto)
+                               .arg(p.desde)
+                               .arg(p.hasta)
+                               .arg(x)
+                               .toStdString();
+                }
+            }
+        }
+    }
+
+    // Every amount the declaration's pages and the page of boxes 200 and 201 print, at `valor`.
+    void ImportesA(const QString& valor)
+    {
+        QList<int> cajas = ImportesImpresos();
+        cajas << 535 << 536 << 537 << 386 << 530 << 531 << 532 << 533 << 534 << 387 << 540;
+        Ejecuta(QStringLiteral("DELETE FROM DET WHERE CAST(CASILLA AS INTEGER) IN (%1)")
+                    .arg([&] {
+                        QStringList l;
+                        for (int c : cajas)
+                            l << QString::number(c);
+                        return l.join(u',');
+                    }()));
+        for (int c : cajas)
+            Casilla(c, valor);
+    }
+
     OpcionesImpresion TodosLosAnexos() const
     {
         OpcionesImpresion o;
@@ -261,5 +307,86 @@ TEST_F(ListadosLegibles, WidestValuesAndTotalsOfEveryListingStayClearOfTheirNeig
         EXPECT_EQ(totales12, 16); // every listing's total but those of boxes 128 and 358
         EXPECT_EQ(totales13, 2);
         EXPECT_EQ(vistos.value(QStringLiteral("99,999,999,999,900")), 2);
+    }
+}
+
+// Wider than any amount a box reaches: a thousand dividends of twelve digits sum to fifteen, the year's
+// total income (box 518) adds four boxes to them.
+const QString kImporteMasAncho = QStringLiteral("999999999999999999");
+
+TEST_F(ListadosLegibles, TheDeclarationsPagesKeepEveryAmountInsideItsCellAtTheWidestValues)
+{
+    DeclaracionCompleta();
+    OpcionesImpresion opciones;
+    opciones.opcion = OpcionImpresion::DeclaracionYAnexo;
+    opciones.anexos[5] = true; // the page of boxes 200 and 201
+    for (const QString& signo : {QString(), QStringLiteral("-")}) {
+        SCOPED_TRACE(signo.isEmpty() ? "positive" : "negative");
+        ImportesA(signo + kImporteMasAncho);
+        QList<Pieza> piezas;
+        QList<ComandoSpool> cuadros;
+        ASSERT_NO_FATAL_FAILURE(Lee(Spool(opciones), &piezas, &cuadros));
+        CompruebaLineas(piezas, cuadros);
+        // Every amount printed whole, inside its cell.
+        const QString impreso = signo.isEmpty() ? QStringLiteral("999,999,999,999,999,999") : QStringLiteral("(999,999,999,999,999,999)");
+        QList<Pieza> importes;
+        for (const Pieza& p : piezas)
+            if (p.texto == impreso)
+                importes.append(p);
+        CompruebaCeldas(importes, cuadros);
+        const qsizetype vistos = importes.size();
+        // Boxes 200 and 201 twice: on page 3 and as the totals of their page.
+        EXPECT_EQ(vistos, ImportesImpresos().size() + 11 + 2);
+    }
+}
+
+// The declaration and every annex at their widest, printed on a printer whose printable area leaves
+// 12.7 mm on every side (a PDF writer with those minimum margins, drawn from that area's corner as
+// printers draw): no ink outside the printable area on any page.
+TEST_F(ListadosLegibles, EveryPageStaysInsideThePrintableAreaOfAPrinterWithWideMargins)
+{
+    LlenaListados();
+    DeclaracionCompleta();
+    ImportesA(QStringLiteral("-") + kImporteMasAncho);
+    for (int c : {873, 874, 875})
+        Casilla(c, QStringLiteral("1"));
+    OpcionesImpresion opciones = TodosLosAnexos();
+    opciones.opcion = OpcionImpresion::DeclaracionYAnexo;
+    const LecturaSpool lectura = LeeSpool(Spool(opciones));
+    ASSERT_TRUE(lectura.ok) << lectura.error.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("margenes.pdf"));
+    const double margen = 12.7; // mm
+    int hojas = 0;
+    {
+        QPdfWriter escritor(pdf);
+        const QMarginsF m(margen, margen, margen, margen);
+        escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m, QPageLayout::Millimeter, m));
+        escritor.setResolution(300);
+        auto destino = print::MakeDeviceTarget(&escritor, print::SheetOrigin::PrintableArea);
+        hojas = print::PrintCommands(ComandosDeDibujo(lectura.comandos), {}, *destino).sheets;
+    }
+    ASSERT_GT(hojas, 60);
+    const int dpi = 50;
+    const QString prefijo = dir.filePath(QStringLiteral("hoja"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"), pdf, prefijo});
+    ASSERT_TRUE(p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0);
+    const QStringList paginas = QDir(dir.path()).entryList({QStringLiteral("hoja-*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(paginas.size(), hojas);
+    for (const QString& nombre : paginas) {
+        const QImage hoja(dir.filePath(nombre));
+        ASSERT_FALSE(hoja.isNull()) << nombre.toStdString();
+        // The printable area, one pixel wider on each side for the rasteriser's smoothing.
+        const int borde = int(margen / 25.4 * dpi) - 1;
+        const QRect dentro(borde, borde, hoja.width() - 2 * borde, hoja.height() - 2 * borde);
+        int fuera = 0, tinta = 0;
+        for (int y = 0; y < hoja.height(); ++y)
+            for (int x = 0; x < hoja.width(); ++x)
+                if (qGray(hoja.pixel(x, y)) < 160) {
+                    ++tinta;
+                    fuera += !dentro.contains(x, y);
+                }
+        EXPECT_GT(tinta, 0) << nombre.toStdString();
+        EXPECT_EQ(fuera, 0) << nombre.toStdString();
     }
 }

@@ -8,6 +8,7 @@
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/withholding/ui/CasillasFrm0728.h"
 
+#include "declaration/model/Casillas.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"
@@ -584,6 +585,72 @@ TEST_F(VentanasPagosTest, EveryRegisterAddsChangesAndDeletesLinesAndWritesItsBox
                                  QStringLiteral("TMP_F0731NORMAS"), QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("TMP_F0731PREDIO")})
             ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("DELETE FROM ") + t).ok());
     }
+}
+
+// Every total a register list or detail window writes is stored, once saved, with the sign that list
+// gives it, whatever the box shows: a total written plain is stored positive though its box shows it
+// between parentheses, one written between parentheses (boxes 117 and 133) negative.
+TEST_F(VentanasPagosTest, EveryTotalAListWritesIsStoredWithTheListsSign)
+{
+    struct Caso {
+        int casilla;
+        const char* escrito;    // the text the list or window writes into the box
+        const char* almacenado; // I_VALOR after Grabar
+    };
+    const Caso casos[] = {
+        // Payments, credits and norms: the plain total, or between parentheses for 117 and 133.
+        {133, "(2,000)", "-2000"},
+        {100, "40,000", "40000"},
+        {117, "(3,000)", "-3000"},
+        {122, "2,100", "2100"},
+        {127, "2,200", "2200"},
+        {128, "2,300", "2300"},
+        {358, "2,400", "2400"},
+        {132, "2,500", "2500"},
+        {157, "2,600", "2600"},
+        {386, "2,700", "2700"},
+        {540, "2,800", "2800"},
+        // Payer and withholding lists: whole units.
+        {107, "3100", "3100"},
+        {108, "3200", "3200"},
+        {111, "3300", "3300"},
+        {130, "3400", "3400"},
+        {131, "3500", "3500"},
+        {359, "3600", "3600"},
+        {519, "370", "370"},
+        {522, "38", "38"},
+        {350, "3900", "3900"},
+        {355, "4000", "4000"},
+    };
+    auto w = declaracion();
+    CasillasFrm0728 casillas(*w);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(casillas::Existe(c.casilla)) << c.casilla;
+        ctx.escribeCasilla(c.casilla, QString::fromLatin1(c.escrito));
+    }
+    // The previous years' balances: their detail window writes its total as a plain whole number.
+    w->PonTexto(125, QStringLiteral("4100"));
+    w->PonTexto(156, QStringLiteral("4200"));
+    // The box shows a credit between parentheses, as a typed one.
+    EXPECT_EQ(w->TxtValor(122)->text(), QStringLiteral("(2,100)"));
+    graba(*w);
+    auto det = [this](int casilla) {
+        return estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"),
+                                     {kRuc, casillas::NumeroCasilla(casilla)})
+            .value()
+            .toString();
+    };
+    ASSERT_EQ(det(116), QStringLiteral("5000")) << textos().join('\n').toStdString();
+    for (const Caso& c : casos)
+        EXPECT_EQ(det(c.casilla), QString::fromLatin1(c.almacenado)) << c.casilla << " written " << c.escrito;
+    EXPECT_EQ(det(125), QStringLiteral("4100"));
+    EXPECT_EQ(det(156), QStringLiteral("4200"));
+    // Opened again, the credit shows as its list left it.
+    w.reset();
+    auto otra = reabre();
+    EXPECT_EQ(otra->TxtValor(122)->text(), QStringLiteral("(2,100)"));
+    EXPECT_EQ(otra->TxtValor(133)->text(), QStringLiteral("(2,000)"));
 }
 
 TEST_F(VentanasPagosTest, ASentDeclarationOpensEveryRegisterReadOnly)
