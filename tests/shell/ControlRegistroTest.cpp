@@ -69,19 +69,19 @@ TEST_F(ControlRegistro, OverARecordsetRow)
 
 TEST_F(ControlRegistro, TipoUsuario)
 {
-    EXPECT_EQ(TipoUsuario(estado.dbBase.get(), estado.sSysUser).valor(), QStringLiteral("1")); // no row
+    EXPECT_EQ(TipoUsuario(estado.dbBase.get(), estado.sSysUser).value(), QStringLiteral("1")); // no row
     sql(QStringLiteral("INSERT INTO CLAVES VALUES ('ADMIN', '0')"));
-    EXPECT_EQ(TipoUsuario(estado.dbBase.get(), estado.sSysUser).valor(), QStringLiteral("0"));
+    EXPECT_EQ(TipoUsuario(estado.dbBase.get(), estado.sSysUser).value(), QStringLiteral("0"));
     estado.sSysUser = QStringLiteral("O'BRIEN");
     sql(QStringLiteral("INSERT INTO CLAVES VALUES (?, '')"), {estado.sSysUser});
-    EXPECT_EQ(TipoUsuario(estado.dbBase.get(), estado.sSysUser).valor(), QStringLiteral("1")); // empty Tipo restricts; a quote in the name is data
+    EXPECT_EQ(TipoUsuario(estado.dbBase.get(), estado.sSysUser).value(), QStringLiteral("1")); // empty Tipo restricts; a quote in the name is data
 }
 
 TEST_F(ControlRegistro, DescripcionError)
 {
     sql(QStringLiteral("INSERT INTO ERROR VALUES ('0007', 'Siete')"));
-    EXPECT_EQ(DescripcionError(estado.dbBase.get(), 7).valor(), QStringLiteral("Siete"));
-    EXPECT_EQ(DescripcionError(estado.dbBase.get(), 9).valor(), QString());
+    EXPECT_EQ(DescripcionError(estado.dbBase.get(), 7).value(), QStringLiteral("Siete"));
+    EXPECT_EQ(DescripcionError(estado.dbBase.get(), 9).value(), QString());
 }
 
 TEST_F(ControlRegistro, SpoolAllocation)
@@ -89,7 +89,7 @@ TEST_F(ControlRegistro, SpoolAllocation)
     estado.sRutaRpt = base.dir.filePath(QStringLiteral("RPT"));
     ASSERT_TRUE(QDir().mkpath(estado.sRutaRpt));
 
-    EXPECT_EQ(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("10123456781")).valor(), QStringLiteral("00000001.PRN"));
+    EXPECT_EQ(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("10123456781")).value(), QStringLiteral("00000001.PRN"));
     auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL"));
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("000001"));
@@ -101,7 +101,7 @@ TEST_F(ControlRegistro, SpoolAllocation)
     sql(QStringLiteral("DELETE FROM SPOOL"));
     sql(QStringLiteral("INSERT INTO SPOOL VALUES ('RP0027', '000009', '00000041.PRN', NULL, 'ADMIN', 6, 'x')"));
     sql(QStringLiteral("INSERT INTO SPOOL VALUES ('RP0026', '000003', '00000007.PRN', NULL, 'ADMIN', 6, 'x')"));
-    EXPECT_EQ(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("x")).valor(), QStringLiteral("00000042.PRN"));
+    EXPECT_EQ(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("x")).value(), QStringLiteral("00000042.PRN"));
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT Secuencia FROM SPOOL WHERE Archivo = '00000042.PRN'")).value().toString(),
               QStringLiteral("000004"));
 
@@ -110,7 +110,7 @@ TEST_F(ControlRegistro, SpoolAllocation)
     ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
     resto.write("ajeno");
     resto.close();
-    EXPECT_EQ(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("x")).valor(), QStringLiteral("00000044.PRN"));
+    EXPECT_EQ(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("x")).value(), QStringLiteral("00000044.PRN"));
     ASSERT_TRUE(resto.open(QIODevice::ReadOnly));
     EXPECT_EQ(resto.readAll(), QByteArray("ajeno"));
 }

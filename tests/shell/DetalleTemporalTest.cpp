@@ -95,8 +95,8 @@ TEST_F(DetalleTemporal, CuentaFilasOfAMissingTableShowsTheError)
 TEST(Lectura, ValueOfAFailedReadEndsTheProgram)
 {
     const Lectura<long> fallida(db::DbError::make(db::jet::DiskError));
-    EXPECT_DEATH((void)fallida.valor(), "valor de una lectura fallida");
-    EXPECT_DEATH((void)Lectura<long>(db::DbError()), "lectura fallida sin error");
+    EXPECT_DEATH((void)fallida.value(), "the value of a failed read");
+    EXPECT_DEATH((void)Lectura<long>(db::DbError()), "a failure without an error");
 }
 
 TEST(CargaListasCasillas, ListsOfTheIncomeTypes)

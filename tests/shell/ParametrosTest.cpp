@@ -18,15 +18,15 @@ protected:
 
 TEST_F(Parametros, TaxUnitOfTheYear)
 {
-    EXPECT_EQ(UitDelEjercicio(estado).valor(), QString());
+    EXPECT_EQ(UitDelEjercicio(estado).value(), QString());
     const char* filas[][2] = {{"20040101", "00003200.00"}, {"20110101", "00003600.00"}, {"20120101", "00003650.00"}, {"20130101", "00003700.00"}};
     for (auto& f : filas)
         param(QStringLiteral("404"), QString::fromLatin1(f[0]), QString::fromLatin1(f[1]));
-    EXPECT_EQ(UitDelEjercicio(estado).valor(), QStringLiteral("3650"));
+    EXPECT_EQ(UitDelEjercicio(estado).value(), QStringLiteral("3650"));
     ASSERT_TRUE(CargaParametros(estado).ok());
     EXPECT_EQ(estado.sUit, QStringLiteral("3650"));
     estado.sEjercicio = QStringLiteral("2011");
-    EXPECT_EQ(UitDelEjercicio(estado).valor(), QStringLiteral("3600"));
+    EXPECT_EQ(UitDelEjercicio(estado).value(), QStringLiteral("3600"));
 }
 
 TEST_F(Parametros, DividendRateWalk)
@@ -47,22 +47,22 @@ TEST_F(Parametros, DividendRateWalk)
         sql(QStringLiteral("DELETE FROM PARAM"));
         for (const auto& f : c.filas)
             param(QStringLiteral("916"), QString::fromLatin1(f.first), QString::fromLatin1(f.second));
-        EXPECT_EQ(TasaPorPeriodo(estado, QStringLiteral("916")).valor(), QString::fromLatin1(c.tasa));
-        EXPECT_EQ(rt::Val(TasaPorPeriodo(estado, QStringLiteral("916")).valor()), rt::Val(QString::fromLatin1(c.tasa)));
+        EXPECT_EQ(TasaPorPeriodo(estado, QStringLiteral("916")).value(), QString::fromLatin1(c.tasa));
+        EXPECT_EQ(rt::Val(TasaPorPeriodo(estado, QStringLiteral("916")).value()), rt::Val(QString::fromLatin1(c.tasa)));
     }
 }
 
 TEST_F(Parametros, DocumentTypesAreFoundWithTheirTrailingBlank)
 {
     tiposDocumento();
-    EXPECT_EQ(DescripcionDocumento(estado, QStringLiteral("6"), 1).valor(), QStringLiteral("REG. UNICO DE CONTRIBUYENTES"));
-    EXPECT_EQ(DescripcionDocumento(estado, QStringLiteral("6"), 2).valor(), QStringLiteral("RUC"));
-    EXPECT_EQ(DescripcionDocumento(estado, QStringLiteral("9"), 1).valor(), QString());
-    EXPECT_EQ(LongitudDocumento(estado, QStringLiteral("1")).valor(), 8);
-    EXPECT_EQ(LongitudDocumento(estado, QStringLiteral("7")).valor(), 12);
-    EXPECT_EQ(LongitudDocumento(estado, QStringLiteral("9")).valor(), 8);
-    EXPECT_TRUE(ExisteParametro(estado, QStringLiteral("044"), QStringLiteral(" 6 ")).valor());
-    EXPECT_FALSE(ExisteParametro(estado, QStringLiteral("044"), QStringLiteral("61")).valor());
+    EXPECT_EQ(DescripcionDocumento(estado, QStringLiteral("6"), 1).value(), QStringLiteral("REG. UNICO DE CONTRIBUYENTES"));
+    EXPECT_EQ(DescripcionDocumento(estado, QStringLiteral("6"), 2).value(), QStringLiteral("RUC"));
+    EXPECT_EQ(DescripcionDocumento(estado, QStringLiteral("9"), 1).value(), QString());
+    EXPECT_EQ(LongitudDocumento(estado, QStringLiteral("1")).value(), 8);
+    EXPECT_EQ(LongitudDocumento(estado, QStringLiteral("7")).value(), 12);
+    EXPECT_EQ(LongitudDocumento(estado, QStringLiteral("9")).value(), 8);
+    EXPECT_TRUE(ExisteParametro(estado, QStringLiteral("044"), QStringLiteral(" 6 ")).value());
+    EXPECT_FALSE(ExisteParametro(estado, QStringLiteral("044"), QStringLiteral("61")).value());
 }
 
 TEST_F(Parametros, ValidaNumeroDocumento)
@@ -87,7 +87,7 @@ TEST_F(Parametros, ValidaNumeroDocumento)
         {"9", "123", false}, // no row
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(ValidaNumeroDocumento(estado, QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero)).valor(), c.valido)
+        EXPECT_EQ(ValidaNumeroDocumento(estado, QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero)).value(), c.valido)
             << c.tipo << "/" << c.numero;
 }
 
@@ -95,26 +95,26 @@ TEST_F(Parametros, LeeParametroComparesTheCodeAsPassed)
 {
     param(QStringLiteral("976"), QStringLiteral("9589"), QStringLiteral("PERU") + QString(56, QLatin1Char(' ')) + QStringLiteral("X"));
     param(QStringLiteral("856"), QStringLiteral("0744"), QStringLiteral("2.1 30/11/2012     790"));
-    EXPECT_EQ(LeeParametro(estado, QStringLiteral("976"), QStringLiteral("9589"), 60, 1).valor(), QStringLiteral("PERU") + QString(56, QLatin1Char(' ')));
-    EXPECT_EQ(LeeParametro(estado, QStringLiteral("856"), QStringLiteral("0744"), 10, 5).valor(), QStringLiteral("30/11/2012"));
-    EXPECT_EQ(LeeParametro(estado, QStringLiteral("976"), QStringLiteral(" 9589"), 60, 1).valor(), QString());
-    EXPECT_EQ(LeeParametro(estado, QStringLiteral("976"), QStringLiteral("' OR '1'='1"), 60, 1).valor(), QString());
+    EXPECT_EQ(LeeParametro(estado, QStringLiteral("976"), QStringLiteral("9589"), 60, 1).value(), QStringLiteral("PERU") + QString(56, QLatin1Char(' ')));
+    EXPECT_EQ(LeeParametro(estado, QStringLiteral("856"), QStringLiteral("0744"), 10, 5).value(), QStringLiteral("30/11/2012"));
+    EXPECT_EQ(LeeParametro(estado, QStringLiteral("976"), QStringLiteral(" 9589"), 60, 1).value(), QString());
+    EXPECT_EQ(LeeParametro(estado, QStringLiteral("976"), QStringLiteral("' OR '1'='1"), 60, 1).value(), QString());
 }
 
 TEST_F(Parametros, SqlContribuyentes)
 {
     // No RUC row: built-in length 11, kind 0; user without CLAVES row: own rows only.
-    SentenciaSql s = SqlContribuyentes(estado, QStringLiteral("0744")).valor();
+    SentenciaSql s = SqlContribuyentes(estado, QStringLiteral("0744")).value();
     EXPECT_EQ(s.sql, QStringLiteral(" SELECT * FROM CONT  WHERE Tip_doc_d=6  AND Tipo_Ingreso=2  AND Usuario = ? Order by Tip_doc_d, doc_id_d "));
     EXPECT_EQ(s.valores, QVariantList{QStringLiteral("ADMIN")});
 
     tiposDocumento();
     sql(QStringLiteral("INSERT INTO CLAVES VALUES ('ADMIN', '0')"));
-    s = SqlContribuyentes(estado, QStringLiteral("0744")).valor();
+    s = SqlContribuyentes(estado, QStringLiteral("0744")).value();
     EXPECT_TRUE(s.sql.contains(QStringLiteral("length(trim(Doc_id_d))=11")));
     EXPECT_TRUE(s.sql.endsWith(QStringLiteral(" ORDER BY Tip_doc_d, doc_id_d ")));
     EXPECT_TRUE(s.valores.isEmpty());
-    EXPECT_FALSE(SqlContribuyentes(estado, QStringLiteral("0728")).valor().sql.contains(QStringLiteral("Tipo_Ingreso")));
+    EXPECT_FALSE(SqlContribuyentes(estado, QStringLiteral("0728")).value().sql.contains(QStringLiteral("Tipo_Ingreso")));
 }
 
 TEST_F(Parametros, DeclarantItemsAreReadBackByPosition)
@@ -123,7 +123,7 @@ TEST_F(Parametros, DeclarantItemsAreReadBackByPosition)
     sql(QStringLiteral("INSERT INTO CONT VALUES (6, '12345678', 'LUNA ANA', 2, 'LUNA', NULL, 'ANA', NULL, 'ADMIN')"));
     sql(QStringLiteral("INSERT INTO CONT VALUES (6, '20999999991', 'OTRO', 2, 'OTRO', 'X', 'Y', NULL, 'OTRO')"));
     sql(QStringLiteral("INSERT INTO CONT VALUES (6, '20888888881', 'EMPLEO', 1, 'EMP', 'X', 'Y', NULL, 'ADMIN')"));
-    const QStringList items = ItemsComboContribuyentes(estado).valor();
+    const QStringList items = ItemsComboContribuyentes(estado).value();
     ASSERT_EQ(items.size(), 2);
     const QString& ruc = items[0];
     EXPECT_EQ(ruc.left(13), QStringLiteral("10123456781  "));
@@ -145,7 +145,7 @@ TEST_F(Parametros, CodeComboItems)
     param(QStringLiteral("979"), QStringLiteral("99"), QStringLiteral("OTROS"));
     param(QStringLiteral("979"), QStringLiteral("01"), QStringLiteral("ABOGADO"));
     param(QStringLiteral("979"), QStringLiteral("03"), QString(20, QLatin1Char(' ')));
-    const QStringList p = ItemsComboParametro(estado, QStringLiteral("979"), QStringLiteral("*"), 60, 1).valor();
+    const QStringList p = ItemsComboParametro(estado, QStringLiteral("979"), QStringLiteral("*"), 60, 1).value();
     ASSERT_EQ(p.size(), 5);
     EXPECT_EQ(p[0], QString());
     EXPECT_EQ(p[1], QStringLiteral("03     ")); // blank description sorts first and shows nothing
@@ -153,9 +153,9 @@ TEST_F(Parametros, CodeComboItems)
     EXPECT_EQ(p[4], QStringLiteral("99     OTROS"));
 
     sql(QStringLiteral("DELETE FROM PARAM WHERE Argumento = '99'"));
-    EXPECT_EQ(ItemsComboParametro(estado, QStringLiteral("979"), QStringLiteral("*"), 60, 1).valor().last(), QString());
+    EXPECT_EQ(ItemsComboParametro(estado, QStringLiteral("979"), QStringLiteral("*"), 60, 1).value().last(), QString());
 
-    const QStringList c = ItemsComboCodigo(estado, QStringLiteral("979"), QStringLiteral("0?"), 5, 1, true).valor();
+    const QStringList c = ItemsComboCodigo(estado, QStringLiteral("979"), QStringLiteral("0?"), 5, 1, true).value();
     ASSERT_EQ(c.size(), 4);
     EXPECT_EQ(c[0], QString(75, QLatin1Char(' ')));
     EXPECT_EQ(c[1], QStringLiteral("01") + QString(15, QLatin1Char(' ')) + QStringLiteral("ABOGA"));
@@ -174,7 +174,7 @@ TEST_F(Parametros, CodeComboFilterOnFuncion)
     param(QStringLiteral("678"), QStringLiteral("02"), sinBandera);
     const QStringList items = ItemsComboCodigo(estado, QStringLiteral("678"), QStringLiteral("*"), 65, 1, false, false,
                                                FiltroFuncion{70, QStringLiteral("1")})
-                                  .valor();
+                                  .value();
     ASSERT_EQ(items.size(), 1);
     EXPECT_TRUE(items[0].contains(QStringLiteral("ACCIONES")));
 }
@@ -182,7 +182,7 @@ TEST_F(Parametros, CodeComboFilterOnFuncion)
 TEST_F(Parametros, DocumentTypeComboItems)
 {
     tiposDocumento();
-    const QStringList items = ItemsComboTipoDoc(estado, 96, true).valor();
+    const QStringList items = ItemsComboTipoDoc(estado, 96, true).value();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0], QString(75, QLatin1Char(' ')));
     const QString& ruc = items[1];
@@ -194,8 +194,8 @@ TEST_F(Parametros, DocumentTypeComboItems)
     EXPECT_EQ(items[3].left(2), QStringLiteral("07"));
     EXPECT_EQ(items[3].mid(70, 1), QStringLiteral("0"));
 
-    EXPECT_EQ(ItemsComboTipoDoc(estado, 101, false).valor().size(), 1);
-    EXPECT_TRUE(ItemsComboTipoDoc(estado, 81, false).valor().isEmpty());
+    EXPECT_EQ(ItemsComboTipoDoc(estado, 101, false).value().size(), 1);
+    EXPECT_TRUE(ItemsComboTipoDoc(estado, 81, false).value().isEmpty());
 }
 
 TEST(CumplePatron, LikeOperator)

@@ -110,7 +110,7 @@ TEST_F(Ventanas, ComboFillersAndSelection)
     param(QStringLiteral("679"), QStringLiteral("01"), QStringLiteral("FIDEICOMISO DE INVERSION"));
     param(QStringLiteral("679"), QStringLiteral("02"), QStringLiteral("FIDEICOMISO BANCARIO"));
     // As the trust entry fills its trust types: ordered by description.
-    parametros.addItems(ItemsComboCodigo(estado, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true).valor());
+    parametros.addItems(ItemsComboCodigo(estado, QStringLiteral("679"), QStringLiteral("*"), 50, 1, false, true).value());
     ASSERT_EQ(parametros.count(), 2);
     EXPECT_TRUE(parametros.itemText(0).contains(QStringLiteral("BANCARIO")));
 
