@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -253,6 +254,18 @@ TEST_F(VentanasPagosTest, TrustAndCoOwnerEntriesRefreshTheDeclarationsGrids)
 
     dialogos << [&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("frmCondominio"));
+        // Whichever type is chosen, its description box shows the whole name: the box is laid out
+        // at least as wide as the widest (the dialogs of these tests are never shown).
+        auto* tipos = d.findChild<QComboBox*>(ctl::pag::kCboTipo);
+        auto* descripcion = d.findChild<QLineEdit*>(ctl::pag::kTxtDescDoc1);
+        EXPECT_TRUE(tipos && descripcion);
+        for (int i = 0; tipos && descripcion && i < tipos->count(); ++i) {
+            Elige(d, ctl::pag::kCboTipo, tipos->itemText(i).left(2));
+            const int marco = descripcion->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, descripcion);
+            const int ancho = std::max(descripcion->width(), descripcion->minimumWidth()) - 2 * marco - 4 - 1;
+            EXPECT_GE(ancho, descripcion->fontMetrics().horizontalAdvance(descripcion->text()))
+                << descripcion->text().toStdString();
+        }
         Elige(d, ctl::pag::kCboTipo, QStringLiteral("01"));
         Escribe(d, ctl::pag::kTxtNumRUC, QStringLiteral("87654321"));
         Clic(d, ctl::pag::kCmddetalle_0);

@@ -550,4 +550,5 @@ frmCondominio::frmCondominio(const ContextoRegistro& ctx, GridCondominos grid, Q
     teclas(ctl::pag::kTxtNumRUC, [this](int k, bool* s) { return e_.TxtNumRUC_KeyPress(k, s); });
     e_.Form_Load();
     refleja();
+    reservaDescripcion(ctl::pag::kTxtDescDoc1, ctl::pag::kCboTipo);
 }

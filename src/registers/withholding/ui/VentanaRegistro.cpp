@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -192,13 +193,22 @@ void anchoCerrado(QComboBox* c)
 
 void VentanaRegistro::reservaDescripcion(ctl::Nombre etiqueta, ctl::Nombre lista)
 {
-    auto* l = qobject_cast<QLabel*>(control(etiqueta));
+    QWidget* w = control(etiqueta);
+    auto* l = qobject_cast<QLabel*>(w);
+    auto* e = qobject_cast<QLineEdit*>(w);
     auto* c = qobject_cast<QComboBox*>(control(lista));
-    if (!l || !c) {
-        desconocido(l ? lista : etiqueta);
+    if ((!l && !e) || !c) {
+        desconocido(c ? etiqueta : lista);
         return;
     }
-    l->setMinimumWidth(std::max(l->minimumWidth(), anchoItems(c, l->fontMetrics()) + 2 * l->margin() + 2));
+    if (l) {
+        l->setMinimumWidth(std::max(l->minimumWidth(), anchoItems(c, l->fontMetrics()) + 2 * l->margin() + 2));
+        return;
+    }
+    // A read-only box: its frame, its margin of 2 pixels each side and the caret's pixel.
+    const QMargins m = e->textMargins();
+    const int marco = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    e->setMinimumWidth(std::max(e->minimumWidth(), anchoItems(c, e->fontMetrics()) + m.left() + m.right() + 2 * marco + 4 + 1));
 }
 
 void VentanaRegistro::alCambiar(ctl::Nombre nombre, const std::function<void()>& accion)

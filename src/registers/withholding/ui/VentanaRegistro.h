@@ -57,8 +57,9 @@ protected:
     void alSalir(ctl::Nombre nombre, const std::function<void()>& accion);
     // A typed change of a box's text.
     void alCambiar(ctl::Nombre nombre, const std::function<void()>& accion);
-    // A label that shows the description of the item chosen in a combo box keeps, from the
-    // start, the room of the widest item, so the window does not grow once an item is chosen.
+    // A label or read-only box that shows the description of the item chosen in a combo box keeps,
+    // from the start, the room of the widest item: the window does not grow once an item is chosen,
+    // and the box shows the whole description.
     void reservaDescripcion(ctl::Nombre etiqueta, ctl::Nombre lista);
 
     [[nodiscard]] bool eventFilter(QObject* objeto, QEvent* evento) override;
