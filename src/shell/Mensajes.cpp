@@ -5,6 +5,8 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 void MensajeError(const QString& sMensaje, const QString& sTitulo)
@@ -150,4 +152,13 @@ int FiltraComaMontoDecimal(int iTecla)
         rt::MsgBox(QStringLiteral("Registre los decimales después de un punto"), rt::MsgButtons::Ok, rt::MsgIcon::Critical,
                    QStringLiteral("Validación"));
     return 0;
+}
+
+bool ComasDeMiles(const QString& sMonto)
+{
+    const QString t = sMonto.trimmed();
+    if (!t.contains(QLatin1Char(',')))
+        return true;
+    static const QRegularExpression miles(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]*)?$"));
+    return miles.match(t).hasMatch();
 }

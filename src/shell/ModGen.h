@@ -169,6 +169,10 @@ int FiltraTeclaMontoEntero(int iTecla);
 // finds to be no thousands separator (rt::key::DecimalComma) shows "Registre los decimales después
 // de un punto" (critical icon, title "Validación") and gives 0, as does any other key.
 int FiltraComaMontoDecimal(int iTecla);
+// True when every comma of the amount typed is a thousands separator: one to three digits before the
+// first, exactly three after each, none among the decimals ("1,500.25"); a text without a comma too.
+// "1,50" and "2500,50" are not: a box refuses them rather than read them as 150 and 250050.
+[[nodiscard]] bool ComasDeMiles(const QString& sMonto);
 // True when the date "dd/mm/yyyy" is not after hoy.
 [[nodiscard]] bool FechaNoFutura(const QString& sFecha, const QDate& hoy = QDate::currentDate());
 // iPosicion += iPaso; returns the new value as text. Throws std::overflow_error when the result

@@ -503,6 +503,37 @@ protected:
             faltas << donde + tipo + QStringLiteral(" typed 1,500: shows \"%1\", keeps \"%2\"").arg(miles, caja->text());
         else
             espera(caja, donde + tipo + QStringLiteral(" typed 1,500"), QStringLiteral("1500"));
+        comaDejadaConClic(ventana, caja, donde + tipo);
+    }
+
+    // "1,50" left by a click into another box of the window: refused aloud, the text as typed, the
+    // focus back in the box; a valid value typed over it lets the box go.
+    void comaDejadaConClic(QWidget* ventana, ui::TextBox* caja, const QString& donde)
+    {
+        ui::TextBox* otra = nullptr;
+        for (ui::TextBox* t : ventana->findChildren<ui::TextBox*>())
+            if (t != caja && t->window() == ventana && t->isVisible() && t->isEnabled() && (t->focusPolicy() & Qt::ClickFocus)) {
+                otra = t;
+                break;
+            }
+        if (!otra || !entra(ventana, caja, Entrada::Clic))
+            return;
+        const QString donde5 = donde + QStringLiteral(" typed 1,50 and clicked into %1").arg(Ruta(otra));
+        mensajes.clear();
+        teclea(caja, QStringLiteral("1,50"), false);
+        if (!mensajes.shown.isEmpty() || !caja->hasFocus())
+            return; // refused as typed
+        QTest::mouseClick(otra, Qt::LeftButton, {}, otra->rect().center());
+        Asienta();
+        ++comaConClic;
+        if (mensajes.shown.isEmpty() || !caja->hasFocus() || caja->text() != QLatin1String("1,50")) {
+            faltas << donde5 + QStringLiteral(": %1 message(s); the box %2 the focus, shows \"%3\"").arg(mensajes.shown.size()).arg(caja->hasFocus() ? QStringLiteral("keeps") : QStringLiteral("lost"), caja->text());
+            return;
+        }
+        mensajes.clear();
+        teclea(caja, QStringLiteral("7"));
+        if (caja->hasFocus() && mensajes.shown.isEmpty())
+            faltas << donde5 + QStringLiteral(": a valid value typed over the refused one does not let the box go");
     }
 
     struct Esperado {
@@ -523,6 +554,7 @@ public:
     int conCentimos = 0;
     int trasMensaje = 0;
     int conComa = 0;
+    int comaConClic = 0;
     int documentosProbados = 0;
     int grabaciones = 0;
     int leidas = 0;
@@ -545,7 +577,7 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
         resumen << it.key() + QStringLiteral(": ") + QString::number(it.value());
     const std::string cuenta = QStringLiteral("boxes found:\n%1\nwhole units %2, cents %3, not tried %4\n"
                                               "typed after a message %5, with a comma %6, document boxes %7, "
-                                              "saves %8, stored rows read %9")
+                                              "saves %8, stored rows read %9, a comma left by a click %10")
                                    .arg(resumen.join('\n'))
                                    .arg(enteras)
                                    .arg(conCentimos)
@@ -555,10 +587,12 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
                                    .arg(documentosProbados)
                                    .arg(grabaciones)
                                    .arg(leidas)
+                                   .arg(comaConClic)
                                    .toStdString();
     EXPECT_GT(enteras, 0) << cuenta;
     EXPECT_GT(conCentimos, 0) << cuenta;
     EXPECT_GT(trasMensaje, 0) << cuenta;
+    EXPECT_GT(comaConClic, 0) << cuenta;
     EXPECT_GT(conComa, 0) << cuenta;
     EXPECT_GE(documentosProbados, 4) << cuenta;
     EXPECT_GT(leidas, 0) << cuenta;

@@ -21,6 +21,8 @@
 #include <QKeySequence>
 #include <QPalette>
 #include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 CajaFoco::CajaFoco(QWidget* parent) : ui::TextBox(parent) {}
@@ -28,6 +30,12 @@ CajaFoco::CajaFoco(QWidget* parent) : ui::TextBox(parent) {}
 void CajaFoco::focusInEvent(QFocusEvent* event)
 {
     ui::TextBox::focusInEvent(event);
+    if (vuelve_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        // Back after a refused decimal comma: the text stays as typed, to be corrected.
+        vuelve_ = false;
+        selectForTyping();
+        return;
+    }
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
         emit entro();
         // Shown after the on-entry rewrite, however the box was entered, so that typing replaces it
@@ -40,8 +48,51 @@ void CajaFoco::focusInEvent(QFocusEvent* event)
 void CajaFoco::focusOutEvent(QFocusEvent* event)
 {
     ui::TextBox::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        emit salio();
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    // However the box is left (a click elsewhere, another tab, a button's key), a comma that is no
+    // thousands separator is refused aloud before the text is read, and the focus goes back to the
+    // box once the change of focus under way is over.
+    if (holdsDecimalComma()) {
+        rehusaComaDecimal();
+        return;
+    }
+    emit salio();
+}
+
+void CajaFoco::rehusaComaDecimal()
+{
+    if (!vuelve_)
+        refuseDecimalComma();
+    if (hasFocus()) {
+        vuelve_ = false;
+        return;
+    }
+    vuelve_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!vuelve_)
+            return;
+        // Left by a click on another tab: the box's own tabs are shown again.
+        for (QWidget* p = this; p && !p->isWindow(); p = p->parentWidget())
+            if (auto* pestanas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                if (pestanas->indexOf(p) >= 0)
+                    pestanas->setCurrentWidget(p);
+        if (isVisible())
+            setFocus(Qt::OtherFocusReason);
+        else
+            vuelve_ = false;
+    });
+}
+
+bool RehusaComaDecimal(QWidget* ventana)
+{
+    for (CajaFoco* caja : ventana->findChildren<CajaFoco*>()) {
+        if (caja->window() == ventana && caja->holdsDecimalComma()) {
+            caja->rehusaComaDecimal();
+            return true;
+        }
+    }
+    return false;
 }
 
 void CajaFoco::keyPressEvent(QKeyEvent* event)

@@ -25,6 +25,11 @@ public:
     // Enter as Tab: the focus goes to the next control in tab order.
     void siguienteCampo() { focusNextPrevChild(true); }
     [[nodiscard]] bool sinSuprimir() const { return sinSuprimir_; }
+    // Refuses a comma the box holds that is no thousands separator (its message shown once) and
+    // takes the focus back to the box, its text as typed.
+    void rehusaComaDecimal();
+    // True from that refusal until the focus is back: the box is neither left nor entered.
+    [[nodiscard]] bool vuelve() const { return vuelve_; }
 
 signals:
     void entro();
@@ -38,7 +43,13 @@ protected:
 
 private:
     bool sinSuprimir_ = false;
+    bool vuelve_ = false;
 };
+
+// A box of the window (not of a window over it) holding a comma that is no thousands separator is
+// refused as when it is left, and true: the button pressed meanwhile does nothing, never reading
+// the text as a larger amount.
+bool RehusaComaDecimal(QWidget* ventana);
 
 // Runs a modal dialog: exec() unless a test has put its own runner in place (which may inspect
 // the dialog, press its buttons and return the result).

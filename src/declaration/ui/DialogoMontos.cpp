@@ -101,7 +101,10 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
     botones->addWidget(grabar_);
     botones->addWidget(cancelar_);
     static_cast<QVBoxLayout*>(layout())->addLayout(botones);
-    connect(grabar_, &QPushButton::clicked, this, [this] { CmdGrabar_Click(); });
+    connect(grabar_, &QPushButton::clicked, this, [this] {
+        if (!RehusaComaDecimal(this)) // a decimal comma left in a box is refused, never saved
+            CmdGrabar_Click();
+    });
     connect(cancelar_, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
 }
 

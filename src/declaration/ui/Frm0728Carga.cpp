@@ -155,6 +155,10 @@ void Frm0728::GrabarForm()
 {
     if (!almacen_)
         return;
+    // A box that still holds a decimal comma is refused, never read as a larger amount: the box
+    // left by the press of Grabar has just said so.
+    if (RehusaComaDecimal(this))
+        return;
     // The save shows its outcome and, on a failure, puts the boxes back.
     (void)almacen_->GrabarForm();
 }

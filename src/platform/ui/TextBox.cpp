@@ -71,7 +71,7 @@ bool separatorsComplete(const QString& t)
 
 bool TextBox::separatorIncomplete() const
 {
-    return typedSeparator_ && text().contains(QLatin1Char(',')) && !separatorsComplete(text());
+    return groupSeparators_ && text().contains(QLatin1Char(',')) && !separatorsComplete(text());
 }
 
 void TextBox::refuseDecimalComma()
@@ -110,7 +110,8 @@ bool lentFocus(const QFocusEvent* event)
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!lentFocus(event))
+    // A box the focus came back to because it held a decimal comma keeps checking its groups.
+    if (!lentFocus(event) && !separatorIncomplete())
         typedSeparator_ = false;
     if (lentFocus(event) && text() != textWhenLent_)
         selectForTyping(); // a window that closed back onto the box wrote into it meanwhile
@@ -164,6 +165,7 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     if (ascii == rt::key::DecimalMarkRefused)
         ascii = 0;
     if (ascii == rt::key::GroupSeparator) {
+        groupSeparators_ = true;
         ascii = 0;
         if (!isReadOnly() && roomFor(1)) {
             if (separatorsSoFar(textWith(QStringLiteral(",")))) {
@@ -271,6 +273,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
             ascii = 0;
         }
         if (ascii == rt::key::GroupSeparator) {
+            groupSeparators_ = true;
             ascii = 0;
             if (separatorsSoFar(textWith(QStringLiteral(",")))) {
                 typedSeparator_ = true;

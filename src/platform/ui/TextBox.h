@@ -52,6 +52,12 @@ public:
     // selects the whole text again, until a key is typed; a later click places the caret.
     void selectForTyping();
 
+    // True while the box holds a comma typed as a thousands separator that turned out to be none
+    // ("1,50", "1,50,000"): the box is not to be left, nor its text read as a number.
+    [[nodiscard]] bool holdsDecimalComma() const { return separatorIncomplete(); }
+    // Refuses such a comma through the filter, which tells the user.
+    void refuseDecimalComma();
+
 signals:
     // A key that reached the box, after the filter (0 when the filter dropped it).
     void keyAccepted(int keyAscii);
@@ -74,8 +80,6 @@ private:
     [[nodiscard]] bool roomFor(int chars) const;
     // The text once `typed` replaces the selection at the caret.
     [[nodiscard]] QString textWith(const QString& typed) const;
-    // Refuses a comma that is no thousands separator through the filter, which tells the user.
-    void refuseDecimalComma();
     // True while a typed thousands separator still lacks digits after it.
     [[nodiscard]] bool separatorIncomplete() const;
 
@@ -86,6 +90,8 @@ private:
     bool selectOnRelease_ = false;
     // A thousands separator was typed since the box was entered: its groups are checked.
     bool typedSeparator_ = false;
+    // The filter has taken a comma as a thousands separator: the box holds amounts with them.
+    bool groupSeparators_ = false;
     // The text when another window took the focus: one written meanwhile is selected on return.
     QString textWhenLent_;
 };

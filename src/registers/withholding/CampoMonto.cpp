@@ -34,6 +34,10 @@ QString AlEntrar(const QString& texto)
 
 bool RevisaAlSalir(const QString& texto)
 {
+    if (!ComasDeMiles(texto)) {
+        (void)FiltraComaMontoDecimal(rt::key::DecimalComma);
+        return false;
+    }
     if (rt::Trim(texto).isEmpty() || !rt::IsNumeric(QuitaComasCopia(texto)))
         return true;
     QString plano = FormatoMontoCopia(texto);

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
@@ -83,6 +84,12 @@ void EntradaDividendo::Monto_GotFocus(ctl::Nombre campo)
 
 void EntradaDividendo::Monto_LostFocus(ctl::Nombre campo)
 {
+    // However the box is left, a decimal comma is refused with the text as typed.
+    if (!ComasDeMiles(texto(campo))) {
+        (void)FiltraTeclaMontoEntero(rt::key::DecimalComma);
+        pideFoco(campo);
+        return;
+    }
     setMaxLength(campo, 15);
     if (!Trim(texto(campo)).isEmpty())
         setTexto(campo, rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###,###,###,##0")));
@@ -167,6 +174,12 @@ bool EntradaDividendo::Valida_Datos()
     } else if (Trim(texto(ctl::ret::kTxtEntidad)).isEmpty()) {
         return falla(QStringLiteral("Debe registrar la razón social"), ctl::ret::kTxtEntidad);
     }
+    for (const ctl::Nombre monto : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido})
+        if (!ComasDeMiles(texto(monto))) {
+            (void)FiltraTeclaMontoEntero(rt::key::DecimalComma);
+            pideFoco(monto);
+            return false;
+        }
     const QString dividendo = Trim(texto(ctl::ret::kTxtMontoDistribuido));
     if (dividendo.isEmpty() || ValorMontoTecleado(dividendo).isZero())
         return falla(QStringLiteral("Debe registrar el Dividendo Percibido"), ctl::ret::kTxtMontoDistribuido);

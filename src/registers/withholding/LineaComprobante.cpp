@@ -255,6 +255,11 @@ bool LineaComprobante::ValidaDet(bool nuevo)
             return critico(QStringLiteral("Número de serie no corresponde al período tributario"), ctl::ret::kTxtSerOri);
         }
     }
+    if (!ComasDeMiles(texto(ctl::ret::kTxtImporte))) {
+        (void)FiltraComaMontoDecimal(rt::key::DecimalComma);
+        pideFoco(ctl::ret::kTxtImporte);
+        return false;
+    }
     const QString importe = QuitaComasCopia(Trim(texto(ctl::ret::kTxtImporte)));
     if (!rt::IsNumeric(importe))
         return error(QStringLiteral("Ingrese el valor total del comprobante de pago"), ctl::ret::kTxtImporte);
@@ -448,7 +453,13 @@ int LineaComprobante::txtImporte_KeyPress(int tecla, bool* siguiente)
 void LineaComprobante::txtImporte_LostFocus()
 {
     const QString t = Trim(texto(ctl::ret::kTxtImporte));
-    // Checked however the box is left, before the format below would round it.
+    // Checked however the box is left, before the format below would round it or read a decimal
+    // comma as a thousands separator.
+    if (!ComasDeMiles(t)) {
+        (void)FiltraComaMontoDecimal(rt::key::DecimalComma);
+        pideFoco(ctl::ret::kTxtImporte);
+        return;
+    }
     if (rt::IsNumeric(QuitaComasCopia(t)) && !ImporteCabe(QuitaComasCopia(t))) {
         MensajeError(QString::fromLatin1(kImporteInvalido), titulo);
         pideFoco(ctl::ret::kTxtImporte);

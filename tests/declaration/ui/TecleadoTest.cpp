@@ -19,9 +19,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -170,6 +172,56 @@ TEST_F(TecleadoTest, ADecimalCommaIsRefusedAloud)
     QTest::keyClick(c, Qt::Key_Tab);
     EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join('\n').toStdString();
     EXPECT_EQ(c->text(), QStringLiteral("1,500"));
+    Pulsa(*w, ctl::kGrabar);
+    EXPECT_EQ(almacenado(116).toString(), QStringLiteral("1500"));
+}
+
+// However box 116 is left (a click into another box, Shift+Tab, a click on Grabar), a comma that is
+// no thousands separator is refused aloud, the text kept as typed and the focus back in the box; a
+// Grabar pressed meanwhile stores nothing larger.
+TEST_F(TecleadoTest, ADecimalCommaIsRefusedHoweverTheBoxIsLeft)
+{
+    auto w = nuevaContestada();
+    w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+    CajaFoco* c = w->TxtValor(116);
+    const QString mensaje = QStringLiteral("Registre sólo montos enteros");
+    Entra(c);
+    QTest::keyClicks(c, QStringLiteral("25000"));
+    QTest::keyClick(c, Qt::Key_Tab);
+    Pulsa(*w, ctl::kGrabar);
+    ASSERT_EQ(almacenado(116).toString(), QStringLiteral("25000")) << textos().join('\n').toStdString();
+
+    QTabBar* pestanas = w->tab0743()->tabBar();
+    const std::function<void()> sales[] = {
+        [&] { Entra(w->TxtValor(107)); },
+        [&] { QTest::keyClick(c, Qt::Key_Tab, Qt::ShiftModifier); },
+        [&] { QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(ctl::kComplementaria).center()); },
+        [&] {
+            QTest::keyClick(c, Qt::Key_G, Qt::AltModifier);
+            QTest::qWait(300); // the shortcut's click comes after its press is shown
+        },
+        [&] { Pulsa(*w, ctl::kGrabar); },
+    };
+    for (const auto& sal : sales) {
+        Entra(c);
+        QTest::keyClicks(c, QStringLiteral("1,50"));
+        mensajes.clear();
+        sal();
+        QApplication::processEvents();
+        EXPECT_TRUE(mostro(mensaje)) << textos().join('\n').toStdString();
+        EXPECT_EQ(mensajes.shown.size(), 1);
+        EXPECT_EQ(w->tab0743()->currentIndex(), ctl::kTrabajo);
+        EXPECT_TRUE(c->hasFocus());
+        EXPECT_EQ(c->text(), QStringLiteral("1,50"));
+        EXPECT_EQ(almacenado(116).toString(), QStringLiteral("25000"));
+        // Completed, the group is a thousands separator and the box is left.
+        QTest::keyClick(c, Qt::Key_End);
+        QTest::keyClicks(c, QStringLiteral("0"));
+        mensajes.clear();
+        QTest::keyClick(c, Qt::Key_Tab);
+        EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join('\n').toStdString();
+        EXPECT_FALSE(c->hasFocus());
+    }
     Pulsa(*w, ctl::kGrabar);
     EXPECT_EQ(almacenado(116).toString(), QStringLiteral("1500"));
 }

@@ -68,6 +68,26 @@ TEST_F(EntradaDividendoTest, AmountsLoseTheirSeparatorsOnEntryAndRegainThemOnLea
     }
 }
 
+// However an amount box is left, a comma that is no thousands separator is refused aloud, the text
+// kept as typed and the focus back in the box; Aceptar stores nothing larger.
+TEST_F(EntradaDividendoTest, ADecimalCommaIsRefusedOnLeavingAndOnAccepting)
+{
+    for (const ctl::Nombre campo : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido}) {
+        EntradaDividendo e = nueva();
+        llena(e, Ruc(QStringLiteral("2010000003")), QStringLiteral("31/12/2012"), QStringLiteral("1000"));
+        e.setTexto(campo, QStringLiteral("82,50"));
+        mensajes.shown.clear();
+        e.Monto_LostFocus(campo);
+        EXPECT_TRUE(mostro(QStringLiteral("Registre sólo montos enteros"))) << campo.texto().toStdString();
+        EXPECT_EQ(e.texto(campo), QStringLiteral("82,50"));
+        EXPECT_EQ(e.foco, campo.texto());
+        mensajes.shown.clear();
+        EXPECT_FALSE(e.Valida_Datos());
+        EXPECT_TRUE(mostro(QStringLiteral("Registre sólo montos enteros"))) << campo.texto().toStdString();
+        EXPECT_EQ(e.foco, campo.texto());
+    }
+}
+
 TEST_F(EntradaDividendoTest, DividendChecksInOrder)
 {
     const QString ruc = Ruc(QStringLiteral("2010000001"));

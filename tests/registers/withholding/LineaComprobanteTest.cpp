@@ -78,6 +78,9 @@ TEST_F(LineaComprobanteTest, VoucherChecksInOrderWithTheirFocus)
         // Cents are kept, never rounded: a third decimal is refused.
         {{{ctl::ret::kTxtImporte, "500.00600"}}, "El valor total del comprobante de pago es invalido", ctl::ret::kTxtImporte},
         {{{ctl::ret::kTxtImporte, "2500.755"}}, "El valor total del comprobante de pago es invalido", ctl::ret::kTxtImporte},
+        // A comma is a thousands separator or refused, never read as a larger amount.
+        {{{ctl::ret::kTxtImporte, "1500,50"}}, "Registre los decimales después de un punto", ctl::ret::kTxtImporte},
+        {{{ctl::ret::kTxtImporte, "1,500,00.50"}}, "Registre los decimales después de un punto", ctl::ret::kTxtImporte},
         {{{ctl::ret::kTxtSerOri, "E001"}}, nullptr, std::nullopt},
         {{{ctl::ret::kMskFecEmiOri, "19/10/2008"}}, nullptr, std::nullopt},
         {{{ctl::ret::kMskFecEmiOri, "31/03/2011"}}, nullptr, std::nullopt},
@@ -210,6 +213,13 @@ TEST_F(LineaComprobanteTest, TypingSeriesNumberAndAmount)
     EXPECT_EQ(l->txtImporte_KeyPress('5', &sig), '.');
     l->txtImporte_LostFocus();
     EXPECT_EQ(l->texto(ctl::ret::kTxtImporte), QStringLiteral("123,456,789,012.00"));
+    // However the box is left, a decimal comma is refused aloud and the text stays as typed.
+    l->setTexto(ctl::ret::kTxtImporte, QStringLiteral("1,50"));
+    mensajes.shown.clear();
+    l->txtImporte_LostFocus();
+    EXPECT_EQ(ultimo(), QStringLiteral("Registre los decimales después de un punto"));
+    EXPECT_EQ(l->texto(ctl::ret::kTxtImporte), QStringLiteral("1,50"));
+    EXPECT_EQ(l->foco, ctl::ret::kTxtImporte);
     auto nc = nueva(QStringLiteral("07"));
     nc->setTexto(ctl::ret::kTxtImporte, QStringLiteral("12345678901"));
     EXPECT_EQ(nc->txtImporte_KeyPress('5', &sig), '.');

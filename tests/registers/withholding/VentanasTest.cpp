@@ -19,6 +19,7 @@
 #include "platform/ui/TextBox.h"
 #include "registers/withholding/NombresRetencion.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -117,6 +118,64 @@ TEST_F(VentanasTest, Box107VouchersAndACreditNoteReachTheBoxAndItsChain)
     otra->Cmdgeneral_Click(ctl::kSalir);
     EXPECT_FALSE(mostro(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?")));
     EXPECT_TRUE(otra->Cerrada());
+}
+
+// A 107 voucher amount holding "1,50" left by a click into another box is refused aloud, the text
+// kept as typed and the focus back in the box; its Aceptar pressed meanwhile stores nothing.
+TEST_F(VentanasTest, AVoucherAmountWithADecimalCommaIsNeverStored)
+{
+    auto w = declaracion();
+    const QString pagador = DigitoVerificador(QStringLiteral("2010000001"));
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, ctl::ret::kCmdDividendos.en(0));
+        Clic(lista, ctl::ret::kCmdDividendos.en(3));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& cab) {
+        Elige(cab, ctl::ret::kCboTipo, QStringLiteral("06"));
+        Escribe(cab, ctl::ret::kTxtrucdes, pagador);
+        Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("acme sa"));
+        Clic(cab, ctl::ret::kCmdDetalle.en(0));
+        Clic(cab, ctl::ret::kCmdDetalle.en(3));
+        return cab.result();
+    };
+    dialogos << [&](QDialog& det) {
+        det.show();
+        det.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&det));
+        Escribe(det, ctl::ret::kMkePeriodo, QStringLiteral("03"));
+        Elige(det, ctl::ret::kCmbRetencion, QStringLiteral("02"));
+        Escribe(det, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
+        Escribe(det, ctl::ret::kTxtNumOri, QStringLiteral("00000001"));
+        Escribe(det, ctl::ret::kMskFecEmiOri, QStringLiteral("15032012"));
+        auto* importe = det.findChild<ui::TextBox*>(ctl::ret::kTxtImporte);
+        auto* serie = det.findChild<ui::TextBox*>(ctl::ret::kTxtSerOri);
+        auto* aceptar = det.findChild<QPushButton*>(ctl::ret::kCmddetalle_0);
+        for (QWidget* sale : {static_cast<QWidget*>(serie), static_cast<QWidget*>(aceptar)}) {
+            QTest::mouseClick(importe, Qt::LeftButton, {}, importe->rect().center());
+            QApplication::processEvents();
+            QTest::keyClicks(importe, QStringLiteral("1,50"));
+            mensajes.shown.clear();
+            QTest::mouseClick(sale, Qt::LeftButton, {}, sale->rect().center());
+            QApplication::processEvents();
+            EXPECT_TRUE(mostro(QStringLiteral("Registre los decimales después de un punto"))) << sale->objectName().toStdString();
+            EXPECT_EQ(mensajes.shown.size(), 1) << textos().join('\n').toStdString();
+            EXPECT_TRUE(importe->hasFocus()) << sale->objectName().toStdString();
+            EXPECT_EQ(importe->text(), QStringLiteral("1,50"));
+            EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).toInt(), 0);
+        }
+        // Completed, the group is a thousands separator: one thousand five hundred is stored.
+        QTest::keyClick(importe, Qt::Key_End);
+        QTest::keyClicks(importe, QStringLiteral("0"));
+        QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_imp_cp FROM TMP_F0731RETDET")).toString(), QStringLiteral("1500.00"))
+            << textos().join('\n').toStdString();
+        Clic(det, ctl::ret::kCmddetalle_1);
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
 }
 
 TEST_F(VentanasTest, Box130PeriodLinesMoveTheBalanceBoxes)

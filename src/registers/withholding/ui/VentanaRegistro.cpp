@@ -91,7 +91,12 @@ QPushButton* VentanaRegistro::boton(ctl::Nombre nombre, QWidget* padre, std::fun
     w->setObjectName(nombre);
     w->setAutoDefault(false);
     controles_.insert(nombre.texto(), w);
-    connect(w, &QPushButton::clicked, this, [this, clic = std::move(clic)] { actua(clic); });
+    connect(w, &QPushButton::clicked, this, [this, clic = std::move(clic)] {
+        // Aceptar, Grabar or any other button pressed while a box holds a decimal comma: refused,
+        // as leaving the box is, never read as a larger amount.
+        if (!RehusaComaDecimal(this))
+            actua(clic);
+    });
     return w;
 }
 
@@ -232,6 +237,11 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
         const bool cuenta = !deOtraVentana || (evento->type() == QEvent::FocusIn && focoPrestado_ != w);
         if (evento->type() == QEvent::FocusIn)
             focoPrestado_.clear();
+        // A box refused for a decimal comma is not left (it says so and takes the focus back), nor
+        // entered anew when the focus is back: its text stays as typed.
+        if (auto* caja = qobject_cast<CajaFoco*>(w); caja && cuenta
+                                                     && (evento->type() == QEvent::FocusOut ? caja->holdsDecimalComma() : caja->vuelve()))
+            return QDialog::eventFilter(objeto, evento);
         if (cuenta) {
             const auto& mapa = evento->type() == QEvent::FocusIn ? entrar_ : salir_;
             if (auto f = mapa.value(w)) {
