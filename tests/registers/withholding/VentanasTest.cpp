@@ -162,14 +162,14 @@ TEST_F(VentanasTest, AVoucherAmountWithADecimalCommaIsNeverStored)
             EXPECT_EQ(mensajes.shown.size(), 1) << textos().join('\n').toStdString();
             EXPECT_TRUE(importe->hasFocus()) << sale->objectName().toStdString();
             EXPECT_EQ(importe->text(), QStringLiteral("1,50"));
-            EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).toInt(), 0);
+            EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).value().toInt(), 0);
         }
         // Completed, the group is a thousands separator: one thousand five hundred is stored.
         QTest::keyClick(importe, Qt::Key_End);
         QTest::keyClicks(importe, QStringLiteral("0"));
         QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
         QApplication::processEvents();
-        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_imp_cp FROM TMP_F0731RETDET")).toString(), QStringLiteral("1500.00"))
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT mto_imp_cp FROM TMP_F0731RETDET")).value().toString(), QStringLiteral("1500.00"))
             << textos().join('\n').toStdString();
         Clic(det, ctl::ret::kCmddetalle_1);
         return det.result();
