@@ -161,9 +161,9 @@ db::DbError createTablesAndRows(db::Database& base, const QString& sysUser, Host
             columns << quoted(f.name);
             marks << QStringLiteral("?");
         }
-        const db::DbError e = base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(quoted(def->name), columns.join(u','), marks.join(u',')),
-                                           row.values);
+        db::DbError e = base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(quoted(def->name), columns.join(u','), marks.join(u',')),
+                                     row.values);
         if (!e.ok())
             return e;
         ++added;

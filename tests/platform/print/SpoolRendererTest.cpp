@@ -283,7 +283,7 @@ TEST(SpoolRenderer, ASheetLargerThanThePrintableAreaIsScaledDownToFitItKeepingIt
     hoja.x2 = 11880; // 594 x 841 points, within A4's 595.3 x 841.9
     hoja.y2 = 16820;
     auto dibuja = [&](const QString& nombre, double margen, print::SheetOrigin origen, double* ancho) {
-        const QString ruta = dir.filePath(nombre);
+        QString ruta = dir.filePath(nombre);
         QPdfWriter pdf(ruta);
         const QMarginsF m(margen, margen, margen, margen);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m, QPageLayout::Point, m));
