@@ -156,9 +156,5 @@ int FiltraComaMontoDecimal(int iTecla)
 
 bool ComasDeMiles(const QString& sMonto)
 {
-    const QString t = sMonto.trimmed();
-    if (!t.contains(QLatin1Char(',')))
-        return true;
-    static const QRegularExpression miles(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]*)?$"));
-    return miles.match(t).hasMatch();
+    return rt::CommasAreThousandsSeparators(sMonto.trimmed());
 }

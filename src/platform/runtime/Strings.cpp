@@ -1,5 +1,7 @@
 #include "platform/runtime/Strings.h"
 
+#include <QRegularExpression>
+
 namespace rt {
 
 namespace {
@@ -179,6 +181,14 @@ int InStr(const QString& s, const QString& find, bool caseInsensitive)
     if (s.isEmpty())
         return 0;
     return InStr(1, s, find, caseInsensitive);
+}
+
+bool CommasAreThousandsSeparators(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')))
+        return true;
+    static const QRegularExpression groups(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]*)?$"));
+    return groups.match(text).hasMatch();
 }
 
 } // namespace rt

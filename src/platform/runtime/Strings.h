@@ -16,6 +16,9 @@ namespace rt {
 [[nodiscard]] bool IsNumeric(const QString& text);
 // Reads a text accepted by IsNumeric exactly; false (and *out untouched) otherwise.
 [[nodiscard]] bool ParseNumber(const QString& text, Decimal* out);
+// True when every comma of the amount is a thousands separator: one to three digits before the first,
+// exactly three after each, none among the decimals ("1,500.25"); an amount without a comma too.
+[[nodiscard]] bool CommasAreThousandsSeparators(const QString& text);
 
 // Number as text with a leading blank for non-negative values and no leading zero before the
 // decimal point: Str(5) == " 5", Str(-5) == "-5", Str(0.5) == " .5".

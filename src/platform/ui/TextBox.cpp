@@ -1,6 +1,7 @@
 #include "TextBox.h"
 
 #include "platform/runtime/KeyCodes.h"
+#include "platform/runtime/Strings.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -60,18 +61,11 @@ bool separatorsSoFar(const QString& t)
     return soFar.match(t).hasMatch();
 }
 
-// The same, complete: every comma has its three digits.
-bool separatorsComplete(const QString& t)
-{
-    static const QRegularExpression complete(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]*)?$"));
-    return complete.match(t).hasMatch();
-}
-
 } // namespace
 
 bool TextBox::separatorIncomplete() const
 {
-    return groupSeparators_ && text().contains(QLatin1Char(',')) && !separatorsComplete(text());
+    return groupSeparators_ && text().contains(QLatin1Char(',')) && !rt::CommasAreThousandsSeparators(text());
 }
 
 void TextBox::refuseDecimalComma()
