@@ -54,11 +54,10 @@ void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion)
 
 QString QuitaComas(QString& sTexto)
 {
-    int p = int(sTexto.indexOf(QLatin1Char(',')));
-    while (p >= 0) {
-        sTexto = rt::UCase(sTexto.left(p)) + sTexto.mid(p + 1);
-        p = int(sTexto.indexOf(QLatin1Char(',')));
-    }
+    // Only thousands separators go: a text whose commas are none ("1,50", "2500,50") is no amount and
+    // stays as it is, never joined into 150 or 250050.
+    if (rt::CommasAreThousandsSeparators(sTexto))
+        sTexto.remove(QLatin1Char(','));
     return sTexto;
 }
 

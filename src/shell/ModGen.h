@@ -146,8 +146,9 @@ void MensajeInformacion(const QString& sMensaje, const QString& sTitulo);
 // "Mensaje"). Callers pass bGrabando.
 void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion);
 
-// Removes every "," and upper-cases what stood before each one (digits stay as they are, so "1,234.50" gives
-// "1234.50", but "ab,c" gives "ABc"); the argument is changed and the result returned.
+// Removes the thousands separators of an amount ("1,234.50" gives "1234.50"); a text whose commas are
+// not whole thousands groups (rt::CommasAreThousandsSeparators) is no amount and stays as it is. The
+// argument is changed and the result returned.
 QString QuitaComas(QString& sTexto);
 // What QuitaComas returns, worked on a copy: the argument stays as it is.
 [[nodiscard]] QString QuitaComasCopia(const QString& sTexto);

@@ -36,12 +36,16 @@ TEST_F(Mensajes, FormatoMontoTable)
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
-TEST_F(Mensajes, QuitaComasUpperCasesThePartBeforeEachComma)
+TEST_F(Mensajes, QuitaComasRemovesOnlyThousandsSeparators)
 {
-    QString t = QStringLiteral("ab,cd,ef");
-    EXPECT_EQ(QuitaComas(t), QStringLiteral("ABCDef"));
-    EXPECT_EQ(t, QStringLiteral("ABCDef"));
-    EXPECT_EQ(QuitaComasCopia(QStringLiteral("1,2")), QStringLiteral("12"));
+    QString t = QStringLiteral("1,234,567.50");
+    EXPECT_EQ(QuitaComas(t), QStringLiteral("1234567.50"));
+    EXPECT_EQ(t, QStringLiteral("1234567.50"));
+    // Commas that are no separators are never joined into a larger amount.
+    for (const char* nada : {"1,50", "2500,50", "1,5000", "1,2", "ab,cd"}) {
+        const QString texto = QString::fromLatin1(nada);
+        EXPECT_EQ(QuitaComasCopia(texto), texto) << nada;
+    }
 }
 
 TEST_F(Mensajes, ValidaDigitosLimits)

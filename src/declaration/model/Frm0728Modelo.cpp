@@ -126,7 +126,8 @@ rt::Decimal Frm0728Modelo::Vale(int z) const
     const QString t = casilla(z).texto;
     if (rt::Trim(t).isEmpty())
         return rt::Decimal(0);
-    rt::Decimal v = rt::Val(rt::Format(t, QStringLiteral("##############0")));
+    // A text that is no amount ("1,5" while it is refused) counts as none.
+    rt::Decimal v = rt::AmountOf(t).round(0);
     return casillas::EsAbsoluta(z) ? v.abs() : v;
 }
 

@@ -45,11 +45,24 @@ void CajaFoco::focusInEvent(QFocusEvent* event)
     }
 }
 
+void CajaFoco::descartaSiSale()
+{
+    if (holdsDecimalComma() && EsBotonDeSalida(QApplication::focusWidget()))
+        descarta();
+}
+
+void CajaFoco::descarta()
+{
+    discardRefusedEdit();
+    vuelve_ = false;
+}
+
 void CajaFoco::focusOutEvent(QFocusEvent* event)
 {
     ui::TextBox::focusOutEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
+    descartaSiSale();
     // However the box is left (a click elsewhere, another tab, a button's key), a comma that is no
     // thousands separator is refused aloud before the text is read, and the focus goes back to the
     // box once the change of focus under way is over.
@@ -82,6 +95,23 @@ void CajaFoco::rehusaComaDecimal()
         else
             vuelve_ = false;
     });
+}
+
+bool EsBotonDeSalida(const QWidget* w)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b)
+        return false;
+    const QString texto = QString(b->text()).remove(QLatin1Char('&')).trimmed();
+    return texto == QLatin1String("Salir") || texto == QLatin1String("Cancelar");
+}
+
+void DescartaComaDecimal(QWidget* ventana)
+{
+    for (CajaFoco* caja : ventana->findChildren<CajaFoco*>())
+        if (caja->window() == ventana && caja->holdsDecimalComma()) {
+            caja->descarta();
+        }
 }
 
 bool RehusaComaDecimal(QWidget* ventana)

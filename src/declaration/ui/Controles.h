@@ -30,6 +30,11 @@ public:
     void rehusaComaDecimal();
     // True from that refusal until the focus is back: the box is neither left nor entered.
     [[nodiscard]] bool vuelve() const { return vuelve_; }
+    // The focus leaves for a button that leaves without saving (EsBotonDeSalida): a refused edit
+    // is discarded (the text the box had when entered is back), so that it is left as any box is.
+    void descartaSiSale();
+    // The refused edit discarded, and no refusal pending.
+    void descarta();
 
 signals:
     void entro();
@@ -50,6 +55,12 @@ private:
 // refused as when it is left, and true: the button pressed meanwhile does nothing, never reading
 // the text as a larger amount.
 bool RehusaComaDecimal(QWidget* ventana);
+
+// A button that leaves its window without saving: Salir or Cancelar (its caption, "&" aside).
+[[nodiscard]] bool EsBotonDeSalida(const QWidget* w);
+// Leaving a window without saving (Salir, Cancelar, Escape, its close button): each box of it that
+// holds a refused comma gets back the text it had when entered; nothing reads or refuses the edit.
+void DescartaComaDecimal(QWidget* ventana);
 
 // Runs a modal dialog: exec() unless a test has put its own runner in place (which may inspect
 // the dialog, press its buttons and return the result).

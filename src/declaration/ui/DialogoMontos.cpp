@@ -63,6 +63,7 @@ CajaFoco* DialogoMontos::agregaFila(int i, const QString& numero, const QString&
     caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caja->setFixedWidth(std::max(Tw(1650), AnchoMonto(caja)));
     caja->setLimit(13);
+    caja->setAmount(true);
     PonColorFondo(caja, colores::kBlanco);
     filas_->addWidget(caja, fila, 2);
     montos_.insert(i, caja);
@@ -105,7 +106,10 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
         if (!RehusaComaDecimal(this)) // a decimal comma left in a box is refused, never saved
             CmdGrabar_Click();
     });
-    connect(cancelar_, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    connect(cancelar_, &QPushButton::clicked, this, [this] {
+        DescartaComaDecimal(this);
+        cmdCancelar_Click();
+    });
 }
 
 void DialogoMontos::soloLectura(const QList<int>& indices)
@@ -129,8 +133,10 @@ void DialogoMontos::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (cancelar_ && cancelar_->isEnabled())
+        if (cancelar_ && cancelar_->isEnabled()) {
+            DescartaComaDecimal(this);
             cmdCancelar_Click();
+        }
         return;
     }
     QDialog::keyPressEvent(event);

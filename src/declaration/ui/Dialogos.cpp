@@ -32,7 +32,7 @@ QString sumaMontos(const QList<CajaFoco*>& cajas)
     for (CajaFoco* c : cajas) {
         if (c->text().isEmpty())
             ++vacios;
-        suma += rt::Val(rt::Format(c->text(), kTodo));
+        suma += rt::AmountOf(c->text()).round(0); // a text that is no amount adds nothing
     }
     return vacios == cajas.size() ? QString() : rt::Format(suma, kMiles);
 }
@@ -326,12 +326,12 @@ void frmEjercicioAnt::calculaTotal()
     for (int i = 0; i < 3; ++i)
         if (TxtMonto(i)->text().isEmpty())
             ++vacios;
-    rt::Decimal r = rt::Val(rt::Format(TxtMonto(0)->text(), kTodo));
+    rt::Decimal r = rt::AmountOf(TxtMonto(0)->text()).round(0);
     for (int i = 1; i < 3; ++i) {
         const QString t = TxtMonto(i)->text();
         if (t.isEmpty())
             continue;
-        r -= rt::Val(rt::Format(t, kTodo)).abs();
+        r -= rt::AmountOf(t).round(0).abs();
     }
     if (vacios == 3)
         total_->setText(QString());

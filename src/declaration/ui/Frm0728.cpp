@@ -111,6 +111,7 @@ CajaFoco* Frm0728::creaCaja(int n, QWidget* padre)
     c->setFixedWidth(texto || clase == casillas::Clase::Devolucion ? anchoCaja(n) : std::max(anchoCaja(n), AnchoMonto(c)));
     if (!texto)
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c->setAmount(!texto && clase != casillas::Clase::Devolucion);
     c->setSinSuprimir(casillas::BloqueaSuprimir(n));
     c->setKeyFilter([this, n](int tecla) {
         TxtValor_KeyPress(n, tecla);

@@ -173,6 +173,9 @@ void Frm0728::Cmdgeneral_Click(int i)
         GrabarForm();
         return;
     case ctl::kSalir: {
+        // Leaving by Salir or the close box: an amount refused for its comma is discarded, never
+        // offered for saving.
+        DescartaComaDecimal(this);
         if (estado_.bEnviada && estado_.bOrdenModificado) {
             const auto r = rt::MsgBox(QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?"),
                                       rt::MsgButtons::YesNo, rt::MsgIcon::Question, windowTitle());

@@ -1,7 +1,5 @@
 #include "platform/runtime/Strings.h"
 
-#include <QRegularExpression>
-
 namespace rt {
 
 namespace {
@@ -46,25 +44,36 @@ bool ParseNumber(const QString& text, Decimal* out)
         while (b < e && isBlank(text[b]))
             ++b;
     }
-    // Digits with grouping commas (after the first digit, before the point), optional point and decimals.
+    // Digits, optional point and decimals; commas only as whole thousands groups of the integer part
+    // (one to three digits before the first, exactly three after each): "1,500" is fifteen hundred,
+    // "1,50" and "2500,50" are no number at all, never 150 or 250050.
     QString digits;
     bool point = false;
     int intDigits = 0;
     int fracDigits = 0;
+    int commas = 0;
+    int group = 0; // digits since the last comma
     for (qsizetype i = b; i < e; ++i) {
         const QChar c = text[i];
         if (isDigit(c)) {
             digits.append(c);
             (point ? fracDigits : intDigits)++;
-        } else if (c == u',' && !point && intDigits > 0) {
-            continue;
+            if (!point)
+                ++group;
+        } else if (c == u',' && !point && group > 0 && (commas == 0 ? group <= 3 : group == 3)) {
+            ++commas;
+            group = 0;
         } else if (c == u'.' && !point) {
+            if (commas > 0 && group != 3)
+                return false;
             point = true;
             digits.append(c);
         } else {
             return false;
         }
     }
+    if (commas > 0 && !point && group != 3)
+        return false;
     if (intDigits + fracDigits == 0)
         return false;
     if (negative)
@@ -185,10 +194,29 @@ int InStr(const QString& s, const QString& find, bool caseInsensitive)
 
 bool CommasAreThousandsSeparators(const QString& text)
 {
-    if (!text.contains(QLatin1Char(',')))
-        return true;
-    static const QRegularExpression groups(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]*)?$"));
-    return groups.match(text).hasMatch();
+    return !text.contains(QLatin1Char(',')) || ParseNumber(text, nullptr);
+}
+
+Decimal AmountOf(const QString& text)
+{
+    Decimal v;
+    return ParseNumber(text, &v) ? v : Decimal();
+}
+
+bool LooksLikeAmount(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool digit = false;
+    bool point = false;
+    for (QChar c : t) {
+        if (isDigit(c))
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else if (c != u',')
+            return false;
+    }
+    return digit;
 }
 
 } // namespace rt

@@ -11,14 +11,23 @@ namespace rt {
 // other character; no digits gives 0.
 [[nodiscard]] Decimal Val(const QString& text);
 
-// Optional blanks around; optional leading sign or surrounding parentheses (negative); digits with
-// grouping commas in the integer part; optional "." and decimals. "" and blanks only are not numeric.
+// The one rule of what an amount text means, for every box, register and computation: optional
+// blanks around; optional leading sign or surrounding parentheses (negative); digits with an optional
+// "." and decimals; commas, if any, only as whole thousands groups of the integer part (one to three
+// digits before the first, exactly three after each: "1,500", "1,500,000.50"). "1,50", "2500,50" and
+// "1,5000" are no number, never 150, 250050 or 15000. "" and blanks only are not numeric.
 [[nodiscard]] bool IsNumeric(const QString& text);
 // Reads a text accepted by IsNumeric exactly; false (and *out untouched) otherwise.
 [[nodiscard]] bool ParseNumber(const QString& text, Decimal* out);
-// True when every comma of the amount is a thousands separator: one to three digits before the first,
-// exactly three after each, none among the decimals ("1,500.25"); an amount without a comma too.
+// The value of a text the rule takes, else zero: a text that is no amount counts as none, never as
+// the digits around a stray comma.
+[[nodiscard]] Decimal AmountOf(const QString& text);
+// True for a text without a comma, and for one the rule takes.
 [[nodiscard]] bool CommasAreThousandsSeparators(const QString& text);
+// True for what an amount box holds while it is typed, valid or not yet: digits, commas and at most
+// one point (blanks around), one digit at least. Anything else (a letter, a lone ".") is no amount in
+// the making.
+[[nodiscard]] bool LooksLikeAmount(const QString& text);
 
 // Number as text with a leading blank for non-negative values and no leading zero before the
 // decimal point: Str(5) == " 5", Str(-5) == "-5", Str(0.5) == " .5".

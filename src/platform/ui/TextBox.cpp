@@ -10,7 +10,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRegularExpression>
 
 namespace ui {
 
@@ -51,21 +50,9 @@ QString TextBox::textWith(const QString& typed) const
     return t.insert(at, typed);
 }
 
-namespace {
-
-// An amount typed with thousands separators, so far: each comma with one to three digits before the
-// first and three between two; the last may still await its digits; a point only after whole groups.
-bool separatorsSoFar(const QString& t)
+bool TextBox::holdsDecimalComma() const
 {
-    static const QRegularExpression soFar(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(,[0-9]{0,3}|\\.[0-9]*)?$"));
-    return soFar.match(t).hasMatch();
-}
-
-} // namespace
-
-bool TextBox::separatorIncomplete() const
-{
-    return groupSeparators_ && text().contains(QLatin1Char(',')) && !rt::CommasAreThousandsSeparators(text());
+    return amount_ && !rt::CommasAreThousandsSeparators(text());
 }
 
 void TextBox::refuseDecimalComma()
@@ -74,10 +61,19 @@ void TextBox::refuseDecimalComma()
         (void)filter_(rt::key::DecimalComma);
 }
 
+void TextBox::discardRefusedEdit()
+{
+    if (!holdsDecimalComma())
+        return;
+    setText(rt::CommasAreThousandsSeparators(textOnEntry_) ? textOnEntry_ : QString());
+    // The user's own undoing of the edit: whoever follows the typing learns the text back.
+    emit textEdited(text());
+}
+
 bool TextBox::focusNextPrevChild(bool next)
 {
     // Tab, Shift+Tab and Enter as Tab leave only an amount whose separators are whole.
-    if (hasFocus() && separatorIncomplete()) {
+    if (hasFocus() && holdsDecimalComma()) {
         refuseDecimalComma();
         return true;
     }
@@ -104,9 +100,9 @@ bool lentFocus(const QFocusEvent* event)
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // A box the focus came back to because it held a decimal comma keeps checking its groups.
-    if (!lentFocus(event) && !separatorIncomplete())
-        typedSeparator_ = false;
+    // Entered anew, not back from a refusal of its comma.
+    if (!lentFocus(event) && !holdsDecimalComma())
+        textOnEntry_ = text();
     if (lentFocus(event) && text() != textWhenLent_)
         selectForTyping(); // a window that closed back onto the box wrote into it meanwhile
 }
@@ -141,14 +137,7 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    // After a typed thousands separator, a digit or point that shows the comma to be none.
-    if (typedSeparator_ && ((ascii >= '0' && ascii <= '9') || ascii == '.') && !isReadOnly()
-        && !separatorsSoFar(textWith(QString(QChar(ascii))))) {
-        refuseDecimalComma();
-        event->accept();
-        return;
-    }
-    if (ascii == rt::key::Enter && separatorIncomplete()) {
+    if (ascii == rt::key::Enter && holdsDecimalComma()) {
         refuseDecimalComma();
         event->accept();
         return;
@@ -158,17 +147,11 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // The user has answered the refusal: the keys typed from now on are typed anew.
     if (ascii == rt::key::DecimalMarkRefused)
         ascii = 0;
+    // A comma the filter takes as a thousands separator is typed as it comes; whether it is one is
+    // decided from the whole text when the box is left.
     if (ascii == rt::key::GroupSeparator) {
-        groupSeparators_ = true;
-        ascii = 0;
-        if (!isReadOnly() && roomFor(1)) {
-            if (separatorsSoFar(textWith(QStringLiteral(",")))) {
-                typedSeparator_ = true;
-                ascii = ',';
-            } else {
-                refuseDecimalComma();
-            }
-        }
+        amount_ = true;
+        ascii = ',';
     }
     emit keyAccepted(ascii);
     if (ascii == 0) {
@@ -267,14 +250,8 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
             ascii = 0;
         }
         if (ascii == rt::key::GroupSeparator) {
-            groupSeparators_ = true;
-            ascii = 0;
-            if (separatorsSoFar(textWith(QStringLiteral(",")))) {
-                typedSeparator_ = true;
-                ascii = ',';
-            } else {
-                refuseDecimalComma();
-            }
+            amount_ = true;
+            ascii = ',';
         }
         emit keyAccepted(ascii);
         if (ascii != 0 && ascii != rt::key::Backspace && ascii != rt::key::Enter && !isReadOnly() && roomFor(1))

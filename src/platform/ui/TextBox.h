@@ -20,10 +20,11 @@ using KeyFilter = std::function<int(int keyAscii)>;
 // - a decimal mark the filter refuses (rt::key::DecimalMarkRefused) is dropped; the filter has told
 //   the user so and been answered, so the keys typed after it are kept (within a text composed at
 //   once, the digits that follow the mark go with it);
-// - a "," the filter takes as a thousands separator (rt::key::GroupSeparator) is kept where it can be
-//   one; a comma that cannot be one is refused through the filter (rt::key::DecimalComma), as is the
-//   key that shows it (the comma itself, a fourth digit after it, a point, Tab or Enter after fewer
-//   than three digits), and the text stays as typed.
+// - a box that keeps amounts (setAmount, or a filter that takes "," as rt::key::GroupSeparator) takes a
+//   typed comma as typed, and is not left with a text the amount rule (rt::IsNumeric) does not take
+//   because of its commas ("1,50", "2500,50"): Tab, Enter and the window's checks refuse it through the
+//   filter (rt::key::DecimalComma), its text as typed. It decides from its text alone: nothing it
+//   learnt of an earlier key or stay of the focus changes what a key does.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -52,11 +53,17 @@ public:
     // selects the whole text again, until a key is typed; a later click places the caret.
     void selectForTyping();
 
-    // True while the box holds a comma typed as a thousands separator that turned out to be none
-    // ("1,50", "1,50,000"): the box is not to be left, nor its text read as a number.
-    [[nodiscard]] bool holdsDecimalComma() const { return separatorIncomplete(); }
+    // The box keeps amounts: its commas are thousands separators or nothing.
+    void setAmount(bool on) { amount_ = on; }
+    [[nodiscard]] bool isAmount() const { return amount_; }
+    // True while the box keeps amounts and holds a comma that is no thousands separator ("1,50",
+    // "2500,50", "1,5000"): the box is not to be left, nor its text read as a number.
+    [[nodiscard]] bool holdsDecimalComma() const;
     // Refuses such a comma through the filter, which tells the user.
     void refuseDecimalComma();
+    // Leaving without saving (Salir, Cancelar): a refused text goes back to what the box showed when
+    // it was entered, so that nothing reads it and nothing refuses it again.
+    void discardRefusedEdit();
 
 signals:
     // A key that reached the box, after the filter (0 when the filter dropped it).
@@ -80,20 +87,17 @@ private:
     [[nodiscard]] bool roomFor(int chars) const;
     // The text once `typed` replaces the selection at the caret.
     [[nodiscard]] QString textWith(const QString& typed) const;
-    // True while a typed thousands separator still lacks digits after it.
-    [[nodiscard]] bool separatorIncomplete() const;
 
     int limit_ = 0;
     KeyFilter filter_;
     bool enterAsTab_ = false;
+    bool amount_ = false;
     // The whole text is selected again when the left button is released.
     bool selectOnRelease_ = false;
-    // A thousands separator was typed since the box was entered: its groups are checked.
-    bool typedSeparator_ = false;
-    // The filter has taken a comma as a thousands separator: the box holds amounts with them.
-    bool groupSeparators_ = false;
     // The text when another window took the focus: one written meanwhile is selected on return.
     QString textWhenLent_;
+    // The text when the box was entered, for an edit left without saving.
+    QString textOnEntry_;
 };
 
 // True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.

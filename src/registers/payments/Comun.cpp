@@ -19,14 +19,14 @@ rt::Decimal Vale(const QString& texto)
     const QString t = rt::Trim(texto);
     if (t.isEmpty())
         return {};
-    return rt::Val(QuitaComasCopia(t)).round(2).abs();
+    return rt::AmountOf(t).round(2).abs();
 }
 
 QString Almacenado(const QString& texto)
 {
     if (rt::Trim(texto).isEmpty())
         return QString();
-    return rt::Format(rt::Val(QuitaComasCopia(rt::Trim(texto))), QStringLiteral("#########0.00"));
+    return rt::Format(rt::AmountOf(texto), QStringLiteral("#########0.00"));
 }
 
 QString Mostrado(const QVariant& celda)

@@ -394,7 +394,7 @@ void EntradaPago::TxtMonto_Change(int i)
     if (!conGravado())
         return;
     const QString t = Trim(texto(monto(i)));
-    const bool numero = !t.isEmpty() && rt::IsNumeric(QuitaComasCopia(t));
+    const bool numero = !t.isEmpty() && rt::IsNumeric(t);
     if (i == 0) {
         if (!numero) {
             CalcularMontoPago();

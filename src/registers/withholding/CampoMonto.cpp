@@ -38,7 +38,7 @@ bool RevisaAlSalir(const QString& texto)
         (void)FiltraComaMontoDecimal(rt::key::DecimalComma);
         return false;
     }
-    if (rt::Trim(texto).isEmpty() || !rt::IsNumeric(QuitaComasCopia(texto)))
+    if (rt::Trim(texto).isEmpty() || !rt::IsNumeric(texto))
         return true;
     QString plano = FormatoMontoCopia(texto);
     int decimales = 2;
@@ -47,12 +47,10 @@ bool RevisaAlSalir(const QString& texto)
 
 QString AlSalir(const QString& texto)
 {
-    QString t = texto;
-    if (!rt::Trim(t).isEmpty() && !rt::IsNumeric(QuitaComas(t)))
-        t = QStringLiteral("0.00");
-    if (rt::Trim(t).isEmpty())
-        return t;
-    const rt::Decimal v = rt::Val(QuitaComas(t));
+    if (rt::Trim(texto).isEmpty())
+        return texto;
+    // A text that is no amount counts as none.
+    const rt::Decimal v = rt::AmountOf(texto);
     if (v.isZero())
         return QStringLiteral("0.00");
     return rt::Format(v, QStringLiteral("###,###,###0.00"));
@@ -60,7 +58,9 @@ QString AlSalir(const QString& texto)
 
 bool AlCambiar(QString& texto)
 {
-    if (rt::Trim(texto).isEmpty() || rt::IsNumeric(QuitaComas(texto)))
+    // An amount being typed, thousands separators included, is left as it is: whether its commas are
+    // whole groups is told when the box is left.
+    if (rt::Trim(texto).isEmpty() || rt::LooksLikeAmount(texto))
         return false;
     texto = QStringLiteral("0.");
     return true;

@@ -15,10 +15,11 @@ namespace campo_monto {
 // ("Registre como máximo 10 enteros y 2 decimales"), when the amount has more digits than the
 // column keeps; the caller then keeps the text as typed and sends the focus back to the box.
 bool RevisaAlSalir(const QString& texto);
-// On leaving: a text that is not a number (and not blank) becomes "0.00", a zero "0.00", any other
+// On leaving: a text that is no amount (and not blank) becomes "0.00", a zero "0.00", any other
 // value "###,###,###0.00"; an empty text stays empty. Typing limit 16.
 [[nodiscard]] QString AlSalir(const QString& texto);
-// Change: a text that is not a number and not blank becomes "0." (caret after the point).
+// Change: a text that is not blank and no amount in the making (rt::LooksLikeAmount: a letter, a
+// sign) becomes "0." (caret after the point); an amount being typed, its commas included, is kept.
 [[nodiscard]] bool AlCambiar(QString& texto);
 // Key press (character code, 13 Enter, 8 Backspace) on the text with `seleccion` selected: a second
 // "." is refused; a "," is a thousands separator where the box finds it can be one, and refused

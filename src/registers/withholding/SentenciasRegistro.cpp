@@ -111,7 +111,7 @@ QString MontoAlmacenado(const QString& texto, const QString& patron)
 
 rt::Decimal ValorMontoTecleado(const QString& texto)
 {
-    return rt::Val(QuitaComasCopia(rt::Trim(texto)));
+    return rt::AmountOf(texto); // a text that is no amount is none
 }
 
 QString PeriodoAlmacenado(const QString& periodo)

@@ -135,8 +135,9 @@ TEST_F(TecleadoTest, DigitsTypedAfterTheWholeUnitMessageAreKept)
     EXPECT_EQ(almacenado(116).toString(), QStringLiteral("183"));
 }
 
-// A comma is a thousands separator or nothing: one that cannot be one is refused aloud, never
-// read as a larger amount, and the box keeps what was typed before it.
+// A comma is a thousands separator or nothing: one that cannot be one is refused aloud when the box
+// is left, its text as typed, never read as a larger amount; what the box does with a key depends on
+// its text alone, never on an earlier refusal.
 TEST_F(TecleadoTest, ADecimalCommaIsRefusedAloud)
 {
     auto w = nuevaContestada();
@@ -144,31 +145,43 @@ TEST_F(TecleadoTest, ADecimalCommaIsRefusedAloud)
     CajaFoco* c = w->TxtValor(116);
     const QString mensaje = QStringLiteral("Registre sólo montos enteros");
 
-    // Four digits before it: no separator. The keys typed while the message is up go to it.
+    // "2500," then, after the refusal is answered, "50": refused as a whole, never 250050.
     Entra(c);
     QTest::keyClicks(c, QStringLiteral("2500,"));
+    EXPECT_EQ(c->text(), QStringLiteral("2500,"));
+    QTest::keyClick(c, Qt::Key_Return);
     EXPECT_TRUE(mostro(mensaje));
-    EXPECT_EQ(c->text(), QStringLiteral("2500"));
-    QTest::keyClick(c, Qt::Key_Tab);
-    EXPECT_EQ(c->text(), QStringLiteral("2,500"));
-
-    // Two digits after it: refused when the box is left, the box keeping the focus and the text.
+    EXPECT_TRUE(c->hasFocus());
+    QTest::keyClicks(c, QStringLiteral("50"));
+    EXPECT_EQ(c->text(), QStringLiteral("2500,50"));
     mensajes.clear();
-    Entra(c);
-    QTest::keyClicks(c, QStringLiteral("1,50"));
-    EXPECT_FALSE(mostro(mensaje));
     QTest::keyClick(c, Qt::Key_Tab);
     EXPECT_TRUE(mostro(mensaje));
     EXPECT_TRUE(c->hasFocus());
-    EXPECT_EQ(c->text(), QStringLiteral("1,50"));
-    // A fourth digit after it.
+    EXPECT_EQ(c->text(), QStringLiteral("2500,50"));
+
+    // "1,5" refused, cleared, "2500": every digit is kept and the box is left.
     mensajes.clear();
-    QTest::keyClicks(c, QStringLiteral("00"));
+    c->selectAll();
+    QTest::keyClick(c, Qt::Key_Backspace);
+    QTest::keyClicks(c, QStringLiteral("1,5"));
+    QTest::keyClick(c, Qt::Key_Tab);
     EXPECT_TRUE(mostro(mensaje));
-    EXPECT_EQ(c->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(c->text(), QStringLiteral("1,5"));
+    mensajes.clear();
+    c->selectAll();
+    QTest::keyClick(c, Qt::Key_Backspace);
+    QTest::keyClicks(c, QStringLiteral("2500"));
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join('\n').toStdString();
+    EXPECT_EQ(c->text(), QStringLiteral("2500"));
+    QTest::keyClick(c, Qt::Key_Tab);
+    EXPECT_FALSE(c->hasFocus());
+    EXPECT_EQ(c->text(), QStringLiteral("2,500"));
 
     // A separator in its place is kept as typed and read as one.
     mensajes.clear();
+    Entra(c);
+    QTest::keyClicks(c, QStringLiteral("1,500"));
     QTest::keyClick(c, Qt::Key_Tab);
     EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join('\n').toStdString();
     EXPECT_EQ(c->text(), QStringLiteral("1,500"));
@@ -224,6 +237,30 @@ TEST_F(TecleadoTest, ADecimalCommaIsRefusedHoweverTheBoxIsLeft)
     }
     Pulsa(*w, ctl::kGrabar);
     EXPECT_EQ(almacenado(116).toString(), QStringLiteral("1500"));
+}
+
+// Salir leaves without saving: an amount refused for its comma is discarded, not refused again, and
+// what is stored stays as it was.
+TEST_F(TecleadoTest, SalirDiscardsARefusedAmount)
+{
+    auto w = nuevaContestada();
+    w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+    CajaFoco* c = w->TxtValor(116);
+    Entra(c);
+    QTest::keyClicks(c, QStringLiteral("25000"));
+    QTest::keyClick(c, Qt::Key_Tab);
+    Pulsa(*w, ctl::kGrabar);
+    ASSERT_EQ(almacenado(116).toString(), QStringLiteral("25000")) << textos().join('\n').toStdString();
+
+    Entra(c);
+    QTest::keyClicks(c, QStringLiteral("1,50"));
+    mensajes.clear();
+    mensajes.queue(rt::MsgAnswer::Yes); // should the window still ask to save, it saves what was accepted
+    Pulsa(*w, ctl::kSalir);
+    QApplication::processEvents();
+    EXPECT_FALSE(mostro(QStringLiteral("Registre sólo montos enteros"))) << textos().join('\n').toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(almacenado(116).toString(), QStringLiteral("25000"));
 }
 
 // Entering boxes and leaving them without typing, or a register that writes back the total the

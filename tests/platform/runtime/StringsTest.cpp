@@ -39,6 +39,19 @@ TEST(Strings, Val)
         EXPECT_EQ(S(Val(QString::fromLatin1(c.in)).toString()), c.out) << '"' << c.in << '"';
 }
 
+TEST(Strings, AnAmountInTheMakingAndTheValueOfOneThatIsNone)
+{
+    for (const char* tecleado : {"3", "3,", "3,0", "3,000.5", "1500,50", ".5", " 12 "})
+        EXPECT_TRUE(LooksLikeAmount(QString::fromLatin1(tecleado))) << tecleado;
+    for (const char* otro : {"", ".", ",", "a", "1a", "1.2.3", "-5", "(5)"})
+        EXPECT_FALSE(LooksLikeAmount(QString::fromLatin1(otro))) << otro;
+    // A text the rule does not take counts as no amount, never as the digits around its comma.
+    EXPECT_EQ(AmountOf(QStringLiteral("1,250")), Decimal(1250));
+    EXPECT_EQ(AmountOf(QStringLiteral("2,50")), Decimal());
+    EXPECT_EQ(AmountOf(QStringLiteral("1500,50")), Decimal());
+    EXPECT_EQ(AmountOf(QStringLiteral("abc")), Decimal());
+}
+
 TEST(Strings, IsNumericAndParseNumber)
 {
     struct {
@@ -54,7 +67,18 @@ TEST(Strings, IsNumericAndParseNumber)
         {".5", true, "0.5"},
         {"5.", true, "5"},
         {"( 12.5 )", true, "-12.5"},
-        {"1,2,3", true, "123"},
+        // Commas only as whole thousands groups: one that is none makes the text no number.
+        {"1,500", true, "1500"},
+        {"1,500,000.50", true, "1500000.5"},
+        {"(1,234)", true, "-1234"},
+        {"1,500.", true, "1500"},
+        {"1,2,3", false, ""},
+        {"1,50", false, ""},
+        {"2500,50", false, ""},
+        {"1500,", false, ""},
+        {"1,5000", false, ""},
+        {"1,234,56", false, ""},
+        {"1,500.5,0", false, ""},
         {"", false, ""},
         {"  ", false, ""},
         {"-", false, ""},

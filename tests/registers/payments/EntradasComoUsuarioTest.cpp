@@ -206,7 +206,17 @@ protected:
     QString consulta(const QString& sql) { return estado.dbBase->scalar(sql).value().toString(); }
 };
 
-TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
+// An amount as a preparer types it into the entry windows, key by key: plain, or with its thousands
+// separators (which no handler may strip or join as they are typed); cents boxes and whole-unit boxes.
+struct Tecleo {
+    const char* nombre;
+    const char* centimos; // stored as 2500.75
+    const char* enteros;  // stored as 2500
+};
+
+class EntradasTecleadas : public EntradasComoUsuario, public ::testing::WithParamInterface<Tecleo> {};
+
+TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
 {
     auto w = nuevaDeclaracion({1, 2, 3});
     CasillasFrm0728 casillas(*w);
@@ -340,9 +350,10 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
                 }
                 if (e.llena)
                     e.llena(d);
+                const QString tecleado = QString::fromLatin1(e.tecleado.contains(QLatin1Char('.')) ? GetParam().centimos : GetParam().enteros);
                 for (const QString& m : e.montos) {
-                    Campo(d, m, e.tecleado);
-                    EXPECT_EQ(Texto(d, m), e.tecleado) << m.toStdString();
+                    Campo(d, m, tecleado);
+                    EXPECT_EQ(Texto(d, m), tecleado) << m.toStdString();
                 }
                 Pulsa(d, e.aceptar);
                 if (d.isVisible())
@@ -376,6 +387,10 @@ TEST_F(EntradasComoUsuario, EveryEntryWindowStoresTheAmountsTypedAsTyped)
         EXPECT_EQ(consulta(e.consulta), e.cambiada) << textos().join(QLatin1Char('\n')).toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Montos, EntradasTecleadas,
+                         ::testing::Values(Tecleo{"Plain", "2500.75", "2500"}, Tecleo{"WithThousandsSeparators", "2,500.75", "2,500"}),
+                         [](const ::testing::TestParamInfo<Tecleo>& i) { return std::string(i.param.nombre); });
 
 // Typing over the amount of a stored credit line is a change: Salir asks first, and Yes saves what
 // was typed.

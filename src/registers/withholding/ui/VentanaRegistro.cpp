@@ -91,11 +91,15 @@ QPushButton* VentanaRegistro::boton(ctl::Nombre nombre, QWidget* padre, std::fun
     w->setObjectName(nombre);
     w->setAutoDefault(false);
     controles_.insert(nombre.texto(), w);
-    connect(w, &QPushButton::clicked, this, [this, clic = std::move(clic)] {
-        // Aceptar, Grabar or any other button pressed while a box holds a decimal comma: refused,
-        // as leaving the box is, never read as a larger amount.
-        if (!RehusaComaDecimal(this))
-            actua(clic);
+    connect(w, &QPushButton::clicked, this, [this, w, clic = std::move(clic)] {
+        // Salir leaves without saving what a box holds refused. Aceptar, Grabar or any other button
+        // pressed while a box holds a decimal comma: refused, as leaving the box is, never read as a
+        // larger amount.
+        if (EsBotonDeSalida(w))
+            DescartaComaDecimal(this);
+        else if (RehusaComaDecimal(this))
+            return;
+        actua(clic);
     });
     return w;
 }
@@ -143,6 +147,14 @@ void VentanaRegistro::teclas(ctl::Nombre nombre, std::function<int(int, bool*)> 
         if (!modelo_.foco.isEmpty())
             actua({});
     });
+}
+
+void VentanaRegistro::monto(ctl::Nombre nombre)
+{
+    if (auto* w = qobject_cast<ui::TextBox*>(control(nombre)))
+        w->setAmount(true);
+    else
+        desconocido(nombre);
 }
 
 void VentanaRegistro::enterSigueCombo(ctl::Nombre nombre)
@@ -238,7 +250,10 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
         if (evento->type() == QEvent::FocusIn)
             focoPrestado_.clear();
         // A box refused for a decimal comma is not left (it says so and takes the focus back), nor
-        // entered anew when the focus is back: its text stays as typed.
+        // entered anew when the focus is back: its text stays as typed. Left for Salir, its edit is
+        // discarded and it is left as any box is.
+        if (auto* caja = qobject_cast<CajaFoco*>(w); caja && cuenta && evento->type() == QEvent::FocusOut)
+            caja->descartaSiSale();
         if (auto* caja = qobject_cast<CajaFoco*>(w); caja && cuenta
                                                      && (evento->type() == QEvent::FocusOut ? caja->holdsDecimalComma() : caja->vuelve()))
             return QDialog::eventFilter(objeto, evento);

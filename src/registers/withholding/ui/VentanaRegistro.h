@@ -50,6 +50,8 @@ protected:
     QComboBox* combo(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic);
     // Key filter of a box: the model's handler gives the key to keep and whether Enter moves on.
     void teclas(ctl::Nombre nombre, std::function<int(int tecla, bool* siguiente)> filtro);
+    // The box keeps amounts: a comma in it is a thousands separator or is refused on leaving.
+    void monto(ctl::Nombre nombre);
     // Enter in a combo box moves to the next control.
     void enterSigueCombo(ctl::Nombre nombre);
     // Entering and leaving a control (a change of the active window is neither).

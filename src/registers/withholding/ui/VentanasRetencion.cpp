@@ -301,6 +301,7 @@ frmRetDet::frmRetDet(CabeceraPagador& cab, bool bNuevoDet, QWidget* padre)
     teclas(ctl::ret::kTxtSerOri, [this](int k, bool* s) { return linea_.TxtSerOri_KeyPress(k, s); });
     teclas(ctl::ret::kTxtNumOri, [this](int k, bool* s) { return linea_.txtNumOri_KeyPress(k, s); });
     teclas(ctl::ret::kMskFecEmiOri, [this](int k, bool* s) { return linea_.mskFecEmiOri_KeyPress(k, s); });
+    monto(ctl::ret::kTxtImporte);
     teclas(ctl::ret::kTxtImporte, [this](int k, bool* s) { return linea_.txtImporte_KeyPress(k, s); });
     alSalir(ctl::ret::kTxtSerOri, [this] { linea_.TxtSerOri_LostFocus(); });
     alSalir(ctl::ret::kTxtNumOri, [this] { linea_.txtNumOri_LostFocus(); });
@@ -363,6 +364,7 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, ModoEntrad
     teclas(ctl::ret::kTxtNumRUC, [this](int k, bool* s) { return linea_.TxtNumRUC_KeyPress(k, s); });
     teclas(ctl::ret::kTxtRazon, [this](int k, bool* s) { return linea_.TxtRazon_KeyPress(k, s); });
     teclas(ctl::ret::kMskFec_donacion, [this](int k, bool* s) { return linea_.MskFec_donacion_KeyPress(k, s); });
+    this->monto(ctl::ret::kTxtMtoRetenido);
     teclas(ctl::ret::kTxtMtoRetenido, [this, monto](int k, bool* s) {
         return linea_.TxtMtoRetenido_KeyPress(k, monto->selectedText(), s);
     });
@@ -405,8 +407,10 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
     filaBotones(raiz, {boton(ctl::ret::kCmdRetenciones_0, this, [this] { entrada_.CmdRetenciones_Click(0); }),
                        boton(ctl::ret::kCmdRetenciones_1, this, [this] { entrada_.CmdRetenciones_Click(1); })});
     teclas(ctl::ret::kTxtNumRUC, [this](int k, bool* s) { return entrada_.Numero_KeyPress(k, s); });
-    for (ctl::Nombre n : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido})
+    for (ctl::Nombre n : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido}) {
+        monto(n);
         teclas(n, [this](int k, bool* s) { return entrada_.Monto_KeyPress(k, s); });
+    }
     teclas(ctl::ret::kTxtEntidad, [this](int k, bool* s) { return entrada_.TxtEntidad_KeyPress(k, s); });
     teclas(ctl::ret::kMskFec_Retencion, [this](int k, bool* s) { return entrada_.MskFec_Retencion_KeyPress(k, s); });
     alCambiar(ctl::ret::kTxtMontoDistribuido, [this] { entrada_.TxtMontoDistribuido_Change(); });
