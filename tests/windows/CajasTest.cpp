@@ -25,6 +25,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
@@ -471,38 +472,159 @@ protected:
         ++trasMensaje;
     }
 
-    // "2500,50": the comma cannot be a thousands separator: refused aloud, the box keeping 2500 and
-    // never 250050; "1,500" is one thousand five hundred, stored so.
+    // How a box is left.
+    enum class Salida { Tab,
+                        ShiftTab,
+                        Enter,
+                        Clic };
+
+    // Leaves the box as a user does; another box of the window takes a click.
+    void sale(QWidget* ventana, ui::TextBox* caja, Salida como)
+    {
+        switch (como) {
+        case Salida::Tab:
+            QTest::keyClick(caja, Qt::Key_Tab);
+            break;
+        case Salida::ShiftTab:
+            QTest::keyClick(caja, Qt::Key_Tab, Qt::ShiftModifier);
+            break;
+        case Salida::Enter:
+            QTest::keyClick(caja, Qt::Key_Return);
+            if (caja->hasFocus() && mensajes.shown.isEmpty())
+                QTest::keyClick(caja, Qt::Key_Tab); // a box that Enter does not move on from
+            break;
+        case Salida::Clic:
+            if (ui::TextBox* otra = otraCaja(ventana, caja))
+                QTest::mouseClick(otra, Qt::LeftButton, {}, otra->rect().center());
+            else
+                QTest::keyClick(caja, Qt::Key_Tab);
+            break;
+        }
+        Asienta();
+    }
+
+    static ui::TextBox* otraCaja(QWidget* ventana, const ui::TextBox* caja)
+    {
+        for (ui::TextBox* t : ventana->findChildren<ui::TextBox*>())
+            if (t != caja && t->window() == ventana && t->isVisible() && t->isEnabled() && !t->isReadOnly() && (t->focusPolicy() & Qt::ClickFocus)
+                && !qobject_cast<ui::MaskedBox*>(t))
+                return t;
+        return nullptr;
+    }
+
+    // Types key by key, over an empty box (its text deleted first) or over what it holds (selected
+    // on entry, so typing replaces it); the keys stop at a message, whose answer is taken.
+    void tecleaEn(ui::TextBox* caja, const QString& texto, bool vacia)
+    {
+        if (vacia) {
+            caja->selectAll();
+            QTest::keyClick(caja, Qt::Key_Backspace);
+        }
+        const qsizetype antes = mensajes.shown.size();
+        for (QChar c : texto) {
+            if (mensajes.shown.size() > antes)
+                break;
+            QTest::keyClick(caja, c.toLatin1());
+        }
+    }
+
+    // Back to a valid value when the box kept the keyboard after a refusal.
+    void recupera(ui::TextBox* caja)
+    {
+        if (!caja->hasFocus())
+            return;
+        mensajes.clear();
+        caja->selectAll();
+        QTest::keyClick(caja, Qt::Key_Backspace);
+        teclea(caja, QStringLiteral("7"));
+    }
+
+    // What a preparer types into an amount box, key by key, left in each way, over an empty box and
+    // over a value: what the box keeps is the amount typed, or a refusal aloud with the text as typed,
+    // never another number.
     void comas(QWidget* ventana, ui::TextBox* caja, const QString& donde, bool centimos)
     {
+        struct Fila {
+            const char* tecleado;
+            const char* centimos; // the value a cents box keeps; "" refused
+            const char* enteros;  // the value a whole-unit box keeps; "" refused
+            const char* nunca;    // a value no box may keep
+        };
+        static const Fila tabla[] = {
+            {"3,000.50", "3000.50", "3000", "300"},
+            {"1,250", "1250", "1250", "125"},
+            {"1,500,000.50", "1500000.50", "1500000", "150000050"},
+            {"1,50", "", "", "150"},
+            {"1500,50", "", "", "150050"},
+            {"2500.755", "", "2500", "2500.76"},
+        };
+        const Salida salidas[] = {Salida::Tab, Salida::ShiftTab, Salida::Enter, Salida::Clic};
+        const char* nombresSalida[] = {"Tab", "Shift+Tab", "Enter", "a click on another box"};
         const QString tipo = centimos ? QStringLiteral(" (cents)") : QStringLiteral(" (whole units)");
+        int vuelta = 0;
+        for (const Fila& f : tabla) {
+            for (bool vacia : {true, false}) {
+                const int s = vuelta++ % 4;
+                const QString tecleado = QString::fromLatin1(f.tecleado);
+                const QString esperado = QString::fromLatin1(centimos ? f.centimos : f.enteros);
+                const QString donde2 = donde + tipo + QStringLiteral(" typed %1 over %2, left by %3").arg(tecleado, vacia ? QStringLiteral("an empty box") : QStringLiteral("a value"), QLatin1String(nombresSalida[s]));
+                if (!entra(ventana, caja, Entrada::Clic))
+                    return;
+                mensajes.clear();
+                tecleaEn(caja, tecleado, vacia);
+                const QString escrito = caja->text();
+                const bool mensajeAlTeclear = !mensajes.shown.isEmpty();
+                if (!mensajeAlTeclear)
+                    sale(ventana, caja, salidas[s]);
+                // What the box's text means by the one rule (a refused text kept as typed means none).
+                rt::Decimal v;
+                const bool numero = rt::ParseNumber(caja->text(), &v);
+                if (numero && v.abs() == rt::Decimal::parse(QString::fromLatin1(f.nunca)).value_or(rt::Decimal(-1)))
+                    faltas << donde2 + QStringLiteral(": keeps \"%1\"").arg(caja->text());
+                if (esperado.isEmpty() && mensajes.shown.isEmpty())
+                    faltas << donde2 + QStringLiteral(": no message; shows \"%1\", keeps \"%2\"").arg(escrito, caja->text());
+                else if (esperado.isEmpty() && caja->hasFocus() && caja->text() != escrito)
+                    faltas << donde2 + QStringLiteral(": refused, but the text \"%1\" became \"%2\"").arg(escrito, caja->text());
+                else if (!esperado.isEmpty() && mensajes.shown.isEmpty() && (!numero || v.abs() != rt::Decimal::parse(esperado).value()))
+                    faltas << donde2 + QStringLiteral(": shows \"%1\" before leaving, keeps \"%2\"").arg(escrito, caja->text());
+                else if (!esperado.isEmpty() && mensajes.shown.isEmpty() && !caja->hasFocus())
+                    espera(caja, donde2, esperado);
+                ++conComa;
+                recupera(caja);
+            }
+        }
+        // "1500," answered and typed on: never 150050. "1,5" refused, cleared, "2500": 2500.
         if (!entra(ventana, caja, Entrada::Clic))
             return;
         mensajes.clear();
-        const QString escrito = teclea(caja, QStringLiteral("2500,50"));
-        rt::Decimal v;
-        const bool numero = Numero(caja->text(), &v);
-        if (mensajes.shown.isEmpty())
-            faltas << donde + tipo + QStringLiteral(" typed 2500,50: no message; shows \"%1\", keeps \"%2\"").arg(escrito, caja->text());
-        else if (numero && v != rt::Decimal(2500))
-            faltas << donde + tipo + QStringLiteral(" typed 2500,50: keeps \"%1\"").arg(caja->text());
-        ++conComa;
-        // Refused on leaving: a valid value is typed over it.
+        tecleaEn(caja, QStringLiteral("1500,"), true);
+        QTest::keyClick(caja, Qt::Key_Return);
+        Asienta();
         if (caja->hasFocus()) {
-            teclea(caja, QStringLiteral("7"));
-            if (caja->hasFocus())
-                return;
+            tecleaEn(caja, QStringLiteral("50"), false);
+            sale(ventana, caja, Salida::Tab);
+            rt::Decimal v;
+            if (rt::ParseNumber(caja->text(), &v) && v.abs() == rt::Decimal(150050))
+                faltas << donde + tipo + QStringLiteral(" typed 1500, answered, typed 50: keeps \"%1\"").arg(caja->text());
+            recupera(caja);
         }
         if (!entra(ventana, caja, Entrada::Clic))
             return;
         mensajes.clear();
-        const QString miles = teclea(caja, QStringLiteral("1,500"));
-        if (!mensajes.shown.isEmpty())
-            return; // the box refuses the value on leaving (a range)
-        if (!Numero(caja->text(), &v) || v != rt::Decimal(1500))
-            faltas << donde + tipo + QStringLiteral(" typed 1,500: shows \"%1\", keeps \"%2\"").arg(miles, caja->text());
-        else
-            espera(caja, donde + tipo + QStringLiteral(" typed 1,500"), QStringLiteral("1500"));
+        tecleaEn(caja, QStringLiteral("1,5"), true);
+        sale(ventana, caja, Salida::Tab);
+        if (caja->hasFocus() && !mensajes.shown.isEmpty()) {
+            mensajes.clear();
+            tecleaEn(caja, QStringLiteral("2500"), true);
+            const QString escrito = caja->text();
+            sale(ventana, caja, Salida::Tab);
+            rt::Decimal v;
+            if (!mensajes.shown.isEmpty() || !Numero(caja->text(), &v) || v != rt::Decimal(2500))
+                faltas << donde + tipo + QStringLiteral(" typed 1,5, refused, cleared and typed 2500: shows \"%1\", keeps \"%2\"; %3").arg(escrito, caja->text(), mensajes.texts().join(QStringLiteral(" / ")));
+            else if (!caja->hasFocus())
+                espera(caja, donde + tipo + QStringLiteral(" typed 2500 after a refused 1,5"), QStringLiteral("2500"));
+            recupera(caja);
+        }
         comaDejadaConClic(ventana, caja, donde + tipo);
     }
 
