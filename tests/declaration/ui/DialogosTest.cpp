@@ -1,11 +1,13 @@
 #include "support/Anfitrion.h"
 
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
 
 #include "shell/AppState.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -169,6 +171,40 @@ TEST_F(DialogosTest, EscapeClosesTheExemptBreakdownAsItsCancelButton)
     EXPECT_EQ(w->Texto(200), QStringLiteral("300"));
     EXPECT_EQ(w->Texto(518), QStringLiteral("300"));
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma));
+}
+
+// A total counts only amounts the rule takes: a text refused for its comma adds nothing, never the
+// number its digits would make.
+TEST_F(DialogosTest, TotalsLeaveOutAnAmountRefusedForItsComma)
+{
+    frmFicta f(*w, w.get());
+    f.show();
+    Teclea(f.TxtMonto(0), QStringLiteral("1000"));
+    Teclea(f.TxtMonto(1), QStringLiteral("2,50"));
+    EXPECT_EQ(f.TxtMonto(1)->text(), QStringLiteral("2,50"));
+    EXPECT_EQ(f.TxtTotal()->text(), QStringLiteral("1,000"));
+    Teclea(f.TxtMonto(1), QStringLiteral("0"));
+    EXPECT_EQ(f.TxtTotal()->text(), QStringLiteral("3,500"));
+}
+
+// Cancelar leaves without saving: a refused comma is discarded, not refused again, and the
+// declaration keeps what it had.
+TEST_F(DialogosTest, CancelLeavesARefusedCommaBehind)
+{
+    frmEjercicioAnt f(*w, w.get(), QStringLiteral("156"));
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.TxtMonto(0), Qt::LeftButton);
+    QTest::keyClicks(f.TxtMonto(0), QStringLiteral("1,50"));
+    mensajes.clear();
+    auto* cancelar = f.findChild<QPushButton*>(QString(ctl::kCmdCancelar));
+    ASSERT_NE(cancelar, nullptr);
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join('\n').toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(w->Texto(156).isEmpty());
 }
 
 TEST_F(DialogosTest, NonTaxableIncomeAcceptWritesItsSevenBoxes)
