@@ -43,8 +43,8 @@ int Instalador::InicioInstalador()
     try {
         if (iniPath_.isEmpty())
             iniPath_ = hostcfg::IniPath();
-        // An INI that is there but cannot be read is told as such, not as a host never installed.
-        if (const QString rechazo = hostcfg::IniRefusal(iniPath_); !rechazo.isEmpty()) {
+        // An INI that cannot be read, is not there or has no [Options] is named with what is wrong.
+        if (const QString rechazo = hostcfg::IniWithoutOptions(iniPath_); !rechazo.isEmpty()) {
             rt::MsgBox(rechazo, rt::MsgButtons::Ok, rt::MsgIcon::Critical, kTitulo);
             return Terminado;
         }

@@ -36,13 +36,19 @@ bool AbreBaseDatos(EstadoAplicacion& estado)
 {
     const QString archivo = hostcfg::IniPath();
     const QString grupoTrabajo = hostcfg::WorkgroupFile(estado.sSysPath);
-    hostcfg::RecordWorkgroup(archivo, grupoTrabajo);
-
     estado.rsContribuyentes.reset();
     estado.dbBase.reset();
+    const std::shared_ptr<EstadoAplicacion::AperturaAdelantada> adelantada = std::move(estado.aperturaAdelantada);
+    // An INI that cannot be read, is not there or has no [Options] names nothing to open: it is named, with what
+    // is wrong, in place of the failure of an opening of empty names. It is left as it is.
+    if (const QString motivo = hostcfg::IniWithoutOptions(archivo); !motivo.isEmpty()) {
+        rt::MsgBox(motivo, rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+        return false;
+    }
+    hostcfg::RecordWorkgroup(archivo, grupoTrabajo);
+
     // The logon is a setting of the installation; it is never shown or written anywhere.
     hostcfg::Connection conexion;
-    const std::shared_ptr<EstadoAplicacion::AperturaAdelantada> adelantada = std::move(estado.aperturaAdelantada);
     if (adelantada && adelantada->ini == archivo && adelantada->baseDatos == estado.sRutaBD
         && adelantada->grupoTrabajo == grupoTrabajo)
         conexion = adelantada->conexion.get();

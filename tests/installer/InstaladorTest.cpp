@@ -287,7 +287,13 @@ TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChang
     const QString conexion = QString::fromUtf8("Error de Conección");
     const QString instalar = "Debe instalar primero el XDV ";
     const Caso casos[] = {
-        {"no INI", [](HostFixture& h) { QFile::remove(h.iniPath); }, "Mensaje", instalar, instalar},
+        {"no INI", [](HostFixture& h) { QFile::remove(h.iniPath); }, "Mensaje", "No se encuentra el archivo ", "/KV000.INI."},
+        {"no [Options]",
+         [](HostFixture& h) {
+             QFile::remove(h.iniPath);
+             (void)ini::WriteProfileString(h.iniPath, "Opciones", "SysPath", h.sysPath);
+         },
+         "Mensaje", "El archivo ", "/KV000.INI no tiene la sección [Options]."},
         {"empty SysPath", [](HostFixture& h) { h.setSysPath(""); }, "Mensaje", instalar, instalar},
         {"blank SysPath", [](HostFixture& h) { h.setSysPath("\"   \""); }, "Mensaje", instalar, instalar},
         {"missing database",

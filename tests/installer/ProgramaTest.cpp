@@ -141,7 +141,8 @@ TEST(Programa, InstallsOnAFixtureHostFolderAndAgain)
     compruebaSegundaCorrida(host.windir);
 }
 
-// A KV000.INI that is there but cannot be read is named with why: it is no host left uninstalled.
+// A KV000.INI that cannot be read, is not there or has no [Options] is named with what is wrong: it is no host
+// left uninstalled, which an [Options] without SysPath still tells.
 TEST(Programa, UnreadableIniIsNamedWithWhy)
 {
     QTemporaryDir windir;
@@ -167,6 +168,9 @@ TEST(Programa, UnreadableIniIsNamedWithWhy)
         {"UTF-16", [&] { escribe(utf16); }, "no es un texto en UTF-8 ni en Windows-1252"},
         {"empty", [&] { escribe(QByteArray()); }, "está vacío"},
         {"over 1 MiB", [&] { escribe(texto + QByteArray(1024 * 1024, ';')); }, "pasa de 1048576 bytes"},
+        {"a zero byte", [&] { escribe(texto + QByteArray(1, '\0')); }, "no es un texto en UTF-8 ni en Windows-1252"},
+        {"missing", [] {}, "No se encuentra el archivo"},
+        {"without [Options]", [&] { escribe("[Opciones]\r\nSysPath=/nowhere/\r\n"); }, "no tiene la sección [Options]"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -178,8 +182,13 @@ TEST(Programa, UnreadableIniIsNamedWithWhy)
         if (QFileInfo(ini).isDir())
             ASSERT_TRUE(QDir().rmdir(ini));
         else
-            ASSERT_EQ(::unlink(nombre.constData()), 0);
+            (void)::unlink(nombre.constData()); // nothing there in the missing case
     }
+    // An [Options] without SysPath: the host was never installed.
+    escribe("[Options]\r\nDBName=KV000.db\r\n");
+    const Salida s = tab744(windir.path());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.error.contains("Debe instalar primero el XDV")) << s.error.toStdString();
 }
 
 TEST(Programa, MessagesGoToStandardErrorAndTheStatusTellsTheRunEnded)
@@ -188,13 +197,64 @@ TEST(Programa, MessagesGoToStandardErrorAndTheStatusTellsTheRunEnded)
     Salida s = tab744(windir.path()); // no INI at all
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.error.trimmed().count('\n'), 0) << s.error.toStdString();
-    EXPECT_TRUE(s.error.contains("Debe instalar primero el XDV")) << s.error.toStdString();
+    EXPECT_TRUE(s.error.contains("No se encuentra el archivo " + windir.path() + "/KV000.INI")) << s.error.toStdString();
 
     HostFixture host;
     host.writeLoadFile("0744|CAB|CAB||300|1|1|2|4|3|12|0|5|\r\n");
     s = tab744(host.windir);
     EXPECT_EQ(s.codigo, 1);
     EXPECT_TRUE(s.error.contains("campo 4")) << s.error.toStdString();
+}
+
+// The database reached through a symbolic link: SQLite keeps its side files beside the file the link leads to,
+// and those are the ones checked. A FIFO there, or a second name of another file, is refused by its name at once
+// (a run that waits is ended and fails the test), and the other file keeps its bytes.
+TEST(Programa, LinkedDatabaseHasTheSideFilesBesideItsTargetChecked)
+{
+    HostFixture host;
+    const QString destino = host.root.filePath("datos/" + QFileInfo(host.dbPath).fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(destino).absolutePath()));
+    ASSERT_TRUE(QFile::rename(host.dbPath, destino));
+    ASSERT_TRUE(QFile::link(destino, host.dbPath));
+    const QString carta = host.root.filePath("carta.txt");
+    const QByteArray texto("Una carta que no es de la base.\n");
+    {
+        QFile f(carta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(texto), texto.size());
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WINDIR", host.windir);
+    env.remove("KV744_LOGON_USER");
+    env.remove("KV744_LOGON_PASSWORD");
+    for (const char* lateral : {"-journal", "-wal", "-shm"}) {
+        for (const bool fifo : {true, false}) {
+            const QByteArray nombre = QFile::encodeName(destino + lateral);
+            SCOPED_TRACE(nombre.toStdString() + (fifo ? " FIFO" : " second name"));
+            if (fifo)
+                ASSERT_EQ(::mkfifo(nombre.constData(), 0600), 0);
+            else
+                ASSERT_EQ(::link(QFile::encodeName(carta).constData(), nombre.constData()), 0);
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(TAB744_PATH), {});
+            const bool termino = p.waitForFinished(20000);
+            EXPECT_TRUE(termino) << "the installer waited on the side file";
+            if (!termino) {
+                p.kill();
+                p.waitForFinished(5000);
+            }
+            const QString error = QString::fromUtf8(p.readAllStandardError());
+            EXPECT_EQ(p.exitCode(), 1) << error.toStdString();
+            EXPECT_TRUE(error.contains(destino + lateral)) << error.toStdString();
+            ASSERT_EQ(::unlink(nombre.constData()), 0);
+        }
+    }
+    QFile f(carta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), texto);
+    const Salida s = tab744(host.windir);
+    EXPECT_EQ(s.codigo, 0) << s.error.toStdString();
 }
 
 // Everything the installer writes into the schema, in one list: tables, keys, indexes and the rule triggers.

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -20,8 +21,11 @@
 
 #include <functional>
 
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -444,8 +448,8 @@ TEST(Programas0744, IniSoloSeEscribeCuandoCambiaYNuncaSeCrea)
     }
 }
 
-// A KV000.INI that is there but cannot be read is named with why, by both programs, at once: never taken for
-// a missing workgroup file or a missing system folder.
+// A KV000.INI that cannot be read, is not there or has no [Options] is named with what is wrong, by both
+// programs, at once: never taken for a missing workgroup file or a missing system folder.
 TEST(Programas0744, IniIlegibleSeNombraConElMotivo)
 {
     Host h;
@@ -469,6 +473,11 @@ TEST(Programas0744, IniIlegibleSeNombraConElMotivo)
         {"vacío", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, QByteArray())); }, "está vacío"},
         {"más de 1 MiB", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, original + QByteArray(1024 * 1024, ';'))); },
          "pasa de 1048576 bytes"},
+        {"un byte cero", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, original + QByteArray(1, '\0'))); },
+         "no es un texto en UTF-8 ni en Windows-1252"},
+        {"no está", [] {}, "No se encuentra el archivo"},
+        {"sin [Options]", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, QByteArray(original).replace("[Options]", "[Opciones]"))); },
+         "no tiene la sección [Options]"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -479,11 +488,13 @@ TEST(Programas0744, IniIlegibleSeNombraConElMotivo)
             EXPECT_NE(r.salida, 0) << programa;
             EXPECT_TRUE(r.error.contains(ini) && r.error.contains(QString::fromUtf8(c.motivo)))
                 << programa << ": " << r.error.toStdString();
+            EXPECT_FALSE(r.error.contains("falta el archivo de grupo de trabajo") || r.error.contains("No existe la carpeta"))
+                << programa << ": " << r.error.toStdString();
         }
         if (QFileInfo(ini).isDir())
             ASSERT_TRUE(QDir().rmdir(ini));
         else
-            ASSERT_EQ(::unlink(nombre.constData()), 0);
+            (void)::unlink(nombre.constData()); // nothing there when it was missing
         ASSERT_TRUE(rt::WriteFileAtomically(ini, original));
     }
     EXPECT_TRUE(h.Archivos("RPT").isEmpty());
@@ -640,4 +651,141 @@ TEST(Programas0744, WindirRelativoDesdeLaCarpetaDeArriba)
     EXPECT_TRUE(sinLogon.error.contains("KV000.LOGON")) << sinLogon.error.toStdString();
     EXPECT_FALSE(sinLogon.error.contains("3029")) << sinLogon.error.toStdString();
     EXPECT_FALSE(sinLogon.error.contains("contraseña")) << sinLogon.error.toStdString();
+}
+
+namespace {
+
+// A program run that may hang: ended after `ms` (a salida of -2 tells it).
+Resultado CorreConLimite(const QProcessEnvironment& env, const QString& programa, const QStringList& argumentos, int ms,
+                         const std::function<void()>& enElHijo = {})
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    if (enElHijo)
+        p.setChildProcessModifier(enElHijo);
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(ms)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return {-2, QString::fromUtf8(p.readAllStandardError())};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Moves the file into `carpeta` and leaves a symbolic link to it at its name. Its new name.
+QString DetrasDeUnEnlace(const QString& ruta, const QString& carpeta)
+{
+    const QString destino = carpeta + "/" + QFileInfo(ruta).fileName();
+    if (!QDir().mkpath(carpeta) || !QFile::rename(ruta, destino) || !QFile::link(destino, ruta))
+        return {};
+    return destino;
+}
+
+} // namespace
+
+// The database and the workgroup file reached through symbolic links: SQLite keeps the side files beside the
+// files the links lead to, and those are the ones both programs check. A FIFO there, or a second name of another
+// file, is refused by its name at once (a program that waits is ended and fails the test); the other file keeps
+// its bytes. Then the programs work through the links.
+TEST(Programas0744, BaseEnlazadaSeRevisaJuntoASuDestino)
+{
+    Host h;
+    h.Cabecera();
+    h.base.reset();
+    const QString base = DetrasDeUnEnlace(h.anfitrion.dbPath, h.anfitrion.root.filePath("datos"));
+    const QString grupo = DetrasDeUnEnlace(h.anfitrion.workgroupPath, h.anfitrion.root.filePath("grupo"));
+    ASSERT_FALSE(base.isEmpty());
+    ASSERT_FALSE(grupo.isEmpty());
+    const QString carta = h.anfitrion.root.filePath("carta.txt");
+    ASSERT_TRUE(rt::WriteFileAtomically(carta, "Una carta que no es de la base.\n"));
+    enum class Clase { Fifo,
+                       SegundoNombre };
+    const struct {
+        QString lateral;
+        Clase clase;
+    } casos[] = {
+        {base + "-journal", Clase::Fifo},
+        {base + "-wal", Clase::Fifo},
+        {grupo + "-journal", Clase::Fifo},
+        {base + "-wal", Clase::SegundoNombre},
+        {base + "-shm", Clase::SegundoNombre},
+        {base + "-journal", Clase::SegundoNombre},
+        {grupo + "-wal", Clase::SegundoNombre},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lateral.toStdString() + (c.clase == Clase::Fifo ? " FIFO" : " segundo nombre"));
+        const QByteArray nombre = QFile::encodeName(c.lateral);
+        if (c.clase == Clase::Fifo)
+            ASSERT_EQ(::mkfifo(nombre.constData(), 0600), 0);
+        else
+            ASSERT_EQ(::link(QFile::encodeName(carta).constData(), nombre.constData()), 0);
+        for (const char* programa : {REP_EXE, CNSINF_EXE}) {
+            const Resultado r = CorreConLimite(h.env, programa, {kLinea}, 20000);
+            EXPECT_NE(r.salida, -2) << programa << " waited on the side file";
+            EXPECT_NE(r.salida, 0) << programa;
+            EXPECT_TRUE(r.error.contains(c.lateral)) << programa << ": " << r.error.toStdString();
+        }
+        EXPECT_EQ(Lee(carta), "Una carta que no es de la base.\n");
+        ASSERT_EQ(::unlink(nombre.constData()), 0);
+    }
+    EXPECT_EQ(h.Archivos("RPT"), QStringList());
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_TRUE(QFileInfo(h.anfitrion.dbPath).isSymLink());
+}
+
+// The read-only leftovers of a reader of another account (the -wal and -shm files it could not remove) lie beside
+// the file a link at the database's name leads to: the owner's report still writes its row.
+TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs two accounts: run as root";
+    constexpr uid_t kDueno = 65534;
+    constexpr uid_t kOtra = 65533;
+    Host h;
+    h.Cabecera();
+    h.base.reset();
+    const QString base = DetrasDeUnEnlace(h.anfitrion.dbPath, h.anfitrion.root.filePath("datos"));
+    ASSERT_FALSE(base.isEmpty());
+    // Everything the owner's programs use is the owner's; the database may be read by the other account, in a
+    // folder every account may write.
+    QDirIterator todo(h.anfitrion.root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                      QDirIterator::Subdirectories);
+    ASSERT_EQ(::chown(QFile::encodeName(h.anfitrion.root.path()).constData(), kDueno, kDueno), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(h.anfitrion.root.path()).constData(), 0755), 0);
+    while (todo.hasNext()) {
+        const QByteArray ruta = QFile::encodeName(todo.next());
+        ASSERT_EQ(::lchown(ruta.constData(), kDueno, kDueno), 0);
+        if (todo.fileInfo().isDir() && !todo.fileInfo().isSymLink()) {
+            ASSERT_EQ(::chmod(ruta.constData(), 0755), 0);
+        }
+    }
+    for (const QString& archivo : {base, h.anfitrion.workgroupPath})
+        ASSERT_EQ(::chmod(QFile::encodeName(archivo).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(base).absolutePath()).constData(), 0777), 0);
+
+    // The other account reads through the link and leaves its files.
+    const db::Logon logon = db::LoadLogon(h.windir);
+    const pid_t lector = ::fork();
+    ASSERT_GE(lector, 0);
+    if (lector == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtra) != 0 || ::setuid(kOtra) != 0)
+            ::_exit(100);
+        auto conexion = db::Database::open(h.anfitrion.dbPath, h.anfitrion.workgroupPath, logon.user, logon.password);
+        auto filas = conexion ? conexion->openRecordset("SELECT count(*) FROM CAB") : nullptr;
+        ::_exit(filas ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(lector, &estado, 0), lector);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the other account could not read: " << estado;
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(base + "-shm").constData(), &st), 0) << "the reader left nothing: nothing to show";
+    ASSERT_EQ(st.st_uid, kOtra);
+
+    const Resultado r = CorreConLimite(h.env, REP_EXE, {kLinea}, 60000, [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kDueno) != 0 || ::setuid(kDueno) != 0)
+            ::_exit(100);
+    });
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_FALSE(h.Archivos("RPT").isEmpty());
 }

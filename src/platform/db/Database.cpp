@@ -155,16 +155,33 @@ FileKind KindOf(const QString& path)
 // The files SQLite keeps beside a database file: its rollback journal, its write-ahead log and the log's index.
 constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
 
+// The file SQLite works on for a configured name. SQLite follows symbolic links (in the folders of the name too)
+// and keeps its side files beside the file it reaches: every check of the side files, and the opening itself, use
+// the name resolved here once. A name that does not resolve (no file there, a dangling link) is kept as it is.
+QString FileSqliteUses(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? path : resolved;
+}
+
 // SQLite opens the side files of a database as it finds them: it would wait for ever on a FIFO at one of their
-// names, and read or write a device. A side file that is there and is no regular file (a link included) is
-// refused, by its name, before any connection is made.
+// names, read or write a device, and write through a second name of another file (a hard link) into that file.
+// A side file that is there and is no regular file (a link included), or that has more than one name, is refused,
+// by its name, before any connection is made. `path` is the file SQLite uses (FileSqliteUses).
 DbError CheckSideFiles(const QString& path)
 {
     for (const char* suffix : kSideSuffixes) {
         const QString side = path + QLatin1String(suffix);
         struct stat st {};
-        if (::lstat(QFile::encodeName(side).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        if (::lstat(QFile::encodeName(side).constData(), &st) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode))
             return DbError::make(jet::SideFileUnusable, QStringLiteral("%1 no es un archivo común").arg(side));
+        if (st.st_nlink > 1)
+            return DbError::make(jet::SideFileUnusable,
+                                 QStringLiteral("%1 es también otro archivo (tiene %2 nombres)").arg(side).arg(qulonglong(st.st_nlink)));
     }
     return {};
 }
@@ -531,14 +548,16 @@ std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& w
     // 1. The workgroup file and the account.
     if (workgroupPath.isEmpty())
         return Refused(err, DbError::make(jet::WorkgroupMissing));
-    if (const DbError side = CheckSideFiles(workgroupPath); !side.ok())
+    const QString workgroup = FileSqliteUses(workgroupPath);
+    if (const DbError side = CheckSideFiles(workgroup); !side.ok())
         return Refused(err, side);
-    const DbError logon = CheckLogon(workgroupPath, user, password);
+    const DbError logon = CheckLogon(workgroup, user, password);
     if (!logon.ok())
         return Refused(err, logon);
 
     // 2. The database file: opened, never created, and never written unless it is a database.
-    switch (dbPath.isEmpty() ? FileKind::Missing : KindOf(dbPath)) {
+    const QString file = FileSqliteUses(dbPath);
+    switch (dbPath.isEmpty() ? FileKind::Missing : KindOf(file)) {
     case FileKind::Database:
         break;
     case FileKind::Missing:
@@ -550,13 +569,13 @@ std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& w
     case FileKind::Unreadable:
         return Refused(err, DbError::make(jet::DatabaseLocked, dbPath));
     }
-    if (const DbError side = CheckSideFiles(dbPath); !side.ok())
+    if (const DbError side = CheckSideFiles(file); !side.ok())
         return Refused(err, side);
-    RestoreJournalModes(dbPath);
-    if (const DbError side = RecoverForeignSideFiles(dbPath); !side.ok())
+    RestoreJournalModes(file);
+    if (const DbError side = RecoverForeignSideFiles(file); !side.ok())
         return Refused(err, side);
     sqlite3* h = nullptr;
-    const int rc = OpenConnection(dbPath, &h);
+    const int rc = OpenConnection(file, &h);
     if (rc != SQLITE_OK)
         return Refused(err, OpenError(rc, dbPath));
     Report(err, {});
@@ -567,9 +586,10 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 {
     if (user.isEmpty())
         return DbError::make(jet::BadLogon);
-    if (DbError side = CheckSideFiles(path); !side.ok())
+    const QString file = FileSqliteUses(path);
+    if (DbError side = CheckSideFiles(file); !side.ok())
         return side;
-    switch (KindOf(path)) {
+    switch (KindOf(file)) {
     case FileKind::Database:
         break;
     case FileKind::Missing:
@@ -586,7 +606,7 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
     if (hash.isEmpty())
         return DbError::make(jet::Generic, QStringLiteral("contraseña"));
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         if (h)
             sqlite3_close_v2(h);
@@ -609,10 +629,11 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
 {
     failure::configureFromEnvironment();
-    if (const DbError side = CheckSideFiles(path); !side.ok())
+    const QString file = FileSqliteUses(path);
+    if (const DbError side = CheckSideFiles(file); !side.ok())
         return Refused(err, side);
     bool made = false;
-    switch (KindOf(path)) {
+    switch (KindOf(file)) {
     case FileKind::Database:
         break;
     case FileKind::Missing:
@@ -627,7 +648,7 @@ std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
         return Refused(err, DbError::make(jet::DatabaseLocked, path));
     }
     sqlite3* h = nullptr;
-    const int rc = OpenConnection(path, &h);
+    const int rc = OpenConnection(file, &h);
     if (rc != SQLITE_OK && made)
         QFile::remove(path); // the empty file made above would be refused from now on
     if (rc != SQLITE_OK)

@@ -49,10 +49,20 @@ QString IniRefusal(const QString& iniPath)
     }
     if (bytes.trimmed().isEmpty())
         return QStringLiteral("El archivo %1 está vacío.").arg(iniPath);
-    // Read as UTF-8 or Windows-1252: UTF-16 (its byte order mark, the zero bytes of its Latin letters) and a
-    // binary file are neither.
-    if (bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+    if (!ini::IsProfileText(bytes))
         return QStringLiteral("El archivo %1 no es un texto en UTF-8 ni en Windows-1252.").arg(iniPath);
+    return {};
+}
+
+QString IniWithoutOptions(const QString& iniPath)
+{
+    if (QString refusal = IniRefusal(iniPath); !refusal.isEmpty())
+        return refusal;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(iniPath).constData(), &st) != 0)
+        return QStringLiteral("No se encuentra el archivo %1.").arg(iniPath);
+    if (!ini::HasProfileSection(iniPath, kSection))
+        return QStringLiteral("El archivo %1 no tiene la sección [%2].").arg(iniPath, kSection);
     return {};
 }
 
@@ -74,7 +84,7 @@ Options Options::Read(const QString& iniPath)
 {
     Options o;
     o.iniPath = iniPath.isEmpty() ? IniPath() : QFileInfo(iniPath).absoluteFilePath();
-    o.refusal = IniRefusal(o.iniPath);
+    o.refusal = IniWithoutOptions(o.iniPath);
     o.sysPath = ReadOption(o.iniPath, key::SysPath);
     o.sysVersion = ReadOption(o.iniPath, key::SysVersion);
     o.dbPath = ReadOption(o.iniPath, key::DBPath);

@@ -48,13 +48,18 @@ void AnchorConfiguredPaths();
 
 // Why the INI at `iniPath` cannot be read as one, in a sentence that names it: not a regular file (a FIFO, a
 // device, a folder), past ini::kMaxFileBytes, unreadable, empty, or no text of the encodings it is read in
-// (UTF-16). "" when it reads, and when it is not there at all (each program words that case itself).
+// (UTF-16, a zero byte). "" when it reads, and when it is not there at all.
 [[nodiscard]] QString IniRefusal(const QString& iniPath);
+
+// Why the INI at `iniPath` gives the programs no [Options], in a sentence that names it and what is missing:
+// IniRefusal's reasons, no file at that name, or a file without the section. "" when the section is there (a key
+// it lacks reads as "", which each program words itself).
+[[nodiscard]] QString IniWithoutOptions(const QString& iniPath);
 
 // The [Options] keys the programs read, each trimmed ("" when missing).
 struct Options {
     QString iniPath;
-    QString refusal; // IniRefusal(iniPath): when not empty, every key reads as "".
+    QString refusal; // IniWithoutOptions(iniPath): when not empty, every key reads as "".
     QString sysPath;
     QString sysVersion;
     QString dbPath;

@@ -30,10 +30,10 @@ struct Document {
 Document load(const QString& file)
 {
     Document doc;
-    // A FIFO or a device at the name (or a link to one) is no INI: refused without waiting, as is a
-    // file past the cap. Such a file reads as missing, and a write refuses to replace it.
+    // A FIFO or a device at the name (or a link to one) is no INI: refused without waiting, as are a
+    // file past the cap and one that is no text. Such a file reads as missing, and a write refuses to replace it.
     QByteArray bytes;
-    if (rt::ReadRegularFile(file, kMaxFileBytes, &bytes) != rt::FileRead::Ok)
+    if (rt::ReadRegularFile(file, kMaxFileBytes, &bytes) != rt::FileRead::Ok || !IsProfileText(bytes))
         return doc;
     doc.exists = true;
     const QString text = rt::DecodeExternal(bytes);
@@ -215,6 +215,11 @@ bool hasLineBreak(const QString& s)
 
 } // namespace
 
+bool IsProfileText(const QByteArray& bytes)
+{
+    return !bytes.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF");
+}
+
 QString ReadProfileString(const QString& file, const QString& section, const QString& key,
                           const QString& defaultValue)
 {
@@ -246,6 +251,11 @@ QStringList ReadProfileKeys(const QString& file, const QString& section)
             keys.append(k);
     }
     return keys;
+}
+
+bool HasProfileSection(const QString& file, const QString& section)
+{
+    return findSection(load(file), section).first >= 0;
 }
 
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value,

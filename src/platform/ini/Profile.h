@@ -12,9 +12,14 @@ namespace ini {
 inline constexpr int kLockTimeoutMs = 3000;
 // The whole wait for the side lock, however often the file changes meanwhile.
 inline constexpr int kLockTotalMs = 4 * kLockTimeoutMs;
-// The largest INI file read: far above any real one (a few kilobytes). A larger file, or anything but a
-// regular file (a FIFO, a device, a link to one), reads as a missing file and is never written over.
+// The largest INI file read: far above any real one (a few kilobytes). A larger file, anything but a
+// regular file (a FIFO, a device, a link to one), or a file that is no text (IsProfileText) reads as a missing
+// file: it gives no keys and is never written over.
 inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+// Whether the bytes of a file can be read as an INI: text in UTF-8 or Windows-1252. UTF-16 (its byte order mark,
+// the zero bytes of its Latin letters) and a binary file are neither.
+[[nodiscard]] bool IsProfileText(const QByteArray& bytes);
 
 [[nodiscard]] QString ReadProfileString(const QString& file, const QString& section, const QString& key);
 // Same, with a default for a missing key (an empty value present in the file is returned as "").
@@ -37,6 +42,8 @@ enum class IfMissing { Create,
 [[nodiscard]] bool DeleteProfileKey(const QString& file, const QString& section, const QString& key);
 // Key names of a section in file order ([] when missing).
 [[nodiscard]] QStringList ReadProfileKeys(const QString& file, const QString& section);
+// Whether the file holds a section of that name (with keys or without).
+[[nodiscard]] bool HasProfileSection(const QString& file, const QString& section);
 
 // Full path of a bare INI name: $WINDIR/<name> when WINDIR is set, else $XDG_CONFIG_HOME/<name>
 // (default ~/.config/<name>). When the exact name is absent but one differing only in case exists in

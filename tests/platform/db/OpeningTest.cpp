@@ -484,3 +484,158 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
     });
     EXPECT_EQ(sticky, 0) << "1: not refused; 2: the message does not name the files";
 }
+
+namespace {
+
+// Moves a file into `folder` and leaves a symbolic link to it at its name: the database or workgroup file as an
+// administrator may place it. Returns the file's new name.
+QString MoveBehindALink(const QString& path, const QString& folder)
+{
+    const QString target = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+    if (!QDir().mkpath(folder) || !QFile::rename(path, target) || !QFile::link(target, path))
+        return {};
+    return target;
+}
+
+} // namespace
+
+// SQLite follows a link at the database's or the workgroup's name and keeps its side files beside the file the
+// link leads to: those are the ones checked. A FIFO there is refused by its name, at once, and the linked files
+// otherwise open and take writes.
+TEST_F(OpeningTest, LinkedFilesHaveTheSideFilesBesideTheirTargetChecked)
+{
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    const QString realDb = MoveBehindALink(dbPath, dir.filePath(QStringLiteral("real")));
+    const QString realWg = MoveBehindALink(wgPath, dir.filePath(QStringLiteral("otra")));
+    ASSERT_FALSE(realDb.isEmpty());
+    ASSERT_FALSE(realWg.isEmpty());
+    std::atomic<bool> done{false};
+    std::atomic<int> rescued{0};
+    std::thread rescuer([&] {
+        while (!done) {
+            for (const QString& base : {realDb, realWg})
+                for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                    const int fd = ::open(QFile::encodeName(base + QLatin1String(suffix)).constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) {
+                        ::close(fd);
+                        ++rescued;
+                    }
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    for (const QString& base : {realDb, realWg}) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const QString side = base + QLatin1String(suffix);
+            SCOPED_TRACE(side.toStdString());
+            const QByteArray name = QFile::encodeName(side);
+            QFile::remove(side); // what an opening that should have been refused left
+            EXPECT_EQ(::mkfifo(name.constData(), 0600), 0);
+            DbError e;
+            EXPECT_FALSE(db::Database::open(dbPath, wgPath, user, password, &e));
+            EXPECT_EQ(e.number, jet::SideFileUnusable);
+            EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+            if (base == realDb) {
+                EXPECT_FALSE(db::Database::create(dbPath, &e));
+                EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+            } else {
+                e = db::Database::createWorkgroup(wgPath, QStringLiteral("otro"), password);
+                EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+            }
+            EXPECT_EQ(::unlink(name.constData()), 0);
+        }
+    }
+    done = true;
+    rescuer.join();
+    EXPECT_EQ(rescued.load(), 0) << "an opening waited on a FIFO";
+    auto linked = db::Database::open(dbPath, wgPath, user, password);
+    ASSERT_TRUE(linked);
+    EXPECT_TRUE(linked->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok());
+    EXPECT_TRUE(QFileInfo::exists(realDb + QStringLiteral("-wal")));
+    EXPECT_TRUE(QFileInfo(dbPath).isSymLink());
+}
+
+// A second name of another file at a side file's name is a regular file, but SQLite would write its journal, log
+// or index into that other file: it is refused by its name, and the other file keeps its bytes.
+TEST_F(OpeningTest, SideFileWithASecondNameIsRefusedAndTheOtherFileKept)
+{
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    const QString other = dir.filePath(QStringLiteral("carta.txt"));
+    const QByteArray letter("Una carta que no es de la base.\n");
+    WriteAll(other, letter);
+    for (const QString& base : {dbPath, wgPath}) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const QString side = base + QLatin1String(suffix);
+            SCOPED_TRACE(side.toStdString());
+            ASSERT_TRUE(QFile::exists(other));
+            ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(side).constData()), 0);
+            DbError e;
+            auto opened = db::Database::open(dbPath, wgPath, user, password, &e);
+            if (opened)
+                (void)opened->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS escrita (x INT); INSERT INTO escrita VALUES (1)"));
+            EXPECT_FALSE(opened);
+            opened.reset();
+            EXPECT_EQ(e.number, jet::SideFileUnusable);
+            EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+            if (base == dbPath) {
+                EXPECT_FALSE(db::Database::create(dbPath, &e));
+                EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+            } else {
+                e = db::Database::createWorkgroup(wgPath, QStringLiteral("otro"), password);
+                EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
+            }
+            EXPECT_EQ(ReadAll(other), letter);
+            QFile::remove(side);
+            if (!QFile::exists(other))
+                WriteAll(other, letter);
+        }
+    }
+    db = openDb();
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok());
+}
+
+// The read-only leftovers of a reader of another account lie beside the file a link at the database's name leads
+// to: the owner's connection through the link finds them there and still writes.
+TEST_F(OpeningTest, SideFilesLeftByAnotherAccountBesideALinkedDatabaseDoNotStopTheOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs two accounts: run as root";
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    const QString realDb = MoveBehindALink(dbPath, dir.filePath(QStringLiteral("real")));
+    ASSERT_FALSE(realDb.isEmpty());
+    for (const QString& file : {realDb, wgPath}) {
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    }
+    for (const QString& folder : {dir.path(), dir.filePath(QStringLiteral("real"))}) {
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    }
+    const int read = AsAccount(kOther, [&] {
+        DbError e;
+        auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
+        if (!reader)
+            return 1;
+        auto rs = reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, db::RecordsetType::Snapshot, &e);
+        return rs && e.ok() ? 0 : 2;
+    });
+    ASSERT_EQ(read, 0);
+    ASSERT_EQ(OwnerOf(realDb + QStringLiteral("-shm")), kOther) << "the reader left nothing: nothing to show";
+    const int written = AsAccount(kOwner, [&] {
+        DbError e;
+        auto writer = db::Database::open(dbPath, wgPath, user, password, &e);
+        if (!writer)
+            return 1;
+        if (!writer->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok())
+            return 2;
+        return writer->execute(QStringLiteral("INSERT INTO despues VALUES (1)")).ok() ? 0 : 3;
+    });
+    EXPECT_EQ(written, 0) << "1: refused; 2-3: writes refused";
+}

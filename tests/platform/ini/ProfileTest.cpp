@@ -279,6 +279,39 @@ TEST_F(Profile, NonRegularOrOversizedFileReadsAsMissingWithoutWaiting)
     }
 }
 
+// A file that is no text of the encodings an INI is read in (a zero byte anywhere, UTF-16 with its byte order
+// mark) gives no keys, though its section and keys would read as Latin letters: it is no INI. A write leaves it
+// byte for byte as it was.
+TEST_F(Profile, FileThatIsNoTextGivesNoKeysAndIsNotWrittenOver)
+{
+    const QByteArray texto("[Options]\nSysPath=/srv/host/\nDBName=KV000.db\n");
+    QByteArray utf16("\xFF\xFE");
+    for (const char c : texto)
+        utf16.append(c).append('\0');
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+    } casos[] = {
+        {"a zero byte", texto + QByteArray(1, '\0') + "\n"},
+        {"a zero byte in a value", QByteArray("[Options]\nSysPath=/srv/\0host/\n", sizeof "[Options]\nSysPath=/srv/\0host/\n" - 1)},
+        {"UTF-16 little-endian", utf16},
+        {"UTF-16 big-endian", QByteArray("\xFE\xFF\0", 3) + utf16.mid(2).chopped(1)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        writeAll(path(), c.bytes);
+        EXPECT_EQ(ReadProfileString(path(), "Options", "SysPath", "none"), "none");
+        EXPECT_TRUE(ReadProfileKeys(path(), "Options").isEmpty());
+        EXPECT_FALSE(HasProfileSection(path(), "Options"));
+        EXPECT_FALSE(WriteProfileString(path(), "Options", "SystemDB", "/srv/host/KV000.MDW"));
+        EXPECT_EQ(readAll(path()), c.bytes);
+    }
+    writeAll(path(), texto);
+    EXPECT_EQ(ReadProfileString(path(), "Options", "SysPath"), "/srv/host/");
+    EXPECT_TRUE(HasProfileSection(path(), "options"));
+    EXPECT_FALSE(HasProfileSection(path(), "Otras"));
+}
+
 // The side lock is opened without waiting: a FIFO there gives up the write at once instead of hanging it.
 TEST_F(Profile, FifoAtTheLockGivesUpTheWrite)
 {

@@ -5,6 +5,12 @@
 
 #include "platform/host/HostWindowProbe.h"
 #include "platform/host/SingleInstanceLock.h"
+#include "platform/runtime/SafeFile.h"
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,4 +97,64 @@ TEST_F(Arranque, DatabaseFailureEndsTheProgram)
     EXPECT_FALSE(principal);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));
+}
+
+// A KV000.INI that cannot be read, is not there or has no [Options] is named, with what is wrong, in the message
+// that ends the program: never taken for a missing workgroup file. The file is left as it was.
+TEST_F(Arranque, IniWithoutOptionsIsNamedWithWhatIsWrong)
+{
+    sonda.addWindow(QStringLiteral("Velquora"));
+    const QString ini = host.iniPath;
+    const QByteArray nombre = QFile::encodeName(ini);
+    QFile leido(ini);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    const QByteArray original = leido.readAll();
+    leido.close();
+    QByteArray utf16("\xFF\xFE");
+    const QString texto = QString::fromUtf8(original);
+    utf16.append(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2);
+    QByteArray sinOpciones = original;
+    sinOpciones.replace("[Options]", "[Opciones]");
+    const struct {
+        const char* caso;
+        std::function<bool()> prepara;
+        const char* motivo;
+    } casos[] = {
+        {"FIFO", [&] { return ::mkfifo(nombre.constData(), 0600) == 0; }, "no es un archivo común"},
+        {"empty", [&] { return rt::WriteFileAtomically(ini, QByteArray()); }, "está vacío"},
+        {"UTF-16", [&] { return rt::WriteFileAtomically(ini, utf16); }, "no es un texto en UTF-8 ni en Windows-1252"},
+        {"over 1 MiB", [&] { return rt::WriteFileAtomically(ini, original + QByteArray(1024 * 1024, ';')); }, "pasa de 1048576 bytes"},
+        {"a zero byte", [&] { return rt::WriteFileAtomically(ini, original + QByteArray(1, '\0')); },
+         "no es un texto en UTF-8 ni en Windows-1252"},
+        {"missing", [] { return true; }, "No se encuentra el archivo"},
+        {"without [Options]", [&] { return rt::WriteFileAtomically(ini, sinOpciones); }, "no tiene la sección [Options]"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(QFile::remove(ini));
+        ASSERT_TRUE(c.prepara());
+        struct stat antes {};
+        ::lstat(nombre.constData(), &antes);
+        mensajes.shown.clear();
+        host::SingleInstanceLock bloqueo(bloqueos.path());
+        principal = Main(estado, sonda, bloqueo);
+        EXPECT_FALSE(principal);
+        EXPECT_FALSE(estado.dbBase);
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));
+        EXPECT_TRUE(mensajes.shown[0].text.contains(ini) && mensajes.shown[0].text.contains(QString::fromUtf8(c.motivo)))
+            << mensajes.shown[0].text.toStdString();
+        struct stat despues {};
+        ::lstat(nombre.constData(), &despues);
+        EXPECT_EQ(despues.st_ino, antes.st_ino) << "the INI was written";
+        EXPECT_EQ(despues.st_size, antes.st_size) << "the INI was written";
+        ::unlink(nombre.constData());
+        ASSERT_TRUE(rt::WriteFileAtomically(ini, original));
+    }
+    // The INI as it was: the program starts.
+    mensajes.shown.clear();
+    host::SingleInstanceLock bloqueo(bloqueos.path());
+    principal = Main(estado, sonda, bloqueo);
+    EXPECT_TRUE(principal);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
 }

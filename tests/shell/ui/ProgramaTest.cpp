@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kTitulo = QStringLiteral("0744 Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0");
@@ -170,4 +173,45 @@ TEST_F(Programa, StartsFromTheFolderAboveARelativeWindir)
     EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
     EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(QStringLiteral("Error de Conección")))
         << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Programa, LinkedDatabaseHasTheSideFilesBesideItsTargetChecked)
+{
+    // The database reached through a symbolic link: SQLite keeps its side files beside the file the link leads
+    // to. A FIFO there, or a second name of another file, ends the program with the connection message instead
+    // of a program that never shows a window, or one that writes into the other file.
+    const QString destino = host.root.filePath(QStringLiteral("datos/") + QFileInfo(host.dbPath).fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(destino).absolutePath()));
+    ASSERT_TRUE(QFile::rename(host.dbPath, destino));
+    ASSERT_TRUE(QFile::link(destino, host.dbPath));
+    const QString carta = host.root.filePath(QStringLiteral("carta.txt"));
+    {
+        QFile f(carta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Una carta que no es de la base.\n");
+    }
+    host::X11HostWindowProbe sonda(pantalla);
+    ASSERT_TRUE(arranca(sonda, anfitrion, velquora, QStringLiteral("Velquora"))) << leeErrores().toStdString();
+
+    const QByteArray diario = QFile::encodeName(destino + QStringLiteral("-journal"));
+    ASSERT_EQ(::mkfifo(diario.constData(), 0600), 0);
+    EXPECT_TRUE(arranca(sonda, programa, kv744, QStringLiteral("Error de Conección")))
+        << "a FIFO beside the target: " << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+    termina(programa);
+    ASSERT_EQ(::unlink(diario.constData()), 0);
+
+    const QByteArray registro = QFile::encodeName(destino + QStringLiteral("-wal"));
+    ASSERT_EQ(::link(QFile::encodeName(carta).constData(), registro.constData()), 0);
+    EXPECT_TRUE(arranca(sonda, programa, kv744, QStringLiteral("Error de Conección")))
+        << "a second name beside the target: " << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+    termina(programa);
+    ASSERT_EQ(::unlink(registro.constData()), 0);
+    QFile f(carta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Una carta que no es de la base.\n"));
+
+    // Through the link as it is, the program starts.
+    ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
+    QThread::msleep(1000);
+    EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(QStringLiteral("Error de Conección")));
 }
