@@ -291,23 +291,31 @@ private:
         if (!modelo)
             return;
         const QFontMetrics fm = vista->fontMetrics();
+        const auto* grid = qobject_cast<const ui::GridModel*>(modelo);
         for (int c = 0; c < h->count(); ++c) {
             if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
                 continue;
+            // A cell that shows one of its column's value items shows a name of a fixed list.
+            QStringList nombres;
+            if (grid && c < grid->columns().size())
+                for (const QString& n : grid->columns().at(c).valueItems)
+                    nombres << n.trimmed();
             for (int f = 0; f < std::min(modelo->rowCount(), 500); ++f) {
                 const QModelIndex i = modelo->index(f, c);
                 const QString texto = modelo->data(i).toString();
                 const QString visto = Mostrado(texto, false);
                 if (visto.isEmpty())
                     continue;
-                // The cell as drawn, then the same at the widest text of its shape.
+                // The cell as drawn, then the same at the widest text of its shape (a name of a
+                // fixed list as it is).
+                const QString masAncho = nombres.contains(visto.trimmed()) ? visto : MasAnchoDeSuForma(fm, visto);
                 const int necesario = vista->sizeHintForIndex(i).width() - (fm.horizontalAdvance(texto) - fm.horizontalAdvance(visto))
-                                      + (fm.horizontalAdvance(MasAnchoDeSuForma(fm, visto)) - fm.horizontalAdvance(visto));
+                                      + (fm.horizontalAdvance(masAncho) - fm.horizontalAdvance(visto));
                 if (necesario > h->sectionSize(c)) {
                     falta(vista, QStringLiteral("the column %1 (%2 pixels) cuts %3, which needs %4")
                                      .arg(Citado(modelo->headerData(c, Qt::Horizontal).toString()))
                                      .arg(h->sectionSize(c))
-                                     .arg(Citado(MasAnchoDeSuForma(fm, visto)))
+                                     .arg(Citado(masAncho))
                                      .arg(necesario));
                     break;
                 }

@@ -7,13 +7,17 @@
 #include "Recorrido.h"
 
 #include "declaration/model/Casillas.h"
+#include "declaration/model/Edicion.h"
 #include "declaration/model/ControlesVentana.h"
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 
+#include "platform/ui/Grid.h"
+
 #include "support/Widgets.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -40,32 +44,64 @@ TEST_F(ContenidoVisible, EveryWindowShowsItsContentAtItsOpeningSize)
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
-// The amounts a box can be given: a list's total reaches twelve whole digits (the lists refuse a
-// larger one), a typed amount ten.
-const QString kTotalLista = QStringLiteral("999,999,999,999");
-const QString kTecleado = QStringLiteral("9,999,999,999");
+// The widest amounts the inputs give: a list's total of twelve whole digits and cents (the lists
+// refuse a larger one), shown in whole units; a typed box its typing limit of nines; a line of the
+// breakdown dialogs ten digits (theirs); a dividend twelve digits (the entry's), a thousand of them.
+const QString kTotalLista = QStringLiteral("1,000,000,000,000");
+const QString kLineaDesglose = QStringLiteral("9999999999");
+const int kDividendos = 1000;
+const QString kDividendo = QStringLiteral("999999999999");
 // The incomes: zero, they leave every credit to a balance in favour.
 const int kIngresos[] = {100, 102, 107, 108, 111, 116, 118, 350};
+// The lines of the breakdown dialogs behind boxes 200 and 201, the norm lists' totals among them.
+const int kLineasDesglose[] = {535, 536, 537, 530, 531, 532, 533, 534, 387};
+const int kNormasDesglose[] = {386, 540};
+
+bool EsIngreso(int n)
+{
+    return std::find(std::begin(kIngresos), std::end(kIngresos), n) != std::end(kIngresos);
+}
 
 class ValoresMasAnchos : public VentanaPrueba {
 protected:
     // Every amount box that takes input given the widest amount it can hold (incomes at zero when
-    // asked), as its list or its typing leaves it; the computations follow.
-    static void llena(Frm0728& w, bool sinIngresos)
+    // asked), as its list, its dialog or its typing leaves it; the computations follow. The totals
+    // of the breakdowns (200, 201) and of the dividends (118) are made by their lines.
+    void llena(Frm0728& w, bool sinIngresos)
     {
         for (int n : casillas::Existentes()) {
             const casillas::Clase clase = casillas::ClaseDe(n);
             if (clase != casillas::Clase::MontoSimple && clase != casillas::Clase::MontoParentesis
-                && clase != casillas::Clase::TotalDesglose)
+                && clase != casillas::Clase::MontoPagar && clase != casillas::Clase::General)
                 continue;
             CajaFoco* caja = w.TxtValor(n);
-            if (!caja || !caja->isEnabled() || caja->isReadOnly() || w.modelo().bloqueado(n)
+            if (!caja || !(caja->alignment() & Qt::AlignRight) || !caja->isEnabled() || caja->isReadOnly() || w.modelo().bloqueado(n)
                 || (caja->parentWidget() && caja->parentWidget()->objectName() == ctl::kCasillasOcultas))
                 continue;
-            const bool ingreso = std::find(std::begin(kIngresos), std::end(kIngresos), n) != std::end(kIngresos);
-            w.PonTexto(n, sinIngresos && ingreso ? QStringLiteral("0") : casillas::EsAsistida(n) ? kTotalLista
-                                                                                                 : kTecleado);
+            const int limite = edicion::AlEntrar(n, QString()).maxLength;
+            w.PonTexto(n, sinIngresos && EsIngreso(n) ? QStringLiteral("0")
+                          : casillas::EsAsistida(n)   ? kTotalLista
+                                                      : QString(limite > 0 ? limite : 12, QLatin1Char('9')));
         }
+        // The breakdown dialogs' Aceptar writes their lines, then their totals follow (a norm
+        // line's change computes nothing: it goes first).
+        for (int n : kNormasDesglose)
+            w.PonTexto(n, kTotalLista);
+        for (int n : kLineasDesglose)
+            w.PonTexto(n, kLineaDesglose);
+        if (sinIngresos)
+            return;
+        // A thousand dividends of the widest amount, then a dividend button writes their total.
+        const db::DbError e = estado.dbBase->execute(
+            QStringLiteral("INSERT INTO TMP_F0724DIVID (num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT printf('20%09d', i), 'EMPRESA', ?, ?, ? FROM n"),
+            {kDividendos, QDate(2012, 5, 10), kDividendo, kDividendo});
+        ASSERT_TRUE(e.ok()) << e.description.toStdString();
+        w.Get_Dividendos();
+        ASSERT_EQ(mensajes.pending(), 0);
+        mensajes.queue(rt::MsgAnswer::No); // "¿Esta seguro de Eliminar?"
+        w.CmdDividendos_Click(ctl::kEliminar);
     }
 };
 
@@ -76,20 +112,84 @@ TEST_F(ValoresMasAnchos, TheDeclarationWindowShowsTheWidestValuesItsListsAndComp
         auto w = nuevaCon(QStringLiteral("10123456781"));
         for (int c = ctl::kConceptoPrimera; c <= ctl::kConceptoSegunda; ++c)
             kvtest::ClickBox(w->Control(ctl::kChkConcepto.en(c)));
-        mensajes.queue(rt::MsgAnswer::Yes);
         kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         llena(*w, sinIngresos);
         // What the computations made of them, for the failure's report.
         QStringList calculadas;
-        for (int n : {509, 510, 512, 513, 517, 120, 141, 142, 353, 159, 161, 360, 362, 133, 128, 358})
+        for (int n : {509, 510, 512, 513, 517, 118, 200, 201, 518, 120, 141, 142, 353, 159, 161, 360, 362, 133, 128, 358})
             calculadas << QStringLiteral("%1=%2").arg(n).arg(w->TxtValor(n)->text());
+        if (!sinIngresos) {
+            // The dividends' total and what box 518 makes of it reach sixteen digits.
+            EXPECT_EQ(w->TxtValor(118)->text(), QStringLiteral("999,999,999,999,000"));
+            EXPECT_EQ(w->TxtValor(518)->text().size(), 21) << w->TxtValor(518)->text().toStdString();
+        }
         const QStringList faltas = ContenidoCortado(w.get());
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n"
                                       << calculadas.join(' ').toStdString();
         w->hide();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The lists the declaration window opens, holding rows at the widest their entries store: the
+// typed amounts of ten whole digits and cents, and what the entries compute from them (a payment
+// and its interest, the four credits and payment of an advance payment and their interest).
+class ListasMasAnchas : public RecorridoVentanas {
+protected:
+    void visita(QWidget* w) override
+    {
+        for (const QString& f : ContenidoCortado(w))
+            faltas << Nombre(w) + QStringLiteral(" > ") + f;
+    }
+
+    void ejecuta(const QString& sql, const QVariantList& valores = {})
+    {
+        const db::DbError e = estado.dbBase->execute(sql, valores);
+        ASSERT_TRUE(e.ok()) << e.description.toStdString() << "\n"
+                            << sql.toStdString();
+    }
+
+    QStringList faltas;
+};
+
+TEST_F(ListasMasAnchas, ThePaymentListsAndTheTrustGridShowTheirWidestRowsWhole)
+{
+    const QString linea = QStringLiteral("9999999999.99");
+    auto w = nuevaCon(QStringLiteral("10123456781"));
+    // Shown without its modality: the walk's watch visits and closes the modal windows, the lists.
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (const char* casilla : {"133", "128", "358"})
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, fec_pago, mto_trib, mto_int, "
+                               "mto_tot_pag, mto_gravado, ind_importa) VALUES (?, '201203', '5703', '1', ?, ?, ?, "
+                               "'19999999999.98', ?, '0')"),
+                {QString::fromLatin1(casilla), QDate(2012, 4, 10), linea, linea, linea});
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731PAGCTA (casilla, per_tri, num_for, num_ord, fec_pago, mto_sal, mto_com, mto_otr, "
+                           "mto_sin_int, mto_trib, mto_int, mto_tot_pag, ind_importa) VALUES ('127', '201203', '0746', '1', ?, "
+                           "?, ?, ?, ?, '39999999999.96', ?, '49999999999.95', '0')"),
+            {QDate(2012, 4, 10), linea, linea, linea, linea, linea});
+    // Each list is looked at as it opens (then its entry for a new line).
+    for (int n : {133, 128, 358, 127})
+        w->ActivaCasilla(n);
+    // A trust between two taxpayers with a RUC, of the widest balance.
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, '20100000001', 6, '20100000001', 3, '', 2, '', ?)"), {linea});
+    w->Get_Fideicomiso();
+    faltas << ContenidoCortado(w.get());
+    auto* fideicomisos = w->findChild<ui::Grid*>(QString(ctl::kGridFideicomisos));
+    ASSERT_TRUE(fideicomisos);
+    ASSERT_EQ(fideicomisos->rowCount(), 1);
+    // The document types by their whole names.
+    EXPECT_EQ(fideicomisos->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("REG. UNICO DE CONTRIBUYENTES"));
+    EXPECT_EQ(fideicomisos->model()->index(0, 2).data().toString().trimmed(), QStringLiteral("REG. UNICO DE CONTRIBUYENTES"));
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\nwindows visited:\n"
+                                  << visitadas.join('\n').toStdString();
+    w->hide();
 }
 
 } // namespace

@@ -183,6 +183,40 @@ FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada, bool 
     return f;
 }
 
+QString MontoMasAncho(int casilla)
+{
+    // Whole digits of the largest amount the box reaches:
+    // - a typed box: its typing limit (twelve digits; thirteen for an amount to pay);
+    // - a list's or dialog's total: twelve whole digits and cents (the lists refuse more), shown in
+    //   whole units, so up to 1,000,000,000,000: thirteen digits;
+    // - 118, the total of the dividends received: fifteen digits;
+    // - 518 = 116 + 118 + 200 + 201 + 203: a typed amount, the dividends, the two breakdown totals
+    //   (three or six typed lines of ten digits and a norm list's total each, below 1.1e12) and a
+    //   typed amount: below 1.01e15, sixteen digits;
+    // - every other computed box adds or takes at most six amounts of thirteen digits (the balances
+    //   in favour 141, 159 and 360 reach the sum of their credits, below 7e12), or a share of them:
+    //   thirteen digits.
+    int cifras = 13;
+    bool parentesis = casillas::ClaseDe(casilla) != Clase::MontoSimple;
+    if (casilla == 118) {
+        cifras = 15;
+        parentesis = false; // a sum of dividends is never negative
+    } else if (casilla == 518) {
+        cifras = 16;
+        parentesis = false; // a sum of amounts none of which is negative
+    } else if (casillas::DisenoInicial(casilla) == casillas::Diseno::Digitada) {
+        if (const int limite = AlEntrar(casilla, QString()).maxLength; limite > 0)
+            cifras = limite;
+    }
+    QString texto;
+    for (int i = 0; i < cifras; ++i) {
+        if (i > 0 && (cifras - i) % 3 == 0)
+            texto += QLatin1Char(',');
+        texto += QLatin1Char('9');
+    }
+    return parentesis ? QLatin1Char('(') + texto + QLatin1Char(')') : texto;
+}
+
 ResultadoTecla FiltrarTeclaOrden(int tecla)
 {
     ResultadoTecla r;

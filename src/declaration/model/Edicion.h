@@ -40,6 +40,11 @@ struct FormatoFoco {
 // sent declaration (a disabled box then keeps its text).
 [[nodiscard]] FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada = false, bool enviada = false);
 
+// The widest text an amount box can show, as the sample its width is laid out for: the largest
+// amount its typing, its list or dialog, or its computation can give it, all digits 9, with its
+// separators and, unless the box only ever shows a positive amount plain, between parentheses.
+[[nodiscard]] QString MontoMasAncho(int casilla);
+
 // Order number of a sent declaration and its verifier digits: digits and Backspace only.
 // In txtOrden every key marks the order number as typed and Enter moves to txtVerifica.
 [[nodiscard]] ResultadoTecla FiltrarTeclaOrden(int tecla);

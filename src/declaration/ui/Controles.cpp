@@ -1,6 +1,7 @@
 #include "declaration/ui/Controles.h"
 
 #include "declaration/model/Frm0728Modelo.h"
+#include "declaration/model/Edicion.h"
 #include "shell/EstadoControles.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/Units.h"
@@ -173,6 +174,11 @@ int Tw(int twips)
 int AnchoMonto(const QWidget* caja)
 {
     return ui::boxWidthForText(caja, QStringLiteral("(9,999,999,999,999)"));
+}
+
+int AnchoCasilla(const QWidget* caja, int n)
+{
+    return ui::boxWidthForText(caja, edicion::MontoMasAncho(n));
 }
 
 namespace {

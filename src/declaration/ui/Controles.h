@@ -93,6 +93,9 @@ void ReflejaControl(QWidget* w, const EstadoControl& c, OpcionesReflejo opciones
 // computed ones included: thirteen whole digits with their separators, between parentheses (lists
 // total up to twelve digits each, and a balance adds or takes several of them).
 int AnchoMonto(const QWidget* caja);
+// Width of the declaration window's amount box n (of the widget's font) that shows whole the
+// widest amount that box can reach (edicion::MontoMasAncho).
+int AnchoCasilla(const QWidget* caja, int n);
 
 // A closed drop-down list shows the whole of whichever item is chosen (as the list shows it, codes
 // kept after the name hidden): it is made at least as wide as its widest item with its frame and

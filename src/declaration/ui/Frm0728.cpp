@@ -107,8 +107,8 @@ CajaFoco* Frm0728::creaCaja(int n, QWidget* padre)
     const casillas::Clase clase = casillas::ClaseDe(n);
     const bool texto = clase == casillas::Clase::Nombre || clase == casillas::Clase::Documento || clase == casillas::Clase::Ruc
                        || (n >= 801 && n <= 803);
-    // An amount box, typed or computed, shows the widest amount whole.
-    c->setFixedWidth(texto || clase == casillas::Clase::Devolucion ? anchoCaja(n) : std::max(anchoCaja(n), AnchoMonto(c)));
+    // An amount box, typed or computed, shows whole the widest amount it can reach.
+    c->setFixedWidth(texto || clase == casillas::Clase::Devolucion ? anchoCaja(n) : std::max(anchoCaja(n), AnchoCasilla(c, n)));
     if (!texto)
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c->setAmount(!texto && clase != casillas::Clase::Devolucion);

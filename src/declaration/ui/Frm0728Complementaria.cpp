@@ -211,6 +211,8 @@ QWidget* Frm0728::construyeComplementaria()
     {
         auto* p = new QWidget;
         auto* v = new QVBoxLayout(p);
+        // The page's side margins go to the grid, whose nine columns take the window's width.
+        v->setContentsMargins(0, v->contentsMargins().top(), 0, v->contentsMargins().bottom());
         auto* f = marco(QStringLiteral("Inversión Fideicomiso"), p);
         auto* gf = new QGridLayout(f);
         gridFideicomisos_ = new ui::Grid(f);

@@ -93,7 +93,13 @@ QWidget* Frm0728::construyeDeuda()
     QFont negrita = pagina->font();
     negrita.setBold(true);
     const int anchoNumero = std::max(Tw(380), QFontMetrics(negrita).horizontalAdvance(QStringLiteral("888")) + 4);
-    anchoColumnaDeuda_ = std::max(Tw(kAnchoColumna), anchoNumero + Tw(120) + AnchoMonto(pagina));
+    // The three columns of boxes share one width: that of the widest amount any of them reaches.
+    int anchoCajas = 0;
+    for (const FilaDeuda& d : filas)
+        for (int n : {d.primera, d.segunda, d.trabajo})
+            if (n != 0)
+                anchoCajas = std::max(anchoCajas, AnchoCasilla(pagina, n));
+    anchoColumnaDeuda_ = std::max(Tw(kAnchoColumna), anchoNumero + Tw(120) + anchoCajas);
     const int alto = Tw(kFila);
     altoDeuda_ = nFilas * alto + Tw(100);
 

@@ -56,6 +56,20 @@ QMap<QString, QString> itemsParametro(const EstadoAplicacion& estado, const QStr
     return items;
 }
 
+// The document types a trust's fiduciary and settlor can have, those the trust entry offers (the
+// types marked at position 96 of their row), by their whole names.
+QMap<QString, QString> tiposDocumentoFideicomiso(const EstadoAplicacion& estado)
+{
+    const QMap<QString, QString> nombres = itemsParametro(estado, QStringLiteral("044"), true);
+    QMap<QString, QString> tipos;
+    for (const QString& item : ItemsComboTipoDoc(estado, 96, false).valueOr({})) {
+        const QString codigo = rt::CStr(rt::Val(rt::Left(item, 2)));
+        if (nombres.contains(codigo))
+            tipos.insert(codigo, nombres.value(codigo));
+    }
+    return tipos;
+}
+
 bool confirmaEliminar()
 {
     return rt::MsgBox(QStringLiteral("¿Esta seguro de Eliminar?. Esta información no podrá ser recuperada"),
@@ -83,7 +97,6 @@ void Frm0728::enlazaLista(ui::Grid* grid, const char* tabla)
 
 void Frm0728::CargarDesFid()
 {
-    const QMap<QString, QString> documentos = itemsParametro(estado_, QStringLiteral("044"));
     QList<ui::GridColumn> con;
     con << columna(QStringLiteral("tip_doc_con"), QStringLiteral("Tipo de Documento"), 2500);
     // The co-owner's document type by its whole name.
@@ -100,15 +113,21 @@ void Frm0728::CargarDesFid()
     col("tip_doc_fideicomitente", "   Tipo de doc. del Fideicomitente", 1500);
     col("num_doc_fideicomitente", "Número de Doc. Fideicomitente", 1400);
     col("tip_patrimonio", "Tipo de Patrimonio", 1500);
-    col("des_tip_patrimonio", " Descripción Patrimonio  Fideicometido", 2000);
+    // The two descriptions (of up to 40 characters, shown whole in no width the window has) give
+    // their room to the whole names of the document types.
+    col("des_tip_patrimonio", " Descripción Patrimonio  Fideicometido", 1400);
     col("tip_fideicomiso", "Tipo de Fideicomiso", 1500);
-    col("des_tip_fideicomiso", "Descripción tipo de fideicomiso", 2000);
+    col("des_tip_fideicomiso", "Descripción tipo de fideicomiso", 1400);
     col("mto_saldo", "Saldo al 31/12/2012", 1400);
-    fid[0].valueItems = documentos;
-    fid[2].valueItems = documentos;
+    // The document types by their whole names, as in the co-owners' grid.
+    const QMap<QString, QString> tiposFideicomiso = tiposDocumentoFideicomiso(estado_);
+    fid[0].valueItems = tiposFideicomiso;
+    fid[2].valueItems = tiposFideicomiso;
     fid[4].valueItems = itemsParametro(estado_, QStringLiteral("678"));
     fid[6].valueItems = itemsParametro(estado_, QStringLiteral("679"));
     fid[8].numberFormat = QStringLiteral("###,###,##0.#0");
+    // The widest balance the trust entry takes: ten whole digits and the cents.
+    fid[8].fitText = QStringLiteral("9,999,999,999.99");
     fid[8].alignment = Qt::AlignRight | Qt::AlignVCenter;
     gridFideicomisos_->setColumns(fid);
 

@@ -41,16 +41,23 @@ ui::GridColumn columna(const char* campo, const QString& titulo, int ancho = 140
     return c;
 }
 
-// The widest amount of a line: ten whole digits (the entries refuse more) and the cents.
+// The widest amount typed into a line: ten whole digits (the entries refuse more) and the cents.
 const QString kMontoLinea = QStringLiteral("9,999,999,999.99");
+// The widest amounts an entry computes from them and stores unchecked: the sum of two typed amounts
+// (a payment and its interest), of four (the credits and the payment of an advance payment) and of
+// five (that total and its interest). (The rented-property entry holds its computed amounts to the
+// ten digits too.)
+const QString kSumaDos = QStringLiteral("19,999,999,999.98");
+const QString kSumaCuatro = QStringLiteral("39,999,999,999.96");
+const QString kSumaCinco = QStringLiteral("49,999,999,999.95");
 
 // An amount column: every amount of a list in one form, with its separators and cents, however the
-// line stored it, and the widest a line holds whole.
-ui::GridColumn monto(const char* campo, const QString& titulo)
+// line stored it, and the widest the column can be given whole.
+ui::GridColumn monto(const char* campo, const QString& titulo, const QString& masAncho = kMontoLinea)
 {
     ui::GridColumn c = columna(campo, titulo, 1500, QStringLiteral("###,###,###,##0.00"));
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    c.fitText = kMontoLinea;
+    c.fitText = masAncho;
     return c;
 }
 
@@ -140,7 +147,7 @@ std::unique_ptr<VentanaListaPagos> frmPagos(const ContextoRegistro& ctx, const Q
                                   columna("num_ord", u8("Orden/Operación"), 1300),
                                   columna("fec_pago", QStringLiteral("Fecha de Pago"), 1200, QStringLiteral("dd/mm/yyyy")),
                                   monto("mto_trib", QStringLiteral("Pago sin Intereses")), monto("mto_int", QStringLiteral("Intereses")),
-                                  monto("mto_tot_pag", QStringLiteral("Pago Total")), monto("mto_gravado", QStringLiteral("Monto Gravado"))};
+                                  monto("mto_tot_pag", QStringLiteral("Pago Total"), kSumaDos), monto("mto_gravado", QStringLiteral("Monto Gravado"))};
     cols[7].visible = c133;
     TextosLista textos({{ctl::pag::kFrame6, u8("Detalle de Pagos Directos de Impto a la Rta de %1 Categoría").arg(QLatin1String(cat))},
                         {ctl::pag::kLabel12, c133 ? QStringLiteral("Total pagos sin intereses") : QStringLiteral("Total monto pagado")},
@@ -158,8 +165,8 @@ std::unique_ptr<VentanaListaPagos> frmPagCta(const ContextoRegistro& ctx, QWidge
         columna("periodo", u8("Período"), 900), columna("num_for", QStringLiteral("Formulario"), 1000),
         columna("num_ord", u8("Orden/Operación"), 1300), columna("fec_pago", QStringLiteral("Fecha de Pago"), 1200, QStringLiteral("dd/mm/yyyy")),
         monto("mto_sal", QStringLiteral("Saldo a Favor")), monto("mto_com", u8("Compensación")), monto("mto_otr", u8("Otros Créditos")),
-        monto("mto_sin_int", QStringLiteral("Pagos sin intereses")), monto("mto_trib", QStringLiteral("Total")),
-        monto("mto_int", QStringLiteral("Intereses")), monto("mto_tot_pag", QStringLiteral("Pago Total"))};
+        monto("mto_sin_int", QStringLiteral("Pagos sin intereses")), monto("mto_trib", QStringLiteral("Total"), kSumaCuatro),
+        monto("mto_int", QStringLiteral("Intereses")), monto("mto_tot_pag", QStringLiteral("Pago Total"), kSumaCinco)};
     return std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmPagCta"), ctx, DescripcionPagCta(), QStringLiteral("127"), cols,
         TextosLista({{ctl::pag::kFrame6, u8("Detalle de Pagos Directos de Impto a la Rta de 4ta Categoría.")},
