@@ -370,6 +370,9 @@ protected:
             ++sinProbar;
             return;
         }
+        // A window whose amount boxes take typing has them walked.
+        if (clase == Clase::Cifras && caja->isAmount())
+            conMontos.insert(Nombre(ventana));
         // Typed into the box holding `antes`: the typing replaced it.
         const QString sonda = clase == Clase::Cifras ? QStringLiteral("4321") : QStringLiteral("KLMN");
         if (!Subsecuencia(caja->text(), sonda) || caja->text().isEmpty())
@@ -404,7 +407,7 @@ protected:
             if (clase == Clase::Cifras) {
                 if (!Numero(queda, &v) || v != rt::Decimal::parse(escrito).value_or(rt::Decimal()))
                     faltas << donde2 + QStringLiteral(": typed %1, keeps \"%2\"").arg(escrito, queda);
-                importe = queda.contains(QLatin1Char(','));
+                importe = queda.contains(QLatin1Char(',')) || caja->isAmount();
                 centimos = queda.contains(QLatin1Char('.'));
             } else if (queda.trimmed() != escrito) {
                 faltas << donde2 + QStringLiteral(": typed %1, keeps \"%2\"").arg(escrito, queda);
@@ -590,6 +593,7 @@ protected:
                 else if (!esperado.isEmpty() && mensajes.shown.isEmpty() && !caja->hasFocus())
                     espera(caja, donde2, esperado);
                 ++conComa;
+                ++comasEn[Nombre(ventana)];
                 recupera(caja);
             }
         }
@@ -677,6 +681,9 @@ public:
     int trasMensaje = 0;
     int conComa = 0;
     int comaConClic = 0;
+    // The windows with an amount box that takes typing, and the amounts typed into each.
+    QSet<QString> conMontos;
+    QMap<QString, int> comasEn;
     int documentosProbados = 0;
     int grabaciones = 0;
     int leidas = 0;
@@ -718,6 +725,8 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
     EXPECT_GT(conComa, 0) << cuenta;
     EXPECT_GE(documentosProbados, 4) << cuenta;
     EXPECT_GT(leidas, 0) << cuenta;
+    for (const QString& v : conMontos)
+        EXPECT_GT(comasEn.value(v), 0) << v.toStdString() << ": its amount boxes were not walked";
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n"
                                   << cuenta;
     std::cout << cuenta << "\n";

@@ -100,8 +100,10 @@ bool lentFocus(const QFocusEvent* event)
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // Entered anew, not back from a refusal of its comma.
-    if (!lentFocus(event) && !holdsDecimalComma())
+    // Entered (the window's first focus included), not back from a message or a refusal of its comma.
+    const bool back = lentFocus(event) && lent_;
+    lent_ = false;
+    if (!back && !holdsDecimalComma())
         textOnEntry_ = text();
     if (lentFocus(event) && text() != textWhenLent_)
         selectForTyping(); // a window that closed back onto the box wrote into it meanwhile
@@ -110,6 +112,7 @@ void TextBox::focusInEvent(QFocusEvent* event)
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    lent_ = lentFocus(event);
     if (!lentFocus(event))
         selectOnRelease_ = false;
     else

@@ -98,6 +98,8 @@ private:
     QString textWhenLent_;
     // The text when the box was entered, for an edit left without saving.
     QString textOnEntry_;
+    // The focus went to another window or a drop-down list, and is to come back.
+    bool lent_ = false;
 };
 
 // True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.

@@ -385,6 +385,24 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
         EXPECT_TRUE(dialogos.isEmpty());
         dialogos.clear();
         EXPECT_EQ(consulta(e.consulta), e.cambiada) << textos().join(QLatin1Char('\n')).toStdString();
+        // Once more, an amount refused for its comma, then Salir: the window closes whatever the
+        // question about saving is answered, and the line keeps what it had.
+        e.abre(
+            [&](QDialog& d) {
+                Muestra(d);
+                if (e.cambio.isEmpty())
+                    Teclado(QStringLiteral("1500,50"));
+                else
+                    Campo(d, e.cambio, QStringLiteral("1500,50"));
+                Pulsa(d, e.salir);
+                EXPECT_FALSE(d.isVisible()) << textos().join(QLatin1Char('\n')).toStdString();
+                if (d.isVisible())
+                    d.done(QDialog::Rejected);
+                return d.result();
+            },
+            false);
+        dialogos.clear();
+        EXPECT_EQ(consulta(e.consulta), e.cambiada) << textos().join(QLatin1Char('\n')).toStdString();
     }
 }
 

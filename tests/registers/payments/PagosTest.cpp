@@ -247,6 +247,15 @@ TEST_F(PagosTest, AdvancePaymentsTakeCreditsOnlyForForms0746And0747)
     l->CmdITF_Click(3);
     EXPECT_EQ(casillas.textos.value(127), QStringLiteral("350"));
 
+    // While a line holds an amount refused for its comma, the totals count it as none, never as the
+    // number its digits would make; completed, it counts as what it says.
+    escribe(0, "100");
+    escribe(3, "2,5");
+    EXPECT_EQ(e.texto(EntradaPagoCuenta::monto(3)), QStringLiteral("2,5"));
+    EXPECT_EQ(e.texto(EntradaPagoCuenta::monto(4)), QStringLiteral("100.00"));
+    escribe(3, "2,500");
+    EXPECT_EQ(e.texto(EntradaPagoCuenta::monto(4)), QStringLiteral("2,600.00"));
+
     // Clearing every amount empties both totals.
     for (int i : {0, 1, 2, 3, 5})
         escribe(i, "");
