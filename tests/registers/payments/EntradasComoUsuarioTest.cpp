@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -213,6 +214,11 @@ struct Tecleo {
     const char* centimos; // stored as 2500.75
     const char* enteros;  // stored as 2500
 };
+
+void PrintTo(const Tecleo& t, std::ostream* os)
+{
+    *os << t.nombre;
+}
 
 class EntradasTecleadas : public EntradasComoUsuario, public ::testing::WithParamInterface<Tecleo> {};
 
