@@ -146,6 +146,8 @@ Lectura<bool> AlmacenDeclaracion::HayCambios()
 {
     if (estado_.bEnviada)
         return false;
+    if (NombreSinCabida() != 0)
+        return true;
     if (estado_.aCasillasPrimera.isEmpty() || estado_.aCasillasTrabajo.isEmpty() || estado_.aCasillasSegunda.isEmpty())
         CargaListasCasillas(estado_);
 

@@ -79,6 +79,8 @@ public:
     // The longest name a name box can store: its row's width for the names kept whole (811 to
     // 815, 890), 30 for the names split in two rows (817 to 825); 0 for other boxes.
     [[nodiscard]] int LargoMaximoNombre(int n) const;
+    // The first name box of the window holding more than LargoMaximoNombre, 0 when none does.
+    [[nodiscard]] int NombreSinCabida() const;
 
     // ---- consistency rules bound to this declaration and the application state
     [[nodiscard]] ServiciosReglas Servicios();
@@ -92,7 +94,8 @@ public:
     // as they stand, in a transaction that is always rolled back, and the rows they leave are
     // compared with the rows stored, value by value as the database holds them (so a box shown
     // "1,001" and stored 1001 is no change). The date of the save and the header's control code,
-    // which follows it, are not compared. The window is left as it is and no message is shown. A sent
+    // which follows it, are not compared. A name longer than its rows can hold, which no stored row
+    // holds and the save refuses, is a change. The window is left as it is and no message is shown. A sent
     // declaration gives false: its save writes only the order number, asked about on its own. An
     // error of the database is returned.
     [[nodiscard]] Lectura<bool> HayCambios();

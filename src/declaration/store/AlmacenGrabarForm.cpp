@@ -86,13 +86,10 @@ bool AlmacenDeclaracion::GrabarForm()
     }
     // A name longer than its rows can hold is refused here, by its box, rather than cut or
     // refused by the database in the middle of the save.
-    for (int n = 811; n <= 890; ++n) {
-        const int largo = LargoMaximoNombre(n);
-        if (largo > 0 && v_.Texto(n).size() > largo) {
-            rt::MsgBox(QStringLiteral("El nombre de la casilla %1 no puede tener más de %2 caracteres.").arg(n).arg(largo),
-                       rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
-            return false;
-        }
+    if (const int n = NombreSinCabida(); n != 0) {
+        rt::MsgBox(QStringLiteral("El nombre de la casilla %1 no puede tener más de %2 caracteres.").arg(n).arg(LargoMaximoNombre(n)),
+                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+        return false;
     }
     v_.CursorEspera(true);
     // The declarant of a new declaration comes from the combo, of an existing one from its RUC
@@ -137,6 +134,16 @@ bool AlmacenDeclaracion::GrabarForm()
     v_.PonCambios(false);
     finComun();
     return true;
+}
+
+int AlmacenDeclaracion::NombreSinCabida() const
+{
+    for (int n = 811; n <= 890; ++n) {
+        const int largo = LargoMaximoNombre(n);
+        if (largo > 0 && v_.Texto(n).size() > largo)
+            return n;
+    }
+    return 0;
 }
 
 AlmacenDeclaracion::Grabado AlmacenDeclaracion::grabaDeclaracion()

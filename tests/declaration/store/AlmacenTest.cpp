@@ -249,6 +249,8 @@ TEST_F(AlmacenTest, ChangedIsWhatASaveWouldWriteOtherwise)
         {"a line of a register", [&] { ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib='100.01'")); }, true},
         {"a line deleted", [&] { ejecuta(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC='87654321'")); }, true},
         {"an income type unticked", [&] { v.conceptos[2] = false; }, true},
+        // Its rows alone would hold the same halves.
+        {"a name longer than its rows", [&] { v.cajas[818] = QStringLiteral("SEGUNDO BENEFICIARIO DE LA AMAZONIA"); }, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
