@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace almacen;
 
 // Whether the declaration in hand differs from what is stored: the save rehearsed and rolled back.
@@ -91,39 +93,57 @@ private:
     rt::MessageService* previo_;
 };
 
-// A stored value with its kind, as the database holds it: 1001, 1001.0 and '1001' differ.
-QString ValorGuardado(const db::Statement& s, int i)
+// A stored value with its kind, as the database holds it (1001, 1001.0 and '1001' differ), added to
+// a row's bytes.
+void AgregaValor(QByteArray& fila, const db::Statement& s, int i)
 {
     switch (s.kind(i)) {
     case db::ValueKind::Null:
-        return QStringLiteral("N");
+        fila += 'N';
+        break;
     case db::ValueKind::Integer:
-        return QLatin1Char('I') + QString::number(s.integer(i));
+        fila += 'I';
+        fila += QByteArray::number(s.integer(i));
+        break;
     case db::ValueKind::Real:
-        return QLatin1Char('R') + QString::number(s.real(i), 'g', 17);
-    case db::ValueKind::Text:
-        return QLatin1Char('T') + s.stored(i).toString();
-    case db::ValueKind::Blob:
-        return QLatin1Char('B') + QString::fromLatin1(s.stored(i).toByteArray().toHex());
+        fila += 'R';
+        fila += QByteArray::number(s.real(i), 'g', 17);
+        break;
+    case db::ValueKind::Text: {
+        int bytes = 0;
+        const char* p = s.textUtf8(i, &bytes);
+        fila += 'T';
+        fila.append(p, bytes);
+        break;
     }
-    return {};
+    case db::ValueKind::Blob:
+        fila += 'B';
+        fila += s.stored(i).toByteArray().toHex();
+        break;
+    }
+    fila += '\x1f';
 }
 
 } // namespace
 
-QStringList AlmacenDeclaracion::filasGrabadas() const
+QByteArrayList AlmacenDeclaracion::filasGrabadas() const
 {
-    QStringList filas;
+    QByteArrayList filas;
     // The rows of one table under the condition; the columns named in `fuera` aside.
     auto lee = [&](const QString& tabla, const QString& condicion, const QVariantList& valores, const QStringList& fuera) {
         db::Statement s(base_, QStringLiteral("SELECT * FROM ") + cita(tabla) + condicion);
         exige(s.bind(valores));
+        QList<int> columnas;
+        const QByteArray nombre = tabla.toUtf8() + '\x1e';
         while (s.next()) {
-            QStringList fila{tabla};
-            for (int i = 0; i < s.columnCount(); ++i)
-                if (!fuera.contains(s.columnName(i), Qt::CaseInsensitive))
-                    fila << s.columnName(i).toLower() + QLatin1Char('=') + ValorGuardado(s, i);
-            filas << fila.join(QChar(0x1f));
+            if (columnas.isEmpty())
+                for (int i = 0; i < s.columnCount(); ++i)
+                    if (!fuera.contains(s.columnName(i), Qt::CaseInsensitive))
+                        columnas << i;
+            QByteArray fila = nombre;
+            for (int i : columnas)
+                AgregaValor(fila, s, i);
+            filas << fila;
         }
         exige(s.error());
     };
@@ -138,7 +158,7 @@ QStringList AlmacenDeclaracion::filasGrabadas() const
     for (const TablaDetalle& t : TablasDetalle())
         lee(QString::fromLatin1(t.tabla), kCondicionClave, clave(), {});
     lee(QStringLiteral("F0731IMPORTA"), kCondicionClave, clave(), {});
-    filas.sort();
+    std::sort(filas.begin(), filas.end());
     return filas;
 }
 
@@ -158,7 +178,7 @@ Lectura<bool> AlmacenDeclaracion::HayCambios()
     db::Transaction t(base_);
     try {
         exige(t.beginError());
-        const QStringList guardadas = filasGrabadas();
+        const QByteArrayList guardadas = filasGrabadas();
         (void)ensayo.grabaDeclaracion();
         const bool cambios = ensayo.filasGrabadas() != guardadas;
         t.rollback();

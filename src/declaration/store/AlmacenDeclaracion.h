@@ -7,6 +7,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QByteArrayList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -157,9 +158,9 @@ private:
     void restauraVentana(const QMap<int, QString>& pantalla, const QString& importe);
     void finComun();
     [[nodiscard]] QVariantList clave() const;
-    // Every row stored of the declaration in hand that a save writes, one text per row with its
-    // table and typed values, sorted; what HayCambios compares.
-    [[nodiscard]] QStringList filasGrabadas() const;
+    // Every row stored of the declaration in hand that a save writes, each its table and typed
+    // values, sorted; what HayCambios compares.
+    [[nodiscard]] QByteArrayList filasGrabadas() const;
 
     EstadoAplicacion& estado_;
     db::Database& base_;
