@@ -285,6 +285,32 @@ void BM_CopiasDeGrabacion(benchmark::State& state)
 }
 BENCHMARK(BM_CopiasDeGrabacion)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The question of Salir over the same declaration opened and saved: the save rehearsed and rolled
+// back, its rows compared with those stored.
+void BM_HayCambios(benchmark::State& state)
+{
+    Frm0728Modelo m(entorno().e_);
+    VentanaSobreModelo v(m);
+    v.UsaBase(*entorno().e_.dbBase);
+    m.setChkConcepto(1, 1);
+    m.setChkConcepto(2, 1);
+    m.setOpcion(ctl::kOptSom, 0);
+    m.setOpcion(ctl::kOptRectifica, 0);
+    m.setControlTexto(ctl::kTxtNumRuc, kRuc);
+    AlmacenDeclaracion almacen(entorno().e_, v);
+    if (!almacen.CargaDetalles() || !almacen.CargarCab() || !almacen.ColocaValores() || !almacen.GrabarForm()) {
+        state.SkipWithError("open or save failed");
+        return;
+    }
+    for (auto _ : state) {
+        const Lectura<bool> cambios = almacen.HayCambios();
+        if (!cambios.ok() || *cambios)
+            state.SkipWithError("the saved declaration reads as changed");
+    }
+    state.counters["filas"] = kFilas;
+}
+BENCHMARK(BM_HayCambios)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -7,6 +7,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QByteArrayList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,8 @@ public:
     // The longest name a name box can store: its row's width for the names kept whole (811 to
     // 815, 890), 30 for the names split in two rows (817 to 825); 0 for other boxes.
     [[nodiscard]] int LargoMaximoNombre(int n) const;
+    // The first name box of the window holding more than LargoMaximoNombre, 0 when none does.
+    [[nodiscard]] int NombreSinCabida() const;
 
     // ---- consistency rules bound to this declaration and the application state
     [[nodiscard]] ServiciosReglas Servicios();
@@ -87,6 +90,16 @@ public:
     // The save: the order number of a sent declaration, or the whole declaration in one
     // transaction. True when it was stored.
     [[nodiscard]] bool GrabarForm();
+    // True when the save would write something other than what is stored of the declaration in
+    // hand: its header, box rows and detail rows. The save's own steps run, over the window's values
+    // as they stand, in a transaction that is always rolled back, and the rows they leave are
+    // compared with the rows stored, value by value as the database holds them (so a box shown
+    // "1,001" and stored 1001 is no change). The date of the save and the header's control code,
+    // which follows it, are not compared. A name longer than its rows can hold, which no stored row
+    // holds and the save refuses, is a change. The window is left as it is and no message is shown. A sent
+    // declaration gives false: its save writes only the order number, asked about on its own. An
+    // error of the database is returned.
+    [[nodiscard]] Lectura<bool> HayCambios();
     bool GrabarCasilla(const QString& pCasilla, const QString& ps_valor, const QString& ps_numruc,
                        const QString& ps_periodo);
     void Graba_Patrimonial(const QString& sTabla, const QString& sTemporal, int iIndice, int iCampoInicial,
@@ -123,7 +136,16 @@ private:
     [[nodiscard]] QString codigoFila(const QString& tabla, const QVariantList& valores, int n) const;
     void grabaCabecera();
     void grabaSeudoCasillas();
-    // The steps of GrabarForm inside its transaction (a failure throws Fallo).
+    // What the steps of the save found: the personalised file's marks went (quitaMarcasSinDiferencias),
+    // the rules found nothing, the header's state was written (grabaEstado).
+    struct Grabado {
+        bool sinImportados = false;
+        bool consistente = false;
+        bool cabecera = false;
+    };
+    // Every step of GrabarForm inside its transaction, in order (a failure throws Fallo).
+    Grabado grabaDeclaracion();
+    // The steps of GrabarForm (a failure throws Fallo).
     void grabaCasillasVentana();
     void grabaComparacion(int som);
     void grabaCopias(int desde, int hasta);
@@ -136,6 +158,9 @@ private:
     void restauraVentana(const QMap<int, QString>& pantalla, const QString& importe);
     void finComun();
     [[nodiscard]] QVariantList clave() const;
+    // Every row stored of the declaration in hand that a save writes, each its table and typed
+    // values, sorted; what HayCambios compares.
+    [[nodiscard]] QByteArrayList filasGrabadas() const;
 
     EstadoAplicacion& estado_;
     db::Database& base_;

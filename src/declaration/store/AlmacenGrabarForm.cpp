@@ -86,13 +86,10 @@ bool AlmacenDeclaracion::GrabarForm()
     }
     // A name longer than its rows can hold is refused here, by its box, rather than cut or
     // refused by the database in the middle of the save.
-    for (int n = 811; n <= 890; ++n) {
-        const int largo = LargoMaximoNombre(n);
-        if (largo > 0 && v_.Texto(n).size() > largo) {
-            rt::MsgBox(QStringLiteral("El nombre de la casilla %1 no puede tener más de %2 caracteres.").arg(n).arg(largo),
-                       rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
-            return false;
-        }
+    if (const int n = NombreSinCabida(); n != 0) {
+        rt::MsgBox(QStringLiteral("El nombre de la casilla %1 no puede tener más de %2 caracteres.").arg(n).arg(LargoMaximoNombre(n)),
+                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+        return false;
     }
     v_.CursorEspera(true);
     // The declarant of a new declaration comes from the combo, of an existing one from its RUC
@@ -110,38 +107,12 @@ bool AlmacenDeclaracion::GrabarForm()
             pantalla.insert(n, v_.Texto(n));
     const QString importe = v_.Importe(); // follows boxes 166, 168 and 366
 
-    bool sinImportados = false;
-    bool consistente = false;
-    bool cabecera = false;
+    Grabado grabado;
     MensajesDiferidos diferidos;
     db::Transaction t(base_);
     try {
         exige(t.beginError());
-        paso(QStringLiteral("cabecera"));
-        grabaCabecera();
-        paso(QStringLiteral("casillas"));
-        grabaCasillasVentana();
-        paso(QStringLiteral("seudocasillas"));
-        grabaSeudoCasillas();
-        paso(QStringLiteral("comparacion"));
-        const int som = v_.OpcionElegida(Opcion::Som);
-        grabaComparacion(som);
-        paso(QStringLiteral("copias"));
-        grabaCopias(0, 4);
-        paso(QStringLiteral("tipos de renta"));
-        borraTiposNoDeclarados();
-        paso(QStringLiteral("copias finales"));
-        grabaCopias(4, int(TablasDetalle().size()));
-        paso(QStringLiteral("condominos"));
-        Grabo_cas_condomino();
-        paso(QStringLiteral("archivo personalizado"));
-        Grabo_Importa();
-        if (som == 1)
-            sinImportados = quitaMarcasSinDiferencias();
-        paso(QStringLiteral("estado"));
-        ReglasConsistencia reglas(v_, Servicios());
-        consistente = reglas.ValidaTodo(ModoValidacion::Silencio);
-        cabecera = grabaEstado(consistente);
+        grabado = grabaDeclaracion();
         paso(QStringLiteral("confirmacion"));
         exige(t.commit());
     } catch (const Fallo& f) {
@@ -152,17 +123,58 @@ bool AlmacenDeclaracion::GrabarForm()
     }
 
     diferidos.termina();
-    if (sinImportados)
+    if (grabado.sinImportados)
         v_.EligeOpcion(Opcion::Som, 0);
-    if (cabecera)
-        rt::MsgBox(consistente ? QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.")
-                               : QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn "
-                                                "estas condiciones no podrá ser enviado a TAVRO."),
+    if (grabado.cabecera)
+        rt::MsgBox(grabado.consistente ? QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.")
+                                       : QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn "
+                                                        "estas condiciones no podrá ser enviado a TAVRO."),
                    rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, v_.Titulo());
     v_.CursorEspera(false);
     v_.PonCambios(false);
     finComun();
     return true;
+}
+
+int AlmacenDeclaracion::NombreSinCabida() const
+{
+    for (int n = 811; n <= 890; ++n) {
+        const int largo = LargoMaximoNombre(n);
+        if (largo > 0 && v_.Texto(n).size() > largo)
+            return n;
+    }
+    return 0;
+}
+
+AlmacenDeclaracion::Grabado AlmacenDeclaracion::grabaDeclaracion()
+{
+    Grabado g;
+    paso(QStringLiteral("cabecera"));
+    grabaCabecera();
+    paso(QStringLiteral("casillas"));
+    grabaCasillasVentana();
+    paso(QStringLiteral("seudocasillas"));
+    grabaSeudoCasillas();
+    paso(QStringLiteral("comparacion"));
+    const int som = v_.OpcionElegida(Opcion::Som);
+    grabaComparacion(som);
+    paso(QStringLiteral("copias"));
+    grabaCopias(0, 4);
+    paso(QStringLiteral("tipos de renta"));
+    borraTiposNoDeclarados();
+    paso(QStringLiteral("copias finales"));
+    grabaCopias(4, int(TablasDetalle().size()));
+    paso(QStringLiteral("condominos"));
+    Grabo_cas_condomino();
+    paso(QStringLiteral("archivo personalizado"));
+    Grabo_Importa();
+    if (som == 1)
+        g.sinImportados = quitaMarcasSinDiferencias();
+    paso(QStringLiteral("estado"));
+    ReglasConsistencia reglas(v_, Servicios());
+    g.consistente = reglas.ValidaTodo(ModoValidacion::Silencio);
+    g.cabecera = grabaEstado(g.consistente);
+    return g;
 }
 
 void AlmacenDeclaracion::grabaCasillasVentana()

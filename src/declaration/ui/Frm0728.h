@@ -229,6 +229,9 @@ private:
     [[nodiscard]] std::unique_ptr<ReglasConsistencia> reglas();
     void enlazaLista(ui::Grid* grid, const char* tabla);
     void ponTotalDividendos();
+    // Whether Salir asks to save: a declaration never saved when something was done in it, a
+    // stored one when a save would write something other than what is stored.
+    [[nodiscard]] bool hayCambios();
     void cierra();
     void ayudaPestana();
     void AjustaListaCmbRuc();

@@ -201,7 +201,7 @@ void Frm0728::Cmdgeneral_Click(int i)
             cierra();
             return;
         }
-        if (modelo_.bCambios) {
+        if (hayCambios()) {
             const auto r = rt::MsgBox(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"),
                                       rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question, windowTitle());
             if (r == rt::MsgAnswer::Cancel)
@@ -239,6 +239,19 @@ void Frm0728::Cmdgeneral_Click(int i)
     default:
         return;
     }
+}
+
+bool Frm0728::hayCambios()
+{
+    if (!almacen_ || estado_.iOperacion == Operacion::Nueva)
+        return modelo_.bCambios;
+    // A comparison that cannot be made is shown, and offers the save.
+    const Lectura<bool> cambios = almacen_->HayCambios();
+    if (!cambios.ok()) {
+        MuestraErrorTecnico(cambios.error());
+        return true;
+    }
+    return *cambios;
 }
 
 void Frm0728::cierra()

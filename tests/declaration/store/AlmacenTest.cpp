@@ -212,6 +212,97 @@ TEST_F(AlmacenTest, RoundTripGivesSameBoxesRowsAndCodes)
     EXPECT_FALSE(otra.cargando);
 }
 
+// The declaration is changed exactly when a save would write something other than what is stored:
+// a box shown in another form, or the date of the last save, is no change; a value in a box, an
+// option or a register's work copy is. The question leaves the window, the work copies and the
+// stored rows as they were, and shows nothing.
+TEST_F(AlmacenTest, ChangedIsWhatASaveWouldWriteOtherwise)
+{
+    llenaTemporales();
+    VentanaPrueba v;
+    llenaVentana(v);
+    // The comparison with the personalised file writes its work copy.
+    v.opciones[Opcion::Som] = 1;
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
+    {
+        AlmacenDeclaracion almacen(estado, v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    const QString trabajo = temporales();
+    const QString guardado = permanentes();
+    const VentanaPrueba original = v;
+    const QVariant fecha = escalar(QStringLiteral("SELECT fec_pro FROM CAB"));
+    struct Caso {
+        const char* que;
+        std::function<void()> cambia;
+        bool cambiada;
+    };
+    const QList<Caso> casos = {
+        {"nothing", [] {}, false},
+        {"a box as it shows while typed in", [&] { v.cajas[107] = QStringLiteral("100000"); }, false},
+        {"a box with its cents", [&] { v.cajas[108] = QStringLiteral("10,000.00"); }, false},
+        {"another date of saving", [&] { ejecuta(QStringLiteral("UPDATE CAB SET fec_pro='01/01/2012'")); }, false},
+        {"a box's value", [&] { v.cajas[100] = QStringLiteral("12,001"); }, true},
+        {"a name's letter case", [&] { v.cajas[811] = QStringLiteral("Perez"); }, true},
+        {"an option", [&] { v.opciones[Opcion::Rectifica] = 1; }, true},
+        {"the payment method", [&] { v.forma = QStringLiteral("C"); }, true},
+        {"a line of a register", [&] { ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib='100.01'")); }, true},
+        {"a line deleted", [&] { ejecuta(QStringLiteral("DELETE FROM TMP_F0731CONDOMI WHERE num_RUC='87654321'")); }, true},
+        {"an income type unticked", [&] { v.conceptos[2] = false; }, true},
+        // Its rows alone would hold the same halves.
+        {"a name longer than its rows", [&] { v.cajas[818] = QStringLiteral("SEGUNDO BENEFICIARIO DE LA AMAZONIA"); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        c.cambia();
+        const QString trabajoCambiado = temporales();
+        const QString guardadoCambiado = permanentes();
+        const QMap<int, QString> cajas = v.cajas;
+        mensajes.clear();
+        AlmacenDeclaracion almacen(estado, v);
+        const Lectura<bool> cambiada = almacen.HayCambios();
+        ASSERT_TRUE(cambiada.ok()) << cambiada.error().description.toStdString();
+        EXPECT_EQ(*cambiada, c.cambiada);
+        EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.texts().join('\n').toStdString();
+        EXPECT_EQ(temporales(), trabajoCambiado);
+        EXPECT_EQ(permanentes(), guardadoCambiado);
+        EXPECT_EQ(v.cajas, cajas);
+        EXPECT_TRUE(v.escrituras.isEmpty()) << v.escrituras.join(u',').toStdString();
+        // Back as saved.
+        v = original;
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0731CONDOMI"));
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI SELECT tip_doc_con, num_RUC FROM F0731CONDOMI ORDER BY rowid"));
+        ejecuta(QStringLiteral("UPDATE TMP_F0731PAGOS SET mto_trib=(SELECT mto_trib FROM F0731PAGOS)"));
+        ejecuta(QStringLiteral("UPDATE CAB SET fec_pro=?"), {fecha});
+        ASSERT_EQ(temporales(), trabajo);
+        ASSERT_EQ(permanentes(), guardado);
+    }
+
+    // A sent declaration's save writes only its order number, asked about on its own.
+    v.cajas[100] = QStringLiteral("1");
+    estado.bEnviada = true;
+    {
+        AlmacenDeclaracion almacen(estado, v);
+        const Lectura<bool> cambiada = almacen.HayCambios();
+        ASSERT_TRUE(cambiada.ok());
+        EXPECT_FALSE(*cambiada);
+    }
+    estado.bEnviada = false;
+
+    // A statement that fails gives its error, and leaves everything as it was.
+    for (long long n : {1, 5, 40}) {
+        db::failure::failAt(n);
+        AlmacenDeclaracion almacen(estado, v);
+        const Lectura<bool> cambiada = almacen.HayCambios();
+        const bool fallo = db::failure::fired();
+        db::failure::reset();
+        EXPECT_TRUE(fallo) << n;
+        EXPECT_FALSE(cambiada.ok()) << n;
+        EXPECT_EQ(temporales(), trabajo) << n;
+        EXPECT_EQ(permanentes(), guardado) << n;
+    }
+}
+
 TEST_F(AlmacenTest, FailureAtAnyStepLeavesTheStoredDeclarationAsItWas)
 {
     // A changed declaration whose save fails.
