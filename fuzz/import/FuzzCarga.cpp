@@ -189,8 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     Casillas casillas;
-    db::DbError error;
-    if (!imp.Salir(casillas, &error)) {
+    if (const db::DbError error = imp.Salir(casillas); !error.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(error.description));
         Escenario::falla("the imported amounts were not recorded");
     }

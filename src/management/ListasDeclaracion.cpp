@@ -147,21 +147,18 @@ QString PeriodoFila(const FilasLista& lista, int fila)
     return tal_cual(lista.valor(fila, QStringLiteral("periodo_clave")));
 }
 
-FilasLista LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia)
+Lectura<FilasLista> LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia)
 {
-    FilasLista r;
-    if (!estado.dbBase) {
-        r.error = db::DbError::make(db::jet::ObjectInvalid);
-        return r;
-    }
-    if (!sentencia.ok()) {
-        r.error = sentencia.error();
-        return r;
-    }
+    if (!estado.dbBase)
+        return db::DbError::make(db::jet::ObjectInvalid);
+    if (!sentencia.ok())
+        return sentencia.error();
+    db::DbError error;
     std::unique_ptr<db::Recordset> rs =
-        estado.dbBase->openRecordset(sentencia->sql, sentencia->valores, db::RecordsetType::Snapshot, &r.error);
+        estado.dbBase->openRecordset(sentencia->sql, sentencia->valores, db::RecordsetType::Snapshot, &error);
     if (!rs)
-        return r;
+        return error.ok() ? db::DbError::make(db::jet::Generic, sentencia->sql) : error;
+    FilasLista r;
     for (int i = 0; i < rs->FieldCount(); ++i)
         r.campos << rs->FieldName(i);
     for (; !rs->Eof(); rs->MoveNext()) {

@@ -414,9 +414,9 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
     Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado) "
                            "VALUES (6, '10456789124', '2012', '0744', '001', 0, 1)"));
     auto filas = [&] {
-        const ListaDeclaraciones lista = LeeListaImpresion(entorno);
-        const std::unique_ptr<db::Recordset>& rs = lista.filas;
-        EXPECT_TRUE(rs);
+        const db::Result<std::unique_ptr<db::Recordset>> lista = LeeListaImpresion(entorno);
+        EXPECT_TRUE(lista.ok());
+        db::Recordset* rs = lista.ok() ? lista->get() : nullptr;
         QStringList r;
         for (; rs && !rs->Eof(); rs->MoveNext())
             r << rs->Fields(QStringLiteral("DOC_ID_D")).toString() + QLatin1Char('/') + rs->Fields(QStringLiteral("correl")).toString();
