@@ -74,7 +74,8 @@ struct Escenario {
     rt::Decimal suma(const QString& sql)
     {
         rt::Decimal total;
-        auto rs = base->openRecordset(sql);
+        const db::Result<std::unique_ptr<db::Recordset>> leidas = base->openRecordset(sql);
+        db::Recordset* rs = leidas.ok() ? leidas->get() : nullptr;
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             QString t = rs->Fields(0).toString();
             rt::Decimal v;

@@ -153,11 +153,10 @@ Lectura<FilasLista> LeeLista(const EstadoAplicacion& estado, const Lectura<Sente
         return db::DbError::make(db::jet::ObjectInvalid);
     if (!sentencia.ok())
         return sentencia.error();
-    db::DbError error;
-    std::unique_ptr<db::Recordset> rs =
-        estado.dbBase->openRecordset(sentencia->sql, sentencia->valores, db::RecordsetType::Snapshot, &error);
-    if (!rs)
-        return error.ok() ? db::DbError::make(db::jet::Generic, sentencia->sql) : error;
+    db::Result<std::unique_ptr<db::Recordset>> leidas = estado.dbBase->openRecordset(sentencia->sql, sentencia->valores);
+    if (!leidas.ok())
+        return leidas.error();
+    const std::unique_ptr<db::Recordset> rs = leidas.take();
     FilasLista r;
     for (int i = 0; i < rs->FieldCount(); ++i)
         r.campos << rs->FieldName(i);

@@ -53,11 +53,7 @@ db::Result<std::unique_ptr<db::Recordset>> LeeListaImpresion(const EntornoImpres
     const db::Result<ConsultaDeclaraciones> c = ConsultaListaImpresion(entorno);
     if (!c.ok())
         return c.error();
-    db::DbError error;
-    std::unique_ptr<db::Recordset> filas = entorno.db->openRecordset(c->sql, c->valores, db::RecordsetType::Snapshot, &error);
-    if (!filas)
-        return error.ok() ? db::DbError::make(db::jet::Generic, c->sql) : error;
-    return filas;
+    return entorno.db->openRecordset(c->sql, c->valores);
 }
 
 DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString& campo)>& campo)

@@ -466,7 +466,7 @@ TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
     Casilla(171, QStringLiteral("010"));
     const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
     ASSERT_TRUE(r.ok);
-    auto rs = base->openRecordset(QStringLiteral("SELECT CodRep, Archivo, Usuario, DOC_ID_D FROM SPOOL"));
+    auto rs = base->openRecordset(QStringLiteral("SELECT CodRep, Archivo, Usuario, DOC_ID_D FROM SPOOL")).take();
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("RP0026"));
     EXPECT_EQ(rs->Fields(1).toString(), r.archivo);
@@ -518,7 +518,7 @@ TEST_F(ImpRepTest, JobPastTheReadersLimitStopsBeforeWritingTheFile)
     EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("tamaño máximo"))) << mensajes.shown[0].text.toStdString();
     EXPECT_TRUE(r.archivo.isEmpty());
     EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
-    auto filas = base->openRecordset(QStringLiteral("SELECT count(*) FROM SPOOL"));
+    auto filas = base->openRecordset(QStringLiteral("SELECT count(*) FROM SPOOL")).take();
     ASSERT_TRUE(filas);
     EXPECT_EQ(filas->Fields(0).toInt(), 0);
 }

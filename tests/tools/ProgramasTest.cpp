@@ -307,7 +307,7 @@ TEST(Reporte0744, ResumenEnSpoolYTextoComoLosModelos)
     EXPECT_EQ(SinFechas(spool), SinFechas(Lee(GOLDEN_DIR "/resumen_efectivo.PRN")));
     EXPECT_EQ(SinFechas(Lee(h.Tmp("0744201200000001234.txt"))), SinFechas(Lee(GOLDEN_DIR "/resumen_efectivo.txt")));
 
-    auto rs = h.base->openRecordset("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL");
+    auto rs = h.base->openRecordset("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL").take();
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(rs->Fields(0).toString(), "RP0027");
     EXPECT_EQ(rs->Fields(1).toString(), "000001");

@@ -148,12 +148,7 @@ Lectura<std::unique_ptr<db::Recordset>> LeeLista(EstadoAplicacion& estado, const
     if (!estado.dbBase)
         return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     const QString nombre = QString::fromLatin1(tabla);
-    db::DbError error;
-    std::unique_ptr<db::Recordset> filas =
-        estado.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + nombre, {}, db::RecordsetType::Dynaset, &error);
-    if (!filas)
-        return error.ok() ? db::DbError::make(db::jet::Generic, nombre) : error;
-    return filas;
+    return estado.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + nombre, {}, db::RecordsetType::Dynaset);
 }
 
 Lectura<TotalesDividendos> Dividendos(EstadoAplicacion& estado)

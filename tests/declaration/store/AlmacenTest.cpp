@@ -162,7 +162,7 @@ TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA")).toInt(), 0);
     // Every stored detail row carries the control code of its own values.
     for (const TablaDetalle& t : TablasDetalle()) {
-        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(t.tabla));
+        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(t.tabla)).take();
         ASSERT_FALSE(rs->Eof()) << t.tabla;
         for (; !rs->Eof(); rs->MoveNext())
             EXPECT_EQ(rs->Fields(rs->FieldCount() - 1).toString(), NumeroControlRegistro(*rs, t.indice)) << t.tabla;
@@ -705,7 +705,7 @@ TEST_F(AlmacenTest, NewDeclarationIsInsertedOnceThenEdited)
     EXPECT_EQ(filas(QStringLiteral("SELECT DOC_ID_D, bcolibrad, cheque FROM CAB")),
               QStringList{QStringLiteral("10123456789|11|10")});
     // The header's code follows its values: n = 5 over the key, the rest by character.
-    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB"));
+    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB")).take();
     EXPECT_EQ(rs->Fields(QStringLiteral("cNumero")).toString(), NumeroControlRegistro(*rs, 5));
 }
 
@@ -746,7 +746,7 @@ TEST_F(AlmacenTest, SaveStoresThePaymentOfTheHeaderAndTheConsistencyState)
         EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, bcolibrad, nrocheque, cheque, efectivo, rectifica FROM CAB")),
                   QStringList{QLatin1String(c.cabecera)})
             << c.forma;
-        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB"));
+        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB")).take();
         ASSERT_FALSE(rs->Eof());
         EXPECT_EQ(rs->Fields(QStringLiteral("estado")).toInt(), c.estado) << c.forma;
         EXPECT_EQ(rs->Fields(QStringLiteral("fec_pro")).toString(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -784,7 +784,7 @@ TEST_F(AlmacenTest, HeaderOfAnotherDocumentTypeKeepsItsStateAndTheSaveStands)
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM CAB WHERE fec_pro<>'01/01/2013'")).toInt(), 1);
     EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB WHERE tip_doc_d=6")).toInt(), 9);
     EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB WHERE tip_doc_d=1")).toInt(), 5);
-    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB WHERE fec_pro<>'01/01/2013'"));
+    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB WHERE fec_pro<>'01/01/2013'")).take();
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Fields(QStringLiteral("cNumero")).toString(), NumeroControlRegistro(*rs, 5));
 }
