@@ -223,7 +223,8 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
         if (!ValIdent(ModoValidacion::Informa))
             resultado = false;
         if (!errorLectura_.ok()) {
-            // Shown by ValIdent; the list of an unfinished run is not shown.
+            // Shown by ValIdent; the list of an unfinished run is neither shown nor kept.
+            archivo_->remove();
             archivo_.reset();
             return false;
         }
@@ -245,6 +246,8 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
     if (!reglas(modo))
         resultado = false;
     if (!errorLectura_.ok()) {
+        if (archivo_)
+            archivo_->remove();
         archivo_.reset();
         return false;
     }

@@ -1026,6 +1026,10 @@ TEST_F(AlmacenTest, TheRulesStopOnAFailedLookUpAndShowItAsAnError)
                 EXPECT_FALSE(mostrado(yaExiste)) << n;
                 EXPECT_FALSE(mostrado(QStringLiteral("La información de la declaración no presenta inconsistencias."))) << n;
                 EXPECT_EQ(c.ventana->consistencia, listas) << n;
+                // No list of an unfinished run is left to be printed or shown later.
+                if (c.ventana == &v) {
+                    EXPECT_FALSE(QFile::exists(estado.sSysPath + QStringLiteral("Mens.txt"))) << n;
+                }
                 // Nothing was decided on the failed read: the declarant in hand stays.
                 EXPECT_EQ(estado.sRucDeclarante, enMano) << n;
             }
