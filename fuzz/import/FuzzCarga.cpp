@@ -74,7 +74,8 @@ struct Escenario {
     rt::Decimal suma(const QString& sql)
     {
         rt::Decimal total;
-        auto rs = base->openRecordset(sql);
+        const db::Result<std::unique_ptr<db::Recordset>> leidas = base->openRecordset(sql);
+        db::Recordset* rs = leidas.ok() ? leidas->get() : nullptr;
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             QString t = rs->Fields(0).toString();
             rt::Decimal v;
@@ -189,8 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     Casillas casillas;
-    db::DbError error;
-    if (!imp.Salir(casillas, &error)) {
+    if (const db::DbError error = imp.Salir(casillas); !error.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(error.description));
         Escenario::falla("the imported amounts were not recorded");
     }

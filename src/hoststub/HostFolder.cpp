@@ -245,12 +245,11 @@ QString lastThreeDigits(long double sum)
 QString submissionTables(db::Database& base, const QString& formKey, QStringList* tables)
 {
     *tables = {QStringLiteral("CAB"), QStringLiteral("DET")};
-    db::DbError e;
-    std::unique_ptr<db::Recordset> rs = base.openRecordset(
-        QStringLiteral("SELECT tabla_o FROM envio_t WHERE formulario = ? ORDER BY indice"), {formKey},
-        db::RecordsetType::Snapshot, &e);
-    if (!rs)
-        return describe(e);
+    const db::Result<std::unique_ptr<db::Recordset>> listed =
+        base.openRecordset(QStringLiteral("SELECT tabla_o FROM envio_t WHERE formulario = ? ORDER BY indice"), {formKey});
+    if (!listed.ok())
+        return describe(listed.error());
+    db::Recordset* rs = listed->get();
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString name = rs->Fields(0).toString().trimmed();
         if (name.isEmpty() || name.compare(QLatin1String("CONTROL"), Qt::CaseInsensitive) == 0)
@@ -480,11 +479,11 @@ HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString
     // The sent header's control code covers the version number too.
     {
         const QVariantList keyWithCorrel = {rucKey, periodoKey, formKey, correl};
-        std::unique_ptr<db::Recordset> rs = base->openRecordset(
-            QStringLiteral("SELECT * FROM HCAB") + cabWhere + QStringLiteral(" AND Correl = ?"), keyWithCorrel,
-            db::RecordsetType::Snapshot, &e);
-        if (!rs)
-            return failure(r, describe(e));
+        const db::Result<std::unique_ptr<db::Recordset>> sentHeaders =
+            base->openRecordset(QStringLiteral("SELECT * FROM HCAB") + cabWhere + QStringLiteral(" AND Correl = ?"), keyWithCorrel);
+        if (!sentHeaders.ok())
+            return failure(r, describe(sentHeaders.error()));
+        db::Recordset* rs = sentHeaders->get();
         for (; !rs->Eof(); rs->MoveNext()) {
             QList<QVariant> values;
             for (int i = 0; i < rs->FieldCount(); ++i)

@@ -218,12 +218,11 @@ void Instalador::PermiteCadenaVacia(const QString& tabla)
 
 bool Instalador::HayParametro(const QString& numero, const QString& argumento)
 {
-    db::DbError e;
-    auto rs = dbDatos_->openRecordset(QStringLiteral("SELECT * FROM Param WHERE Numero = ? AND Argumento = ?"),
-                                      {numero, argumento}, db::RecordsetType::Snapshot, &e);
-    if (!rs || !e.ok())
-        ErrorNoControlado(e.ok() ? dbDatos_->lastError() : e);
-    return !rs->Eof();
+    const db::Result<std::unique_ptr<db::Recordset>> rs =
+        dbDatos_->openRecordset(QStringLiteral("SELECT * FROM Param WHERE Numero = ? AND Argumento = ?"), {numero, argumento});
+    if (!rs.ok())
+        ErrorNoControlado(rs.error());
+    return !(*rs)->Eof();
 }
 
 void Instalador::GrabaParametro(const QString& numero, const QString& argumento, const QString& funcion,
@@ -291,12 +290,11 @@ void Instalador::CargaDatosModulo()
 
 bool Instalador::ExisteEnvio(const QString& tablaO)
 {
-    db::DbError e;
-    auto rs = dbDatos_->openRecordset(QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?"),
-                                      {sFormulario, tablaO}, db::RecordsetType::Snapshot, &e);
-    if (!rs || !e.ok())
-        ErrorNoControlado(e.ok() ? dbDatos_->lastError() : e); // an open transaction rolls back
-    return !rs->Eof();
+    const db::Result<std::unique_ptr<db::Recordset>> rs =
+        dbDatos_->openRecordset(QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?"), {sFormulario, tablaO});
+    if (!rs.ok())
+        ErrorNoControlado(rs.error()); // an open transaction rolls back
+    return !(*rs)->Eof();
 }
 
 void Instalador::CargaCatalogoEnvio()

@@ -147,21 +147,17 @@ QString PeriodoFila(const FilasLista& lista, int fila)
     return tal_cual(lista.valor(fila, QStringLiteral("periodo_clave")));
 }
 
-FilasLista LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia)
+Lectura<FilasLista> LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia)
 {
+    if (!estado.dbBase)
+        return db::DbError::make(db::jet::ObjectInvalid);
+    if (!sentencia.ok())
+        return sentencia.error();
+    db::Result<std::unique_ptr<db::Recordset>> leidas = estado.dbBase->openRecordset(sentencia->sql, sentencia->valores);
+    if (!leidas.ok())
+        return leidas.error();
+    const std::unique_ptr<db::Recordset> rs = leidas.take();
     FilasLista r;
-    if (!estado.dbBase) {
-        r.error = db::DbError::make(db::jet::ObjectInvalid);
-        return r;
-    }
-    if (!sentencia.ok()) {
-        r.error = sentencia.error();
-        return r;
-    }
-    std::unique_ptr<db::Recordset> rs =
-        estado.dbBase->openRecordset(sentencia->sql, sentencia->valores, db::RecordsetType::Snapshot, &r.error);
-    if (!rs)
-        return r;
     for (int i = 0; i < rs->FieldCount(); ++i)
         r.campos << rs->FieldName(i);
     for (; !rs->Eof(); rs->MoveNext()) {

@@ -32,7 +32,6 @@ struct ColumnaLista {
 struct FilasLista {
     QStringList campos;
     QList<QVariantList> filas;
-    db::DbError error;
     // The row's field (case-insensitive name); Null when the row or the field is missing.
     [[nodiscard]] QVariant valor(int fila, const QString& campo) const;
 };
@@ -64,8 +63,9 @@ inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, NroOrde
 // The stored period of a row (the key's, not the month-then-year the "Ejercicio" column shows).
 [[nodiscard]] QString PeriodoFila(const FilasLista& lista, int fila);
 
-// Runs a list's query on the state's database (a query that could not be made gives its error).
-[[nodiscard]] FilasLista LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia);
+// Runs a list's query on the state's database: its rows, or the error of the read (a query that
+// could not be made gives its error).
+[[nodiscard]] Lectura<FilasLista> LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia);
 
 // The text a column shows for a stored value (format, then the code's text).
 [[nodiscard]] QString TextoColumna(const ColumnaLista& columna, const QVariant& valor);

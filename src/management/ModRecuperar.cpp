@@ -19,13 +19,13 @@ QString comillas(const QString& nombre)
 // one of the module's tables with a history twin is refused.
 db::DbError tablasCatalogo(db::Database& base, const QString& sFormulario, QStringList* tablas)
 {
-    db::DbError e;
-    std::unique_ptr<db::Recordset> rs = base.openRecordset(
+    db::Result<std::unique_ptr<db::Recordset>> leidas = base.openRecordset(
         QStringLiteral("SELECT tabla_o FROM envio_t WHERE formulario = ? AND ucase(tabla_o) <> 'CONTROL'"
                        " ORDER BY indice, tabla_o"),
-        {sFormulario}, db::RecordsetType::Snapshot, &e);
-    if (!rs)
-        return e;
+        {sFormulario});
+    if (!leidas.ok())
+        return leidas.error();
+    const std::unique_ptr<db::Recordset> rs = leidas.take();
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString listada = rs->Fields(0).toString();
         QString tabla;

@@ -47,12 +47,9 @@ ConsultasImpresion::ConsultasImpresion(const EntornoImpresion& entorno, const De
 
 std::unique_ptr<db::Recordset> ConsultasImpresion::Consulta(const QString& sql, const QVariantList& valores)
 {
-    db::DbError error;
-    auto rs = entorno_.db->openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
-    if (!rs && error.ok())
-        error = db::DbError::make(db::jet::Generic, sql);
-    LanzaSiFalla(error);
-    return rs;
+    db::Result<std::unique_ptr<db::Recordset>> rs = entorno_.db->openRecordset(sql, valores);
+    LanzaSiFalla(rs.ok() ? db::DbError() : rs.error());
+    return rs.take();
 }
 
 QString ConsultasImpresion::Periodo() const

@@ -46,22 +46,14 @@ db::Result<ConsultaDeclaraciones> ConsultaListaImpresion(const EntornoImpresion&
 
 } // namespace
 
-ListaDeclaraciones LeeListaImpresion(const EntornoImpresion& entorno)
+db::Result<std::unique_ptr<db::Recordset>> LeeListaImpresion(const EntornoImpresion& entorno)
 {
-    ListaDeclaraciones l;
-    if (!entorno.db) {
-        l.error = db::DbError::make(db::jet::Generic, QStringLiteral("La base de datos no está abierta"));
-        return l;
-    }
+    if (!entorno.db)
+        return db::DbError::make(db::jet::Generic, QStringLiteral("La base de datos no está abierta"));
     const db::Result<ConsultaDeclaraciones> c = ConsultaListaImpresion(entorno);
-    if (!c.ok()) {
-        l.error = c.error();
-        return l;
-    }
-    l.filas = entorno.db->openRecordset(c->sql, c->valores, db::RecordsetType::Snapshot, &l.error);
-    if (!l.filas && l.error.ok())
-        l.error = db::DbError::make(db::jet::Generic, c->sql);
-    return l;
+    if (!c.ok())
+        return c.error();
+    return entorno.db->openRecordset(c->sql, c->valores);
 }
 
 DeclaracionImpresa DeclaracionDeFila(const std::function<QVariant(const QString& campo)>& campo)

@@ -20,11 +20,7 @@
 // fec_env, correl, norden, control, rectifica, semana (the working list gives Null for the
 // sent-only ones). Working: by RUC, then period newest first; sent: by RUC.
 // The rows of that list, or the error of the read (not shown).
-struct ListaDeclaraciones {
-    std::unique_ptr<db::Recordset> filas; // null when the read failed
-    db::DbError error;
-};
-[[nodiscard]] ListaDeclaraciones LeeListaImpresion(const EntornoImpresion& entorno);
+[[nodiscard]] db::Result<std::unique_ptr<db::Recordset>> LeeListaImpresion(const EntornoImpresion& entorno);
 
 // The declaration of the list's current row, given the row's field by name (trimmed RUC, name and
 // stored period;

@@ -82,19 +82,13 @@ void CierraBaseDatos(EstadoAplicacion& estado)
     estado.dbBase.reset();
 }
 
-bool EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores, db::DbError* error)
+db::DbError EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores)
 {
-    db::DbError resultado;
-    if (!base)
-        resultado = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-    else
-        resultado = base->execute(sSentencia, valores);
-    if (error)
-        *error = resultado;
-    if (resultado.ok())
-        return true;
-    rt::MsgBox(QStringLiteral("Error Número : ") + QString::number(resultado.number) + QLatin1Char('\n')
-                   + resultado.description,
-               rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Error al Ejecutar Sentencia SQL"));
-    return false;
+    const db::DbError resultado = base ? base->execute(sSentencia, valores)
+                                       : db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+    if (!resultado.ok())
+        rt::MsgBox(QStringLiteral("Error Número : ") + QString::number(resultado.number) + QLatin1Char('\n')
+                       + resultado.description,
+                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Error al Ejecutar Sentencia SQL"));
+    return resultado;
 }

@@ -48,9 +48,9 @@ void CierraBaseDatos(EstadoAplicacion& estado);
 
 // Runs one statement on the connection `base` (dbBase) with its values bound to the `?` placeholders. On failure shows
 // "Error Número : " n, a line feed and the description (critical icon, title "Error al Ejecutar
-// Sentencia SQL") and returns false; the caller must not go on as after a success.
+// Sentencia SQL") and returns the error; the caller must not go on as after a success.
 // A statement that changes no row is no failure.
-[[nodiscard]] bool EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores = {}, db::DbError* error = nullptr);
+[[nodiscard]] db::DbError EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores = {});
 
 // ---------------------------------------------------------------------------------------------
 // Record control code, user type, error texts, spool allocation

@@ -237,10 +237,10 @@ Lectura<QStringList> ItemsComboContribuyentes(EstadoAplicacion& estado)
     const Lectura<SentenciaSql> s = SqlContribuyentes(estado, QString::fromLatin1(kFormulario));
     if (!s.ok())
         return s.error();
-    db::DbError error;
-    estado.rsContribuyentes = estado.dbBase->openRecordset(s->sql, s->valores, db::RecordsetType::Snapshot, &error);
-    if (!estado.rsContribuyentes)
-        return error.ok() ? db::DbError::make(db::jet::Generic, QStringLiteral("CONT")) : error;
+    db::Result<std::unique_ptr<db::Recordset>> filas = estado.dbBase->openRecordset(s->sql, s->valores);
+    if (!filas.ok())
+        return filas.error();
+    estado.rsContribuyentes = filas.take();
     auto parte = [](const QVariant& v) { return v.isNull() ? QString() : rt::Trim(v.toString()); };
     auto largo = [](const QString& t) { return rt::Format(int(t.size()), QStringLiteral("00")); };
     for (; !estado.rsContribuyentes->Eof(); estado.rsContribuyentes->MoveNext()) {

@@ -67,11 +67,10 @@ void LanzaBase(const db::DbError& e)
 
 std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores)
 {
-    db::DbError error;
-    auto rs = base.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
-    if (!rs || !error.ok())
-        LanzaBase(error.ok() ? base.lastError() : error);
-    return rs;
+    db::Result<std::unique_ptr<db::Recordset>> rs = base.openRecordset(sql, valores);
+    if (!rs.ok())
+        LanzaBase(rs.error());
+    return rs.take();
 }
 
 void Mensaje(const QString& texto, const QString& titulo, rt::MsgIcon icono)

@@ -2,6 +2,8 @@
 
 #include "management/ListasDeclaracion.h"
 
+#include "platform/db/FailureHook.h"
+
 namespace {
 
 QStringList rucs(const FilasLista& l)
@@ -48,22 +50,45 @@ TEST_F(ListasTest, UserFilterAppliesUnlessTheUserSeesEveryDeclarant)
         if (c.claves)
             ejecuta(QStringLiteral("INSERT INTO CLAVES VALUES ('ADMIN', ?)"), {QString::fromLatin1(c.claves)});
         estado.bListaEnviadas = false;
-        const FilasLista l = LeeLista(estado, SqlListaDeclaraciones(estado));
-        ASSERT_TRUE(l.error.ok()) << l.error.description.toStdString();
-        EXPECT_EQ(rucs(l), c.trabajo) << (c.claves ? c.claves : "sin fila");
+        const Lectura<FilasLista> l = LeeLista(estado, SqlListaDeclaraciones(estado));
+        ASSERT_TRUE(l.ok()) << l.error().description.toStdString();
+        EXPECT_EQ(rucs(*l), c.trabajo) << (c.claves ? c.claves : "sin fila");
+    }
+}
+
+// Each statement of a list's read fails in turn: the read gives the error, never a shorter list.
+TEST_F(ListasTest, AFailedReadOfAListIsItsErrorNeverRows)
+{
+    for (const bool enviadas : {false, true}) {
+        estado.bListaEnviadas = enviadas;
+        ASSERT_TRUE(LeeLista(estado, SqlListaDeclaraciones(estado)).ok());
+        long long n = 1;
+        for (;; ++n) {
+            db::failure::failAt(n);
+            const Lectura<FilasLista> l = LeeLista(estado, SqlListaDeclaraciones(estado));
+            const bool fallo = db::failure::fired();
+            db::failure::reset();
+            if (!fallo)
+                break;
+            ASSERT_FALSE(l.ok()) << n;
+            EXPECT_EQ(l.error().number, db::jet::DiskError) << n;
+        }
+        EXPECT_GT(n, 1);
     }
 }
 
 TEST_F(ListasTest, SentListsShowStateOneForDeletionAndEveryVersionForTheOrderNumber)
 {
     estado.bListaEnviadas = true;
-    const FilasLista borrar = LeeLista(estado, SqlListaDeclaraciones(estado));
-    ASSERT_TRUE(borrar.error.ok());
+    const Lectura<FilasLista> leidaBorrar = LeeLista(estado, SqlListaDeclaraciones(estado));
+    ASSERT_TRUE(leidaBorrar.ok());
+    const FilasLista& borrar = *leidaBorrar;
     ASSERT_EQ(borrar.filas.size(), 1);
     EXPECT_EQ(borrar.valor(0, QStringLiteral("correl")).toString(), QStringLiteral("001"));
 
-    const FilasLista enviadas = LeeLista(estado, SqlListaEnviadas(estado));
-    ASSERT_TRUE(enviadas.error.ok());
+    const Lectura<FilasLista> leidaEnviadas = LeeLista(estado, SqlListaEnviadas(estado));
+    ASSERT_TRUE(leidaEnviadas.ok());
+    const FilasLista& enviadas = *leidaEnviadas;
     ASSERT_EQ(enviadas.filas.size(), 2);
     EXPECT_EQ(enviadas.valor(1, QStringLiteral("correl")).toString(), QStringLiteral("002"));
     EXPECT_EQ(enviadas.valor(1, QStringLiteral("Periodof")).toString(), QStringLiteral("2012"));
@@ -71,7 +96,7 @@ TEST_F(ListasTest, SentListsShowStateOneForDeletionAndEveryVersionForTheOrderNum
     // The chosen row's version goes to the state.
     estado.bOrdenModificado = true;
     ejecuta(QStringLiteral("UPDATE HCAB SET norden = '12345678' WHERE Correl = '002'"));
-    TomaFilaAbrirEnv(estado, LeeLista(estado, SqlListaEnviadas(estado)), 1);
+    TomaFilaAbrirEnv(estado, LeeLista(estado, SqlListaEnviadas(estado)).value(), 1);
     EXPECT_EQ(estado.sRucDeclarante, kRuc);
     EXPECT_EQ(estado.sCorrel, QStringLiteral("002"));
     EXPECT_EQ(estado.sNroOrden, QStringLiteral("12345678"));
@@ -105,7 +130,9 @@ TEST_F(ListasTest, ColumnsShowAndHideByListAndTranslateCodes)
 TEST_F(ListasTest, ChosenWorkingRowGivesTheDeclarationInHand)
 {
     estado.bListaEnviadas = false;
-    const FilasLista l = LeeLista(estado, SqlListaDeclaraciones(estado));
+    const Lectura<FilasLista> leida = LeeLista(estado, SqlListaDeclaraciones(estado));
+    ASSERT_TRUE(leida.ok());
+    const FilasLista& l = *leida;
     ASSERT_FALSE(l.filas.isEmpty());
     estado.sEjercicio = QStringLiteral("1999");
     const ClaveDeclaracion clave = TomaFilaModFor(estado, l, 0);

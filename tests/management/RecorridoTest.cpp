@@ -117,7 +117,8 @@ protected:
               QStringLiteral("SELECT casilla, tip_doc_ret, num_doc_ret, per_tri, tip_cp, num_serie_cp, num_cp,"
                              " fec_emision_cp, mto_imp_cp FROM %1F0731RETDET")}) {
             auto rs = estado.dbBase->openRecordset(sql.arg(prefijo) + donde + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
-                                                   valores);
+                                                   valores)
+                          .take();
             EXPECT_TRUE(rs) << sql.toStdString();
             for (; rs && !rs->Eof(); rs->MoveNext()) {
                 QStringList c;

@@ -414,9 +414,9 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
     Ejecuta(QStringLiteral("INSERT INTO HCAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Correl, Semana, estado) "
                            "VALUES (6, '10456789124', '2012', '0744', '001', 0, 1)"));
     auto filas = [&] {
-        const ListaDeclaraciones lista = LeeListaImpresion(entorno);
-        const std::unique_ptr<db::Recordset>& rs = lista.filas;
-        EXPECT_TRUE(rs);
+        const db::Result<std::unique_ptr<db::Recordset>> lista = LeeListaImpresion(entorno);
+        EXPECT_TRUE(lista.ok());
+        db::Recordset* rs = lista.ok() ? lista->get() : nullptr;
         QStringList r;
         for (; rs && !rs->Eof(); rs->MoveNext())
             r << rs->Fields(QStringLiteral("DOC_ID_D")).toString() + QLatin1Char('/') + rs->Fields(QStringLiteral("correl")).toString();
@@ -466,7 +466,7 @@ TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
     Casilla(171, QStringLiteral("010"));
     const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
     ASSERT_TRUE(r.ok);
-    auto rs = base->openRecordset(QStringLiteral("SELECT CodRep, Archivo, Usuario, DOC_ID_D FROM SPOOL"));
+    auto rs = base->openRecordset(QStringLiteral("SELECT CodRep, Archivo, Usuario, DOC_ID_D FROM SPOOL")).take();
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("RP0026"));
     EXPECT_EQ(rs->Fields(1).toString(), r.archivo);
@@ -518,7 +518,7 @@ TEST_F(ImpRepTest, JobPastTheReadersLimitStopsBeforeWritingTheFile)
     EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("tamaño máximo"))) << mensajes.shown[0].text.toStdString();
     EXPECT_TRUE(r.archivo.isEmpty());
     EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
-    auto filas = base->openRecordset(QStringLiteral("SELECT count(*) FROM SPOOL"));
+    auto filas = base->openRecordset(QStringLiteral("SELECT count(*) FROM SPOOL")).take();
     ASSERT_TRUE(filas);
     EXPECT_EQ(filas->Fields(0).toInt(), 0);
 }

@@ -106,12 +106,11 @@ class Sentencias : public BaseShell {};
 
 TEST_F(Sentencias, EjecutaSQLBindsAndReports)
 {
-    EXPECT_TRUE(EjecutaSQL(estado.dbBase.get(), QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("O'NEIL"), QStringLiteral("0")}));
-    EXPECT_TRUE(EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM CLAVES WHERE Usuario = ?"), {QStringLiteral("NADIE")}));
+    EXPECT_TRUE(EjecutaSQL(estado.dbBase.get(), QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("O'NEIL"), QStringLiteral("0")}).ok());
+    EXPECT_TRUE(EjecutaSQL(estado.dbBase.get(), QStringLiteral("DELETE FROM CLAVES WHERE Usuario = ?"), {QStringLiteral("NADIE")}).ok());
     EXPECT_TRUE(mensajes.shown.isEmpty());
 
-    db::DbError e;
-    EXPECT_FALSE(EjecutaSQL(estado.dbBase.get(), QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("o'neil"), QStringLiteral("1")}, &e));
+    const db::DbError e = EjecutaSQL(estado.dbBase.get(), QStringLiteral("INSERT INTO CLAVES VALUES (?, ?)"), {QStringLiteral("o'neil"), QStringLiteral("1")});
     EXPECT_EQ(e.number, db::jet::DuplicateKey);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Error Número : 3022\n") + e.description);

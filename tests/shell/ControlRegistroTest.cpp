@@ -57,7 +57,7 @@ class ControlRegistro : public BaseShell {};
 TEST_F(ControlRegistro, OverARecordsetRow)
 {
     sql(QStringLiteral("INSERT INTO DET VALUES (6, '12345678901', '2012', '0744', 0, '100', '1500', '01', 0, NULL)"));
-    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM DET"), {}, db::RecordsetType::Dynaset);
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM DET"), {}, db::RecordsetType::Dynaset).take();
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(NumeroControlRegistro(*rs, 6), QStringLiteral("763685"));
     ASSERT_TRUE(rs->Edit().ok());
@@ -90,7 +90,7 @@ TEST_F(ControlRegistro, SpoolAllocation)
     ASSERT_TRUE(QDir().mkpath(estado.sRutaRpt));
 
     EXPECT_EQ(AsignaArchivoSpool(ContextoDe(estado), QStringLiteral("RP0026"), 6, QStringLiteral("10123456781")).value(), QStringLiteral("00000001.PRN"));
-    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL"));
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL")).take();
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("000001"));
     EXPECT_EQ(rs->Fields(3).toString(), QStringLiteral("ADMIN"));

@@ -53,9 +53,9 @@ std::unique_ptr<db::Database> ScratchDatabase::openAnother(db::DbError* err) con
 QStringList Rows(db::Database& db, const QString& sql, const QVariantList& values)
 {
     QStringList out;
-    db::DbError e;
-    auto rs = db.openRecordset(sql, values, db::RecordsetType::Snapshot, &e);
-    EXPECT_TRUE(rs && e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
+    const db::Result<std::unique_ptr<db::Recordset>> read = db.openRecordset(sql, values);
+    EXPECT_TRUE(read.ok()) << sql.toStdString() << ": " << (read.ok() ? std::string() : read.error().description.toStdString());
+    db::Recordset* rs = read.ok() ? read->get() : nullptr;
     for (; rs && !rs->Eof(); rs->MoveNext()) {
         QStringList fields;
         for (int i = 0; i < rs->FieldCount(); ++i)
@@ -68,9 +68,9 @@ QStringList Rows(db::Database& db, const QString& sql, const QVariantList& value
 QStringList Column(db::Database& db, const QString& sql, const QVariantList& values)
 {
     QStringList out;
-    db::DbError e;
-    auto rs = db.openRecordset(sql, values, db::RecordsetType::Snapshot, &e);
-    EXPECT_TRUE(rs && e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
+    const db::Result<std::unique_ptr<db::Recordset>> read = db.openRecordset(sql, values);
+    EXPECT_TRUE(read.ok()) << sql.toStdString() << ": " << (read.ok() ? std::string() : read.error().description.toStdString());
+    db::Recordset* rs = read.ok() ? read->get() : nullptr;
     for (; rs && !rs->Eof(); rs->MoveNext())
         out << rs->Fields(0).toString();
     return out;

@@ -49,7 +49,7 @@ protected:
         QStringList f;
         f << QDir(carpeta_ + "RPT").entryList(QDir::Files | QDir::System) << QStringLiteral("|")
           << QDir(carpeta_ + "TMP").entryList(QDir::Files | QDir::System) << QStringLiteral("|");
-        auto rs = base_->openRecordset("SELECT CodRep, Secuencia, Archivo FROM SPOOL ORDER BY Archivo");
+        auto rs = base_->openRecordset("SELECT CodRep, Secuencia, Archivo FROM SPOOL ORDER BY Archivo").take();
         for (; rs && !rs->Eof(); rs->MoveNext())
             f << rs->Fields(0).toString() + rs->Fields(1).toString() + rs->Fields(2).toString();
         return f;

@@ -311,7 +311,7 @@ TEST(Reporte0744, ResumenEnSpoolYTextoComoLosModelos)
     EXPECT_EQ(SinFechas(spool), SinFechas(Lee(GOLDEN_DIR "/resumen_efectivo.PRN")));
     EXPECT_EQ(SinFechas(Lee(h.Tmp("0744201200000001234.txt"))), SinFechas(Lee(GOLDEN_DIR "/resumen_efectivo.txt")));
 
-    auto rs = h.base->openRecordset("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL");
+    auto rs = h.base->openRecordset("SELECT CodRep, Secuencia, Archivo, Usuario, tip_doc_d, DOC_ID_D FROM SPOOL").take();
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(rs->Fields(0).toString(), "RP0027");
     EXPECT_EQ(rs->Fields(1).toString(), "000001");
@@ -772,8 +772,8 @@ TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOtra) != 0 || ::setuid(kOtra) != 0)
             ::_exit(100);
         auto conexion = db::Database::open(h.anfitrion.dbPath, h.anfitrion.workgroupPath, logon.user, logon.password);
-        auto filas = conexion ? conexion->openRecordset("SELECT count(*) FROM CAB") : nullptr;
-        ::_exit(filas ? 0 : 1);
+        const bool leidas = conexion && conexion->openRecordset("SELECT count(*) FROM CAB").ok();
+        ::_exit(leidas ? 0 : 1);
     }
     int estado = 0;
     ASSERT_EQ(::waitpid(lector, &estado, 0), lector);

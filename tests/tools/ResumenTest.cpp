@@ -183,7 +183,8 @@ TEST(AsignaArchivoSpool, NumeracionFilaYArchivoExclusivo)
 
     // The date as stored (the field is a date: the recordset would hand it over as one).
     auto rs = b->openRecordset("SELECT CodRep, Secuencia, Archivo, CAST(Fecha AS TEXT), Usuario, tip_doc_d, DOC_ID_D "
-                               "FROM SPOOL ORDER BY Archivo");
+                               "FROM SPOOL ORDER BY Archivo")
+                  .take();
     ASSERT_TRUE(rs);
     QStringList filas;
     for (; !rs->Eof(); rs->MoveNext()) {

@@ -90,9 +90,11 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
         db::DbError e = base_.execute(sql, valores);
         if (e.ok() && QLatin1String(par.temporal) == QLatin1String("TMP_F0724EXTRA")) {
             // The names of country, role and operation; Null where the list has no name.
-            auto rs = base_.openRecordset(
-                QStringLiteral("SELECT des_emp_ext, ind_pais, ind_cargo, ind_operacion FROM TMP_F0724EXTRA"), {},
-                db::RecordsetType::Snapshot, &e);
+            const db::Result<std::unique_ptr<db::Recordset>> leidas =
+                base_.openRecordset(QStringLiteral("SELECT des_emp_ext, ind_pais, ind_cargo, ind_operacion FROM TMP_F0724EXTRA"));
+            if (!leidas.ok())
+                e = leidas.error();
+            db::Recordset* rs = leidas.ok() ? leidas->get() : nullptr;
             while (e.ok() && rs && !rs->Eof()) {
                 // A failed read of a name ends the copy like a failed write.
                 auto nombre = [this, &e](const QString& lista, const QVariant& codigo, int largo) -> QVariant {
@@ -158,10 +160,10 @@ bool AlmacenDeclaracion::CargarCab()
     if (!leido.ok())
         return FallaAlGrabar(leido.error());
     const QVariant& importe = *leido;
-    db::DbError error;
-    auto rs = base_.openRecordset(sqlCabecera, valores, db::RecordsetType::Snapshot, &error);
-    if (!rs)
-        return FallaAlGrabar(error);
+    const db::Result<std::unique_ptr<db::Recordset>> cabecera = base_.openRecordset(sqlCabecera, valores);
+    if (!cabecera.ok())
+        return FallaAlGrabar(cabecera.error());
+    db::Recordset* rs = cabecera->get();
     // Shown as the computation shows it, not as the header stores it.
     v_.PonImporte(importe.isNull() ? QString() : casillas::FormatoImporte(importe.toString()));
     if (rs->Eof())
@@ -179,12 +181,12 @@ bool AlmacenDeclaracion::CargarCab()
 
 db::DbError AlmacenDeclaracion::CargaNombre()
 {
-    db::DbError error;
-    auto rs = base_.openRecordset(
+    const db::Result<std::unique_ptr<db::Recordset>> leido = base_.openRecordset(
         QStringLiteral("SELECT Apellido_p, Apellido_m, Nombre_1, nombre_2 FROM CONT WHERE Doc_id_d=? AND tip_doc_d=6"),
-        {estado_.sRucDeclarante}, db::RecordsetType::Snapshot, &error);
-    if (!rs)
-        return error.ok() ? db::DbError::make(db::jet::Generic, QStringLiteral("CONT")) : error;
+        {estado_.sRucDeclarante});
+    if (!leido.ok())
+        return leido.error();
+    db::Recordset* rs = leido->get();
     if (rs->Eof())
         return {};
     v_.PonTexto(801, rs->Fields(0).toString());
@@ -204,10 +206,10 @@ bool AlmacenDeclaracion::ColocaValores()
     }
     sql += QStringLiteral(" ORDER BY CASILLA");
     // Box rows that cannot be read stop the opening: an empty window would save over them.
-    db::DbError error;
-    auto rs = base_.openRecordset(sql, valores, db::RecordsetType::Snapshot, &error);
-    if (!rs)
-        return FallaAlGrabar(error);
+    const db::Result<std::unique_ptr<db::Recordset>> filas = base_.openRecordset(sql, valores);
+    if (!filas.ok())
+        return FallaAlGrabar(filas.error());
+    db::Recordset* rs = filas->get();
 
     // Writes a stored amount as its plain number and gives it its display form; a value that
     // is not a number, or a box the window does not have, is passed over.

@@ -173,7 +173,6 @@ Lectura<bool> AlmacenDeclaracion::HayCambios()
 
     VentanaEnsayo ventana(v_);
     AlmacenDeclaracion ensayo(estado_, ventana);
-    ensayo.grabando_ = true; // a read that fails ends the rehearsal as it ends a save
     MensajesCallados callados;
     db::Transaction t(base_);
     try {

@@ -59,18 +59,33 @@ void AlmacenDeclaracion::exige(const db::DbError& e) const
         throw Fallo{e};
 }
 
-QVariant AlmacenDeclaracion::leeValor(const QString& sql, const QVariantList& valores)
-{
-    const db::Result<QVariant> v = base_.scalar(sql, valores);
-    if (!v.ok() && grabando_)
-        throw Fallo{v.error()};
-    return v.ok() ? *v : QVariant();
-}
-
 long long AlmacenDeclaracion::cuenta(const QString& sql, const QVariantList& valores)
 {
-    return leeValor(sql, valores).toLongLong();
+    const db::Result<QVariant> n = base_.scalar(sql, valores);
+    exige(n.ok() ? db::DbError() : n.error());
+    return n->toLongLong();
 }
+
+namespace {
+
+// Whether a count of rows found any, or the error of the count.
+Lectura<bool> hayFilas(db::Database& base, const QString& sql, const QVariantList& valores)
+{
+    const db::Result<QVariant> n = base.scalar(sql, valores);
+    if (!n.ok())
+        return n.error();
+    return n->toLongLong() > 0;
+}
+
+Lectura<long> cuentaCondominos(db::Database& base)
+{
+    const db::Result<QVariant> n = base.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"));
+    if (!n.ok())
+        return n.error();
+    return long(n->toLongLong());
+}
+
+} // namespace
 
 void AlmacenDeclaracion::paso(const QString& nombre)
 {
@@ -99,12 +114,7 @@ QString AlmacenDeclaracion::codigoFila(const QString& tabla, const QVariantList&
 
 Lectura<long> AlmacenDeclaracion::NumSuministros()
 {
-    const db::Result<QVariant> n = base_.scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731CONDOMI"));
-    if (!n.ok() && grabando_)
-        throw Fallo{n.error()};
-    if (!n.ok())
-        return n.error();
-    return long(n->toLongLong());
+    return cuentaCondominos(base_);
 }
 
 Lectura<long long> AlmacenDeclaracion::FilasCambiadas() const
@@ -144,11 +154,15 @@ ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
     ServiciosReglas s;
     s.estado = &estado;
     EstadoAplicacion* e = &estado;
-    // A type list that cannot be read is shown, and no number passes on it.
-    s.ValidaNumeroDocumento = [e](const QString& t, const QString& n) { return ValorOMuestraError(ValidaNumeroDocumento(*e, t, n), false); };
+    s.ValidaNumeroDocumento = [e](const QString& t, const QString& n) { return ValidaNumeroDocumento(*e, t, n); };
     s.ValidaRuc = [e](const QString& r) { return e->objUtilitario->ValidaRuc(r); };
     s.FechaEnRango = [e](const QString& f, const QString& d, const QString& h) {
         return e->objUtilitario->FechaEnRango(f, d, h);
+    };
+    s.NumSuministros = [e]() -> Lectura<long> {
+        if (!e->dbBase)
+            return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+        return cuentaCondominos(*e->dbBase);
     };
     return s;
 }
@@ -156,34 +170,20 @@ ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
 ServiciosReglas AlmacenDeclaracion::Servicios()
 {
     ServiciosReglas s = ServiciosDelEstado(estado_);
-    s.NumSuministros = [this]() -> std::optional<int> {
-        const Lectura<long> n = NumSuministros();
-        if (!n.ok()) {
-            MuestraErrorTecnico(n.error());
-            return std::nullopt;
-        }
-        return int(*n);
-    };
+    s.NumSuministros = [this] { return NumSuministros(); };
     s.ExisteCabecera = [this](const QString& ruc, const QString& periodo) {
-        return cuenta(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "
-                                     "FORMULARIO=%1 AND TIP_DOC_D=6")
-                          .arg(kFormularioSql),
-                      {ruc, periodo})
-               > 0;
+        return hayFilas(base_,
+                        QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO=? AND "
+                                       "FORMULARIO=%1 AND TIP_DOC_D=6")
+                            .arg(kFormularioSql),
+                        {ruc, periodo});
     };
     s.Importado = [this](const QString& ruc, const QString& periodo) {
-        return cuenta(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d=? AND periodo=? "
-                                     "AND formulario=%1")
-                          .arg(kFormularioSql),
-                      {ruc, periodo})
-               > 0;
-    };
-    EstadoAplicacion* e = &estado_;
-    s.ValidaNumeroDocumento = [this, e](const QString& t, const QString& n) {
-        const Lectura<bool> valido = ValidaNumeroDocumento(*e, t, n);
-        if (!valido.ok() && grabando_)
-            throw Fallo{valido.error()};
-        return ValorOMuestraError(valido, false);
+        return hayFilas(base_,
+                        QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA WHERE doc_id_d=? AND periodo=? "
+                                       "AND formulario=%1")
+                            .arg(kFormularioSql),
+                        {ruc, periodo});
     };
     return s;
 }

@@ -66,8 +66,7 @@ public:
     // a failure is shown and leaves the work copies as they were.
     void BorroDetSinCab(const QString& sCasilla);
     void BorroDetSinCab108(const QString& sCasilla);
-    // Co-owner count of the work copy.
-    // The co-owner rows of the work copy, or the error of the count (in a save it ends the save).
+    // The co-owner rows of the work copy, or the error of the count.
     [[nodiscard]] Lectura<long> NumSuministros();
     // Rows written or deleted through the connection since it was opened: what a register opened
     // over the declaration changed shows as a difference between two counts.
@@ -84,6 +83,8 @@ public:
     [[nodiscard]] int NombreSinCabida() const;
 
     // ---- consistency rules bound to this declaration and the application state
+    // Their look-ups give the error of a failed read, in a save as at any other time: the rules
+    // stop on it (ReglasConsistencia::ErrorLectura), and the save ends on it as on a failed write.
     [[nodiscard]] ServiciosReglas Servicios();
 
     // ---- saving
@@ -126,11 +127,8 @@ public:
 
 private:
     void exige(const db::DbError& e) const;
-    // A value read by the save: a failed read ends the save (Fallo) as a failed write does;
-    // outside a save it answers Null.
-    [[nodiscard]] QVariant leeValor(const QString& sql, const QVariantList& valores = {});
-    // A count of the rule services, read the same way.
-    long long cuenta(const QString& sql, const QVariantList& valores);
+    // A count read by the helpers of the save: a failed read throws Fallo, as a failed write does.
+    [[nodiscard]] long long cuenta(const QString& sql, const QVariantList& valores);
     void paso(const QString& nombre);
     void ejecuta(const QString& sql, const QVariantList& valores = {}, int* cambios = nullptr);
     [[nodiscard]] QString codigoFila(const QString& tabla, const QVariantList& valores, int n) const;
@@ -166,5 +164,4 @@ private:
     db::Database& base_;
     VentanaDeclaracion& v_;
     std::unique_ptr<db::Statement> actualizaDet_, insertaDet_;
-    bool grabando_ = false; // a save is under way: every failed read ends it
 };

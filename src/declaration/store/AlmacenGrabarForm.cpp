@@ -29,18 +29,6 @@ using namespace almacen;
 
 namespace {
 
-// Sets a flag for as long as it lives.
-class Durante {
-public:
-    explicit Durante(bool& bandera) : bandera_(bandera) { bandera_ = true; }
-    ~Durante() { bandera_ = false; }
-    Durante(const Durante&) = delete;
-    Durante& operator=(const Durante&) = delete;
-
-private:
-    bool& bandera_;
-};
-
 // Message boxes held back while the save's transaction is open and shown after it ends.
 class MensajesDiferidos : public rt::MessageService {
 public:
@@ -76,13 +64,11 @@ bool AlmacenDeclaracion::GrabarForm()
     if (estado_.bEnviada)
         return RegistraNumeroOrden();
 
-    Durante enCurso(grabando_);
-    try {
+    {
+        // A finding, or a look-up that failed, has been shown.
         ReglasConsistencia identificacion(v_, Servicios());
         if (!identificacion.ValIdent(ModoValidacion::Muestra))
             return false;
-    } catch (const Fallo& f) {
-        return FallaAlGrabar(f.error);
     }
     // A name longer than its rows can hold is refused here, by its box, rather than cut or
     // refused by the database in the middle of the save.
@@ -173,6 +159,8 @@ AlmacenDeclaracion::Grabado AlmacenDeclaracion::grabaDeclaracion()
     paso(QStringLiteral("estado"));
     ReglasConsistencia reglas(v_, Servicios());
     g.consistente = reglas.ValidaTodo(ModoValidacion::Silencio);
+    // A look-up of the rules that failed ends the save as a failed write does.
+    exige(reglas.ErrorLectura());
     g.cabecera = grabaEstado(g.consistente);
     return g;
 }

@@ -96,10 +96,7 @@ Lectura<QString> total(EstadoAplicacion& estado, const char* t, const char* camp
 // A delete through EjecutaSQL, which shows its failure; the error is given back.
 db::DbError borra(EstadoAplicacion& estado, const QString& sql, const QVariantList& valores = {})
 {
-    db::DbError e;
-    if (!EjecutaSQL(estado.dbBase.get(), sql, valores, &e))
-        return e;
-    return {};
+    return EjecutaSQL(estado.dbBase.get(), sql, valores);
 }
 } // namespace
 
@@ -146,18 +143,12 @@ db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& c
          c.numDocFideicomitente, c.tipPatrimonio.toLongLong(), c.tipFideicomiso.toLongLong()});
 }
 
-FilasLista LeeLista(EstadoAplicacion& estado, const char* tabla)
+Lectura<std::unique_ptr<db::Recordset>> LeeLista(EstadoAplicacion& estado, const char* tabla)
 {
-    FilasLista l;
-    if (!estado.dbBase) {
-        l.error = db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-        return l;
-    }
+    if (!estado.dbBase)
+        return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     const QString nombre = QString::fromLatin1(tabla);
-    l.filas = estado.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + nombre, {}, db::RecordsetType::Dynaset, &l.error);
-    if (!l.filas && l.error.ok())
-        l.error = db::DbError::make(db::jet::Generic, nombre);
-    return l;
+    return estado.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + nombre, {}, db::RecordsetType::Dynaset);
 }
 
 Lectura<TotalesDividendos> Dividendos(EstadoAplicacion& estado)

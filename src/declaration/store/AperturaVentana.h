@@ -70,11 +70,7 @@ struct ClaveFideicomiso {
 [[nodiscard]] db::DbError BorraFideicomiso(EstadoAplicacion& estado, const ClaveFideicomiso& clave);
 
 // The rows of a list's work copy, as its grid shows them, or the error of the read (not shown).
-struct FilasLista {
-    std::unique_ptr<db::Recordset> filas; // null when the read failed
-    db::DbError error;
-};
-[[nodiscard]] FilasLista LeeLista(EstadoAplicacion& estado, const char* tabla);
+[[nodiscard]] Lectura<std::unique_ptr<db::Recordset>> LeeLista(EstadoAplicacion& estado, const char* tabla);
 
 // Captions of the lists' counts and totals, as the window shows them ("" when there is nothing).
 struct TotalesDividendos {

@@ -1,6 +1,7 @@
 #include "declaration/store/ReglasConsistencia.h"
 
 #include "shell/AppState.h"
+#include "shell/ModGen.h"
 
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -94,9 +95,22 @@ QString ReglasConsistencia::periodo() const
 
 bool ReglasConsistencia::nueva() const { return s_.estado && s_.estado->iOperacion == Operacion::Nueva; }
 
-bool ReglasConsistencia::validaNumero(const QString& tipo, const QString& numero) const
+Lectura<bool> ReglasConsistencia::validaNumero(const QString& tipo, const QString& numero) const
 {
-    return s_.ValidaNumeroDocumento ? s_.ValidaNumeroDocumento(tipo, numero) : true;
+    return s_.ValidaNumeroDocumento ? s_.ValidaNumeroDocumento(tipo, numero) : Lectura<bool>(true);
+}
+
+Lectura<bool> ReglasConsistencia::existeCabecera(const QString& rucCombo) const
+{
+    return s_.ExisteCabecera ? s_.ExisteCabecera(rucCombo, periodo()) : Lectura<bool>(false);
+}
+
+bool ReglasConsistencia::fallaLectura(const db::DbError& error, ModoValidacion modo)
+{
+    errorLectura_ = error;
+    if (modo != ModoValidacion::Silencio)
+        MuestraErrorTecnico(error);
+    return false;
 }
 
 bool ReglasConsistencia::validaRuc(const QString& r) const
@@ -151,6 +165,7 @@ QString ReglasConsistencia::SaldoaPagar(const QString& deuda, const QString& pag
 
 bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
 {
+    errorLectura_ = {};
     const bool informe = modo != ModoValidacion::Silencio;
     bool resultado = true;
     const bool primera = v_.Concepto(1);
@@ -207,6 +222,12 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
         }
         if (!ValIdent(ModoValidacion::Informa))
             resultado = false;
+        if (!errorLectura_.ok()) {
+            // Shown by ValIdent; the list of an unfinished run is neither shown nor kept.
+            archivo_->remove();
+            archivo_.reset();
+            return false;
+        }
     }
 
     if (modo == ModoValidacion::Silencio) {
@@ -224,6 +245,12 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
 
     if (!reglas(modo))
         resultado = false;
+    if (!errorLectura_.ok()) {
+        if (archivo_)
+            archivo_->remove();
+        archivo_.reset();
+        return false;
+    }
 
     if (informe && archivo_) {
         // A list that could not be written whole is not shown as if it were.
@@ -251,10 +278,10 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
 // first one).
 bool ReglasConsistencia::reglas(ModoValidacion modo)
 {
-    const std::optional<int> condominos = s_.NumSuministros ? s_.NumSuministros() : std::optional<int>(0);
-    if (!condominos)
-        return false;
-    Ronda r{modo, true, ruc(), *condominos};
+    const Lectura<long> condominos = s_.NumSuministros ? s_.NumSuministros() : Lectura<long>(0L);
+    if (!condominos.ok())
+        return fallaLectura(condominos.error(), modo);
+    Ronda r{modo, true, ruc(), int(*condominos)};
     const bool completa = reglasPrimeraCategoria(r) && reglasSegundaCategoria(r) && reglasTrabajo(r)
                           && reglasDeclarante(r) && reglasRepresentante(r) && reglasOtrosIngresos(r)
                           && reglasArrendadores(r) && reglasConyuge(r) && reglasAlquileres(r) && reglasFormaPago(r);
@@ -448,7 +475,9 @@ bool ReglasConsistencia::reglasRepresentante(Ronda& r)
     if (!lleno(302)) {
         if (hallazgo(r, QStringLiteral("Ingrese número de documento del Representante Legal") + kG))
             return false;
-    } else if (!validaNumero(codigo, v_.Texto(302))) {
+    } else if (const Lectura<bool> valido = validaNumero(codigo, v_.Texto(302)); !valido.ok()) {
+        return fallaLectura(valido.error(), r.modo);
+    } else if (!*valido) {
         if (hallazgo(r, QStringLiteral("El número de documento del Representante Legal no es válido") + kF))
             return false;
     } else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(302))) {
@@ -550,7 +579,9 @@ bool ReglasConsistencia::reglasConyuge(Ronda& r)
     if (!lleno(236)) {
         if (hallazgo(r, QStringLiteral("Ingrese número de documento del cónyuge") + kL))
             return false;
-    } else if (!validaNumero(codigo, v_.Texto(236))) {
+    } else if (const Lectura<bool> valido = validaNumero(codigo, v_.Texto(236)); !valido.ok()) {
+        return fallaLectura(valido.error(), r.modo);
+    } else if (!*valido) {
         if (hallazgo(r, (codigo == QLatin1String("06") ? QStringLiteral("El número de RUC del cónyuge no es válido")
                                                        : QStringLiteral("El número de documento del cónyuge no es válido"))
                             + kL))
@@ -592,7 +623,9 @@ bool ReglasConsistencia::revisaLineaAlquiler(Ronda& r, int indice, bool sinSufij
     if (!lleno(l.doc)) {
         if (hallazgo(r, QStringLiteral("Ingrese el número de documento casilla ") + doc + kK))
             return false;
-    } else if (!validaNumero(codigo, v_.Texto(l.doc))) {
+    } else if (const Lectura<bool> valido = validaNumero(codigo, v_.Texto(l.doc)); !valido.ok()) {
+        return fallaLectura(valido.error(), r.modo);
+    } else if (!*valido) {
         if (hallazgo(r, QStringLiteral("El número de documento de la casilla ") + doc + QStringLiteral(" no es válido") + kK))
             return false;
     } else if (codigo == QLatin1String("06") && !validaRuc(v_.Texto(l.doc))) {
@@ -667,6 +700,7 @@ bool ReglasConsistencia::reglasFormaPago(Ronda& r)
 
 bool ReglasConsistencia::ValIdent(ModoValidacion modo)
 {
+    errorLectura_ = {};
     const bool informe = modo == ModoValidacion::Informa;
     bool resultado = true;
     const QString rucCombo = Trim(Left(v_.TextoCmbRuc(), 11));
@@ -685,7 +719,13 @@ bool ReglasConsistencia::ValIdent(ModoValidacion modo)
     };
 
     if (nueva()) {
-        if (s_.ExisteCabecera && s_.ExisteCabecera(rucCombo, periodo())) {
+        // Whether the form exists is known, or nothing is decided on it.
+        const Lectura<bool> existe = existeCabecera(rucCombo);
+        if (!existe.ok()) {
+            v_.MuestraPrimeraPestana();
+            return fallaLectura(existe.error(), modo);
+        }
+        if (*existe) {
             v_.MuestraPrimeraPestana();
             v_.PonPeriodoBarra(periodo());
             mensaje_ = kYaExiste;
@@ -718,20 +758,31 @@ bool ReglasConsistencia::ValIdent(ModoValidacion modo)
         return false;
     if (rectifica == 1 && !algunConcepto && hallazgo(QStringLiteral("Indique el concepto a rectificar"), true))
         return false;
-    if (v_.OpcionElegida(Opcion::Som) == 1 && !Obliga(ruc())
-        && hallazgo(QStringLiteral("Si indicó que utilizará la información proporcionada por TAVRO debe importar el "
-                                   "archivo personalizado"),
-                    true))
-        return false;
+    if (v_.OpcionElegida(Opcion::Som) == 1) {
+        const Lectura<bool> importado = Obliga(ruc());
+        if (!importado.ok()) {
+            v_.MuestraPrimeraPestana();
+            return fallaLectura(importado.error(), modo);
+        }
+        if (!*importado
+            && hallazgo(QStringLiteral("Si indicó que utilizará la información proporcionada por TAVRO debe importar el "
+                                       "archivo personalizado"),
+                        true))
+            return false;
+    }
     return resultado;
 }
 
-bool ReglasConsistencia::ValIdent2(ModoValidacion)
+bool ReglasConsistencia::ValIdent2(ModoValidacion modo)
 {
+    errorLectura_ = {};
     if (!nueva())
         return true;
     const QString rucCombo = Trim(Left(v_.TextoCmbRuc(), 11));
-    if (!(s_.ExisteCabecera && s_.ExisteCabecera(rucCombo, periodo())))
+    const Lectura<bool> existe = existeCabecera(rucCombo);
+    if (!existe.ok())
+        return fallaLectura(existe.error(), modo);
+    if (!*existe)
         return true;
     v_.MuestraPrimeraPestana();
     v_.PonPeriodoBarra(periodo());
@@ -739,7 +790,7 @@ bool ReglasConsistencia::ValIdent2(ModoValidacion)
     return false;
 }
 
-bool ReglasConsistencia::Obliga(const QString& sRuc)
+Lectura<bool> ReglasConsistencia::Obliga(const QString& sRuc)
 {
-    return s_.Importado ? s_.Importado(sRuc, periodo()) : false;
+    return s_.Importado ? s_.Importado(sRuc, periodo()) : Lectura<bool>(false);
 }

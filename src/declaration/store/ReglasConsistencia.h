@@ -2,13 +2,14 @@
 
 #include "declaration/store/VentanaDeclaracion.h"
 
+#include "shell/Lectura.h"
+
 #include <QDate>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <memory>
 
 class EstadoAplicacion;
@@ -22,18 +23,19 @@ struct ServiciosReglas {
     EstadoAplicacion* estado = nullptr;
     // Today's date (the birth-date checks).
     QDate hoy = QDate::currentDate();
+    // The database look-ups give their answer or the error of the read (Lectura): a failed read is
+    // never taken for an answer nor turns into a finding (ErrorLectura below).
     // ValidaNumeroDocumento(type code, number) of the shell.
-    std::function<bool(const QString&, const QString&)> ValidaNumeroDocumento;
+    std::function<Lectura<bool>(const QString&, const QString&)> ValidaNumeroDocumento;
     // ValidaRuc and FechaEnRango of the utility component.
     std::function<bool(const QString&)> ValidaRuc;
     std::function<bool(const QString&, const QString&, const QString&)> FechaEnRango;
-    // NumSuministros: the co-owner count; nullopt when it could not be read (the error shown), and
-    // then no rule is passed.
-    std::function<std::optional<int>()> NumSuministros;
+    // NumSuministros: the co-owner count.
+    std::function<Lectura<long>()> NumSuministros;
     // A working header of this form and period exists for the RUC.
-    std::function<bool(const QString& ruc, const QString& periodo)> ExisteCabecera;
+    std::function<Lectura<bool>(const QString& ruc, const QString& periodo)> ExisteCabecera;
     // Obliga: the personalised file was imported for that RUC and period.
-    std::function<bool(const QString& ruc, const QString& periodo)> Importado;
+    std::function<Lectura<bool>(const QString& ruc, const QString& periodo)> Importado;
 };
 
 // Modes of ValidaTodo, ValIdent and DatoMal.
@@ -51,14 +53,22 @@ public:
 
     // Informa: every finding becomes a line of Mens.txt, which is then shown; Silencio: stops at the first
     // finding. True when nothing was found.
+    //
+    // A look-up of the services that fails ends the run there: no finding is made of it and nothing is
+    // answered on it. ValidaTodo, ValIdent and ValIdent2 return false, ErrorLectura() gives the error,
+    // and in every mode but Silencio it is shown ("Error : n Descripción : text", MuestraErrorTecnico)
+    // instead of the list or the finding (the list of the unfinished run is removed); a silent run
+    // leaves it to its caller (the save ends on it).
     [[nodiscard]] bool ValidaTodo(ModoValidacion modo);
     // Identification checks. Informa writes the findings into the open list; any other mode shows the first
     // one and returns.
     [[nodiscard]] bool ValIdent(ModoValidacion modo);
     // A new declaration whose declarant already has a working declaration: False with a message.
     [[nodiscard]] bool ValIdent2(ModoValidacion modo);
-    // The personalised file was imported for that declarant and period.
-    [[nodiscard]] bool Obliga(const QString& sRuc);
+    // The personalised file was imported for that declarant and period, or the error of the read.
+    [[nodiscard]] Lectura<bool> Obliga(const QString& sRuc);
+    // The failed look-up that ended the last run (ok() when none did).
+    [[nodiscard]] const db::DbError& ErrorLectura() const { return errorLectura_; }
     // Records the current finding and answers False; answers True when silent.
     [[nodiscard]] bool DatoMal(ModoValidacion modo);
 
@@ -103,7 +113,10 @@ private:
     [[nodiscard]] QString ruc() const;
     [[nodiscard]] QString periodo() const;
     [[nodiscard]] bool nueva() const;
-    [[nodiscard]] bool validaNumero(const QString& tipo, const QString& numero) const;
+    [[nodiscard]] Lectura<bool> validaNumero(const QString& tipo, const QString& numero) const;
+    [[nodiscard]] Lectura<bool> existeCabecera(const QString& rucCombo) const;
+    // A failed look-up: kept, shown unless the mode is silent; false, as the run ends there.
+    [[nodiscard]] bool fallaLectura(const db::DbError& error, ModoValidacion modo);
     [[nodiscard]] bool validaRuc(const QString& ruc) const;
     [[nodiscard]] bool fechaEnRango(const QString& fecha, const QString& desde, const QString& hasta) const;
 
@@ -113,5 +126,6 @@ private:
     QString archivoReporte_;
     QString errorArchivo_;
     QStringList hallazgos_;
+    db::DbError errorLectura_;
     std::unique_ptr<QFile> archivo_;
 };

@@ -141,14 +141,7 @@ std::unique_ptr<ReglasConsistencia> Frm0728::reglas()
 {
     // The store binds the rules to the application state (including the inconsistency list path);
     // before the declaration is loaded there is no store, and the bare services suffice.
-    ServiciosReglas s = almacen_ ? almacen_->Servicios() : ServiciosDelEstado(estado_);
-    s.NumSuministros = [this]() -> std::optional<int> {
-        const Lectura<long> n = listas::CuentaCondominos(estado_);
-        if (!n.ok())
-            return std::nullopt;
-        return int(*n);
-    };
-    return std::make_unique<ReglasConsistencia>(*this, s);
+    return std::make_unique<ReglasConsistencia>(*this, almacen_ ? almacen_->Servicios() : ServiciosDelEstado(estado_));
 }
 
 void Frm0728::GrabarForm()

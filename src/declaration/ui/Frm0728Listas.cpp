@@ -83,14 +83,14 @@ void Frm0728::enlazaLista(ui::Grid* grid, const char* tabla)
 {
     if (!estado_.dbBase)
         return;
-    const listas::FilasLista l = listas::LeeLista(estado_, tabla);
-    if (!l.filas) {
+    const Lectura<std::unique_ptr<db::Recordset>> l = listas::LeeLista(estado_, tabla);
+    if (!l.ok()) {
         // Rows that cannot be read: the error, and an empty grid rather than rows no longer there.
-        MuestraErrorTecnico(l.error);
+        MuestraErrorTecnico(l.error());
         grid->setRows({}, {});
         return;
     }
-    ui::bindGrid(*grid, *l.filas);
+    ui::bindGrid(*grid, **l);
     if (grid->rowCount() > 0)
         grid->setCurrentRow(0);
 }

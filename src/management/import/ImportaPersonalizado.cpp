@@ -764,10 +764,12 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
     return r;
 }
 
-bool ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QString& sMontoImporta, db::DbError* error)
+db::DbError ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QString& sMontoImporta)
 {
-    if (sCasilla == QLatin1String("358") || !e_.db)
-        return false;
+    if (sCasilla == QLatin1String("358"))
+        return {};
+    if (!e_.db)
+        return db::DbError::make(db::jet::ObjectInvalid);
     const QString monto = rt::Format(montoDe(sMontoImporta), QStringLiteral("#########0"));
     const bool fijo = sCasilla == QLatin1String("367") || sCasilla == QLatin1String("167");
     db::Statement actualiza(*e_.db, fijo ? QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ?, Ind_diferen = '0' "
@@ -778,9 +780,7 @@ bool ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QString& 
     if (e.ok() && cambios == 0)
         e = e_.db->execute(QStringLiteral("INSERT INTO TMP_F0735DIFCAS (casilla, Mto_importa, Ind_diferen) VALUES (?, ?, ?)"),
                            {sCasilla, monto, fijo ? QVariant(QStringLiteral("0")) : QVariant()});
-    if (error)
-        *error = e;
-    return e.ok();
+    return e;
 }
 
 db::Result<QString> ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla)
@@ -801,7 +801,7 @@ db::Result<QString> ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, cons
     return rt::Format(total.sum, QStringLiteral("###,###,###,##0"));
 }
 
-bool ImportaPersonalizado::Salir(CasillasImporta& casillas, db::DbError* error)
+db::DbError ImportaPersonalizado::Salir(CasillasImporta& casillas)
 {
     struct Monto {
         QString casilla, monto;
@@ -863,13 +863,11 @@ bool ImportaPersonalizado::Salir(CasillasImporta& casillas, db::DbError* error)
         db::DbError e = t.beginError();
         for (const Monto& mo : montos)
             if (e.ok())
-                (void)GrabarMontos(mo.casilla, mo.monto, &e); // its error is in e
+                e = GrabarMontos(mo.casilla, mo.monto);
         if (e.ok())
             e = t.commit();
         if (fallo.ok())
             fallo = e;
     }
-    if (error)
-        *error = fallo;
-    return fallo.ok();
+    return fallo;
 }

@@ -76,13 +76,13 @@ public:
     [[nodiscard]] ResultadoImporta Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo);
 
     // Salir: posts the totals into the boxes and records the imported amount of each box in
-    // TMP_F0735DIFCAS (one transaction). False when the sum of box 107 could not be read (the box
-    // then keeps its text) or the recording failed (error in *error); the other boxes are posted in
-    // any case.
-    [[nodiscard]] bool Salir(CasillasImporta& casillas, db::DbError* error = nullptr);
+    // TMP_F0735DIFCAS (one transaction). The error when the sum of box 107 could not be read (the
+    // box then keeps its text) or the recording failed; the other boxes are posted in any case.
+    [[nodiscard]] db::DbError Salir(CasillasImporta& casillas);
 
-    // Records one box's imported amount (whole units) in TMP_F0735DIFCAS. Nothing for box 358.
-    [[nodiscard]] bool GrabarMontos(const QString& sCasilla, const QString& sMontoImporta, db::DbError* error = nullptr);
+    // Records one box's imported amount (whole units) in TMP_F0735DIFCAS, or gives the error.
+    // Nothing for box 358.
+    [[nodiscard]] db::DbError GrabarMontos(const QString& sCasilla, const QString& sMontoImporta);
     // Sum of one amount column of a work table (of one box when nCasilla is not blank), formatted
     // "###,###,###,##0"; "0" when negative; "" without rows. Or the error of the read (names not of
     // the module are one).

@@ -53,9 +53,11 @@ FrmListaDeclaraciones::~FrmListaDeclaraciones() { grid_->disconnect(this); }
 void FrmListaDeclaraciones::Relee()
 {
     const int posicion = grid_->currentRow();
-    lista_ = LeeLista(estado_, sentencia());
-    if (!lista_.error.ok())
-        errorLista(lista_.error);
+    const Lectura<FilasLista> leida = LeeLista(estado_, sentencia());
+    // Rows that cannot be read: the error, and an empty list rather than rows no longer there.
+    lista_ = leida.ok() ? *leida : FilasLista{};
+    if (!leida.ok())
+        errorLista(leida.error());
     MuestraLista(*grid_, lista_);
     VuelveAFila(*grid_, posicion);
     if (grid_->isEnabled()) {

@@ -5,33 +5,40 @@
 
 namespace db {
 
-bool ReadAmount(const QVariant& stored, rt::Decimal* amount, bool* present, DbError* error)
+namespace {
+
+DbError beyondRange(const QVariant& stored)
 {
-    *present = false;
+    return DbError::make(jet::NumericOverflow, QLatin1Char('"') + stored.toString() + QLatin1Char('"'));
+}
+
+} // namespace
+
+Result<std::optional<rt::Decimal>> ReadAmount(const QVariant& stored)
+{
     if (stored.isNull())
-        return true;
+        return std::optional<rt::Decimal>();
+    rt::Decimal amount;
     switch (stored.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-        *amount = rt::Decimal(stored.toLongLong());
-        *present = true;
-        return true;
+        return std::optional<rt::Decimal>(rt::Decimal(stored.toLongLong()));
     case QMetaType::Double:
-        *amount = rt::Decimal::fromDouble(stored.toDouble());
-        *present = true;
-        return true;
+        amount = rt::Decimal::fromDouble(stored.toDouble());
+        if (amount.atLimit())
+            return beyondRange(stored);
+        return std::optional<rt::Decimal>(amount);
     default:
         break;
     }
     const QString text = stored.toString();
     if (text.trimmed().isEmpty())
-        return true;
-    if (!rt::ParseNumber(text, amount)) {
-        *error = DbError::make(jet::TypeConversion, QLatin1Char('"') + stored.toString() + QLatin1Char('"'));
-        return false;
-    }
-    *present = true;
-    return true;
+        return std::optional<rt::Decimal>();
+    if (!rt::ParseNumber(text, &amount))
+        return DbError::make(jet::TypeConversion, QLatin1Char('"') + text + QLatin1Char('"'));
+    if (amount.atLimit())
+        return beyondRange(stored);
+    return std::optional<rt::Decimal>(amount);
 }
 
 Result<AmountTotal> SumAmounts(Database& base, const QString& sql, const QVariantList& values)
@@ -41,15 +48,17 @@ Result<AmountTotal> SumAmounts(Database& base, const QString& sql, const QVarian
         return e;
     AmountTotal total;
     while (st.next()) {
-        rt::Decimal amount;
-        bool present = false;
-        DbError error;
-        if (!ReadAmount(st.value(0), &amount, &present, &error))
-            return error;
-        if (present) {
-            total.sum += amount;
-            total.anyAmount = true;
-        }
+        const QVariant stored = st.value(0);
+        const Result<std::optional<rt::Decimal>> amount = ReadAmount(stored);
+        if (!amount.ok())
+            return amount.error();
+        if (!amount->has_value())
+            continue;
+        const std::optional<rt::Decimal> sum = total.sum.checkedAdd(**amount);
+        if (!sum)
+            return DbError::make(jet::NumericOverflow, QStringLiteral("suma"));
+        total.sum = *sum;
+        total.anyAmount = true;
     }
     if (!st.error().ok())
         return st.error();

@@ -12,14 +12,18 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 namespace db {
 
 class Database;
 
-// How a stored amount reads: Null, "" and blanks only are no amount; a whole or real number is its
-// value; a text is read after its surrounding blanks (sign or parentheses, grouping commas and one
-// "." allowed, as rt::IsNumeric). Any other text is no number: false, with 3421 naming it.
-[[nodiscard]] bool ReadAmount(const QVariant& stored, rt::Decimal* amount, bool* present, DbError* error);
+// How a stored amount reads: Null, "" and blanks only are no amount (nullopt); a whole or real
+// number is its value; a text is read after its surrounding blanks (sign or parentheses, grouping
+// commas and one "." allowed, as rt::IsNumeric). Any other text is no number: 3421 naming it. A
+// number beyond the range of rt::Decimal (about 1.7e32; a real from 1e32 on) is 3349, never a
+// value cut to the range.
+[[nodiscard]] Result<std::optional<rt::Decimal>> ReadAmount(const QVariant& stored);
 
 struct AmountTotal {
     rt::Decimal sum;
@@ -27,7 +31,8 @@ struct AmountTotal {
 };
 
 // The exact sum of the first column of the statement's rows, read by ReadAmount, or the first
-// failure (the statement's, or a text that is no number), which ends the read. `sql` is one SELECT
+// failure (the statement's, a text that is no number, an amount or a sum beyond the range: 3349),
+// which ends the read. `sql` is one SELECT
 // whose values are bound.
 [[nodiscard]] Result<AmountTotal> SumAmounts(Database& base, const QString& sql, const QVariantList& values);
 

@@ -878,29 +878,27 @@ Result<QVariant> Database::scalar(const QString& sql, const QVariantList& params
     return out;
 }
 
-std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, const QVariantList& params,
-                                                   RecordsetType type, DbError* err)
+Result<std::unique_ptr<Recordset>> Database::openRecordset(const QString& sql, const QVariantList& params, RecordsetType type)
 {
-    return loaded(std::unique_ptr<Recordset>(new Recordset(*this, sql, params, type)), err);
+    return loaded(std::unique_ptr<Recordset>(new Recordset(*this, sql, params, type)));
 }
 
-std::unique_ptr<Recordset> Database::openTable(const QString& name, DbError* err)
+Result<std::unique_ptr<Recordset>> Database::openTable(const QString& name)
 {
     const QString stored = tableDefs_->storedName(name);
     if (stored.isEmpty())
-        return Refused(err, fail(DbError::make(jet::TableNotFound, name)));
+        return fail(DbError::make(jet::TableNotFound, name));
     std::unique_ptr<Recordset> rs(new Recordset(*this, QStringLiteral("SELECT *, _rowid_ FROM %1 ORDER BY _rowid_").arg(Quote(stored)),
                                                 {}, RecordsetType::Dynaset));
     rs->hiddenRowid_ = true;
-    return loaded(std::move(rs), err);
+    return loaded(std::move(rs));
 }
 
-std::unique_ptr<Recordset> Database::loaded(std::unique_ptr<Recordset> rs, DbError* err)
+Result<std::unique_ptr<Recordset>> Database::loaded(std::unique_ptr<Recordset> rs)
 {
     const DbError e = fail(rs->load());
-    Report(err, e);
     if (!e.ok())
-        return nullptr;
+        return e;
     return rs;
 }
 

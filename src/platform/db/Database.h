@@ -76,15 +76,14 @@ public:
     // (also lastError()). Same conversions as Recordset::Fields.
     [[nodiscard]] Result<QVariant> scalar(const QString& sql, const QVariantList& params = {});
 
-    [[nodiscard]] std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {},
-                                                           RecordsetType type = RecordsetType::Snapshot,
-                                                           DbError* err = nullptr);
+    [[nodiscard]] Result<std::unique_ptr<Recordset>> openRecordset(const QString& sql, const QVariantList& params = {},
+                                                                   RecordsetType type = RecordsetType::Snapshot);
     // A reusable prepared statement (see Statement.h), taken from this connection's cache when one with the
     // same text is there. Check ok()/error() before use.
     [[nodiscard]] Statement prepare(const QString& sql) { return Statement(*this, sql); }
 
     // "SELECT * FROM name" in insertion order, as a dynaset.
-    [[nodiscard]] std::unique_ptr<Recordset> openTable(const QString& name, DbError* err = nullptr);
+    [[nodiscard]] Result<std::unique_ptr<Recordset>> openTable(const QString& name);
 
     TableDefs& tableDefs() { return *tableDefs_; }
 
@@ -111,8 +110,8 @@ private:
     }
     [[nodiscard]] DbError run(const QString& sql, const QVariantList& params);
     [[nodiscard]] DbError executeOne(const QString& sql, const QVariantList& params);
-    // Runs the recordset's query: the recordset, or nullptr with the error (also lastError()).
-    [[nodiscard]] std::unique_ptr<Recordset> loaded(std::unique_ptr<Recordset> rs, DbError* err);
+    // Runs the recordset's query: the recordset, or the error (also lastError()).
+    [[nodiscard]] Result<std::unique_ptr<Recordset>> loaded(std::unique_ptr<Recordset> rs);
 
     sqlite3* db_ = nullptr;
     QString path_;

@@ -34,6 +34,12 @@ public:
     }
     const T& operator*() const { return value(); }
     const T* operator->() const { return &value(); }
+    // Moves the value out, for a value that owns what it holds (a recordset); only when ok().
+    [[nodiscard]] T take()
+    {
+        (void)value();
+        return std::move(value_);
+    }
     // The value, or `fallback` when the read failed: only for a caller that has nothing to do with
     // the error (the items of a list that may stay empty), which says so where it calls.
     [[nodiscard]] T valueOr(T fallback) const { return ok() ? value_ : std::move(fallback); }

@@ -167,6 +167,24 @@ Decimal Decimal::fromDouble(double v)
     return parse(negative ? u'-' + text : text).value(); // always a number
 }
 
+Decimal Decimal::limit()
+{
+    return fromRaw(kMaxRaw);
+}
+
+bool Decimal::atLimit() const
+{
+    return raw_ == kMaxRaw || raw_ == -kMaxRaw;
+}
+
+std::optional<Decimal> Decimal::checkedAdd(const Decimal& o) const
+{
+    i128 sum = 0;
+    if (__builtin_add_overflow(raw_, o.raw_, &sum) || sum == std::numeric_limits<i128>::min())
+        return std::nullopt;
+    return fromRaw(sum);
+}
+
 Decimal Decimal::operator*(const Decimal& o) const
 {
     // a*b/S = q*b + r*b/S with a = q*S + r, computed on magnitudes.

@@ -10,7 +10,10 @@
 namespace rt {
 
 // Exact fixed-point number for amounts: a 128-bit integer counting millionths.
-// Range: about 1.7e32, six decimal places. Every rounding is half away from zero.
+// Range: about 1.7e32, six decimal places. Every rounding is half away from zero. A text or a real
+// beyond the range is read as the limit of its sign (limit(), -limit()), which no amount reaches:
+// atLimit() tells such a value. operator+ and operator- assume a result inside the range; a sum of
+// values read from outside (stored amounts) goes through checkedAdd.
 class Decimal {
 public:
     static constexpr int kScaleDigits = 6;
@@ -39,6 +42,13 @@ public:
     }
 
     [[nodiscard]] constexpr __int128 raw() const { return raw_; }
+
+    // The largest value; text and reals beyond the range are read as it (or its negative).
+    [[nodiscard]] static Decimal limit();
+    // The value is the limit of its sign: it was read from something beyond the range.
+    [[nodiscard]] bool atLimit() const;
+    // The sum, or nullopt when it would leave the range.
+    [[nodiscard]] std::optional<Decimal> checkedAdd(const Decimal& o) const;
 
     Decimal operator+(const Decimal& o) const { return fromRaw(raw_ + o.raw_); }
     Decimal operator-(const Decimal& o) const { return fromRaw(raw_ - o.raw_); }

@@ -263,10 +263,10 @@ db::Result<int> EliminaHuerfanosSpool(db::Database& base, const QString& carpeta
     }
     if (candidatos.isEmpty())
         return eliminados;
-    db::DbError e;
-    auto filas = base.openRecordset(QStringLiteral("SELECT Archivo FROM SPOOL"), {}, db::RecordsetType::Snapshot, &e);
-    if (!filas)
-        return e.ok() ? db::DbError::make(db::jet::Generic, QStringLiteral("SPOOL")) : e;
+    db::Result<std::unique_ptr<db::Recordset>> leidas = base.openRecordset(QStringLiteral("SELECT Archivo FROM SPOOL"));
+    if (!leidas.ok())
+        return leidas.error();
+    std::unique_ptr<db::Recordset> filas = leidas.take();
     QSet<QString> conFila;
     for (; !filas->Eof(); filas->MoveNext())
         conFila.insert(filas->Fields(0).toString().trimmed().toUpper());

@@ -178,12 +178,12 @@ void frmImprimir::CargaLista()
     if (!entorno_.db)
         return;
     const int posicion = grdContrib->currentRow();
-    const ListaDeclaraciones lista = LeeListaImpresion(entorno_);
-    if (!lista.filas) {
-        MensajeErrorImpresion(lista.error.number, lista.error.description);
+    const db::Result<std::unique_ptr<db::Recordset>> lista = LeeListaImpresion(entorno_);
+    if (!lista.ok()) {
+        MensajeErrorImpresion(lista.error().number, lista.error().description);
         return;
     }
-    ui::bindGrid(*grdContrib, *lista.filas);
+    ui::bindGrid(*grdContrib, **lista);
     grdContrib->setEnabled(grdContrib->rowCount() > 0);
     if (posicion >= 0 && posicion < grdContrib->rowCount())
         grdContrib->setCurrentRow(posicion);

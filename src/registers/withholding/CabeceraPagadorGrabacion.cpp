@@ -149,11 +149,11 @@ void CabeceraPagador::recargaLineas(int iTipDoc, const QString& NumRuc)
     const QString sql = QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + tablaLin() + ClausulaWhere(donde, &valores);
     camposLineas_.clear();
     lineas_.clear();
-    db::DbError e;
-    auto rs = contexto().base().openRecordset(sql, valores, db::RecordsetType::Snapshot, &e);
-    if (!rs) {
-        MuestraErrorTecnico(e);
+    const db::Result<std::unique_ptr<db::Recordset>> leidas = contexto().base().openRecordset(sql, valores);
+    if (!leidas.ok()) {
+        MuestraErrorTecnico(leidas.error());
     } else {
+        db::Recordset* rs = leidas->get();
         for (int i = 0; i < rs->FieldCount(); ++i)
             camposLineas_ << rs->FieldName(i);
         for (; !rs->Eof(); rs->MoveNext()) {

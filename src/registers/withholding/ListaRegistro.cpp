@@ -48,9 +48,9 @@ void ListaRegistro::recargaFilas()
                         + ClausulaWhere(donde, &valores);
     campos_.clear();
     filas_.clear();
-    db::DbError e;
-    auto rs = ctx_.base().openRecordset(sql, valores, db::RecordsetType::Snapshot, &e);
-    if (rs) {
+    const db::Result<std::unique_ptr<db::Recordset>> leidas = ctx_.base().openRecordset(sql, valores);
+    if (leidas.ok()) {
+        db::Recordset* rs = leidas->get();
         for (int i = 0; i < rs->FieldCount(); ++i)
             campos_ << rs->FieldName(i);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -61,7 +61,7 @@ void ListaRegistro::recargaFilas()
             filas_ << fila;
         }
     } else {
-        MuestraErrorTecnico(e);
+        MuestraErrorTecnico(leidas.error());
     }
     posicion_ = filas_.isEmpty() ? -1 : 0;
     ++version_;

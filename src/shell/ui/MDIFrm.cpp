@@ -290,9 +290,8 @@ bool MDIFrm::Carga()
         return false;
 
     // The host's error table must be there; nothing reads it.
-    db::DbError error;
-    if (!estado_.dbBase->openTable(QStringLiteral("error"), &error)) {
-        rt::MsgBox(MensajeConexion(error), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+    if (const db::Result<std::unique_ptr<db::Recordset>> tabla = estado_.dbBase->openTable(QStringLiteral("error")); !tabla.ok()) {
+        rt::MsgBox(MensajeConexion(tabla.error()), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
         CierraBaseDatos(estado_);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST_F(AlmacenTest, SaveWritesHeaderBoxRowsAndDetailRows)
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM F0731IMPORTA")).toInt(), 0);
     // Every stored detail row carries the control code of its own values.
     for (const TablaDetalle& t : TablasDetalle()) {
-        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(t.tabla));
+        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(t.tabla)).take();
         ASSERT_FALSE(rs->Eof()) << t.tabla;
         for (; !rs->Eof(); rs->MoveNext())
             EXPECT_EQ(rs->Fields(rs->FieldCount() - 1).toString(), NumeroControlRegistro(*rs, t.indice)) << t.tabla;
@@ -795,7 +796,7 @@ TEST_F(AlmacenTest, NewDeclarationIsInsertedOnceThenEdited)
     EXPECT_EQ(filas(QStringLiteral("SELECT DOC_ID_D, bcolibrad, cheque FROM CAB")),
               QStringList{QStringLiteral("10123456789|11|10")});
     // The header's code follows its values: n = 5 over the key, the rest by character.
-    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB"));
+    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB")).take();
     EXPECT_EQ(rs->Fields(QStringLiteral("cNumero")).toString(), NumeroControlRegistro(*rs, 5));
 }
 
@@ -836,7 +837,7 @@ TEST_F(AlmacenTest, SaveStoresThePaymentOfTheHeaderAndTheConsistencyState)
         EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_d, bcolibrad, nrocheque, cheque, efectivo, rectifica FROM CAB")),
                   QStringList{QLatin1String(c.cabecera)})
             << c.forma;
-        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB"));
+        auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB")).take();
         ASSERT_FALSE(rs->Eof());
         EXPECT_EQ(rs->Fields(QStringLiteral("estado")).toInt(), c.estado) << c.forma;
         EXPECT_EQ(rs->Fields(QStringLiteral("fec_pro")).toString(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -874,7 +875,7 @@ TEST_F(AlmacenTest, HeaderOfAnotherDocumentTypeKeepsItsStateAndTheSaveStands)
     EXPECT_EQ(escalar(QStringLiteral("SELECT count(*) FROM CAB WHERE fec_pro<>'01/01/2013'")).toInt(), 1);
     EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB WHERE tip_doc_d=6")).toInt(), 9);
     EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB WHERE tip_doc_d=1")).toInt(), 5);
-    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB WHERE fec_pro<>'01/01/2013'"));
+    auto rs = base().openRecordset(QStringLiteral("SELECT * FROM CAB WHERE fec_pro<>'01/01/2013'")).take();
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Fields(QStringLiteral("cNumero")).toString(), NumeroControlRegistro(*rs, 5));
 }
@@ -997,6 +998,155 @@ TEST_F(AlmacenTest, OpeningFailureKeepsTheWorkCopies)
     EXPECT_FALSE(almacen.CargaDetalles());
     EXPECT_TRUE(mostrado(QStringLiteral("Registro bloqueado. Intente luego")));
     EXPECT_EQ(filas(QStringLiteral("SELECT num_RUC FROM TMP_F0731CONDOMI")), QStringList{QStringLiteral("12345678")});
+}
+
+// Outside a save, each look-up of the rule services fails in turn at every statement it runs
+// (preparation and run): each gives the error, never an answer (no header, not imported, no
+// co-owner, a number that is not valid).
+TEST_F(AlmacenTest, TheRuleLookUpsGiveTheErrorOfAFailedReadNeverAnAnswer)
+{
+    ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) "
+                           "VALUES (6, ?, '2012', '0744', 0, 0)"),
+            {kRuc});
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731CONDOMI VALUES (1, '12345678')"));
+    VentanaPrueba v;
+    AlmacenDeclaracion almacen(estado, v);
+    const ServiciosReglas s = almacen.Servicios();
+    const ServiciosReglas sinAlmacen = ServiciosDelEstado(estado);
+    const struct {
+        const char* nombre;
+        std::function<db::DbError()> lee; // the error of the look-up, none when it answered
+    } lecturas[] = {
+        {"ExisteCabecera", [&] { const Lectura<bool> r = s.ExisteCabecera(kRuc, QStringLiteral("2012")); return r.ok() ? db::DbError() : r.error(); }},
+        {"Importado", [&] { const Lectura<bool> r = s.Importado(kRuc, QStringLiteral("2012")); return r.ok() ? db::DbError() : r.error(); }},
+        {"NumSuministros", [&] { const Lectura<long> r = s.NumSuministros(); return r.ok() ? db::DbError() : r.error(); }},
+        {"NumSuministros without the store", [&] { const Lectura<long> r = sinAlmacen.NumSuministros(); return r.ok() ? db::DbError() : r.error(); }},
+        {"ValidaNumeroDocumento", [&] { const Lectura<bool> r = s.ValidaNumeroDocumento(QStringLiteral("01"), QStringLiteral("12345678")); return r.ok() ? db::DbError() : r.error(); }},
+    };
+    for (const auto& l : lecturas) {
+        SCOPED_TRACE(l.nombre);
+        ASSERT_TRUE(l.lee().ok());
+        for (const auto fase : {db::failure::Phase::Prepare, db::failure::Phase::Step}) {
+            long long n = 1;
+            for (;; ++n) {
+                db::failure::failAt(n, fase);
+                const db::DbError e = l.lee();
+                const bool fallo = db::failure::fired();
+                db::failure::reset();
+                if (!fallo)
+                    break;
+                EXPECT_EQ(e.number, db::jet::DiskError) << n;
+            }
+            EXPECT_GT(n, 1) << "no statement";
+        }
+    }
+    EXPECT_TRUE(mensajes.shown.isEmpty()); // the look-ups show nothing: their callers do
+}
+
+// The rules over the store's look-ups, outside a save, with each of their statements failing in
+// turn: the run stops with the error shown, and no finding, no "ya existe" and no consistency list
+// are made of the failed read.
+TEST_F(AlmacenTest, TheRulesStopOnAFailedLookUpAndShowItAsAnError)
+{
+    ejecuta(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, estado) "
+                           "VALUES (6, ?, '2012', '0744', 0, 0)"),
+            {kRuc});
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731IMPORTA VALUES (6, ?, '2012', '0744')"), {kRuc});
+    const QString yaExiste = QStringLiteral("El formulario que desea ingresar ya existe, elija la opción Modificar formularios o "
+                                            "elija otro RUC");
+    auto errorMostrado = [&] {
+        for (const auto& m : mensajes.shown)
+            if (m.text.startsWith(QStringLiteral("Error : 3043 ")))
+                return true;
+        return false;
+    };
+    auto hallazgoDeLectura = [](const QStringList& hallazgos) {
+        for (const QString& h : hallazgos)
+            if (h.contains(QStringLiteral("no es válido")) || h.contains(QStringLiteral("debe importar el archivo personalizado")))
+                return true;
+        return false;
+    };
+
+    // Validar: the personalised file's marker, the co-owners and the representative's document.
+    VentanaPrueba v;
+    llenaVentana(v);
+    v.opciones[Opcion::Som] = 1;
+    v.opciones[Opcion::Elabora] = 2;
+    v.combos[301] = QStringLiteral("01  -  DOC. NACIONAL DE IDENTIDAD");
+    v.cajas[302] = QStringLiteral("12345678");
+    // A new declaration of a declarant who has one: Importar's check and the identification's.
+    VentanaPrueba nueva;
+    nueva.identificacionCompleta();
+    nueva.conceptos[1] = true;
+
+    const struct {
+        const char* nombre;
+        std::function<bool(ReglasConsistencia&)> corre;
+        VentanaPrueba* ventana;
+        Operacion operacion;
+    } corridas[] = {
+        {"Validar", [](ReglasConsistencia& r) { return r.ValidaTodo(ModoValidacion::Informa); }, &v, Operacion::Modifica},
+        {"Importar", [](ReglasConsistencia& r) { return r.ValIdent2(ModoValidacion::Muestra); }, &nueva, Operacion::Nueva},
+        {"identification", [](ReglasConsistencia& r) { return r.ValIdent(ModoValidacion::Muestra); }, &nueva, Operacion::Nueva},
+    };
+    for (const auto& c : corridas) {
+        SCOPED_TRACE(c.nombre);
+        estado.iOperacion = c.operacion;
+        AlmacenDeclaracion almacen(estado, *c.ventana);
+        long long fallidas = 0;
+        for (const auto fase : {db::failure::Phase::Prepare, db::failure::Phase::Step}) {
+            for (long long n = 1;; ++n) {
+                mensajes.shown.clear();
+                const int listas = c.ventana->consistencia;
+                // A new declaration's identification takes the declarant of the combo when it passes.
+                const QString enMano = c.operacion == Operacion::Nueva ? QStringLiteral("20999999999") : kRuc;
+                estado.sRucDeclarante = enMano;
+                ReglasConsistencia reglas(*c.ventana, almacen.Servicios());
+                db::failure::failAt(n, fase);
+                const bool paso = c.corre(reglas);
+                const bool fallo = db::failure::fired();
+                db::failure::reset();
+                if (!fallo)
+                    break;
+                ++fallidas;
+                EXPECT_FALSE(paso) << n;
+                EXPECT_TRUE(errorMostrado()) << n;
+                EXPECT_EQ(reglas.ErrorLectura().number, db::jet::DiskError) << n;
+                EXPECT_FALSE(hallazgoDeLectura(reglas.Hallazgos())) << n;
+                EXPECT_FALSE(mostrado(yaExiste)) << n;
+                EXPECT_FALSE(mostrado(QStringLiteral("La información de la declaración no presenta inconsistencias."))) << n;
+                EXPECT_EQ(c.ventana->consistencia, listas) << n;
+                // No list of an unfinished run is left to be printed or shown later.
+                if (c.ventana == &v) {
+                    EXPECT_FALSE(QFile::exists(estado.sSysPath + QStringLiteral("Mens.txt"))) << n;
+                }
+                // Nothing was decided on the failed read: the declarant in hand stays.
+                EXPECT_EQ(estado.sRucDeclarante, enMano) << n;
+            }
+        }
+        EXPECT_GT(fallidas, 1);
+    }
+
+    // Without a failure the same runs answer from what is stored.
+    estado.iOperacion = Operacion::Nueva;
+    {
+        AlmacenDeclaracion almacen(estado, nueva);
+        mensajes.shown.clear();
+        ReglasConsistencia reglas(nueva, almacen.Servicios());
+        EXPECT_FALSE(reglas.ValIdent2(ModoValidacion::Muestra));
+        EXPECT_TRUE(reglas.ErrorLectura().ok());
+        EXPECT_TRUE(mostrado(yaExiste));
+    }
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = kRuc;
+    AlmacenDeclaracion almacen(estado, v);
+    ReglasConsistencia reglas(v, almacen.Servicios());
+    (void)reglas.ValidaTodo(ModoValidacion::Informa);
+    EXPECT_TRUE(reglas.ErrorLectura().ok());
+    // The document type has no row in the parameters: the number is not valid, a finding of a read that answered.
+    EXPECT_TRUE(reglas.Hallazgos().join(QLatin1Char('\n')).contains(QStringLiteral("El número de documento del Representante Legal no es válido")));
+    EXPECT_FALSE(reglas.Hallazgos().join(QLatin1Char('\n')).contains(QStringLiteral("debe importar el archivo personalizado")));
 }
 
 } // namespace

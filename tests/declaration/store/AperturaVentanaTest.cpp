@@ -150,3 +150,17 @@ TEST_F(AperturaVentanaTest, ListTotalsAndDeletesByKey)
 }
 
 } // namespace
+
+// A list of the window whose rows cannot be read gives the error, never an empty list.
+TEST_F(AperturaVentanaTest, AListWhoseRowsCannotBeReadGivesItsError)
+{
+    ASSERT_TRUE(listas::LeeLista(estado, listas::kCondominos).ok());
+    for (const auto fase : {db::failure::Phase::Prepare, db::failure::Phase::Step}) {
+        db::failure::failAt(1, fase);
+        const Lectura<std::unique_ptr<db::Recordset>> l = listas::LeeLista(estado, listas::kCondominos);
+        EXPECT_TRUE(db::failure::fired());
+        db::failure::reset();
+        ASSERT_FALSE(l.ok());
+        EXPECT_EQ(l.error().number, db::jet::DiskError);
+    }
+}

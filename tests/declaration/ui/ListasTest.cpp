@@ -401,6 +401,37 @@ TEST_F(ListasTest, PersonalisedFileButtonNamesWhatIsMissing)
     QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra));
 }
 
+// Importar first asks whether the declarant has this form already: a read that fails is shown as
+// an error and the import does not open, never taken for "no form".
+TEST_F(ListasTest, PersonalisedFileButtonShowsAFailedReadAndOpensNothing)
+{
+    int abierta = 0;
+    RegistraVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra), [&abierta](const PedidoVentana&) { ++abierta; });
+    estado.iOperacion = Operacion::Nueva;
+    auto w = abre();
+    w->CmbRuc()->setCurrentIndex(0);
+    emit w->CmbRuc()->activated(0);
+    w->modelo().setOpcion(ctl::kOptRectifica, 0);
+    w->modelo().setChkConcepto(1, 1);
+    w->modelo().setOpcion(ctl::kOptSom, 1);
+    QWidget* importar = w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kImportar));
+    ASSERT_TRUE(importar->isEnabled());
+    for (const auto fase : {db::failure::Phase::Prepare, db::failure::Phase::Step}) {
+        mensajes.shown.clear();
+        db::failure::failAt(1, fase);
+        QTest::mouseClick(importar, Qt::LeftButton);
+        EXPECT_TRUE(db::failure::fired());
+        db::failure::reset();
+        EXPECT_EQ(abierta, 0);
+        ASSERT_FALSE(mensajes.shown.isEmpty());
+        EXPECT_TRUE(mensajes.shown.last().text.startsWith(QStringLiteral("Error : 3043 "))) << textos().join('\n').toStdString();
+        EXPECT_FALSE(textos().join('\n').contains(QStringLiteral("ya existe")));
+    }
+    QTest::mouseClick(importar, Qt::LeftButton);
+    EXPECT_EQ(abierta, 1);
+    QuitaVentanaDeclaracion(QString::fromLatin1(ventanas::kSombra));
+}
+
 TEST_F(ListasTest, TheMainWindowOpensTheDeclarationWindowByName)
 {
     RegistraFrm0728();

@@ -282,7 +282,7 @@ TEST_F(Carga, SalirPostsTheTotalsAndRecordsTheImportedAmounts)
     c.texto[108] = QStringLiteral("1,000");
     c.texto[128] = QStringLiteral("(5)");
     c.texto[367] = QStringLiteral("99");
-    ASSERT_TRUE(imp.Salir(c));
+    ASSERT_TRUE(imp.Salir(c).ok());
     const std::map<int, QString> esperado = {
         {100, "3,000"}, {133, "(150)"}, {350, "31"}, {107, "60"}, {108, "1,210"}, {111, "111"}, {522, "(500)"}, {127, "(30)"}, {359, "(9)"}, {130, "(13)"}, {131, "(14)"}, {128, "(45)"}, {367, "500"}, {167, "300"}};
     EXPECT_EQ(c.texto, esperado);
@@ -299,7 +299,7 @@ TEST_F(Carga, SalirOfUntickedMembersRecordsWithoutPosting)
     ImportaPersonalizado imp(entorno());
     ASSERT_TRUE(importa(imp, zip(), QStringLiteral("001")).importado);
     CasillasPrueba c;
-    ASSERT_TRUE(imp.Salir(c));
+    ASSERT_TRUE(imp.Salir(c).ok());
     const std::map<int, QString> esperado = {{350, "31"}, {359, "(9)"}};
     EXPECT_EQ(c.texto, esperado);
     EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0735DIFCAS")), QStringList({"14"}));
@@ -312,13 +312,13 @@ TEST_F(Carga, SalirAfterARefusedImportPostsNothingButBox107)
     ImportaPersonalizado imp(entorno());
     EXPECT_FALSE(importa(imp, ConstruyeZip(entradas(sin)), QStringLiteral("010")).importado);
     CasillasPrueba c;
-    ASSERT_TRUE(imp.Salir(c));
+    ASSERT_TRUE(imp.Salir(c).ok());
     EXPECT_EQ(c.texto, (std::map<int, QString>{{107, ""}}));
     EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM TMP_F0735DIFCAS")).isEmpty());
     // Salir without any import changes nothing.
     ImportaPersonalizado nada(entorno());
     CasillasPrueba c2;
-    ASSERT_TRUE(nada.Salir(c2));
+    ASSERT_TRUE(nada.Salir(c2).ok());
     EXPECT_TRUE(c2.texto.empty());
 }
 
@@ -332,30 +332,26 @@ TEST_F(Carga, SalirReportsAFailedStatementOrPostsAsACleanRun)
     const QString difcas = QStringLiteral("SELECT casilla, Mto_importa, Ind_diferen FROM TMP_F0735DIFCAS ORDER BY casilla");
     {
         CasillasPrueba primera; // records the rows the later runs update
-        ASSERT_TRUE(imp.Salir(primera));
+        ASSERT_TRUE(imp.Salir(primera).ok());
     }
     for (db::failure::Phase fase : {db::failure::Phase::Step, db::failure::Phase::Prepare, db::failure::Phase::Commit}) {
         db::failure::reset();
         CasillasPrueba limpia;
-        db::DbError e;
-        ASSERT_TRUE(imp.Salir(limpia, &e));
-        ASSERT_TRUE(e.ok());
+        ASSERT_TRUE(imp.Salir(limpia).ok());
         const long long total = db::failure::counts().of(fase);
         ASSERT_GT(total, 0);
         const QStringList grabadas = filas(difcas);
         for (long long n = 1; n <= total; ++n) {
             SCOPED_TRACE(n);
             CasillasPrueba c;
-            db::DbError error;
             db::failure::failAt(n, fase);
-            const bool salio = imp.Salir(c, &error);
+            const db::DbError error = imp.Salir(c);
             const bool fallo = db::failure::fired();
             db::failure::reset();
             ASSERT_TRUE(fallo);
-            if (salio)
-                EXPECT_TRUE(error.ok());
-            else
+            if (!error.ok()) {
                 EXPECT_EQ(error.number, db::jet::DiskError);
+            }
             ASSERT_EQ(limpia.texto.count(107), 1U);
             EXPECT_FALSE(c.texto[107].isEmpty());
             EXPECT_EQ(c.texto, limpia.texto);
@@ -374,7 +370,10 @@ TEST_F(Carga, SumOfAColumnChecksItsNames)
               db::jet::TableNotFound);
     EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("1) FROM CAB --"), QString()).error().number,
               db::jet::TableNotFound);
-    EXPECT_FALSE(imp.GrabarMontos(QStringLiteral("358"), QStringLiteral("10")));
+    // Box 358 has no imported amount to record: nothing is written, and nothing failed.
+    const QStringList antes = filas(QStringLiteral("SELECT * FROM TMP_F0735DIFCAS"));
+    EXPECT_TRUE(imp.GrabarMontos(QStringLiteral("358"), QStringLiteral("10")).ok());
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0735DIFCAS")), antes);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin
 struct AmountCase {
     const char* label;
     QVariant stored;
-    bool ok;
+    int error; // 0: read
     bool present;
     const char* value;
 };
@@ -20,33 +20,38 @@ struct AmountCase {
 TEST(ReadAmount, EveryFormAColumnCanHold)
 {
     const AmountCase cases[] = {
-        {"null", QVariant(), true, false, "0"},
-        {"empty", QStringLiteral(""), true, false, "0"},
-        {"blanks", QStringLiteral("  \t "), true, false, "0"},
-        {"plain", QStringLiteral("1234.50"), true, true, "1234.5"},
-        {"blanks around", QStringLiteral(" 12 "), true, true, "12"},
-        {"grouping commas", QStringLiteral("1,234.50"), true, true, "1234.5"},
-        {"negative", QStringLiteral("-5"), true, true, "-5"},
-        {"parentheses", QStringLiteral("(5)"), true, true, "-5"},
-        {"whole number", QVariant(qlonglong(7)), true, true, "7"},
-        {"real number", QVariant(0.1), true, true, "0.1"},
-        {"word", QStringLiteral("abc"), false, false, "0"},
-        {"number then letters", QStringLiteral("5x"), false, false, "0"},
-        {"two points", QStringLiteral("1.2.3"), false, false, "0"},
+        {"null", QVariant(), 0, false, "0"},
+        {"empty", QStringLiteral(""), 0, false, "0"},
+        {"blanks", QStringLiteral("  \t "), 0, false, "0"},
+        {"plain", QStringLiteral("1234.50"), 0, true, "1234.5"},
+        {"blanks around", QStringLiteral(" 12 "), 0, true, "12"},
+        {"grouping commas", QStringLiteral("1,234.50"), 0, true, "1234.5"},
+        {"negative", QStringLiteral("-5"), 0, true, "-5"},
+        {"parentheses", QStringLiteral("(5)"), 0, true, "-5"},
+        {"whole number", QVariant(qlonglong(7)), 0, true, "7"},
+        {"real number", QVariant(0.1), 0, true, "0.1"},
+        {"33 integer digits within the range", QStringLiteral("100000000000000000000000000000000"), 0, true,
+         "100000000000000000000000000000000"},
+        {"word", QStringLiteral("abc"), db::jet::TypeConversion, false, "0"},
+        {"number then letters", QStringLiteral("5x"), db::jet::TypeConversion, false, "0"},
+        {"two points", QStringLiteral("1.2.3"), db::jet::TypeConversion, false, "0"},
+        {"a real at the ceiling", QVariant(1e32), db::jet::NumericOverflow, false, "0"},
+        {"a negative real beyond it", QVariant(-3e35), db::jet::NumericOverflow, false, "0"},
+        {"33 nines", QString(33, u'9'), db::jet::NumericOverflow, false, "0"},
+        {"40 digits in parentheses", QStringLiteral("(") + QString(40, u'4') + QStringLiteral(")"), db::jet::NumericOverflow, false, "0"},
     };
     for (const AmountCase& c : cases) {
         SCOPED_TRACE(c.label);
-        rt::Decimal amount;
-        bool present = true;
-        db::DbError error;
-        EXPECT_EQ(db::ReadAmount(c.stored, &amount, &present, &error), c.ok);
-        EXPECT_EQ(present, c.present);
-        EXPECT_EQ(error.ok(), c.ok);
-        if (!c.ok) {
-            EXPECT_EQ(error.number, db::jet::TypeConversion);
-            EXPECT_TRUE(error.description.contains(c.stored.toString()));
-        } else if (c.present) {
-            EXPECT_EQ(amount, Dec(c.value));
+        const db::Result<std::optional<rt::Decimal>> amount = db::ReadAmount(c.stored);
+        ASSERT_EQ(amount.ok(), c.error == 0);
+        if (!amount.ok()) {
+            EXPECT_EQ(amount.error().number, c.error);
+            EXPECT_TRUE(amount.error().description.contains(c.stored.toString()));
+            continue;
+        }
+        EXPECT_EQ(amount->has_value(), c.present);
+        if (c.present) {
+            EXPECT_EQ(**amount, Dec(c.value));
         }
     }
 }
@@ -101,6 +106,46 @@ TEST_F(SumAmountsTest, ATextThatIsNoAmountOrAFailedReadIsAnErrorNeverATotal)
     EXPECT_FALSE(t.anyAmount);
     t = sum(&error, QStringLiteral(" WHERE nada = 1"));
     EXPECT_FALSE(error.ok());
+}
+
+TEST_F(SumAmountsTest, ASumBeyondTheRangeIsAnOverflowNeverANumber)
+{
+    // Two amounts at the ceiling, as a database written by another program may hold them: texts
+    // of 33 integer digits, reals just under 1e32; each alone is within the range.
+    exec(QStringLiteral("CREATE TABLE R (k INTEGER, monto DOUBLE)"));
+    const QString digits33 = QStringLiteral("1") + QString(32, u'0');
+    const struct {
+        const char* label;
+        const char* table;
+        QVariantList stored;
+    } cases[] = {
+        {"two texts of 33 digits", "M", {digits33, digits33}},
+        {"two negative texts", "M", {QStringLiteral("-") + digits33, QStringLiteral("(") + digits33 + QStringLiteral(")")}},
+        {"two reals under 1e32", "R", {9.9e31, 9.9e31}},
+        {"two negative reals", "R", {-9.9e31, -9.9e31}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString table = QString::fromLatin1(c.table);
+        exec(QStringLiteral("DELETE FROM ") + table);
+        for (const QVariant& v : c.stored)
+            exec(QStringLiteral("INSERT INTO %1 VALUES (1, ?)").arg(table), {v});
+        const QString select = QStringLiteral("SELECT monto FROM ") + table;
+        const db::Result<db::AmountTotal> alone = db::SumAmounts(*db, select + QStringLiteral(" LIMIT 1"), {});
+        ASSERT_TRUE(alone.ok()) << qPrintable(alone.error().description);
+        EXPECT_GE(alone->sum.abs(), Dec("99000000000000000000000000000000"));
+        const db::Result<db::AmountTotal> both = db::SumAmounts(*db, select, {});
+        ASSERT_FALSE(both.ok());
+        EXPECT_EQ(both.error().number, db::jet::NumericOverflow);
+    }
+    // Back inside the range, the sum is exact again.
+    exec(QStringLiteral("DELETE FROM M"));
+    exec(QStringLiteral("INSERT INTO M VALUES (1, ?), (1, ?)"), {digits33, QStringLiteral("-") + digits33});
+    db::DbError error;
+    const db::AmountTotal t = sum(&error);
+    EXPECT_TRUE(error.ok());
+    EXPECT_TRUE(t.anyAmount);
+    EXPECT_TRUE(t.sum.isZero());
 }
 
 class ParamsTest : public DbFixture {

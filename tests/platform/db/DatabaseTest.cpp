@@ -161,9 +161,7 @@ TEST_F(DatabaseTest, SeveralStatementsInOneText)
     // With values, or to read rows, a text holds one statement only: nothing runs otherwise.
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO T VALUES (?, 1); DROP TABLE A"), {QStringLiteral("x")}).number,
               jet::SyntaxError);
-    DbError e;
-    EXPECT_FALSE(db->openRecordset(QStringLiteral("SELECT * FROM T; DROP TABLE A"), {}, db::RecordsetType::Snapshot, &e));
-    EXPECT_EQ(e.number, jet::SyntaxError);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT * FROM T; DROP TABLE A")).error().number, jet::SyntaxError);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT 1; DROP TABLE A")).error().number, jet::SyntaxError);
     EXPECT_TRUE(db->tableDefs().tableExists(QStringLiteral("A")));
     EXPECT_EQ(count(), 0);
@@ -173,7 +171,7 @@ TEST_F(DatabaseTest, SeveralStatementsInOneText)
 TEST_F(DatabaseTest, RecordsetOutlivingItsDatabase)
 {
     exec(QStringLiteral("INSERT INTO T VALUES ('a', 1)"));
-    auto rs = db->openTable(QStringLiteral("T"));
+    auto rs = db->openTable(QStringLiteral("T")).take();
     ASSERT_TRUE(rs);
     db.reset();
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("a")); // rows are in memory

@@ -169,7 +169,7 @@ TEST_F(ErrorNumbers, WritesAgainstAnotherWriterAre3260)
 TEST_F(ErrorNumbers, ConflictsOnRowsOfADynaset)
 {
     exec(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, control) VALUES (6, 'b', '2012', 'X')"));
-    auto rs = db->openTable(QStringLiteral("cab"));
+    auto rs = db->openTable(QStringLiteral("cab")).take();
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 2);
     RawConnection other(dbPath);
@@ -193,7 +193,7 @@ TEST_F(ErrorNumbers, ConflictsOnRowsOfADynaset)
     EXPECT_EQ(rs->Delete().number, jet::NoAddNewOrEdit);
 
     // A snapshot cannot be written; no current row gives 3021; unknown field 3265.
-    auto snap = db->openRecordset(QStringLiteral("SELECT * FROM CAB"));
+    auto snap = db->openRecordset(QStringLiteral("SELECT * FROM CAB")).take();
     ASSERT_TRUE(snap);
     EXPECT_EQ(snap->Edit().number, jet::ReadOnly);
     EXPECT_EQ(snap->AddNew().number, jet::ReadOnly);
@@ -209,7 +209,7 @@ TEST_F(ErrorNumbers, ConflictsOnRowsOfADynaset)
 
 TEST_F(ErrorNumbers, DynasetSaveAgainstAnotherWriterIs3186)
 {
-    auto rs = db->openTable(QStringLiteral("CAB"));
+    auto rs = db->openTable(QStringLiteral("CAB")).take();
     ASSERT_TRUE(rs);
     RawConnection other(dbPath);
     ASSERT_EQ(other.exec("BEGIN IMMEDIATE; UPDATE CAB SET Semana = 1;"), SQLITE_OK);

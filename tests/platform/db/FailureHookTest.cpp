@@ -47,9 +47,10 @@ protected:
             db::Transaction inner(*db);
             if (!inner.beginError().ok())
                 return inner.beginError();
-            auto rs = db->openRecordset(QStringLiteral("SELECT k, v FROM P"), {}, db::RecordsetType::Dynaset, &e);
-            if (!rs)
-                return e;
+            db::Result<std::unique_ptr<db::Recordset>> abierto = db->openRecordset(QStringLiteral("SELECT k, v FROM P"), {}, db::RecordsetType::Dynaset);
+            if (!abierto.ok())
+                return abierto.error();
+            const std::unique_ptr<db::Recordset> rs = abierto.take();
             if (!(e = rs->AddNew()).ok() || !(e = rs->setField(0, QStringLiteral("rs"))).ok()
                 || !(e = rs->setField(1, 9)).ok() || !(e = rs->Update()).ok())
                 return e;

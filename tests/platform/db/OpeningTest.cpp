@@ -404,8 +404,7 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
         auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
         if (!reader)
             return 1;
-        auto rs = reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, db::RecordsetType::Snapshot, &e);
-        return rs && e.ok() ? 0 : 2;
+        return reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 0 : 2;
     };
     auto writes = [&](DbError* refused) {
         DbError e;
@@ -441,8 +440,7 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
             ::_exit(100);
         DbError e;
         auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
-        auto rs = reader ? reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")) : nullptr;
-        const char ready = rs ? 'y' : 'n';
+        const char ready = reader && reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 'y' : 'n';
         if (::write(fromChild[1], &ready, 1) != 1)
             ::_exit(101);
         char go = 0;
@@ -623,8 +621,7 @@ TEST_F(OpeningTest, SideFilesLeftByAnotherAccountBesideALinkedDatabaseDoNotStopT
         auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
         if (!reader)
             return 1;
-        auto rs = reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, db::RecordsetType::Snapshot, &e);
-        return rs && e.ok() ? 0 : 2;
+        return reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 0 : 2;
     });
     ASSERT_EQ(read, 0);
     ASSERT_EQ(OwnerOf(realDb + QStringLiteral("-shm")), kOther) << "the reader left nothing: nothing to show";

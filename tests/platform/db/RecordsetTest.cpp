@@ -40,10 +40,10 @@ protected:
 
 TEST_F(RecordsetTest, RowsComeInInsertionOrder)
 {
-    auto snap = db->openRecordset(QStringLiteral("SELECT * FROM Pagos"));
+    auto snap = db->openRecordset(QStringLiteral("SELECT * FROM Pagos")).take();
     ASSERT_TRUE(snap);
     EXPECT_EQ(keys(*snap), (QStringList{"300", "100", "200"}));
-    auto table = db->openTable(QStringLiteral("PAGOS"));
+    auto table = db->openTable(QStringLiteral("PAGOS")).take();
     ASSERT_TRUE(table);
     EXPECT_EQ(keys(*table), (QStringList{"300", "100", "200"}));
 
@@ -52,14 +52,14 @@ TEST_F(RecordsetTest, RowsComeInInsertionOrder)
     ASSERT_TRUE(db->tableDefs().createTable(k).ok());
     for (const char* v : {"c", "a", "b"})
         exec(QStringLiteral("INSERT INTO Marca VALUES (?)"), {QString::fromLatin1(v)});
-    auto marca = db->openTable(QStringLiteral("marca"));
+    auto marca = db->openTable(QStringLiteral("marca")).take();
     ASSERT_TRUE(marca);
     EXPECT_EQ(keys(*marca), (QStringList{"c", "a", "b"}));
 }
 
 TEST_F(RecordsetTest, Navigation)
 {
-    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos"));
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos")).take();
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->RecordCount(), 3);
     EXPECT_FALSE(rs->Bof());
@@ -86,7 +86,7 @@ TEST_F(RecordsetTest, Navigation)
     EXPECT_FALSE(rs->setAbsolutePosition(-1));
     EXPECT_EQ(rs->AbsolutePosition(), 1);
 
-    auto empty = db->openRecordset(QStringLiteral("SELECT * FROM Pagos WHERE Casilla = ?"), {QStringLiteral("999")});
+    auto empty = db->openRecordset(QStringLiteral("SELECT * FROM Pagos WHERE Casilla = ?"), {QStringLiteral("999")}).take();
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->Eof());
     EXPECT_TRUE(empty->Bof());
@@ -99,7 +99,7 @@ TEST_F(RecordsetTest, Navigation)
 
 TEST_F(RecordsetTest, FieldsNullsAndTypes)
 {
-    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos"));
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos")).take();
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->FieldCount(), 5);
     EXPECT_EQ(rs->FieldName(0), QStringLiteral("Casilla"));
@@ -122,7 +122,7 @@ TEST_F(RecordsetTest, FieldsNullsAndTypes)
 
 TEST_F(RecordsetTest, FindFirstAndFriends)
 {
-    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos"));
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos")).take();
     ASSERT_TRUE(rs);
     rs->MoveLast();
     EXPECT_TRUE(rs->FindFirst(QStringLiteral("nombre"), QStringLiteral("ANA")));
@@ -163,7 +163,7 @@ TEST_F(RecordsetTest, FindFirstAndFriends)
 TEST_F(RecordsetTest, DatesAreFoundByValue)
 {
     exec(QStringLiteral("INSERT INTO Pagos VALUES ('400', 'd', '1', '2012-04-01 00:00:00', 4)"));
-    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos"));
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos")).take();
     ASSERT_TRUE(rs);
     // A date finds the same day stored at midnight, with its time part written out.
     EXPECT_TRUE(rs->FindFirst(QStringLiteral("fec_pago"), QDate(2012, 4, 1)));
@@ -175,7 +175,8 @@ TEST_F(RecordsetTest, DatesAreFoundByValue)
 
     // By the day alone, as the windows compare dates: format() in the statement, the day bound.
     auto byDay = db->openRecordset(QStringLiteral("SELECT casilla FROM Pagos WHERE format(fec_pago, 'dd/mm/yyyy') = ?"),
-                                   {QStringLiteral("01/02/2012")});
+                                   {QStringLiteral("01/02/2012")})
+                     .take();
     ASSERT_TRUE(byDay);
     ASSERT_EQ(byDay->RecordCount(), 1);
     EXPECT_EQ(byDay->Fields(0).toString(), QStringLiteral("200"));
@@ -183,7 +184,7 @@ TEST_F(RecordsetTest, DatesAreFoundByValue)
 
 TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
 {
-    auto rs = db->openTable(QStringLiteral("pagos"));
+    auto rs = db->openTable(QStringLiteral("pagos")).take();
     ASSERT_TRUE(rs);
     rs->MoveFirst();
 
@@ -240,7 +241,8 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
 TEST_F(RecordsetTest, DynasetOverAQueryWritesByKey)
 {
     auto rs = db->openRecordset(QStringLiteral("SELECT casilla, monto FROM Pagos WHERE num >= ? ORDER BY casilla"), {1},
-                                RecordsetType::Dynaset);
+                                RecordsetType::Dynaset)
+                  .take();
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("100"));
@@ -253,10 +255,11 @@ TEST_F(RecordsetTest, DynasetOverAQueryWritesByKey)
     // A join or a computed column cannot be written.
     exec(QStringLiteral("CREATE TABLE Otra (casilla TEXT(3), texto TEXT(5))"));
     auto join = db->openRecordset(QStringLiteral("SELECT a.casilla, b.texto FROM Pagos a LEFT JOIN Otra b ON a.casilla = b.casilla"),
-                                  {}, RecordsetType::Dynaset);
+                                  {}, RecordsetType::Dynaset)
+                    .take();
     ASSERT_TRUE(join);
     EXPECT_EQ(join->Edit().number, jet::ReadOnly);
-    auto expr = db->openRecordset(QStringLiteral("SELECT casilla, num * 2 AS doble FROM Pagos"), {}, RecordsetType::Dynaset);
+    auto expr = db->openRecordset(QStringLiteral("SELECT casilla, num * 2 AS doble FROM Pagos"), {}, RecordsetType::Dynaset).take();
     ASSERT_TRUE(expr);
     ASSERT_TRUE(expr->Edit().ok());
     EXPECT_EQ(expr->setField(QStringLiteral("doble"), 1).number, jet::ReadOnly);
@@ -264,7 +267,7 @@ TEST_F(RecordsetTest, DynasetOverAQueryWritesByKey)
 
 TEST_F(RecordsetTest, RequerySeesOtherUsers)
 {
-    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos"));
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Pagos")).take();
     ASSERT_TRUE(rs);
     rs->MoveLast();
     auto other = openDb();
@@ -275,11 +278,8 @@ TEST_F(RecordsetTest, RequerySeesOtherUsers)
     EXPECT_EQ(rs->RecordCount(), 4);
     EXPECT_EQ(rs->AbsolutePosition(), 0);
 
-    DbError e;
-    EXPECT_FALSE(db->openRecordset(QStringLiteral("SELECT * FROM Nope"), {}, RecordsetType::Snapshot, &e));
-    EXPECT_EQ(e.number, jet::TableNotFound);
-    EXPECT_FALSE(db->openTable(QStringLiteral("Nope"), &e));
-    EXPECT_EQ(e.number, jet::TableNotFound);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT * FROM Nope")).error().number, jet::TableNotFound);
+    EXPECT_EQ(db->openTable(QStringLiteral("Nope")).error().number, jet::TableNotFound);
 }
 
 } // namespace

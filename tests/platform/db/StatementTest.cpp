@@ -95,7 +95,7 @@ TEST_F(StatementTest, EveryValueKindRoundTripsThroughEveryPath)
         const int k1 = ++key;
         exec(QStringLiteral("INSERT INTO V (k, %1) VALUES (?, ?)").arg(col), {k1, c.bound});
         ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k1}).value(), c.shown, label + " execute/scalar");
-        auto rs = db->openRecordset(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k1});
+        auto rs = db->openRecordset(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k1}).take();
         ASSERT_TRUE(rs) << label;
         ExpectSame(rs->Fields(0), c.shown, label + " execute/recordset");
         db::Statement read(*db, QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col));
@@ -113,7 +113,7 @@ TEST_F(StatementTest, EveryValueKindRoundTripsThroughEveryPath)
         ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k2}).value(), c.shown, label + " statement/scalar");
 
         // A dynaset writes it.
-        auto dyn = db->openRecordset(QStringLiteral("SELECT k, %1 FROM V").arg(col), {}, db::RecordsetType::Dynaset);
+        auto dyn = db->openRecordset(QStringLiteral("SELECT k, %1 FROM V").arg(col), {}, db::RecordsetType::Dynaset).take();
         ASSERT_TRUE(dyn);
         const int k3 = ++key;
         ASSERT_TRUE(dyn->AddNew().ok());

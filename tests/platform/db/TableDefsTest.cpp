@@ -15,7 +15,7 @@ protected:
     QStringList declaredTypes(const QString& table)
     {
         QStringList out;
-        auto rs = db->openRecordset(QStringLiteral("SELECT type FROM pragma_table_info(?)"), {table});
+        auto rs = db->openRecordset(QStringLiteral("SELECT type FROM pragma_table_info(?)"), {table}).take();
         for (; rs && !rs->Eof(); rs->MoveNext())
             out.append(rs->Fields(0).toString());
         return out;
@@ -187,7 +187,7 @@ TEST_F(TableDefsTest, RawCreateThenAlterAddsTheKey)
               jet::PrimaryKeyExists);
 
     // Rows, their order, the rules and the permission survive the rebuild.
-    auto rs = db->openTable(QStringLiteral("F0735CORREL"));
+    auto rs = db->openTable(QStringLiteral("F0735CORREL")).take();
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("b"));
     EXPECT_TRUE(defs().allowZeroLength(QStringLiteral("F0735CORREL"), QStringLiteral("cnumero")));

@@ -72,6 +72,26 @@ TEST(Decimal, ArithmeticIsExact)
     EXPECT_EQ(S(Decimal(qint64(9000000000LL)) * Decimal(1000)), "9000000000000");
 }
 
+TEST(Decimal, ValuesBeyondTheRangeReadAsTheLimitAndASumPastItIsRefused)
+{
+    const QString ceiling = QStringLiteral("1") + QString(32, u'0'); // 33 integer digits, inside the range
+    const Decimal top = Decimal::parse(ceiling).value();
+    EXPECT_FALSE(top.atLimit());
+    EXPECT_TRUE(Decimal::parse(QString(33, u'9')).value().atLimit());
+    EXPECT_TRUE(Decimal::parse(QStringLiteral("-") + QString(40, u'9')).value().atLimit());
+    EXPECT_TRUE(Decimal::fromDouble(1e32).atLimit());
+    EXPECT_TRUE(Decimal::fromDouble(-1e300).atLimit());
+    EXPECT_FALSE(Decimal::fromDouble(9.9e31).atLimit());
+    EXPECT_EQ(Decimal::limit(), Decimal::parse(QString(40, u'9')).value());
+
+    EXPECT_EQ(top.checkedAdd(-top), std::optional<Decimal>(Decimal()));
+    EXPECT_EQ(top.checkedAdd(D("0.5")), std::optional<Decimal>(top + D("0.5")));
+    EXPECT_EQ(top.checkedAdd(top), std::nullopt);
+    EXPECT_EQ((-top).checkedAdd(-top), std::nullopt);
+    EXPECT_EQ(Decimal::limit().checkedAdd(Decimal::fromRaw(1)), std::nullopt);
+    EXPECT_EQ((-Decimal::limit()).checkedAdd(-Decimal::fromRaw(1)), std::nullopt); // the one value that has no negative
+}
+
 TEST(Decimal, ProductAndQuotientRoundHalfAwayFromZero)
 {
     EXPECT_EQ(S(D("0.000001") * D("0.5")), "0.000001");

@@ -313,7 +313,7 @@ TEST(Grid, BoundToARecordsetShowsItsRowsAndFollowsItsCurrentRowWithoutMovingIt)
     ASSERT_TRUE(kvtest::Exec(scratch.db(), "CREATE TABLE t (ruc TEXT, mto DOUBLE)"));
     for (const auto& [ruc, mto] : {std::pair{"10123456781", QVariant(1.5)}, {"20100000001", QVariant()}, {"20500000002", QVariant(-2.0)}})
         ASSERT_TRUE(kvtest::Exec(scratch.db(), "INSERT INTO t VALUES (?, ?)", {QString::fromLatin1(ruc), mto}));
-    auto rs = scratch->openRecordset("SELECT ruc, mto FROM t ORDER BY ruc");
+    auto rs = scratch->openRecordset("SELECT ruc, mto FROM t ORDER BY ruc").take();
     ASSERT_TRUE(rs);
     ASSERT_TRUE(rs->setAbsolutePosition(2));
 
@@ -329,7 +329,7 @@ TEST(Grid, BoundToARecordsetShowsItsRowsAndFollowsItsCurrentRowWithoutMovingIt)
     EXPECT_EQ(grid.currentField("ruc").toString(), "20500000002");
 
     // An empty recordset leaves an empty grid.
-    auto none = scratch->openRecordset("SELECT ruc, mto FROM t WHERE 0");
+    auto none = scratch->openRecordset("SELECT ruc, mto FROM t WHERE 0").take();
     ui::bindGrid(grid, *none);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(grid.currentRow(), -1);

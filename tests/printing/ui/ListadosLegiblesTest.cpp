@@ -86,7 +86,8 @@ protected:
     void Fila(const QString& tabla, const QHash<QString, QVariant>& valores, int numero = 0)
     {
         auto info = base.db().openRecordset(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla},
-                                            db::RecordsetType::Snapshot);
+                                            db::RecordsetType::Snapshot)
+                        .take();
         ASSERT_TRUE(info);
         QStringList nombres, marcas;
         QVariantList datos;

@@ -64,7 +64,7 @@ protected:
     QStringList filas(const QString& sql, const QVariantList& valores = {})
     {
         QStringList r;
-        auto rs = estado.dbBase->openRecordset(sql, valores);
+        auto rs = estado.dbBase->openRecordset(sql, valores).take();
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             QStringList campos;
             for (int i = 0; i < rs->FieldCount(); ++i) {

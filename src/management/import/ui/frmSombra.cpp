@@ -282,8 +282,7 @@ void frmSombra::CmdCancelar_Click()
         return;
     salido_ = true;
     hide();
-    db::DbError e;
-    if (!importa_->Salir(declaracion_, &e))
+    if (const db::DbError e = importa_->Salir(declaracion_); !e.ok())
         mensaje(QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.number).arg(e.description),
                 QStringLiteral("Mensaje"), rt::MsgIcon::Critical);
     accept();
