@@ -84,8 +84,8 @@ void CierraBaseDatos(EstadoAplicacion& estado)
 
 db::DbError EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores)
 {
-    const db::DbError resultado = base ? base->execute(sSentencia, valores)
-                                       : db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+    db::DbError resultado = base ? base->execute(sSentencia, valores)
+                                 : db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     if (!resultado.ok())
         rt::MsgBox(QStringLiteral("Error Número : ") + QString::number(resultado.number) + QLatin1Char('\n')
                        + resultado.description,

@@ -675,7 +675,7 @@ Resultado CorreConLimite(const QProcessEnvironment& env, const QString& programa
 // Moves the file into `carpeta` and leaves a symbolic link to it at its name. Its new name.
 QString DetrasDeUnEnlace(const QString& ruta, const QString& carpeta)
 {
-    const QString destino = carpeta + "/" + QFileInfo(ruta).fileName();
+    QString destino = carpeta + "/" + QFileInfo(ruta).fileName();
     if (!QDir().mkpath(carpeta) || !QFile::rename(ruta, destino) || !QFile::link(destino, ruta))
         return {};
     return destino;

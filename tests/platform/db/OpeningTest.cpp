@@ -489,7 +489,7 @@ namespace {
 // administrator may place it. Returns the file's new name.
 QString MoveBehindALink(const QString& path, const QString& folder)
 {
-    const QString target = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+    QString target = folder + QLatin1Char('/') + QFileInfo(path).fileName();
     if (!QDir().mkpath(folder) || !QFile::rename(path, target) || !QFile::link(target, path))
         return {};
     return target;
