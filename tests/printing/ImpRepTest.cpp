@@ -431,18 +431,28 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
     EXPECT_TRUE(filas().isEmpty());
 }
 
-TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
+// The registration refused, by a numbering at its end or a report folder that is gone: the job says why and
+// leaves no file and no new row.
+TEST_F(ImpRepTest, JobReportsAFailedRegistrationAndWritesNothing)
 {
     Casilla(171, QStringLiteral("010"));
-    entorno.asignaArchivoSpool = [](const QString&, int, const QString&, db::DbError* e) {
-        *e = db::DbError::make(db::jet::CouldNotUpdateLocked, QStringLiteral("SPOOL"));
-        return QString();
-    };
-    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
-    EXPECT_FALSE(r.ok);
+    Ejecuta(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Usuario) VALUES ('RP0099', '000001', '99999999.PRN', 'ANA')"));
+    const ResultadoImpresion agotada = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    EXPECT_FALSE(agotada.ok);
     ASSERT_EQ(mensajes.shown.size(), 1);
-    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3260) "))) << mensajes.shown[0].text.toStdString();
-    EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 6) Se agotó la numeración")))
+        << mensajes.shown[0].text.toStdString();
+    EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(kvtest::Count(base.db(), QStringLiteral("SELECT count(*) FROM SPOOL")), 1);
+
+    Ejecuta(QStringLiteral("DELETE FROM SPOOL"));
+    ASSERT_TRUE(QDir(entorno.sRutaRpt).removeRecursively());
+    const ResultadoImpresion sinCarpeta = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    EXPECT_FALSE(sinCarpeta.ok);
+    ASSERT_EQ(mensajes.shown.size(), 2);
+    EXPECT_TRUE(mensajes.shown[1].text.startsWith(QStringLiteral("Error Técnico : ( 76) "))) << mensajes.shown[1].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(entorno.sRutaRpt));
+    EXPECT_EQ(Registrados(), 0);
 }
 
 TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
@@ -460,9 +470,8 @@ TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
                             [](const ComandoSpool& c) { return c.texto == QLatin1String("          1,500"); }));
 }
 
-TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
+TEST_F(ImpRepTest, JobRegistersItsFileInSpool)
 {
-    entorno.asignaArchivoSpool = nullptr;
     Casilla(171, QStringLiteral("010"));
     const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
     ASSERT_TRUE(r.ok);
@@ -505,7 +514,6 @@ TEST_F(ImpRepTest, NamesThatLookLikeTagsPrintAsTextOnEverySheet)
 // with its message, does not say it went well, and leaves neither a file nor a SPOOL row.
 TEST_F(ImpRepTest, JobPastTheReadersLimitStopsBeforeWritingTheFile)
 {
-    entorno.asignaArchivoSpool = nullptr;
     Ejecuta(QStringLiteral("INSERT INTO F0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, casilla, per_tri, num_for, "
                            "num_ord, fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
