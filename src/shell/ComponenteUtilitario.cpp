@@ -7,8 +7,6 @@
 #include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/MessageService.h"
 
-#include <QFileInfo>
-
 namespace {
 
 bool esLetra(int c)
@@ -24,14 +22,6 @@ bool esDigito(int c)
 }
 
 } // namespace
-
-bool ComponenteUtilitario::ExisteArchivo(const QString& sRuta) const
-{
-    if (sRuta.isEmpty())
-        return false;
-    const QFileInfo info(sRuta);
-    return info.exists() && info.isFile();
-}
 
 bool ComponenteUtilitario::ValidaRuc(const QString& sRuc) const
 {
@@ -114,14 +104,6 @@ bool ComponenteUtilitario::EsNumerico(const QString& sTexto, bool bDecimal, int,
         return false;
     }
     return true;
-}
-
-QString ComponenteUtilitario::RellenaDerecha(const QString& sTexto, int iAncho, const QString& sRelleno) const
-{
-    const QChar relleno = sRelleno.isEmpty() ? QLatin1Char(' ') : sRelleno[0];
-    if (sTexto.size() >= iAncho)
-        return sTexto;
-    return sTexto + QString(iAncho - sTexto.size(), relleno);
 }
 
 QString ComponenteUtilitario::RellenaIzquierda(const QString& sTexto, int iAncho, const QString& sRelleno) const
