@@ -30,8 +30,11 @@ bool ComponenteUtilitario::ValidaRuc(const QString& sRuc) const
     for (QChar c : sRuc)
         if (!esDigito(c.unicode()))
             return false;
-    const QString conDigito = DigitoVerificador(sRuc.left(10));
-    return conDigito == sRuc;
+    // The eleventh digit is the check digit of the first ten, as DigitoVerificador computes it.
+    QList<int> valores(10);
+    for (int i = 0; i < 10; ++i)
+        valores[i] = sRuc[i].unicode() - '0';
+    return DigitoModulo11(valores) == sRuc[10].unicode() - '0';
 }
 
 QString ComponenteUtilitario::CaracterControl(const QString& sTexto) const
