@@ -2,7 +2,6 @@
 
 #include "shell/AppState.h"
 
-#include "platform/runtime/Format.h"
 #include "platform/runtime/LongestTexts.h"
 
 namespace {
@@ -167,15 +166,6 @@ Lectura<FilasLista> LeeLista(const EstadoAplicacion& estado, const Lectura<Sente
         r.filas << fila;
     }
     return r;
-}
-
-QString TextoColumna(const ColumnaLista& columna, const QVariant& valor)
-{
-    QString texto = columna.formato.isEmpty() ? tal_cual(valor) : rt::FormatValue(valor, columna.formato);
-    const auto it = columna.textos.constFind(texto.trimmed());
-    if (it != columna.textos.constEnd())
-        texto = it.value();
-    return texto;
 }
 
 ClaveDeclaracion TomaFilaModFor(EstadoAplicacion& estado, const FilasLista& lista, int fila)

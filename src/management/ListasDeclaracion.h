@@ -67,9 +67,6 @@ inline constexpr int Ruc = 0, Nombre = 1, Ejercicio = 2, Formulario = 3, NroOrde
 // could not be made gives its error).
 [[nodiscard]] Lectura<FilasLista> LeeLista(const EstadoAplicacion& estado, const Lectura<SentenciaSql>& sentencia);
 
-// The text a column shows for a stored value (format, then the code's text).
-[[nodiscard]] QString TextoColumna(const ColumnaLista& columna, const QVariant& valor);
-
 // ---- the declaration in hand from a chosen row
 
 // The key a row of frmModFor names, as the deletion uses it: the RUC, the form and the period as

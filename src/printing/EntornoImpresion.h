@@ -1,7 +1,7 @@
 #pragma once
 
 // What a print job takes from the program: the database, the folders, the user, the mode of the
-// list (working or sent declarations) and three services of the shell. The print chooser builds
+// list (working or sent declarations) and two reads of the shell. The print chooser builds
 // one from the application state; tests build one over a scratch database.
 
 #include "platform/db/DbError.h"
@@ -26,11 +26,6 @@ struct EntornoImpresion : ContextoDeclaracion {
     // Tax unit of the exercise year as text ("3650"); "" when the parameter table has none (the job
     // then fails: page 1 cannot state the deduction's maximum). Or the error of the read.
     std::function<db::Result<QString>()> uitDelEjercicio;
-    // Registers a new spool file of `codRep` and returns its name without folder ("00000042.PRN");
-    // "" on failure, with the error in `*error`. When unset, RegistraArchivoSpool (RegistroSpool.h)
-    // registers it in `base` and `rutaRpt` for `usuario`.
-    std::function<QString(const QString& codRep, int tipDoc, const QString& numDoc, db::DbError* error)>
-        asignaArchivoSpool;
 };
 
 // The declaration in hand, taken from the chosen row of the chooser's list.

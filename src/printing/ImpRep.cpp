@@ -5,9 +5,6 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
-#include <QBuffer>
-#include <QFile>
-
 namespace {
 
 const QString kMascaraCasilla = QStringLiteral("###,###,###,##0;(###,###,###,##0)");
@@ -77,33 +74,6 @@ ImpRep::ImpRep(ConsultasImpresion& consultas, const CasillasImpresion& casillas,
 }
 
 // ---- the job ----
-
-bool ImpRep::ImprimeReporte(const QString& sArchivoReporte)
-{
-    // The whole report is made first: one the previewer could not read stops the job before the
-    // file is written.
-    QBuffer contenido;
-    contenido.open(QIODevice::WriteOnly);
-    QFile archivo(sArchivoReporte);
-    try {
-        ImprimeDeclaracion(&contenido);
-        imp_.setSalida(nullptr);
-        if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw ErrorSpool(75, QStringLiteral("Error de acceso a la ruta o el archivo (") + sArchivoReporte
-                                     + QStringLiteral(")"));
-        if (archivo.write(contenido.data()) != contenido.data().size() || !archivo.flush())
-            throw ErrorSpool(57, QStringLiteral("Error de E/S en dispositivo"));
-        archivo.close();
-        if (archivo.error() != QFileDevice::NoError)
-            throw ErrorSpool(57, QStringLiteral("Error de E/S en dispositivo"));
-        return true;
-    } catch (const ErrorSpool& e) {
-        archivo.close();
-        imp_.setSalida(nullptr);
-        MensajeErrorImpresion(e.numero(), e.texto());
-        return false;
-    }
-}
 
 void ImpRep::ImprimeDeclaracion(QIODevice* salida)
 {

@@ -35,10 +35,8 @@ public:
     ImpRep(ConsultasImpresion& consultas, const CasillasImpresion& casillas, const OpcionesImpresion& opciones,
            const QString& sUit);
 
-    // Writes the spool file `sArchivoReporte` (created or emptied). True on success; on a failure
-    // the "Impresión" box has been shown, the file is closed and false comes back.
-    [[nodiscard]] bool ImprimeReporte(const QString& sArchivoReporte);
-    // The same onto an open device (tests, benchmarks). Throws ErrorSpool on a failure.
+    // Writes the whole job onto an open device (EjecutaImpresion makes it in memory before its file is
+    // registered). Throws ErrorSpool on a failure.
     void ImprimeDeclaracion(QIODevice* salida);
 
     // Sheets written by the last job.

@@ -11,7 +11,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -122,42 +121,21 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
     }
 
     // Then its file is registered with its contents: both or neither.
-    const QString codigo = QStringLiteral("RP0026");
-    if (entorno.asignaArchivoSpool) {
-        db::DbError error;
-        r.archivo = entorno.asignaArchivoSpool(codigo, 6, rt::Trim(declaracion.ruc), &error);
-        if (r.archivo.isEmpty()) {
-            MensajeErrorImpresion(error.ok() ? 75 : error.number,
-                                  error.ok() ? QStringLiteral("No se pudo registrar el archivo del reporte") : error.description);
-            return r;
-        }
-        r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
-        QFile archivo(r.ruta);
-        if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            MensajeErrorImpresion(75, QStringLiteral("Error de acceso a la ruta o el archivo (") + r.ruta + QLatin1Char(')'));
-            return r;
-        }
-        if (archivo.write(contenido) != contenido.size() || !archivo.flush()) {
-            MensajeErrorImpresion(57, QStringLiteral("Error de E/S en dispositivo"));
-            return r;
-        }
-    } else {
-        PedidoSpool pedido;
-        pedido.carpeta = entorno.sRutaRpt;
-        pedido.codRep = codigo;
-        pedido.tipDoc = 6;
-        pedido.docId = rt::Trim(declaracion.ruc);
-        pedido.usuario = entorno.sSysUser;
-        pedido.momento = QDateTime::currentDateTime();
-        pedido.contenido = contenido;
-        const ResultadoSpool registro = RegistraArchivoSpool(*entorno.db, pedido);
-        if (!registro.ok()) {
-            MensajeErrorImpresion(registro.numero, registro.texto);
-            return r;
-        }
-        r.archivo = registro.archivo;
-        r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
+    PedidoSpool pedido;
+    pedido.carpeta = entorno.sRutaRpt;
+    pedido.codRep = QStringLiteral("RP0026");
+    pedido.tipDoc = 6;
+    pedido.docId = rt::Trim(declaracion.ruc);
+    pedido.usuario = entorno.sSysUser;
+    pedido.momento = QDateTime::currentDateTime();
+    pedido.contenido = contenido;
+    const ResultadoSpool registro = RegistraArchivoSpool(*entorno.db, pedido);
+    if (!registro.ok()) {
+        MensajeErrorImpresion(registro.numero, registro.texto);
+        return r;
     }
+    r.archivo = registro.archivo;
+    r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
     r.ok = true;
     return r;
 }

@@ -7,8 +7,6 @@
 #include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/MessageService.h"
 
-#include <QFileInfo>
-
 namespace {
 
 bool esLetra(int c)
@@ -25,14 +23,6 @@ bool esDigito(int c)
 
 } // namespace
 
-bool ComponenteUtilitario::ExisteArchivo(const QString& sRuta) const
-{
-    if (sRuta.isEmpty())
-        return false;
-    const QFileInfo info(sRuta);
-    return info.exists() && info.isFile();
-}
-
 bool ComponenteUtilitario::ValidaRuc(const QString& sRuc) const
 {
     if (sRuc.size() != 11)
@@ -40,8 +30,11 @@ bool ComponenteUtilitario::ValidaRuc(const QString& sRuc) const
     for (QChar c : sRuc)
         if (!esDigito(c.unicode()))
             return false;
-    const QString conDigito = DigitoVerificador(sRuc.left(10));
-    return conDigito == sRuc;
+    // The eleventh digit is the check digit of the first ten, as DigitoVerificador computes it.
+    QList<int> valores(10);
+    for (int i = 0; i < 10; ++i)
+        valores[i] = sRuc[i].unicode() - '0';
+    return DigitoModulo11(valores) == sRuc[10].unicode() - '0';
 }
 
 QString ComponenteUtilitario::CaracterControl(const QString& sTexto) const
@@ -114,14 +107,6 @@ bool ComponenteUtilitario::EsNumerico(const QString& sTexto, bool bDecimal, int,
         return false;
     }
     return true;
-}
-
-QString ComponenteUtilitario::RellenaDerecha(const QString& sTexto, int iAncho, const QString& sRelleno) const
-{
-    const QChar relleno = sRelleno.isEmpty() ? QLatin1Char(' ') : sRelleno[0];
-    if (sTexto.size() >= iAncho)
-        return sTexto;
-    return sTexto + QString(iAncho - sTexto.size(), relleno);
 }
 
 QString ComponenteUtilitario::RellenaIzquierda(const QString& sTexto, int iAncho, const QString& sRelleno) const

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The utility component: checks of RUC numbers, texts, dates and periods, key filters, text
-// padding, a check character, message boxes and a file-existence test.
+// padding, a check character and message boxes.
 //
 // Key codes are character codes as the text boxes deliver them (ui::KeyFilter): the Unicode value of
 // the typed character, 13 for Enter, 8 for Backspace. Every filter returns the code to keep, or 0 to
@@ -13,8 +13,6 @@ class ComponenteUtilitario {
 public:
     virtual ~ComponenteUtilitario() = default;
 
-    // True when a file (not a folder) exists at the path.
-    [[nodiscard]] bool ExisteArchivo(const QString& sRuta) const;
     // True for 11 digits whose last one is the mod-11 check digit of the first ten
     // (weights 2 to 7 from the right, as DigitoVerificador computes it).
     [[nodiscard]] bool ValidaRuc(const QString& sRuc) const;
@@ -34,8 +32,6 @@ public:
     // True when the text (outer blanks ignored) is not empty and has only digits; with bDecimal
     // also one "." with a digit on either side of it.
     [[nodiscard]] bool EsNumerico(const QString& sTexto, bool bDecimal = false, int iOpcion1 = 0, int iOpcion2 = 0) const;
-    // The text followed by the fill character up to the width; a longer text comes back whole.
-    [[nodiscard]] QString RellenaDerecha(const QString& sTexto, int iAncho, const QString& sRelleno) const;
     // The text preceded by the fill character up to the width ("1", 2, "0" gives "01"); a longer
     // text comes back whole.
     [[nodiscard]] QString RellenaIzquierda(const QString& sTexto, int iAncho, const QString& sRelleno) const;

@@ -34,7 +34,7 @@ void MuestraErrorTecnico(const db::DbError& e)
                rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
 }
 
-Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool)
+Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla)
 {
     db::DbError e;
     QVariant n;

@@ -14,52 +14,26 @@
 #include <QString>
 #include <QStringList>
 
-#include <string_view>
-
 namespace ctl {
 
-// The headers where control names are declared: the declaration window's, the withholding and
-// the payment registers', and the names the tests declare for controls no window has.
-inline constexpr const char* kArchivosDeNombres[] = {
-    "declaration/model/ControlesVentana.h",
-    "registers/withholding/NombresRetencion.h",
-    "registers/payments/NombresPagos.h",
-    "tests/support/NombresPrueba.h",
-};
-
-constexpr bool EsArchivoDeNombres(const char* archivo)
-{
-    const std::string_view a(archivo);
-    for (const char* f : kArchivosDeNombres) {
-        const std::string_view fin(f);
-        if (a.ends_with(fin) && (a.size() == fin.size() || a[a.size() - fin.size() - 1] == '/'))
-            return true;
-    }
-    return false;
-}
-
-// Called only when a name is made outside the headers of names; it is not constexpr, so such a name
-// does not compile ("call to non-constexpr function NombreDeclaradoFueraDeSuArchivo").
-inline void NombreDeclaradoFueraDeSuArchivo() {}
+// The classes that make control names, each defined in its header of names: the declaration window's
+// (declaration/model/ControlesVentana.h), the withholding and the payment registers'
+// (registers/withholding/NombresRetencion.h, registers/payments/NombresPagos.h), and the tests' names
+// for controls no window has (tests/support/NombresPrueba.h).
+struct NombresVentana;
+struct NombresRetencion;
+struct NombresPagos;
+struct NombresPrueba;
 
 // A control's name, declared once per window family as a constant (ControlesVentana.h for the
 // declaration window, NombresRetencion.h and NombresPagos.h for the registers), or an element of a
 // control array declared so (kOptSom.en(1) is "optSom(1)"). The model and the windows take names
-// only of this type: a text never becomes a name on its way there, and a name is made only in those
-// headers, so a misspelt name does not compile. A name reads as its text wherever a text is wanted
+// only of this type: a text never becomes a name on its way there, and a name is made only by the
+// classes of those headers (the constructor from a text is theirs alone), so a misspelt name does not
+// compile. A name reads as its text wherever a text is wanted
 // (an object name, a key, a message).
 class Nombre {
 public:
-    // Only a string literal, and only in a header of kArchivosDeNombres (the file of the caller, given
-    // by the default argument): Nombre n = "TxtNumRUC", a literal passed where a name is taken and
-    // ctl::Nombre("TxtNumRUX") written anywhere else do not compile.
-    template <qsizetype N>
-    explicit consteval Nombre(const char (&texto)[N], const char* archivo = __builtin_FILE()) : grupo_(texto, N - 1)
-    {
-        if (!EsArchivoDeNombres(archivo))
-            NombreDeclaradoFueraDeSuArchivo();
-    }
-
     // Element i of the control array of this name ("Label1" -> "Label1(3)").
     constexpr Nombre en(int i) const { return Nombre(grupo_, i); }
 
@@ -76,6 +50,17 @@ public:
     friend bool operator==(const Nombre& a, const QString& b) { return a.texto() == b; }
 
 private:
+    // Only a string literal, and only by the classes of the headers of names: Nombre n = "TxtNumRUC", a
+    // literal passed where a name is taken and ctl::Nombre("TxtNumRUX") written anywhere else, whatever
+    // else is passed with it and whatever file it is in, do not compile.
+    template <qsizetype N>
+    explicit consteval Nombre(const char (&texto)[N]) : grupo_(texto, N - 1)
+    {}
+    friend struct NombresVentana;
+    friend struct NombresRetencion;
+    friend struct NombresPagos;
+    friend struct NombresPrueba;
+
     constexpr Nombre(QLatin1String grupo, int indice) : grupo_(grupo), indice_(indice) {}
 
     QLatin1String grupo_;

@@ -7,8 +7,6 @@
 
 #include <QRegularExpression>
 
-#include <stdexcept>
-
 void MensajeError(const QString& sMensaje, const QString& sTitulo)
 {
     rt::MsgBox(sMensaje, rt::MsgButtons::Ok, rt::MsgIcon::Critical, sTitulo);
@@ -116,15 +114,6 @@ bool FechaNoFutura(const QString& sFecha, const QDate& hoy)
     if (mes != hoy.month())
         return mes < hoy.month();
     return dia <= hoy.day();
-}
-
-QString Incrementa(int& iPosicion, int iPaso)
-{
-    const long long resultado = static_cast<long long>(iPosicion) + iPaso;
-    if (resultado < -32768 || resultado > 32767)
-        throw std::overflow_error("Desbordamiento");
-    iPosicion = int(resultado);
-    return QString::number(iPosicion);
 }
 
 int FiltraTeclaMontoEntero(int iTecla)

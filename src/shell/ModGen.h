@@ -176,9 +176,6 @@ int FiltraComaMontoDecimal(int iTecla);
 [[nodiscard]] bool ComasDeMiles(const QString& sMonto);
 // True when the date "dd/mm/yyyy" is not after hoy.
 [[nodiscard]] bool FechaNoFutura(const QString& sFecha, const QDate& hoy = QDate::currentDate());
-// iPosicion += iPaso; returns the new value as text. Throws std::overflow_error when the result
-// leaves the 16-bit range (iPosicion then unchanged).
-[[nodiscard]] QString Incrementa(int& iPosicion, int iPaso);
 
 // ---------------------------------------------------------------------------------------------
 // Check digits and order-number verifier
@@ -198,7 +195,7 @@ int FiltraComaMontoDecimal(int iTecla);
 // Row count of a table of the connection `base`, or the error of the count (no connection, a failed
 // read; a name that is no identifier ends the program, db::Identifier); the error is shown first:
 // "Error : " n " Descripción : " text " " (title "Error").
-[[nodiscard]] Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla, bool bPorCasilla = false);
+[[nodiscard]] Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla);
 // Exact sum of the amounts of a field (only the rows of the box when it is not blank), as
 // db::SumAmounts reads them: "0" when negative or without amounts; the error of the read otherwise,
 // not shown.

@@ -104,7 +104,7 @@ TEST_F(ListasTest, SentListsShowStateOneForDeletionAndEveryVersionForTheOrderNum
     EXPECT_FALSE(estado.bOrdenModificado);
 }
 
-TEST_F(ListasTest, ColumnsShowAndHideByListAndTranslateCodes)
+TEST_F(ListasTest, ColumnsShowAndHideByList)
 {
     const QList<ColumnaLista> trabajo = ColumnasListaDeclaraciones(false);
     const QList<ColumnaLista> enviadas = ColumnasListaDeclaraciones(true);
@@ -117,14 +117,6 @@ TEST_F(ListasTest, ColumnsShowAndHideByListAndTranslateCodes)
     EXPECT_EQ(vt, (QList<bool>{true, true, true, true, true, false, false, false, false, false, false, true}));
     EXPECT_EQ(ve, (QList<bool>{true, true, true, true, false, true, true, true, true, true, false, true}));
     EXPECT_EQ(trabajo[colModFor::Nombre].anchoTwips, 3300);
-
-    EXPECT_EQ(TextoColumna(trabajo[colModFor::Semana], 0), QStringLiteral("  "));
-    EXPECT_EQ(TextoColumna(trabajo[colModFor::Semana], 2), QStringLiteral("2"));
-    EXPECT_EQ(TextoColumna(enviadas[colModFor::Rectifica], QStringLiteral("0")), QStringLiteral("NO"));
-    EXPECT_EQ(TextoColumna(enviadas[colModFor::Rectifica], QStringLiteral("1")), QStringLiteral("SI"));
-    EXPECT_EQ(TextoColumna(enviadas[colModFor::FechaEnvio], QDate(2013, 3, 5)), QStringLiteral("05/03/2013"));
-    EXPECT_NE(TextoColumna(trabajo[colModFor::Estado], 0), TextoColumna(trabajo[colModFor::Estado], 9));
-    EXPECT_EQ(TextoColumna(ColumnasListaEnviadas()[colAbrirEnv::Semana], 0), QStringLiteral(" "));
 }
 
 TEST_F(ListasTest, ChosenWorkingRowGivesTheDeclarationInHand)

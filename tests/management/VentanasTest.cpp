@@ -188,6 +188,49 @@ TEST_F(VentanasTest, ModifyOpensTheDeclarationWindowAndComesBackToTheRow)
     EXPECT_TRUE(w.isEnabled());
 }
 
+// The lists show the stored codes as their texts: the state's picture, the week, the amendment and the date sent.
+TEST_F(VentanasTest, ListsShowStoredCodesAsTheirTexts)
+{
+    ejecuta(QStringLiteral("UPDATE CAB SET estado = 9, semana = 2 WHERE doc_id_d = ?"), {kOtroRuc});
+    ejecuta(QStringLiteral("UPDATE HCAB SET rectifica = '0', fec_env = ? WHERE correl = ?"), {QDate(2013, 3, 5), primero});
+    ejecuta(QStringLiteral("UPDATE HCAB SET rectifica = '1' WHERE correl = ?"), {segundo});
+    auto fila = [](ui::Grid* g, int columna, const QString& valor) {
+        for (int i = 0; i < g->rowCount(); ++i)
+            if (g->shownText(i, columna).trimmed() == valor)
+                return i;
+        return -1;
+    };
+
+    estado.bListaEnviadas = false;
+    {
+        frmModFor w(estado);
+        ui::Grid* g = w.grdContrib();
+        const int mia = fila(g, colModFor::Ruc, kRuc), otra = fila(g, colModFor::Ruc, kOtroRuc);
+        ASSERT_GE(mia, 0);
+        ASSERT_GE(otra, 0);
+        EXPECT_EQ(g->shownText(mia, colModFor::Estado), QStringLiteral("✔"));
+        EXPECT_EQ(g->shownText(otra, colModFor::Estado), QStringLiteral("⚠"));
+        EXPECT_EQ(g->shownText(mia, colModFor::Semana), QStringLiteral("  "));
+        EXPECT_EQ(g->shownText(otra, colModFor::Semana), QStringLiteral("2"));
+    }
+    estado.bListaEnviadas = true;
+    {
+        frmModFor w(estado);
+        ui::Grid* g = w.grdContrib();
+        const int uno = fila(g, colModFor::Correl, primero), dos = fila(g, colModFor::Correl, segundo);
+        ASSERT_GE(uno, 0);
+        ASSERT_GE(dos, 0);
+        EXPECT_EQ(g->shownText(uno, colModFor::Rectifica), QStringLiteral("NO"));
+        EXPECT_EQ(g->shownText(dos, colModFor::Rectifica), QStringLiteral("SI"));
+        EXPECT_EQ(g->shownText(uno, colModFor::FechaEnvio), QStringLiteral("05/03/2013"));
+    }
+    frmAbrirEnv w(estado);
+    ui::Grid* g = w.grdContrib();
+    const int uno = fila(g, colAbrirEnv::Correl, primero);
+    ASSERT_GE(uno, 0);
+    EXPECT_EQ(g->shownText(uno, colAbrirEnv::Semana), QStringLiteral(" "));
+}
+
 TEST_F(VentanasTest, SentListRegistersTheOrderNumberOfTheChosenVersion)
 {
     estado.bEnviada = true;

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,6 @@ protected:
         entorno.sSysUser = QStringLiteral("ANA");
         entorno.tipoUsuario = [this] { return db::Result<QString>(tipoUsuario); };
         entorno.uitDelEjercicio = [this] { return db::Result<QString>(uit); };
-        entorno.asignaArchivoSpool = [this](const QString&, int, const QString&, db::DbError*) {
-            ++archivos;
-            QString nombre = QStringLiteral("%1.PRN").arg(archivos, 8, 10, QLatin1Char('0'));
-            QFile f(entorno.sRutaRpt + QLatin1Char('/') + nombre);
-            f.open(QIODevice::WriteOnly);
-            return nombre;
-        };
         declaracion.ruc = kRuc;
         declaracion.razonSocial = QStringLiteral("QUISPE MAMANI ROSA ELENA");
     }
@@ -90,6 +84,14 @@ protected:
                                    "VALUES (6, ?, '2012', '0744', 0, ?, ?, 0)"),
                     {kRuc, rt_Format3(casilla), valor});
     }
+    // The spool files the jobs registered: the SPOOL rows, each naming a file in the report folder.
+    int Registrados()
+    {
+        const QStringList archivos = kvtest::Column(base.db(), QStringLiteral("SELECT Archivo FROM SPOOL"));
+        for (const QString& a : archivos)
+            EXPECT_TRUE(QFileInfo::exists(QDir(entorno.sRutaRpt).filePath(a))) << a.toStdString();
+        return int(archivos.size());
+    }
     static QString rt_Format3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
     // Every box that pages 1 to 3 print, with amounts of both signs and the texts of page 3.
@@ -113,6 +115,5 @@ protected:
     DeclaracionImpresa declaracion;
     QString uit = QStringLiteral("3650");
     QString tipoUsuario = QStringLiteral("1");
-    int archivos = 0;
     kvtest::ScriptedMessages mensajes;
 };

@@ -124,20 +124,18 @@ TEST_F(ImpRepTest, AmountCellFollowsTheSignOfItsOwnBox)
         EXPECT_EQ(ImporteCasilla(QString::fromUtf8(c.guardado)), QString::fromUtf8(c.impreso)) << c.guardado;
 }
 
-TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndClosesTheFile)
+TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndRegistersNothing)
 {
     uit.clear();
-    ConsultasImpresion consultas(entorno, declaracion);
-    const CasillasImpresion casillas = consultas.CargarCasillas();
-    ImpRep rep(consultas, casillas, Opciones(OpcionImpresion::Declaracion), uit);
-    const QString ruta = entorno.sRutaRpt + QStringLiteral("/00000001.PRN");
-    EXPECT_FALSE(rep.ImprimeReporte(ruta));
+    Casilla(171, QStringLiteral("010"));
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, Opciones(OpcionImpresion::Declaracion));
+    EXPECT_FALSE(r.ok);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
     EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 13) ")));
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
-    QFile f(ruta);
-    EXPECT_TRUE(f.open(QIODevice::Append)); // closed: it can be opened again
+    EXPECT_EQ(Registrados(), 0);
+    EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(ImpRepTest, IncomeTypesOfBox171ReadAsNumbersAndAnyOtherValueFailsTheJob)
@@ -156,34 +154,32 @@ TEST_F(ImpRepTest, IncomeTypesOfBox171ReadAsNumbersAndAnyOtherValueFailsTheJob)
         {"11", nullptr},
         {"", nullptr},
     };
-    int n = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.guardado);
         Ejecuta(QStringLiteral("DELETE FROM DET"));
         if (*c.guardado)
             Casilla(171, QString::fromUtf8(c.guardado));
         mensajes.shown.clear();
-        ConsultasImpresion consultas(entorno, declaracion);
-        const CasillasImpresion casillas = consultas.CargarCasillas();
-        ImpRep rep(consultas, casillas, Opciones(OpcionImpresion::Declaracion), uit);
-        const QString ruta = entorno.sRutaRpt + QStringLiteral("/%1.PRN").arg(++n, 8, 10, QLatin1Char('0'));
-        const bool ok = rep.ImprimeReporte(ruta);
-        QFile f(ruta);
-        const QStringList l = f.open(QIODevice::ReadOnly) ? Lineas(f.readAll()) : QStringList();
+        const int antes = Registrados();
+        const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, Opciones(OpcionImpresion::Declaracion));
         if (c.texto) {
-            EXPECT_TRUE(ok);
+            EXPECT_TRUE(r.ok);
             EXPECT_TRUE(mensajes.shown.isEmpty());
+            QFile f(r.ruta);
+            const QStringList l = f.open(QIODevice::ReadOnly) ? Lineas(f.readAll()) : QStringList();
             EXPECT_TRUE(l.contains(QStringLiteral("pPos|7000|13950|%1|False|8|1|").arg(QString::fromUtf8(c.texto))));
+            EXPECT_EQ(Registrados(), antes + 1);
             continue;
         }
-        // A flag that converts to neither true nor false: the technical error, and no file is written (the
-        // report is made whole before it is written).
-        EXPECT_FALSE(ok);
+        // A flag that converts to neither true nor false: the technical error, and no file is registered (the
+        // report is made whole before its file is).
+        EXPECT_FALSE(r.ok);
         ASSERT_EQ(mensajes.shown.size(), 1);
         EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
         EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 13) No coinciden los tipos")))
             << mensajes.shown[0].text.toStdString();
-        EXPECT_FALSE(QFile::exists(ruta));
+        EXPECT_TRUE(r.archivo.isEmpty());
+        EXPECT_EQ(Registrados(), antes);
     }
 }
 
@@ -431,18 +427,28 @@ TEST_F(ImpRepTest, ListsShowTheUsersDeclarantsAndOnlySentVersionsWithState1)
     EXPECT_TRUE(filas().isEmpty());
 }
 
-TEST_F(ImpRepTest, JobReportsAFailedAllocationAndWritesNothing)
+// The registration refused, by a numbering at its end or a report folder that is gone: the job says why and
+// leaves no file and no new row.
+TEST_F(ImpRepTest, JobReportsAFailedRegistrationAndWritesNothing)
 {
     Casilla(171, QStringLiteral("010"));
-    entorno.asignaArchivoSpool = [](const QString&, int, const QString&, db::DbError* e) {
-        *e = db::DbError::make(db::jet::CouldNotUpdateLocked, QStringLiteral("SPOOL"));
-        return QString();
-    };
-    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
-    EXPECT_FALSE(r.ok);
+    Ejecuta(QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Usuario) VALUES ('RP0099', '000001', '99999999.PRN', 'ANA')"));
+    const ResultadoImpresion agotada = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    EXPECT_FALSE(agotada.ok);
     ASSERT_EQ(mensajes.shown.size(), 1);
-    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3260) "))) << mensajes.shown[0].text.toStdString();
-    EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 6) Se agotó la numeración")))
+        << mensajes.shown[0].text.toStdString();
+    EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(kvtest::Count(base.db(), QStringLiteral("SELECT count(*) FROM SPOOL")), 1);
+
+    Ejecuta(QStringLiteral("DELETE FROM SPOOL"));
+    ASSERT_TRUE(QDir(entorno.sRutaRpt).removeRecursively());
+    const ResultadoImpresion sinCarpeta = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
+    EXPECT_FALSE(sinCarpeta.ok);
+    ASSERT_EQ(mensajes.shown.size(), 2);
+    EXPECT_TRUE(mensajes.shown[1].text.startsWith(QStringLiteral("Error Técnico : ( 76) "))) << mensajes.shown[1].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(entorno.sRutaRpt));
+    EXPECT_EQ(Registrados(), 0);
 }
 
 TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
@@ -460,9 +466,8 @@ TEST_F(ImpRepTest, JobWritesTheRegisteredFileInsideOneRead)
                             [](const ComandoSpool& c) { return c.texto == QLatin1String("          1,500"); }));
 }
 
-TEST_F(ImpRepTest, JobRegistersItsFileInSpoolByDefault)
+TEST_F(ImpRepTest, JobRegistersItsFileInSpool)
 {
-    entorno.asignaArchivoSpool = nullptr;
     Casilla(171, QStringLiteral("010"));
     const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, OpcionesImpresion{});
     ASSERT_TRUE(r.ok);
@@ -505,7 +510,6 @@ TEST_F(ImpRepTest, NamesThatLookLikeTagsPrintAsTextOnEverySheet)
 // with its message, does not say it went well, and leaves neither a file nor a SPOOL row.
 TEST_F(ImpRepTest, JobPastTheReadersLimitStopsBeforeWritingTheFile)
 {
-    entorno.asignaArchivoSpool = nullptr;
     Ejecuta(QStringLiteral("INSERT INTO F0731PAGOS (tip_doc_d, doc_id_d, periodo, formulario, casilla, per_tri, num_for, "
                            "num_ord, fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "

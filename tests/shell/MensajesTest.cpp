@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 class Mensajes : public ::testing::Test {
 protected:
     kvtest::ScriptedMessages mensajes;
@@ -109,16 +107,6 @@ TEST_F(Mensajes, FechaNoFutura)
     const QDate real = QDate::currentDate();
     EXPECT_TRUE(FechaNoFutura(real.toString(QStringLiteral("dd/MM/yyyy"))));
     EXPECT_FALSE(FechaNoFutura(real.addDays(1).toString(QStringLiteral("dd/MM/yyyy"))));
-}
-
-TEST_F(Mensajes, IncrementaStaysIn16Bits)
-{
-    int pos = 100;
-    EXPECT_EQ(Incrementa(pos, 175), QStringLiteral("275"));
-    EXPECT_EQ(pos, 275);
-    pos = 32700;
-    EXPECT_THROW((void)Incrementa(pos, 175), std::overflow_error);
-    EXPECT_EQ(pos, 32700);
 }
 
 TEST_F(Mensajes, ManejaErrorDatosTexts)

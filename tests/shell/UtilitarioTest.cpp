@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 TEST(ComponenteUtilitario, RucAcceptsElevenDigitsWithTheirCheckDigit)
 {
     ComponenteUtilitario u;
@@ -91,8 +88,6 @@ TEST(ComponenteUtilitario, Padding)
     EXPECT_EQ(u.CompletaEspacios(QStringLiteral("X"), 0), QString());
     EXPECT_EQ(u.RellenaIzquierda(QStringLiteral("1"), 2, QStringLiteral("0")), QStringLiteral("01"));
     EXPECT_EQ(u.RellenaIzquierda(QStringLiteral("123"), 2, QStringLiteral("0")), QStringLiteral("123"));
-    EXPECT_EQ(u.RellenaDerecha(QStringLiteral("AB"), 4, QStringLiteral("*")), QStringLiteral("AB**"));
-    EXPECT_EQ(u.RellenaDerecha(QStringLiteral("ABCDE"), 4, QStringLiteral("*")), QStringLiteral("ABCDE"));
 }
 
 TEST(ComponenteUtilitario, DatesAndPeriods)
@@ -112,21 +107,12 @@ TEST(ComponenteUtilitario, DatesAndPeriods)
     EXPECT_FALSE(u.PeriodoEnRango(QStringLiteral("06/2012"), QStringLiteral("01/2012"), QStringLiteral("xx")));
 }
 
-TEST(ComponenteUtilitario, CheckCharacterAndFiles)
+TEST(ComponenteUtilitario, CheckCharacter)
 {
     ComponenteUtilitario u;
     EXPECT_EQ(u.CaracterControl(QStringLiteral("123")), QStringLiteral("1236"));
     EXPECT_EQ(u.CaracterControl(QStringLiteral("ABC")).left(3), QStringLiteral("ABC"));
     EXPECT_EQ(u.CaracterControl(QStringLiteral("ABC")).size(), 4);
-
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("a.txt"));
-    EXPECT_FALSE(u.ExisteArchivo(ruta));
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    EXPECT_TRUE(u.ExisteArchivo(ruta));
-    EXPECT_FALSE(u.ExisteArchivo(dir.path())); // a folder is no file
 }
 
 TEST(ComponenteUtilitario, MessageKindsGiveIcons)

@@ -17,8 +17,6 @@ int anchoCaja(int n)
     return Tw(1500);
 }
 
-Frm0728* gActual = nullptr;
-
 } // namespace
 
 QGroupBox* frm0728::marco(const QString& titulo, QWidget* padre)
@@ -36,18 +34,12 @@ QLabel* frm0728::numero(int n, QWidget* padre)
     return l;
 }
 
-Frm0728* Frm0728::Actual()
-{
-    return gActual;
-}
-
 Frm0728::Frm0728(EstadoAplicacion& estado, QWidget* padre) : QDialog(padre), estado_(estado), modelo_(estado)
 {
     setObjectName(ctl::kVentana);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     setModal(true);
     setWindowTitle(TituloVentanaDeclaracion());
-    gActual = this;
     construye();
     conectaModelo();
 }
@@ -61,11 +53,7 @@ void Frm0728::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-Frm0728::~Frm0728()
-{
-    if (gActual == this)
-        gActual = nullptr;
-}
+Frm0728::~Frm0728() = default;
 
 CajaFoco* Frm0728::TxtValor(int n) const
 {

@@ -65,8 +65,6 @@ public:
     // and builds the window for it. False when the work copies could not be filled (the error was
     // shown); the window is then not to be shown.
     [[nodiscard]] bool Form_Load();
-    // The window open at the moment (the registers and dialogs reach it here); nullptr when none.
-    static Frm0728* Actual();
     // Opens a fresh window for the application state, shows it modally and releases it.
     static void Abrir(EstadoAplicacion& estado, QWidget* padre);
 

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 #include <optional>
@@ -175,6 +176,8 @@ public:
     }
     Valor(const QDate& fecha) : otro_(fecha) {}
 
+    // Binds the value as parameter n; a text's bytes go into `utf8`, which the statement reads until it has
+    // run.
     db::DbError enlaza(db::Statement& st, int n, QByteArray& utf8) const
     {
         if (!texto_)
@@ -188,16 +191,19 @@ private:
     QVariant otro_;
 };
 
-// Binds the values in order and runs the statement (the values live until the call ends).
+// Binds the values in order and runs the statement (the values live until the call ends). The texts'
+// bytes are bound where they are, each in its own buffer, which lives until the run.
 db::DbError corre(db::Statement& st, std::initializer_list<Valor> valores)
 {
     if (!st.ok())
         return st.error();
-    QByteArray utf8;
+    QVarLengthArray<QByteArray, 16> utf8(qsizetype(valores.size()));
     int n = 0;
-    for (const Valor& v : valores)
-        if (db::DbError e = v.enlaza(st, ++n, utf8); !e.ok())
+    for (const Valor& v : valores) {
+        if (db::DbError e = v.enlaza(st, n + 1, utf8[n]); !e.ok())
             return e;
+        ++n;
+    }
     return st.runBound();
 }
 

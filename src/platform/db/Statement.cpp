@@ -74,7 +74,7 @@ DbError Statement::bindText(int parameter, const char* utf8, int bytes)
         return error_;
     if (started_)
         reset();
-    const int rc = sqlite3_bind_text(stmt_, parameter, utf8, bytes, SQLITE_TRANSIENT);
+    const int rc = sqlite3_bind_text(stmt_, parameter, utf8, bytes, SQLITE_STATIC);
     return fail(rc == SQLITE_OK ? DbError{} : DbError::make(jet::TypeConversion));
 }
 

@@ -53,7 +53,9 @@ public:
     [[nodiscard]] DbError bind(const QVariantList& values);
     // Binds one value (1-based placeholder), keeping the others; resets a statement in the middle of its rows.
     [[nodiscard]] DbError bind(int parameter, const QVariant& value);
-    // Binds UTF-8 text as it is, without conversion.
+    // Binds UTF-8 text as it is, without conversion and without a copy: the bytes must stay as they are
+    // until the statement has run (each run binds again; a statement given back to its connection's
+    // cache lets go of them).
     [[nodiscard]] DbError bindText(int parameter, const char* utf8, int bytes);
     // Binds a column of another statement's current row, as stored (rows copied from one table into another).
     [[nodiscard]] DbError bindColumn(int parameter, const Statement& from, int column);

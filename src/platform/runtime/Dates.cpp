@@ -80,6 +80,22 @@ QString ToIsoDate(const QDate& date)
 {
     if (!date.isValid())
         return QString();
+    // The years of four digits or fewer, as most dates are, written digit by digit.
+    if (date.year() >= 0 && date.year() <= 9999) {
+        QString iso(10, Qt::Uninitialized);
+        QChar* p = iso.data();
+        auto digitos = [&p](int v, int n) {
+            for (int i = n - 1; i >= 0; --i, v /= 10)
+                p[i] = QLatin1Char(char('0' + v % 10));
+            p += n;
+        };
+        digitos(date.year(), 4);
+        *p++ = QLatin1Char('-');
+        digitos(date.month(), 2);
+        *p++ = QLatin1Char('-');
+        digitos(date.day(), 2);
+        return iso;
+    }
     return QStringLiteral("%1-%2-%3")
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))

@@ -246,27 +246,39 @@ Decimal Decimal::floor() const
 
 QString Decimal::toString() const
 {
+    // Written right to left into a buffer wide enough for any value: a sign, 39 integer digits, the
+    // point and the decimals. A magnitude that fits 64 bits, as nearly every amount does, is divided
+    // in 64 bits.
+    char buffer[64];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
     const bool negative = raw_ < 0;
-    u128 mag = negative ? u128(-raw_) : u128(raw_);
-    u128 ip = mag / u128(kScale);
-    u128 fp = mag % u128(kScale);
-    QString digits;
-    do {
-        digits.prepend(QChar(u'0' + int(ip % 10)));
-        ip /= 10;
-    } while (ip != 0);
-    QString out = negative ? QStringLiteral("-") + digits : digits;
-    if (fp != 0) {
-        QString frac(kScaleDigits, u'0');
-        for (int i = kScaleDigits - 1; i >= 0; --i) {
-            frac[i] = QChar(u'0' + int(fp % 10));
-            fp /= 10;
+    const u128 mag = negative ? u128(-raw_) : u128(raw_);
+    auto escribe = [&p](auto ip, auto fp) {
+        if (fp != 0) {
+            int digits = kScaleDigits;
+            while (fp % 10 == 0) {
+                fp /= 10;
+                --digits;
+            }
+            for (; digits > 0; --digits) {
+                *--p = char('0' + int(fp % 10));
+                fp /= 10;
+            }
+            *--p = '.';
         }
-        while (frac.endsWith(u'0'))
-            frac.chop(1);
-        out += u'.' + frac;
-    }
-    return out;
+        do {
+            *--p = char('0' + int(ip % 10));
+            ip /= 10;
+        } while (ip != 0);
+    };
+    if (mag <= u128(std::numeric_limits<quint64>::max()))
+        escribe(quint64(mag) / quint64(kScale), quint64(mag) % quint64(kScale));
+    else
+        escribe(mag / u128(kScale), mag % u128(kScale));
+    if (negative)
+        *--p = '-';
+    return QString::fromLatin1(p, qsizetype(end - p));
 }
 
 qint64 Decimal::toInt64() const

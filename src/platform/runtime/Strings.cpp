@@ -150,7 +150,12 @@ QString Trim(const QString& s)
 
 QString UCase(const QString& s)
 {
-    return s.toUpper();
+    // Below 'a' no character has an upper case of its own: a text of such characters alone (digits,
+    // capitals, signs) comes back as it is, without a look at the case tables.
+    for (QChar c : s)
+        if (c.unicode() >= u'a')
+            return s.toUpper();
+    return s;
 }
 
 QString LCase(const QString& s)

@@ -157,12 +157,6 @@ bool ZipReader::contains(const QString& exactName) const
     return d->indexOf(exactName) >= 0;
 }
 
-QString ZipReader::findMember(const QString& baseName, Qt::CaseSensitivity cs) const
-{
-    const QStringList found = findMembers(baseName, cs);
-    return found.isEmpty() ? QString() : found.first();
-}
-
 QStringList ZipReader::findMembers(const QString& baseName, Qt::CaseSensitivity cs) const
 {
     QStringList found;

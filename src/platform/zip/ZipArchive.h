@@ -31,10 +31,8 @@ public:
     // Member names in archive order (directories included, ending in "/").
     [[nodiscard]] QStringList names() const;
     [[nodiscard]] bool contains(const QString& exactName) const;
-    // The stored name of the first member whose last part (after the last "/" or "\\") equals baseName,
-    // as an unpacking that drops the archive's folders would name it; "" when none. Folders never match.
-    [[nodiscard]] QString findMember(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
-    // The stored names of every member whose last part equals baseName, in archive order.
+    // The stored names of every member whose last part (after the last "/" or "\\") equals baseName, as an
+    // unpacking that drops the archive's folders would name it, in archive order. Folders never match.
     [[nodiscard]] QStringList findMembers(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // Uncompressed size the archive declares for a member, -1 when absent.
     [[nodiscard]] qint64 declaredSize(const QString& exactName) const;

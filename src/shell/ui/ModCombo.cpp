@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const kPropiedadAncho = "kvAnchoLista";
-
 // Draws a closed combo with its item's shown text instead of the whole item text.
 class DibujoVisible : public QObject {
 public:
@@ -96,7 +94,6 @@ void fijaAncho(QComboBox* cbo, int pixeles)
 {
     if (!cbo || pixeles <= 0)
         return;
-    cbo->setProperty(kPropiedadAncho, pixeles);
     if (QAbstractItemView* vista = cbo->view())
         vista->setMinimumWidth(std::max(pixeles, anchoItems(cbo)));
 }
@@ -204,11 +201,6 @@ void AjustaAnchoLista(QWidget* frm, QComboBox* cbo)
 void FijaAnchoLista(QWidget* frm, QComboBox* cbo, int nCaracteres)
 {
     fijaAncho(cbo, AnchoPromedioLetra(frm) * (nCaracteres - 2));
-}
-
-int AnchoLista(const QComboBox* cbo)
-{
-    return cbo ? cbo->property(kPropiedadAncho).toInt() : 0;
 }
 
 void CentraFormulario(QWidget* principal, QWidget* frm)

@@ -44,8 +44,6 @@ void AjustaAnchoLista(QWidget* frm, QComboBox* cbo);
 // Drop-down width = AnchoPromedioLetra × (nCaracteres − 2) pixels (ignored when not positive);
 // the list is never narrower than its widest item, as above.
 void FijaAnchoLista(QWidget* frm, QComboBox* cbo, int nCaracteres);
-// Drop-down width last set for the combo (pixels; 0 when never set).
-[[nodiscard]] int AnchoLista(const QComboBox* cbo);
 
 // Centres the window on the main window.
 void CentraFormulario(QWidget* principal, QWidget* frm);

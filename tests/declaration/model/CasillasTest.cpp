@@ -5,32 +5,41 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 namespace {
 
-TEST(Catalogo, ListaDeCasillasYCasillasDeLaVentana)
+// What the catalogue is for: the window has a box for each number it lists, and the list the save writes (and a
+// sent declaration greys) holds every box a user types into or a register fills, but for the names, which the
+// save writes by a step of their own.
+TEST(Catalogo, TheSavedListHoldsEveryBoxAUserFillsAndOnlyBoxesOfTheWindow)
 {
-    EXPECT_EQ(casillas::Existentes().size(), 160);
+    const QVector<int>& existentes = casillas::Existentes();
+    ASSERT_FALSE(existentes.isEmpty());
+    EXPECT_TRUE(std::is_sorted(existentes.begin(), existentes.end()));
+    EXPECT_EQ(std::adjacent_find(existentes.begin(), existentes.end()), existentes.end());
+    EXPECT_FALSE(casillas::Existe(existentes.front() - 1));
+    EXPECT_FALSE(casillas::Existe(existentes.back() + 1));
+
     const auto& lista = casillas::ListaCasillas();
-    std::set<int> distintas(lista.begin(), lista.end());
-    EXPECT_EQ(distintas.size(), 134u);
-    EXPECT_EQ(lista.front(), 100);
-    EXPECT_EQ(lista[5], 107);
-    EXPECT_EQ(lista[40], 200);
-    EXPECT_EQ(lista[119], 350);
-    EXPECT_EQ(lista.back(), 388);
-    std::multiset<int> todas(lista.begin(), lista.end());
-    std::set<int> repetidas;
-    for (int n : distintas) {
+    const std::set<int> listadas(lista.begin(), lista.end());
+    for (int n : lista)
         EXPECT_TRUE(casillas::Existe(n)) << n;
-        if (todas.count(n) > 1)
-            repetidas.insert(n);
+    for (int n : casillas::Asistidas())
+        EXPECT_TRUE(casillas::Existe(n)) << n;
+    for (int n : existentes) {
+        using casillas::Diseno;
+        const Diseno d = casillas::DisenoInicial(n);
+        const bool laLlena = d == Diseno::Digitada || d == Diseno::Asistida || d == Diseno::OcultaAsistida || d == Diseno::Texto;
+        const bool nombre = casillas::ClaseDe(n) == casillas::Clase::Nombre;
+        if (nombre) {
+            EXPECT_FALSE(listadas.count(n)) << n;
+        } else if (laLlena) {
+            EXPECT_TRUE(listadas.count(n)) << n;
+        }
     }
-    EXPECT_EQ(repetidas, (std::set<int>{147, 148, 149, 150, 166, 168, 513, 515}));
-    EXPECT_FALSE(casillas::Existe(816 + 1000));
-    EXPECT_TRUE(casillas::Existe(816)); // on the window, though neither listed nor stored
 }
 
 TEST(Lectores, ValeYVacio)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QFile>
 #include <QTest>
 
@@ -438,15 +439,17 @@ TEST_F(ListasTest, TheMainWindowOpensTheDeclarationWindowByName)
     ASSERT_TRUE(VentanaRegistrada(QString::fromLatin1(kVentanaDeclaracion)));
     estado.iOperacion = Operacion::Nueva;
     QStringList vistos;
+    QPointer<Frm0728> ventana;
     dialogos << [&](QDialog& d) { vistos << d.objectName(); d.accept(); return 1; }
              << [&](QDialog& d) {
                     vistos << d.objectName();
-                    EXPECT_EQ(Frm0728::Actual(), &d);
+                    ventana = qobject_cast<Frm0728*>(&d);
+                    EXPECT_TRUE(ventana);
                     return 0;
                 };
     EXPECT_TRUE(AbreVentana(QString::fromLatin1(kVentanaDeclaracion), estado));
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("Dialog_Inicial"), ctl::kVentana}));
-    EXPECT_EQ(Frm0728::Actual(), nullptr);
+    EXPECT_TRUE(ventana.isNull()); // released once closed
 }
 
 } // namespace

@@ -68,6 +68,8 @@ TEST(Dates, RangesAreInclusive)
 TEST(Dates, IsoAndShownForms)
 {
     EXPECT_EQ(ToIsoDate(QDate(2012, 3, 5)), "2012-03-05");
+    EXPECT_EQ(ToIsoDate(QDate(999, 12, 31)), "0999-12-31");
+    EXPECT_EQ(ToIsoDate(QDate(10000, 1, 2)), "10000-01-02");
     EXPECT_EQ(ToIsoDate(QDate()), "");
     EXPECT_EQ(ShowDate(QDate(2012, 3, 5)), "05/03/2012");
     EXPECT_EQ(ShowDate(QDate()), "");

@@ -99,14 +99,14 @@ TEST_F(Zip, MembersFoundByTheirNameWithoutFolders)
     ASSERT_TRUE(buildZip(path(), {{"20100000001/", ""}, {"20100000001/P2012.001", "one"}, {"win\\P2012.002", "two"}}));
     ZipReader zip(path());
     ASSERT_TRUE(zip.isOpen()) << zip.errorString().toStdString();
-    EXPECT_EQ(zip.findMember("P2012.001"), "20100000001/P2012.001");
-    EXPECT_EQ(zip.findMember("P2012.002"), "win\\P2012.002");
-    EXPECT_EQ(zip.findMember("p2012.001"), "");
-    EXPECT_EQ(zip.findMember("p2012.001", Qt::CaseInsensitive), "20100000001/P2012.001");
-    EXPECT_EQ(zip.findMember("20100000001"), ""); // a folder is no member
-    EXPECT_EQ(zip.findMember(""), "");
+    EXPECT_EQ(zip.findMembers("P2012.001"), QStringList({"20100000001/P2012.001"}));
+    EXPECT_EQ(zip.findMembers("P2012.002"), QStringList({"win\\P2012.002"}));
+    EXPECT_TRUE(zip.findMembers("p2012.001").isEmpty());
+    EXPECT_EQ(zip.findMembers("p2012.001", Qt::CaseInsensitive), QStringList({"20100000001/P2012.001"}));
+    EXPECT_TRUE(zip.findMembers("20100000001").isEmpty()); // a folder is no member
+    EXPECT_TRUE(zip.findMembers("").isEmpty());
     QByteArray out;
-    EXPECT_TRUE(zip.readMember(zip.findMember("P2012.002"), &out));
+    EXPECT_TRUE(zip.readMember(zip.findMembers("P2012.002").value(0), &out));
     EXPECT_EQ(out, "two");
 }
 

@@ -124,6 +124,12 @@ TEST_F(VentanasImpresion, ImprimirWritesTheFileAndPrintsEverySheetWithoutTrailin
     EXPECT_EQ(w.ultimo.nroHojas, 3);
     EXPECT_EQ(PaginasPdf(pdf), 3);
     EXPECT_TRUE(mensajes.shown.isEmpty());
+    // The file printed is the one registered, read whole.
+    EXPECT_EQ(Registrados(), 1);
+    const LecturaSpool l = LeeArchivoSpool(w.ultimo.ruta);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    ASSERT_FALSE(l.comandos.isEmpty());
+    EXPECT_EQ(l.comandos.last().hoja + 1, w.ultimo.nroHojas);
 
     // All the annexes as well: one page per empty listing and the annex page.
     w.optDeclaracionAnexo->setChecked(true);
@@ -133,6 +139,7 @@ TEST_F(VentanasImpresion, ImprimirWritesTheFileAndPrintsEverySheetWithoutTrailin
     escritor.reset();
     EXPECT_EQ(PaginasPdf(pdf), w.ultimo.nroHojas);
     EXPECT_EQ(w.ultimo.nroHojas, 3 + 5 + 1 + 5 + 2 + 3 + 1 + 1 + 1 + 2);
+    EXPECT_EQ(Registrados(), 2);
 }
 
 // The chooser over the application state, as the main window opens it, with each statement of its
@@ -224,12 +231,12 @@ TEST_F(VentanasImpresion, AnotherYearsRowIsRefusedAndThisYearsPrintsItsOwnFigure
     EXPECT_EQ(consultas.CargarCasillas().Casilla(171), QStringLiteral("999"));
     QTest::mouseClick(w.cmdImprimir, Qt::LeftButton);
     EXPECT_EQ(impresiones, 0);
-    EXPECT_EQ(archivos, 0); // no spool file registered
+    EXPECT_EQ(Registrados(), 0); // no spool file registered
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("La declaración seleccionada es del periodo 2011: solo se pueden "
                                                      "imprimir declaraciones del ejercicio 2012."));
     QTest::mouseClick(w.cmdPreliminar, Qt::LeftButton);
-    EXPECT_EQ(archivos, 0);
+    EXPECT_EQ(Registrados(), 0);
     EXPECT_EQ(mensajes.shown.size(), 2);
 
     // This year's row prints this year's figures.
@@ -262,7 +269,7 @@ TEST_F(VentanasImpresion, AnnexOptionsNeedATickedAnnexAndDeclarationClearsThem)
     EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Debe seleccionar algún anexo"));
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error"));
     EXPECT_EQ(impresiones, 0);
-    EXPECT_EQ(archivos, 0);
+    EXPECT_EQ(Registrados(), 0);
 }
 
 TEST_F(VentanasImpresion, FailedJobIsNeitherPrintedNorPreviewed)

@@ -190,20 +190,24 @@ TEST_F(Ventanas, DropDownWidthsAndPlacement)
     QComboBox cbo(&frm);
     const int promedio = AnchoPromedioLetra(&frm);
     ASSERT_GT(promedio, 0);
+    // The drop-down list as the user opens it is as wide as asked.
+    auto ancho = [](const QComboBox& c) { return c.view()->minimumWidth(); };
     FijaAnchoLista(&frm, &cbo, 40);
-    EXPECT_EQ(AnchoLista(&cbo), promedio * 38);
-    cbo.addItems({QStringLiteral("abc"), QString(60, QLatin1Char('x'))});
+    EXPECT_EQ(ancho(cbo), promedio * 38);
+    cbo.addItems({QStringLiteral("abc"), QString(60, QLatin1Char('.'))});
     AjustaAnchoLista(&frm, &cbo);
-    EXPECT_EQ(AnchoLista(&cbo), promedio * 58);
+    EXPECT_EQ(ancho(cbo), promedio * 58);
     // The list is never narrower than its widest item: a long description shows whole.
     const QString larga = QStringLiteral("39     MECANICO DE MOTORES DE AVIONES Y NAVES MARINAS");
     cbo.addItem(larga + QString(20, QLatin1Char(' ')));
     FijaAnchoLista(&frm, &cbo, 10);
-    EXPECT_EQ(AnchoLista(&cbo), promedio * 8);
-    EXPECT_GT(cbo.view()->minimumWidth(), cbo.view()->fontMetrics().horizontalAdvance(larga));
+    EXPECT_GT(ancho(cbo), promedio * 8);
+    EXPECT_GT(ancho(cbo), cbo.view()->fontMetrics().horizontalAdvance(larga));
+    // A width that is not positive is not asked for.
     QComboBox sinItems;
+    const int antes = ancho(sinItems);
     AjustaAnchoLista(&frm, &sinItems);
-    EXPECT_EQ(AnchoLista(&sinItems), 0);
+    EXPECT_EQ(ancho(sinItems), antes);
 
     QWidget ventana;
     UbicaFormulario(&ventana, 0, 0, 6825, 9615);

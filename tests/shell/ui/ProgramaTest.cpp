@@ -24,17 +24,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("0744 Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0");
 
-bool esperaVentana(host::X11HostWindowProbe& sonda, const QString& titulo, int ms)
-{
-    const QDeadlineTimer limite(ms);
-    while (!limite.hasExpired()) {
-        if (sonda.visibleTopLevelWindowTitled(titulo))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
-
 void termina(QProcess& p)
 {
     if (p.state() == QProcess::NotRunning)
@@ -71,8 +60,11 @@ protected:
             const int n = 400 + int(QRandomGenerator::global()->bounded(500));
             if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
-            servidor.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+            // -noreset: the probe opens a connection for each look, and a server that resets whenever its
+            // last client leaves refuses a program that connects during the reset.
+            servidor.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                  QStringLiteral("1280x1024x24")});
             if (!servidor.waitForStarted(5000))
                 continue;
             const QDeadlineTimer limite(15000);
@@ -110,20 +102,22 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
-    // Starts the program and waits for its window. Under a heavy load a client can fail to reach the
-    // virtual display; such a start is ended and made again, three attempts in all.
+    // Starts the program once and waits for its window: false when the program ends first or no window
+    // comes within a bound far above a start's fraction of a second (the failure then shows the program's
+    // messages).
     bool arranca(host::X11HostWindowProbe& sonda, QProcess& p, const QString& exe, const QString& titulo)
     {
         p.setProcessEnvironment(entorno);
-        for (int intento = 0; intento < 3; ++intento) {
-            termina(p);
-            p.start(exe, {});
-            if (!p.waitForStarted(5000))
-                continue;
-            const QDeadlineTimer limite(20000);
-            while (!limite.hasExpired() && p.state() == QProcess::Running)
-                if (esperaVentana(sonda, titulo, 200))
-                    return true;
+        termina(p);
+        p.start(exe, {});
+        if (!p.waitForStarted(5000))
+            return false;
+        const QDeadlineTimer limite(20000);
+        while (!limite.hasExpired()) {
+            if (sonda.visibleTopLevelWindowTitled(titulo))
+                return true;
+            if (p.waitForFinished(100))
+                return false;
         }
         return false;
     }
@@ -154,6 +148,7 @@ TEST_F(Programa, StartsBesideTheHostAndOnlyOnce)
 
     // A second start shows the single-instance message; the first keeps running.
     EXPECT_TRUE(arranca(sonda, segundo, kv744, QStringLiteral("Declaración Pago Anual Impuesto a la Renta")));
+    EXPECT_FALSE(programa.waitForFinished(0)); // takes in an end of the first meanwhile
     EXPECT_EQ(programa.state(), QProcess::Running);
     EXPECT_TRUE(sonda.visibleTopLevelWindowTitled(kTitulo));
 }
@@ -169,7 +164,8 @@ TEST_F(Programa, StartsFromTheFolderAboveARelativeWindir)
     entorno.insert(QStringLiteral("WINDIR"), windir.fileName());
     programa.setWorkingDirectory(windir.absolutePath());
     ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
-    QThread::msleep(1500);
+    // Still running: an end meanwhile is taken in by the wait.
+    EXPECT_FALSE(programa.waitForFinished(1500));
     EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
     EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(QStringLiteral("Error de Conección")))
         << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
