@@ -313,7 +313,7 @@ void apertura(benchmark::State& state, bool minimo)
     const QString grupo = dir.filePath(QStringLiteral("KV000.MDW"));
     if (minimo)
         qputenv("KV744_PASSWORD_COST", "minimum");
-    const bool listo = db::Database::create(base) != nullptr
+    const bool listo = db::Database::create(base).ok()
                        && db::Database::createWorkgroup(grupo, QStringLiteral("kv744usr"), QStringLiteral("clave744")).ok();
     qunsetenv("KV744_PASSWORD_COST");
     if (!listo) {
@@ -326,7 +326,7 @@ void apertura(benchmark::State& state, bool minimo)
         t.start();
         auto abierta = db::Database::open(base, grupo, QStringLiteral("kv744usr"), QStringLiteral("clave744"));
         total += double(t.nsecsElapsed());
-        if (!abierta) {
+        if (!abierta.ok()) {
             state.SkipWithError("the database did not open");
             return;
         }

@@ -21,10 +21,10 @@ namespace {
 
 std::unique_ptr<db::Database> CreateWorkDatabase(const QString& folder)
 {
-    db::DbError e;
-    std::unique_ptr<db::Database> base = db::Database::create(folder + QStringLiteral("/KV000.db"), &e);
-    if (!base)
-        Fails("create", e);
+    auto creada = db::Database::create(folder + QStringLiteral("/KV000.db"));
+    if (!creada.ok())
+        Fails("create", creada.error());
+    std::unique_ptr<db::Database> base = creada.take();
     db::Transaction t(*base);
     if (!t.beginError().ok())
         Fails("begin", t.beginError());

@@ -36,10 +36,10 @@ struct Escenario {
 
     Escenario()
     {
-        db::DbError e;
-        base = db::Database::create(dir.path() + QStringLiteral("/KV000.db"), &e);
-        if (!base)
+        auto creada = db::Database::create(dir.path() + QStringLiteral("/KV000.db"));
+        if (!creada.ok())
             falla("database");
+        base = creada.take();
         (void)base->execute(QStringLiteral("PRAGMA synchronous=OFF"));
         (void)base->execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         (void)base->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));

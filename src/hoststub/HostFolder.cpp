@@ -396,20 +396,21 @@ HostResult InitHostFolder(const QString& dir)
     if (sysUser.isEmpty())
         sysUser = HostDefaults::sysUser();
     {
-        db::DbError e;
-        std::unique_ptr<db::Database> base = db::Database::create(dbPath, &e);
-        if (!base)
-            return failure(r, QStringLiteral("No se pudo crear la base de datos %1: %2").arg(dbPath, describe(e)));
-        e = createTablesAndRows(*base, sysUser, r);
+        auto creada = db::Database::create(dbPath);
+        if (!creada.ok())
+            return failure(r,
+                           QStringLiteral("No se pudo crear la base de datos %1: %2").arg(dbPath, describe(creada.error())));
+        std::unique_ptr<db::Database> base = creada.take();
+        const db::DbError e = createTablesAndRows(*base, sysUser, r);
         if (!e.ok())
             return failure(r, QStringLiteral("Error en la base de datos %1: %2").arg(dbPath, describe(e)));
     }
 
     // The workgroup must accept the logon; an account is added only when it does not.
     const QString workgroup = hostcfg::WorkgroupFile(hostPath);
-    hostcfg::Connection check = hostcfg::Connect(iniPath(), dbPath, workgroup);
-    if (!check) {
-        const db::DbError& e = check.error;
+    auto check = hostcfg::Connect(iniPath(), dbPath, workgroup);
+    if (!check.ok()) {
+        const db::DbError e = check.error();
         if (e.number != db::jet::WorkgroupMissing && e.number != db::jet::BadLogon)
             return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(e)));
         const db::DbError alta = db::Database::createWorkgroup(workgroup, logon.user, logon.password);
@@ -417,8 +418,8 @@ HostResult InitHostFolder(const QString& dir)
             return failure(r, QStringLiteral("No se pudo escribir %1: %2").arg(workgroup, describe(alta)));
         r.notes << QStringLiteral("%1: account %2").arg(workgroup, logon.user);
         check = hostcfg::Connect(iniPath(), dbPath, workgroup);
-        if (!check)
-            return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(check.error)));
+        if (!check.ok())
+            return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(check.error())));
     }
     r.ok = true;
     return r;
@@ -436,10 +437,10 @@ HostResult SendDeclaration(const QString& dir, const QString& ruc, const QString
         return failure(r, QStringLiteral("Falta la carpeta del sistema."));
     const QString hostPath = HostPath(dir);
     const QString dbPath = hostPath + dbNameFromIni();
-    hostcfg::Connection conexion = hostcfg::Connect(iniPath(), dbPath, hostcfg::WorkgroupFile(hostPath));
-    if (!conexion)
-        return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(conexion.error)));
-    std::unique_ptr<db::Database> base = std::move(conexion.database);
+    auto conexion = hostcfg::Connect(iniPath(), dbPath, hostcfg::WorkgroupFile(hostPath));
+    if (!conexion.ok())
+        return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(conexion.error())));
+    std::unique_ptr<db::Database> base = conexion.take();
     db::DbError e;
 
     db::Transaction tx(*base);

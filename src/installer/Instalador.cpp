@@ -75,12 +75,12 @@ void Instalador::ConectaBaseDatos(const QString& rutaSistema)
     const QString dbName = hostcfg::ReadOption(iniPath, hostcfg::key::DBName);
 
     dbDatos_.reset();
-    hostcfg::Connection conexion = hostcfg::Connect(iniPath, rutaSistema + dbName, hostcfg::WorkgroupFile(rutaSistema));
-    if (conexion) {
-        dbDatos_ = std::move(conexion.database);
+    auto conexion = hostcfg::Connect(iniPath, rutaSistema + dbName, hostcfg::WorkgroupFile(rutaSistema));
+    if (conexion.ok()) {
+        dbDatos_ = conexion.take();
         return;
     }
-    rt::MsgBox(hostcfg::ConnectionMessage(conexion.error, QStringLiteral("- La Base de datos esta bloqueda")),
+    rt::MsgBox(hostcfg::ConnectionMessage(conexion.error(), QStringLiteral("- La Base de datos esta bloqueda")),
                rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
     throw FinPrograma{Terminado};
 }

@@ -12,7 +12,7 @@
 // The connection is made whole on the second thread and handed over once: only one thread uses it.
 struct EstadoAplicacion::AperturaAdelantada {
     QString ini, baseDatos, grupoTrabajo;
-    std::future<hostcfg::Connection> conexion;
+    std::future<db::Result<std::unique_ptr<db::Database>>> conexion;
 };
 
 void LeeConfiguracion(EstadoAplicacion& estado)
@@ -48,20 +48,14 @@ bool AbreBaseDatos(EstadoAplicacion& estado)
     hostcfg::RecordWorkgroup(archivo, grupoTrabajo);
 
     // The logon is a setting of the installation; it is never shown or written anywhere.
-    hostcfg::Connection conexion;
-    if (adelantada && adelantada->ini == archivo && adelantada->baseDatos == estado.sRutaBD
-        && adelantada->grupoTrabajo == grupoTrabajo)
-        conexion = adelantada->conexion.get();
-    else
-        conexion = hostcfg::Connect(archivo, estado.sRutaBD, grupoTrabajo);
-    if (conexion) {
-        estado.dbBase = std::move(conexion.database);
+    const bool usaAdelantada = adelantada && adelantada->ini == archivo && adelantada->baseDatos == estado.sRutaBD
+                               && adelantada->grupoTrabajo == grupoTrabajo;
+    auto conexion = usaAdelantada ? adelantada->conexion.get() : hostcfg::Connect(archivo, estado.sRutaBD, grupoTrabajo);
+    if (conexion.ok()) {
+        estado.dbBase = conexion.take();
         return true;
     }
-    db::DbError error = conexion.error;
-    if (error.ok())
-        error = db::DbError::make(db::jet::Generic);
-    rt::MsgBox(MensajeConexion(error), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
+    rt::MsgBox(MensajeConexion(conexion.error()), rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
     return false;
 }
 

@@ -373,13 +373,14 @@ int EjecutaReporte(const QString& lineaComando)
     // Connection.
     const QString grupoTrabajo = hostcfg::WorkgroupFile(rutaBase);
     hostcfg::RecordWorkgroup(opciones.iniPath, grupoTrabajo);
-    hostcfg::Connection conexion = hostcfg::Connect(opciones.iniPath, opciones.DatabaseFile(), grupoTrabajo);
-    if (!conexion) {
-        Mensaje(QStringLiteral("\n") + conexion.error.description + QStringLiteral("\nIntente nuevamente por favor."),
+    auto conexion = hostcfg::Connect(opciones.iniPath, opciones.DatabaseFile(), grupoTrabajo);
+    if (!conexion.ok()) {
+        Mensaje(QStringLiteral("\n") + conexion.error().description + QStringLiteral("\nIntente nuevamente por favor."),
                 titulo, rt::MsgIcon::Critical);
         return 1;
     }
-    db::Database& base = *conexion.database;
+    const std::unique_ptr<db::Database> abierta = conexion.take();
+    db::Database& base = *abierta;
 
     // What runs killed before they could remove it left: their text summaries, the temporaries of their
     // copies, and what remains of a spool allocation. Only the run's own temporary names, never a report.

@@ -436,13 +436,14 @@ int EjecutaVerificador(const QString& lineaComando)
     // Connection: the workgroup key, the logon (a setting), the database.
     const QString grupoTrabajo = hostcfg::WorkgroupFile(sysPath);
     hostcfg::RecordWorkgroup(opciones.iniPath, grupoTrabajo);
-    hostcfg::Connection conexion = hostcfg::Connect(opciones.iniPath, opciones.DatabaseFile(), grupoTrabajo);
-    if (!conexion) {
-        rt::MsgBox(hostcfg::ConnectionMessage(conexion.error, QStringLiteral("- Base esta bloqueda")),
+    auto conexion = hostcfg::Connect(opciones.iniPath, opciones.DatabaseFile(), grupoTrabajo);
+    if (!conexion.ok()) {
+        rt::MsgBox(hostcfg::ConnectionMessage(conexion.error(), QStringLiteral("- Base esta bloqueda")),
                    rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
-        return falla(QStringLiteral(") Error de conexión con la base de datos: %1").arg(conexion.error.number));
+        return falla(QStringLiteral(") Error de conexión con la base de datos: %1").arg(conexion.error().number));
     }
-    db::Database& base = *conexion.database;
+    const std::unique_ptr<db::Database> abierta = conexion.take();
+    db::Database& base = *abierta;
 
     try {
         informe.Abre(rutaInforme, QDateTime::currentDateTime());

@@ -95,10 +95,9 @@ protected:
     std::unique_ptr<db::Database> openAsModule()
     {
         const db::Logon logon = db::LoadLogon(windir_.path());
-        db::DbError e;
-        auto base = db::Database::open(dbPath(), mdw(), logon.user, logon.password, &e);
-        EXPECT_TRUE(base) << e.number << " " << e.description.toStdString();
-        return base;
+        auto base = db::Database::open(dbPath(), mdw(), logon.user, logon.password);
+        EXPECT_TRUE(base.ok()) << base.error().number << " " << base.error().description.toStdString();
+        return base.ok() ? base.take() : nullptr;
     }
 
     QTemporaryDir windir_;
@@ -190,9 +189,7 @@ TEST_F(HostFolderTest, FolderIniLogonAndWorkgroup)
     EXPECT_EQ(logon.user.size(), 8);
     EXPECT_EQ(logon.password.size(), 8);
     EXPECT_TRUE(openAsModule());
-    db::DbError e;
-    EXPECT_FALSE(db::Database::open(dbPath(), mdw(), logon.user, logon.password + u'x', &e));
-    EXPECT_EQ(e.number, db::jet::BadLogon);
+    EXPECT_EQ(db::Database::open(dbPath(), mdw(), logon.user, logon.password + u'x').error().number, db::jet::BadLogon);
     // The password stays out of everything the stand-in prints.
     EXPECT_FALSE(readFile(ini()).contains(logon.password.toUtf8()));
 }

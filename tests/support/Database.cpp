@@ -15,14 +15,13 @@ ScratchDatabase::ScratchDatabase(const QString& fileName, bool fast)
     EXPECT_TRUE(dir.isValid());
     path = dir.filePath(fileName);
     workgroupPath = dir.filePath(QStringLiteral("KV000.MDW"));
-    db::DbError e;
     {
-        auto created = db::Database::create(path, &e);
-        EXPECT_TRUE(created) << e.description.toStdString();
+        const auto created = db::Database::create(path);
+        EXPECT_TRUE(created.ok()) << created.error().description.toStdString();
     }
     {
         const ScopedEnv cheap("KV744_PASSWORD_COST", "minimum");
-        e = db::Database::createWorkgroup(workgroupPath, QLatin1String(kUser), QLatin1String(kPassword));
+        const db::DbError e = db::Database::createWorkgroup(workgroupPath, QLatin1String(kUser), QLatin1String(kPassword));
         EXPECT_TRUE(e.ok()) << e.description.toStdString();
     }
     db_ = openAnother();
@@ -33,13 +32,13 @@ ScratchDatabase::ScratchDatabase(const QString& fileName, bool fast)
 
 std::unique_ptr<db::Database> ScratchDatabase::openAnother(db::DbError* err) const
 {
-    db::DbError e;
-    auto opened = db::Database::open(path, workgroupPath, QLatin1String(kUser), QLatin1String(kPassword), &e);
+    auto opened = db::Database::open(path, workgroupPath, QLatin1String(kUser), QLatin1String(kPassword));
+    const db::DbError& e = opened.error();
     if (err)
         *err = e;
     else
-        EXPECT_TRUE(opened) << e.number << " " << e.description.toStdString();
-    return opened;
+        EXPECT_TRUE(opened.ok()) << e.number << " " << e.description.toStdString();
+    return opened.ok() ? opened.take() : nullptr;
 }
 
 ::testing::AssertionResult Exec(db::Database& db, const QString& sql, const QVariantList& values)

@@ -94,13 +94,13 @@ std::unique_ptr<db::Database> OpenHost(const QString& windir, db::DbError* err)
     const QString dbPath = ini::ReadProfileString(ini, options, QStringLiteral("DBPath"))
                            + ini::ReadProfileString(ini, options, QStringLiteral("DBName"));
     const db::Logon logon = db::LoadLogon(windir);
-    db::DbError e;
-    auto opened = db::Database::open(dbPath, sys + QStringLiteral("KV000.MDW"), logon.user, logon.password, &e);
+    auto opened = db::Database::open(dbPath, sys + QStringLiteral("KV000.MDW"), logon.user, logon.password);
+    const db::DbError& e = opened.error();
     if (err)
         *err = e;
     else
-        EXPECT_TRUE(opened) << e.number << " " << e.description.toStdString();
-    return opened;
+        EXPECT_TRUE(opened.ok()) << e.number << " " << e.description.toStdString();
+    return opened.ok() ? opened.take() : nullptr;
 }
 
 HostFolder::HostFolder(Layout layout)
@@ -148,13 +148,13 @@ HostFolder::HostFolder(Layout layout)
 std::unique_ptr<db::Database> HostFolder::open(db::DbError* err) const
 {
     const db::Logon logon = db::LoadLogon(windir);
-    db::DbError e;
-    auto opened = db::Database::open(dbPath, workgroupPath, logon.user, logon.password, &e);
+    auto opened = db::Database::open(dbPath, workgroupPath, logon.user, logon.password);
+    const db::DbError& e = opened.error();
     if (err)
         *err = e;
     else
-        EXPECT_TRUE(opened) << e.number << " " << e.description.toStdString();
-    return opened;
+        EXPECT_TRUE(opened.ok()) << e.number << " " << e.description.toStdString();
+    return opened.ok() ? opened.take() : nullptr;
 }
 
 void HostFolder::writeLoadFile(const QByteArray& contents) const

@@ -772,7 +772,7 @@ TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOtra) != 0 || ::setuid(kOtra) != 0)
             ::_exit(100);
         auto conexion = db::Database::open(h.anfitrion.dbPath, h.anfitrion.workgroupPath, logon.user, logon.password);
-        const bool leidas = conexion && conexion->openRecordset("SELECT count(*) FROM CAB").ok();
+        const bool leidas = conexion.ok() && (*conexion)->openRecordset("SELECT count(*) FROM CAB").ok();
         ::_exit(leidas ? 0 : 1);
     }
     int estado = 0;

@@ -489,20 +489,6 @@ QStringList SplitStatements(sqlite3* db, const QString& sql)
     return out;
 }
 
-// The result to the caller's out parameter, when one was given.
-void Report(DbError* err, const DbError& e)
-{
-    if (err)
-        *err = e;
-}
-
-// A refused open: the error reported, no object.
-std::nullptr_t Refused(DbError* err, const DbError& e)
-{
-    Report(err, e);
-    return nullptr;
-}
-
 } // namespace
 
 void Database::setDefaultBusyTimeout(int ms) { g_busyTimeout = ms; }
@@ -540,20 +526,20 @@ void Database::giveBack(const QString& sql, sqlite3_stmt* stmt)
     cache_.insert(sql, stmt);
 }
 
-std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& workgroupPath,
-                                         const QString& user, const QString& password, DbError* err)
+Result<std::unique_ptr<Database>> Database::open(const QString& dbPath, const QString& workgroupPath,
+                                                 const QString& user, const QString& password)
 {
     failure::configureFromEnvironment();
 
     // 1. The workgroup file and the account.
     if (workgroupPath.isEmpty())
-        return Refused(err, DbError::make(jet::WorkgroupMissing));
+        return DbError::make(jet::WorkgroupMissing);
     const QString workgroup = FileSqliteUses(workgroupPath);
     if (const DbError side = CheckSideFiles(workgroup); !side.ok())
-        return Refused(err, side);
+        return side;
     const DbError logon = CheckLogon(workgroup, user, password);
     if (!logon.ok())
-        return Refused(err, logon);
+        return logon;
 
     // 2. The database file: opened, never created, and never written unless it is a database.
     const QString file = FileSqliteUses(dbPath);
@@ -561,24 +547,23 @@ std::unique_ptr<Database> Database::open(const QString& dbPath, const QString& w
     case FileKind::Database:
         break;
     case FileKind::Missing:
-        return Refused(err, DbError::make(jet::FileNotFound, dbPath));
+        return DbError::make(jet::FileNotFound, dbPath);
     case FileKind::Other:
         if (QFileInfo(dbPath).isDir())
-            return Refused(err, DbError::make(jet::FileNotFound, dbPath));
-        return Refused(err, DbError::make(jet::UnrecognizedFormat, dbPath));
+            return DbError::make(jet::FileNotFound, dbPath);
+        return DbError::make(jet::UnrecognizedFormat, dbPath);
     case FileKind::Unreadable:
-        return Refused(err, DbError::make(jet::DatabaseLocked, dbPath));
+        return DbError::make(jet::DatabaseLocked, dbPath);
     }
     if (const DbError side = CheckSideFiles(file); !side.ok())
-        return Refused(err, side);
+        return side;
     RestoreJournalModes(file);
     if (const DbError side = RecoverForeignSideFiles(file); !side.ok())
-        return Refused(err, side);
+        return side;
     sqlite3* h = nullptr;
     const int rc = OpenConnection(file, &h);
     if (rc != SQLITE_OK)
-        return Refused(err, OpenError(rc, dbPath));
-    Report(err, {});
+        return OpenError(rc, dbPath);
     return std::unique_ptr<Database>(new Database(h, dbPath));
 }
 
@@ -626,12 +611,12 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
     return {};
 }
 
-std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
+Result<std::unique_ptr<Database>> Database::create(const QString& path)
 {
     failure::configureFromEnvironment();
     const QString file = FileSqliteUses(path);
     if (const DbError side = CheckSideFiles(file); !side.ok())
-        return Refused(err, side);
+        return side;
     bool made = false;
     switch (KindOf(file)) {
     case FileKind::Database:
@@ -639,21 +624,20 @@ std::unique_ptr<Database> Database::create(const QString& path, DbError* err)
     case FileKind::Missing:
         // Readable by its owner only (SQLite gives its -wal and -shm files the same mode).
         if (!rt::CreateNewFile(path, nullptr, 0600))
-            return Refused(err, DbError::make(jet::FileNotFound, path));
+            return DbError::make(jet::FileNotFound, path);
         made = true;
         break;
     case FileKind::Other:
-        return Refused(err, DbError::make(QFileInfo(path).isFile() ? jet::UnrecognizedFormat : jet::FileNotFound, path));
+        return DbError::make(QFileInfo(path).isFile() ? jet::UnrecognizedFormat : jet::FileNotFound, path);
     case FileKind::Unreadable:
-        return Refused(err, DbError::make(jet::DatabaseLocked, path));
+        return DbError::make(jet::DatabaseLocked, path);
     }
     sqlite3* h = nullptr;
     const int rc = OpenConnection(file, &h);
     if (rc != SQLITE_OK && made)
         QFile::remove(path); // the empty file made above would be refused from now on
     if (rc != SQLITE_OK)
-        return Refused(err, (rc & 0xff) == SQLITE_CANTOPEN ? DbError::make(jet::FileNotFound, path) : OpenError(rc, path));
-    Report(err, {});
+        return (rc & 0xff) == SQLITE_CANTOPEN ? DbError::make(jet::FileNotFound, path) : OpenError(rc, path);
     return std::unique_ptr<Database>(new Database(h, path));
 }
 

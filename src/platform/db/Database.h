@@ -43,17 +43,16 @@ public:
 
     // Checks the workgroup file and the logon, then opens the existing database file.
     // Never creates anything: a missing file is 3024, a missing/unreadable workgroup 3028,
-    // a refused logon 3029, a database held locked 3051. Returns null on failure.
-    [[nodiscard]] static std::unique_ptr<Database> open(const QString& dbPath, const QString& workgroupPath,
-                                                        const QString& user, const QString& password,
-                                                        DbError* err = nullptr);
+    // a refused logon 3029, a database held locked 3051. The connection, or the error that refused it.
+    [[nodiscard]] static Result<std::unique_ptr<Database>> open(const QString& dbPath, const QString& workgroupPath,
+                                                                const QString& user, const QString& password);
 
     // Creates the workgroup file when missing and adds (or replaces) the account.
     [[nodiscard]] static DbError createWorkgroup(const QString& path, const QString& user, const QString& password);
 
     // Creates an empty database file and opens it (host stand-in and tests).
-    // An existing file is opened as it is.
-    [[nodiscard]] static std::unique_ptr<Database> create(const QString& path, DbError* err = nullptr);
+    // An existing file is opened as it is. The connection, or the error that refused it.
+    [[nodiscard]] static Result<std::unique_ptr<Database>> create(const QString& path);
 
     ~Database();
     Database(const Database&) = delete;

@@ -129,25 +129,18 @@ IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile)
     return r;
 }
 
-Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile)
+db::Result<std::unique_ptr<db::Database>> Connect(const QString& iniPath, const QString& databaseFile,
+                                                  const QString& workgroupFile)
 {
-    Connection c;
     const QString iniFolder = QFileInfo(iniPath).absolutePath();
     if (qEnvironmentVariableIsEmpty("KV744_LOGON_USER")) {
         const QString logonFile = JoinPath(iniFolder, kLogonFile);
-        if (!QFileInfo(logonFile).isFile()) {
-            c.error = db::DbError{kLogonMissing,
-                                  QStringLiteral("No se encuentra el archivo de conexión a la base de datos ") + logonFile};
-            return c;
-        }
+        if (!QFileInfo(logonFile).isFile())
+            return db::DbError{kLogonMissing,
+                               QStringLiteral("No se encuentra el archivo de conexión a la base de datos ") + logonFile};
     }
     const db::Logon logon = db::LoadLogon(iniFolder);
-    c.database = db::Database::open(databaseFile, workgroupFile, logon.user, logon.password, &c.error);
-    if (!c.database && c.error.ok())
-        c.error = db::DbError::make(db::jet::Generic);
-    if (c.database)
-        c.error = db::DbError();
-    return c;
+    return db::Database::open(databaseFile, workgroupFile, logon.user, logon.password);
 }
 
 QString ConnectionMessage(const db::DbError& error, const QString& lockedText, Description description)

@@ -95,18 +95,12 @@ enum class IniWrite {
 // with one line on standard error, and the caller goes on: the key only serves the host's engine.
 IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile);
 
-// An opened database, or why it could not be opened.
-struct Connection {
-    std::unique_ptr<db::Database> database;
-    db::DbError error; // never ok when there is no database
-    explicit operator bool() const { return database != nullptr; }
-};
-
 // The logon of the installation (db::LoadLogon of the INI's folder) presented to the workgroup
 // file, then the existing database file opened shared (db::Database::open: nothing is created).
 // Without KV744_LOGON_USER and without the logon file beside the INI the error is kLogonMissing,
 // whose description names that file: no account is tried, so it never reads as a refused password.
-[[nodiscard]] Connection Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile);
+// The opened database, or why it could not be opened.
+[[nodiscard]] db::Result<std::unique_ptr<db::Database>> Connect(const QString& iniPath, const QString& databaseFile, const QString& workgroupFile);
 
 // Which description a connection message shows.
 enum class Description {

@@ -29,12 +29,13 @@ TEST_F(DatabaseTest, FailedOpenCreatesAndChangesNothing)
 {
     const QString missing = dir.filePath(QStringLiteral("sub/none.db"));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    DbError e;
-    EXPECT_FALSE(db::Database::open(missing, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword), &e));
-    EXPECT_EQ(e.number, jet::FileNotFound);
-    EXPECT_FALSE(db::Database::open(dir.filePath(QStringLiteral("none.db")), dir.filePath(QStringLiteral("none.mdw")),
-                                    QString::fromLatin1(kUser), QString::fromLatin1(kPassword), &e));
-    EXPECT_EQ(e.number, jet::WorkgroupMissing);
+    EXPECT_EQ(db::Database::open(missing, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword)).error().number,
+              jet::FileNotFound);
+    EXPECT_EQ(db::Database::open(dir.filePath(QStringLiteral("none.db")), dir.filePath(QStringLiteral("none.mdw")),
+                                 QString::fromLatin1(kUser), QString::fromLatin1(kPassword))
+                  .error()
+                  .number,
+              jet::WorkgroupMissing);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 
     // A refused logon never touches the database file.
@@ -44,8 +45,8 @@ TEST_F(DatabaseTest, FailedOpenCreatesAndChangesNothing)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    EXPECT_FALSE(db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QStringLiteral("bad"), &e));
-    EXPECT_EQ(e.number, jet::BadLogon);
+    EXPECT_EQ(db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QStringLiteral("bad")).error().number,
+              jet::BadLogon);
     QFile f(dbPath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), content);
@@ -61,7 +62,7 @@ TEST_F(DatabaseTest, WorkgroupStoresNoPasswordAndCanChangeIt)
     DbError e;
     EXPECT_FALSE(openDb(&e));
     EXPECT_EQ(e.number, jet::BadLogon);
-    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QStringLiteral("other"), &e));
+    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QStringLiteral("other")).ok());
     EXPECT_TRUE(db::Database::createWorkgroup(wgPath, QString(), QStringLiteral("x")).number != 0);
 }
 

@@ -124,10 +124,10 @@ TEST_F(ErrorNumbers, OpeningFailures)
         {"not a database", junk.fileName(), wgPath, user, pw, jet::UnrecognizedFormat},
     };
     for (const Case& c : cases) {
-        DbError e;
-        auto opened = db::Database::open(c.dbPath, c.wgPath, c.user, c.password, &e);
+        const auto opened = db::Database::open(c.dbPath, c.wgPath, c.user, c.password);
+        const DbError& e = opened.error();
         EXPECT_EQ(e.number, c.expected) << c.what << ": " << e.description.toStdString();
-        EXPECT_EQ(bool(opened), c.expected == 0) << c.what;
+        EXPECT_EQ(opened.ok(), c.expected == 0) << c.what;
     }
 }
 

@@ -168,11 +168,11 @@ TEST(FailureHookChild, OpensWithTheSettingOfItsEnvironment)
     if (!qEnvironmentVariableIsSet("KV744_HOOK_CHILD_DIR"))
         GTEST_SKIP() << "run by ProgramsReadTheSettingAndReportTheirCounts";
     const QString dir = qEnvironmentVariable("KV744_HOOK_CHILD_DIR");
-    DbError e;
-    auto opened = db::Database::open(dir + QStringLiteral("/host.db"), dir + QStringLiteral("/KV000.MDW"),
-                                     qEnvironmentVariable("KV744_HOOK_CHILD_USER"), qEnvironmentVariable("KV744_HOOK_CHILD_PASSWORD"), &e);
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(e.number, jet::DiskError);
+    const auto opened = db::Database::open(dir + QStringLiteral("/host.db"), dir + QStringLiteral("/KV000.MDW"),
+                                           qEnvironmentVariable("KV744_HOOK_CHILD_USER"),
+                                           qEnvironmentVariable("KV744_HOOK_CHILD_PASSWORD"));
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().number, jet::DiskError);
 }
 
 TEST_F(FailureHookTest, ProgramsReadTheSettingAndReportTheirCounts)

@@ -71,14 +71,10 @@ TEST_F(OpeningTest, FileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
         const QString path = dir.filePath(QStringLiteral("odd.db"));
         WriteAll(path, c.content);
         const QStringList before = Entries(dir.path());
-        DbError e;
-        EXPECT_FALSE(db::Database::open(path, wgPath, user, password, &e));
-        EXPECT_EQ(e.number, jet::UnrecognizedFormat);
-        EXPECT_FALSE(db::Database::create(path, &e));
-        EXPECT_EQ(e.number, jet::UnrecognizedFormat);
+        EXPECT_EQ(db::Database::open(path, wgPath, user, password).error().number, jet::UnrecognizedFormat);
+        EXPECT_EQ(db::Database::create(path).error().number, jet::UnrecognizedFormat);
         // As the workgroup file, to open with (a workgroup that cannot be read) and to add an account to.
-        EXPECT_FALSE(db::Database::open(dbPath, path, user, password, &e));
-        EXPECT_EQ(e.number, jet::WorkgroupMissing);
+        EXPECT_EQ(db::Database::open(dbPath, path, user, password).error().number, jet::WorkgroupMissing);
         EXPECT_EQ(db::Database::createWorkgroup(path, user, password).number, jet::UnrecognizedFormat);
         EXPECT_EQ(ReadAll(path), c.content);
         EXPECT_EQ(Entries(dir.path()), before);
@@ -137,12 +133,11 @@ TEST_F(OpeningTest, SideFileThatIsNoRegularFileIsRefusedByItsName)
                     const std::lock_guard<std::mutex> lock(fifoMutex);
                     fifo = kind == Kind::Fifo ? name : QByteArray();
                 }
-                DbError e;
-                EXPECT_FALSE(db::Database::open(dbPath, wgPath, user, password, &e));
+                DbError e = db::Database::open(dbPath, wgPath, user, password).error();
                 EXPECT_EQ(e.number, jet::SideFileUnusable);
                 EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
                 if (base == dbPath) {
-                    EXPECT_FALSE(db::Database::create(dbPath, &e));
+                    e = db::Database::create(dbPath).error();
                     EXPECT_EQ(e.number, jet::SideFileUnusable);
                     EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
                 } else {
@@ -176,12 +171,14 @@ TEST_F(OpeningTest, DatabaseAndWorkgroupReadableByTheirOwnerOnly)
     const QString path = dir.filePath(QStringLiteral("new.db"));
     const QString wg = dir.filePath(QStringLiteral("new.mdw"));
     {
-        auto created = db::Database::create(path);
-        ASSERT_TRUE(created);
+        auto creada = db::Database::create(path);
+        ASSERT_TRUE(creada.ok());
+        const std::unique_ptr<db::Database> created = creada.take();
         ASSERT_TRUE(created->execute(QStringLiteral("CREATE TABLE T (a LONG)")).ok());
         ASSERT_TRUE(db::Database::createWorkgroup(wg, QString::fromLatin1(kUser), QString::fromLatin1(kPassword)).ok());
-        auto opened = db::Database::open(path, wg, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
-        ASSERT_TRUE(opened);
+        auto abierta = db::Database::open(path, wg, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+        ASSERT_TRUE(abierta.ok());
+        const std::unique_ptr<db::Database> opened = abierta.take();
         ASSERT_TRUE(opened->execute(QStringLiteral("INSERT INTO T VALUES (1)")).ok());
         EXPECT_EQ(ModeOf(path + QStringLiteral("-wal")), 0600);
         EXPECT_EQ(ModeOf(path + QStringLiteral("-shm")), 0600);
@@ -215,10 +212,9 @@ TEST_F(OpeningTest, PasswordsKeptWithASlowKeyDerivation)
         ASSERT_TRUE(db::Database::createWorkgroup(wg2, QStringLiteral("ana"), QStringLiteral("Clave 1")).ok());
     }
     EXPECT_TRUE(ReadAll(wg2).contains("$argon2id$v=19$m=65536,t=2,p=1$"));
-    DbError e;
-    EXPECT_TRUE(db::Database::open(dbPath, wg2, QStringLiteral("ANA"), QStringLiteral("Clave 1"), &e));
-    EXPECT_FALSE(db::Database::open(dbPath, wg2, QStringLiteral("ana"), QStringLiteral("clave 1"), &e));
-    EXPECT_EQ(e.number, jet::BadLogon);
+    EXPECT_TRUE(db::Database::open(dbPath, wg2, QStringLiteral("ANA"), QStringLiteral("Clave 1")).ok());
+    EXPECT_EQ(db::Database::open(dbPath, wg2, QStringLiteral("ana"), QStringLiteral("clave 1")).error().number,
+              jet::BadLogon);
 }
 
 TEST_F(OpeningTest, OldSha256AccountsStillLogOnAndMoveToTheNewForm)
@@ -231,14 +227,13 @@ TEST_F(OpeningTest, OldSha256AccountsStillLogOnAndMoveToTheNewForm)
         const QByteArray sql = "INSERT INTO accounts VALUES ('antiguo', '" + salt + "', '" + oldHash + "')";
         ASSERT_EQ(wg.exec(sql.constData()), SQLITE_OK);
     }
-    DbError e;
-    EXPECT_FALSE(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("nuevo"), &e));
-    EXPECT_EQ(e.number, jet::BadLogon);
+    EXPECT_EQ(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("nuevo")).error().number,
+              jet::BadLogon);
     EXPECT_TRUE(ReadAll(wgPath).contains(oldHash));
-    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("viejo"), &e));
+    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("viejo")).ok());
     EXPECT_FALSE(ReadAll(wgPath).contains(oldHash));
-    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QStringLiteral("Antiguo"), QStringLiteral("viejo"), &e));
-    EXPECT_FALSE(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("nuevo"), &e));
+    EXPECT_TRUE(db::Database::open(dbPath, wgPath, QStringLiteral("Antiguo"), QStringLiteral("viejo")).ok());
+    EXPECT_FALSE(db::Database::open(dbPath, wgPath, QStringLiteral("antiguo"), QStringLiteral("nuevo")).ok());
 }
 
 TEST_F(OpeningTest, OpeningWhileAnotherProgramChangesTheSchema)
@@ -317,19 +312,18 @@ TEST_F(OpeningTest, DatabaseReadOnlyOnceIsWritableAgainOnceItsModeIs)
         if (::chmod(QFile::encodeName(dbPath).constData(), 0400) != 0)
             return 10;
         {
-            DbError e;
-            auto soloLectura = db::Database::open(dbPath, wgPath, user, password, &e);
-            if (!soloLectura)
+            auto soloLectura = db::Database::open(dbPath, wgPath, user, password);
+            if (!soloLectura.ok())
                 return 11;
-            if (!soloLectura->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok())
+            if (!(*soloLectura)->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok())
                 return 12;
         }
         if (::chmod(QFile::encodeName(dbPath).constData(), 0600) != 0)
             return 13;
-        DbError e;
-        auto escritor = db::Database::open(dbPath, wgPath, user, password, &e);
-        if (!escritor)
+        auto abierta = db::Database::open(dbPath, wgPath, user, password);
+        if (!abierta.ok())
             return 14;
+        const std::unique_ptr<db::Database> escritor = abierta.take();
         if (!escritor->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok())
             return 15; // refused as read-only
         if (!escritor->execute(QStringLiteral("INSERT INTO despues VALUES (1)")).ok())
@@ -400,19 +394,18 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
     const QString shm = dbPath + QStringLiteral("-shm");
 
     auto reads = [&] {
-        DbError e;
-        auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
-        if (!reader)
+        auto reader = db::Database::open(dbPath, wgPath, user, password);
+        if (!reader.ok())
             return 1;
-        return reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 0 : 2;
+        return (*reader)->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 0 : 2;
     };
     auto writes = [&](DbError* refused) {
-        DbError e;
-        auto writer = db::Database::open(dbPath, wgPath, user, password, &e);
-        if (!writer) {
-            *refused = e;
+        auto abierta = db::Database::open(dbPath, wgPath, user, password);
+        if (!abierta.ok()) {
+            *refused = abierta.error();
             return 1;
         }
+        const std::unique_ptr<db::Database> writer = abierta.take();
         if (!writer->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS despues (x INT)")).ok())
             return 2;
         return writer->execute(QStringLiteral("INSERT INTO despues VALUES (1)")).ok() ? 0 : 3;
@@ -438,9 +431,8 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
     if (holder == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
             ::_exit(100);
-        DbError e;
-        auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
-        const char ready = reader && reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 'y' : 'n';
+        auto reader = db::Database::open(dbPath, wgPath, user, password);
+        const char ready = reader.ok() && (*reader)->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 'y' : 'n';
         if (::write(fromChild[1], &ready, 1) != 1)
             ::_exit(101);
         char go = 0;
@@ -531,12 +523,12 @@ TEST_F(OpeningTest, LinkedFilesHaveTheSideFilesBesideTheirTargetChecked)
             const QByteArray name = QFile::encodeName(side);
             QFile::remove(side); // what an opening that should have been refused left
             EXPECT_EQ(::mkfifo(name.constData(), 0600), 0);
-            DbError e;
-            EXPECT_FALSE(db::Database::open(dbPath, wgPath, user, password, &e));
+            DbError e = db::Database::open(dbPath, wgPath, user, password).error();
             EXPECT_EQ(e.number, jet::SideFileUnusable);
             EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
             if (base == realDb) {
-                EXPECT_FALSE(db::Database::create(dbPath, &e));
+                e = db::Database::create(dbPath).error();
+                EXPECT_FALSE(e.ok());
                 EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
             } else {
                 e = db::Database::createWorkgroup(wgPath, QStringLiteral("otro"), password);
@@ -548,8 +540,9 @@ TEST_F(OpeningTest, LinkedFilesHaveTheSideFilesBesideTheirTargetChecked)
     done = true;
     rescuer.join();
     EXPECT_EQ(rescued.load(), 0) << "an opening waited on a FIFO";
-    auto linked = db::Database::open(dbPath, wgPath, user, password);
-    ASSERT_TRUE(linked);
+    auto abierta = db::Database::open(dbPath, wgPath, user, password);
+    ASSERT_TRUE(abierta.ok());
+    const std::unique_ptr<db::Database> linked = abierta.take();
     EXPECT_TRUE(linked->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok());
     EXPECT_TRUE(QFileInfo::exists(realDb + QStringLiteral("-wal")));
     EXPECT_TRUE(QFileInfo(dbPath).isSymLink());
@@ -572,15 +565,19 @@ TEST_F(OpeningTest, SideFileWithASecondNameIsRefusedAndTheOtherFileKept)
             ASSERT_TRUE(QFile::exists(other));
             ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(side).constData()), 0);
             DbError e;
-            auto opened = db::Database::open(dbPath, wgPath, user, password, &e);
-            if (opened)
-                (void)opened->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS escrita (x INT); INSERT INTO escrita VALUES (1)"));
-            EXPECT_FALSE(opened);
-            opened.reset();
+            {
+                auto opened = db::Database::open(dbPath, wgPath, user, password);
+                if (opened.ok())
+                    (void)(*opened)->execute(
+                        QStringLiteral("CREATE TABLE IF NOT EXISTS escrita (x INT); INSERT INTO escrita VALUES (1)"));
+                EXPECT_FALSE(opened.ok());
+                e = opened.error();
+            }
             EXPECT_EQ(e.number, jet::SideFileUnusable);
             EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
             if (base == dbPath) {
-                EXPECT_FALSE(db::Database::create(dbPath, &e));
+                e = db::Database::create(dbPath).error();
+                EXPECT_FALSE(e.ok());
                 EXPECT_TRUE(e.description.contains(side)) << e.description.toStdString();
             } else {
                 e = db::Database::createWorkgroup(wgPath, QStringLiteral("otro"), password);
@@ -617,19 +614,18 @@ TEST_F(OpeningTest, SideFilesLeftByAnotherAccountBesideALinkedDatabaseDoNotStopT
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
     }
     const int read = AsAccount(kOther, [&] {
-        DbError e;
-        auto reader = db::Database::open(dbPath, wgPath, user, password, &e);
-        if (!reader)
+        auto reader = db::Database::open(dbPath, wgPath, user, password);
+        if (!reader.ok())
             return 1;
-        return reader->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 0 : 2;
+        return (*reader)->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 0 : 2;
     });
     ASSERT_EQ(read, 0);
     ASSERT_EQ(OwnerOf(realDb + QStringLiteral("-shm")), kOther) << "the reader left nothing: nothing to show";
     const int written = AsAccount(kOwner, [&] {
-        DbError e;
-        auto writer = db::Database::open(dbPath, wgPath, user, password, &e);
-        if (!writer)
+        auto abierta = db::Database::open(dbPath, wgPath, user, password);
+        if (!abierta.ok())
             return 1;
+        const std::unique_ptr<db::Database> writer = abierta.take();
         if (!writer->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok())
             return 2;
         return writer->execute(QStringLiteral("INSERT INTO despues VALUES (1)")).ok() ? 0 : 3;

@@ -129,8 +129,8 @@ TEST(HostConfig, WorkgroupWriteGivesUpWhileAnotherProgramHoldsTheIniLock)
     EXPECT_EQ(r, hostcfg::IniWrite::Failed);
     EXPECT_NE(aviso.find("No se grabó SystemDB"), std::string::npos) << aviso;
     EXPECT_EQ(Lee(h.ini), antes);
-    const hostcfg::Connection c = hostcfg::Connect(h.ini, h.sys + "KV000.db", h.sys + "KV000.MDW");
-    EXPECT_TRUE(c) << c.error.description.toStdString();
+    const auto c = hostcfg::Connect(h.ini, h.sys + "KV000.db", h.sys + "KV000.MDW");
+    EXPECT_TRUE(c.ok()) << c.error().description.toStdString();
 
     // Once the lock is free the key is written.
     EXPECT_EQ(hostcfg::RecordWorkgroup(h.ini, h.sys + "KV000.MDW"), hostcfg::IniWrite::Written);
@@ -139,9 +139,9 @@ TEST(HostConfig, WorkgroupWriteGivesUpWhileAnotherProgramHoldsTheIniLock)
 TEST(HostConfig, ConnectOpensWithTheLogonBesideTheIni)
 {
     Host h;
-    hostcfg::Connection c = hostcfg::Connect(h.ini, h.sys + "KV000.db", hostcfg::WorkgroupFile(h.sys));
-    ASSERT_TRUE(c) << c.error.description.toStdString();
-    EXPECT_TRUE(c.error.ok());
+    auto c = hostcfg::Connect(h.ini, h.sys + "KV000.db", hostcfg::WorkgroupFile(h.sys));
+    ASSERT_TRUE(c.ok()) << c.error().description.toStdString();
+    EXPECT_NE(c->get(), nullptr);
 
     const struct {
         const char* base;
@@ -153,15 +153,15 @@ TEST(HostConfig, ConnectOpensWithTheLogonBesideTheIni)
     };
     for (const auto& f : fallas) {
         c = hostcfg::Connect(h.ini, h.sys + f.base, h.sys + f.grupo);
-        EXPECT_FALSE(c);
-        EXPECT_EQ(c.error.number, f.numero) << f.base;
+        EXPECT_FALSE(c.ok());
+        EXPECT_EQ(c.error().number, f.numero) << f.base;
     }
     EXPECT_FALSE(QFileInfo::exists(h.sys + "falta.db"));
 
     ASSERT_TRUE(db::WriteLogonFile(h.windir.path(), QLatin1String(kvtest::kUser), "otraclav"));
     c = hostcfg::Connect(h.ini, h.sys + "KV000.db", h.sys + "KV000.MDW");
-    EXPECT_EQ(c.error.number, db::jet::BadLogon);
-    EXPECT_FALSE(c.error.description.contains("otraclav"));
+    EXPECT_EQ(c.error().number, db::jet::BadLogon);
+    EXPECT_FALSE(c.error().description.contains("otraclav"));
 }
 
 TEST(HostConfig, ConnectionMessageInTheProgramsWords)

@@ -151,8 +151,9 @@ TEST_F(VentanasImpresion, ChooserOverTheStateShowsAFailedReadAndKeepsTheTaxUnit)
     Param("404", "20120101", QStringLiteral("00003650.00"));
     Ejecuta(QStringLiteral("INSERT INTO CLAVES (Usuario, Tipo) VALUES ('ANA', '0')"));
     EstadoAplicacion estado;
-    estado.dbBase = db::Database::create(base.db().path());
-    ASSERT_TRUE(estado.dbBase);
+    auto abierta = db::Database::create(base.db().path());
+    ASSERT_TRUE(abierta.ok());
+    estado.dbBase = abierta.take();
     estado.sSysUser = QStringLiteral("ANA");
     estado.sRutaRpt = entorno.sRutaRpt;
     estado.sEjercicio = QStringLiteral("2012");
