@@ -129,12 +129,12 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
     pedido.usuario = entorno.sSysUser;
     pedido.momento = QDateTime::currentDateTime();
     pedido.contenido = contenido;
-    const ResultadoSpool registro = RegistraArchivoSpool(*entorno.db, pedido);
+    const db::Result<QString> registro = RegistraArchivoSpool(*entorno.db, pedido);
     if (!registro.ok()) {
-        MensajeErrorImpresion(registro.numero, registro.texto);
+        MensajeErrorImpresion(registro.error().number, registro.error().description);
         return r;
     }
-    r.archivo = registro.archivo;
+    r.archivo = registro.value();
     r.ruta = QDir(entorno.sRutaRpt).filePath(r.archivo);
     r.ok = true;
     return r;

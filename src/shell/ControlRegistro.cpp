@@ -79,8 +79,5 @@ Lectura<QString> AsignaArchivoSpool(const ContextoDeclaracion& declaracion, cons
     pedido.docId = sNumDoc;
     pedido.usuario = declaracion.sSysUser;
     pedido.momento = QDateTime::currentDateTime();
-    const ResultadoSpool r = RegistraArchivoSpool(*declaracion.db, pedido);
-    if (!r.ok())
-        return db::DbError::make(r.numero, r.texto);
-    return r.archivo;
+    return RegistraArchivoSpool(*declaracion.db, pedido);
 }

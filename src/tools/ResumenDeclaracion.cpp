@@ -294,10 +294,10 @@ QString AsignaArchivoSpool(db::Database& base, const QString& carpeta, const QSt
     pedido.usuario = usuario;
     pedido.momento = momento;
     pedido.contenido = contenido;
-    const ResultadoSpool r = RegistraArchivoSpool(base, pedido);
+    const db::Result<QString> r = RegistraArchivoSpool(base, pedido);
     if (!r.ok())
-        throw ErrorTecnico(r.numero, r.texto);
-    return r.archivo;
+        throw ErrorTecnico(r.error().number, r.error().description);
+    return r.value();
 }
 
 // ---- program ----

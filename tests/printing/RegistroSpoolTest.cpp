@@ -62,18 +62,18 @@ TEST(RegistroSpool, HighestValuesThatAreNoNumberOrAtTheirLimitAreErrorsNotANewSt
         Spool s;
         s.Fila("RP0026", "000001", "00000005.PRN");
         s.Fila(c.codRep, c.secuencia, c.archivo);
-        const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
-        EXPECT_EQ(r.numero, c.numero) << c.archivo;
-        EXPECT_TRUE(r.archivo.isEmpty()) << r.archivo.toStdString();
-        EXPECT_TRUE(r.texto.contains(QString::fromUtf8(c.enTexto))) << r.texto.toStdString();
+        const db::Result<QString> r = RegistraArchivoSpool(s.base.db(), s.Pedido());
+        ASSERT_FALSE(r.ok()) << r.value().toStdString();
+        EXPECT_EQ(r.error().number, c.numero) << c.archivo;
+        EXPECT_TRUE(r.error().description.contains(QString::fromUtf8(c.enTexto))) << r.error().description.toStdString();
         EXPECT_EQ(s.Filas(), 2);
         EXPECT_EQ(s.Archivos(), QStringList());
     }
     // The last number itself is still given.
     Spool s;
     s.Fila("RP0026", "999998", "99999998.PRN");
-    const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
-    EXPECT_EQ(r.archivo, "99999999.PRN") << r.texto.toStdString();
+    const db::Result<QString> r = RegistraArchivoSpool(s.base.db(), s.Pedido());
+    EXPECT_EQ(r.valueOr(QString()), "99999999.PRN") << r.error().description.toStdString();
     EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = '99999999.PRN'").value().toString(), "999999");
 }
 
@@ -98,10 +98,10 @@ TEST(RegistroSpool, ForeignRowsOfAnotherFormNeitherStopNorEndTheNumbering)
         Spool s;
         s.Fila("RP0026", "000001", "00000005.PRN");
         s.Fila(c.codRep, c.secuencia, c.archivo);
-        const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
-        ASSERT_TRUE(r.ok()) << r.numero << " " << r.texto.toStdString();
-        EXPECT_EQ(r.archivo, c.siguiente);
-        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.archivo}).value().toString(), "000002");
+        const db::Result<QString> r = RegistraArchivoSpool(s.base.db(), s.Pedido());
+        ASSERT_TRUE(r.ok()) << r.error().number << " " << r.error().description.toStdString();
+        EXPECT_EQ(r.value(), c.siguiente);
+        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.value()}).value().toString(), "000002");
         EXPECT_EQ(s.Filas(), 3);
     }
 }
@@ -123,16 +123,16 @@ TEST(RegistroSpool, RowsOfOtherNamesAreLeftOutOfTheNumbering)
             s.Fila("RP0030", "000001", "00000041.PRN");
             s.Fila("RP0026", "000009", "00000007.TXT");
         }
-        const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido());
-        ASSERT_TRUE(r.ok()) << r.numero << " " << r.texto.toStdString();
-        EXPECT_EQ(r.archivo, conNumeradas ? "00000042.PRN" : "00000001.PRN");
-        EXPECT_EQ(s.Archivos(), QStringList({r.archivo}));
+        const db::Result<QString> r = RegistraArchivoSpool(s.base.db(), s.Pedido());
+        ASSERT_TRUE(r.ok()) << r.error().number << " " << r.error().description.toStdString();
+        EXPECT_EQ(r.value(), conNumeradas ? "00000042.PRN" : "00000001.PRN");
+        EXPECT_EQ(s.Archivos(), QStringList({r.value()}));
         EXPECT_EQ(s.Filas(), int(std::size(otras)) + (conNumeradas ? 3 : 1));
         for (const auto& o : otras)
             EXPECT_EQ(s.base->scalar("SELECT COUNT(*) FROM SPOOL WHERE Archivo = ?", {QString::fromLatin1(o.archivo)}).value().toInt(), 1)
                 << o.archivo;
         // The Secuencia of the code still counts every row of its code.
-        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.archivo}).value().toString(),
+        EXPECT_EQ(s.base->scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = ?", {r.value()}).value().toString(),
                   conNumeradas ? "000010" : "000002");
     }
 }
@@ -184,10 +184,10 @@ TEST(RegistroSpool, OnlyWhatKilledAllocationsLeftIsRemoved)
     EXPECT_EQ(s.Filas(), 2);
 
     // An allocation leaves its numbered file, readable by its owner only, and nothing else beside it.
-    const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido("contenido"));
-    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
-    EXPECT_EQ(r.archivo, "00000005.PRN");
-    QFile nuevo(rpt.filePath(r.archivo));
+    const db::Result<QString> r = RegistraArchivoSpool(s.base.db(), s.Pedido("contenido"));
+    ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+    EXPECT_EQ(r.value(), "00000005.PRN");
+    QFile nuevo(rpt.filePath(r.value()));
     ASSERT_TRUE(nuevo.open(QIODevice::ReadOnly));
     EXPECT_EQ(nuevo.readAll(), "contenido");
     EXPECT_EQ(nuevo.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), QFile::ReadOwner | QFile::WriteOwner);
@@ -206,9 +206,9 @@ TEST(RegistroSpool, ALinkAtTheNextNameIsPassedOverAndItsTargetKept)
     ASSERT_TRUE(QFile::link(ajeno, s.rpt + "/00000001.PRN"));
     ASSERT_TRUE(QFile::link(s.dir.filePath("no-existe"), s.rpt + "/00000002.PRN"));
 
-    const ResultadoSpool r = RegistraArchivoSpool(s.base.db(), s.Pedido("nuevo"));
-    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
-    EXPECT_EQ(r.archivo, "00000003.PRN");
+    const db::Result<QString> r = RegistraArchivoSpool(s.base.db(), s.Pedido("nuevo"));
+    ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+    EXPECT_EQ(r.value(), "00000003.PRN");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "ajeno");
     EXPECT_FALSE(QFile::exists(s.dir.filePath("no-existe")));
@@ -217,9 +217,9 @@ TEST(RegistroSpool, ALinkAtTheNextNameIsPassedOverAndItsTargetKept)
     EXPECT_EQ(nuevo.readAll(), "nuevo");
 
     // An empty request leaves an empty file for its caller.
-    const ResultadoSpool vacio = RegistraArchivoSpool(s.base.db(), s.Pedido(QByteArray()));
+    const db::Result<QString> vacio = RegistraArchivoSpool(s.base.db(), s.Pedido(QByteArray()));
     ASSERT_TRUE(vacio.ok());
-    EXPECT_EQ(QFileInfo(s.rpt + "/" + vacio.archivo).size(), 0);
+    EXPECT_EQ(QFileInfo(s.rpt + "/" + vacio.value()).size(), 0);
 }
 
 TEST(RegistroSpool, TwoProgramsAtOnceNeverShareANumber)
@@ -234,9 +234,9 @@ TEST(RegistroSpool, TwoProgramsAtOnceNeverShareANumber)
             for (int n = 0; n < kPorPrograma; ++n) {
                 PedidoSpool p = s.Pedido();
                 p.codRep = i == 0 ? "RP0026" : "RP0027";
-                const ResultadoSpool r = RegistraArchivoSpool(*base, p);
+                const db::Result<QString> r = RegistraArchivoSpool(*base, p);
                 if (r.ok())
-                    nombres[i] << r.archivo;
+                    nombres[i] << r.value();
             }
         });
     }

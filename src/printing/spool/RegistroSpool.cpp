@@ -24,15 +24,14 @@ constexpr int kIntentos = 1000;
 // Reports hold declaration data: readable by their owner only, as the database.
 constexpr int kModoReporte = 0600;
 
-ResultadoSpool Falla(int numero, const QString& texto)
+// The allocation's own failures carry numbers of their own beside the database's: 76 folder missing,
+// 75 file not created, 6 numbering exhausted, 3421 a highest number that is no whole number.
+db::DbError Falla(int numero, const QString& texto)
 {
-    ResultadoSpool r;
-    r.numero = numero;
-    r.texto = texto;
-    return r;
+    return db::DbError{numero, texto};
 }
 
-ResultadoSpool FallaBase(const db::DbError& e)
+db::DbError FallaBase(const db::DbError& e)
 {
     return Falla(e.number ? e.number : db::jet::Generic, e.description);
 }
@@ -138,7 +137,7 @@ private:
 
 } // namespace
 
-ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido)
+db::Result<QString> RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido)
 {
     if (!QFileInfo(pedido.carpeta).isDir())
         return Falla(76, QStringLiteral("No se encontró la ruta de acceso (%1)").arg(pedido.carpeta));
@@ -213,9 +212,7 @@ ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedid
             QFile::remove(ruta);
             return FallaBase(e);
         }
-        ResultadoSpool r;
-        r.archivo = nombre;
-        return r;
+        return nombre;
     }
     return Falla(75, QStringLiteral("Error de acceso a la ruta o el archivo (%1): no hay un nombre libre.")
                          .arg(pedido.carpeta));

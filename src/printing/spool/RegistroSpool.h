@@ -24,14 +24,6 @@ struct PedidoSpool {
     QByteArray contenido; // written into the new file; empty leaves an empty file for the caller
 };
 
-struct ResultadoSpool {
-    QString archivo; // "00000042.PRN"; empty on failure
-    int numero = 0;  // 0, or the error: 76 folder missing, 75 file not created, 6 numbering exhausted,
-                     // 3421 a highest number that is no whole number, else the database's number
-    QString texto;   // the error's description
-    [[nodiscard]] bool ok() const { return numero == 0; }
-};
-
 inline constexpr int kArchivoSpoolMaximo = 99999999; // eight digits
 inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 
@@ -45,7 +37,7 @@ inline constexpr int kSecuenciaSpoolMaxima = 999999; // six digits
 // a whole number, or a number past its digits, is an error and not a new start. On any failure
 // nothing is kept: no row, no file. The contents are written first under a temporary name
 // (".spool-xxxxxxxx.tmp") and take their number only inside the transaction of their row.
-[[nodiscard]] ResultadoSpool RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido);
+[[nodiscard]] db::Result<QString> RegistraArchivoSpool(db::Database& base, const PedidoSpool& pedido);
 
 // What allocations killed in the middle left in the report folder, removed when at least
 // `edadMinimaSeg` old: their temporary files (".spool-xxxxxxxx.tmp"; one that a running allocation holds is
