@@ -101,12 +101,14 @@ int main(int argc, char** argv)
         guarda(complementaria[s]);
     }
 
-    // The widest amounts: the lists' totals of twelve whole digits, typed amounts of ten, and what the
-    // computed boxes make of them (sums of thirteen digits, balances in favour as wide).
+    // The widest amounts: the lists' totals (twelve whole digits with cents, rounded to thirteen), typed
+    // amounts at their typing limit, the dividends' total of fifteen digits in 118, and what the computed
+    // boxes make of them (518 adds 118 to four boxes and reaches sixteen digits).
     for (int n : {100, 107, 108, 111, 350, 133, 128, 358, 125, 127, 130, 131, 132, 359})
-        w.PonTexto(n, QStringLiteral("999,999,999,999"));
+        w.PonTexto(n, QStringLiteral("1,000,000,000,000"));
     for (int n : {116, 156})
-        w.PonTexto(n, QStringLiteral("9,999,999,999"));
+        w.PonTexto(n, QStringLiteral("999,999,999,999"));
+    w.PonTexto(118, QStringLiteral("999,999,999,999,999"));
     const struct {
         int pestana;
         const char* nombre;
