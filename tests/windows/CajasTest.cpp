@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMap>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -479,7 +480,8 @@ protected:
     enum class Salida { Tab,
                         ShiftTab,
                         Enter,
-                        Clic };
+                        Clic,
+                        OtraPestana };
 
     // Leaves the box as a user does; another box of the window takes a click.
     void sale(QWidget* ventana, ui::TextBox* caja, Salida como)
@@ -502,8 +504,29 @@ protected:
             else
                 QTest::keyClick(caja, Qt::Key_Tab);
             break;
+        case Salida::OtraPestana:
+            if (!clicEnOtraPestana(ventana, caja))
+                QTest::keyClick(caja, Qt::Key_Tab);
+            break;
         }
         Asienta();
+    }
+
+    // A click on another tab of the tab control that holds the box; false when none holds it.
+    static bool clicEnOtraPestana(QWidget* ventana, const ui::TextBox* caja)
+    {
+        for (QTabWidget* t : ventana->findChildren<QTabWidget*>()) {
+            const int actual = t->currentIndex();
+            if (actual < 0 || !t->widget(actual)->isAncestorOf(caja))
+                continue;
+            for (int i = 0; i < t->count(); ++i)
+                if (i != actual && t->isTabEnabled(i)) {
+                    QTabBar* barra = t->tabBar();
+                    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+                    return true;
+                }
+        }
+        return false;
     }
 
     static ui::TextBox* otraCaja(QWidget* ventana, const ui::TextBox* caja)
@@ -561,13 +584,13 @@ protected:
             {"1500,50", "", "", "150050"},
             {"2500.755", "", "2500", "2500.76"},
         };
-        const Salida salidas[] = {Salida::Tab, Salida::ShiftTab, Salida::Enter, Salida::Clic};
-        const char* nombresSalida[] = {"Tab", "Shift+Tab", "Enter", "a click on another box"};
+        const Salida salidas[] = {Salida::Tab, Salida::ShiftTab, Salida::Enter, Salida::Clic, Salida::OtraPestana};
+        const char* nombresSalida[] = {"Tab", "Shift+Tab", "Enter", "a click on another box", "a click on another tab"};
         const QString tipo = centimos ? QStringLiteral(" (cents)") : QStringLiteral(" (whole units)");
         int vuelta = 0;
         for (const Fila& f : tabla) {
             for (bool vacia : {true, false}) {
-                const int s = vuelta++ % 4;
+                const int s = vuelta++ % 5;
                 const QString tecleado = QString::fromLatin1(f.tecleado);
                 const QString esperado = QString::fromLatin1(centimos ? f.centimos : f.enteros);
                 const QString donde2 = donde + tipo + QStringLiteral(" typed %1 over %2, left by %3").arg(tecleado, vacia ? QStringLiteral("an empty box") : QStringLiteral("a value"), QLatin1String(nombresSalida[s]));
