@@ -104,18 +104,26 @@ Entorno& entorno()
 
 double g_segundosAlmacen = 0, g_segundosBase = 0;
 
+// The declaration window's model over the benchmark's database: the demo declarant with its first two
+// income types ticked and the identification answered.
+struct VentanaDeMedida {
+    Frm0728Modelo m{entorno().e_};
+    VentanaSobreModelo v{m};
+    VentanaDeMedida()
+    {
+        v.UsaBase(*entorno().e_.dbBase);
+        m.setChkConcepto(1, 1);
+        m.setChkConcepto(2, 1);
+        m.setOpcion(ctl::kOptSom, 0);
+        m.setOpcion(ctl::kOptRectifica, 0);
+        m.setControlTexto(ctl::kTxtNumRuc, kRuc);
+    }
+};
+
 void BM_AbrirYGrabar(benchmark::State& state)
 {
-    Entorno& e = entorno();
-    (void)e;
-    Frm0728Modelo m(entorno().e_);
-    VentanaSobreModelo v(m);
-    v.UsaBase(*entorno().e_.dbBase);
-    m.setChkConcepto(1, 1);
-    m.setChkConcepto(2, 1);
-    m.setOpcion(ctl::kOptSom, 0);
-    m.setOpcion(ctl::kOptRectifica, 0);
-    m.setControlTexto(ctl::kTxtNumRuc, kRuc);
+    VentanaDeMedida ventana;
+    VentanaSobreModelo& v = ventana.v;
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -289,15 +297,8 @@ BENCHMARK(BM_CopiasDeGrabacion)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // back, its rows compared with those stored.
 void BM_HayCambios(benchmark::State& state)
 {
-    Frm0728Modelo m(entorno().e_);
-    VentanaSobreModelo v(m);
-    v.UsaBase(*entorno().e_.dbBase);
-    m.setChkConcepto(1, 1);
-    m.setChkConcepto(2, 1);
-    m.setOpcion(ctl::kOptSom, 0);
-    m.setOpcion(ctl::kOptRectifica, 0);
-    m.setControlTexto(ctl::kTxtNumRuc, kRuc);
-    AlmacenDeclaracion almacen(entorno().e_, v);
+    VentanaDeMedida ventana;
+    AlmacenDeclaracion almacen(entorno().e_, ventana.v);
     if (!almacen.CargaDetalles() || !almacen.CargarCab() || !almacen.ColocaValores() || !almacen.GrabarForm()) {
         state.SkipWithError("open or save failed");
         return;
