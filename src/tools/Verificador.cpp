@@ -367,9 +367,8 @@ int EjecutaVerificador(const QString& lineaComando)
 {
     using herramientas::Mensaje;
     const LineaComandoDeclaracion linea = LineaComandoDeclaracion::Corta(lineaComando);
-    QString motivo;
-    if (!linea.Valida(&motivo)) {
-        Mensaje(QStringLiteral("La línea de comando no es válida: ") + motivo, kTituloValidacion,
+    if (const rt::Status valida = linea.Valida(); !valida.ok()) {
+        Mensaje(QStringLiteral("La línea de comando no es válida: ") + valida.reason(), kTituloValidacion,
                 rt::MsgIcon::Critical);
         return 2;
     }
