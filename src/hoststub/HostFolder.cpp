@@ -379,7 +379,7 @@ HostResult InitHostFolder(const QString& dir)
     const QString loadFile = hostPath + QStringLiteral("tmp/env744.txt");
     if (!QFileInfo::exists(loadFile) && !QFileInfo(loadFile).isSymLink()) {
         // Only where nothing is: a link at the name, even one to nowhere, is kept and never written through.
-        if (!rt::WriteFileAtomically(loadFile, Env744Contents()))
+        if (!rt::WriteFileAtomically(loadFile, Env744Contents()).ok())
             return failure(r, QStringLiteral("No se pudo escribir %1.").arg(loadFile));
         r.notes << QStringLiteral("created %1").arg(loadFile);
     }

@@ -67,15 +67,13 @@ bool EsTablaDeEnvio(const QString& tabla)
     return BuscaTablaModulo(t) != nullptr && BuscaTablaModulo(QLatin1Char('H') + t) != nullptr;
 }
 
-LecturaEnvio LeeCatalogoEnvio(const QByteArray& contenido, const QString& nombreArchivo)
+rt::Result<QList<FilaEnvio>> LeeCatalogoEnvio(const QByteArray& contenido, const QString& nombreArchivo)
 {
-    LecturaEnvio r;
+    QList<FilaEnvio> filas;
     const QStringList lineas = partirLineas(rt::DecodeExternal(contenido));
 
-    auto falla = [&](int numero, const QString& motivo) {
-        r.filas.clear();
-        r.error = QStringLiteral("Archivo %1, línea %2: %3").arg(nombreArchivo).arg(numero).arg(motivo);
-        return r;
+    auto falla = [&](int numero, const QString& motivo) -> rt::Result<QList<FilaEnvio>> {
+        return rt::Fail(QStringLiteral("Archivo %1, línea %2: %3").arg(nombreArchivo).arg(numero).arg(motivo));
     };
 
     int fin = int(lineas.size());
@@ -127,8 +125,7 @@ LecturaEnvio LeeCatalogoEnvio(const QByteArray& contenido, const QString& nombre
             if (!leeNumero(campos[7 + c], numeros[c]))
                 return falla(numero, QStringLiteral("el campo %1 debe ser un número.").arg(7 + c));
         }
-        r.filas << f;
+        filas << f;
     }
-    r.ok = true;
-    return r;
+    return filas;
 }

@@ -316,9 +316,9 @@ void Instalador::CargaCatalogoEnvio()
     case rt::FileRead::Failed:
         Termina(QStringLiteral("No se puede abrir el archivo %1.").arg(ruta) + intacto);
     }
-    const LecturaEnvio lectura = LeeCatalogoEnvio(contenido, ruta);
-    if (!lectura.ok)
-        Termina(lectura.error + intacto);
+    const rt::Result<QList<FilaEnvio>> lectura = LeeCatalogoEnvio(contenido, ruta);
+    if (!lectura.ok())
+        Termina(lectura.reason() + intacto);
 
     db::Transaction tx(*dbDatos_);
     if (!tx.beginError().ok())
@@ -335,7 +335,7 @@ void Instalador::CargaCatalogoEnvio()
     db::DbError e = dbDatos_->execute(QStringLiteral("DELETE FROM envio_t WHERE formulario = ?"), {sFormulario});
     if (!e.ok())
         falla(e);
-    for (const FilaEnvio& f : lectura.filas) {
+    for (const FilaEnvio& f : lectura.value()) {
         if (ExisteEnvio(f.tablaO)) {
             e = dbDatos_->execute(
                 QStringLiteral("UPDATE envio_t SET tabla_d = ?, tabla_ext = ?, indice = ?, obliga = ?, c_tip_doc_d = ?, "

@@ -8,12 +8,6 @@
 
 namespace {
 
-void Falla(QString* error, const QString& texto)
-{
-    if (error)
-        *error = texto;
-}
-
 // Field from `pos` to the next "|"; moves past it.
 bool SiguienteCampo(const QString& linea, int& pos, QString* campo)
 {
@@ -36,46 +30,38 @@ bool Numero(const QString& campo, int* valor)
     return true;
 }
 
-bool CamposNumericos(const QString& linea, int& pos, std::initializer_list<int*> destinos, QString* error)
+rt::Status CamposNumericos(const QString& linea, int& pos, std::initializer_list<int*> destinos)
 {
     for (int* destino : destinos) {
         QString campo;
-        if (!SiguienteCampo(linea, pos, &campo)) {
-            Falla(error, QStringLiteral("faltan campos"));
-            return false;
-        }
-        if (!Numero(campo, destino)) {
-            Falla(error, QStringLiteral("desbordamiento en \"%1\"").arg(campo));
-            return false;
-        }
+        if (!SiguienteCampo(linea, pos, &campo))
+            return rt::Fail(QStringLiteral("faltan campos"));
+        if (!Numero(campo, destino))
+            return rt::Fail(QStringLiteral("desbordamiento en \"%1\"").arg(campo));
     }
-    return true;
+    return {};
 }
 
-bool CamposTexto(const QString& linea, int& pos, ComandoSpool* c, QString* error)
+rt::Status CamposTexto(const QString& linea, int& pos, ComandoSpool* c)
 {
-    if (!CamposNumericos(linea, pos, {&c->x, &c->y}, error))
-        return false;
+    if (rt::Status xy = CamposNumericos(linea, pos, {&c->x, &c->y}); !xy.ok())
+        return xy;
     QString negrita;
-    if (!SiguienteCampo(linea, pos, &c->texto) || !SiguienteCampo(linea, pos, &negrita)) {
-        Falla(error, QStringLiteral("faltan campos"));
-        return false;
-    }
+    if (!SiguienteCampo(linea, pos, &c->texto) || !SiguienteCampo(linea, pos, &negrita))
+        return rt::Fail(QStringLiteral("faltan campos"));
     negrita = negrita.trimmed();
     if (negrita.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         c->negrita = true;
     else if (negrita.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         c->negrita = false;
-    else {
-        Falla(error, QStringLiteral("negrita no es True ni False: \"%1\"").arg(negrita));
-        return false;
-    }
-    return CamposNumericos(linea, pos, {&c->tamano, &c->hoja}, error);
+    else
+        return rt::Fail(QStringLiteral("negrita no es True ni False: \"%1\"").arg(negrita));
+    return CamposNumericos(linea, pos, {&c->tamano, &c->hoja});
 }
 
 } // namespace
 
-bool InterpretaLineaSpool(const QString& linea, ComandoSpool* comando, QString* error)
+rt::Result<ComandoSpool> InterpretaLineaSpool(const QString& linea)
 {
     ComandoSpool c;
     int pos = -1;
@@ -92,20 +78,18 @@ bool InterpretaLineaSpool(const QString& linea, ComandoSpool* comando, QString* 
             break;
         }
     }
-    if (pos < 0) {
-        Falla(error, QStringLiteral("línea sin comando reconocible"));
-        return false;
-    }
+    if (pos < 0)
+        return rt::Fail(QStringLiteral("línea sin comando reconocible"));
 
     const QString& t = c.token;
     if (t == QLatin1String("pPos") || t == QLatin1String("pPosVerti")) {
         c.tipo = t == QLatin1String("pPos") ? ComandoSpool::Tipo::Texto : ComandoSpool::Tipo::TextoVertical;
-        if (!CamposTexto(linea, pos, &c, error))
-            return false;
+        if (rt::Status campos = CamposTexto(linea, pos, &c); !campos.ok())
+            return rt::Fail(campos.reason());
     } else if (t == QLatin1String("pCuadro")) {
         c.tipo = ComandoSpool::Tipo::Cuadro;
-        if (!CamposNumericos(linea, pos, {&c.x, &c.y, &c.x2, &c.y2, &c.hoja}, error))
-            return false;
+        if (rt::Status campos = CamposNumericos(linea, pos, {&c.x, &c.y, &c.x2, &c.y2, &c.hoja}); !campos.ok())
+            return rt::Fail(campos.reason());
     } else if (t == QLatin1String("pNuevaHoja")) {
         c.tipo = ComandoSpool::Tipo::NuevaHoja;
     } else if (t.startsWith(QLatin1String("<!")) && t.endsWith(QLatin1String("!>"))) {
@@ -126,8 +110,7 @@ bool InterpretaLineaSpool(const QString& linea, ComandoSpool* comando, QString* 
     } else {
         c.tipo = ComandoSpool::Tipo::Otro;
     }
-    *comando = c;
-    return true;
+    return c;
 }
 
 LecturaSpool LeeSpool(const QByteArray& contenido)
@@ -147,15 +130,14 @@ LecturaSpool LeeSpool(const QByteArray& contenido)
             lectura.error = QStringLiteral("línea de más de %1 caracteres").arg(kMaxLineaSpool);
             return lectura;
         }
-        ComandoSpool c;
-        QString error;
-        if (!InterpretaLineaSpool(linea, &c, &error)) {
+        const rt::Result<ComandoSpool> c = InterpretaLineaSpool(linea);
+        if (!c.ok()) {
             lectura.ok = false;
             lectura.lineaError = i + 1;
-            lectura.error = error;
+            lectura.error = c.reason();
             return lectura;
         }
-        lectura.comandos.append(c);
+        lectura.comandos.append(c.value());
     }
     return lectura;
 }

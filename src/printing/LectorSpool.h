@@ -2,6 +2,8 @@
 
 // Reader of spool files (the format written by ImpLinea.h): turns each line back into a command.
 
+#include "platform/runtime/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -40,11 +42,11 @@ struct LecturaSpool {
     QList<ComandoSpool> comandos; // the commands read before any failure
 };
 
-// One line without its line end. False (with a reason) for a malformed line: no token ending
+// One line without its line end, or the reason it is malformed: no token ending
 // ("|", "!>" or "aHoja"), a missing field separator, a bold field other than True/False, or a
 // number outside the 16-bit range. Numeric fields take the value of their leading number
 // (an empty field is 0), rounded to an integer.
-[[nodiscard]] bool InterpretaLineaSpool(const QString& linea, ComandoSpool* comando, QString* error = nullptr);
+[[nodiscard]] rt::Result<ComandoSpool> InterpretaLineaSpool(const QString& linea);
 
 // Caps of what is read, far above any report the system writes (its lines stay under 300
 // characters, its largest files under a few megabytes).

@@ -8,14 +8,11 @@
 
 #include <algorithm>
 
-bool LeeListaInconsistencias(const QString& ruta, QStringList* lineas, QString* error)
+rt::Result<QStringList> LeeListaInconsistencias(const QString& ruta)
 {
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = archivo.errorString();
-        return false;
-    }
+    if (!archivo.open(QIODevice::ReadOnly))
+        return rt::Fail(archivo.errorString());
     const QString texto = rt::DecodeExternal(archivo.readAll());
     QStringList l = texto.split(QLatin1Char('\n'));
     if (!l.isEmpty() && l.last().isEmpty())
@@ -23,8 +20,7 @@ bool LeeListaInconsistencias(const QString& ruta, QStringList* lineas, QString* 
     for (QString& s : l)
         if (s.endsWith(QLatin1Char('\r')))
             s.chop(1);
-    *lineas = l;
-    return true;
+    return l;
 }
 
 namespace {

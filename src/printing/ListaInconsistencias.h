@@ -5,6 +5,7 @@
 // printable width, 40 lines a sheet, the count line and a frame around the lines of the last sheet.
 // Window-free: the consistency window renders these commands on the printer.
 
+#include "platform/runtime/Result.h"
 #include "printing/LectorSpool.h"
 
 #include <QDateTime>
@@ -15,8 +16,8 @@
 #include <functional>
 
 // The messages of a list file: one per line (CR LF or LF), in the file's order; a last line
-// without its line end counts. False with the reason when the file cannot be read.
-[[nodiscard]] bool LeeListaInconsistencias(const QString& ruta, QStringList* lineas, QString* error = nullptr);
+// without its line end counts; the reason when the file cannot be read.
+[[nodiscard]] rt::Result<QStringList> LeeListaInconsistencias(const QString& ruta);
 
 // What a printed line may take: the width in twips of a line's text (8 points, not bold) and the
 // printable width of the sheet, in twips from its x 0. By default the report font's fixed pitch (96

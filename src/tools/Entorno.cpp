@@ -214,7 +214,7 @@ void CopiaReemplazando(const QString& origen, const QString& destino)
     const QByteArray datos = entrada.readAll();
     if (entrada.error() != QFileDevice::NoError)
         Lanza(kErrorAccesoArchivo, origen);
-    if (!rt::WriteFileAtomically(destino, datos, nullptr, kModoSalida))
+    if (!rt::WriteFileAtomically(destino, datos, kModoSalida).ok())
         Lanza(QFileInfo(destino).absoluteDir().exists() ? kErrorAccesoArchivo : kRutaNoEncontrada, destino);
 }
 

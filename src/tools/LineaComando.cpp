@@ -45,13 +45,9 @@ QString LineaComandoDeclaracion::DeArgumentos(int argc, char** argv)
     return partes.join(QLatin1Char(' '));
 }
 
-bool LineaComandoDeclaracion::Valida(QString* motivo) const
+rt::Status LineaComandoDeclaracion::Valida() const
 {
-    auto falla = [&](const QString& m) {
-        if (motivo)
-            *motivo = m;
-        return false;
-    };
+    auto falla = [](const QString& m) -> rt::Status { return rt::Fail(m); };
     if (texto.size() < 36)
         return falla(QStringLiteral("tiene %1 caracteres y debe tener 36").arg(texto.size()));
     // The host writes the type with or without a leading zero: "06", " 6" or "6 ".
@@ -69,7 +65,7 @@ bool LineaComandoDeclaracion::Valida(QString* motivo) const
     for (const QChar c : numeroNC)
         if (!LetraDigitoOBlanco(c))
             return falla(QStringLiteral("el número NC (columnas 29-36) solo admite letras, dígitos o blancos"));
-    return true;
+    return {};
 }
 
 QString LineaComandoDeclaracion::ClaveVerificador() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Result.h"
+
 #include <QString>
 
 // The one 36-column argument of the report tool and the verifier, cut by position (1-based columns):
@@ -24,8 +26,8 @@ struct LineaComandoDeclaracion {
     // True when the line can be used: at least 36 columns; digits in 1-2 (one of them may be a
     // blank: the type with or without its leading zero), 18-21, 22-27 and 28;
     // the document number as digits followed by blanks; letters, digits or blanks in 29-36.
-    // Otherwise false with the reason in `motivo`.
-    [[nodiscard]] bool Valida(QString* motivo = nullptr) const;
+    // Otherwise the reason it cannot.
+    [[nodiscard]] rt::Status Valida() const;
 
     [[nodiscard]] QString docIdSinBlancos() const { return docId.trimmed(); }
     [[nodiscard]] int tipDocNumero() const { return tipDoc.trimmed().toInt(); }

@@ -353,9 +353,8 @@ int EjecutaReporte(const QString& lineaComando)
     using herramientas::Mensaje;
     const QString titulo = QStringLiteral("Mensaje");
     const LineaComandoDeclaracion linea = LineaComandoDeclaracion::Corta(lineaComando);
-    QString motivo;
-    if (!linea.Valida(&motivo)) {
-        Mensaje(QStringLiteral("La línea de comando no es válida: ") + motivo, titulo, rt::MsgIcon::Critical);
+    if (const rt::Status valida = linea.Valida(); !valida.ok()) {
+        Mensaje(QStringLiteral("La línea de comando no es válida: ") + valida.reason(), titulo, rt::MsgIcon::Critical);
         return 1;
     }
 

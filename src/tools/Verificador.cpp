@@ -158,7 +158,7 @@ void InformeInconsistencias::Abre(const QString& ruta, const QDateTime& momento)
 {
     archivo_ = std::make_unique<rt::AtomicFile>(ruta, herramientas::kModoSalida);
     hallazgos_ = 0;
-    if (!archivo_->open()) {
+    if (!archivo_->open().ok()) {
         archivo_.reset();
         const bool carpeta = QFileInfo(ruta).absoluteDir().exists();
         Lanza(carpeta ? herramientas::kErrorAccesoArchivo : herramientas::kRutaNoEncontrada, ruta);
@@ -188,7 +188,7 @@ bool InformeInconsistencias::Cierra()
 {
     if (!abierto())
         return true;
-    const bool ok = archivo_->commit();
+    const bool ok = archivo_->commit().ok();
     archivo_.reset();
     return ok;
 }
@@ -357,8 +357,8 @@ const QString kTituloEjecucion = QStringLiteral("Error de Ejecución");
 // The failure marker: exactly "0744 ERROR", replacing any older file (or link). False when not written.
 bool GrabaMarcaError(const QString& ruta)
 {
-    return rt::WriteFileAtomically(ruta, (sFormulario + QStringLiteral(" ERROR\r\n")).toUtf8(), nullptr,
-                                   herramientas::kModoSalida);
+    return rt::WriteFileAtomically(ruta, (sFormulario + QStringLiteral(" ERROR\r\n")).toUtf8(), herramientas::kModoSalida)
+        .ok();
 }
 
 } // namespace
@@ -367,9 +367,8 @@ int EjecutaVerificador(const QString& lineaComando)
 {
     using herramientas::Mensaje;
     const LineaComandoDeclaracion linea = LineaComandoDeclaracion::Corta(lineaComando);
-    QString motivo;
-    if (!linea.Valida(&motivo)) {
-        Mensaje(QStringLiteral("La línea de comando no es válida: ") + motivo, kTituloValidacion,
+    if (const rt::Status valida = linea.Valida(); !valida.ok()) {
+        Mensaje(QStringLiteral("La línea de comando no es válida: ") + valida.reason(), kTituloValidacion,
                 rt::MsgIcon::Critical);
         return 2;
     }

@@ -6,28 +6,28 @@
 
 namespace {
 
-LecturaEnvio lee(const char* texto) { return LeeCatalogoEnvio(QByteArray(texto), QStringLiteral("env744.txt")); }
+rt::Result<QList<FilaEnvio>> lee(const char* texto) { return LeeCatalogoEnvio(QByteArray(texto), QStringLiteral("env744.txt")); }
 
 TEST(CatalogoEnvio, FieldsAreTrimmedAndConvertedInColumnOrder)
 {
-    const LecturaEnvio r = lee("0744|F0731PAGOS|Y| Z |1|1|0|1|2|3|4|5|6|\r\n"
-                               "9999|f0731fext||T|255|0|0|0|0|0|0|0|0|\r\n"
-                               "0744|DET|   |x|0|0|0|1.5|0|0|0|0|-2|\r\n");
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    ASSERT_EQ(r.filas.size(), 3);
-    const FilaEnvio& a = r.filas[0];
+    const rt::Result<QList<FilaEnvio>> r = lee("0744|F0731PAGOS|Y| Z |1|1|0|1|2|3|4|5|6|\r\n"
+                                               "9999|f0731fext||T|255|0|0|0|0|0|0|0|0|\r\n"
+                                               "0744|DET|   |x|0|0|0|1.5|0|0|0|0|-2|\r\n");
+    ASSERT_TRUE(r.ok()) << r.reason().toStdString();
+    ASSERT_EQ(r.value().size(), 3);
+    const FilaEnvio& a = r.value()[0];
     EXPECT_EQ(a.tablaO, "F0731PAGOS");
     EXPECT_EQ(a.tablaD, "Y");
     EXPECT_EQ(a.tablaExt, "Z");
     EXPECT_EQ((QList<double>{double(a.indice), double(a.obliga), double(a.cTipDocD), a.cDocIdD, a.cFormulario,
                              a.cPeriodo, a.cEstado, a.cEnvio, a.cSemana}),
               (QList<double>{1, 1, 0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(r.filas[1].tablaO, "f0731fext");
-    EXPECT_EQ(r.filas[1].tablaD, " "); // empty field 2 is written as one blank
-    EXPECT_EQ(r.filas[1].indice, 255);
-    EXPECT_EQ(r.filas[2].tablaD, "   "); // blanks are kept as they are
-    EXPECT_EQ(r.filas[2].cDocIdD, 1.5);
-    EXPECT_EQ(r.filas[2].cSemana, -2);
+    EXPECT_EQ(r.value()[1].tablaO, "f0731fext");
+    EXPECT_EQ(r.value()[1].tablaD, " "); // empty field 2 is written as one blank
+    EXPECT_EQ(r.value()[1].indice, 255);
+    EXPECT_EQ(r.value()[2].tablaD, "   "); // blanks are kept as they are
+    EXPECT_EQ(r.value()[2].cDocIdD, 1.5);
+    EXPECT_EQ(r.value()[2].cSemana, -2);
 }
 
 TEST(CatalogoEnvio, LineEndingsAndTrailingBlankLines)
@@ -35,19 +35,18 @@ TEST(CatalogoEnvio, LineEndingsAndTrailingBlankLines)
     for (const char* texto : {"0744|CAB|CAB||1|1|1|2|4|3|12|0|5|\r0744|DET|DET||2|1|1|2|4|3|0|0|5|\r",
                               "0744|CAB|CAB||1|1|1|2|4|3|12|0|5|\n0744|DET|DET||2|1|1|2|4|3|0|0|5|",
                               "0744|CAB|CAB||1|1|1|2|4|3|12|0|5|\r\n0744|DET|DET||2|1|1|2|4|3|0|0|5|\r\n\r\n   \r\n"}) {
-        const LecturaEnvio r = lee(texto);
-        ASSERT_TRUE(r.ok) << texto;
-        EXPECT_EQ(r.filas.size(), 2) << texto;
+        const rt::Result<QList<FilaEnvio>> r = lee(texto);
+        ASSERT_TRUE(r.ok()) << texto;
+        EXPECT_EQ(r.value().size(), 2) << texto;
     }
 }
 
 TEST(CatalogoEnvio, FileWithoutAnyLineIsRefused)
 {
     for (const char* texto : {"", "\r\n", "  \r\n\r\n", "\n\n"}) {
-        const LecturaEnvio r = lee(texto);
-        EXPECT_FALSE(r.ok) << texto;
-        EXPECT_TRUE(r.filas.isEmpty());
-        EXPECT_TRUE(r.error.contains("ninguna línea")) << r.error.toStdString();
+        const rt::Result<QList<FilaEnvio>> r = lee(texto);
+        EXPECT_FALSE(r.ok()) << texto;
+        EXPECT_TRUE(r.reason().contains("ninguna línea")) << r.reason().toStdString();
     }
 }
 
@@ -75,26 +74,25 @@ TEST(CatalogoEnvio, BadFilesAreRefusedWithTheLineNamed)
         {"0744|CAB|ABCDEFGHIJABCDEFGHIJABCDEFGHIJK||1|1|1|2|4|3|12|0|5|\r\n", "30"},
     };
     for (const Caso& c : casos) {
-        const LecturaEnvio r = lee(c.texto);
-        EXPECT_FALSE(r.ok) << c.texto;
-        EXPECT_TRUE(r.filas.isEmpty());
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.enMensaje))) << r.error.toStdString();
+        const rt::Result<QList<FilaEnvio>> r = lee(c.texto);
+        EXPECT_FALSE(r.ok()) << c.texto;
+        EXPECT_TRUE(r.reason().contains(QString::fromUtf8(c.enMensaje))) << r.reason().toStdString();
     }
 }
 
 TEST(CatalogoEnvio, ControlIsAcceptedInAnyCase)
 {
-    EXPECT_TRUE(lee("0744|Control|CONTROL||1|1|1|2|4|3|12|0|5|\r\n").ok);
+    EXPECT_TRUE(lee("0744|Control|CONTROL||1|1|1|2|4|3|12|0|5|\r\n").ok());
 }
 
 TEST(CatalogoEnvio, ShippedFileNamesEveryTableWithATwinOnce)
 {
     QFile f(QStringLiteral(ENV744_SOURCE));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const LecturaEnvio r = LeeCatalogoEnvio(f.readAll(), f.fileName());
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const rt::Result<QList<FilaEnvio>> r = LeeCatalogoEnvio(f.readAll(), f.fileName());
+    ASSERT_TRUE(r.ok()) << r.reason().toStdString();
     QStringList nombres;
-    for (const FilaEnvio& fila : r.filas)
+    for (const FilaEnvio& fila : r.value())
         nombres << fila.tablaO.toUpper();
     nombres.sort();
     EXPECT_EQ(nombres.size(), 20);

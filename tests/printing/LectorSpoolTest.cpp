@@ -90,9 +90,9 @@ TEST(LectorSpool, CamposDeCadaComando)
         {"pLinea|1|2|", Tipo::Otro, 0, 0, 0, 0, 0, 0, "", false},
     };
     for (const Caso& c : casos) {
-        ComandoSpool cmd;
-        QString error;
-        ASSERT_TRUE(InterpretaLineaSpool(c.linea, &cmd, &error)) << c.linea.toStdString() << error.toStdString();
+        const rt::Result<ComandoSpool> leido = InterpretaLineaSpool(c.linea);
+        ASSERT_TRUE(leido.ok()) << c.linea.toStdString() << leido.reason().toStdString();
+        const ComandoSpool& cmd = leido.value();
         EXPECT_EQ(cmd.tipo, c.tipo) << c.linea.toStdString();
         EXPECT_EQ(cmd.x, c.x);
         EXPECT_EQ(cmd.y, c.y);
@@ -109,8 +109,7 @@ TEST(LectorSpool, LineasMalFormadasDetienenLaLectura)
 {
     for (const QString& linea : {QString(""), QString("texto suelto"), QString("pPos|1|2|t|Quizas|8|0|"),
                                  QString("pPos|1|2|t|False|8|"), QString("pCuadro|1|2|3|40000|0|")}) {
-        ComandoSpool cmd;
-        EXPECT_FALSE(InterpretaLineaSpool(linea, &cmd)) << linea.toStdString();
+        EXPECT_FALSE(InterpretaLineaSpool(linea).ok()) << linea.toStdString();
     }
     const LecturaSpool lectura = LeeSpool("pNuevaHoja\r\n\r\npNuevaHoja\r\n");
     EXPECT_FALSE(lectura.ok);

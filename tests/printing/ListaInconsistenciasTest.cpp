@@ -82,10 +82,10 @@ TEST(ListaInconsistencias, ReadsWindowsTextAndKeepsALastLineWithoutItsEnd)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Casilla 100 inv\xe1lida\r\n\r\n\xdaltima");
     f.close();
-    QStringList l;
-    ASSERT_TRUE(LeeListaInconsistencias(ruta, &l));
-    EXPECT_EQ(l, QStringList({QStringLiteral("Casilla 100 inválida"), QString(), QStringLiteral("Última")}));
-    EXPECT_FALSE(LeeListaInconsistencias(dir.filePath(QStringLiteral("no.txt")), &l));
+    const rt::Result<QStringList> l = LeeListaInconsistencias(ruta);
+    ASSERT_TRUE(l.ok());
+    EXPECT_EQ(l.value(), QStringList({QStringLiteral("Casilla 100 inválida"), QString(), QStringLiteral("Última")}));
+    EXPECT_FALSE(LeeListaInconsistencias(dir.filePath(QStringLiteral("no.txt"))).ok());
 }
 
 TEST(ListaInconsistencias, LongMessagesSplitAgainUntilEveryPieceFitsTheFrameAndThePrintableWidth)

@@ -20,12 +20,12 @@ TEST(LineaComando, CampoPorColumnaYNombresDeArchivo)
     EXPECT_EQ(l.ClaveVerificador(), "062012345678907442012000");
     EXPECT_EQ(l.ClaveVerificador().size(), 24);
     EXPECT_EQ(l.NombreCopia(), "0744201200000001234");
-    EXPECT_TRUE(l.Valida());
+    EXPECT_TRUE(l.Valida().ok());
 
     // Characters after column 36 are ignored; a short line gives short fields.
     const auto larga = LineaComandoDeclaracion::Corta(kLinea + "XYZ/../..");
     EXPECT_EQ(larga.numeroNC, "00001234");
-    EXPECT_TRUE(larga.Valida());
+    EXPECT_TRUE(larga.Valida().ok());
     const auto corta = LineaComandoDeclaracion::Corta("0620123");
     EXPECT_EQ(corta.docId, "20123");
     EXPECT_EQ(corta.formulario, "");
@@ -55,20 +55,20 @@ TEST(LineaComando, LineasMalFormadasYHostilesSonRechazadas)
         con(29, "a|b\\c"),
     };
     for (const QString& c : casos) {
-        QString motivo;
-        EXPECT_FALSE(LineaComandoDeclaracion::Corta(c).Valida(&motivo)) << c.toStdString();
-        EXPECT_FALSE(motivo.isEmpty());
+        const rt::Status valida = LineaComandoDeclaracion::Corta(c).Valida();
+        EXPECT_FALSE(valida.ok()) << c.toStdString();
+        EXPECT_FALSE(valida.reason().isEmpty());
     }
     // Accepted variants: the type without its leading zero, a full 15-digit number, letters and
     // blanks in the NC columns.
     for (const char* tipo : {" 6", "6 "}) {
         const auto l = LineaComandoDeclaracion::Corta(con(1, tipo));
-        EXPECT_TRUE(l.Valida()) << tipo;
+        EXPECT_TRUE(l.Valida().ok()) << tipo;
         EXPECT_EQ(l.tipDocNumero(), 6);
         EXPECT_EQ(l.ClaveVerificador(), tipo + QStringLiteral("2012345678907442012000"));
     }
-    EXPECT_TRUE(LineaComandoDeclaracion::Corta(con(3, "123456789012345")).Valida());
-    EXPECT_TRUE(LineaComandoDeclaracion::Corta(con(29, "NC 12 ab")).Valida());
+    EXPECT_TRUE(LineaComandoDeclaracion::Corta(con(3, "123456789012345")).Valida().ok());
+    EXPECT_TRUE(LineaComandoDeclaracion::Corta(con(29, "NC 12 ab")).Valida().ok());
 }
 
 TEST(LineaComando, ArgumentosUnidosPorUnBlanco)

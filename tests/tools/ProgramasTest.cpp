@@ -469,14 +469,14 @@ TEST(Programas0744, IniIlegibleSeNombraConElMotivo)
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(nombre.constData(), 0600), 0); }, "no es un archivo común"},
         {"dispositivo", [&] { ASSERT_EQ(::symlink("/dev/zero", nombre.constData()), 0); }, "no es un archivo común"},
         {"carpeta", [&] { ASSERT_TRUE(QDir().mkdir(ini)); }, "no es un archivo común"},
-        {"UTF-16", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, utf16)); }, "no es un texto en UTF-8 ni en Windows-1252"},
-        {"vacío", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, QByteArray())); }, "está vacío"},
-        {"más de 1 MiB", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, original + QByteArray(1024 * 1024, ';'))); },
+        {"UTF-16", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, utf16).ok()); }, "no es un texto en UTF-8 ni en Windows-1252"},
+        {"vacío", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, QByteArray()).ok()); }, "está vacío"},
+        {"más de 1 MiB", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, original + QByteArray(1024 * 1024, ';')).ok()); },
          "pasa de 1048576 bytes"},
-        {"un byte cero", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, original + QByteArray(1, '\0'))); },
+        {"un byte cero", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, original + QByteArray(1, '\0')).ok()); },
          "no es un texto en UTF-8 ni en Windows-1252"},
         {"no está", [] {}, "No se encuentra el archivo"},
-        {"sin [Options]", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, QByteArray(original).replace("[Options]", "[Opciones]"))); },
+        {"sin [Options]", [&] { ASSERT_TRUE(rt::WriteFileAtomically(ini, QByteArray(original).replace("[Options]", "[Opciones]")).ok()); },
          "no tiene la sección [Options]"},
     };
     for (const auto& c : casos) {
@@ -495,7 +495,7 @@ TEST(Programas0744, IniIlegibleSeNombraConElMotivo)
             ASSERT_TRUE(QDir().rmdir(ini));
         else
             (void)::unlink(nombre.constData()); // nothing there when it was missing
-        ASSERT_TRUE(rt::WriteFileAtomically(ini, original));
+        ASSERT_TRUE(rt::WriteFileAtomically(ini, original).ok());
     }
     EXPECT_TRUE(h.Archivos("RPT").isEmpty());
     EXPECT_EQ(h.Corre(REP_EXE, {kLinea}).salida, 0);
@@ -697,7 +697,7 @@ TEST(Programas0744, BaseEnlazadaSeRevisaJuntoASuDestino)
     ASSERT_FALSE(base.isEmpty());
     ASSERT_FALSE(grupo.isEmpty());
     const QString carta = h.anfitrion.root.filePath("carta.txt");
-    ASSERT_TRUE(rt::WriteFileAtomically(carta, "Una carta que no es de la base.\n"));
+    ASSERT_TRUE(rt::WriteFileAtomically(carta, "Una carta que no es de la base.\n").ok());
     enum class Clase { Fifo,
                        SegundoNombre };
     const struct {

@@ -158,12 +158,12 @@ MiembrosPersonalizado leeDe(ziparc::ZipReader& zip, const QString& nombreZip)
             doble = true;
             continue;
         }
-        QByteArray contenido;
-        QString error;
-        if (!zip.readMember(hallados.first(), &contenido, &error)) {
-            r.detalle = error;
+        const rt::Result<QByteArray> leido = zip.readMember(hallados.first());
+        if (!leido.ok()) {
+            r.detalle = leido.reason();
             return r;
         }
+        const QByteArray& contenido = leido.value();
         datos[m - 1] = contenido.isNull() ? QByteArray("") : contenido;
     }
     if (doble) {

@@ -579,7 +579,7 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
         break;
     case FileKind::Missing:
         // Readable by its owner only; a group shares it by a mode the administrator sets.
-        if (!rt::CreateNewFile(path, nullptr, 0600))
+        if (!rt::CreateNewFile(path, 0600).ok())
             return DbError::make(jet::WorkgroupMissing, path);
         break;
     case FileKind::Other:
@@ -623,7 +623,7 @@ Result<std::unique_ptr<Database>> Database::create(const QString& path)
         break;
     case FileKind::Missing:
         // Readable by its owner only (SQLite gives its -wal and -shm files the same mode).
-        if (!rt::CreateNewFile(path, nullptr, 0600))
+        if (!rt::CreateNewFile(path, 0600).ok())
             return DbError::make(jet::FileNotFound, path);
         made = true;
         break;

@@ -39,7 +39,7 @@ bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& p
     // written through.
     const QString path = QDir(iniDir).filePath(QLatin1String(kLogonFile));
     const QByteArray text = QStringLiteral("[Logon]\nUser=%1\nPassword=%2\n").arg(user, password).toUtf8();
-    return rt::WriteFileAtomically(path, text, nullptr, 0600);
+    return rt::WriteFileAtomically(path, text, 0600).ok();
 }
 
 } // namespace db

@@ -53,7 +53,7 @@ bool save(const QString& file, const Document& doc)
     QString text;
     for (const QString& line : doc.lines)
         text += line + doc.eol;
-    return rt::WriteFileAtomically(file, text.toUtf8());
+    return rt::WriteFileAtomically(file, text.toUtf8()).ok();
 }
 
 // An exclusive lock on the side file of an INI file, held while it lives. The INI file itself cannot carry the

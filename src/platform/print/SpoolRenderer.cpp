@@ -158,7 +158,7 @@ class DeviceTarget : public PageTarget {
 public:
     DeviceTarget(QPagedPaintDevice* device, SheetOrigin origin) : device_(device), origin_(origin) {}
 
-    bool begin(QPageLayout::Orientation orientation, QString* error) override
+    rt::Status begin(QPageLayout::Orientation orientation) override
     {
         auto* printer = dynamic_cast<QPrinter*>(device_);
         QPageLayout layout = device_->pageLayout();
@@ -177,23 +177,17 @@ public:
         }
         layout.setOrientation(orientation);
         device_->setPageLayout(layout);
-        if (!painter_.begin(device_)) {
-            if (error)
-                *error = QStringLiteral("la impresora no acepta el documento");
-            return false;
-        }
-        return true;
+        if (!painter_.begin(device_))
+            return rt::Fail(QStringLiteral("la impresora no acepta el documento"));
+        return {};
     }
-    bool newPage(QPageLayout::Orientation orientation, QString* error) override
+    rt::Status newPage(QPageLayout::Orientation orientation) override
     {
         if (device_->pageLayout().orientation() != orientation)
             device_->setPageOrientation(orientation);
-        if (!device_->newPage()) {
-            if (error)
-                *error = QStringLiteral("la impresora no acepta una hoja nueva");
-            return false;
-        }
-        return true;
+        if (!device_->newPage())
+            return rt::Fail(QStringLiteral("la impresora no acepta una hoja nueva"));
+        return {};
     }
     QPainter& painter() override { return painter_; }
     double pixelsPerTwip() const override
@@ -206,13 +200,13 @@ public:
         layout.setOrientation(QPageLayout::Portrait);
         return Printable(layout).width() * kTwipsPerInch / Fit(layout);
     }
-    bool end(QString* error) override
+    rt::Status end() override
     {
         const bool ok = !painter_.isActive() || painter_.end();
         device_->setPageOrientation(QPageLayout::Portrait);
-        if (!ok && error)
-            *error = QStringLiteral("la impresora no terminó el documento");
-        return ok;
+        if (!ok)
+            return rt::Fail(QStringLiteral("la impresora no terminó el documento"));
+        return {};
     }
 
 private:
@@ -273,21 +267,21 @@ void ImageTarget::finishImage()
     }
 }
 
-bool ImageTarget::begin(QPageLayout::Orientation orientation, QString* error) { return newPage(orientation, error); }
+rt::Status ImageTarget::begin(QPageLayout::Orientation orientation) { return newPage(orientation); }
 
-bool ImageTarget::newPage(QPageLayout::Orientation orientation, QString*)
+rt::Status ImageTarget::newPage(QPageLayout::Orientation orientation)
 {
     finishImage();
     images_.append(BlankSheet(size_, orientation, dpi_, Qt::white));
     painter_ = std::make_unique<QPainter>(&images_.last());
     painter_->setRenderHint(QPainter::TextAntialiasing);
-    return true;
+    return {};
 }
 
-bool ImageTarget::end(QString*)
+rt::Status ImageTarget::end()
 {
     finishImage();
-    return true;
+    return {};
 }
 
 PrintResult PrintCommands(const QList<DrawCommand>& commands, const PageRange& range, PageTarget& target)
@@ -305,7 +299,7 @@ PrintResult PrintCommands(const QList<DrawCommand>& commands, const PageRange& r
     };
     auto fail = [&](PrintFailure step) {
         if (begun)
-            (void)target.end(nullptr);
+            (void)target.end();
         PrintResult r;
         r.failure = step;
         r.error = reason;
@@ -322,14 +316,18 @@ PrintResult PrintCommands(const QList<DrawCommand>& commands, const PageRange& r
         if (!range.contains(c.sheet))
             continue;
         if (!begun) {
-            if (!target.begin(orientation, &reason))
+            if (rt::Status begin = target.begin(orientation); !begin.ok()) {
+                reason = begin.reason();
                 return fail(PrintFailure::Begin);
+            }
             begun = true;
             sheets = 1;
         } else if (pendingBreak) {
             flush();
-            if (!target.newPage(orientation, &reason))
+            if (rt::Status next = target.newPage(orientation); !next.ok()) {
+                reason = next.reason();
                 return fail(PrintFailure::NewPage);
+            }
             ++sheets;
         }
         pendingBreak = false;
@@ -337,7 +335,8 @@ PrintResult PrintCommands(const QList<DrawCommand>& commands, const PageRange& r
     }
     if (begun) {
         flush();
-        if (!target.end(&reason)) {
+        if (rt::Status end = target.end(); !end.ok()) {
+            reason = end.reason();
             begun = false; // ended, if badly
             return fail(PrintFailure::End);
         }

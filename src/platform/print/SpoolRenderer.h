@@ -6,6 +6,8 @@
 // Texts are drawn with their top-left corner at the given point in the report's fixed-pitch font
 // ("Courier New"; Debian's Liberation Mono has its widths). Boxes are four lines one pixel wide.
 
+#include "platform/runtime/Result.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -85,9 +87,9 @@ class PageTarget {
 public:
     virtual ~PageTarget() = default;
     // Starts the first sheet (begin) or a further one (newPage) in the given orientation.
-    // False with a reason when the device refuses.
-    [[nodiscard]] virtual bool begin(QPageLayout::Orientation orientation, QString* error) = 0;
-    [[nodiscard]] virtual bool newPage(QPageLayout::Orientation orientation, QString* error) = 0;
+    // The reason when the device refuses.
+    [[nodiscard]] virtual rt::Status begin(QPageLayout::Orientation orientation) = 0;
+    [[nodiscard]] virtual rt::Status newPage(QPageLayout::Orientation orientation) = 0;
     virtual QPainter& painter() = 0;
     // Device pixels per twip of the sheet: below the device's resolution when the sheet is scaled
     // down to fit the area it is drawn in.
@@ -95,7 +97,7 @@ public:
     // How far to the right a portrait sheet can be drawn on, in twips of the sheet from its x 0.
     virtual double printableWidth() const = 0;
     // Ends the document; the device is left in portrait.
-    [[nodiscard]] virtual bool end(QString* error) = 0;
+    [[nodiscard]] virtual rt::Status end() = 0;
 };
 
 // Where twip (0, 0) of a sheet lies on the paper.
@@ -118,12 +120,12 @@ class ImageTarget : public PageTarget {
 public:
     explicit ImageTarget(double dpi, const QPageSize& size = QPageSize(QPageSize::A4)) : dpi_(dpi), size_(size) {}
     ~ImageTarget() override;
-    [[nodiscard]] bool begin(QPageLayout::Orientation orientation, QString* error) override;
-    [[nodiscard]] bool newPage(QPageLayout::Orientation orientation, QString* error) override;
+    [[nodiscard]] rt::Status begin(QPageLayout::Orientation orientation) override;
+    [[nodiscard]] rt::Status newPage(QPageLayout::Orientation orientation) override;
     QPainter& painter() override { return *painter_; }
     [[nodiscard]] double pixelsPerTwip() const override { return dpi_ / kTwipsPerInch; }
     double printableWidth() const override { return size_.size(QPageSize::Inch).width() * kTwipsPerInch; }
-    [[nodiscard]] bool end(QString* error) override;
+    [[nodiscard]] rt::Status end() override;
     const QList<QImage>& images() const { return images_; }
 
 private:

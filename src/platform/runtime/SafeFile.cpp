@@ -21,12 +21,6 @@ QString SystemError(const QString& what, const QString& path, int err)
     return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err)));
 }
 
-void SetError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 // Syncs the folder so the rename itself survives a crash. Best effort: some file systems refuse it.
 void SyncFolder(const QString& folder)
 {
@@ -48,7 +42,7 @@ AtomicFile::AtomicFile(const QString& path, int mode) : path_(path), mode_(mode)
 
 AtomicFile::~AtomicFile() { abandon(); }
 
-bool AtomicFile::open(QString* error)
+Status AtomicFile::open()
 {
     abandon();
     failed_ = false;
@@ -64,22 +58,19 @@ bool AtomicFile::open(QString* error)
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            SetError(error, SystemError(QStringLiteral("No se puede crear"), name, errno));
-            return false;
+            return Fail(SystemError(QStringLiteral("No se puede crear"), name, errno));
         }
         // Held while it is written: a clean-up removes only temporaries nobody holds.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
             ::close(fd);
             ::unlink(QFile::encodeName(name).constData());
-            SetError(error, QStringLiteral("No se puede abrir %1").arg(name));
-            return false;
+            return Fail(QStringLiteral("No se puede abrir %1").arg(name));
         }
         fd_ = fd;
         temp_ = name;
-        return true;
+        return {};
     }
-    SetError(error, QStringLiteral("No se puede crear un temporal junto a %1").arg(path_));
-    return false;
+    return Fail(QStringLiteral("No se puede crear un temporal junto a %1").arg(path_));
 }
 
 bool AtomicFile::write(const QByteArray& data)
@@ -91,16 +82,13 @@ bool AtomicFile::write(const QByteArray& data)
     return !failed_;
 }
 
-bool AtomicFile::commit(QString* error)
+Status AtomicFile::commit()
 {
-    if (!isOpen()) {
-        SetError(error, QStringLiteral("%1 no está abierto").arg(path_));
-        return false;
-    }
-    auto fail = [&](const QString& text) {
+    if (!isOpen())
+        return Fail(QStringLiteral("%1 no está abierto").arg(path_));
+    auto fail = [&](const QString& text) -> Status {
         abandon();
-        SetError(error, text);
-        return false;
+        return Fail(text);
     };
     if (failed_ || !file_.flush())
         return fail(QStringLiteral("No se puede escribir %1").arg(path_));
@@ -122,19 +110,17 @@ bool AtomicFile::commit(QString* error)
         const int err = errno;
         ::unlink(QFile::encodeName(temp_).constData());
         temp_.clear();
-        SetError(error, SystemError(QStringLiteral("No se puede escribir"), path_, err));
-        return false;
+        return Fail(SystemError(QStringLiteral("No se puede escribir"), path_, err));
     }
     if (::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0) {
         const int err = errno;
         ::unlink(QFile::encodeName(temp_).constData());
         temp_.clear();
-        SetError(error, SystemError(QStringLiteral("No se puede reemplazar"), path_, err));
-        return false;
+        return Fail(SystemError(QStringLiteral("No se puede reemplazar"), path_, err));
     }
     temp_.clear();
     SyncFolder(QFileInfo(path_).absolutePath());
-    return true;
+    return {};
 }
 
 void AtomicFile::abandon()
@@ -151,38 +137,33 @@ void AtomicFile::abandon()
     }
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error, int mode)
+Status WriteFileAtomically(const QString& path, const QByteArray& data, int mode)
 {
     AtomicFile f(path, mode);
-    if (!f.open(error))
-        return false;
-    if (!f.write(data)) {
-        SetError(error, QStringLiteral("No se puede escribir %1").arg(path));
-        return false;
-    }
-    return f.commit(error);
+    if (Status opened = f.open(); !opened.ok())
+        return opened;
+    if (!f.write(data))
+        return Fail(QStringLiteral("No se puede escribir %1").arg(path));
+    return f.commit();
 }
 
-std::unique_ptr<QFile> CreateNewFile(const QString& path, QString* error, int mode)
+Result<std::unique_ptr<QFile>> CreateNewFile(const QString& path, int mode)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), kCreateFlags, mode == kDefaultMode ? 0666 : 0600);
     if (fd < 0) {
-        SetError(error, SystemError(QStringLiteral("No se puede crear"), path, errno));
-        return nullptr;
+        return Fail(SystemError(QStringLiteral("No se puede crear"), path, errno));
     }
     if (mode != kDefaultMode && ::fchmod(fd, mode_t(mode)) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(QFile::encodeName(path).constData());
-        SetError(error, SystemError(QStringLiteral("No se pueden poner los permisos de"), path, err));
-        return nullptr;
+        return Fail(SystemError(QStringLiteral("No se pueden poner los permisos de"), path, err));
     }
     auto file = std::make_unique<QFile>(path);
     if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         ::unlink(QFile::encodeName(path).constData());
-        SetError(error, QStringLiteral("No se puede abrir %1").arg(path));
-        return nullptr;
+        return Fail(QStringLiteral("No se puede abrir %1").arg(path));
     }
     return file;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Result.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
@@ -20,10 +22,9 @@ namespace rt {
 
 constexpr int kDefaultMode = -1;
 
-// Writes `data` as the whole content of `path`. False (and `error` set, the old file and folder as they were, no
-// temporary left) when it cannot.
-[[nodiscard]] bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
-                                       int mode = kDefaultMode);
+// Writes `data` as the whole content of `path`. A failure (the old file and folder as they were, no temporary
+// left) gives the reason.
+[[nodiscard]] Status WriteFileAtomically(const QString& path, const QByteArray& data, int mode = kDefaultMode);
 
 // The names of the temporaries that AtomicFile makes for the files whose names match `namePattern` (a regular
 // expression for a whole name, without anchors): ".<name>.<eight hex digits>.tmp". A temporary is locked
@@ -40,15 +41,16 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary. False (with `error`) when the folder does not take it.
-    [[nodiscard]] bool open(QString* error = nullptr);
+    // Creates the temporary; fails with the reason when the folder does not take it.
+    [[nodiscard]] Status open();
     [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
     // Appends bytes; false once any write has failed (commit() then fails too).
     [[nodiscard]] bool write(const QByteArray& data);
     // The open temporary as a device (for QTextStream and the like); null when not open.
     QIODevice* device() { return isOpen() ? &file_ : nullptr; }
-    // Flushes, syncs and renames the temporary over the path. False (temporary removed) when any step failed.
-    [[nodiscard]] bool commit(QString* error = nullptr);
+    // Flushes, syncs and renames the temporary over the path. Fails with the reason (temporary removed) when
+    // any step failed.
+    [[nodiscard]] Status commit();
     // Removes the temporary; the path is left as it was.
     void abandon();
 
@@ -64,8 +66,9 @@ private:
 };
 
 // Creates `path` as a new file and opens it for writing: fails when anything has that name already, a symbolic
-// link included (O_CREAT|O_EXCL|O_NOFOLLOW). Null (with `error`) on failure.
-[[nodiscard]] std::unique_ptr<QFile> CreateNewFile(const QString& path, QString* error = nullptr, int mode = kDefaultMode);
+// link included (O_CREAT|O_EXCL|O_NOFOLLOW). The open file (moved out with take()), or the reason it was not
+// created.
+[[nodiscard]] Result<std::unique_ptr<QFile>> CreateNewFile(const QString& path, int mode = kDefaultMode);
 
 // Removes a leftover file at `path` unless some process holds its lock (flock): the file is opened
 // without following a link, locked without waiting, and unlinked only with the lock held. True

@@ -178,16 +178,10 @@ qint64 ZipReader::declaredSize(const QString& exactName) const
     return i < 0 ? -1 : d->sizes[i];
 }
 
-bool ZipReader::readMember(const QString& exactName, QByteArray* out, QString* error)
+rt::Result<QByteArray> ZipReader::readMember(const QString& exactName)
 {
     QByteArray data;
-    auto failed = [&](const QString& text) {
-        if (out)
-            out->clear();
-        if (error)
-            *error = text;
-        return false;
-    };
+    auto failed = [](const QString& text) -> rt::Result<QByteArray> { return rt::Fail(text); };
     if (!d->archive)
         return failed(d->error.isEmpty() ? QStringLiteral("The ZIP archive is not open.") : d->error);
     const qsizetype index = d->indexOf(exactName);
@@ -235,11 +229,7 @@ bool ZipReader::readMember(const QString& exactName, QByteArray* out, QString* e
     if (!readError.isEmpty())
         return failed(readError);
     d->totalRead += data.size();
-    if (out)
-        *out = data;
-    if (error)
-        error->clear();
-    return true;
+    return data;
 }
 
 } // namespace ziparc

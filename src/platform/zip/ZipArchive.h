@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -37,10 +39,9 @@ public:
     // Uncompressed size the archive declares for a member, -1 when absent.
     [[nodiscard]] qint64 declaredSize(const QString& exactName) const;
 
-    // Reads the member whose name equals exactName (case-sensitive) into *out. The size caps are
-    // checked against the declared size and again while reading. On failure *out is left empty and
-    // *error (when given) holds a clear text.
-    [[nodiscard]] bool readMember(const QString& exactName, QByteArray* out, QString* error = nullptr);
+    // Reads the member whose name equals exactName (case-sensitive). The size caps are checked
+    // against the declared size and again while reading. A failure gives a clear text.
+    [[nodiscard]] rt::Result<QByteArray> readMember(const QString& exactName);
 
 private:
     struct Impl;

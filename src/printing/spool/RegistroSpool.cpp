@@ -57,11 +57,12 @@ bool LeeMaximo(const QVariant& valor, qint64* numero)
 bool CreaNuevo(const QString& ruta, const QByteArray& contenido, bool* ocupado)
 {
     *ocupado = false;
-    const std::unique_ptr<QFile> archivo = rt::CreateNewFile(ruta, nullptr, kModoReporte);
-    if (!archivo) {
+    rt::Result<std::unique_ptr<QFile>> creado = rt::CreateNewFile(ruta, kModoReporte);
+    if (!creado.ok()) {
         *ocupado = QFileInfo(ruta).exists() || QFileInfo(ruta).isSymLink();
         return false;
     }
+    const std::unique_ptr<QFile> archivo = creado.take();
     const bool escrito = (contenido.isEmpty() || archivo->write(contenido) == contenido.size()) && archivo->flush();
     archivo->close();
     if (!escrito || archivo->error() != QFileDevice::NoError) {
@@ -103,12 +104,13 @@ public:
         for (int intento = 0; intento < 100; ++intento) {
             ruta_ = carpeta.filePath(
                 QStringLiteral(".spool-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-            archivo_ = rt::CreateNewFile(ruta_, nullptr, kModoReporte);
-            if (!archivo_) {
+            rt::Result<std::unique_ptr<QFile>> creado = rt::CreateNewFile(ruta_, kModoReporte);
+            if (!creado.ok()) {
                 if (QFileInfo(ruta_).exists() || QFileInfo(ruta_).isSymLink())
                     continue;
                 return false;
             }
+            archivo_ = creado.take();
             const bool escrito = ::flock(archivo_->handle(), LOCK_EX | LOCK_NB) == 0
                                  && (contenido.isEmpty() || archivo_->write(contenido) == contenido.size())
                                  && archivo_->flush() && archivo_->error() == QFileDevice::NoError;

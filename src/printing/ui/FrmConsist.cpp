@@ -38,8 +38,10 @@ FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent
     fuente.setStyleHint(QFont::TypeWriter);
     fuente.setPointSizeF(8.25);
     TxtPreliminar->setFont(fuente);
-    QStringList lineas;
-    if (LeeListaInconsistencias(archivo_, &lineas))
+    const rt::Result<QStringList> leidas = LeeListaInconsistencias(archivo_);
+    // A list that cannot be read leaves the preview empty; printing it says why.
+    const QStringList lineas = leidas.valueOr(QStringList());
+    if (leidas.ok())
         TxtPreliminar->setPlainText(lineas.join(QLatin1Char('\n')));
     v->addWidget(TxtPreliminar, 1);
     auto* botones = new QHBoxLayout;
@@ -72,12 +74,12 @@ FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent
 
 bool FrmConsist::RepInconsist()
 {
-    QStringList lineas;
-    QString error;
-    if (!LeeListaInconsistencias(archivo_, &lineas, &error)) {
-        MensajeErrorImpresion(53, error);
+    const rt::Result<QStringList> leidas = LeeListaInconsistencias(archivo_);
+    if (!leidas.ok()) {
+        MensajeErrorImpresion(53, leidas.reason());
         return false;
     }
+    const QStringList& lineas = leidas.value();
     const QDateTime momento = QDateTime::currentDateTime();
     // The lines are split for the printer's printable width, measured in the font they print in.
     const bool ok = ImprimeComandosAjustados(

@@ -30,12 +30,12 @@ FabricaImpresora& Fabrica()
 class ImpresoraSistema : public print::PageTarget {
 public:
     ImpresoraSistema() : printer_(QPrinter::HighResolution), target_(print::MakeDeviceTarget(&printer_)) {}
-    bool begin(QPageLayout::Orientation o, QString* e) override { return target_->begin(o, e); }
-    bool newPage(QPageLayout::Orientation o, QString* e) override { return target_->newPage(o, e); }
+    rt::Status begin(QPageLayout::Orientation o) override { return target_->begin(o); }
+    rt::Status newPage(QPageLayout::Orientation o) override { return target_->newPage(o); }
     QPainter& painter() override { return target_->painter(); }
     double pixelsPerTwip() const override { return target_->pixelsPerTwip(); }
     double printableWidth() const override { return target_->printableWidth(); }
-    bool end(QString* e) override { return target_->end(e); }
+    rt::Status end() override { return target_->end(); }
 
 private:
     QPrinter printer_;

@@ -67,9 +67,10 @@ protected:
 TEST_F(SafeFile, WritesWholeFileAndReplacesOldContent)
 {
     const QString path = QDir(out).filePath("a.txt");
-    QString error;
-    ASSERT_TRUE(WriteFileAtomically(path, "first version, longer", &error)) << error.toStdString();
-    ASSERT_TRUE(WriteFileAtomically(path, "second", &error)) << error.toStdString();
+    const Status first = WriteFileAtomically(path, "first version, longer");
+    ASSERT_TRUE(first.ok()) << first.reason().toStdString();
+    const Status second = WriteFileAtomically(path, "second");
+    ASSERT_TRUE(second.ok()) << second.reason().toStdString();
     EXPECT_EQ(ReadAll(path), "second");
     EXPECT_EQ(Entries(out), QStringList{"a.txt"});
 }
@@ -77,8 +78,8 @@ TEST_F(SafeFile, WritesWholeFileAndReplacesOldContent)
 TEST_F(SafeFile, SymlinkAtTargetIsReplacedNotFollowed)
 {
     const QString link = linkAt("KV000.LOGON");
-    QString error;
-    ASSERT_TRUE(WriteFileAtomically(link, "secret", &error, 0600)) << error.toStdString();
+    const Status written = WriteFileAtomically(link, "secret", 0600);
+    ASSERT_TRUE(written.ok()) << written.reason().toStdString();
     EXPECT_EQ(ReadAll(victim), "keep me");
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(link), "secret");
@@ -87,10 +88,12 @@ TEST_F(SafeFile, SymlinkAtTargetIsReplacedNotFollowed)
     // The streaming form as well.
     const QString link2 = linkAt("report.ERR");
     AtomicFile f(link2);
-    ASSERT_TRUE(f.open(&error)) << error.toStdString();
+    const Status opened = f.open();
+    ASSERT_TRUE(opened.ok()) << opened.reason().toStdString();
     EXPECT_TRUE(f.write("line 1\n"));
     EXPECT_TRUE(f.write("line 2\n"));
-    ASSERT_TRUE(f.commit(&error)) << error.toStdString();
+    const Status committed = f.commit();
+    ASSERT_TRUE(committed.ok()) << committed.reason().toStdString();
     EXPECT_EQ(ReadAll(victim), "keep me");
     EXPECT_FALSE(QFileInfo(link2).isSymLink());
     EXPECT_EQ(ReadAll(link2), "line 1\nline 2\n");
@@ -101,13 +104,13 @@ TEST_F(SafeFile, FailureLeavesTargetAndNoTemporary)
     // The name is taken by a folder: the rename fails after the temporary was written.
     const QString blocked = QDir(out).filePath("busy");
     ASSERT_TRUE(QDir(out).mkdir("busy"));
-    QString error;
-    EXPECT_FALSE(WriteFileAtomically(blocked, "data", &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Status refused = WriteFileAtomically(blocked, "data");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.reason().isEmpty());
     EXPECT_EQ(Entries(out), QStringList{"busy"});
 
     // A missing folder: nothing is created anywhere.
-    EXPECT_FALSE(WriteFileAtomically(QDir(out).filePath("no/such/file"), "data", &error));
+    EXPECT_FALSE(WriteFileAtomically(QDir(out).filePath("no/such/file"), "data").ok());
     EXPECT_EQ(Entries(out), QStringList{"busy"});
 
     // A streaming file abandoned (explicitly or by going out of scope) leaves the old content.
@@ -115,16 +118,16 @@ TEST_F(SafeFile, FailureLeavesTargetAndNoTemporary)
     WriteAll(path, "old");
     {
         AtomicFile f(path);
-        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.open().ok());
         ASSERT_TRUE(f.write("half written"));
         EXPECT_EQ(Entries(out).size(), 3); // busy, the temporary, spool.txt
     }
     {
         AtomicFile f(path);
-        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.open().ok());
         ASSERT_TRUE(f.write("half written"));
         f.abandon();
-        EXPECT_FALSE(f.commit());
+        EXPECT_FALSE(f.commit().ok());
     }
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ((Entries(out)), (QStringList{"busy", "spool.txt"}));
@@ -133,15 +136,15 @@ TEST_F(SafeFile, FailureLeavesTargetAndNoTemporary)
 TEST_F(SafeFile, ModesAppliedOrKept)
 {
     const QString path = QDir(out).filePath("m.txt");
-    ASSERT_TRUE(WriteFileAtomically(path, "x", nullptr, 0640));
+    ASSERT_TRUE(WriteFileAtomically(path, "x", 0640).ok());
     EXPECT_EQ(ModeOf(path), 0640);
     // The default keeps the replaced file's mode.
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
-    ASSERT_TRUE(WriteFileAtomically(path, "y"));
+    ASSERT_TRUE(WriteFileAtomically(path, "y").ok());
     EXPECT_EQ(ModeOf(path), 0604);
     // An explicit mode is exact whatever the umask.
     const mode_t old = ::umask(077);
-    ASSERT_TRUE(WriteFileAtomically(path, "z", nullptr, 0660));
+    ASSERT_TRUE(WriteFileAtomically(path, "z", 0660).ok());
     ::umask(old);
     EXPECT_EQ(ModeOf(path), 0660);
 }
@@ -149,23 +152,24 @@ TEST_F(SafeFile, ModesAppliedOrKept)
 TEST_F(SafeFile, CreateNewFileRefusesAnyExistingName)
 {
     const QString path = QDir(out).filePath("lock");
-    QString error;
     {
-        auto f = CreateNewFile(path, &error, 0600);
-        ASSERT_TRUE(f) << error.toStdString();
+        Result<std::unique_ptr<QFile>> created = CreateNewFile(path, 0600);
+        ASSERT_TRUE(created.ok()) << created.reason().toStdString();
+        const std::unique_ptr<QFile> f = created.take();
         EXPECT_EQ(f->write("pid"), 3);
     }
     EXPECT_EQ(ReadAll(path), "pid");
     EXPECT_EQ(ModeOf(path), 0600);
-    EXPECT_FALSE(CreateNewFile(path, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<std::unique_ptr<QFile>> taken = CreateNewFile(path);
+    EXPECT_FALSE(taken.ok());
+    EXPECT_FALSE(taken.reason().isEmpty());
 
     const QString link = linkAt("lock2");
-    EXPECT_FALSE(CreateNewFile(link));
+    EXPECT_FALSE(CreateNewFile(link).ok());
     EXPECT_EQ(ReadAll(victim), "keep me");
     // A dangling link is refused too: it is not followed to create its target.
     const QString dangling = QDir(out).filePath("lock3");
     ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dangling));
-    EXPECT_FALSE(CreateNewFile(dangling));
+    EXPECT_FALSE(CreateNewFile(dangling).ok());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
 }

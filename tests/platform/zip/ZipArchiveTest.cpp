@@ -74,20 +74,20 @@ TEST_F(Zip, ListsAndReadsMembersByExactName)
         ZipReader zip = fromMemory ? ZipReader(readFile(path())) : ZipReader(path());
         ASSERT_TRUE(zip.isOpen()) << zip.errorString().toStdString();
         EXPECT_EQ(zip.names(), QStringList({"data/decl.txt", "../../evil.txt", "Empty.txt"}));
-        QByteArray out;
-        QString error;
-        EXPECT_TRUE(zip.readMember("data/decl.txt", &out, &error));
-        EXPECT_EQ(out, text);
-        EXPECT_TRUE(error.isEmpty());
+        const rt::Result<QByteArray> decl = zip.readMember("data/decl.txt");
+        ASSERT_TRUE(decl.ok()) << decl.reason().toStdString();
+        EXPECT_EQ(decl.value(), text);
+        EXPECT_TRUE(decl.reason().isEmpty());
         // A name like a path is just a name: read into memory, nothing written anywhere.
-        EXPECT_TRUE(zip.readMember("../../evil.txt", &out, &error));
-        EXPECT_EQ(out, "x");
-        EXPECT_TRUE(zip.readMember("Empty.txt", &out, &error));
-        EXPECT_TRUE(out.isEmpty());
+        EXPECT_EQ(zip.readMember("../../evil.txt").valueOr("not read"), "x");
+        const rt::Result<QByteArray> empty = zip.readMember("Empty.txt");
+        ASSERT_TRUE(empty.ok());
+        EXPECT_TRUE(empty.value().isEmpty());
         // Exact comparison: case and folder matter.
-        EXPECT_FALSE(zip.readMember("empty.txt", &out, &error));
-        EXPECT_FALSE(zip.readMember("decl.txt", &out, &error));
-        EXPECT_TRUE(error.contains("decl.txt"));
+        EXPECT_FALSE(zip.readMember("empty.txt").ok());
+        const rt::Result<QByteArray> noFolder = zip.readMember("decl.txt");
+        EXPECT_FALSE(noFolder.ok());
+        EXPECT_TRUE(noFolder.reason().contains("decl.txt"));
         EXPECT_EQ(zip.declaredSize("data/decl.txt"), text.size());
         EXPECT_EQ(zip.declaredSize("none"), -1);
     }
@@ -105,9 +105,7 @@ TEST_F(Zip, MembersFoundByTheirNameWithoutFolders)
     EXPECT_EQ(zip.findMembers("p2012.001", Qt::CaseInsensitive), QStringList({"20100000001/P2012.001"}));
     EXPECT_TRUE(zip.findMembers("20100000001").isEmpty()); // a folder is no member
     EXPECT_TRUE(zip.findMembers("").isEmpty());
-    QByteArray out;
-    EXPECT_TRUE(zip.readMember(zip.findMembers("P2012.002").value(0), &out));
-    EXPECT_EQ(out, "two");
+    EXPECT_EQ(zip.readMember(zip.findMembers("P2012.002").value(0)).valueOr("not read"), "two");
 }
 
 TEST_F(Zip, CapsOnEntriesAndSizes)
@@ -130,12 +128,11 @@ TEST_F(Zip, CapsOnEntriesAndSizes)
     EXPECT_LT(QFileInfo(path("big.zip")).size(), 1024 * 1024);
     ZipReader bomb(path("big.zip"));
     ASSERT_TRUE(bomb.isOpen());
-    QByteArray out("stale");
-    QString error;
-    EXPECT_FALSE(bomb.readMember("big.bin", &out, &error));
-    EXPECT_TRUE(out.isEmpty());
-    EXPECT_TRUE(error.contains("big.bin") && error.contains("16777216")) << error.toStdString();
-    EXPECT_TRUE(bomb.readMember("small.txt", &out, &error));
+    const rt::Result<QByteArray> refused = bomb.readMember("big.bin");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.reason().contains("big.bin") && refused.reason().contains("16777216"))
+        << refused.reason().toStdString();
+    EXPECT_TRUE(bomb.readMember("small.txt").ok());
 
     // The total cap: declared contents over the cap are refused at opening, reads are counted too.
     ZipLimits limits;
@@ -147,9 +144,9 @@ TEST_F(Zip, CapsOnEntriesAndSizes)
     limits.maxTotalSize = 12;
     ZipReader atTotal(path("total.zip"), limits);
     ASSERT_TRUE(atTotal.isOpen());
-    EXPECT_TRUE(atTotal.readMember("a", &out, &error));
-    EXPECT_TRUE(atTotal.readMember("b", &out, &error));
-    EXPECT_FALSE(atTotal.readMember("a", &out, &error)); // a second read would pass the total
+    EXPECT_TRUE(atTotal.readMember("a").ok());
+    EXPECT_TRUE(atTotal.readMember("b").ok());
+    EXPECT_FALSE(atTotal.readMember("a").ok()); // a second read would pass the total
 }
 
 TEST_F(Zip, DeclaredSizeIsNotTrusted)
@@ -168,11 +165,9 @@ TEST_F(Zip, DeclaredSizeIsNotTrusted)
     ZipReader zip(bytes, limits);
     ASSERT_TRUE(zip.isOpen()) << zip.errorString().toStdString();
     EXPECT_EQ(zip.declaredSize("m.txt"), 100);
-    QByteArray out;
-    QString error;
-    EXPECT_FALSE(zip.readMember("m.txt", &out, &error));
-    EXPECT_TRUE(out.isEmpty());
-    EXPECT_TRUE(error.contains("more than 1000 bytes")) << error.toStdString();
+    const rt::Result<QByteArray> read = zip.readMember("m.txt");
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.reason().contains("more than 1000 bytes")) << read.reason().toStdString();
 }
 
 TEST_F(Zip, CorruptOrMissingArchivesGiveClearErrors)
@@ -185,10 +180,9 @@ TEST_F(Zip, CorruptOrMissingArchivesGiveClearErrors)
     ZipReader junk(path("junk.zip"));
     EXPECT_FALSE(junk.isOpen());
     EXPECT_FALSE(junk.errorString().isEmpty());
-    QByteArray out;
-    QString error;
-    EXPECT_FALSE(junk.readMember("x", &out, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const rt::Result<QByteArray> fromJunk = junk.readMember("x");
+    EXPECT_FALSE(fromJunk.ok());
+    EXPECT_FALSE(fromJunk.reason().isEmpty());
 
     ZipReader empty(QByteArray{});
     EXPECT_FALSE(empty.isOpen());
@@ -209,8 +203,7 @@ TEST_F(Zip, CorruptOrMissingArchivesGiveClearErrors)
     damaged[at + 10] = 'y';
     ZipReader bad(damaged);
     ASSERT_TRUE(bad.isOpen());
-    out = "stale";
-    EXPECT_FALSE(bad.readMember("t.txt", &out, &error));
-    EXPECT_TRUE(out.isEmpty());
-    EXPECT_TRUE(error.contains("t.txt")) << error.toStdString();
+    const rt::Result<QByteArray> damagedRead = bad.readMember("t.txt");
+    EXPECT_FALSE(damagedRead.ok());
+    EXPECT_TRUE(damagedRead.reason().contains("t.txt")) << damagedRead.reason().toStdString();
 }

@@ -385,25 +385,30 @@ TEST_F(VentanasImpresion, PrinterFailuresSayWhichStepFailed)
     // A printer that refuses one step with its own reason.
     struct Impresora : print::ImageTarget {
         explicit Impresora(print::PrintFailure falla) : print::ImageTarget(24), falla_(falla) {}
-        bool begin(QPageLayout::Orientation o, QString* e) override
+        rt::Status begin(QPageLayout::Orientation o) override
         {
-            return Falla(print::PrintFailure::Begin, "la impresora no responde", e) && print::ImageTarget::begin(o, e);
+            if (rt::Status s = Falla(print::PrintFailure::Begin, "la impresora no responde"); !s.ok())
+                return s;
+            return print::ImageTarget::begin(o);
         }
-        bool newPage(QPageLayout::Orientation o, QString* e) override
+        rt::Status newPage(QPageLayout::Orientation o) override
         {
-            return (images().isEmpty() || Falla(print::PrintFailure::NewPage, "atasco de papel", e))
-                   && print::ImageTarget::newPage(o, e);
+            if (!images().isEmpty())
+                if (rt::Status s = Falla(print::PrintFailure::NewPage, "atasco de papel"); !s.ok())
+                    return s;
+            return print::ImageTarget::newPage(o);
         }
-        bool end(QString* e) override
+        rt::Status end() override
         {
-            return print::ImageTarget::end(e) && Falla(print::PrintFailure::End, "sin tinta", e);
+            if (rt::Status s = print::ImageTarget::end(); !s.ok())
+                return s;
+            return Falla(print::PrintFailure::End, "sin tinta");
         }
-        bool Falla(print::PrintFailure paso, const char* razon, QString* e)
+        rt::Status Falla(print::PrintFailure paso, const char* razon)
         {
             if (paso != falla_)
-                return true;
-            *e = QString::fromUtf8(razon);
-            return false;
+                return {};
+            return rt::Fail(QString::fromUtf8(razon));
         }
         print::PrintFailure falla_;
     };

@@ -121,13 +121,13 @@ TEST_F(Arranque, IniWithoutOptionsIsNamedWithWhatIsWrong)
         const char* motivo;
     } casos[] = {
         {"FIFO", [&] { return ::mkfifo(nombre.constData(), 0600) == 0; }, "no es un archivo común"},
-        {"empty", [&] { return rt::WriteFileAtomically(ini, QByteArray()); }, "está vacío"},
-        {"UTF-16", [&] { return rt::WriteFileAtomically(ini, utf16); }, "no es un texto en UTF-8 ni en Windows-1252"},
-        {"over 1 MiB", [&] { return rt::WriteFileAtomically(ini, original + QByteArray(1024 * 1024, ';')); }, "pasa de 1048576 bytes"},
-        {"a zero byte", [&] { return rt::WriteFileAtomically(ini, original + QByteArray(1, '\0')); },
+        {"empty", [&] { return rt::WriteFileAtomically(ini, QByteArray()).ok(); }, "está vacío"},
+        {"UTF-16", [&] { return rt::WriteFileAtomically(ini, utf16).ok(); }, "no es un texto en UTF-8 ni en Windows-1252"},
+        {"over 1 MiB", [&] { return rt::WriteFileAtomically(ini, original + QByteArray(1024 * 1024, ';')).ok(); }, "pasa de 1048576 bytes"},
+        {"a zero byte", [&] { return rt::WriteFileAtomically(ini, original + QByteArray(1, '\0')).ok(); },
          "no es un texto en UTF-8 ni en Windows-1252"},
         {"missing", [] { return true; }, "No se encuentra el archivo"},
-        {"without [Options]", [&] { return rt::WriteFileAtomically(ini, sinOpciones); }, "no tiene la sección [Options]"},
+        {"without [Options]", [&] { return rt::WriteFileAtomically(ini, sinOpciones).ok(); }, "no tiene la sección [Options]"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -149,7 +149,7 @@ TEST_F(Arranque, IniWithoutOptionsIsNamedWithWhatIsWrong)
         EXPECT_EQ(despues.st_ino, antes.st_ino) << "the INI was written";
         EXPECT_EQ(despues.st_size, antes.st_size) << "the INI was written";
         ::unlink(nombre.constData());
-        ASSERT_TRUE(rt::WriteFileAtomically(ini, original));
+        ASSERT_TRUE(rt::WriteFileAtomically(ini, original).ok());
     }
     // The INI as it was: the program starts.
     mensajes.shown.clear();
