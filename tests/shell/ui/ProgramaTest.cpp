@@ -112,7 +112,10 @@ protected:
         p.start(exe, {});
         if (!p.waitForStarted(5000))
             return false;
-        const QDeadlineTimer limite(20000);
+        // A start takes about half a second, two under the sanitizers; a loaded machine running the
+        // sanitized suite beside other work has been seen to need more than twenty. The wait ends as soon
+        // as the window shows, so a generous limit costs a passing run nothing.
+        const QDeadlineTimer limite(60000);
         while (!limite.hasExpired()) {
             if (sonda.visibleTopLevelWindowTitled(titulo))
                 return true;
@@ -163,7 +166,9 @@ TEST_F(Programa, StartsFromTheFolderAboveARelativeWindir)
     const QFileInfo windir(host.windir);
     entorno.insert(QStringLiteral("WINDIR"), windir.fileName());
     programa.setWorkingDirectory(windir.absolutePath());
-    ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
+    ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo))
+        << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString() << " state " << int(programa.state()) << " "
+        << leeErrores().toStdString();
     // Still running: an end meanwhile is taken in by the wait.
     EXPECT_FALSE(programa.waitForFinished(1500));
     EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
