@@ -56,6 +56,19 @@ int TeclaMayuscula(int tecla)
     return QChar(tecla).toUpper().unicode();
 }
 
+bool TomaMontos(int casilla)
+{
+    switch (casillas::ClaseDe(casilla)) {
+    case Clase::Devolucion:
+    case Clase::Ruc:
+    case Clase::Nombre:
+    case Clase::Documento:
+        return false;
+    default:
+        return true;
+    }
+}
+
 ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCombo)
 {
     ResultadoTecla r;
@@ -70,6 +83,13 @@ ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCo
         return r;
     }
     const int mayus = TeclaMayuscula(tecla);
+    if (TomaMontos(casilla)) {
+        // Amounts in whole units: a decimal point is refused aloud, never dropped into a larger amount.
+        r.tecla = FiltraTeclaMontoEntero(mayus);
+        if (r.tecla == 0 && tecla == rt::key::Enter)
+            r.siguiente = true;
+        return r;
+    }
     switch (casillas::ClaseDe(casilla)) {
     case Clase::Devolucion:
         if (FiltraTeclaNumero(mayus) == 0) {
@@ -91,11 +111,7 @@ ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCo
         r.siguiente = (tecla == rt::key::Enter);
         r.tecla = (datoCombo == QLatin1Char('0')) ? FiltraTeclaAlfanumerico(mayus) : FiltraTeclaNumero(mayus);
         return r;
-    default:
-        // Amounts in whole units: a decimal point is refused aloud, never dropped into a larger amount.
-        r.tecla = FiltraTeclaMontoEntero(mayus);
-        if (r.tecla == 0 && tecla == rt::key::Enter)
-            r.siguiente = true;
+    default: // the amounts, above
         return r;
     }
 }

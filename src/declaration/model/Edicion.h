@@ -25,6 +25,10 @@ struct ResultadoTecla {
     bool modificado = false; // the declaration counts as modified
 };
 
+// True for a box whose keys are those of an amount in whole units (FiltraTeclaMontoEntero): every box
+// but the refund choice, RUC, document-number and name boxes. Its commas are thousands separators.
+[[nodiscard]] bool TomaMontos(int casilla);
+
 // Key press in box 'casilla'. 'bloqueada': the box is locked. 'datoCombo': for a document-number
 // box, the 71st character of the paired type combo's current text ('0' alphanumeric).
 [[nodiscard]] ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCombo = QChar());

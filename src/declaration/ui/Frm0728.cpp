@@ -99,7 +99,7 @@ CajaFoco* Frm0728::creaCaja(int n, QWidget* padre)
     c->setFixedWidth(texto || clase == casillas::Clase::Devolucion ? anchoCaja(n) : std::max(anchoCaja(n), AnchoCasilla(c, n)));
     if (!texto)
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    c->setAmount(!texto && clase != casillas::Clase::Devolucion);
+    c->setAmount(edicion::TomaMontos(n));
     c->setSinSuprimir(casillas::BloqueaSuprimir(n));
     c->setKeyFilter([this, n](int tecla) {
         TxtValor_KeyPress(n, tecla);

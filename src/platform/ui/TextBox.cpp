@@ -150,12 +150,10 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // The user has answered the refusal: the keys typed from now on are typed anew.
     if (ascii == rt::key::DecimalMarkRefused)
         ascii = 0;
-    // A comma the filter takes as a thousands separator is typed as it comes; whether it is one is
-    // decided from the whole text when the box is left.
-    if (ascii == rt::key::GroupSeparator) {
-        amount_ = true;
-        ascii = ',';
-    }
+    // A comma the filter takes as a thousands separator is typed as it comes into a box that keeps
+    // amounts; whether it is one is decided from the whole text when the box is left.
+    if (ascii == rt::key::GroupSeparator)
+        ascii = amount_ ? ',' : 0;
     emit keyAccepted(ascii);
     if (ascii == 0) {
         event->accept();
@@ -252,10 +250,8 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
             droppingFraction = true;
             ascii = 0;
         }
-        if (ascii == rt::key::GroupSeparator) {
-            amount_ = true;
-            ascii = ',';
-        }
+        if (ascii == rt::key::GroupSeparator)
+            ascii = amount_ ? ',' : 0;
         emit keyAccepted(ascii);
         if (ascii != 0 && ascii != rt::key::Backspace && ascii != rt::key::Enter && !isReadOnly() && roomFor(1))
             insert(QString(QChar(ascii)));

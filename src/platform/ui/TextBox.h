@@ -20,8 +20,8 @@ using KeyFilter = std::function<int(int keyAscii)>;
 // - a decimal mark the filter refuses (rt::key::DecimalMarkRefused) is dropped; the filter has told
 //   the user so and been answered, so the keys typed after it are kept (within a text composed at
 //   once, the digits that follow the mark go with it);
-// - a box that keeps amounts (setAmount, or a filter that takes "," as rt::key::GroupSeparator) takes a
-//   typed comma as typed, and is not left with a text the amount rule (rt::IsNumeric) does not take
+// - a box that keeps amounts (setAmount) takes a comma its filter gives as rt::key::GroupSeparator as
+//   typed (a box that does not keep amounts drops it), and is not left with a text the amount rule (rt::IsNumeric) does not take
 //   because of its commas ("1,50", "2500,50"): Tab, Enter and the window's checks refuse it through the
 //   filter (rt::key::DecimalComma), its text as typed. It decides from its text alone: nothing it
 //   learnt of an earlier key or stay of the focus changes what a key does.
