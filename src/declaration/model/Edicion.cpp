@@ -17,14 +17,11 @@ bool esDigito(int t)
     return t >= '0' && t <= '9';
 }
 
-// The numeric reading of a box text: thousands separators and parentheses accepted when the
-// text is a number, otherwise read up to the first other character.
+// The numeric reading of a box text: the amount rule's (thousands separators and parentheses
+// accepted); a text that is no amount reads as none.
 rt::Decimal lectura(const QString& texto)
 {
-    rt::Decimal v;
-    if (rt::ParseNumber(texto, &v))
-        return v;
-    return rt::Val(texto);
+    return rt::AmountOf(texto);
 }
 
 bool enBlanco(const QString& t)
@@ -122,7 +119,7 @@ FormatoFoco AlEntrar(int casilla, const QString& texto)
     switch (casillas::ClaseDe(casilla)) {
     case Clase::MontoSimple:
         if (!enBlanco(texto))
-            f.texto = rt::Val(rt::Format(texto, QStringLiteral("##########"))).toString();
+            f.texto = lectura(texto).round(0).toString();
         break;
     case Clase::MontoParentesis: {
         rt::Decimal v;
@@ -170,7 +167,7 @@ FormatoFoco AlSalir(int casilla, const QString& texto, bool deshabilitada, bool 
     case Clase::MontoParentesis: {
         f.maxLength = 17;
         if (!enBlanco(texto)) {
-            const rt::Decimal vale = rt::Val(rt::Format(texto, QStringLiteral("##############0")));
+            const rt::Decimal vale = lectura(texto).round(0);
             if (vale.isZero())
                 f.texto = QStringLiteral("0");
             else

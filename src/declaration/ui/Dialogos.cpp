@@ -312,10 +312,7 @@ void frmEjercicioAnt::TxtMonto_GotFocus(int i)
     c->setLimit(10);
     if (c->text().isEmpty())
         return;
-    rt::Decimal v;
-    if (!rt::ParseNumber(c->text(), &v))
-        v = rt::Val(c->text());
-    c->setText(rt::Format(v.abs(), kTodo));
+    c->setText(rt::Format(rt::AmountOf(c->text()).abs(), kTodo));
 }
 
 void frmEjercicioAnt::calculaTotal()
@@ -344,9 +341,7 @@ void frmEjercicioAnt::calculaTotal()
 void frmEjercicioAnt::CmdGrabar_Click()
 {
     const QString textoTotal = total_->text();
-    rt::Decimal total;
-    if (!rt::ParseNumber(textoTotal, &total))
-        total = rt::Val(rt::Format(textoTotal, QStringLiteral("##############0")));
+    const rt::Decimal total = rt::AmountOf(textoTotal);
     if (total.isNegative()) {
         MensajeError(QStringLiteral("El total no puede ser menor a cero."), windowTitle());
         return;
@@ -396,7 +391,7 @@ void frmFicta::calculaTotal()
 void frmFicta::CmdGrabar_Click()
 {
     const QString t = total_->text();
-    if (!t.isEmpty() && rt::Val(rt::Format(t, kTodo)) == rt::Decimal(0)) {
+    if (!t.isEmpty() && rt::AmountOf(t).round(0).isZero()) {
         MensajeError(QStringLiteral("El valor total debe ser mayor a cero"), windowTitle());
         return;
     }
