@@ -80,15 +80,11 @@ void Mensaje(const QString& texto, const QString& titulo, rt::MsgIcon icono)
 
 BloqueoEjecucion::~BloqueoEjecucion() { Suelta(); }
 
-BloqueoEjecucion::Estado BloqueoEjecucion::Toma(const QString& ruta, QString* motivo)
+rt::Result<BloqueoEjecucion::Estado> BloqueoEjecucion::Toma(const QString& ruta)
 {
     Suelta();
     const QByteArray nombre = QFile::encodeName(ruta);
-    auto falla = [&](int error) {
-        if (motivo)
-            *motivo = QString::fromLocal8Bit(std::strerror(error));
-        return Fallido;
-    };
+    auto falla = [](int error) { return rt::Fail(QString::fromLocal8Bit(std::strerror(error))); };
     // A copy that ends between our opening and our lock removes the file we opened: try again.
     for (int intento = 0; intento < 10; ++intento) {
         int fd;

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/NumberedError.h"
+#include "platform/runtime/Result.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -63,16 +64,16 @@ private:
 class BloqueoEjecucion {
 public:
     enum Estado { Tomado,
-                  Ocupado,
-                  Fallido };
+                  Ocupado };
 
     BloqueoEjecucion() = default;
     ~BloqueoEjecucion();
     BloqueoEjecucion(const BloqueoEjecucion&) = delete;
     BloqueoEjecucion& operator=(const BloqueoEjecucion&) = delete;
 
-    // Fallido leaves the reason in `*motivo`.
-    [[nodiscard]] Estado Toma(const QString& ruta, QString* motivo = nullptr);
+    // Taken, or held by another copy; a lock file that cannot be created or locked is a failure with
+    // its reason.
+    [[nodiscard]] rt::Result<Estado> Toma(const QString& ruta);
     // Removes the file and drops the lock.
     void Suelta();
 

@@ -387,18 +387,16 @@ int EjecutaVerificador(const QString& lineaComando)
 
     const QString rutaBloqueo = QDir(sysPath).filePath(QStringLiteral("0744CNSINF.lck"));
     herramientas::BloqueoEjecucion bloqueo;
-    QString motivoBloqueo;
-    switch (bloqueo.Toma(rutaBloqueo, &motivoBloqueo)) {
-    case herramientas::BloqueoEjecucion::Tomado:
-        break;
-    case herramientas::BloqueoEjecucion::Ocupado:
+    const rt::Result<herramientas::BloqueoEjecucion::Estado> tomado = bloqueo.Toma(rutaBloqueo);
+    if (!tomado.ok()) {
+        Mensaje(QStringLiteral("No se pudo crear el archivo de bloqueo ") + rutaBloqueo + QStringLiteral(": ") + tomado.reason(),
+                kTituloEjecucion, rt::MsgIcon::Critical);
+        return 2;
+    }
+    if (tomado.value() == herramientas::BloqueoEjecucion::Ocupado) {
         Mensaje(QStringLiteral("La aplicación ya se encuentra en Ejecución"), QStringLiteral("Presentación Telemática"),
                 rt::MsgIcon::Information);
         return 3;
-    case herramientas::BloqueoEjecucion::Fallido:
-        Mensaje(QStringLiteral("No se pudo crear el archivo de bloqueo ") + rutaBloqueo + QStringLiteral(": ") + motivoBloqueo,
-                kTituloEjecucion, rt::MsgIcon::Critical);
-        return 2;
     }
 
     const QString carpetaTrabajo = hostcfg::JoinPath(sysPath, hostcfg::kWorkFolder) + QLatin1Char('/');
