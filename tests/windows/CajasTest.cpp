@@ -158,17 +158,7 @@ protected:
             if (!ventana->isVisible())
                 return;
         }
-        for (QTabWidget* t : ventana->findChildren<QTabWidget*>()) {
-            if (!t->isVisibleTo(ventana))
-                continue;
-            for (int i = 0; i < t->count(); ++i) {
-                if (pestanas.contains({t, i}) || !t->isTabEnabled(i))
-                    continue;
-                pestanas.insert({t, i});
-                t->setCurrentIndex(i);
-                enCadaPestana(ventana, probadas, pestanas);
-            }
-        }
+        CadaPestanaNueva(ventana, pestanas, [&] { enCadaPestana(ventana, probadas, pestanas); });
     }
 
     static bool tomaTexto(QWidget* ventana, const ui::TextBox* caja)

@@ -13,6 +13,7 @@
 #include "shell/ui/Ventanas.h"
 
 #include <QAbstractButton>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -68,6 +69,21 @@ void RecorridoVentanas::TearDown()
 {
     vigia_.stop();
     VentanaPrueba::TearDown();
+}
+
+void CadaPestanaNueva(QWidget* ventana, QSet<QPair<QTabWidget*, int>>& vistas, const std::function<void()>& visita)
+{
+    for (QTabWidget* t : ventana->findChildren<QTabWidget*>()) {
+        if (!t->isVisibleTo(ventana))
+            continue;
+        for (int i = 0; i < t->count(); ++i) {
+            if (vistas.contains({t, i}) || !t->isTabEnabled(i))
+                continue;
+            vistas.insert({t, i});
+            t->setCurrentIndex(i);
+            visita();
+        }
+    }
 }
 
 QString RecorridoVentanas::Nombre(const QWidget* w)

@@ -12,7 +12,15 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class Frm0728;
+class QTabWidget;
+
+// Each tab not yet in `vistas` of each tab control the window shows, made current in turn and handed to
+// `visita` (which may walk the window again, down to the tabs it then shows).
+void CadaPestanaNueva(QWidget* ventana, QSet<QPair<QTabWidget*, int>>& vistas, const std::function<void()>& visita);
+
 class QAbstractButton;
 
 class RecorridoVentanas : public VentanaPrueba {

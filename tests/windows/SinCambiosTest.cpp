@@ -3,6 +3,9 @@
 // the arrow keys, its entries opened and left, its boxes clicked) without typing, and Salir closes at
 // once. One value changed, in a box or in a register's line, and Salir asks.
 
+#include "ContenidoCortado.h"
+#include "Recorrido.h"
+
 #include "support/Anfitrion.h"
 #include "support/NombresPrueba.h"
 
@@ -383,12 +386,6 @@ private:
         return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     }
 
-    static void Asienta()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-
     // A scroll bar of a list or text view, which moving through the list covers.
     static bool EnVistaConBarras(const QWidget* w)
     {
@@ -454,17 +451,7 @@ private:
                 enCadaPestana(ventana, vistos, pestanas, declaracion);
             }
         }
-        for (QTabWidget* t : ventana->findChildren<QTabWidget*>()) {
-            if (!t->isVisibleTo(ventana))
-                continue;
-            for (int i = 0; i < t->count(); ++i) {
-                if (pestanas.contains({t, i}) || !t->isTabEnabled(i))
-                    continue;
-                pestanas.insert({t, i});
-                t->setCurrentIndex(i);
-                enCadaPestana(ventana, vistos, pestanas, declaracion);
-            }
-        }
+        CadaPestanaNueva(ventana, pestanas, [&] { enCadaPestana(ventana, vistos, pestanas, declaracion); });
     }
 
     int dialogo(QDialog& d)
