@@ -185,9 +185,9 @@ void BM_ImportaPersonalizado(benchmark::State& state)
         e.vacia();
         ImportaPersonalizado imp(EntornoDesdeEstado(e.estado));
         const Cronometro c;
-        const ResultadoImporta r = imp.Importa(e.rutaZip, QStringLiteral("111"));
+        const db::Result<Importacion> r = imp.Transferencia(LeeArchivoPersonalizado(e.rutaZip), QStringLiteral("111"));
         const Tiempo importa = c.tiempo();
-        if (!r.importado || imp.cuentas.grabados != e.registros) {
+        if (!r.ok() || *r != Importacion::Hecha || imp.cuentas.grabados != e.registros) {
             state.SkipWithError("import failed");
             break;
         }

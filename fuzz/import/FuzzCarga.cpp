@@ -169,9 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!vuelta.beginError().ok())
         Escenario::falla("begin");
     ImportaPersonalizado imp(e->entorno);
-    const ResultadoImporta r = imp.Transferencia(miembros, QStringLiteral("111"));
-    if (!r.importado) {
-        std::fprintf(stderr, "%s\n", qPrintable(r.mensaje));
+    const db::Result<Importacion> r = imp.Transferencia(miembros, QStringLiteral("111"));
+    if (!r.ok() || *r != Importacion::Hecha) {
+        std::fprintf(stderr, "%s\n", qPrintable(AvisoDeImportacion(r, miembros).texto));
         Escenario::falla("a load on a sound database was rolled back");
     }
     const auto it = kDestinos.find(m);

@@ -112,53 +112,46 @@ db::DbError RecuperaImportado(db::Database& base, const QString& sFormulario, co
     return base.execute(QStringLiteral("INSERT INTO F0731IMPORTA VALUES (6, ?, ?, ?)"), {sDocId, sPeriodo, sFormulario});
 }
 
-ResultadoRecuperacion RecuperaDeclaracion(EstadoAplicacion& estado, const QString& sFormulario, const QString& sDocId,
-                                          const QString& sPeriodo, const QString& sCorrel)
+db::Result<Recuperacion> RecuperaDeclaracion(EstadoAplicacion& estado, const QString& sFormulario, const QString& sDocId,
+                                             const QString& sPeriodo, const QString& sCorrel)
 {
-    ResultadoRecuperacion r;
-    if (!estado.dbBase) {
-        r.error = db::DbError::make(db::jet::ObjectInvalid);
-        return r;
-    }
+    if (!estado.dbBase)
+        return db::DbError::make(db::jet::ObjectInvalid);
     db::Database& base = *estado.dbBase;
     const QString ruc = sDocId.trimmed();
 
     const db::Result<QVariant> activa = base.scalar(
         QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?"),
         {ruc, sPeriodo, sFormulario});
-    if (!activa.ok()) {
-        r.error = activa.error();
-        return r;
-    }
+    if (!activa.ok())
+        return activa.error();
     if (activa->toInt() > 0
         && rt::MsgBox(QStringLiteral("Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?"),
                       rt::MsgButtons::YesNo, rt::MsgIcon::Question, QStringLiteral("Recuperar"))
-               != rt::MsgAnswer::Yes) {
-        r.rechazada = true;
-        return r;
-    }
+               != rt::MsgAnswer::Yes)
+        return Recuperacion::Rechazada;
 
     db::Transaction tx(base);
-    if (!tx.beginError().ok()) {
-        r.error = tx.beginError();
-        return r;
-    }
+    if (!tx.beginError().ok())
+        return tx.beginError();
     QStringList tablas;
-    r.error = tablasCatalogo(base, sFormulario, &tablas);
-    for (int i = 0; r.error.ok() && i < tablas.size(); ++i)
-        r.error = restauraTabla(base, tablas.at(i), sFormulario, ruc, sPeriodo, sCorrel);
-    if (r.error.ok())
-        r.error = RecuperaImportado(base, sFormulario, ruc, sPeriodo, sCorrel);
-    if (r.error.ok())
-        r.error = tx.commit();
-    r.recuperada = r.error.ok();
-    return r;
+    db::DbError e = tablasCatalogo(base, sFormulario, &tablas);
+    for (int i = 0; e.ok() && i < tablas.size(); ++i)
+        e = restauraTabla(base, tablas.at(i), sFormulario, ruc, sPeriodo, sCorrel);
+    if (e.ok())
+        e = RecuperaImportado(base, sFormulario, ruc, sPeriodo, sCorrel);
+    if (e.ok())
+        e = tx.commit();
+    if (!e.ok())
+        return e;
+    return Recuperacion::Hecha;
 }
 
-void MuestraResultadoRecuperacion(const ResultadoRecuperacion& r, const QString& sTitulo)
+void MuestraResultadoRecuperacion(const db::Result<Recuperacion>& r, const QString& sTitulo)
 {
-    QString texto = QString::fromUtf8(r.recuperada ? kRecuperado : kNoRecuperado);
-    if (!r.recuperada && !r.error.ok())
-        texto += QLatin1Char('\n') + TextoErrorDatos(r.error.number, r.error.description);
+    const bool hecha = r.ok() && *r == Recuperacion::Hecha;
+    QString texto = QString::fromUtf8(hecha ? kRecuperado : kNoRecuperado);
+    if (!r.ok())
+        texto += QLatin1Char('\n') + TextoErrorDatos(r.error().number, r.error().description);
     rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::Exclamation, sTitulo);
 }

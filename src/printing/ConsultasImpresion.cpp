@@ -25,8 +25,11 @@ void LanzaSiFalla(const db::DbError& error)
 
 LecturaUnica::LecturaUnica(db::Database& base) : base_(base)
 {
-    if (!base_.inTransaction())
-        propia_ = base_.execute(QStringLiteral("BEGIN DEFERRED")).ok();
+    if (base_.inTransaction())
+        return;
+    // A read that could not begin is the job's error, never reads outside one snapshot.
+    LanzaSiFalla(base_.execute(QStringLiteral("BEGIN DEFERRED")));
+    propia_ = true;
 }
 
 LecturaUnica::~LecturaUnica()

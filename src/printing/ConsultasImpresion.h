@@ -21,7 +21,8 @@ class Recordset;
 } // namespace db
 
 // One read transaction held for the life of the object, so that every read of a print job sees
-// the same state of the database. Nothing is done when the connection is already inside one.
+// the same state of the database. Nothing is done when the connection is already inside one. A
+// BEGIN that fails throws ErrorSpool, as the print queries report their failures.
 class LecturaUnica {
 public:
     explicit LecturaUnica(db::Database& base);

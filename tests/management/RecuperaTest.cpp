@@ -7,7 +7,7 @@ namespace {
 
 class RecuperaTest : public HostGestion {
 protected:
-    ResultadoRecuperacion recupera(const QString& correl)
+    db::Result<Recuperacion> recupera(const QString& correl)
     {
         return RecuperaDeclaracion(estado, QStringLiteral("0744"), kRuc + QStringLiteral("  "),
                                    QStringLiteral("2012"), correl);
@@ -61,8 +61,9 @@ TEST_F(RecuperaTest, RoundTripGivesBackTheSentVersionWithStateNineAndTheImportMa
     const QStringList historia = filas(QStringLiteral("SELECT * FROM HDET ORDER BY rowid"));
 
     mensajes.queue(rt::MsgAnswer::Yes);
-    const ResultadoRecuperacion r = recupera(primero);
-    ASSERT_TRUE(r.recuperada) << r.error.description.toStdString();
+    const db::Result<Recuperacion> r = recupera(primero);
+    ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+    ASSERT_EQ(*r, Recuperacion::Hecha);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?"));
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Recuperar"));
@@ -86,7 +87,7 @@ TEST_F(RecuperaTest, RoundTripGivesBackTheSentVersionWithStateNineAndTheImportMa
     // A second restore asks again, since a working declaration exists now.
     mensajes.shown.clear();
     mensajes.queue(rt::MsgAnswer::Yes);
-    ASSERT_TRUE(recupera(segundo).recuperada);
+    ASSERT_EQ(recupera(segundo).valueOr(Recuperacion::Rechazada), Recuperacion::Hecha);
     EXPECT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_trib FROM F0731PAGOS WHERE doc_id_d = ?"), {kRuc}),
               QStringList{QStringLiteral("555")});
@@ -100,8 +101,9 @@ TEST_F(RecuperaTest, WithoutWorkingDeclarationNoQuestionAndMarkerFollowsBox554)
     // A marker left over from before goes: the sent box 554 says the file was not used.
     fila(QStringLiteral("F0731IMPORTA"), kRuc, QStringLiteral("2012"), 0, QStringLiteral("A"));
 
-    const ResultadoRecuperacion r = recupera(correl);
-    ASSERT_TRUE(r.recuperada);
+    const db::Result<Recuperacion> r = recupera(correl);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(*r, Recuperacion::Hecha);
     EXPECT_TRUE(mensajes.shown.isEmpty());
     EXPECT_EQ(cuenta(QStringLiteral("F0731IMPORTA")), 0);
     EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("estado = 9")), 1);
@@ -117,8 +119,9 @@ TEST_F(RecuperaTest, AFieldOfTheStoredSchemaThatIsNoPlainNameIsPassedOver)
     ejecuta(QStringLiteral("UPDATE HF0731PAGOS SET mto_trib = '777'"));
     ASSERT_TRUE(EliminaDeclaracion(base(), {kRuc, QStringLiteral("0744"), QStringLiteral("2012"), 0, {}}, false).ok());
 
-    const ResultadoRecuperacion r = recupera(correl);
-    ASSERT_TRUE(r.recuperada) << r.error.description.toStdString();
+    const db::Result<Recuperacion> r = recupera(correl);
+    ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+    ASSERT_EQ(*r, Recuperacion::Hecha);
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_trib FROM F0731PAGOS WHERE doc_id_d = ?"), {kRuc}),
               QStringList{QStringLiteral("777")});
 }
@@ -130,9 +133,9 @@ TEST_F(RecuperaTest, DecliningTheOverwriteChangesNothing)
     cambia();
     const QString antes = volcado();
     mensajes.queue(rt::MsgAnswer::No);
-    const ResultadoRecuperacion r = recupera(correl);
-    EXPECT_FALSE(r.recuperada);
-    EXPECT_TRUE(r.rechazada);
+    const db::Result<Recuperacion> r = recupera(correl);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(*r, Recuperacion::Rechazada);
     EXPECT_EQ(volcado(), antes);
     MuestraResultadoRecuperacion(r, QStringLiteral("Recuperar Declaración"));
     EXPECT_EQ(mensajes.shown.last().text, QStringLiteral("No se recupero la información."));
@@ -146,16 +149,16 @@ TEST_F(RecuperaTest, CatalogueNameOutsideTheModuleTablesIsRefused)
         ejecuta(QStringLiteral("INSERT INTO envio_t (formulario, tabla_o, tabla_d, indice) VALUES ('0744', ?, 'X', 40)"),
                 {QString::fromLatin1(nombre)});
     mensajes.queue(rt::MsgAnswer::Yes);
-    EXPECT_TRUE(recupera(correl).recuperada); // CONTROL in any case is never restored
+    EXPECT_EQ(recupera(correl).valueOr(Recuperacion::Rechazada), Recuperacion::Hecha); // CONTROL in any case is never restored
 
     for (const char* nombre : {"CONT", "F0731IMPORTA", "TMP_F0731PAGOS", "CAB\"; DROP TABLE CONT; --"}) {
         ejecuta(QStringLiteral("INSERT INTO envio_t (formulario, tabla_o, tabla_d, indice) VALUES ('0744', ?, 'X', 50)"),
                 {QString::fromLatin1(nombre)});
         const QString antes = volcado();
         mensajes.queue(rt::MsgAnswer::Yes);
-        const ResultadoRecuperacion r = recupera(correl);
-        EXPECT_FALSE(r.recuperada) << nombre;
-        EXPECT_EQ(r.error.number, db::jet::TableNotFound) << nombre;
+        const db::Result<Recuperacion> r = recupera(correl);
+        EXPECT_FALSE(r.ok()) << nombre;
+        EXPECT_EQ(r.error().number, db::jet::TableNotFound) << nombre;
         EXPECT_EQ(volcado(), antes) << nombre;
         ejecuta(QStringLiteral("DELETE FROM envio_t WHERE indice = 50"));
     }
@@ -174,16 +177,17 @@ TEST_P(RecuperaFallaTest, FailureAtAnyStatementLeavesEveryTableAsItWas)
         mensajes.shown.clear();
         mensajes.queue(rt::MsgAnswer::Yes);
         db::failure::failAt(n, GetParam());
-        const ResultadoRecuperacion r = recupera(correl);
+        const db::Result<Recuperacion> r = recupera(correl);
         const bool disparo = db::failure::fired();
         db::failure::reset();
         if (!disparo) {
-            ASSERT_TRUE(r.recuperada);
+            ASSERT_TRUE(r.ok());
+            ASSERT_EQ(*r, Recuperacion::Hecha);
             break;
         }
         ++fallos;
-        ASSERT_FALSE(r.recuperada) << "sentencia " << n;
-        ASSERT_EQ(r.error.number, db::jet::DiskError) << "sentencia " << n;
+        ASSERT_FALSE(r.ok()) << "sentencia " << n;
+        ASSERT_EQ(r.error().number, db::jet::DiskError) << "sentencia " << n;
         ASSERT_EQ(volcado(), antes) << "sentencia " << n;
         ASSERT_EQ(integridad(), QStringLiteral("ok"));
         ASSERT_FALSE(base().inTransaction());

@@ -1,5 +1,7 @@
 #include "BaseImpresion.h"
 
+#include "platform/db/FailureHook.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -136,6 +138,25 @@ TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndRegistersNothing)
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
     EXPECT_EQ(Registrados(), 0);
     EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The job's one read that cannot begin fails the job as a failed read does: the error in the
+// "Impresión" box and nothing registered, never a report read outside one snapshot.
+TEST_F(ImpRepTest, AReadThatCannotBeginFailsTheJob)
+{
+    Casilla(171, QStringLiteral("010"));
+    mensajes.shown.clear();
+    db::failure::failAt(1); // the job's first statement is the BEGIN of its read
+    const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, Opciones(OpcionImpresion::Declaracion));
+    const bool disparo = db::failure::fired();
+    db::failure::reset();
+    ASSERT_TRUE(disparo);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("3043"))) << mensajes.shown[0].text.toStdString();
+    EXPECT_EQ(Registrados(), 0);
+    EXPECT_FALSE(entorno.db->inTransaction());
 }
 
 TEST_F(ImpRepTest, IncomeTypesOfBox171ReadAsNumbersAndAnyOtherValueFailsTheJob)

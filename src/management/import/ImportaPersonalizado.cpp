@@ -682,14 +682,20 @@ struct ImportaPersonalizado::Carga {
 ImportaPersonalizado::ImportaPersonalizado(const EntornoImporta& entorno) : e_(entorno) {}
 ImportaPersonalizado::~ImportaPersonalizado() = default;
 
-ResultadoImporta ImportaPersonalizado::Importa(const QString& rutaZip, const QString& sTipo)
+AvisoImportacion AvisoDeImportacion(const db::Result<Importacion>& r, const MiembrosPersonalizado& miembros)
 {
-    return Transferencia(LeeArchivoPersonalizado(rutaZip), sTipo);
+    if (!r.ok())
+        return {QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(r.error().number).arg(r.error().description)};
+    if (*r == Importacion::ArchivoRechazado)
+        return {miembros.mensaje(), miembros.resultado != MiembrosPersonalizado::Resultado::Danado};
+    return {QStringLiteral(
+        "Su Archivo Personalizado contiene información declarada por usted y por su agente de retención. En caso no "
+        "esté conforme con la información declarada por su agente de retención deberá coordinar con él para que "
+        "presente la declaración rectificatoria respectiva.")};
 }
 
-ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo)
+db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo)
 {
-    ResultadoImporta r;
     // Members written into their work tables, by income type.
     aCargar.fill(0);
     for (int m = 1; m <= kMiembros; ++m) {
@@ -697,16 +703,10 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
         if ((t >= 1 && sTipo.mid(t - 1, 1) == QLatin1String("1")) || (m == 14 && (sTipo.mid(0, 1) == QLatin1String("1") || sTipo.mid(1, 1) == QLatin1String("1"))))
             aCargar[m] = 1;
     }
-    if (!miembros.correcto()) {
-        r.mensaje = miembros.mensaje();
-        r.tituloVentana = miembros.resultado != MiembrosPersonalizado::Resultado::Danado;
-        return r;
-    }
-    if (!e_.db || !e_.util) {
-        r.error = db::DbError::make(db::jet::ObjectInvalid);
-        r.mensaje = r.error.description;
-        return r;
-    }
+    if (!miembros.correcto())
+        return Importacion::ArchivoRechazado;
+    if (!e_.db || !e_.util)
+        return db::DbError::make(db::jet::ObjectInvalid);
     for (int m = 1; m <= kMiembros; ++m)
         aTotales[m][2].clear();
     cuentas = Cuentas();
@@ -716,16 +716,12 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
     carga.reglas.sRucDeclarante = e_.sRucDeclarante;
     carga.reglas.hoy = e_.hoy;
 
-    auto falla = [&](const db::DbError& e) {
+    auto falla = [&](const db::DbError& e) -> db::Result<Importacion> {
         // Nothing of this import stays: no total is posted, no marker is written.
         for (int m = 1; m <= 15; ++m)
             aTotales[m][2].clear();
         dImporte3072 = dImporte3073 = rt::Decimal();
-        r.importado = false;
-        r.error = e;
-        r.tituloVentana = true;
-        r.mensaje = QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(e.number).arg(e.description);
-        return r;
+        return e;
     };
 
     db::Transaction t(*e_.db);
@@ -762,12 +758,7 @@ ResultadoImporta ImportaPersonalizado::Transferencia(const MiembrosPersonalizado
         return falla(marca);
     if (db::DbError e = t.commit(); !e.ok())
         return falla(e);
-    r.importado = true;
-    r.mensaje = QStringLiteral(
-        "Su Archivo Personalizado contiene información declarada por usted y por su agente de retención. En caso no "
-        "esté conforme con la información declarada por su agente de retención deberá coordinar con él para que "
-        "presente la declaración rectificatoria respectiva.");
-    return r;
+    return Importacion::Hecha;
 }
 
 db::DbError ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QString& sMontoImporta)

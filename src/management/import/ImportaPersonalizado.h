@@ -57,23 +57,31 @@ public:
 // The income-type mask: position k "1" when chkConcepto(k) is ticked.
 [[nodiscard]] QString MascaraTipos(bool primera, bool trabajo, bool segunda);
 
-struct ResultadoImporta {
-    bool importado = false;
-    QString mensaje;           // "" when nothing is to be shown
-    bool tituloVentana = true; // the message carries the window's caption (else the program's title)
-    db::DbError error;         // a database failure that rolled the import back
+// What an import that did not fail did.
+enum class Importacion {
+    Hecha,           // every member loaded and the marker written
+    ArchivoRechazado // the archive's members were refused (MiembrosPersonalizado::mensaje): nothing written
 };
+
+// The message an import closes with: the notice of a load done, the archive's refusal, or the
+// database failure that rolled the import back ("Error tecnico: n ..."); a damaged archive is told
+// under the program's title, everything else under the window's caption.
+struct AvisoImportacion {
+    QString texto;
+    bool tituloVentana = true;
+};
+[[nodiscard]] AvisoImportacion AvisoDeImportacion(const db::Result<Importacion>& r, const MiembrosPersonalizado& miembros);
 
 class ImportaPersonalizado {
 public:
     explicit ImportaPersonalizado(const EntornoImporta& entorno);
     ~ImportaPersonalizado();
 
-    // Reads the archive, tests its members and loads them (Transferencia). sTipo is the income-type
-    // mask. On success the marker row of the declaration is written with the rest.
-    [[nodiscard]] ResultadoImporta Importa(const QString& rutaZip, const QString& sTipo);
-    // The same over members already read.
-    [[nodiscard]] ResultadoImporta Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo);
+    // Loads the members of an archive already read and tested (LeeArchivoPersonalizado); sTipo is
+    // the income-type mask. On success the marker row of the declaration is written with the rest.
+    // Nothing is written for an archive whose members were refused, nor when the database fails:
+    // then the error, the import rolled back.
+    [[nodiscard]] db::Result<Importacion> Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo);
 
     // Salir: posts the totals into the boxes and records the imported amount of each box in
     // TMP_F0735DIFCAS (one transaction). The error when the sum of box 107 could not be read (the

@@ -64,8 +64,8 @@ void FrmRecuperar::CmdGrabar_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The version's own period: another year's version never lands on this year's declaration.
     const QString periodo = origen_.periodo.isEmpty() ? estado_.sEjercicio : origen_.periodo;
-    const ResultadoRecuperacion r = RecuperaDeclaracion(estado_, QString::fromLatin1(kFormulario),
-                                                        origen_.ruc.trimmed(), periodo, origen_.correl.trimmed());
+    const db::Result<Recuperacion> r = RecuperaDeclaracion(estado_, QString::fromLatin1(kFormulario),
+                                                           origen_.ruc.trimmed(), periodo, origen_.correl.trimmed());
     QApplication::restoreOverrideCursor();
     MuestraResultadoRecuperacion(r, windowTitle());
 }

@@ -55,10 +55,13 @@ protected:
         }
         const QString antes = volcado();
         ImportaPersonalizado imp(entorno());
-        const ResultadoImporta r = imp.Transferencia(LeeArchivoPersonalizado(archivo, nombreZip(), limites), "111");
-        EXPECT_FALSE(r.importado);
-        EXPECT_EQ(r.mensaje, mensaje);
-        EXPECT_EQ(r.tituloVentana, tituloVentana);
+        const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(archivo, nombreZip(), limites);
+        const db::Result<Importacion> r = imp.Transferencia(leidos, "111");
+        ASSERT_TRUE(r.ok()) << r.error().description.toStdString();
+        EXPECT_EQ(*r, Importacion::ArchivoRechazado);
+        const AvisoImportacion aviso = AvisoDeImportacion(r, leidos);
+        EXPECT_EQ(aviso.texto, mensaje);
+        EXPECT_EQ(aviso.tituloVentana, tituloVentana);
         EXPECT_EQ(volcado(), antes);
         // Nothing to post either.
         for (int m = 1; m <= 15; ++m)

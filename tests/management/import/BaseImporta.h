@@ -72,9 +72,15 @@ protected:
         e.hoy = QDate(2013, 3, 1);
         return e;
     }
-    ResultadoImporta importa(ImportaPersonalizado& imp, const QByteArray& datos, const QString& tipos = QStringLiteral("111"))
+    db::Result<Importacion> importa(ImportaPersonalizado& imp, const QByteArray& datos, const QString& tipos = QStringLiteral("111"))
     {
         return imp.Transferencia(LeeArchivoPersonalizado(datos, nombreZip()), tipos);
+    }
+    // True when the import loaded the archive; a failure's error is reported.
+    static bool hecha(const db::Result<Importacion>& r)
+    {
+        EXPECT_TRUE(r.ok()) << r.error().description.toStdString();
+        return r.ok() && *r == Importacion::Hecha;
     }
 
     void ejecuta(const QString& sql, const QVariantList& valores = {}) { ASSERT_TRUE(kvtest::Exec(*estado.dbBase, sql, valores)); }

@@ -29,9 +29,10 @@ public:
 TEST_F(Carga, EveryIncomeTypeWritesItsMembersWithTheirValueConventions)
 {
     ImportaPersonalizado imp(entorno());
-    const ResultadoImporta r = importa(imp, zip(), QStringLiteral("111"));
-    ASSERT_TRUE(r.importado) << r.mensaje.toStdString();
-    EXPECT_TRUE(r.mensaje.startsWith(QStringLiteral("Su Archivo Personalizado contiene información declarada")));
+    const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+    const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
+    ASSERT_TRUE(hecha(r));
+    EXPECT_TRUE(AvisoDeImportacion(r, leidos).texto.startsWith(QStringLiteral("Su Archivo Personalizado contiene información declarada")));
     const QString a = rucA, b = rucB;
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0731PAGOS ORDER BY rowid")),
               QStringList({"133|201203|5703|45|2012-04-15|100.00|5.00|105.00|2000.00|1",
@@ -70,7 +71,7 @@ TEST_F(Carga, EveryIncomeTypeWritesItsMembersWithTheirValueConventions)
 TEST_F(Carga, UntickedMembersAreCountedButNotWrittenAndGiveNoAgentRows)
 {
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip(), QStringLiteral("001")).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("001"))));
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla FROM TMP_F0731DETRTA")), QStringList({"359"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla FROM TMPF0741DETRTA")), QStringList({"350"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT casilla, mto_total FROM TMP_F0735RETCAB")), QStringList({"359|9.00"}));
@@ -109,7 +110,7 @@ TEST_F(Carga, EachIncomeTypeAloneWritesOnlyItsMembers)
         SCOPED_TRACE(c.tipos);
         vaciaTablas();
         ImportaPersonalizado imp(entorno());
-        ASSERT_TRUE(importa(imp, zip(), QString::fromLatin1(c.tipos)).importado);
+        ASSERT_TRUE(hecha(importa(imp, zip(), QString::fromLatin1(c.tipos))));
         EXPECT_EQ(filas(filasEscritas), c.filas);
         // Every member is counted whatever is ticked.
         EXPECT_EQ(imp.aTotales[3][2], QStringLiteral("60"));
@@ -123,7 +124,7 @@ TEST_F(Carga, TheLastAmountOfEachTaxCodeWins)
 {
     miembros[14] = "500|3072|\r\n700|3072|\r\n9|3074|\r\n";
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip()).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip())));
     EXPECT_EQ(imp.dImporte3072, rt::Decimal(700));
     EXPECT_EQ(imp.dImporte3073, rt::Decimal(0));
     EXPECT_EQ(imp.aTotales[14][2], QStringLiteral("700"));
@@ -134,7 +135,7 @@ TEST_F(Carga, TrailingBlanksAfterTheLastSeparatorLoadAndABlankLineEndsTheMember)
     miembros[4] = "6|" + rucA.toLatin1() + "|UNO|201207|1|   \r\n6|" + rucB.toLatin1() + "|DOS|201207|2|  \r\n  \r\n6|"
                   + rucB.toLatin1() + "|TRES|201208|4|\r\n";
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip()).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip())));
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido FROM TMP_F0731DETRTA WHERE casilla = '108' ORDER BY rowid")),
               QStringList({"1.00", "2.00"}));
     EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("3"));
@@ -145,7 +146,7 @@ TEST_F(Carga, ATaxableBaseThatIsNoNumberEndsItsMemberUnwritten)
     miembros[1] = "201203|5703|1|20120415|100.00|5.00|0|\r\n201204|5751|2|20120515|50|0|1X|\r\n"
                   "201204|5751|3|20120515|50|0|1000|\r\n";
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip()).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip())));
     EXPECT_EQ(filas(QStringLiteral("SELECT num_ord, mto_gravado FROM TMP_F0731PAGOS WHERE casilla = '133'")),
               QStringList({"1|2000.00"}));
     EXPECT_EQ(imp.aTotales[1][2], QStringLiteral("2000"));
@@ -161,7 +162,7 @@ TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)
                   + "|T|201206|7|0001|3|20120610|-5|\r\n";
     miembros[2] = "01|6|" + a + "|D|201205|1|\r\n02|6|" + a + "|D|201205|1|\r\n03|06|" + a + "|D|201206|2|\r\n";
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip()).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip())));
     // The duplicate of the same agent and period is neither stored nor counted.
     EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("207"));
     EXPECT_EQ(filas(QStringLiteral("SELECT tip_doc_ret, num_doc_ret, des_razon, mto_total, ind_importa FROM TMP_F0735RETCAB "
@@ -180,7 +181,7 @@ TEST_F(Carga, AValueTheTableCannotTakeEndsItsMemberOnly)
     miembros[4] = "6|" + rucA.toLatin1() + "|UNO|201207|1|\r\n0|12345678901234567890|DOS|201207|2|\r\n6|" + rucB.toLatin1()
                   + "|TRES|201207|4|\r\n";
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip()).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip())));
     EXPECT_EQ(filas(QStringLiteral("SELECT mto_retenido FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"1.00"}));
     EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("1"));
     EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111")); // the next member loads
@@ -211,7 +212,7 @@ TEST_F(Carga, AnAgentTotalTheTableCannotTakeEndsItsMemberBeforeTheRecord)
                                    "fec_donacion, ind_importa) VALUES ('107', 6, ?, 'PREVIO', ?, '1899-12-30', '0')"),
                     {rucA, QString::fromLatin1(caso.previo)});
         ImportaPersonalizado imp(entorno());
-        ASSERT_TRUE(importa(imp, zip()).importado);
+        ASSERT_TRUE(hecha(importa(imp, zip())));
         const rt::Decimal total = rt::Decimal(9999999999LL) * rt::Decimal(caso.cargados);
         EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")), QStringList({QString::number(caso.cargados)}));
         EXPECT_EQ(imp.aTotales[3][2], total.toString());
@@ -228,7 +229,7 @@ TEST_F(Carga, DocumentNumbersWithANulAreRefused)
     const QByteArray nul(1, '\0');
     miembros[4] = "0|AB" + nul + nul + "CD|UNO|201207|10|\r\n0|AB" + nul + nul + "EF|DOS|201208|5|\r\n";
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip()).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip())));
     EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"0"}));
     EXPECT_EQ(imp.aTotales[4][2], QString());
     EXPECT_EQ(filas(QStringLiteral("SELECT des_razon, mto_total FROM TMP_F0735RETCAB WHERE casilla = '108'")),
@@ -245,7 +246,7 @@ TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)
         db::failure::reset();
         {
             ImportaPersonalizado limpio(entorno());
-            ASSERT_TRUE(limpio.Transferencia(m, QStringLiteral("111")).importado);
+            ASSERT_TRUE(hecha(limpio.Transferencia(m, QStringLiteral("111"))));
         }
         const long long total = db::failure::counts().of(fase);
         ASSERT_GT(total, 0);
@@ -261,11 +262,11 @@ TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)
         for (long long n = 1; n <= total; ++n) {
             db::failure::failAt(n, fase);
             ImportaPersonalizado imp(entorno());
-            const ResultadoImporta r = imp.Transferencia(m, QStringLiteral("111"));
+            const db::Result<Importacion> r = imp.Transferencia(m, QStringLiteral("111"));
             ASSERT_TRUE(db::failure::fired()) << n;
-            EXPECT_FALSE(r.importado) << n;
-            EXPECT_EQ(r.error.number, db::jet::DiskError) << n;
-            EXPECT_TRUE(r.mensaje.startsWith(QStringLiteral("Error tecnico: 3043"))) << n;
+            ASSERT_FALSE(r.ok()) << n;
+            EXPECT_EQ(r.error().number, db::jet::DiskError) << n;
+            EXPECT_TRUE(AvisoDeImportacion(r, m).texto.startsWith(QStringLiteral("Error tecnico: 3043"))) << n;
             EXPECT_TRUE(imp.aTotales[1][2].isEmpty() && imp.aTotales[15][2].isEmpty()) << n;
             db::failure::reset();
             ASSERT_EQ(volcado(), antes) << "statement " << n;
@@ -277,7 +278,7 @@ TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)
 TEST_F(Carga, SalirPostsTheTotalsAndRecordsTheImportedAmounts)
 {
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip(), QStringLiteral("111")).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("111"))));
     CasillasPrueba c;
     c.texto[108] = QStringLiteral("1,000");
     c.texto[128] = QStringLiteral("(5)");
@@ -297,7 +298,7 @@ TEST_F(Carga, SalirPostsTheTotalsAndRecordsTheImportedAmounts)
 TEST_F(Carga, SalirOfUntickedMembersRecordsWithoutPosting)
 {
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip(), QStringLiteral("001")).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("001"))));
     CasillasPrueba c;
     ASSERT_TRUE(imp.Salir(c).ok());
     const std::map<int, QString> esperado = {{350, "31"}, {359, "(9)"}};
@@ -310,7 +311,7 @@ TEST_F(Carga, SalirAfterARefusedImportPostsNothingButBox107)
     auto sin = miembros;
     sin.erase(13);
     ImportaPersonalizado imp(entorno());
-    EXPECT_FALSE(importa(imp, ConstruyeZip(entradas(sin)), QStringLiteral("010")).importado);
+    EXPECT_EQ(importa(imp, ConstruyeZip(entradas(sin)), QStringLiteral("010")).valueOr(Importacion::Hecha), Importacion::ArchivoRechazado);
     CasillasPrueba c;
     ASSERT_TRUE(imp.Salir(c).ok());
     EXPECT_EQ(c.texto, (std::map<int, QString>{{107, ""}}));
@@ -328,7 +329,7 @@ TEST_F(Carga, SalirAfterARefusedImportPostsNothingButBox107)
 TEST_F(Carga, SalirReportsAFailedStatementOrPostsAsACleanRun)
 {
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(importa(imp, zip(), QStringLiteral("111")).importado);
+    ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("111"))));
     const QString difcas = QStringLiteral("SELECT casilla, Mto_importa, Ind_diferen FROM TMP_F0735DIFCAS ORDER BY casilla");
     {
         CasillasPrueba primera; // records the rows the later runs update

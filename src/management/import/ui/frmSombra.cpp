@@ -240,15 +240,16 @@ void frmSombra::CmdGrabar_Click()
     lblbar1->setText(QStringLiteral("Verificando archivos descomprimidos"));
     const QString sTipo = MascaraTipos(declaracion_.Concepto(1), declaracion_.Concepto(2), declaracion_.Concepto(3));
     importando_ = true;
-    const ResultadoImporta r = importa_->Transferencia(miembros, sTipo);
+    const db::Result<Importacion> r = importa_->Transferencia(miembros, sTipo);
     importando_ = false;
     QApplication::restoreOverrideCursor();
-    if (r.importado) {
-        mensaje(r.mensaje, windowTitle(), rt::MsgIcon::Information);
+    const AvisoImportacion aviso = AvisoDeImportacion(r, miembros);
+    if (r.ok() && *r == Importacion::Hecha) {
+        mensaje(aviso.texto, windowTitle(), rt::MsgIcon::Information);
         pbar1->setValue(0);
         declaracion_.BloqueaPersonalizado(declaracion_.NoRectifica());
     } else {
-        mensaje(r.mensaje, r.tituloVentana ? windowTitle() : QString(), rt::MsgIcon::Critical);
+        mensaje(aviso.texto, aviso.tituloVentana ? windowTitle() : QString(), rt::MsgIcon::Critical);
         CmdGrabar->setEnabled(true);
         pbar1->setValue(0);
     }
