@@ -62,7 +62,7 @@ void MensajeErrorImpresion(int numero, const QString& descripcion)
 
 QString ImporteCasilla(const QString& valor)
 {
-    return AlineaDerecha(rt::Format(valor, kMascaraCasilla), rt::Val(valor).isNegative() ? 16 : 15);
+    return AlineaDerecha(rt::Format(valor, kMascaraCasilla), rt::AmountOf(valor).isNegative() ? 16 : 15);
 }
 
 ImpRep::ImpRep(ConsultasImpresion& consultas, const CasillasImpresion& casillas, const OpcionesImpresion& opciones,
@@ -153,7 +153,7 @@ void ImpRep::Importe(int x, int y, int casilla, int hoja)
 {
     const QString valor = Casilla(casilla);
     const QString texto = ImporteCasilla(valor);
-    const int ancho = rt::Val(valor).isNegative() ? 16 : 15;
+    const int ancho = rt::AmountOf(valor).isNegative() ? 16 : 15;
     if (texto.size() <= ancho) {
         Texto(x, y, texto, false, hoja);
         return;

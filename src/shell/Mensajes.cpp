@@ -84,7 +84,7 @@ bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QStrin
 {
     if (iDecimales == 0)
         iDecimales = 2;
-    if (sEtiqueta == QLatin1String("NOTAS") && rt::Val(sNumero).isZero())
+    if (sEtiqueta == QLatin1String("NOTAS") && rt::AmountOf(sNumero).isZero())
         return false;
     if (sNumero.isEmpty()) {
         sNumero = QStringLiteral("0.00");

@@ -101,7 +101,7 @@ rt::Decimal MontoCasilla(const QString& valor)
 {
     if (valor.trimmed().isEmpty())
         return {};
-    return rt::Val(rt::Format(valor, QStringLiteral("##############0"))).abs();
+    return rt::AmountOf(rt::Format(valor, QStringLiteral("##############0"))).abs();
 }
 
 void AgregaImporte(QString& linea, const rt::Decimal& valor, const QString& mascara, int ancho)

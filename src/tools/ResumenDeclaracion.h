@@ -30,7 +30,8 @@ struct FigurasResumen {
     [[nodiscard]] rt::Decimal TotalDeuda() const; // boxes 164, 146, 365 by the flags of box 171
 };
 
-// The absolute whole amount of a box text; 0 for blank text.
+// The absolute whole amount of a box text, read by the amount rule; 0 for blank text and for a text
+// the rule does not take ("1,50").
 [[nodiscard]] rt::Decimal MontoCasilla(const QString& valor);
 
 // Appends one blank and the amount formatted with `mascara`, right-aligned to `ancho`

@@ -69,7 +69,7 @@ TEST(FigurasResumen, RectificatoriaYMontos)
         int monto;
     };
     for (const Caso c : {Caso{"", 0}, Caso{"   ", 0}, Caso{"-1200", 1200}, Caso{"1234.5", 1235}, Caso{"abc", 0},
-                         Caso{"1,234", 1234}}) {
+                         Caso{"1,234", 1234}, Caso{"1,50", 0}}) {
         EXPECT_EQ(MontoCasilla(QString::fromUtf8(c.texto)), rt::Decimal(c.monto)) << c.texto;
     }
 

@@ -45,14 +45,14 @@ void Frm0728Modelo::escribirCero(int n)
 // Clamp "negative": the written result read back as a number; below 0 becomes "0".
 void Frm0728Modelo::limpiarNegativo(int n)
 {
-    if (rt::Val(texto(n)).isNegative())
+    if (rt::AmountOf(texto(n)).isNegative())
         escribirCero(n);
 }
 
 // Clamp "not positive": 0 or less becomes "0".
 void Frm0728Modelo::limpiarNoPositivo(int n)
 {
-    if (rt::Val(texto(n)) <= Decimal(0))
+    if (rt::AmountOf(texto(n)) <= Decimal(0))
         escribirCero(n);
 }
 
@@ -187,7 +187,7 @@ void Frm0728Modelo::Calcular356()
     }
     const Decimal r = Vale(354) - Vale(355) + Vale(385);
     escribir(356, r);
-    if (rt::Val(texto(356)) <= Decimal(0))
+    if (rt::AmountOf(texto(356)) <= Decimal(0))
         escribirCero(356);
     else
         Forma(356);

@@ -162,7 +162,7 @@ bool AlmacenDeclaracion::ComparaMontos(const QString& sCasilla, const QString& s
     }
     const QString importado = busca.stored(0).toString();
     auto absoluto = [](const QString& t) {
-        return rt::Val(rt::Format(t, QStringLiteral("###########"))).abs();
+        return rt::AmountOf(rt::Format(t, QStringLiteral("###########"))).abs();
     };
     const rt::Decimal imp = absoluto(importado);
     const rt::Decimal dec = absoluto(sMonto);

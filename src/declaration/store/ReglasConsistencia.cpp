@@ -39,10 +39,11 @@ const QString kYaExiste = QStringLiteral(
 const QString kFechaVacia = QStringLiteral("__/__/____");
 const QString kFechaMinima = QStringLiteral("01/01/1850");
 
-// A text read through a whole-unit mask and back as a number (Val(Format(text, mask))).
+// A text read through a whole-unit mask and back as a number by the amount rule: a text the rule
+// does not take counts as none.
 Decimal valMascara(const QString& texto, const QString& mascara)
 {
-    return rt::Val(rt::Format(texto, mascara));
+    return rt::AmountOf(rt::Format(texto, mascara));
 }
 
 // A text in the box format (separators, parentheses) read as a number; false when not numeric.
@@ -402,7 +403,7 @@ bool ReglasConsistencia::reglasTrabajo(Ronda& r)
         QString limite = v_.Calcular122();
         if (limite.isEmpty())
             limite = QStringLiteral("0");
-        if (v_.Vale(122) > rt::Val(limite)
+        if (v_.Vale(122) > rt::AmountOf(limite)
             && hallazgo(r, QStringLiteral("El valor de la casilla 122 no puede ser mayor a S/. ") + limite + kA))
             return false;
     }

@@ -102,14 +102,10 @@ QString insercion(const QString& tabla, const QStringList& columnas)
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
 
+// An amount the validation took, or a total of the import's own, read by the amount rule.
 rt::Decimal montoDe(const QString& texto)
 {
-    QString t = texto;
-    t.remove(QLatin1Char(','));
-    rt::Decimal v;
-    if (rt::ParseNumber(t, &v))
-        return v;
-    return rt::Val(t);
+    return rt::AmountOf(texto);
 }
 
 QString conMascara(const rt::Decimal& v)
@@ -426,8 +422,13 @@ struct ImportaPersonalizado::Carga {
                 return clasifica(e);
             if (busca.next()) {
                 a.fila = busca.integer(0);
-                a.previo = montoDe(busca.value(1).toString());
+                // The stored total is read as every stored amount is: a text that is no amount, or
+                // one beyond the range, ends the member here and is left as it was.
+                const db::Result<std::optional<rt::Decimal>> previo = db::ReadAmount(busca.value(1));
                 busca.reset();
+                if (!previo.ok())
+                    return clasifica(previo.error());
+                a.previo = previo->value_or(rt::Decimal());
             } else if (!busca.error().ok()) {
                 return clasifica(busca.error());
             }

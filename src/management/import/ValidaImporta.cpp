@@ -150,11 +150,10 @@ bool grupo3(Pruebas& p, CamposImporta& c, const ComponenteUtilitario& u)
         return false;
     }
     if (rt::Val(tipoCp) == rt::Decimal(7)) {
-        // A credit note: its amount is kept positive here; the loader gives it its sign.
-        QString sinComas = c[9];
-        sinComas.remove(QLatin1Char(','));
+        // A credit note: its amount is kept positive here; the loader gives it its sign. Read by the
+        // amount rule as every amount is: "-1,50" is no amount, refused as a fee receipt's "1,50".
         rt::Decimal v;
-        if (!rt::ParseNumber(sinComas, &v))
+        if (!rt::ParseNumber(c[9], &v))
             return false;
         c[9] = v.abs().toString();
     }

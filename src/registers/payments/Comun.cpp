@@ -31,10 +31,7 @@ QString Almacenado(const QString& texto)
 
 QString Mostrado(const QVariant& celda)
 {
-    const QString t = rt::Trim(celda.toString());
-    if (!rt::IsNumeric(t) || rt::Val(t).isNegative())
-        return QString();
-    return rt::Format(rt::Val(t), QStringLiteral("#,###,###,##0.00"));
+    return MontoMostrado(celda);
 }
 
 bool DentroDeLimite(const QString& texto)

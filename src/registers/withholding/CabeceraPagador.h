@@ -77,7 +77,8 @@ public:
     [[nodiscard]] int versionLineas() const { return versionLineas_; }
     // Reloads the payer's lines into the grid (after a line window stored one).
     void recargaLineas(int iTipDoc, const QString& NumRuc);
-    // What the grid shows in the amount column: above 0 "###,###,##0.#0", else "(##,###,##0.#0)".
+    // What the grid shows in the amount column, the stored amount read by db::ReadAmount: above 0
+    // "###,###,##0.#0", else "(##,###,##0.#0)"; a stored text that is no amount as it is.
     [[nodiscard]] static QString TextoMontoLinea(const QVariant& valor);
     // Value items of the voucher-type column (PARAM 233).
     [[nodiscard]] QMap<QString, QString> CargarTipDocRet() const;

@@ -10,6 +10,7 @@
 #include "shell/ModGen.h"
 #include "shell/Ayudas.h"
 
+#include "platform/db/Amounts.h"
 #include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
@@ -190,7 +191,10 @@ QVariant CabeceraPagador::valorLinea(const QString& campo) const
 
 QString CabeceraPagador::TextoMontoLinea(const QVariant& valor)
 {
-    const rt::Decimal v = rt::Val(valor.toString());
+    const db::Result<std::optional<rt::Decimal>> monto = db::ReadAmount(valor);
+    if (!monto.ok())
+        return rt::Trim(valor.toString());
+    const rt::Decimal v = monto->value_or(rt::Decimal());
     if (v > rt::Decimal())
         return rt::Format(v, QStringLiteral("###,###,##0.#0"));
     return rt::Format(v.abs(), QStringLiteral("(##,###,##0.#0)"));
@@ -235,7 +239,7 @@ bool CabeceraPagador::totalCabe(bool mensaje)
         MuestraErrorTecnico(suma.error());
         return false;
     }
-    const QString t = rt::Format(rt::Val(*suma), QStringLiteral("##########0.#0"));
+    const QString t = rt::Format(rt::AmountOf(*suma), QStringLiteral("##########0.#0"));
     if (t.size() < 16)
         return true;
     if (mensaje)
@@ -255,7 +259,7 @@ bool CabeceraPagador::grabaCabecera(bool conContador)
     // Lines that could not be read give no total to store.
     const Lectura<QString> suma = SumaMontoDet();
     const db::DbError lectura = suma.ok() ? db::DbError() : suma.error();
-    Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::Val(suma.ok() ? *suma : QString()), QStringLiteral("###########0.#0"))}};
+    Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::AmountOf(suma.ok() ? *suma : QString()), QStringLiteral("###########0.#0"))}};
     if (ConFuente(casilla()) || codigo == QLatin1String("06") || codigo == QLatin1String("80")) {
         const QString razon = Trim(texto(nombre(3)));
         // The capital-gain header table refuses an empty name: a source without one (a generated

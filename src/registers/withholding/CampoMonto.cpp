@@ -27,9 +27,10 @@ QString AlEntrar(const QString& texto)
     if (rt::Trim(texto).isEmpty())
         return QStringLiteral("0.00");
     QString plano = FormatoMontoCopia(texto);
-    if (!DentroDeLimites(plano))
+    rt::Decimal v;
+    if (!DentroDeLimites(plano) || !rt::ParseNumber(plano, &v))
         return plano;
-    return rt::Format(rt::Val(plano).abs(), QStringLiteral("#0.#0"));
+    return rt::Format(v.abs(), QStringLiteral("#0.#0"));
 }
 
 bool RevisaAlSalir(const QString& texto)
@@ -77,7 +78,10 @@ int Tecla(const QString& texto, const QString& seleccion, int tecla, bool exigeV
     if (tecla == 13) {
         QString plano = FormatoMontoCopia(texto);
         int decimales = 2;
-        if (ValidaDigitos(plano, 10, decimales, QString()) && (!exigeValor || !rt::Val(plano).isZero()))
+        // A text that is no amount moves on too: leaving the box refuses it aloud.
+        rt::Decimal v;
+        const bool cero = rt::ParseNumber(plano, &v) && v.isZero();
+        if (ValidaDigitos(plano, 10, decimales, QString()) && (!exigeValor || !cero))
             *siguiente = true;
     }
     static const ComponenteUtilitario util;

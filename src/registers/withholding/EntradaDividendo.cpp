@@ -48,14 +48,11 @@ void EntradaDividendo::Captura_Datos()
     setTexto(ctl::ret::kTxtEntidad, valor(1).toString());
     const QVariant fecha = valor(2);
     setTexto(ctl::ret::kMskFec_Retencion, fecha.typeId() == QMetaType::QDate ? rt::Format(fecha.toDate(), QStringLiteral("dd/mm/yyyy")) : fecha.toString());
-    auto monto = [](const QVariant& v) {
-        const QString t = Trim(v.toString());
-        return rt::IsNumeric(t) && !rt::Val(t).isNegative() ? rt::Format(rt::Val(t), QStringLiteral("###,###,###,##0")) : QString();
-    };
+    const QString enteros = QStringLiteral("###,###,###,##0");
     // The dividend first: the stored withholding replaces the one proposed from it.
-    setTexto(ctl::ret::kTxtMontoDistribuido, monto(valor(3)));
+    setTexto(ctl::ret::kTxtMontoDistribuido, MontoMostrado(valor(3), enteros));
     TxtMontoDistribuido_Change();
-    setTexto(ctl::ret::kTxtMontoRetenido, monto(valor(4)));
+    setTexto(ctl::ret::kTxtMontoRetenido, MontoMostrado(valor(4), enteros));
     deshabilita(ctl::ret::kTxtNumRUC, colores::kBotonSistema);
     deshabilita(ctl::ret::kMskFec_Retencion, colores::kBotonSistema);
 }
@@ -76,7 +73,7 @@ void EntradaDividendo::Monto_GotFocus(ctl::Nombre campo)
         QString plano = FormatoMontoCopia(rt::Format(ValorMontoTecleado(texto(campo)), QStringLiteral("###########0")));
         // Only the withholding is masked once more (a zero dividend shows "0.00").
         if (campo == ctl::ret::kTxtMontoRetenido)
-            plano = rt::Format(rt::Val(plano), QStringLiteral("###########0"));
+            plano = rt::Format(rt::AmountOf(plano), QStringLiteral("###########0"));
         setTexto(campo, plano);
     }
     setMaxLength(campo, 12);

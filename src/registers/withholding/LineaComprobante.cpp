@@ -7,6 +7,7 @@
 #include "shell/ModGen.h"
 #include "shell/Ayudas.h"
 
+#include "platform/db/Amounts.h"
 #include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Dates.h"
@@ -105,8 +106,9 @@ void LineaComprobante::Form_Load()
         setTexto(ctl::ret::kTxtSerOri, cab_.valorLinea(QStringLiteral("num_serie_cp")).toString());
         setTexto(ctl::ret::kTxtNumOri, cab_.valorLinea(QStringLiteral("num_cp")).toString());
         setTexto(ctl::ret::kMskFecEmiOri, FechaMostrada(cab_.valorLinea(QStringLiteral("fec_emision_cp"))));
-        setTexto(ctl::ret::kTxtImporte, rt::Format(rt::Val(cab_.valorLinea(QStringLiteral("mto_imp_cp")).toString()).abs(),
-                                                   QStringLiteral("#########0.#0")));
+        // A credit note is stored negative and shown without its sign.
+        const db::Result<std::optional<rt::Decimal>> importe = db::ReadAmount(cab_.valorLinea(QStringLiteral("mto_imp_cp")));
+        setTexto(ctl::ret::kTxtImporte, importe.ok() && importe->has_value() ? rt::Format((**importe).abs(), QStringLiteral("#########0.#0")) : QString());
         for (ctl::Nombre n : {ctl::ret::kTxtSerOri, ctl::ret::kTxtNumOri, ctl::ret::kMskFecEmiOri})
             deshabilita(n, colores::kGris);
         if (consolidado) {
@@ -263,7 +265,7 @@ bool LineaComprobante::ValidaDet(bool nuevo)
     const QString importe = QuitaComasCopia(Trim(texto(ctl::ret::kTxtImporte)));
     if (!rt::IsNumeric(importe))
         return error(QStringLiteral("Ingrese el valor total del comprobante de pago"), ctl::ret::kTxtImporte);
-    if (rt::Val(importe).isZero())
+    if (rt::AmountOf(importe).isZero())
         return error(QStringLiteral("El valor total del comprobante de pago debe ser mayor a cero"), ctl::ret::kTxtImporte);
     if (!ImporteCabe(importe))
         return critico(QString::fromLatin1(kImporteInvalido), ctl::ret::kTxtImporte);
@@ -276,7 +278,7 @@ bool LineaComprobante::ImporteCabe(const QString& importe) const
     // The column keeps cents: more decimals are refused rather than rounded away unseen.
     const qsizetype punto = importe.indexOf(QLatin1Char('.'));
     const bool masDecimales = punto >= 0 && importe.size() - punto - 1 > 2;
-    return !masDecimales && rt::Format(rt::Val(importe), QStringLiteral("###########0.#0")).size() <= maximo;
+    return !masDecimales && rt::Format(rt::AmountOf(importe), QStringLiteral("###########0.#0")).size() <= maximo;
 }
 
 bool LineaComprobante::GrabarDet(bool Nuevo)

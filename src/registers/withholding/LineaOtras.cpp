@@ -14,18 +14,6 @@
 
 using rt::Trim;
 
-namespace {
-
-QString montoMostrado(const QVariant& v)
-{
-    const QString t = Trim(v.toString());
-    if (!rt::IsNumeric(t) || rt::Val(t).isNegative())
-        return QString();
-    return rt::Format(rt::Val(t), QStringLiteral("#,###,###,##0.00"));
-}
-
-} // namespace
-
 LineaOtras::LineaOtras(ListaPagadores& lista, CabeceraPagador* cabecera, ModoEntrada modoDetalle)
     : EntradaRegistro(lista.contexto(), modoDetalle == ModoEntrada::Nuevo), lista_(lista), cab_(cabecera), modoDetalle_(modoDetalle)
 {
@@ -221,11 +209,11 @@ void LineaOtras::Captura_Datos()
         if (cab_) {
             const QString p = cab_->valorLinea(QStringLiteral("periodo")).toString();
             setTexto(ctl::ret::kMkePeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
-            setTexto(ctl::ret::kTxtMtoRetenido, montoMostrado(cab_->valorLinea(QStringLiteral("mto_retenido"))));
+            setTexto(ctl::ret::kTxtMtoRetenido, MontoMostrado(cab_->valorLinea(QStringLiteral("mto_retenido"))));
         }
         return;
     }
-    setTexto(ctl::ret::kTxtMtoRetenido, montoMostrado(lista_.valorActual(QStringLiteral("mto_total"))));
+    setTexto(ctl::ret::kTxtMtoRetenido, MontoMostrado(lista_.valorActual(QStringLiteral("mto_total"))));
     if (casilla() == 519)
         setTexto(ctl::ret::kMskFec_donacion, fechaDeLista());
 }

@@ -114,6 +114,14 @@ rt::Decimal ValorMontoTecleado(const QString& texto)
     return rt::AmountOf(texto); // a text that is no amount is none
 }
 
+QString MontoMostrado(const QVariant& guardado, const QString& mascara)
+{
+    const db::Result<std::optional<rt::Decimal>> monto = db::ReadAmount(guardado);
+    if (!monto.ok() || !monto->has_value() || (**monto).isNegative())
+        return QString();
+    return rt::Format(**monto, mascara);
+}
+
 QString PeriodoAlmacenado(const QString& periodo)
 {
     const QString p = rt::Trim(periodo);

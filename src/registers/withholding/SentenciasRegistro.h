@@ -91,6 +91,11 @@ inline const QString kFechaVacia = QStringLiteral("__/__/____");
 [[nodiscard]] QString MontoAlmacenado(const QString& texto, const QString& patron = QStringLiteral("#########0.00"));
 // The whole-unit value of an amount text written with separators ("1,234" -> 1234).
 [[nodiscard]] rt::Decimal ValorMontoTecleado(const QString& texto);
+// A stored amount as an entry's box shows it when its line is opened: read as every stored amount is
+// (db::ReadAmount: "1,500.00" is fifteen hundred) and formatted with `mascara`. An empty value, a
+// negative one, a text that is no amount ("1,50") and one beyond the range show nothing, never the
+// digits before a comma.
+[[nodiscard]] QString MontoMostrado(const QVariant& guardado, const QString& mascara = QStringLiteral("#,###,###,##0.00"));
 // A stored date as a line shows it: dates and date-times as dd/mm/yyyy, any other value as its text.
 [[nodiscard]] QString FechaMostrada(const QVariant& v);
 // "mm/yyyy" -> "yyyymm"; "mmyyyy" -> "yyyymm".

@@ -120,6 +120,21 @@ TEST_F(Carga, EachIncomeTypeAloneWritesOnlyItsMembers)
     }
 }
 
+// A credit note whose amount has a decimal comma is refused as a fee receipt's is, never loaded as
+// the digits around the comma; thousands separators are read whole in both.
+TEST_F(Carga, ACreditNoteWithADecimalCommaIsRefusedAsAFeeReceiptIs)
+{
+    const QByteArray agente = "6|" + rucA.toLatin1() + "|AGENTE TRES|201206|";
+    miembros[3] = agente + "02|0001|121|20120610|1,50|\r\n" + agente + "07|0001|122|20120611|-1,50|\r\n" + agente
+                  + "02|0001|123|20120610|2,000.00|\r\n" + agente + "07|0001|124|20120611|-1,500.00|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("010"))));
+    EXPECT_EQ(filas(QStringLiteral("SELECT num_cp, mto_imp_cp FROM TMP_F0731RETDET ORDER BY rowid")),
+              QStringList({"00000123|2000.00", "00000124|-1500.00"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '107'")), QStringList({"500.00"}));
+    EXPECT_EQ(imp.aTotales[3][2], QStringLiteral("500"));
+}
+
 TEST_F(Carga, TheLastAmountOfEachTaxCodeWins)
 {
     miembros[14] = "500|3072|\r\n700|3072|\r\n9|3074|\r\n";
@@ -173,6 +188,31 @@ TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)
     EXPECT_EQ(imp.aTotales[3][2], QStringLiteral("25"));
     // Sources "02" and "03" are refused; one agent under one source.
     EXPECT_EQ(filas(QStringLiteral("SELECT fuente, mto_total FROM TMPF0741RETCAB")), QStringList({"01|1.00"}));
+}
+
+// An agent's total already stored (typed, or written by another program) is read as every stored
+// amount is: its thousands separators whole; a text that is no amount ends the member before its
+// first record, the row left as it was, never added to as the digits around its comma.
+TEST_F(Carga, AnAgentsStoredTotalIsReadByTheAmountRule)
+{
+    const struct {
+        const char* previo;
+        const char* queda;
+        int lineas; // lines of box 108 loaded
+    } casos[] = {{"1,500.00", "1700.00", 2}, {"1,50", "1,50", 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.previo);
+        vaciaTablas();
+        filaPrevia(); // box 108, agent rucA
+        ejecuta(QStringLiteral("UPDATE TMP_F0735RETCAB SET mto_total = ?"), {QString::fromLatin1(caso.previo)});
+        ImportaPersonalizado imp(entorno());
+        ASSERT_TRUE(hecha(importa(imp, zip())));
+        EXPECT_EQ(filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '108' AND num_doc_ret = ?"), {rucA}),
+                  QStringList({QString::fromLatin1(caso.queda)}));
+        EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")),
+                  QStringList({QString::number(caso.lineas)}));
+        EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111")); // the next member loads
+    }
 }
 
 TEST_F(Carga, AValueTheTableCannotTakeEndsItsMemberOnly)

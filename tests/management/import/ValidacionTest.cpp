@@ -122,6 +122,11 @@ TEST_F(Validacion, Vouchers)
     prueba(3, "107", {"0", "ABCDEFGH", "A", "201206", "2", "0001", "1", "20120610", "1"}, {{0, "", true, 1, "0"}});
     // Before 20/10/2008 the series must be digits (the period then lies outside the year anyway).
     prueba(3, "107", {"6", rucA, "A", "201206", "7", "0001", "1", "20120610", "-150"}, {{0, "", true, 9, "150"}});
+    // A credit note's amount is read by the amount rule as a fee receipt's is: thousands separators
+    // whole, a decimal comma refused.
+    prueba(3, "107", base, {{9, "1,500.00", true, 9, "1500.00"}, {9, "1,50", false}, {9, "2500,50", false}});
+    prueba(3, "107", {"6", rucA, "A", "201206", "07", "0001", "1", "20120610", "-150"},
+           {{9, "-1,500.00", true, 9, "1500"}, {9, "-1,50", false}, {9, "-2500,50", false}, {9, "(1,50)", false}});
 }
 
 TEST_F(Validacion, AdvancePayments)

@@ -416,6 +416,168 @@ INSTANTIATE_TEST_SUITE_P(Montos, EntradasTecleadas,
                          ::testing::Values(Tecleo{"Plain", "2500.75", "2500"}, Tecleo{"WithThousandsSeparators", "2,500.75", "2,500"}),
                          [](const ::testing::TestParamInfo<Tecleo>& i) { return std::string(i.param.nombre); });
 
+// A list window as a user meets it: shown, its first row clicked, then its Modificar button.
+Ventana ModificaPrimeraFila(const QString& modificar)
+{
+    return [modificar](QDialog& lista) {
+        Muestra(lista);
+        auto* g = lista.findChild<ui::Grid*>();
+        EXPECT_TRUE(g && g->rowCount() > 0) << lista.objectName().toStdString();
+        if (!g || g->rowCount() == 0)
+            return 0;
+        int columna = 0;
+        while (g->isColumnHidden(columna))
+            ++columna;
+        const QRect celda = g->visualRect(g->model()->index(0, columna));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+        Pulsa(lista, modificar);
+        lista.hide();
+        return 0;
+    };
+}
+
+// An amount another program stored with its thousands separators opens whole in every entry that
+// fills its amount boxes from the stored line, never as the digits before the first comma. A box that
+// has the keyboard as the entry opens shows the amount plain, ready to be typed over.
+TEST_F(EntradasComoUsuario, AStoredAmountWithThousandsSeparatorsOpensWholeInEveryEntry)
+{
+    auto w = nuevaDeclaracion({1, 2, 3});
+    CasillasFrm0728 casillas(*w);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041")).value();
+    const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
+    const QString pagos = ctl::pag::kCmdITF_1;
+    const QString pagadores = ctl::ret::kCmdDividendos.en(1);
+    const QString lineas = ctl::ret::kCmdDetalle.en(1);
+    struct Caso {
+        const char* ventana;
+        QStringList filas;                        // the stored line, written straight into the work tables
+        std::function<void(const Ventana&)> abre; // the entry reached through its list
+        QStringList cajas;                        // "box=text" as the entry opens
+    };
+    const QList<Caso> casos = {
+        {"frmPagosDet",
+         {"INSERT INTO TMP_F0731PAGOS VALUES ('133','201203','5703','11','2012-06-15','1,500.00','','1,500.00','30,000.00','0')"},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagos) << e;
+             MuestraVentana(*frmPagos(ctx, QStringLiteral("133"), w.get()));
+         },
+         {"TxtMonto(0)=1,500.00", "TxtMonto(2)=1,500.00", "TxtMonto(3)=30,000.00"}},
+        {"frmPagCtaDet",
+         {"INSERT INTO TMP_F0731PAGCTA VALUES ('127','201202','5703','7','2012-06-15','','','','1,500.00','1,500.00','',"
+          "'1,500.00','0')"},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagos) << e;
+             MuestraVentana(*frmPagCta(ctx, w.get()));
+         },
+         {"TxtMonto(3)=1,500.00", "TxtMonto(6)=1,500.00"}},
+        {"frmNormaDet",
+         {"INSERT INTO TMP_F0731NORMAS VALUES ('132',3,'DS-1','0','0','1,500.00')"},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagos) << e;
+             MuestraVentana(*frmNorma(ctx, QStringLiteral("132"), {}, w.get()));
+         },
+         {"TxtMtoRetenido=1,500.00"}},
+        {"FrmDetAmazonia",
+         {QStringLiteral("INSERT INTO TMP_F0735RETCAB VALUES ('117',6,'%1','SELVA SA',NULL,NULL,NULL,'1,500.00','1899-01-01','0')").arg(ruc)},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagos) << e;
+             MuestraVentana(*FrmAmazonia(ctx, w.get()));
+         },
+         {"TxtMtoRetenido=1,500.00"}},
+        {"frmPrediosdet",
+         {"INSERT INTO TMP_F0731PREDIO VALUES ('100',1,'12345678','201203','1683','55','2012-04-15','1,500.00','0.00','1,500.00',"
+          "'12,500.00')"},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagos) << e;
+             MuestraVentana(*frmPredios(ctx, w.get()));
+         },
+         {"TxtMonto(0)=1,500.00", "TxtMonto(3)=12,500.00"}},
+        {"frmFextdet",
+         {"INSERT INTO TMP_F0731FEXT VALUES ('122','9211','1,500.00')"},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagos) << e;
+             MuestraVentana(*frmFext(ctx, w.get()));
+         },
+         {"TxtMtoSaldo=1,500.00"}},
+        {"frmOtrasdet",
+         {QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa) "
+                         "VALUES ('111', 6, '%1', 'ACME', '1,500.00', '1899-01-01', '0')")
+              .arg(ruc),
+          QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('111', 6, '%1', '201203', '1,500.00', '0')").arg(ruc)},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagadores) << ModificaPrimeraFila(lineas) << e;
+             frmRet lista(ctx, QStringLiteral("111"));
+             MuestraVentana(lista);
+         },
+         {"TxtMtoRetenido=1,500.00"}},
+        {"frmOtrasdet",
+         {QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa) "
+                         "VALUES ('519', 6, '%1', 'CARIDAD', '1,500.00', '2012-05-01', '0')")
+              .arg(ruc)},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagadores) << e;
+             frmRet lista(ctx, QStringLiteral("519"));
+             MuestraVentana(lista);
+         },
+         {"TxtMtoRetenido=1,500.00"}},
+        // A credit note is stored negative and shown without its sign.
+        {"frmRetDet",
+         {QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa) "
+                         "VALUES ('107', 6, '%1', 'ACME', '-1,500.00', '1899-01-01', '0')")
+              .arg(ruc),
+          QStringLiteral("INSERT INTO TMP_F0731RETDET VALUES ('107', 6, '%1', '201203', 7, '0001', '00000003', '2012-03-15', "
+                         "'-1,500.00', '0')")
+              .arg(ruc)},
+         [&](const Ventana& e) {
+             dialogos << ModificaPrimeraFila(pagadores) << ModificaPrimeraFila(lineas) << e;
+             frmRet lista(ctx, QStringLiteral("107"));
+             MuestraVentana(lista);
+         },
+         {"txtImporte=1500.00"}},
+        // The dividend entry keeps whole units.
+        {"FrmRetenciones",
+         {QStringLiteral("INSERT INTO TMP_F0724DIVID VALUES ('%1', 'EMPRESA', '2012-05-10', '1,500', '1,062')").arg(ruc)},
+         [&](const Ventana& e) {
+             dialogos << e;
+             w->Get_Dividendos();
+             w->Grid_Dividendos()->setCurrentRow(0);
+             w->CmdDividendos_Click(1);
+         },
+         {"TxtMontoDistribuido=1,500", "TxtMontoRetenido=1,062"}},
+        {"FrmFide731",
+         {QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6,'%1',1,'12345678',7,'JOYAS',1,'','1,500.00')").arg(ruc)},
+         [&](const Ventana& e) {
+             dialogos << e;
+             w->Get_Fideicomiso();
+             w->cmdFideicomisos_Click(4);
+         },
+         {"TxtMtoSaldo=1,500.00"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.ventana);
+        for (const QString& fila : caso.filas)
+            ASSERT_TRUE(estado.dbBase->execute(fila).ok()) << fila.toStdString();
+        QStringList vistas;
+        int abiertas = 0;
+        caso.abre([&](QDialog& d) {
+            ++abiertas;
+            EXPECT_EQ(d.objectName(), QString::fromLatin1(caso.ventana));
+            Muestra(d);
+            for (const QString& caja : caso.cajas) {
+                const QString nombre = caja.section(QLatin1Char('='), 0, 0);
+                vistas << nombre + QLatin1Char('=') + Texto(d, nombre);
+            }
+            d.hide();
+            return 0;
+        });
+        EXPECT_TRUE(dialogos.isEmpty());
+        dialogos.clear();
+        EXPECT_EQ(abiertas, 1);
+        EXPECT_EQ(vistas, caso.cajas) << textos().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // Typing over the amount of a stored credit line is a change: Salir asks first, and Yes saves what
 // was typed.
 TEST_F(EntradasComoUsuario, TypingOverAStoredCreditAmountIsAskedAboutOnClosing)

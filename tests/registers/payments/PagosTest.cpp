@@ -1,10 +1,12 @@
 #include "BasePagos.h"
 
+#include "registers/payments/Comun.h"
 #include "registers/payments/Creditos.h"
 #include "registers/payments/Pagos.h"
 #include "registers/payments/Predios.h"
 #include "registers/withholding/NombresRetencion.h"
 #include "registers/payments/NombresPagos.h"
+#include "registers/withholding/CampoMonto.h"
 
 namespace {
 
@@ -357,6 +359,34 @@ TEST_F(PagosTest, ASentDeclarationOpensEveryListReadOnly)
         EXPECT_TRUE(casillas.escrituras.contains(casilla.toInt())) << casilla.toStdString();
     }
     EXPECT_EQ(casillas.textos.value(128), QStringLiteral("10"));
+}
+
+// A stored amount read to be shown, and an amount box's text read as the box is entered, both by the
+// amount rule: thousands separators are read whole, and a text the rule does not take is never the
+// number before its first comma.
+TEST(MontosLeidos, StoredAndTypedAmountTextsAreReadByTheAmountRule)
+{
+    const struct {
+        QVariant guardado;
+        const char* mostrado; // the entry box as its line opens
+        const char* alEntrar; // the box's text once entered
+    } casos[] = {
+        {QStringLiteral("1,500.00"), "1,500.00", "1500.00"},
+        {QStringLiteral(" 1,234,567.8 "), "1,234,567.80", "1234567.80"},
+        {QStringLiteral("1500.5"), "1,500.50", "1500.50"},
+        {1500.5, "1,500.50", "1500.50"},
+        {QStringLiteral("1,50"), "", "1,50"},
+        {QStringLiteral("2500,50"), "", "2500,50"},
+        {QStringLiteral("1,5000"), "", "1,5000"},
+        {QStringLiteral("-1,500.00"), "", "1500.00"},
+        {QStringLiteral("abc"), "", "abc"},
+        {QVariant(), "", "0.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado.toString().toStdString());
+        EXPECT_EQ(montos::Mostrado(c.guardado), QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(campo_monto::AlEntrar(c.guardado.toString()), QString::fromLatin1(c.alEntrar));
+    }
 }
 
 } // namespace
