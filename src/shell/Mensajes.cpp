@@ -90,12 +90,7 @@ bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QStrin
         sNumero = QStringLiteral("0.00");
         return true;
     }
-    auto excede = [&] {
-        rt::MsgBox(QStringLiteral("Registre como máximo ") + QString::number(iEnteros) + QStringLiteral(" enteros y ")
-                       + QString::number(iDecimales) + QStringLiteral(" decimales"),
-                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Validación"));
-        return false;
-    };
+    auto excede = [&] { return RehusaDigitosDeMas(iEnteros, iDecimales) != 0; };
     const int p = int(sNumero.indexOf(QLatin1Char('.'))) + 1;
     if (p - 1 > iEnteros)
         return excede();
@@ -116,8 +111,19 @@ bool FechaNoFutura(const QString& sFecha, const QDate& hoy)
     return dia <= hoy.day();
 }
 
-int FiltraTeclaMontoEntero(int iTecla)
+int RehusaDigitosDeMas(int iEnteros, int iDecimales)
 {
+    QString texto = QStringLiteral("Registre como máximo ") + QString::number(iEnteros) + QStringLiteral(" enteros");
+    if (iDecimales > 0)
+        texto += QStringLiteral(" y ") + QString::number(iDecimales) + QStringLiteral(" decimales");
+    rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Validación"));
+    return 0;
+}
+
+int FiltraTeclaMontoEntero(int iTecla, int iEnteros)
+{
+    if (iTecla == rt::key::AmountPastLimit)
+        return RehusaDigitosDeMas(iEnteros, 0);
     if (iTecla == rt::key::Backspace || (iTecla >= '0' && iTecla <= '9'))
         return iTecla;
     if (iTecla == ',')

@@ -10,7 +10,10 @@ namespace ui {
 using KeyFilter = std::function<int(int keyAscii)>;
 
 // Single-line text box as the windows expect it:
-// - the length limit only stops typing; text set by code is never cut;
+// - the length limit only stops typing; text set by code is never cut. In a box that keeps amounts
+//   it limits the amount, not the characters: its thousands separators do not count, and a key that
+//   would take the amount past it is refused through the filter (rt::key::AmountPastLimit), which
+//   tells the user, the text as it was;
 // - a key filter can replace or drop each typed character;
 // - pasting into the box is refused (Ctrl+V, Shift+Insert, the context menu, a right or middle click,
 //   dropping text) without touching the system clipboard;
@@ -84,7 +87,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    [[nodiscard]] bool roomFor(int chars) const;
+    // Whether the text, once `typed` replaces the selection at the caret, is within the limit.
+    [[nodiscard]] bool roomFor(const QString& typed) const;
+    // The key kept by the filter when there is room for it; else 0, an amount box's filter having
+    // told the user why.
+    [[nodiscard]] int withinLimit(int ascii);
     // The text once `typed` replaces the selection at the caret.
     [[nodiscard]] QString textWith(const QString& typed) const;
 
