@@ -45,6 +45,7 @@ private:
     void marca(QWidget* w);
     static void cierra(QWidget* w);
     static QAbstractButton* botonNuevo(QWidget* w);
+    static void preparaNuevo(QWidget* w);
     void ve(QWidget* w);
     void abreLasDeLaDeclaracion(Frm0728& w);
 
