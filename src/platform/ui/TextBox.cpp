@@ -116,6 +116,7 @@ void TextBox::focusInEvent(QFocusEvent* event)
     // Entered (the window's first focus included), not back from a message or a refusal of its comma.
     const bool back = lentFocus(event) && lent_;
     lent_ = false;
+    returned_ = back;
     if (!back && !holdsDecimalComma())
         textOnEntry_ = text();
     if (lentFocus(event) && text() != textWhenLent_)

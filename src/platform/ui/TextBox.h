@@ -67,6 +67,9 @@ public:
     // Leaving without saving (Salir, Cancelar): a refused text goes back to what the box showed when
     // it was entered, so that nothing reads it and nothing refuses it again.
     void discardRefusedEdit();
+    // True when the box's last focus came back to it from another window or a list (a message
+    // answered, a list closed): no entry. The first focus of a window that opens is an entry.
+    [[nodiscard]] bool focusReturned() const { return returned_; }
 
 signals:
     // A key that reached the box, after the filter (0 when the filter dropped it).
@@ -107,6 +110,8 @@ private:
     QString textOnEntry_;
     // The focus went to another window or a drop-down list, and is to come back.
     bool lent_ = false;
+    // The last focus came back after such a loan.
+    bool returned_ = false;
 };
 
 // True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.
