@@ -90,7 +90,10 @@ bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QStrin
         sNumero = QStringLiteral("0.00");
         return true;
     }
-    auto excede = [&] { return RehusaDigitosDeMas(iEnteros, iDecimales) != 0; };
+    auto excede = [&] {
+        (void)RehusaDigitosDeMas(iEnteros, iDecimales);
+        return false;
+    };
     const int p = int(sNumero.indexOf(QLatin1Char('.'))) + 1;
     if (p - 1 > iEnteros)
         return excede();
