@@ -91,9 +91,7 @@ bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QStrin
         return true;
     }
     auto excede = [&] {
-        rt::MsgBox(QStringLiteral("Registre como máximo ") + QString::number(iEnteros) + QStringLiteral(" enteros y ")
-                       + QString::number(iDecimales) + QStringLiteral(" decimales"),
-                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Validación"));
+        (void)RehusaDigitosDeMas(iEnteros, iDecimales);
         return false;
     };
     const int p = int(sNumero.indexOf(QLatin1Char('.'))) + 1;
@@ -116,8 +114,19 @@ bool FechaNoFutura(const QString& sFecha, const QDate& hoy)
     return dia <= hoy.day();
 }
 
-int FiltraTeclaMontoEntero(int iTecla)
+int RehusaDigitosDeMas(int iEnteros, int iDecimales)
 {
+    QString texto = QStringLiteral("Registre como máximo ") + QString::number(iEnteros) + QStringLiteral(" enteros");
+    if (iDecimales > 0)
+        texto += QStringLiteral(" y ") + QString::number(iDecimales) + QStringLiteral(" decimales");
+    rt::MsgBox(texto, rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Validación"));
+    return 0;
+}
+
+int FiltraTeclaMontoEntero(int iTecla, int iEnteros)
+{
+    if (iTecla == rt::key::AmountPastLimit)
+        return RehusaDigitosDeMas(iEnteros, 0);
     if (iTecla == rt::key::Backspace || (iTecla >= '0' && iTecla <= '9'))
         return iTecla;
     if (iTecla == ',')

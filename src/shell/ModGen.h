@@ -160,12 +160,18 @@ QString FormatoMonto(QString& sMonto);
 // Integer and decimal digit limits of an amount; iDecimales 0 becomes 2; an empty amount becomes
 // "0.00"; label "NOTAS" with a zero value is false without a message. Message title "Validación".
 [[nodiscard]] bool ValidaDigitos(QString& sNumero, int iEnteros, int& iDecimales, const QString& sEtiqueta);
-// Key filter of an amount box that keeps whole units: digits and Backspace pass; a "." shows
-// "Registre sólo montos enteros" (critical icon, title "Validación") and gives
+// An amount typed past its box's limit (rt::key::AmountPastLimit), or with more integer digits than
+// the box keeps: the message of ValidaDigitos, "Registre como máximo " iEnteros " enteros y "
+// iDecimales " decimales", or for whole units (iDecimales 0) "Registre como máximo " iEnteros
+// " enteros" (critical icon, title "Validación"); gives 0, the key to keep.
+int RehusaDigitosDeMas(int iEnteros, int iDecimales);
+// Key filter of an amount box that keeps whole units, at most iEnteros digits: digits and Backspace
+// pass; a "." shows "Registre sólo montos enteros" (critical icon, title "Validación") and gives
 // rt::key::DecimalMarkRefused once it is answered, so that the box drops it; "," gives
 // rt::key::GroupSeparator, and a comma the box finds to be no thousands separator
-// (rt::key::DecimalComma) the same message and 0; any other key gives 0.
-int FiltraTeclaMontoEntero(int iTecla);
+// (rt::key::DecimalComma) the same message and 0; a digit past the limit (rt::key::AmountPastLimit)
+// RehusaDigitosDeMas(iEnteros, 0); any other key gives 0.
+int FiltraTeclaMontoEntero(int iTecla, int iEnteros);
 // The comma of an amount box that keeps cents: "," gives rt::key::GroupSeparator; a comma the box
 // finds to be no thousands separator (rt::key::DecimalComma) shows "Registre los decimales después
 // de un punto" (critical icon, title "Validación") and gives 0, as does any other key.

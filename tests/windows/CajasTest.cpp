@@ -7,7 +7,11 @@
 // Grabar and their stored rows read back. An amount box that keeps whole units must refuse "82.50"
 // aloud and keep nothing larger, and keep what is typed once the message is answered; one that keeps
 // cents must refuse "2500.755" aloud and keep nothing rounded; both take "1,500" as one thousand five
-// hundred and refuse "2500,50" aloud, never keeping it as 250050. Each document box of the
+// hundred and refuse "2500,50" aloud, never keeping it as 250050. Each amount box keeps whole the
+// widest amount its digits allow, typed with its separators over an empty box and over a value (the
+// declaration window's stored and read back), and refuses one more integer digit aloud, naming its
+// limit, with the text kept: the digits each box keeps come from a table written from the windows'
+// descriptions, and an amount box the table does not know is a fault. Each document box of the
 // declaration window takes and stores an 11-digit RUC and a 12-character carnet or passport.
 //
 // A message box is modal: the keys typed while it is up go to it, never into the box. The walk's
@@ -39,7 +43,10 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -79,6 +86,89 @@ bool Subsecuencia(const QString& parte, const QString& todo)
         ++j;
     }
     return true;
+}
+
+// The digits an amount box keeps: integer digits and decimals (0: whole units).
+struct Cifras {
+    int enteros = 0;
+    int decimales = 0;
+};
+
+// The amount boxes outside the declaration window by window and box name, with the digits their
+// descriptions allow while they are typed into.
+struct FilaCifras {
+    const char* ventana;
+    const char* caja; // the box's name, or the start of the names of a row of boxes ("TxtMonto(")
+    Cifras cifras;
+};
+const FilaCifras kCifras[] = {
+    // The breakdown dialogs: ten characters while edited, whole units.
+    {"frmFicta", "TxtMonto(", {10, 0}},
+    {"frmEjercicioAnt", "TxtMonto(", {10, 0}},
+    {"FrmExoneradas", "TxtMonto(", {10, 0}},
+    {"FrmInafectas", "TxtMonto(", {10, 0}},
+    // The register entries' amount field: 10 integer digits and 2 decimals.
+    {"frmPagosDet", "TxtMonto(", {10, 2}},
+    {"frmPagCtaDet", "TxtMonto(", {10, 2}},
+    {"frmFextdet", "TxtMtoSaldo", {10, 2}},
+    {"frmNormaDet", "TxtMtoRetenido", {10, 2}},
+    {"FrmDetAmazonia", "TxtMtoRetenido", {10, 2}},
+    {"FrmFide731", "TxtMtoSaldo", {10, 2}},
+    {"frmOtrasdet", "TxtMtoRetenido", {10, 2}},
+    // The voucher of box 107: twelve integer digits (a new line, no voucher type chosen yet).
+    {"frmRetDet", "txtImporte", {12, 2}},
+    // The dividends: twelve characters while edited, whole units.
+    {"FrmRetenciones", "TxtMontoDistribuido", {12, 0}},
+    {"FrmRetenciones", "TxtMontoRetenido", {12, 0}},
+};
+
+// The digits a box keeps; none for a box the table does not know. The declaration window's typed
+// boxes keep twelve digits, its amounts to pay thirteen; the boxes exempt from its length limit are
+// no typed amounts.
+std::optional<Cifras> CifrasDe(const QWidget* ventana, const ui::TextBox* caja, int* fila)
+{
+    *fila = -1;
+    if (const QVariant casilla = caja->property("casilla"); casilla.isValid()) {
+        static const QSet<int> aPagar = {166, 168, 366};
+        static const QSet<int> sinLimite = {140, 160, 200, 201, 208, 209, 211, 215, 217, 218, 219, 229, 230, 236, 302, 361, 827, 829};
+        const int n = casilla.toInt();
+        if (sinLimite.contains(n) || (n >= 811 && n <= 815) || (n >= 817 && n <= 825) || (n >= 831 && n <= 835) || (n >= 890 && n <= 892))
+            return std::nullopt;
+        return Cifras{aPagar.contains(n) ? 13 : 12, 0};
+    }
+    for (int i = 0; i < int(std::size(kCifras)); ++i) {
+        const FilaCifras& f = kCifras[i];
+        const QString nombre = QString::fromLatin1(f.caja);
+        if (ventana->objectName() == QLatin1String(f.ventana)
+            && (nombre.endsWith(QLatin1Char('(')) ? caja->objectName().startsWith(nombre) : caja->objectName() == nombre)) {
+            *fila = i;
+            return f.cifras;
+        }
+    }
+    return std::nullopt;
+}
+
+// An amount of `enteros` integer digits and `decimales` decimals, all 9, with its separators.
+QString Nueves(int enteros, int decimales)
+{
+    QString t;
+    for (int i = 0; i < enteros; ++i) {
+        if (i > 0 && (enteros - i) % 3 == 0)
+            t += QLatin1Char(',');
+        t += QLatin1Char('9');
+    }
+    if (decimales > 0)
+        t += QLatin1Char('.') + QString(decimales, QLatin1Char('9'));
+    return t;
+}
+
+// The integer digits of an amount text.
+int Enteros(const QString& texto)
+{
+    int n = 0;
+    for (QChar c : texto.section(QLatin1Char('.'), 0, 0))
+        n += c.isDigit() ? 1 : 0;
+    return n;
 }
 
 // How a box is entered.
@@ -432,6 +522,91 @@ protected:
         if (!centimos)
             digitosTrasElMensaje(ventana, caja, donde);
         comas(ventana, caja, donde, centimos);
+        if (!caja->isAmount())
+            faltas << donde + QStringLiteral(": keeps an amount but is not declared to keep amounts");
+        anchos(ventana, caja, donde);
+    }
+
+    // The widest amounts the box keeps, typed key by key with their separators over an empty box and
+    // over a value, are kept whole (and, in the declaration window, stored); one more integer digit
+    // is refused aloud by a message that names the limit, the text kept as it was. The widest over a
+    // value comes last, for the save to read it back.
+    void anchos(QWidget* ventana, ui::TextBox* caja, const QString& donde)
+    {
+        int fila = -1;
+        const std::optional<Cifras> cifras = CifrasDe(ventana, caja, &fila);
+        if (!cifras) {
+            faltas << donde + QStringLiteral(": an amount box whose digits the table does not give");
+            return;
+        }
+        filasVistas.insert(fila);
+        ++anchosProbadas;
+        const Cifras c = *cifras;
+        QStringList casos = c.decimales > 0 ? QStringList{QStringLiteral("123,456,789.12"), QStringLiteral("1,234,567,890.12"), QStringLiteral("999,999,999,999.99")}
+                                            : QStringList{QStringLiteral("1,500,000,000"), QStringLiteral("999,999,999,999")};
+        casos.prepend(Nueves(c.enteros + 1, c.decimales));
+        casos.removeAll(Nueves(c.enteros, c.decimales));
+        casos << Nueves(c.enteros, c.decimales);
+        // Refused first: what a box keeps is checked at the end.
+        std::stable_sort(casos.begin(), casos.end(), [&](const QString& a, const QString& b) { return (Enteros(a) > c.enteros) > (Enteros(b) > c.enteros); });
+        const QString tipo = QStringLiteral(" (%1 integer digits, %2 decimals)").arg(c.enteros).arg(c.decimales);
+        for (const QString& tecleado : casos) {
+            const bool cabe = Enteros(tecleado) <= c.enteros;
+            const rt::Decimal valor = rt::AmountOf(tecleado);
+            for (bool vacia : {true, false}) {
+                const QString donde2 = donde + tipo + QStringLiteral(" typed %1 over %2").arg(tecleado, vacia ? QStringLiteral("an empty box") : QStringLiteral("a value"));
+                if (!entra(ventana, caja, Entrada::Clic)) {
+                    faltas << donde2 + QStringLiteral(": the box takes no focus");
+                    return;
+                }
+                mensajes.clear();
+                if (vacia) {
+                    caja->selectAll();
+                    QTest::keyClick(caja, Qt::Key_Backspace);
+                }
+                // Key by key; a message stops the typing, as it takes the keys that follow.
+                QString antes;
+                bool alTeclear = false;
+                for (QChar ch : tecleado) {
+                    antes = caja->text();
+                    QTest::keyClick(caja, ch.toLatin1());
+                    if (!mensajes.shown.isEmpty()) {
+                        alTeclear = true;
+                        break;
+                    }
+                }
+                const QString escrito = caja->text();
+                if (!alTeclear)
+                    sale(ventana, caja, Salida::Tab);
+                ++anchosTecleados;
+                rt::Decimal v;
+                const bool numero = rt::ParseNumber(caja->text(), &v);
+                if (cabe) {
+                    if (!mensajes.shown.isEmpty())
+                        faltas << donde2 + QStringLiteral(": refused (%1); shows \"%2\"").arg(mensajes.texts().join(QStringLiteral(" / ")), caja->text());
+                    else if (!numero || v.abs() != valor)
+                        faltas << donde2 + QStringLiteral(": shows \"%1\" before leaving, keeps \"%2\"").arg(escrito, caja->text());
+                    else if (caja->hasFocus())
+                        faltas << donde2 + QStringLiteral(": the box does not let go of \"%1\"").arg(caja->text());
+                    else
+                        espera(caja, donde2, tecleado);
+                    recupera(caja);
+                    continue;
+                }
+                const QString dicho = mensajes.texts().join(QStringLiteral(" / "));
+                // Refused at a key, the text is what it was before that key; on leaving, as typed.
+                const QString queda = alTeclear ? antes : escrito;
+                if (mensajes.shown.isEmpty())
+                    faltas << donde2 + QStringLiteral(": no message; shows \"%1\", keeps \"%2\"").arg(escrito, caja->text());
+                else if (!dicho.contains(QStringLiteral("como máximo %1 enteros").arg(c.enteros)))
+                    faltas << donde2 + QStringLiteral(": refused with \"%1\", which does not name the limit").arg(dicho);
+                if (!mensajes.shown.isEmpty() && (caja->text() != queda || !caja->hasFocus()))
+                    faltas << donde2 + QStringLiteral(": refused, but the box %1 the focus and shows \"%2\" for \"%3\"").arg(caja->hasFocus() ? QStringLiteral("keeps") : QStringLiteral("lost"), caja->text(), queda);
+                if (numero && !v.isZero() && v.abs() != valor && !caja->hasFocus())
+                    faltas << donde2 + QStringLiteral(": keeps the cut amount \"%1\"").arg(caja->text());
+                recupera(caja);
+            }
+        }
     }
 
     // Whole units: "5." refused aloud; once the message is answered, a click into the box and "83"
@@ -700,6 +875,11 @@ public:
     int documentosProbados = 0;
     int grabaciones = 0;
     int leidas = 0;
+    // The amount boxes whose widest amounts were typed, the amounts typed, and the rows of the
+    // table of digits that met a box.
+    int anchosProbadas = 0;
+    int anchosTecleados = 0;
+    QSet<int> filasVistas;
 };
 
 TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
@@ -719,7 +899,8 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
         resumen << it.key() + QStringLiteral(": ") + QString::number(it.value());
     const std::string cuenta = QStringLiteral("boxes found:\n%1\nwhole units %2, cents %3, not tried %4\n"
                                               "typed after a message %5, with a comma %6, document boxes %7, "
-                                              "saves %8, stored rows read %9, a comma left by a click %10")
+                                              "saves %8, stored rows read %9, a comma left by a click %10, "
+                                              "amount boxes given their widest amounts %11 (amounts typed %12)")
                                    .arg(resumen.join('\n'))
                                    .arg(enteras)
                                    .arg(conCentimos)
@@ -730,6 +911,8 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
                                    .arg(grabaciones)
                                    .arg(leidas)
                                    .arg(comaConClic)
+                                   .arg(anchosProbadas)
+                                   .arg(anchosTecleados)
                                    .toStdString();
     EXPECT_GT(enteras, 0) << cuenta;
     EXPECT_GT(conCentimos, 0) << cuenta;
@@ -740,6 +923,8 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
     EXPECT_GT(leidas, 0) << cuenta;
     for (const QString& v : conMontos)
         EXPECT_GT(comasEn.value(v), 0) << v.toStdString() << ": its amount boxes were not walked";
+    for (int i = 0; i < int(std::size(kCifras)); ++i)
+        EXPECT_TRUE(filasVistas.contains(i)) << kCifras[i].ventana << " > " << kCifras[i].caja << ": no such amount box was walked";
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n"
                                   << cuenta;
     std::cout << cuenta << "\n";

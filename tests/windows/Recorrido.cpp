@@ -8,11 +8,17 @@
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
 
+#include "registers/withholding/NombresRetencion.h"
+
 #include "shell/AppState.h"
+#include "shell/ModGen.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Ventanas.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QTabWidget>
 #include <QApplication>
 #include <QDialog>
@@ -31,8 +37,10 @@ void RecorridoVentanas::SetUp()
         ve(&d);
         if (auto* declaracion = qobject_cast<Frm0728*>(&d))
             abreLasDeLaDeclaracion(*declaracion);
-        else if (QAbstractButton* nuevo = botonNuevo(&d))
+        else if (QAbstractButton* nuevo = botonNuevo(&d)) {
+            preparaNuevo(&d);
             nuevo->click();
+        }
         d.hide();
         return int(QDialog::Rejected);
     });
@@ -56,6 +64,7 @@ void RecorridoVentanas::SetUp()
         marca(w);
         ve(w);
         if (QAbstractButton* nuevo = botonNuevo(w)) {
+            preparaNuevo(w);
             pulsadas_.insert(w);
             QTimer::singleShot(0, nuevo, &QAbstractButton::click);
             return;
@@ -119,6 +128,39 @@ QAbstractButton* RecorridoVentanas::botonNuevo(QWidget* w)
         if (b->text() == QLatin1String("&Nuevo") && b->isVisibleTo(w) && b->isEnabled())
             return b;
     return nullptr;
+}
+
+// A payer's header opens the entry of its lines once it names a payer: a RUC and its name, after the
+// source of the income where the box asks for one, chosen and typed as a user does.
+void RecorridoVentanas::preparaNuevo(QWidget* w)
+{
+    if (w->objectName() != QLatin1String("frmRetCab"))
+        return;
+    auto elige = [w](const QString& nombre, const QString& codigo) {
+        auto* c = w->findChild<QComboBox*>(nombre);
+        if (!c || !c->isVisible() || !c->isEnabled())
+            return;
+        for (int i = 0; i < c->count(); ++i)
+            if (!c->itemText(i).trimmed().isEmpty() && c->itemText(i).startsWith(codigo)) {
+                c->setCurrentIndex(i);
+                emit c->activated(i);
+                return;
+            }
+    };
+    auto escribe = [w](const QString& nombre, const QString& texto) {
+        auto* t = w->findChild<QLineEdit*>(nombre);
+        if (!t || !t->isEnabled())
+            return;
+        t->setFocus(Qt::OtherFocusReason);
+        t->selectAll();
+        QTest::keyClick(t, Qt::Key_Backspace);
+        QTest::keyClicks(t, texto);
+    };
+    elige(ctl::ret::kCboFuente, QString());
+    elige(ctl::ret::kCboTipo, QStringLiteral("06"));
+    escribe(ctl::ret::kTxtrucdes, DigitoVerificador(QStringLiteral("2010000001")));
+    escribe(ctl::ret::kTxtNombre.en(3), QStringLiteral("ACME"));
+    Asienta();
 }
 
 void RecorridoVentanas::ve(QWidget* w)

@@ -3,7 +3,8 @@
 // Every window of the program opened as the program opens it, each handed to visita() once shown:
 // the main window, each window registered with it and with the declaration window, the dialogs that
 // the declaration window's assisted boxes open, and the entry window that each list's "&Nuevo"
-// opens. The windows are found, not named: a window added to a registry is visited too.
+// opens (a payer's header first names a payer, so that the entry of its lines opens too). The
+// windows are found, not named: a window added to a registry is visited too.
 
 #include "support/Anfitrion.h"
 
@@ -45,6 +46,8 @@ private:
     void marca(QWidget* w);
     static void cierra(QWidget* w);
     static QAbstractButton* botonNuevo(QWidget* w);
+    // Fills what a window needs before its "&Nuevo" opens an entry.
+    static void preparaNuevo(QWidget* w);
     void ve(QWidget* w);
     void abreLasDeLaDeclaracion(Frm0728& w);
 

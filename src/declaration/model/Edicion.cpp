@@ -82,7 +82,7 @@ ResultadoTecla FiltrarTecla(int casilla, int tecla, bool bloqueada, QChar datoCo
     const int mayus = TeclaMayuscula(tecla);
     if (TomaMontos(casilla)) {
         // Amounts in whole units: a decimal point is refused aloud, never dropped into a larger amount.
-        r.tecla = FiltraTeclaMontoEntero(mayus);
+        r.tecla = FiltraTeclaMontoEntero(mayus, AlEntrar(casilla, QString()).maxLength);
         if (r.tecla == 0 && tecla == rt::key::Enter)
             r.siguiente = true;
         return r;

@@ -37,7 +37,8 @@ void CajaFoco::focusInEvent(QFocusEvent* event)
         selectForTyping();
         return;
     }
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    // Entered, the first focus of a window that opens included; not back from a message or a list.
+    if ((event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) || !focusReturned()) {
         emit entro();
         // Shown after the on-entry rewrite, however the box was entered, so that typing replaces it
         // (unless the entry sent the focus elsewhere).

@@ -146,7 +146,7 @@ void DialogoMontos::TxtMonto_KeyPress(int i, int& tecla)
 {
     if (tecla == rt::key::Enter)
         montos_.value(i)->siguienteCampo();
-    tecla = FiltraTeclaMontoEntero(tecla);
+    tecla = FiltraTeclaMontoEntero(tecla, montos_.value(i)->limit());
 }
 
 void DialogoMontos::TxtMonto_GotFocus(int i)

@@ -16,5 +16,9 @@ constexpr int GroupSeparator = -2;
 // Given to that filter by the box when it is left holding a comma that is none (a decimal comma:
 // "2500,50", "1,5000", "1,50"): the filter tells the user so and gives 0; the box keeps its text as it was.
 constexpr int DecimalComma = -3;
+// Given to that filter by the box in place of a key the filter kept that would take the amount past
+// the box's limit (its characters counted without thousands separators): the filter tells the user
+// the limit and gives 0; the box keeps its text as it was.
+constexpr int AmountPastLimit = -4;
 
 } // namespace rt::key

@@ -31,12 +31,25 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-bool TextBox::roomFor(int chars) const
+bool TextBox::roomFor(const QString& typed) const
 {
     if (limit_ <= 0)
         return true;
-    const int selected = hasSelectedText() ? int(selectedText().size()) : 0;
-    return text().size() - selected + chars <= limit_;
+    QString t = textWith(typed);
+    // An amount's limit is on its digits, its point and its sign: the separators typed with them
+    // never push a digit out.
+    if (amount_)
+        t.remove(QLatin1Char(','));
+    return t.size() <= limit_;
+}
+
+int TextBox::withinLimit(int ascii)
+{
+    if (roomFor(QString(QChar(ascii))))
+        return ascii;
+    if (amount_ && filter_)
+        (void)filter_(rt::key::AmountPastLimit);
+    return 0;
 }
 
 QString TextBox::textWith(const QString& typed) const
@@ -103,6 +116,7 @@ void TextBox::focusInEvent(QFocusEvent* event)
     // Entered (the window's first focus included), not back from a message or a refusal of its comma.
     const bool back = lentFocus(event) && lent_;
     lent_ = false;
+    returned_ = back;
     if (!back && !holdsDecimalComma())
         textOnEntry_ = text();
     if (lentFocus(event) && text() != textWhenLent_)
@@ -154,6 +168,8 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // amounts; whether it is one is decided from the whole text when the box is left.
     if (ascii == rt::key::GroupSeparator)
         ascii = amount_ ? ',' : 0;
+    if (ascii > 0 && ascii != rt::key::Enter && ascii != rt::key::Backspace && !isReadOnly())
+        ascii = withinLimit(ascii);
     emit keyAccepted(ascii);
     if (ascii == 0) {
         event->accept();
@@ -172,7 +188,7 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (isReadOnly() || !roomFor(1)) {
+    if (isReadOnly()) {
         event->accept();
         return;
     }
@@ -252,8 +268,10 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
         }
         if (ascii == rt::key::GroupSeparator)
             ascii = amount_ ? ',' : 0;
+        if (ascii > 0 && ascii != rt::key::Enter && ascii != rt::key::Backspace && !isReadOnly())
+            ascii = withinLimit(ascii);
         emit keyAccepted(ascii);
-        if (ascii != 0 && ascii != rt::key::Backspace && ascii != rt::key::Enter && !isReadOnly() && roomFor(1))
+        if (ascii > 0 && ascii != rt::key::Backspace && ascii != rt::key::Enter && !isReadOnly())
             insert(QString(QChar(ascii)));
     }
     event->accept();

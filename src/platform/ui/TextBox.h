@@ -10,7 +10,10 @@ namespace ui {
 using KeyFilter = std::function<int(int keyAscii)>;
 
 // Single-line text box as the windows expect it:
-// - the length limit only stops typing; text set by code is never cut;
+// - the length limit only stops typing; text set by code is never cut. In a box that keeps amounts
+//   it limits the amount, not the characters: its thousands separators do not count, and a key that
+//   would take the amount past it is refused through the filter (rt::key::AmountPastLimit), which
+//   tells the user, the text as it was;
 // - a key filter can replace or drop each typed character;
 // - pasting into the box is refused (Ctrl+V, Shift+Insert, the context menu, a right or middle click,
 //   dropping text) without touching the system clipboard;
@@ -64,6 +67,9 @@ public:
     // Leaving without saving (Salir, Cancelar): a refused text goes back to what the box showed when
     // it was entered, so that nothing reads it and nothing refuses it again.
     void discardRefusedEdit();
+    // True when the box's last focus came back to it from another window or a list (a message
+    // answered, a list closed): no entry. The first focus of a window that opens is an entry.
+    [[nodiscard]] bool focusReturned() const { return returned_; }
 
 signals:
     // A key that reached the box, after the filter (0 when the filter dropped it).
@@ -84,7 +90,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    [[nodiscard]] bool roomFor(int chars) const;
+    // Whether the text, once `typed` replaces the selection at the caret, is within the limit.
+    [[nodiscard]] bool roomFor(const QString& typed) const;
+    // The key kept by the filter when there is room for it; else 0, an amount box's filter having
+    // told the user why.
+    [[nodiscard]] int withinLimit(int ascii);
     // The text once `typed` replaces the selection at the caret.
     [[nodiscard]] QString textWith(const QString& typed) const;
 
@@ -100,6 +110,8 @@ private:
     QString textOnEntry_;
     // The focus went to another window or a drop-down list, and is to come back.
     bool lent_ = false;
+    // The last focus came back after such a loan.
+    bool returned_ = false;
 };
 
 // True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.

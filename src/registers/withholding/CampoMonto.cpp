@@ -72,6 +72,8 @@ int Tecla(const QString& texto, const QString& seleccion, int tecla, bool exigeV
     *siguiente = false;
     if (tecla == ',' || tecla == rt::key::DecimalComma)
         return FiltraComaMontoDecimal(tecla);
+    if (tecla == rt::key::AmountPastLimit)
+        return RehusaDigitosDeMas(10, 2);
     if (tecla == '.' && texto.contains(QLatin1Char('.')))
         return 0;
     Q_UNUSED(seleccion);

@@ -24,9 +24,11 @@ bool RevisaAlSalir(const QString& texto);
 [[nodiscard]] bool AlCambiar(QString& texto);
 // Key press (character code, 13 Enter, 8 Backspace) on the text with `seleccion` selected: a second
 // "." is refused; a "," is a thousands separator where the box finds it can be one, and refused
-// aloud where it cannot (FiltraComaMontoDecimal); Enter moves on (*siguiente) when the text has at most 10 integer and 2 decimal
-// digits (else the digit message) and, when exigeValor, its value is not 0; every key then passes
-// the number filter with the point. Returns the key to keep, 0 to drop it.
+// aloud where it cannot (FiltraComaMontoDecimal); a key past the box's limit
+// (rt::key::AmountPastLimit) is refused with the digit message of ValidaDigitos; Enter moves on
+// (*siguiente) when the text has at most 10 integer and 2 decimal digits (else the digit message)
+// and, when exigeValor, its value is not 0; every key then passes the number filter with the point.
+// Returns the key to keep, 0 to drop it.
 [[nodiscard]] int Tecla(const QString& texto, const QString& seleccion, int tecla, bool exigeValor, bool* siguiente);
 
 } // namespace campo_monto

@@ -83,7 +83,7 @@ void EntradaDividendo::Monto_LostFocus(ctl::Nombre campo)
 {
     // However the box is left, a decimal comma is refused with the text as typed.
     if (!ComasDeMiles(texto(campo))) {
-        (void)FiltraTeclaMontoEntero(rt::key::DecimalComma);
+        (void)FiltraTeclaMontoEntero(rt::key::DecimalComma, maxLength(campo));
         pideFoco(campo);
         return;
     }
@@ -101,13 +101,13 @@ int EntradaDividendo::Numero_KeyPress(int tecla, bool* siguiente)
     return util().FiltraTeclaNumero(tecla, false);
 }
 
-int EntradaDividendo::Monto_KeyPress(int tecla, bool* siguiente)
+int EntradaDividendo::Monto_KeyPress(ctl::Nombre campo, int tecla, bool* siguiente)
 {
     bModificado = true;
     *siguiente = tecla == 13;
     if (tecla == 13)
         return 0;
-    return FiltraTeclaMontoEntero(tecla);
+    return FiltraTeclaMontoEntero(tecla, maxLength(campo));
 }
 
 int EntradaDividendo::TxtEntidad_KeyPress(int tecla, bool* siguiente)
@@ -173,7 +173,7 @@ bool EntradaDividendo::Valida_Datos()
     }
     for (const ctl::Nombre monto : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido})
         if (!ComasDeMiles(texto(monto))) {
-            (void)FiltraTeclaMontoEntero(rt::key::DecimalComma);
+            (void)FiltraTeclaMontoEntero(rt::key::DecimalComma, maxLength(monto));
             pideFoco(monto);
             return false;
         }

@@ -37,7 +37,7 @@ public:
     // Keys; every key counts as a change. *siguiente: the focus moves on.
     [[nodiscard]] int Numero_KeyPress(int tecla, bool* siguiente);
     // The dividend and its withholding keep whole units: a decimal point is refused aloud.
-    int Monto_KeyPress(int tecla, bool* siguiente);
+    int Monto_KeyPress(ctl::Nombre campo, int tecla, bool* siguiente);
     [[nodiscard]] int TxtEntidad_KeyPress(int tecla, bool* siguiente);
     [[nodiscard]] int MskFec_Retencion_KeyPress(int tecla, bool* siguiente);
 

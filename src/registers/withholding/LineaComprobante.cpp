@@ -16,6 +16,8 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char kImporteInvalido[] = "El valor total del comprobante de pago es invalido";
 } // namespace
@@ -434,17 +436,25 @@ void LineaComprobante::txtImporte_GotFocus()
     setTexto(ctl::ret::kTxtImporte, QuitaComasCopia(texto(ctl::ret::kTxtImporte)));
 }
 
-int LineaComprobante::txtImporte_KeyPress(int tecla, bool* siguiente)
+int LineaComprobante::txtImporte_KeyPress(int tecla, const QString& seleccion, bool* siguiente)
 {
     *siguiente = false;
     bLineaModificada = true;
     if (tecla == ',' || tecla == rt::key::DecimalComma)
         return FiltraComaMontoDecimal(tecla);
-    const QString t = texto(ctl::ret::kTxtImporte);
     const int enteros = tipoComprobante() == QLatin1String("07") ? 11 : 12;
-    if (!t.contains(QLatin1Char('.')) && t.size() >= enteros && tecla != 8 && tecla != 13)
-        tecla = '.';
-    if (tecla == '.' && t.contains(QLatin1Char('.')))
+    if (tecla == rt::key::AmountPastLimit)
+        return RehusaDigitosDeMas(enteros, 2);
+    // What the text keeps of itself once the key replaces the selection.
+    QString resto = texto(ctl::ret::kTxtImporte);
+    if (const qsizetype en = seleccion.isEmpty() ? -1 : resto.indexOf(seleccion); en >= 0)
+        resto.remove(en, seleccion.size());
+    // A digit past the integer digits the column keeps is refused aloud, never turned into a point
+    // that would cut the amount typed; the separators typed with the digits do not count.
+    const bool digito = tecla >= '0' && tecla <= '9';
+    if (digito && !resto.contains(QLatin1Char('.')) && std::count_if(resto.cbegin(), resto.cend(), [](QChar c) { return c.isDigit(); }) >= enteros)
+        return RehusaDigitosDeMas(enteros, 2);
+    if (tecla == '.' && resto.contains(QLatin1Char('.')))
         return 0;
     if (util().FiltraTeclaNumero(tecla, true) != 0)
         return tecla;

@@ -35,7 +35,9 @@ public:
     void txtNumOri_LostFocus();
     [[nodiscard]] int mskFecEmiOri_KeyPress(int tecla, bool* siguiente);
     void txtImporte_GotFocus();
-    [[nodiscard]] int txtImporte_KeyPress(int tecla, bool* siguiente);
+    // The amount, `seleccion` selected: a digit past the integer digits of the voucher kind (12, 11
+    // for a credit note; separators aside) is refused aloud (RehusaDigitosDeMas), the text kept.
+    [[nodiscard]] int txtImporte_KeyPress(int tecla, const QString& seleccion, bool* siguiente);
     void txtImporte_LostFocus();
     // The amount (no separators) fits the column: at most 2 decimals, and its integer part within
     // the length of the voucher kind.

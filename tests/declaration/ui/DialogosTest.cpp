@@ -7,10 +7,16 @@
 
 #include "shell/AppState.h"
 
+#include "platform/db/Database.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -222,6 +228,57 @@ TEST_F(DialogosTest, NonTaxableIncomeAcceptWritesItsSevenBoxes)
     EXPECT_EQ(w->Texto(387), QStringLiteral("250"));
     EXPECT_EQ(w->Texto(201), QStringLiteral("1,250"));
     EXPECT_EQ(w->Texto(518), QStringLiteral("1,250"));
+}
+
+// A breakdown row keeps ten digits: its widest amount, typed key by key with its separators into the
+// row entered by a click, over an empty row and over a stored one, goes whole into its box with
+// Aceptar and is stored whole by the declaration's Grabar; one digit more is refused aloud, naming
+// the limit, and the row keeps what it had.
+TEST_F(DialogosTest, ARowKeepsItsWidestAmountTypedWithSeparatorsAndRefusesOneDigitMore)
+{
+    struct Caso {
+        const char* dialogo;
+        std::function<std::unique_ptr<DialogoMontos>()> abre;
+        int casilla; // the box of the first row
+    };
+    const Caso casos[] = {
+        {"102", [this] { return std::make_unique<frmFicta>(*w, w.get()); }, 557},
+        {"125", [this] { return std::make_unique<frmEjercicioAnt>(*w, w.get(), QStringLiteral("125")); }, 563},
+        {"200", [this] { return std::make_unique<FrmExoneradas>(*w, w.get()); }, 535},
+        {"201", [this] { return std::make_unique<FrmInafectas>(*w, w.get()); }, 530},
+    };
+    // A declaration that can be saved: every income type ticked, the identification answered.
+    for (int i = 1; i <= 9; ++i)
+        if (auto* chk = qobject_cast<QCheckBox*>(w->Control(ctl::kChkConcepto.en(i))); chk && chk->isEnabled() && !chk->isChecked())
+            kvtest::ClickBox(chk);
+    for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
+        kvtest::ClickBox(w->Control(opcion));
+    for (const Caso& c : casos) {
+        for (const QString& antes : {QString(), QStringLiteral("2,500")}) {
+            SCOPED_TRACE(std::string(c.dialogo) + " over \"" + antes.toStdString() + "\"");
+            w->PonTexto(c.casilla, antes);
+            std::unique_ptr<DialogoMontos> d = c.abre();
+            d->show();
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+            CajaFoco* fila = d->TxtMonto(0);
+            QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+            ASSERT_TRUE(fila->hasFocus());
+            mensajes.shown.clear();
+            QTest::keyClicks(fila, "9,999,999,999");
+            EXPECT_EQ(fila->text(), QStringLiteral("9,999,999,999"));
+            EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join('\n').toStdString();
+            QTest::keyClicks(fila, "9");
+            EXPECT_EQ(fila->text(), QStringLiteral("9,999,999,999"));
+            EXPECT_TRUE(mostro(QStringLiteral("Registre como máximo 10 enteros"))) << textos().join('\n').toStdString();
+            QTest::mouseClick(d->findChild<QPushButton*>(ctl::kCmdGrabar), Qt::LeftButton);
+            EXPECT_EQ(w->Texto(c.casilla), QStringLiteral("9,999,999,999"));
+            w->Cmdgeneral_Click(ctl::kGrabar);
+            EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"), {estado.sRucDeclarante, QString::number(c.casilla)}).value().toString(),
+                      QStringLiteral("9999999999"))
+                << textos().join('\n').toStdString();
+        }
+    }
 }
 
 TEST_F(DialogosTest, SentDeclarationDialogsOnlyOfferSalir)

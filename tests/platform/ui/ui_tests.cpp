@@ -173,6 +173,48 @@ TEST(TextBox, ARefusedDecimalMarkIsDroppedAndWhatFollowsItsAnswerIsKept)
     EXPECT_EQ(w.first->text(), "82");
 }
 
+TEST(TextBox, AnAmountBoxLimitsItsDigitsNotItsSeparatorsAndRefusesTheKeyPastThemThroughItsFilter)
+{
+    Window w;
+    QList<int> pasados;
+    auto filtro = [&pasados](int k) {
+        if (k == rt::key::AmountPastLimit)
+            pasados << k;
+        return k == ',' ? rt::key::GroupSeparator : k < 0 ? 0
+                                                          : k;
+    };
+    w.first->setLimit(13);
+    w.first->setKeyFilter(filtro);
+    w.first->setAmount(true);
+    QTest::keyClicks(w.first, "9,999,999,999.99");
+    EXPECT_EQ(w.first->text(), "9,999,999,999.99");
+    EXPECT_TRUE(pasados.isEmpty());
+    // One more digit, typed or composed at once: refused through the filter, the text as it was.
+    QTest::keyClicks(w.first, "9");
+    QInputMethodEvent compuesto;
+    compuesto.setCommitString(QStringLiteral("9"));
+    QApplication::sendEvent(w.first, &compuesto);
+    EXPECT_EQ(w.first->text(), "9,999,999,999.99");
+    EXPECT_EQ(pasados.size(), 2);
+    // A digit over a selected one has room.
+    w.first->setSelection(0, 1);
+    QTest::keyClicks(w.first, "8");
+    EXPECT_EQ(w.first->text(), "8,999,999,999.99");
+    // A box that keeps no amounts counts every character, its commas too, and stops typing without
+    // a word.
+    pasados.clear();
+    w.second->setLimit(13);
+    w.second->setKeyFilter([&pasados](int k) {
+        if (k == rt::key::AmountPastLimit)
+            pasados << k;
+        return k;
+    });
+    w.second->setFocus();
+    QTest::keyClicks(w.second, "9,999,999,999.99");
+    EXPECT_EQ(w.second->text(), "9,999,999,999");
+    EXPECT_TRUE(pasados.isEmpty());
+}
+
 TEST(MaskedBox, KeepsPromptsAndFillsDigitPlaces)
 {
     ui::MaskedBox date("##/##/####");

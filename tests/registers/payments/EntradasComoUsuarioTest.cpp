@@ -166,6 +166,10 @@ struct Entrada {
     QString cambio;   // the amount retyped "600" in the stored line; empty: typed at once
     QString cambiada; // the stored line after that
     QString tecleado = QStringLiteral("2500.75");
+    // The widest amount the line's amount boxes keep, typed with its separators, and the stored line
+    // after it ("" : the new line with it in place of 2500.75).
+    QString ancho = QStringLiteral("9,999,999,999.99");
+    QString anchaGuardada = {};
 };
 
 class EntradasComoUsuario : public VentanasRegistro {
@@ -213,6 +217,7 @@ struct Tecleo {
     const char* nombre;
     const char* centimos; // stored as 2500.75
     const char* enteros;  // stored as 2500
+    bool ancho = false;   // each window's widest amount instead
 };
 
 void PrintTo(const Tecleo& t, std::ostream* os)
@@ -263,7 +268,9 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
          QStringLiteral("SELECT per_tri || '|' || mto_imp_cp FROM TMP_F0731RETDET"),
          QStringLiteral("201203|2500.75"),
          {},
-         QStringLiteral("201203|600.00")},
+         QStringLiteral("201203|600.00"),
+         QStringLiteral("2500.75"),
+         QStringLiteral("999,999,999,999.99")},
         {QStringLiteral("frmOtrasdet"), pagador(QStringLiteral("111")), true, {}, {ctl::pag::kTxtMtoRetenido}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_retenido FROM TMP_F0731DETRTA"), QStringLiteral("201203|2500.75"), ctl::pag::kTxtMtoRetenido, QStringLiteral("201203|600.00")},
         {QStringLiteral("frmOtrasdet"), [&](const Ventana& e, bool) {
              dialogos << [](QDialog& lista) {
@@ -289,7 +296,10 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
          QStringLiteral("SELECT per_tri || '|' || mto_trib FROM TMP_F0731PAGOS"),
          QStringLiteral("201203|2500.75"),
          ctl::pag::kTxtMonto.en(0),
-         QStringLiteral("201203|600.00")},
+         QStringLiteral("201203|600.00"),
+         QStringLiteral("2500.75"),
+         // The taxable income the payment implies, twenty times it, keeps ten integer digits too.
+         QStringLiteral("499,999,999.99")},
         {QStringLiteral("frmPagCtaDet"), [&](const Ventana& e, bool nueva) {
              listaPagos(e, nueva);
              MuestraVentana(*frmPagCta(ctx, w.get()));
@@ -324,7 +334,10 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
              Campo(d, ctl::pag::kTxtNumDoc1, QStringLiteral("12345678"));
              Campo(d, ctl::pag::kTxtFormulario, QStringLiteral("1683"));
              Campo(d, ctl::pag::kTxtOrden, QStringLiteral("55"));
-             Campo(d, ctl::pag::kMskFecPag, QStringLiteral("15042012")); }, {ctl::pag::kTxtMonto.en(0), ctl::pag::kTxtMonto.en(1)}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_sin_int || '|' || mto_int FROM TMP_F0731PREDIO"), QStringLiteral("201203|2500.75|2500.75"), ctl::pag::kTxtMonto.en(1), QStringLiteral("201203|2500.75|600.00")},
+             Campo(d, ctl::pag::kMskFecPag, QStringLiteral("15042012")); }, {ctl::pag::kTxtMonto.en(0), ctl::pag::kTxtMonto.en(1)}, aceptar, salir, QStringLiteral("SELECT per_tri || '|' || mto_sin_int || '|' || mto_int FROM TMP_F0731PREDIO"), QStringLiteral("201203|2500.75|2500.75"), ctl::pag::kTxtMonto.en(1), QStringLiteral("201203|2500.75|600.00"),
+         // The payment over 0.12 keeps ten integer digits too.
+         QStringLiteral("2500.75"),
+         QStringLiteral("1,199,999,999.99")},
         {QStringLiteral("FrmFide731"), [&](const Ventana& e, bool nueva) {
              dialogos << e;
              w->Get_Fideicomiso();
@@ -341,7 +354,7 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
              w->CmdDividendos_Click(nueva ? 0 : 1); }, false, [&](QDialog& d) {
              Campo(d, ctl::pag::kTxtNumRUC, ruc2);
              Campo(d, ctl::ret::kTxtEntidad, QStringLiteral("EMPRESA"));
-             Campo(d, ctl::ret::kMskFec_Retencion, QStringLiteral("10052012")); }, {ctl::ret::kTxtMontoDistribuido}, ctl::ret::kCmdRetenciones_0, ctl::ret::kCmdRetenciones_1, QStringLiteral("SELECT mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID"), QStringLiteral("2500|103"), ctl::ret::kTxtMontoDistribuido, QStringLiteral("600|25"), QStringLiteral("2500")},
+             Campo(d, ctl::ret::kMskFec_Retencion, QStringLiteral("10052012")); }, {ctl::ret::kTxtMontoDistribuido}, ctl::ret::kCmdRetenciones_0, ctl::ret::kCmdRetenciones_1, QStringLiteral("SELECT mto_distribuido || '|' || mto_retenido FROM TMP_F0724DIVID"), QStringLiteral("2500|103"), ctl::ret::kTxtMontoDistribuido, QStringLiteral("600|25"), QStringLiteral("2500"), QStringLiteral("999,999,999,999"), QStringLiteral("999999999999|41000000000")},
     };
     for (const Entrada& e : entradas) {
         SCOPED_TRACE(e.ventana.toStdString() + " " + e.consulta.toStdString());
@@ -356,7 +369,7 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
                 }
                 if (e.llena)
                     e.llena(d);
-                const QString tecleado = QString::fromLatin1(e.tecleado.contains(QLatin1Char('.')) ? GetParam().centimos : GetParam().enteros);
+                const QString tecleado = GetParam().ancho ? e.ancho : QString::fromLatin1(e.tecleado.contains(QLatin1Char('.')) ? GetParam().centimos : GetParam().enteros);
                 for (const QString& m : e.montos) {
                     Campo(d, m, tecleado);
                     EXPECT_EQ(Texto(d, m), tecleado) << m.toStdString();
@@ -370,7 +383,12 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
             true);
         EXPECT_TRUE(dialogos.isEmpty());
         dialogos.clear();
-        EXPECT_EQ(consulta(e.consulta), e.nueva) << textos().join(QLatin1Char('\n')).toStdString();
+        // With the widest amounts, the stored line holds them in place of 2500.75.
+        auto guardada = [&](const QString& linea) {
+            return GetParam().ancho ? QString(linea).replace(QStringLiteral("2500.75"), QString(e.ancho).remove(QLatin1Char(','))) : linea;
+        };
+        EXPECT_EQ(consulta(e.consulta), GetParam().ancho && !e.anchaGuardada.isEmpty() ? e.anchaGuardada : guardada(e.nueva))
+            << textos().join(QLatin1Char('\n')).toStdString();
         if (e.cambiada.isEmpty())
             continue;
         // The stored line opened again: its amount typed over, by a click or at once when the
@@ -390,7 +408,7 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
             false);
         EXPECT_TRUE(dialogos.isEmpty());
         dialogos.clear();
-        EXPECT_EQ(consulta(e.consulta), e.cambiada) << textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(consulta(e.consulta), guardada(e.cambiada)) << textos().join(QLatin1Char('\n')).toStdString();
         // Once more, an amount refused for its comma, then Salir: the window closes whatever the
         // question about saving is answered, and the line keeps what it had.
         e.abre(
@@ -408,12 +426,13 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
             },
             false);
         dialogos.clear();
-        EXPECT_EQ(consulta(e.consulta), e.cambiada) << textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(consulta(e.consulta), guardada(e.cambiada)) << textos().join(QLatin1Char('\n')).toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Montos, EntradasTecleadas,
-                         ::testing::Values(Tecleo{"Plain", "2500.75", "2500"}, Tecleo{"WithThousandsSeparators", "2,500.75", "2,500"}),
+                         ::testing::Values(Tecleo{"Plain", "2500.75", "2500"}, Tecleo{"WithThousandsSeparators", "2,500.75", "2,500"},
+                                           Tecleo{"WidestWithThousandsSeparators", "", "", true}),
                          [](const ::testing::TestParamInfo<Tecleo>& i) { return std::string(i.param.nombre); });
 
 // A list window as a user meets it: shown, its first row clicked, then its Modificar button.

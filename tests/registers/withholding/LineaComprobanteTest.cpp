@@ -209,8 +209,17 @@ TEST_F(LineaComprobanteTest, TypingSeriesNumberAndAmount)
     l->setTexto(ctl::ret::kTxtNumOri, QStringLiteral("123"));
     l->txtNumOri_LostFocus();
     EXPECT_EQ(l->texto(ctl::ret::kTxtNumOri), QStringLiteral("00000123"));
+    // A thirteenth integer digit is refused aloud, separators or not; a point, or a digit over a
+    // selected one, is kept.
+    for (const char* doce : {"123456789012", "123,456,789,012"}) {
+        l->setTexto(ctl::ret::kTxtImporte, QString::fromLatin1(doce));
+        mensajes.shown.clear();
+        EXPECT_EQ(l->txtImporte_KeyPress('5', QString(), &sig), 0) << doce;
+        EXPECT_EQ(ultimo(), QStringLiteral("Registre como máximo 12 enteros y 2 decimales")) << doce;
+        EXPECT_EQ(l->txtImporte_KeyPress('5', QStringLiteral("2"), &sig), '5') << doce;
+        EXPECT_EQ(l->txtImporte_KeyPress('.', QString(), &sig), '.') << doce;
+    }
     l->setTexto(ctl::ret::kTxtImporte, QStringLiteral("123456789012"));
-    EXPECT_EQ(l->txtImporte_KeyPress('5', &sig), '.');
     l->txtImporte_LostFocus();
     EXPECT_EQ(l->texto(ctl::ret::kTxtImporte), QStringLiteral("123,456,789,012.00"));
     // However the box is left, a decimal comma is refused aloud and the text stays as typed.
@@ -221,8 +230,10 @@ TEST_F(LineaComprobanteTest, TypingSeriesNumberAndAmount)
     EXPECT_EQ(l->texto(ctl::ret::kTxtImporte), QStringLiteral("1,50"));
     EXPECT_EQ(l->foco, ctl::ret::kTxtImporte);
     auto nc = nueva(QStringLiteral("07"));
-    nc->setTexto(ctl::ret::kTxtImporte, QStringLiteral("12345678901"));
-    EXPECT_EQ(nc->txtImporte_KeyPress('5', &sig), '.');
+    nc->setTexto(ctl::ret::kTxtImporte, QStringLiteral("12,345,678,901"));
+    mensajes.shown.clear();
+    EXPECT_EQ(nc->txtImporte_KeyPress('5', QString(), &sig), 0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Registre como máximo 11 enteros y 2 decimales"));
     // Choosing a credit note empties an amount too long for it.
     auto larga = nueva();
     larga->setTexto(ctl::ret::kTxtImporte, QStringLiteral("123456789012"));

@@ -302,7 +302,7 @@ frmRetDet::frmRetDet(CabeceraPagador& cab, bool bNuevoDet, QWidget* padre)
     teclas(ctl::ret::kTxtNumOri, [this](int k, bool* s) { return linea_.txtNumOri_KeyPress(k, s); });
     teclas(ctl::ret::kMskFecEmiOri, [this](int k, bool* s) { return linea_.mskFecEmiOri_KeyPress(k, s); });
     monto(ctl::ret::kTxtImporte);
-    teclas(ctl::ret::kTxtImporte, [this](int k, bool* s) { return linea_.txtImporte_KeyPress(k, s); });
+    teclas(ctl::ret::kTxtImporte, [this, importe](int k, bool* s) { return linea_.txtImporte_KeyPress(k, importe->selectedText(), s); });
     alSalir(ctl::ret::kTxtSerOri, [this] { linea_.TxtSerOri_LostFocus(); });
     alSalir(ctl::ret::kTxtNumOri, [this] { linea_.txtNumOri_LostFocus(); });
     alEntrar(ctl::ret::kTxtImporte, [this] { linea_.txtImporte_GotFocus(); });
@@ -409,7 +409,7 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
     teclas(ctl::ret::kTxtNumRUC, [this](int k, bool* s) { return entrada_.Numero_KeyPress(k, s); });
     for (ctl::Nombre n : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido}) {
         monto(n);
-        teclas(n, [this](int k, bool* s) { return entrada_.Monto_KeyPress(k, s); });
+        teclas(n, [this, n](int k, bool* s) { return entrada_.Monto_KeyPress(n, k, s); });
     }
     teclas(ctl::ret::kTxtEntidad, [this](int k, bool* s) { return entrada_.TxtEntidad_KeyPress(k, s); });
     teclas(ctl::ret::kMskFec_Retencion, [this](int k, bool* s) { return entrada_.MskFec_Retencion_KeyPress(k, s); });
