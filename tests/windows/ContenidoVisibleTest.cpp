@@ -12,6 +12,7 @@
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
 
 #include "platform/ui/Grid.h"
 
@@ -189,6 +190,31 @@ TEST_F(ListasMasAnchas, ThePaymentListsAndTheTrustGridShowTheirWidestRowsWhole)
     EXPECT_EQ(fideicomisos->model()->index(0, 2).data().toString().trimmed(), QStringLiteral("REG. UNICO DE CONTRIBUYENTES"));
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\nwindows visited:\n"
                                   << visitadas.join('\n').toStdString();
+    w->hide();
+}
+
+// The norm lists of the four boxes that have one, each holding a norm of the widest number its entry
+// takes (fifteen characters) and the widest amount.
+TEST_F(ListasMasAnchas, TheNormListsShowTheWidestNormNumberWhole)
+{
+    auto w = nuevaCon(QStringLiteral("10123456781"));
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QStringList cajas = {QStringLiteral("132"), QStringLiteral("157"), QStringLiteral("386"), QStringLiteral("540")};
+    for (const QString& caja : cajas) {
+        for (const char* numero : {"999999999000000", "DS-0099/2011-EF"})
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS (casilla, tip_nor, num_nor, anno_nor, art_nor, mto_retenido) "
+                                   "VALUES (?, 1, ?, '0', '0', '9999999999.99')"),
+                    {caja, QString::fromLatin1(numero)});
+        PedidoVentana p;
+        p.ventana = w.get();
+        p.padre = w.get();
+        p.sCasilla = caja;
+        ASSERT_TRUE(AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), p));
+    }
+    EXPECT_EQ(visitadas.filter(QStringLiteral("frmNorma \"")).size(), cajas.size()) << visitadas.join('\n').toStdString();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
     w->hide();
 }
 
