@@ -122,6 +122,12 @@ void LineaComprobante::Form_Load()
         deshabilita(ctl::ret::kTxtImporte, colores::kGris);
     }
     bLineaModificada = false;
+    cargada_ = filaDet(bNuevoDet_);
+}
+
+bool LineaComprobante::HayCambios() const
+{
+    return bLineaModificada && filaDet(bNuevoDet_) != cargada_;
 }
 
 void LineaComprobante::CmbRetencion_Click()
@@ -279,7 +285,7 @@ bool LineaComprobante::ImporteCabe(const QString& importe) const
     return !masDecimales && rt::Format(rt::Val(importe), QStringLiteral("###########0.#0")).size() <= maximo;
 }
 
-bool LineaComprobante::GrabarDet(bool Nuevo)
+FilaRegistro LineaComprobante::filaDet(bool Nuevo) const
 {
     const int pagador = cab_.tipo();
     const QString numeroPagador = pagador == 99 ? QStringLiteral("0") : cab_.texto(ctl::ret::kTxtrucdes);
@@ -310,8 +316,13 @@ bool LineaComprobante::GrabarDet(bool Nuevo)
     const QString monto = tipoCp == 7 ? rt::Format(-valor, QStringLiteral("###########.#0"))
                                       : rt::Format(valor, QStringLiteral("############.#0"));
     fila.datos = {{QStringLiteral("mto_imp_cp"), monto}, {QStringLiteral("ind_importa"), QStringLiteral("0")}};
+    return fila;
+}
+
+bool LineaComprobante::GrabarDet(bool Nuevo)
+{
     // The duplicate was refused by the checks; a key taken meanwhile fails as a database error.
-    if (GrabaFila(contexto(), fila, Nuevo, false, titulo, QString()) != ResultadoGrabacion::Grabado)
+    if (GrabaFila(contexto(), filaDet(Nuevo), Nuevo, false, titulo, QString()) != ResultadoGrabacion::Grabado)
         return false;
     if (!Nuevo)
         cerrada = true;
@@ -332,6 +343,7 @@ void LineaComprobante::aceptar()
     if (bNuevoDet_)
         LimpiaTextos();
     bLineaModificada = false;
+    cargada_ = filaDet(bNuevoDet_);
 }
 
 void LineaComprobante::cmddetalle_Click(int indice)
@@ -343,7 +355,7 @@ void LineaComprobante::cmddetalle_Click(int indice)
     }
     if (indice != 1)
         return;
-    if (!contexto().bEnviada && bLineaModificada) {
+    if (!contexto().bEnviada && HayCambios()) {
         const rt::MsgAnswer r = rt::MsgBox(QStringLiteral("¿La información ha sido modificada, desea guardar los cambios?"),
                                            rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question, titulo);
         if (r == rt::MsgAnswer::Cancel)
