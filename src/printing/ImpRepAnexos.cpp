@@ -73,7 +73,7 @@ QList<Cabeza> CabezasCasilla(const QString& casilla, const QString& tabla)
         return false;
     };
     if (es({"107"}))
-        return {{300, "Tipo   "}, {1300, "Num. Docum."}, {2800, "Apelli.,Nom./Raz. Soc."}, {5000, "Período"}, {5900, "Tipo"}, {7000, "Serie"}, {7700, "Número"}, {8700, "Fecha"}, {9700, "Ing. Atribuido"}};
+        return {{300, "Tipo   "}, {1300, "Num. Docum."}, {2800, "Apelli.,Nom./Raz. Soc."}, {5000, "Período"}, {5900, "Tipo"}, {6850, "Serie"}, {7400, "Número"}, {8400, "Fecha"}, {9700, "Ing. Atribuido"}};
     if (es({"108"}))
         return {{300, "Tipo"}, {1300, "Num. Docum."}, {2800, "Apellidos,Nombres/Razón Social"}, {6750, "Período"}, {7900, "Ingreso atribuido"}};
     if (es({"111"}))
@@ -464,13 +464,16 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
         pieza(1300, texto("num_doc_ret", 15));
         pieza(2800, Relleno(rt::Left(retenedor("num_doc_ret"), 22), 22));
         pieza(5000, Periodo(campo("per_tri")));
+        // A voucher takes twelve integer digits (18 characters with its separators and cents): it ends
+        // where the listing's total ends, inside the frame, and the voucher's pieces before it leave it
+        // the room.
         if (campo("tip_doc_ret") != QLatin1String("99")) {
             const QString tipo = campo("tip_cp").rightJustified(2, QLatin1Char('0'), false);
             pieza(5900, codigo("233", tipo, 1, 9, 20));
-            pieza(7000, texto("num_serie_cp", 4));
-            pieza(7600, texto("num_cp", 8));
-            pieza(8500, texto("fec_emision_cp", 10));
+            pieza(6850, texto("num_serie_cp", 4));
+            pieza(7330, texto("num_cp", 8));
+            pieza(8190, texto("fec_emision_cp", 10));
         }
-        pieza(9500, importe("mto_imp_cp"));
+        monto(9500, "mto_imp_cp", t);
     }
 }

@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -284,6 +285,31 @@ private:
             falta(e, QStringLiteral("the box (%1 pixels) cuts %2, which needs %3").arg(ancho).arg(Citado(texto)).arg(necesario));
     }
 
+    // A text wider than its column's one line still shows whole when the view wraps it at its blanks
+    // (word wrap on) into the cell of row `fila` as the cell is drawn (the grid line aside): no line
+    // wider than the cell and all of them within its height.
+    static bool CabeEnVariasLineas(QAbstractItemView* vista, QHeaderView* h, int c, int fila, const QString& texto)
+    {
+        const auto* tabla = qobject_cast<const QTableView*>(vista);
+        if (!tabla || !tabla->wordWrap())
+            return false;
+        const int linea = tabla->showGrid() ? 1 : 0;
+        const int ancho = h->sectionSize(c) - linea;
+        const int alto = (tabla->model() && fila < tabla->model()->rowCount() ? tabla->rowHeight(fila)
+                                                                              : tabla->verticalHeader()->defaultSectionSize())
+                         - linea;
+        QStyleOptionViewItem opcion;
+        opcion.initFrom(vista->viewport());
+        opcion.font = vista->font();
+        opcion.fontMetrics = vista->fontMetrics();
+        opcion.features |= QStyleOptionViewItem::WrapText;
+        opcion.rect = QRect(0, 0, ancho, alto);
+        QStandardItemModel celda(1, 1);
+        celda.setData(celda.index(0, 0), texto);
+        const QSize necesario = vista->itemDelegate()->sizeHint(opcion, celda.index(0, 0));
+        return necesario.width() <= ancho && necesario.height() <= alto;
+    }
+
     // The texts of the rows, each within its column (blanks at the end aside).
     void revisaCeldas(QAbstractItemView* vista, QHeaderView* h)
     {
@@ -311,7 +337,7 @@ private:
                 const QString masAncho = nombres.contains(visto.trimmed()) ? visto : MasAnchoDeSuForma(fm, visto);
                 const int necesario = vista->sizeHintForIndex(i).width() - (fm.horizontalAdvance(texto) - fm.horizontalAdvance(visto))
                                       + (fm.horizontalAdvance(masAncho) - fm.horizontalAdvance(visto));
-                if (necesario > h->sectionSize(c)) {
+                if (necesario > h->sectionSize(c) && !CabeEnVariasLineas(vista, h, c, f, masAncho.trimmed())) {
                     falta(vista, QStringLiteral("the column %1 (%2 pixels) cuts %3, which needs %4")
                                      .arg(Citado(modelo->headerData(c, Qt::Horizontal).toString()))
                                      .arg(h->sectionSize(c))
@@ -349,7 +375,7 @@ private:
                 // wide letters.
                 celda.setData(celda.index(0, 0), t == columna.fitText ? MasAnchoDeSuForma(fm, t.trimmed()) : t.trimmed());
                 const int necesario = grid->itemDelegate()->sizeHint(opcion, celda.index(0, 0)).width();
-                if (necesario > h->sectionSize(c)) {
+                if (necesario > h->sectionSize(c) && !CabeEnVariasLineas(grid, h, c, 0, celda.data(celda.index(0, 0)).toString())) {
                     falta(grid, QStringLiteral("the column %1 (%2 pixels) cuts %3, which needs %4")
                                     .arg(Citado(columna.caption))
                                     .arg(h->sectionSize(c))

@@ -12,7 +12,10 @@
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
+#include "declaration/ui/VentanasDeclaracion.h"
 
+#include "platform/db/Params.h"
+#include "platform/runtime/LongestTexts.h"
 #include "platform/ui/Grid.h"
 
 #include "support/Widgets.h"
@@ -26,11 +29,29 @@
 
 namespace {
 
+// The narrowest screen the windows are made for: 1024 pixels wide.
+constexpr int kPantallaEstrecha = 1024;
+// The windows whose content is wider still: the declaration window (its three columns of boxes), the
+// box-127 list (eleven columns, seven of them amounts), the list of sent declarations, the print
+// chooser of sent declarations (ten columns), and the trust entry and the payer window (drop-down
+// lists shown whole beside their descriptions).
+const QStringList kMasAnchas = {QStringLiteral("Frm0728"), QStringLiteral("frmPagCta"), QStringLiteral("frmAbrirEnv"),
+                                QStringLiteral("frmImprimir"), QStringLiteral("FrmFide731"), QStringLiteral("frmRetCab")};
+
+// A window wider than the narrow screen, but for those above.
+QStringList MasAnchaQueLaPantalla(const QWidget* w)
+{
+    const int ancho = w->frameGeometry().width();
+    if (ancho <= kPantallaEstrecha || kMasAnchas.contains(w->objectName()))
+        return {};
+    return {QStringLiteral("the window opens %1 pixels wide, beyond a screen %2 pixels wide").arg(ancho).arg(kPantallaEstrecha)};
+}
+
 class ContenidoVisible : public RecorridoVentanas {
 protected:
     void visita(QWidget* w) override
     {
-        for (const QString& f : ContenidoCortado(w))
+        for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w))
             faltas << Nombre(w) + QStringLiteral(" > ") + f;
     }
 
@@ -143,7 +164,7 @@ class ListasMasAnchas : public RecorridoVentanas {
 protected:
     void visita(QWidget* w) override
     {
-        for (const QString& f : ContenidoCortado(w))
+        for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w))
             faltas << Nombre(w) + QStringLiteral(" > ") + f;
     }
 
@@ -189,6 +210,58 @@ TEST_F(ListasMasAnchas, ThePaymentListsAndTheTrustGridShowTheirWidestRowsWhole)
     EXPECT_EQ(fideicomisos->model()->index(0, 2).data().toString().trimmed(), QStringLiteral("REG. UNICO DE CONTRIBUYENTES"));
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\nwindows visited:\n"
                                   << visitadas.join('\n').toStdString();
+    w->hide();
+}
+
+// The capital gain and loss lists, with a payer of each document type under each source, of the
+// longest name, a RUC and the widest amount: every row whole, within a screen 1024 pixels wide.
+TEST_F(ListasMasAnchas, TheCapitalGainAndLossListsShowTheirWidestRowsWithinANarrowScreen)
+{
+    auto w = nuevaCon(QStringLiteral("10123456781"));
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QList<db::ParamRow> tipos = db::ReadParamList(*estado.dbBase, QStringLiteral("044")).value();
+    const QList<db::ParamRow> fuentes = db::ReadParamList(*estado.dbBase, QStringLiteral("680")).value();
+    ASSERT_FALSE(tipos.isEmpty());
+    ASSERT_FALSE(fuentes.isEmpty());
+    int n = 0;
+    for (const char* caja : {"350", "355"})
+        for (const db::ParamRow& fuente : fuentes)
+            for (const db::ParamRow& tipo : tipos)
+                ejecuta(QStringLiteral("INSERT INTO TMPF0741RETCAB (casilla, fuente, tip_doc_ret, num_doc_ret, des_razon, mto_total) "
+                                       "VALUES (?, ?, ?, ?, ?, '999999999999.99')"),
+                        {QString::fromLatin1(caja), fuente.code, tipo.code.toInt(), QStringLiteral("%1").arg(++n, 11, 10, QLatin1Char('9')),
+                         rt::kLongestName});
+    for (int caja : {350, 355})
+        w->ActivaCasilla(caja);
+    EXPECT_EQ(visitadas.filter(QStringLiteral("frmRet \"Casilla 35")).size(), 2) << visitadas.join('\n').toStdString();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+    w->hide();
+}
+
+// The norm lists of the four boxes that have one, each holding a norm of the widest number its entry
+// takes (fifteen characters) and the widest amount.
+TEST_F(ListasMasAnchas, TheNormListsShowTheWidestNormNumberWhole)
+{
+    auto w = nuevaCon(QStringLiteral("10123456781"));
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QStringList cajas = {QStringLiteral("132"), QStringLiteral("157"), QStringLiteral("386"), QStringLiteral("540")};
+    for (const QString& caja : cajas) {
+        for (const char* numero : {"999999999000000", "DS-0099/2011-EF"})
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0731NORMAS (casilla, tip_nor, num_nor, anno_nor, art_nor, mto_retenido) "
+                                   "VALUES (?, 1, ?, '0', '0', '9999999999.99')"),
+                    {caja, QString::fromLatin1(numero)});
+        PedidoVentana p;
+        p.ventana = w.get();
+        p.padre = w.get();
+        p.sCasilla = caja;
+        ASSERT_TRUE(AbreVentanaDeclaracion(QString::fromLatin1(ventanas::kNorma), p));
+    }
+    EXPECT_EQ(visitadas.filter(QStringLiteral("frmNorma \"")).size(), cajas.size()) << visitadas.join('\n').toStdString();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
     w->hide();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FailureHook.h"
 #include "platform/db/JetLike.h"
+#include "platform/db/Opening.h"
 #include "platform/db/Password.h"
 #include "platform/db/SqlUtil.h"
 
@@ -30,6 +31,13 @@ namespace db {
 using detail::ExecRaw;
 using detail::Quote;
 using detail::Prepared;
+using detail::ChangedWhileOpening;
+using detail::CheckedFile;
+using detail::CheckSideFiles;
+using detail::Connection;
+using detail::ExamineFile;
+using detail::FileKind;
+using detail::OpenCheckedFile;
 
 namespace {
 
@@ -131,65 +139,12 @@ void RegisterFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "jetlike", 2, flags, nullptr, FnJetLike, nullptr, nullptr, nullptr);
 }
 
-// What a file is before SQLite may touch it: SQLite itself would take an empty file (or any file of fewer
-// than 100 bytes) for a new database and write a header into it.
-enum class FileKind { Missing,
-                      Database,
-                      Other,
-                      Unreadable };
-
-FileKind KindOf(const QString& path)
-{
-    const QFileInfo fi(path);
-    if (!fi.exists())
-        return FileKind::Missing;
-    if (!fi.isFile())
-        return FileKind::Other;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return FileKind::Unreadable;
-    static const QByteArray header("SQLite format 3\0", 16);
-    return f.read(16) == header ? FileKind::Database : FileKind::Other;
-}
-
-// The files SQLite keeps beside a database file: its rollback journal, its write-ahead log and the log's index.
-constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
-
-// The file SQLite works on for a configured name. SQLite follows symbolic links (in the folders of the name too)
-// and keeps its side files beside the file it reaches: every check of the side files, and the opening itself, use
-// the name resolved here once. A name that does not resolve (no file there, a dangling link) is kept as it is.
-QString FileSqliteUses(const QString& path)
-{
-    if (path.isEmpty())
-        return path;
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? path : resolved;
-}
-
-// SQLite opens the side files of a database as it finds them: it would wait for ever on a FIFO at one of their
-// names, read or write a device, and write through a second name of another file (a hard link) into that file.
-// A side file that is there and is no regular file (a link included), or that has more than one name, is refused,
-// by its name, before any connection is made. `path` is the file SQLite uses (FileSqliteUses).
-DbError CheckSideFiles(const QString& path)
-{
-    for (const char* suffix : kSideSuffixes) {
-        const QString side = path + QLatin1String(suffix);
-        struct stat st {};
-        if (::lstat(QFile::encodeName(side).constData(), &st) != 0)
-            continue;
-        if (!S_ISREG(st.st_mode))
-            return DbError::make(jet::SideFileUnusable, QStringLiteral("%1 no es un archivo común").arg(side));
-        if (st.st_nlink > 1)
-            return DbError::make(jet::SideFileUnusable,
-                                 QStringLiteral("%1 es también otro archivo (tiene %2 nombres)").arg(side).arg(qulonglong(st.st_nlink)));
-    }
-    return {};
-}
-
 // A database that was read-only to a program that opened it keeps the -wal and -shm files SQLite made then,
 // with the database's mode of that moment: read-only. Once the database may be written again, every writer
 // would fail on them. Such files of this user get the database's mode back before the connection is made
 // (their contents stay: the -wal may hold committed transactions, and the -shm may be in use).
+// Each file is changed through its own descriptor, opened without following a link: a name swapped meanwhile is
+// left alone.
 void RestoreJournalModes(const QString& dbPath)
 {
     const QByteArray base = QFile::encodeName(dbPath);
@@ -198,12 +153,15 @@ void RestoreJournalModes(const QString& dbPath)
         return;
     for (const char* suffix : {"-wal", "-shm"}) {
         const QByteArray side = base + suffix;
-        struct stat st {};
-        if (::lstat(side.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        const int fd = ::open(side.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             continue;
+        struct stat st {};
         const mode_t wanted = db.st_mode & 07777;
-        if ((st.st_mode & 07777) != wanted && (st.st_mode & S_IWUSR) == 0)
-            ::chmod(side.constData(), wanted);
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid()
+            && (st.st_mode & 07777) != wanted && (st.st_mode & S_IWUSR) == 0)
+            (void)::fchmod(fd, wanted);
+        ::close(fd);
     }
 }
 
@@ -228,9 +186,9 @@ QString OwnerName(uid_t uid)
 // only while it holds nothing (SQLite makes both anew, as this account's). When that cannot be done (a program
 // still holds them, the log holds transactions, the folder does not let them go) the opening is refused with
 // the files' names and their owner.
-DbError RecoverForeignSideFiles(const QString& dbPath)
+DbError RecoverForeignSideFiles(const CheckedFile& file)
 {
-    const QByteArray base = QFile::encodeName(dbPath);
+    const QByteArray base = QFile::encodeName(file.path);
     if (::faccessat(AT_FDCWD, base.constData(), R_OK | W_OK, AT_EACCESS) != 0)
         return {}; // a reader: it uses the files as they are, or makes its own
     struct Side {
@@ -263,14 +221,18 @@ DbError RecoverForeignSideFiles(const QString& dbPath)
 
     // Locked exclusively: in WAL mode a connection holds its shared lock on the database as long as it is open.
     // In exclusive locking mode this connection keeps its log index in its own memory and never opens the -shm.
-    sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(base.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    auto opened = OpenCheckedFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                                  [](int) { return DbError::make(jet::DatabaseLocked); });
+    if (!opened.ok() && opened.error().number == jet::SideFileUnusable)
+        return opened.error();
+    const Connection h = opened.ok() ? opened.take() : Connection();
+    int rc = h ? SQLITE_OK : SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(h, g_busyTimeout.load());
-        rc = ExecRaw(h, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), {}, detail::Counting::Uncounted);
+        sqlite3_busy_timeout(h.get(), g_busyTimeout.load());
+        rc = ExecRaw(h.get(), QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), {}, detail::Counting::Uncounted);
     }
     if (rc == SQLITE_OK)
-        rc = ExecRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, detail::Counting::Uncounted);
+        rc = ExecRaw(h.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, detail::Counting::Uncounted);
     DbError result;
     if (rc != SQLITE_OK) {
         result = refusal(QStringLiteral("otro programa los tiene en uso"));
@@ -289,8 +251,6 @@ DbError RecoverForeignSideFiles(const QString& dbPath)
             }
         }
     }
-    if (h)
-        sqlite3_close_v2(h);
     return result;
 }
 
@@ -312,35 +272,30 @@ int FirstStatements(sqlite3* h)
     }
 }
 
-// Opens a connection on an existing file (an empty one only when this layer has just made it) and prepares it
-// (WAL, busy timeout, functions). Returns the SQLite result; *out is set only on success.
-int OpenConnection(const QString& path, sqlite3** out)
+// Opens a connection on the checked file (an empty one only when this layer has just made it) and prepares it
+// (WAL, busy timeout, functions). A failure of SQLite becomes the caller's error through `failed`.
+Result<Connection> OpenConnection(const CheckedFile& file, const std::function<DbError(int rc)>& failed)
 {
-    sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(h, 1);
-        sqlite3_busy_timeout(h, g_busyTimeout.load());
-        rc = FirstStatements(h);
-    }
-    if (rc != SQLITE_OK) {
-        if (h)
-            sqlite3_close_v2(h);
-        return rc;
-    }
-    RegisterFunctions(h);
-    *out = h;
-    return SQLITE_OK;
+    auto opened = OpenCheckedFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, failed);
+    if (!opened.ok())
+        return opened.error();
+    Connection h = opened.take();
+    sqlite3_extended_result_codes(h.get(), 1);
+    sqlite3_busy_timeout(h.get(), g_busyTimeout.load());
+    if (const int rc = FirstStatements(h.get()); rc != SQLITE_OK)
+        return failed(rc);
+    RegisterFunctions(h.get());
+    return Result<Connection>(std::move(h));
 }
 
 // Checks an account against the workgroup file, which is only read (but for the one-time move of an old account
 // to the current password form).
-DbError CheckLogon(const QString& path, const QString& user, const QString& password)
+DbError CheckLogon(const CheckedFile& file, const QString& user, const QString& password)
 {
+    const QString& path = file.path;
     // A file that is no database is never handed to SQLite (which would write a header into an empty one); as a
     // workgroup it is one that cannot be read.
-    if (KindOf(path) != FileKind::Database)
+    if (file.kind != FileKind::Database)
         return DbError::make(jet::WorkgroupMissing, path);
     auto stepError = [&path](int rc) {
         if (rc == detail::kInjectedFailure)
@@ -349,13 +304,12 @@ DbError CheckLogon(const QString& path, const QString& user, const QString& pass
             return DbError::make(jet::DiskError, path);
         return DbError::make(jet::WorkgroupMissing, path);
     };
-    sqlite3* wg = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &wg, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        if (wg)
-            sqlite3_close_v2(wg);
-        return DbError::make(jet::WorkgroupMissing, path);
-    }
+    auto opened = OpenCheckedFile(file, SQLITE_OPEN_READONLY, [&path](int) { return DbError::make(jet::WorkgroupMissing, path); });
+    if (!opened.ok())
+        return opened.error();
+    Connection connection = opened.take();
+    sqlite3* wg = connection.get();
+    int rc = SQLITE_OK;
     sqlite3_extended_result_codes(wg, 1);
     sqlite3_busy_timeout(wg, g_busyTimeout.load());
     DbError result;
@@ -378,21 +332,37 @@ DbError CheckLogon(const QString& path, const QString& user, const QString& pass
                 result = result.ok() ? DbError::make(jet::BadLogon) : result;
         }
     }
-    sqlite3_close_v2(wg);
+    connection.reset();
     if (result.ok() && detail::IsLegacyHash(hash)) {
-        // Best effort: a workgroup file the user may not write keeps the old form, and still works.
-        sqlite3* rw = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &rw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        // Best effort: a workgroup file the user may not write keeps the old form, and still works. The file
+        // checked is written, or none.
+        auto writable = OpenCheckedFile(file, SQLITE_OPEN_READWRITE, [](int) { return DbError::make(jet::WorkgroupMissing); });
+        if (writable.ok()) {
+            sqlite3* rw = writable->get();
             sqlite3_busy_timeout(rw, 100);
             const QString fresh = detail::HashPassword(password);
             if (!fresh.isEmpty())
                 ExecRaw(rw, QStringLiteral("UPDATE accounts SET salt = NULL, hash = ? WHERE user = ? COLLATE NOCASE AND hash = ?"),
                         {fresh, user, hash}, detail::Counting::Uncounted);
         }
-        if (rw)
-            sqlite3_close_v2(rw);
     }
     return result;
+}
+
+// Makes a new empty file at `name` (mode 0600; no file there, no link followed) and examines it as any other: the
+// file examined is the one made, or the name was swapped meanwhile (3045). A file that cannot be made is
+// `failure`.
+Result<CheckedFile> MakeFile(const QString& name, int failure)
+{
+    auto made = rt::CreateNewFile(name, 0600);
+    if (!made.ok())
+        return DbError::make(failure, name);
+    struct stat st {};
+    const bool known = ::fstat((*made)->handle(), &st) == 0;
+    CheckedFile file = ExamineFile(name);
+    if (!known || file.device != st.st_dev || file.inode != st.st_ino)
+        return ChangedWhileOpening(name);
+    return file;
 }
 
 // The error of a failed open: 3051 for a file held locked or that cannot be opened, 3343 for a file that is no
@@ -534,16 +504,16 @@ Result<std::unique_ptr<Database>> Database::open(const QString& dbPath, const QS
     // 1. The workgroup file and the account.
     if (workgroupPath.isEmpty())
         return DbError::make(jet::WorkgroupMissing);
-    const QString workgroup = FileSqliteUses(workgroupPath);
-    if (const DbError side = CheckSideFiles(workgroup); !side.ok())
+    const CheckedFile workgroup = ExamineFile(workgroupPath);
+    if (const DbError side = CheckSideFiles(workgroup.path); !side.ok())
         return side;
     const DbError logon = CheckLogon(workgroup, user, password);
     if (!logon.ok())
         return logon;
 
     // 2. The database file: opened, never created, and never written unless it is a database.
-    const QString file = FileSqliteUses(dbPath);
-    switch (dbPath.isEmpty() ? FileKind::Missing : KindOf(file)) {
+    const CheckedFile file = ExamineFile(dbPath);
+    switch (file.kind) {
     case FileKind::Database:
         break;
     case FileKind::Missing:
@@ -555,33 +525,35 @@ Result<std::unique_ptr<Database>> Database::open(const QString& dbPath, const QS
     case FileKind::Unreadable:
         return DbError::make(jet::DatabaseLocked, dbPath);
     }
-    if (const DbError side = CheckSideFiles(file); !side.ok())
+    if (const DbError side = CheckSideFiles(file.path); !side.ok())
         return side;
-    RestoreJournalModes(file);
+    RestoreJournalModes(file.path);
     if (const DbError side = RecoverForeignSideFiles(file); !side.ok())
         return side;
-    sqlite3* h = nullptr;
-    const int rc = OpenConnection(file, &h);
-    if (rc != SQLITE_OK)
-        return OpenError(rc, dbPath);
-    return std::unique_ptr<Database>(new Database(h, dbPath));
+    auto connection = OpenConnection(file, [&dbPath](int rc) { return OpenError(rc, dbPath); });
+    if (!connection.ok())
+        return connection.error();
+    return std::unique_ptr<Database>(new Database(connection.take().release(), dbPath));
 }
 
 DbError Database::createWorkgroup(const QString& path, const QString& user, const QString& password)
 {
     if (user.isEmpty())
         return DbError::make(jet::BadLogon);
-    const QString file = FileSqliteUses(path);
-    if (DbError side = CheckSideFiles(file); !side.ok())
+    CheckedFile file = ExamineFile(path);
+    if (DbError side = CheckSideFiles(file.path); !side.ok())
         return side;
-    switch (KindOf(file)) {
+    switch (file.kind) {
     case FileKind::Database:
         break;
-    case FileKind::Missing:
+    case FileKind::Missing: {
         // Readable by its owner only; a group shares it by a mode the administrator sets.
-        if (!rt::CreateNewFile(path, 0600).ok())
-            return DbError::make(jet::WorkgroupMissing, path);
+        auto made = MakeFile(path, jet::WorkgroupMissing);
+        if (!made.ok())
+            return made.error();
+        file = made.take();
         break;
+    }
     case FileKind::Other:
         return DbError::make(QFileInfo(path).isFile() ? jet::UnrecognizedFormat : jet::WorkgroupMissing, path);
     case FileKind::Unreadable:
@@ -590,20 +562,17 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
     const QString hash = detail::HashPassword(password);
     if (hash.isEmpty())
         return DbError::make(jet::Generic, QStringLiteral("contraseña"));
-    sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        if (h)
-            sqlite3_close_v2(h);
-        return DbError::make(jet::WorkgroupMissing, path);
-    }
+    auto opened = OpenCheckedFile(file, SQLITE_OPEN_READWRITE, [&path](int) { return DbError::make(jet::WorkgroupMissing, path); });
+    if (!opened.ok())
+        return opened.error();
+    const Connection connection = opened.take();
+    sqlite3* h = connection.get();
     sqlite3_busy_timeout(h, g_busyTimeout.load());
-    rc = ExecRaw(h, QStringLiteral("CREATE TABLE IF NOT EXISTS accounts("
-                                   "user TEXT PRIMARY KEY COLLATE NOCASE, salt TEXT, hash TEXT)"));
+    int rc = ExecRaw(h, QStringLiteral("CREATE TABLE IF NOT EXISTS accounts("
+                                       "user TEXT PRIMARY KEY COLLATE NOCASE, salt TEXT, hash TEXT)"));
     if (rc == SQLITE_OK)
         rc = ExecRaw(h, QStringLiteral("INSERT OR REPLACE INTO accounts(user, salt, hash) VALUES (?, NULL, ?)"),
                      {user, hash});
-    sqlite3_close_v2(h);
     if (rc == detail::kInjectedFailure)
         return DbError::make(jet::DiskError, detail::InjectedDescription());
     if (rc != SQLITE_OK)
@@ -614,31 +583,39 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
 Result<std::unique_ptr<Database>> Database::create(const QString& path)
 {
     failure::configureFromEnvironment();
-    const QString file = FileSqliteUses(path);
-    if (const DbError side = CheckSideFiles(file); !side.ok())
+    CheckedFile file = ExamineFile(path);
+    if (const DbError side = CheckSideFiles(file.path); !side.ok())
         return side;
     bool made = false;
-    switch (KindOf(file)) {
+    switch (file.kind) {
     case FileKind::Database:
         break;
-    case FileKind::Missing:
+    case FileKind::Missing: {
         // Readable by its owner only (SQLite gives its -wal and -shm files the same mode).
-        if (!rt::CreateNewFile(path, 0600).ok())
-            return DbError::make(jet::FileNotFound, path);
+        auto nuevo = MakeFile(path, jet::FileNotFound);
+        if (!nuevo.ok())
+            return nuevo.error();
+        file = nuevo.take();
         made = true;
         break;
+    }
     case FileKind::Other:
         return DbError::make(QFileInfo(path).isFile() ? jet::UnrecognizedFormat : jet::FileNotFound, path);
     case FileKind::Unreadable:
         return DbError::make(jet::DatabaseLocked, path);
     }
-    sqlite3* h = nullptr;
-    const int rc = OpenConnection(file, &h);
-    if (rc != SQLITE_OK && made)
-        QFile::remove(path); // the empty file made above would be refused from now on
-    if (rc != SQLITE_OK)
+    auto connection = OpenConnection(file, [&path](int rc) {
         return (rc & 0xff) == SQLITE_CANTOPEN ? DbError::make(jet::FileNotFound, path) : OpenError(rc, path);
-    return std::unique_ptr<Database>(new Database(h, path));
+    });
+    if (!connection.ok()) {
+        // The empty file made above would be refused from now on: it goes, when the name still holds it.
+        struct stat now {};
+        const QByteArray name = QFile::encodeName(file.path);
+        if (made && ::lstat(name.constData(), &now) == 0 && now.st_dev == file.device && now.st_ino == file.inode)
+            ::unlink(name.constData());
+        return connection.error();
+    }
+    return std::unique_ptr<Database>(new Database(connection.take().release(), path));
 }
 
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }

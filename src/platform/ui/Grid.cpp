@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 
 namespace ui {
 
@@ -213,6 +214,7 @@ void Grid::applyColumnLayout()
     const QFontMetrics metrics = headingMetrics(header);
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
     widths_.clear();
+    int rowLines = 1;
     for (int i = 0; i < cols.size(); ++i) {
         setColumnHidden(i, !cols[i].visible);
         // A heading wraps at its blanks, so a column is never narrower than its longest word.
@@ -221,13 +223,18 @@ void Grid::applyColumnLayout()
             widest = std::max(widest, metrics.horizontalAdvance(word));
         int width = std::max(twipsToPixels(cols[i].widthTwips), widest > 0 ? widest + margin : 0);
         // The longest text the column holds and every text of its value items show whole.
+        const int lines = std::max(1, cols[i].lines);
         if (!cols[i].fitText.isEmpty())
-            width = std::max(width, cellWidthFor(widestOfShape(fontMetrics(), cols[i].fitText)));
+            width = std::max(width, cellWidthFor(widestOfShape(fontMetrics(), cols[i].fitText), lines));
         for (const QString& item : cols[i].valueItems)
-            width = std::max(width, cellWidthFor(item.trimmed()));
+            width = std::max(width, cellWidthFor(item.trimmed(), lines));
         setColumnWidth(i, width);
         widths_.append(width);
+        if (cols[i].visible)
+            rowLines = std::max(rowLines, lines);
     }
+    // Rows as high as the most lines a shown column's cells take.
+    verticalHeader()->setDefaultSectionSize(twipsToPixels(255) + (rowLines - 1) * fontMetrics().height());
     fitHeader();
 }
 
@@ -256,7 +263,8 @@ QSize Grid::sizeHint() const
     // Wide enough for every shown column beside the vertical scroll bar.
     QSize size = QTableView::sizeHint();
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    if (verticalHeader()->isVisible())
+    // The row headings count before the grid is first shown too (a window grows to its content then).
+    if (!verticalHeader()->isHidden())
         width += verticalHeader()->sizeHint().width();
     // The columns as laid out, not as the last one stretched into the room the grid was given.
     for (int i = 0; i < model_->columnCount(); ++i)
@@ -266,11 +274,41 @@ QSize Grid::sizeHint() const
     return size;
 }
 
-int Grid::cellWidthFor(const QString& text) const
+int Grid::cellWidthFor(const QString& text, int lines) const
 {
     // The item's text margins each side, as the delegate draws a cell, and the grid line.
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return fontMetrics().horizontalAdvance(text) + 2 * textMargin + 2;
+    const int oneLine = fontMetrics().horizontalAdvance(text);
+    if (lines <= 1 || oneLine == 0)
+        return oneLine + 2 * textMargin + 2;
+    // The narrowest width at which the text, wrapped at its blanks as the delegate wraps it, takes at
+    // most `lines` lines, none wider than the width (a word is never broken).
+    auto fits = [&](int width) {
+        QTextLayout layout(text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int taken = 0;
+        bool whole = true;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            whole = whole && line.naturalTextWidth() <= width;
+            ++taken;
+        }
+        layout.endLayout();
+        return whole && taken <= lines;
+    };
+    int low = oneLine / lines;
+    int high = oneLine;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (fits(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return high + 2 * textMargin + 2;
 }
 
 int Grid::currentRow() const

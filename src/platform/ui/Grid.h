@@ -26,6 +26,10 @@ struct GridColumn {
     // of its kind (a stored name may be all wide letters), as every text of its value items. Empty:
     // the width above.
     QString fitText;
+    // The lines a cell may take, its text wrapped at its blanks: the column is made only as wide as its
+    // longest text and its items need in that many lines, and the rows as high as the column needs.
+    // Only for texts whose words are known (the items of a fixed list): a typed name may be one word.
+    int lines = 1;
 };
 
 // Read-only table model over rows copied from a recordset (or any row source).
@@ -91,8 +95,9 @@ public:
 
     // Wide enough to show every shown column.
     [[nodiscard]] QSize sizeHint() const override;
-    // The width a cell needs to show `text` whole in this grid.
-    int cellWidthFor(const QString& text) const;
+    // The width a cell needs to show `text` whole in this grid, on one line or wrapped at its blanks
+    // on at most `lines` lines.
+    int cellWidthFor(const QString& text, int lines = 1) const;
 
 signals:
     void rowDoubleClicked(int row);

@@ -157,7 +157,7 @@ QString PeriodoVacio(const QString& anio)
 
 bool CierraConPregunta(EntradaRegistro& e)
 {
-    if (!e.contexto().bEnviada && e.bModificado) {
+    if (!e.contexto().bEnviada && e.HayCambios()) {
         const rt::MsgAnswer r = rt::MsgBox(textos::kModificada, rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question, textos::kConfirmaSalir);
         if (r == rt::MsgAnswer::Cancel)
             return false;

@@ -186,7 +186,7 @@ bool EntradaFext::Valida_Datos()
     return true;
 }
 
-bool EntradaFext::grabaEntrada()
+std::optional<FilaRegistro> EntradaFext::filaEntrada() const
 {
     FilaRegistro fila;
     fila.tabla = QString::fromLatin1(kTablaFext);
@@ -197,7 +197,12 @@ bool EntradaFext::grabaEntrada()
         fila.clave = {{QStringLiteral("casilla"), celda("casilla")}, {QStringLiteral("cod_pais"), celda("cod_pais")}};
     }
     fila.datos = {{QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(ctl::pag::kTxtMtoSaldo)), QStringLiteral("###########0.#0"))}};
-    return grabaFila(fila, textos::kDatosYa, ctl::pag::kCboPais);
+    return fila;
+}
+
+bool EntradaFext::grabaEntrada()
+{
+    return grabaFila(*filaEntrada(), textos::kDatosYa, ctl::pag::kCboPais);
 }
 
 void EntradaFext::Limpia_variables()

@@ -61,6 +61,7 @@ public:
     void Captura_Datos() override;
     [[nodiscard]] bool Valida_Datos() override;
     [[nodiscard]] bool grabaEntrada() override;
+    [[nodiscard]] std::optional<FilaRegistro> filaEntrada() const override;
     void Limpia_variables() override;
     // Buttons (CmdExtranjero): 0 Aceptar, 1 Salir.
     void CmdExtranjero_Click(int indice) { BotonEntrada(*this, indice, true); }

@@ -187,7 +187,7 @@ bool EntradaFideicomiso::Valida_Datos()
     return bien;
 }
 
-bool EntradaFideicomiso::grabaEntrada()
+std::optional<FilaRegistro> EntradaFideicomiso::filaEntrada() const
 {
     FilaRegistro fila;
     fila.tabla = QString::fromLatin1(kTablaFideicomisos);
@@ -207,7 +207,12 @@ bool EntradaFideicomiso::grabaEntrada()
     fila.datos = {{QStringLiteral("des_tip_patrimonio"), Trim(texto(descripcion(0)))},
                   {QStringLiteral("des_tip_fideicomiso"), Trim(texto(descripcion(1)))},
                   {QStringLiteral("mto_saldo"), rt::Format(ValorMontoTecleado(texto(ctl::pag::kTxtMtoSaldo)), QStringLiteral("#########0.#0"))}};
-    return grabaFila(fila, textos::kDatosYa, comboTipo(1));
+    return fila;
+}
+
+bool EntradaFideicomiso::grabaEntrada()
+{
+    return grabaFila(*filaEntrada(), textos::kDatosYa, comboTipo(1));
 }
 
 void EntradaFideicomiso::Limpia_variables()

@@ -33,6 +33,7 @@ public:
     void Captura_Datos() override;
     [[nodiscard]] bool Valida_Datos() override;
     [[nodiscard]] bool grabaEntrada() override;
+    [[nodiscard]] std::optional<FilaRegistro> filaEntrada() const override;
     void Limpia_variables() override;
 
     // Buttons (CmdFideicomiso): 0 Aceptar, 1 Salir.

@@ -185,7 +185,7 @@ bool EntradaDividendo::Valida_Datos()
     return true;
 }
 
-bool EntradaDividendo::Graba_Datos()
+std::optional<FilaRegistro> EntradaDividendo::filaEntrada() const
 {
     QDate fecha;
     (void)rt::ParseDate(texto(ctl::ret::kMskFec_Retencion), &fecha); // checked by the validation; otherwise Null
@@ -195,7 +195,12 @@ bool EntradaDividendo::Graba_Datos()
     fila.datos = {{QStringLiteral("des_entpagadora"), Trim(texto(ctl::ret::kTxtEntidad))},
                   {QStringLiteral("mto_distribuido"), rt::Format(ValorMontoTecleado(texto(ctl::ret::kTxtMontoDistribuido)), QStringLiteral("###########0"))},
                   {QStringLiteral("mto_retenido"), rt::Format(ValorMontoTecleado(texto(ctl::ret::kTxtMontoRetenido)), QStringLiteral("###########0"))}};
-    return grabaFila(fila, textos::kDatosYa, ctl::ret::kTxtNumRUC);
+    return fila;
+}
+
+bool EntradaDividendo::Graba_Datos()
+{
+    return grabaFila(*filaEntrada(), textos::kDatosYa, ctl::ret::kTxtNumRUC);
 }
 
 void EntradaDividendo::Limpia_variables()
@@ -225,7 +230,7 @@ void EntradaDividendo::CmdRetenciones_Click(int indice)
 
 bool EntradaDividendo::Form_Unload()
 {
-    if (!contexto().bEnviada && bModificado) {
+    if (!contexto().bEnviada && HayCambios()) {
         const rt::MsgAnswer r = rt::MsgBox(textos::kModificada, rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question,
                                            textos::kConfirmaSalir);
         if (r == rt::MsgAnswer::Cancel)

@@ -43,6 +43,7 @@ public:
 
 protected:
     [[nodiscard]] bool grabaEntrada() override { return Graba_Datos(); }
+    [[nodiscard]] std::optional<FilaRegistro> filaEntrada() const override;
     void refrescaLista() override;
 
 private:

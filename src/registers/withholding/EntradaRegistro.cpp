@@ -8,6 +8,15 @@ void EntradaRegistro::cargaEntrada()
     if (!nuevo_)
         Captura_Datos();
     bModificado = false;
+    cargada_ = filaEntrada();
+}
+
+bool EntradaRegistro::HayCambios() const
+{
+    if (!bModificado)
+        return false;
+    const std::optional<FilaRegistro> ahora = filaEntrada();
+    return !ahora || !cargada_ || *ahora != *cargada_;
 }
 
 bool EntradaRegistro::Aceptar()
@@ -19,6 +28,7 @@ bool EntradaRegistro::Aceptar()
     refrescaLista();
     if (nuevo_) {
         Limpia_variables();
+        cargada_ = filaEntrada();
     } else {
         cerrada = true;
     }

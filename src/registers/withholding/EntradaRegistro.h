@@ -6,8 +6,9 @@
 
 #include "registers/withholding/ContextoRegistro.h"
 #include "registers/withholding/ModeloVentana.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
-struct FilaRegistro;
+#include <optional>
 
 class EntradaRegistro : public ModeloVentana {
 public:
@@ -27,6 +28,15 @@ public:
     // Writes the row; false when it was refused or failed (the message has been shown).
     [[nodiscard]] virtual bool grabaEntrada() = 0;
     virtual void Limpia_variables() = 0;
+    // The row Aceptar would write now (its key and values, read from the fields), for an entry whose
+    // Salir asks before leaving; none for the others.
+    [[nodiscard]] virtual std::optional<FilaRegistro> filaEntrada() const { return std::nullopt; }
+
+    // What Salir asks about: something was done in the entry (bModificado) and, for an entry that
+    // gives its row, Aceptar would now write another row than the one the entry was loaded (or last
+    // cleared) with. Typing that leaves the fields as they were, a refused edit discarded by Salir
+    // included, is no change.
+    [[nodiscard]] bool HayCambios() const;
 
     bool bModificado = false;
 
@@ -41,4 +51,6 @@ protected:
 private:
     ContextoRegistro ctx_;
     bool nuevo_;
+    // The row as the entry was loaded or last cleared (filaEntrada), what HayCambios compares with.
+    std::optional<FilaRegistro> cargada_;
 };

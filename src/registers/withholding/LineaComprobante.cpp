@@ -126,6 +126,12 @@ void LineaComprobante::Form_Load()
         deshabilita(ctl::ret::kTxtImporte, colores::kGris);
     }
     bLineaModificada = false;
+    cargada_ = filaDet(bNuevoDet_);
+}
+
+bool LineaComprobante::HayCambios() const
+{
+    return bLineaModificada && filaDet(bNuevoDet_) != cargada_;
 }
 
 void LineaComprobante::CmbRetencion_Click()
@@ -283,7 +289,7 @@ bool LineaComprobante::ImporteCabe(const QString& importe) const
     return !masDecimales && rt::Format(rt::AmountOf(importe), QStringLiteral("###########0.#0")).size() <= maximo;
 }
 
-bool LineaComprobante::GrabarDet(bool Nuevo)
+FilaRegistro LineaComprobante::filaDet(bool Nuevo) const
 {
     const int pagador = cab_.tipo();
     const QString numeroPagador = pagador == 99 ? QStringLiteral("0") : cab_.texto(ctl::ret::kTxtrucdes);
@@ -314,8 +320,13 @@ bool LineaComprobante::GrabarDet(bool Nuevo)
     const QString monto = tipoCp == 7 ? rt::Format(-valor, QStringLiteral("###########.#0"))
                                       : rt::Format(valor, QStringLiteral("############.#0"));
     fila.datos = {{QStringLiteral("mto_imp_cp"), monto}, {QStringLiteral("ind_importa"), QStringLiteral("0")}};
+    return fila;
+}
+
+bool LineaComprobante::GrabarDet(bool Nuevo)
+{
     // The duplicate was refused by the checks; a key taken meanwhile fails as a database error.
-    if (GrabaFila(contexto(), fila, Nuevo, false, titulo, QString()) != ResultadoGrabacion::Grabado)
+    if (GrabaFila(contexto(), filaDet(Nuevo), Nuevo, false, titulo, QString()) != ResultadoGrabacion::Grabado)
         return false;
     if (!Nuevo)
         cerrada = true;
@@ -336,6 +347,7 @@ void LineaComprobante::aceptar()
     if (bNuevoDet_)
         LimpiaTextos();
     bLineaModificada = false;
+    cargada_ = filaDet(bNuevoDet_);
 }
 
 void LineaComprobante::cmddetalle_Click(int indice)
@@ -347,7 +359,7 @@ void LineaComprobante::cmddetalle_Click(int indice)
     }
     if (indice != 1)
         return;
-    if (!contexto().bEnviada && bLineaModificada) {
+    if (!contexto().bEnviada && HayCambios()) {
         const rt::MsgAnswer r = rt::MsgBox(QStringLiteral("¿La información ha sido modificada, desea guardar los cambios?"),
                                            rt::MsgButtons::YesNoCancel, rt::MsgIcon::Question, titulo);
         if (r == rt::MsgAnswer::Cancel)

@@ -7,6 +7,7 @@
 
 #include "registers/withholding/CabeceraPagador.h"
 #include "registers/withholding/ModeloVentana.h"
+#include "registers/withholding/SentenciasRegistro.h"
 
 class LineaComprobante : public ModeloVentana {
 public:
@@ -23,6 +24,12 @@ public:
     void refrescargrid(int iTipDoc, const QString& NumRuc);
     [[nodiscard]] bool ValidaDet(bool nuevo);
     [[nodiscard]] bool GrabarDet(bool Nuevo);
+    // The row GrabarDet would write now, read from the fields.
+    [[nodiscard]] FilaRegistro filaDet(bool Nuevo) const;
+    // What Salir asks about: something was typed or chosen (bLineaModificada) and the line would now be
+    // written otherwise than as it was loaded or last cleared; a refused edit discarded by Salir is no
+    // change.
+    [[nodiscard]] bool HayCambios() const;
 
     // Buttons: 0 Aceptar, 1 Salir.
     void cmddetalle_Click(int indice);
@@ -56,4 +63,5 @@ private:
 
     CabeceraPagador& cab_;
     bool bNuevoDet_;
+    FilaRegistro cargada_;
 };

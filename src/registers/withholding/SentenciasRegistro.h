@@ -49,6 +49,8 @@ struct FilaRegistro {
     // The key the row has after the write, when the write changes it (the duplicate test counts it);
     // empty: the key above.
     Condiciones claveNueva;
+
+    bool operator==(const FilaRegistro&) const = default;
 };
 
 enum class ResultadoGrabacion { Grabado,

@@ -2,6 +2,8 @@
 // and a schema changed by another program while opening.
 #include "TestSupport.h"
 
+#include "platform/db/Opening.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -631,4 +633,70 @@ TEST_F(OpeningTest, SideFilesLeftByAnotherAccountBesideALinkedDatabaseDoNotStopT
         return writer->execute(QStringLiteral("INSERT INTO despues VALUES (1)")).ok() ? 0 : 3;
     });
     EXPECT_EQ(written, 0) << "1: refused; 2-3: writes refused";
+}
+
+// The name of a database is checked, then opened: a name swapped between the two for a link, another file or a
+// folder that leads elsewhere, or a side file that turned into a FIFO meanwhile, is refused (3045) before SQLite
+// reads anything through it, and the other file is left as it was. The name left as checked opens.
+TEST_F(OpeningTest, ANameSwappedBetweenItsCheckAndItsOpeningIsRefused)
+{
+    db.reset();
+    using db::detail::CheckedFile;
+    const QString real = dir.filePath(QStringLiteral("real"));
+    const QString other = dir.filePath(QStringLiteral("otra"));
+    const QString checked = MoveBehindALink(dbPath, real);
+    ASSERT_FALSE(checked.isEmpty());
+    // Another database of the same name elsewhere, whose log is a FIFO: SQLite led there would wait on it.
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString elsewhere = other + QStringLiteral("/") + QFileInfo(checked).fileName();
+    ASSERT_TRUE(QFile::copy(checked, elsewhere));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere + QStringLiteral("-wal")).constData(), 0600), 0);
+    const QByteArray otherBytes = ReadAll(elsewhere);
+    const QString kept = dir.filePath(QStringLiteral("guardada.db"));
+    auto rename = [](const QString& from, const QString& to) {
+        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+
+    const struct {
+        const char* label;
+        std::function<bool()> swap, undo;
+    } cases[] = {
+        {"a link to another database at the name",
+         [&] { return rename(checked, kept) && QFile::link(elsewhere, checked); },
+         [&] { return QFile::remove(checked) && rename(kept, checked); }},
+        {"another database moved over the name",
+         [&] { return rename(checked, kept) && QFile::copy(kept, dir.filePath(QStringLiteral("copia.db")))
+                      && rename(dir.filePath(QStringLiteral("copia.db")), checked); },
+         [&] { return rename(kept, checked); }},
+        {"a folder on the way that leads elsewhere",
+         [&] { return rename(real, real + QStringLiteral("-movida")) && QFile::link(other, real); },
+         [&] { return QFile::remove(real) && rename(real + QStringLiteral("-movida"), real); }},
+        {"a FIFO at the log",
+         [&] { return ::mkfifo(QFile::encodeName(checked + QStringLiteral("-wal")).constData(), 0600) == 0; },
+         [&] { return QFile::remove(checked + QStringLiteral("-wal")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CheckedFile file = db::detail::ExamineFile(dbPath);
+        ASSERT_EQ(file.path, checked);
+        ASSERT_TRUE(file.kind == db::detail::FileKind::Database);
+        ASSERT_TRUE(c.swap());
+        auto opened = db::detail::OpenCheckedFile(file, SQLITE_OPEN_READWRITE,
+                                                  [](int rc) { return DbError::make(jet::Generic, QString::number(rc)); });
+        EXPECT_FALSE(opened.ok());
+        if (!opened.ok()) {
+            EXPECT_EQ(opened.error().number, jet::SideFileUnusable) << opened.error().description.toStdString();
+        }
+        ASSERT_TRUE(c.undo());
+        EXPECT_EQ(ReadAll(elsewhere), otherBytes);
+    }
+    // Nothing swapped: the checked file opens, and the connection works through the link.
+    const CheckedFile file = db::detail::ExamineFile(dbPath);
+    auto opened = db::detail::OpenCheckedFile(file, SQLITE_OPEN_READWRITE,
+                                              [](int rc) { return DbError::make(jet::Generic, QString::number(rc)); });
+    ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+    EXPECT_EQ(QFile::decodeName(sqlite3_db_filename(opened->get(), "main")), checked);
+    auto abierta = db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+    ASSERT_TRUE(abierta.ok()) << abierta.error().description.toStdString();
+    EXPECT_TRUE((*abierta)->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok());
 }

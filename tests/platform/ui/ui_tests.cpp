@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -474,6 +475,59 @@ TEST(Grid, ColumnsShowTheirLongestTextAndEveryItemWholeAndTheLastTakesTheRoomLef
     QApplication::processEvents();
     EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2), grid.viewport()->width());
     EXPECT_EQ(grid.horizontalHeader()->sectionViewportPosition(2) + grid.columnWidth(2), grid.viewport()->width());
+}
+
+// A column whose items may take three lines is narrower than their longest line, and each item,
+// wrapped at its blanks as the grid draws it, fits its cell: no line wider than the column, the lines
+// within the row's height.
+TEST(Grid, AColumnOfSeveralLinesWrapsItsItemsWithinItsCells)
+{
+    ui::Grid grid;
+    ui::GridColumn source = Column("fuente", "Fuente");
+    source.widthTwips = 0;
+    source.lines = 3;
+    source.valueItems = {{"1", "A través de Fondos y Fideicomisos"}, {"2", "Directamente a través de la Bolsa de Valores de Lima"}};
+    grid.setColumns({Column("ruc", "RUC"), source, Column("monto", "Monto")});
+    grid.setRows({"ruc", "fuente", "monto"}, {{1, 1, 1}, {2, 2, 2}});
+    grid.resize(grid.sizeHint().width(), 300);
+    grid.show();
+    QApplication::processEvents();
+    const QFontMetrics fm = grid.fontMetrics();
+    EXPECT_LT(grid.columnWidth(1), fm.horizontalAdvance(source.valueItems.value("2")) / 2);
+    for (int row = 0; row < 2; ++row) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.font = grid.font();
+        option.features |= QStyleOptionViewItem::WrapText;
+        option.rect = QRect(0, 0, grid.columnWidth(1) - 1, grid.rowHeight(row) - 1);
+        const QSize needed = grid.itemDelegate()->sizeHint(option, grid.model()->index(row, 1));
+        EXPECT_LE(needed.width(), option.rect.width()) << row;
+        EXPECT_LE(needed.height(), option.rect.height()) << row;
+        EXPECT_GE(needed.height(), 2 * fm.height()) << row;
+    }
+}
+
+// The width a grid asks for before it is first shown counts its row headings: a window that grows to its
+// content then shows every column without scrolling.
+TEST(Grid, AsksBeforeItIsShownForItsColumnsBesideTheRowHeadings)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new ui::Grid(&window);
+    layout->addWidget(grid);
+    ui::GridColumn first = Column("a", "Uno");
+    ui::GridColumn second = Column("b", "Dos");
+    first.widthTwips = second.widthTwips = 3000;
+    grid->setColumns({first, second, Column("c", "Tres")});
+    QList<QVariantList> rows;
+    for (int i = 0; i < 120; ++i)
+        rows.append({i, i, i});
+    grid->setRows({"a", "b", "c"}, rows);
+    const int columns = grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2);
+    window.resize(window.sizeHint());
+    window.show();
+    QApplication::processEvents();
+    EXPECT_GE(grid->viewport()->width(), columns);
 }
 
 TEST(Units, TwipsAndColours)

@@ -26,6 +26,8 @@ const QString kMonto = QStringLiteral("9999999999.99");
 const QString kTotal127 = QStringLiteral("39999999999.96");
 const QString kPago127 = QStringLiteral("49999999999.95");
 const QString kPagoTotal = QStringLiteral("19999999999.98");
+// The widest voucher of box 107: twelve integer digits and two decimals.
+const QString kComprobante = QStringLiteral("999999999999.99");
 // The widest dividend: twelve digits, whole units.
 const QString kDividendo = QStringLiteral("999999999999");
 // Rows of each listing: a hundred of the widest amounts make a total of twelve integer digits, the
@@ -157,7 +159,9 @@ protected:
                 fila("F0731DETRTA", {casilla(c)});
             for (const char* c : {"350", "355"})
                 fila("F0741DETRTA", {casilla(c), {QStringLiteral("fuente"), QStringLiteral("9")}});
-            fila("F0731RETDET", {casilla("107"), {QStringLiteral("tip_cp"), 2}});
+            // A voucher takes twelve integer digits: the widest first, then vouchers that leave the total at it.
+            fila("F0731RETDET", {casilla("107"), {QStringLiteral("tip_cp"), 2}, {QStringLiteral("mto_imp_cp"), QStringLiteral("0.00")}},
+                 {{QStringLiteral("mto_imp_cp"), kComprobante}});
             for (const char* c : {"133", "128", "358"})
                 fila("F0731PAGOS", {casilla(c), {QStringLiteral("mto_tot_pag"), kPagoTotal}});
             if (n < kFilas127)
@@ -199,13 +203,17 @@ protected:
         }
     }
 
-    // No piece reaches the next on its line, the right edge of the frame it starts in, or the
-    // edge of the sheet.
+    // No piece reaches the next on its line, the right edge of the frame it starts in, the right edge
+    // of the frames of its sheet (the listing's frame, which its rows stand under), or the edge of the
+    // sheet.
     void CompruebaLineas(const QList<Pieza>& piezas, const QList<ComandoSpool>& cuadros)
     {
         QHash<QPair<int, int>, QList<Pieza>> lineas;
         for (const Pieza& p : piezas)
             lineas[{p.hoja, p.y}].append(p);
+        QHash<int, int> derechaHoja;
+        for (const ComandoSpool& c : cuadros)
+            derechaHoja[c.hoja] = std::max(derechaHoja.value(c.hoja), std::max(c.x, c.x2));
         for (auto it = lineas.begin(); it != lineas.end(); ++it) {
             QList<Pieza>& l = it.value();
             std::sort(l.begin(), l.end(), [](const Pieza& a, const Pieza& b) { return a.desde < b.desde; });
@@ -214,6 +222,9 @@ protected:
                 const std::string donde = QStringLiteral("sheet %1, y %2: \"%3\"").arg(p.hoja).arg(p.y).arg(p.texto).toStdString();
                 EXPECT_GE(p.desde, 0) << donde;
                 EXPECT_LE(p.hasta, kAnchoA4) << donde;
+                if (derechaHoja.contains(p.hoja)) {
+                    EXPECT_LT(p.hasta + kSeparacion, derechaHoja.value(p.hoja)) << donde << " (to " << p.hasta << ") reaches the listing's frame at " << derechaHoja.value(p.hoja);
+                }
                 if (i + 1 < l.size()) {
                     EXPECT_LT(p.hasta + kSeparacion, l[i + 1].desde)
                         << donde << " reaches \"" << l[i + 1].texto.toStdString() << "\"";
@@ -305,7 +316,7 @@ TEST_F(ListadosLegibles, WidestValuesAndTotalsOfEveryListingStayClearOfTheirNeig
         EXPECT_EQ(vistos.value(QStringLiteral("39,999,999,999.96")), kFilas127);
         EXPECT_EQ(vistos.value(QStringLiteral("49,999,999,999.95")), kFilas127);
         EXPECT_EQ(vistos.value(QStringLiteral("19,999,999,999.98")), 3 * kFilas);
-        EXPECT_EQ(totales12, 16); // every listing's total but those of boxes 128 and 358
+        EXPECT_EQ(totales12, 17); // every listing's total but those of boxes 128 and 358, and the widest voucher
         EXPECT_EQ(totales13, 2);
         EXPECT_EQ(vistos.value(QStringLiteral("99,999,999,999,900")), 2);
     }

@@ -409,8 +409,9 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
         EXPECT_TRUE(dialogos.isEmpty());
         dialogos.clear();
         EXPECT_EQ(consulta(e.consulta), guardada(e.cambiada)) << textos().join(QLatin1Char('\n')).toStdString();
-        // Once more, an amount refused for its comma, then Salir: the window closes whatever the
-        // question about saving is answered, and the line keeps what it had.
+        // Once more, an amount refused for its comma, then Salir: the refused edit is no change, so the
+        // window closes without a question, and the line keeps what it had.
+        const qsizetype preguntas = textos().filter(QStringLiteral("modificada")).size();
         e.abre(
             [&](QDialog& d) {
                 Muestra(d);
@@ -427,6 +428,7 @@ TEST_P(EntradasTecleadas, EveryEntryWindowStoresTheAmountsTypedAsTyped)
             false);
         dialogos.clear();
         EXPECT_EQ(consulta(e.consulta), guardada(e.cambiada)) << textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(textos().filter(QStringLiteral("modificada")).size(), preguntas) << textos().join(QLatin1Char('\n')).toStdString();
     }
 }
 

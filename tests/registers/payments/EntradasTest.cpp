@@ -108,8 +108,11 @@ TEST_F(EntradasTest, TrustSaveDuplicateAndModify)
     e.CmdFideicomiso_Click(0);
     EXPECT_EQ(cuenta(QStringLiteral("TMP_F0731FIDEI")), 2);
 
-    // Unsaved typing asks before closing.
+    // Unsaved typing asks before closing; a click that leaves the cleared entry as it was does not.
     e.TipoDoc_Click(0);
+    EXPECT_FALSE(e.HayCambios());
+    e.setTexto(ctl::pag::kTxtMtoSaldo, QStringLiteral("10"));
+    e.Cambio();
     mensajes.queue(rt::MsgAnswer::Cancel);
     EXPECT_FALSE(e.Form_Unload());
 

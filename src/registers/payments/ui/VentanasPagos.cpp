@@ -190,8 +190,10 @@ std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const Q
 {
     ui::GridColumn tipo = columna("tip_nor", QStringLiteral("Tipo de norma"), 2200);
     tipo.valueItems = DescripcionesParametro(ctx.base(), QStringLiteral("833"));
-    const QList<ui::GridColumn> cols = {tipo, columna("num_nor", u8("Número"), 1800), columna("anno_nor", u8("Año "), 700),
-                                        columna("art_nor", u8("Artículo"), 800), monto("mto_retenido", QStringLiteral("Monto"))};
+    ui::GridColumn numero = columna("num_nor", u8("Número"), 1800);
+    numero.fitText = rt::kLongestNormNumber;
+    const QList<ui::GridColumn> cols = {tipo, numero, columna("anno_nor", u8("Año "), 700), columna("art_nor", u8("Artículo"), 800),
+                                        monto("mto_retenido", QStringLiteral("Monto"))};
     auto w = std::make_unique<VentanaListaPagos>(
         QStringLiteral("frmNorma"), ctx, DescripcionNorma(sCasilla, escribeInafectas), sCasilla, cols,
         TextosLista({{ctl::pag::kFrame6, TextosDeNorma(sCasilla).marco},

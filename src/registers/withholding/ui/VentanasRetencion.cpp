@@ -142,6 +142,15 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
                                     ConFuente(caja));
     fuente.valueItems = lista_.CargarDesFuente();
     cols << fuente;
+    if (ConFuente(caja)) {
+        // The source and the document type, names of fixed lists, take up to three lines each: beside
+        // the name of 40 letters on one, the list opens within a screen 1024 pixels wide.
+        for (ui::GridColumn& c : cols)
+            if (!c.valueItems.isEmpty()) {
+                c.lines = 3;
+                c.widthTwips = 0;
+            }
+    }
     grid()->setColumns(cols);
 
     lista_.Form_Load();

@@ -1,0 +1,66 @@
+#pragma once
+
+// How the layer opens a database or workgroup file: the name is resolved once, the file found there is checked
+// before SQLite may touch it, and exactly that file is opened. Not part of the public interface; the layer's
+// openings use it, and the tests of the opening.
+
+#include "platform/db/DbError.h"
+#include "platform/db/Result.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include <sys/types.h>
+
+struct sqlite3;
+
+namespace db::detail {
+
+// What a file is before SQLite may touch it: SQLite itself would take an empty file (or any file of fewer than
+// 100 bytes) for a new database and write a header into it.
+enum class FileKind { Missing,
+                      Database,
+                      Other,
+                      Unreadable };
+
+// A file as it was checked.
+struct CheckedFile {
+    QString name; // as the caller gave it, for messages
+    // The file SQLite is given: the name resolved once (SQLite follows symbolic links, in the folders of the name
+    // too, and keeps its side files beside the file it reaches), or the name itself when nothing resolves.
+    QString path;
+    FileKind kind = FileKind::Missing;
+    // Which file it was, for a regular file that could be opened.
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Resolves `name` and looks at the file there without following a link and without waiting on a FIFO: its kind
+// (a database by its header) and which file it is.
+[[nodiscard]] CheckedFile ExamineFile(const QString& name);
+
+// SQLite opens the side files of a database as it finds them: it would wait for ever on a FIFO at one of their
+// names, read or write a device, and write through a second name of another file (a hard link) into that file.
+// A side file at `path` (the file SQLite uses) that is there and is no regular file (a link included), or that has
+// more than one name, is refused by its name (3045).
+[[nodiscard]] DbError CheckSideFiles(const QString& path);
+
+// 3045 for a file found swapped at `name` between its check and its opening.
+[[nodiscard]] DbError ChangedWhileOpening(const QString& name);
+
+struct CloseConnection {
+    void operator()(sqlite3* h) const;
+};
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+
+// Opens the checked file and no other: SQLite is given its resolved path and refuses a symbolic link anywhere on it
+// (SQLITE_OPEN_NOFOLLOW); once open, the file SQLite holds must be the one checked, under the name checked (SQLite
+// names its side files after it), and those side files are checked again. A name swapped between the check and
+// the opening (for a link, another file, a folder that leads elsewhere) is refused with 3045 before anything is
+// read. A failure of SQLite's own opening becomes the caller's error through `failed`, given SQLite's result.
+[[nodiscard]] Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags,
+                                                 const std::function<DbError(int rc)>& failed);
+
+} // namespace db::detail
