@@ -59,7 +59,8 @@ enum class Clase {
 };
 [[nodiscard]] Clase ClaseDe(int n);
 // The amount to pay as the payment method shows it: separators, a negative amount between
-// parentheses, "" for a text that is no number; the same whether computed or read back.
+// parentheses, "" for a text that is no number, a text beyond the range as it is; the same whether
+// computed or read back.
 QString FormatoImporte(const QString& importe);
 // Document-type combo index paired with a document-number box (208 -> 204 ...), 0 when none.
 [[nodiscard]] int ComboTipoDoc(int n);
