@@ -65,6 +65,11 @@ void LanzaBase(const db::DbError& e)
     throw ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
 }
 
+void LanzaDesbordamiento(const QString& detalle)
+{
+    LanzaBase(db::DbError::make(db::jet::NumericOverflow, detalle));
+}
+
 std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores)
 {
     db::Result<std::unique_ptr<db::Recordset>> rs = base.openRecordset(sql, valores);

@@ -36,6 +36,9 @@ inline constexpr int kModoSalida = 0600;
 [[noreturn]] void Lanza(int numero, const QString& detalle = {});
 // Throws the database error as an ErrorTecnico (its own number, else the generic one).
 [[noreturn]] void LanzaBase(const db::DbError& e);
+// Throws numeric overflow (3349, the database layer's text) naming what left the range: a box whose
+// amount is beyond it, or a sum of boxes that would leave it.
+[[noreturn]] void LanzaDesbordamiento(const QString& detalle);
 // Read-only snapshot of `sql` with bound `valores`. Throws ErrorTecnico when it cannot be opened.
 [[nodiscard]] std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores);
 

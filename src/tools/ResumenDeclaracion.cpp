@@ -50,12 +50,15 @@ bool BuscaDeclarante(db::Database& base, const LineaComandoDeclaracion& linea, Q
 
 QString Fecha(const QDateTime& momento) { return momento.toString(QStringLiteral("dd/MM/yyyy")); }
 
-// Cell of a box: only when its text is numeric.
-void AgregaCasilla(QString& linea, const QString& valor, const QString& mascara, int ancho)
+// Cell of a box: only when its text is numeric; an amount beyond the range is no cell but an error.
+void AgregaCasilla(QString& linea, int casilla, const QString& valor, const QString& mascara, int ancho)
 {
     rt::Decimal d;
-    if (rt::IsNumeric(valor) && rt::ParseNumber(valor, &d))
-        AgregaImporte(linea, d, mascara, ancho);
+    if (!rt::IsNumeric(valor) || !rt::ParseNumber(valor, &d))
+        return;
+    if (d.atLimit())
+        herramientas::LanzaDesbordamiento(QStringLiteral("casilla %1 = \"%2\"").arg(casilla).arg(valor));
+    AgregaImporte(linea, d, mascara, ancho);
 }
 
 QString MascaraFilaTexto(const QString& valor) { return valor.size() <= 9 ? kMascaraDeuda : kMascaraSinGrupos; }
@@ -94,6 +97,8 @@ rt::Decimal FigurasResumen::TotalDeuda() const
         total += MontoCasilla(Casilla(146));
     if (rt::Right(flags, 1) == QLatin1String("1"))
         total += MontoCasilla(Casilla(365));
+    if (total.atLimit())
+        herramientas::LanzaDesbordamiento(QStringLiteral("total de la deuda: casillas 164, 146 y 365"));
     return total;
 }
 
@@ -191,8 +196,8 @@ QByteArray ResumenTexto(const DatosResumen& d)
     lineas << QStringLiteral("TRIBUTO                   TOTAL DEUDA   MONTO PAGO");
     auto fila = [&](const QString& etiqueta, int deuda, int pago) {
         QString s = etiqueta;
-        AgregaCasilla(s, f.Casilla(deuda), MascaraFilaTexto(f.Casilla(deuda)), 12);
-        AgregaCasilla(s, f.Casilla(pago), MascaraFilaTexto(f.Casilla(pago)), 12);
+        AgregaCasilla(s, deuda, f.Casilla(deuda), MascaraFilaTexto(f.Casilla(deuda)), 12);
+        AgregaCasilla(s, pago, f.Casilla(pago), MascaraFilaTexto(f.Casilla(pago)), 12);
         lineas << s;
     };
     fila(QStringLiteral("Rtas. Capital-1era.Cat. "), 164, 166);
@@ -202,7 +207,7 @@ QByteArray ResumenTexto(const DatosResumen& d)
     const rt::Decimal deuda = f.TotalDeuda();
     AgregaImporte(total, deuda, rt::Format(deuda, QStringLiteral("0")).size() > 9 ? kMascaraSinGrupos : kMascaraDeuda, 12);
     const QString pago = f.Casilla(598);
-    AgregaCasilla(total, pago, pago.size() <= 9 ? QStringLiteral("######,###,##0") : kMascaraSinGrupos, 12);
+    AgregaCasilla(total, 598, pago, pago.size() <= 9 ? QStringLiteral("######,###,##0") : kMascaraSinGrupos, 12);
     lineas << total << QString()
            << QStringLiteral("NC ") + l.numeroNC + Blancos(2) + QStringLiteral("Fec.Generación: ") + Fecha(d.momento);
 
@@ -262,8 +267,8 @@ QByteArray ResumenSpool(const DatosResumen& d)
     escribe(m + QStringLiteral("TRIBUTO                   TOTAL DEUDA     MONTO PAGO"));
     auto fila = [&](const QString& etiqueta, int deuda, int pago) {
         QString s = m + etiqueta;
-        AgregaCasilla(s, f.Casilla(deuda), kMascaraDeuda, 12);
-        AgregaCasilla(s, f.Casilla(pago), kMascaraPagoSpool, 14);
+        AgregaCasilla(s, deuda, f.Casilla(deuda), kMascaraDeuda, 12);
+        AgregaCasilla(s, pago, f.Casilla(pago), kMascaraPagoSpool, 14);
         escribe(s);
     };
     fila(QStringLiteral("Rtas. Capital-1era.Cat. "), 164, 166);
@@ -271,7 +276,7 @@ QByteArray ResumenSpool(const DatosResumen& d)
     fila(QStringLiteral("Rtas. de Trabajo") + Blancos(8), 146, 168);
     QString total = m + QStringLiteral("TOTAL:") + Blancos(18);
     AgregaImporte(total, f.TotalDeuda(), kMascaraDeuda, 12);
-    AgregaCasilla(total, f.Casilla(598), kMascaraPagoSpool, 14);
+    AgregaCasilla(total, 598, f.Casilla(598), kMascaraPagoSpool, 14);
     escribe(total);
     escribe(QString());
     escribe(m + QStringLiteral("NC ") + l.numeroNC + Blancos(8) + QStringLiteral("Fec.Generación: ") + Fecha(d.momento));

@@ -24,14 +24,16 @@ struct FigurasResumen {
     QString sNumCheque;
     QString sNombreBanco;
 
-    [[nodiscard]] QString Casilla(int n) const;   // "" outside the stored ranges
-    [[nodiscard]] bool Rectificatoria() const;    // box 871 not "0" and not blank
-    [[nodiscard]] QString TextoPago() const;      // "EFECTIVO" or "CHEQUE"
-    [[nodiscard]] rt::Decimal TotalDeuda() const; // boxes 164, 146, 365 by the flags of box 171
+    [[nodiscard]] QString Casilla(int n) const; // "" outside the stored ranges
+    [[nodiscard]] bool Rectificatoria() const;  // box 871 not "0" and not blank
+    [[nodiscard]] QString TextoPago() const;    // "EFECTIVO" or "CHEQUE"
+    // Boxes 164, 146, 365 by the flags of box 171. Throws ErrorTecnico (3349) when the total, or an
+    // amount in it, is beyond the range.
+    [[nodiscard]] rt::Decimal TotalDeuda() const;
 };
 
 // The absolute whole amount of a box text, read by the amount rule; 0 for blank text and for a text
-// the rule does not take ("1,50").
+// the rule does not take ("1,50"); the limit for an amount beyond the range.
 [[nodiscard]] rt::Decimal MontoCasilla(const QString& valor);
 
 // Appends one blank and the amount formatted with `mascara`, right-aligned to `ancho`

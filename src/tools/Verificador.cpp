@@ -106,9 +106,11 @@ int CasillaImportada(int casilla)
 rt::Decimal NumeroDeCasilla(const QString& valor, int casilla)
 {
     rt::Decimal d;
+    const QString donde = QStringLiteral("casilla %1 = \"%2\"").arg(casilla).arg(valor);
     if (!rt::ParseNumber(valor, &d))
-        Lanza(herramientas::kTiposNoCoinciden,
-              QStringLiteral("casilla %1 = \"%2\"").arg(casilla).arg(valor));
+        Lanza(herramientas::kTiposNoCoinciden, donde);
+    if (d.atLimit())
+        herramientas::LanzaDesbordamiento(donde);
     return d;
 }
 
@@ -303,6 +305,7 @@ void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& ha
             hallazgo(noCoincide);
             continue;
         }
+        const rt::Decimal declarado = NumeroDeCasilla(valor, g.total);
         rt::Decimal suma;
         for (int p : g.suma)
             if (ExisteCasilla(p))
@@ -310,7 +313,9 @@ void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& ha
         for (int p : g.resta)
             if (ExisteCasilla(p))
                 suma -= NumeroDeCasilla(LeeCasilla(p), p);
-        if (NumeroDeCasilla(valor, g.total).abs() != suma.abs())
+        if (suma.atLimit())
+            herramientas::LanzaDesbordamiento(QStringLiteral("suma del detalle de la casilla %1").arg(g.total));
+        if (declarado.abs() != suma.abs())
             hallazgo(noCoincide);
     }
 

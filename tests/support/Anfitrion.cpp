@@ -1,11 +1,13 @@
 #include "support/Anfitrion.h"
 
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
+#include "support/Database.h"
 #include "support/Host.h"
 
 #include <QComboBox>
@@ -91,6 +93,45 @@ std::unique_ptr<Frm0728> VentanaPrueba::nuevaCon(const QString& ruc)
     combo->setCurrentIndex(indice);
     emit combo->activated(indice);
     return w;
+}
+
+void VentanaPrueba::grabaDeclaracionNueva(const QString& ruc, int concepto)
+{
+    {
+        auto w = nuevaCon(ruc);
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kChkConcepto, concepto)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+        w->Cmdgeneral_Click(ctl::kGrabar);
+        w->Cmdgeneral_Click(ctl::kSalir);
+        EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
+    }
+    EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=?"), {ruc}).value().toInt(), 1);
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = ruc;
+    mensajes.clear();
+}
+
+void VentanaPrueba::ponFilaDet(const QString& ruc, int casilla, const QString& valor)
+{
+    const QString numero = QStringLiteral("%1").arg(casilla, 3, 10, QLatin1Char('0'));
+    EXPECT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND CASILLA=?"), {ruc, numero}));
+    EXPECT_TRUE(kvtest::Exec(*estado.dbBase,
+                             QStringLiteral("INSERT INTO DET (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, CASILLA, "
+                                            "I_VALOR, idcasilla, estado, cNumero) VALUES (6, ?, '2012', '0744', 0, ?, ?, "
+                                            "'01', 0, '000000')"),
+                             {ruc, numero, valor}));
+}
+
+QStringList VentanaPrueba::filasDet(const QString& ruc) const
+{
+    QStringList filas;
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT CASILLA, I_VALOR FROM DET WHERE DOC_ID_D=? ORDER BY CASILLA"), {ruc})
+                  .take();
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        filas << rs->Fields(0).toString() + QLatin1Char('=') + rs->Fields(1).toString();
+    return filas;
 }
 
 QStringList VentanaPrueba::textos() const { return mensajes.texts(); }

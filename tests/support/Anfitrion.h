@@ -31,6 +31,14 @@ protected:
     std::unique_ptr<Frm0728> abre();
     // New declaration with the declarant of the combo item whose RUC is given chosen.
     std::unique_ptr<Frm0728> nuevaCon(const QString& ruc);
+    // A new declaration of `ruc` with the income type `concepto` (ctl::Concepto) ticked and the
+    // identification answered (no rectification, no personalised file, made by the taxpayer), saved by
+    // the window's Grabar and closed; the state is left to open it again (Modifica).
+    void grabaDeclaracionNueva(const QString& ruc, int concepto);
+    // Writes one box row of the declaration of `ruc` straight into DET, as another program may.
+    void ponFilaDet(const QString& ruc, int casilla, const QString& valor);
+    // The declaration's box rows as stored, "box=value" by box.
+    QStringList filasDet(const QString& ruc) const;
     // Texts of the messages shown so far ("title|text").
     QStringList textos() const;
     bool mostro(const QString& texto) const;

@@ -161,6 +161,37 @@ TEST(Verificador0744, DiferenciaEnCasilla108DejaInformeYMarca)
         EXPECT_EQ(Modo(h.Tmp(kClave + extension)), 0600u) << extension;
 }
 
+// Boxes whose sum leaves the range of the exact numbers: the verification fails with numeric overflow, never
+// compares a wrapped sum (which matched the 102 holding it) nor passes.
+TEST(Verificador0744, SumaDeCasillasFueraDelRangoEsError)
+{
+    const QString nueves(32, '9'); // inside the range; twice it is not
+    struct Caso {
+        const char* caso;
+        QString valor102;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"the sum as it wrapped", "-140282366920938463463374607431770.211456", "(suma del detalle de la casilla 102)"},
+        {"the true sum", "199999999999999999999999999999998", "(casilla 102 = \"199999999999999999999999999999998\")"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Host h;
+        h.Cabecera();
+        h.Casilla(557, nueves);
+        h.Casilla(558, nueves);
+        h.Casilla(102, c.valor102);
+        const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+        EXPECT_EQ(r.salida, 2) << r.error.toStdString();
+        const QString informe = SinFechas(Lee(h.Tmp(kClave + ".ERR")));
+        EXPECT_TRUE(informe.endsWith("001) Error en la validación de las casillas: 3349 - Desbordamiento del campo numérico. "
+                                     + QString::fromLatin1(c.motivo) + "\r\n"))
+            << informe.toStdString();
+        EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+    }
+}
+
 // A verifier killed while it wrote its report leaves the report's temporary; the next run removes it, and
 // leaves what a copy still writing holds and every name it does not make.
 TEST(Verificador0744, TemporalesDeCorridasInterrumpidasSeEliminan)
@@ -345,6 +376,38 @@ TEST(Reporte0744, ChequeYContribuyenteInexistente)
     EXPECT_TRUE(sinDatos.error.contains("¡No existe data para generar el reporte de envío!")) << sinDatos.error.toStdString();
     EXPECT_EQ(h.FilasSpool(), 1);
     EXPECT_EQ(h.Archivos("TMP"), antes);
+}
+
+// A debt total beyond the range of the exact numbers, or a box beyond it, is an error: no report, no wrapped
+// or cut total, nothing registered.
+TEST(Reporte0744, TotalDeDeudaFueraDelRangoEsError)
+{
+    const QString nueves(32, '9');
+    struct Caso {
+        const char* caso;
+        QList<std::pair<int, QString>> casillas;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"three boxes inside the range", {{164, nueves}, {146, nueves}, {365, nueves}}, "(total de la deuda: casillas 164, 146 y 365)"},
+        {"one box beyond the range", {{164, "5"}, {146, QString(40, '9')}}, "(casilla 146 = \"9999999999999999999999999999999999999999\")"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Host h;
+        h.Cabecera();
+        h.Casilla(171, "111");
+        for (const auto& [n, v] : c.casillas)
+            h.Casilla(n, v);
+        const QStringList tmp = h.Archivos("TMP");
+        const Resultado r = h.Corre(REP_EXE, {kLinea});
+        EXPECT_EQ(r.salida, 1);
+        EXPECT_TRUE(r.error.contains("Error tecnico: 3349 / Desbordamiento del campo numérico. " + QString::fromLatin1(c.motivo)))
+            << r.error.toStdString();
+        EXPECT_TRUE(h.Archivos("RPT").isEmpty());
+        EXPECT_EQ(h.Archivos("TMP"), tmp);
+        EXPECT_EQ(h.FilasSpool(), 0);
+    }
 }
 
 TEST(Verificador0744, SegundaCopiaNoTocaNada)

@@ -410,14 +410,18 @@ QString Frm0728Modelo::Calcular122() const
     if (todosVacios({120, 512, 116, 115, 511}))
         return QString();
     const Decimal s = Vale(116) + Vale(115) + Vale(511) + Vale(512);
-    if (s.isZero())
-        return QString();
     const Decimal divisor = Vale(116).abs() + Vale(115).abs() + Vale(511).abs() + Vale(512).abs();
-    if (divisor.isZero())
+    const Decimal producto = Vale(120).abs() * Vale(116).abs();
+    // A reading or a step beyond the range gives the limit's text, never a quotient of cut values.
+    for (const Decimal& paso : {s, divisor, producto})
+        if (paso.atLimit())
+            return paso.abs().toString();
+    if (s.isZero() || divisor.isZero())
         return QString();
-    // The readings are whole units, so the quotient is rounded to whole units exactly (half away
-    // from zero) in integers: a quotient rounded first to the sixth decimal could cross the half.
-    const __int128 dividendo = (Vale(120).abs() * Vale(116).abs()).raw() / Decimal::kScale;
+    // The readings are whole units inside the range, so the quotient is rounded to whole units
+    // exactly (half away from zero) in integers, which stay far inside 128 bits: a quotient rounded
+    // first to the sixth decimal could cross the half.
+    const __int128 dividendo = producto.raw() / Decimal::kScale;
     const __int128 d = divisor.raw() / Decimal::kScale;
     const __int128 entero = (2 * dividendo + d) / (2 * d);
     return rt::Format(Decimal::fromRaw(entero * Decimal::kScale), QStringLiteral("############"));

@@ -367,6 +367,8 @@ QString FormatoImporte(const QString& importe)
     rt::Decimal leido;
     if (!rt::ParseNumber(importe, &leido))
         return QString();
+    if (leido.atLimit())
+        return importe; // beyond the range: kept as it reads
     if (leido.isNegative())
         return rt::Format(leido.abs(), QStringLiteral("(###,###,###,##0)"));
     return rt::Format(leido, QStringLiteral("###,###,###,##0"));
@@ -395,6 +397,12 @@ QString ValorAlmacenado(int n, const QString& valor)
     if (!rt::ParseNumber(valor, &d))
         return valor;
     return EnteroAlmacenado(n, d);
+}
+
+bool FueraDeRango(int n, const QString& valor)
+{
+    rt::Decimal d;
+    return !SeGuardaComoTexto(n) && rt::ParseNumber(valor, &d) && d.atLimit();
 }
 
 QString IdCasilla(int n)

@@ -59,7 +59,8 @@ enum class Clase {
 };
 [[nodiscard]] Clase ClaseDe(int n);
 // The amount to pay as the payment method shows it: separators, a negative amount between
-// parentheses, "" for a text that is no number; the same whether computed or read back.
+// parentheses, "" for a text that is no number, a text beyond the range as it is; the same whether
+// computed or read back.
 QString FormatoImporte(const QString& importe);
 // Document-type combo index paired with a document-number box (208 -> 204 ...), 0 when none.
 [[nodiscard]] int ComboTipoDoc(int n);
@@ -73,6 +74,10 @@ QString FormatoImporte(const QString& importe);
 // is stored as typed or the value does not read as a number. Empty when no row is to be written
 // (blank, "________", "__/__/____"). Two texts of a box hold the same value when this is the same.
 [[nodiscard]] QString ValorAlmacenado(int n, const QString& valor);
+// The box keeps an amount and its text reads beyond the range of the exact numbers (at the limit,
+// rt::Decimal::atLimit): what no box stores nor shows as a number inside the range. Such a text
+// stays as it is in the box, and computations from it stay at the limit.
+[[nodiscard]] bool FueraDeRango(int n, const QString& valor);
 // The sign a box's register list or detail window gives the total it writes, where the box shows it
 // otherwise: +1 for the credits whose total is written plain (foreign tax credit 122, advance
 // payments 127, withholdings 130, 131, 355, 359, donations 519, ITF 522, payments 128 and 358, norms

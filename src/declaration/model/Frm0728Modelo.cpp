@@ -147,6 +147,8 @@ void Frm0728Modelo::Forma(int iValor)
         return;
     rt::Decimal v; // a text that is no number counts as zero
     (void)rt::ParseNumber(t, &v);
+    if (v.atLimit())
+        return; // beyond the range: kept as it reads, sign and all
     if (iValor == 173) {
         setTexto(iValor, rt::Format(v, QStringLiteral("##0.#000")));
         return;

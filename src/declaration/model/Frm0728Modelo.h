@@ -192,7 +192,9 @@ public:
     void Calcular146();
     void Calcular200();
     void Calcular201();
-    [[nodiscard]] QString Calcular122() const; // upper limit of box 122, "" when it cannot be computed
+    // Upper limit of box 122, "" when it cannot be computed; the limit's text (beyond the range)
+    // when a box it reads, or a step, is beyond the range.
+    [[nodiscard]] QString Calcular122() const;
     // Runs the computation named by the number in its name (507 -> Calcular507, 141142 ->
     // Calcular141142, 200, 201, 518 ...); false when there is none.
     bool Calcular(int numero);

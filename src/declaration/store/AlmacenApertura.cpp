@@ -164,8 +164,11 @@ bool AlmacenDeclaracion::CargarCab()
     if (!cabecera.ok())
         return FallaAlGrabar(cabecera.error());
     db::Recordset* rs = cabecera->get();
-    // Shown as the computation shows it, not as the header stores it.
+    // Shown as the computation shows it, not as the header stores it; an amount beyond the range
+    // as it is stored, reported.
     v_.PonImporte(importe.isNull() ? QString() : casillas::FormatoImporte(importe.toString()));
+    if (casillas::FueraDeRango(598, importe.toString()))
+        MuestraErrorTecnico(DesbordamientoCasillas({598}));
     if (rs->Eof())
         return true;
     if (estado_.bEnviada) {
@@ -212,11 +215,18 @@ bool AlmacenDeclaracion::ColocaValores()
     db::Recordset* rs = filas->get();
 
     // Writes a stored amount as its plain number and gives it its display form; a value that
-    // is not a number, or a box the window does not have, is passed over.
-    auto comoMonto = [this](int n, const QString& valor) {
+    // is not a number, or a box the window does not have, is passed over. An amount beyond the
+    // range goes in as it is stored, to be reported.
+    QList<int> fueraDeRango;
+    auto comoMonto = [this, &fueraDeRango](int n, const QString& valor) {
         rt::Decimal d;
         if (!v_.ExisteCasilla(n) || !rt::ParseNumber(valor, &d))
             return false;
+        if (d.atLimit()) {
+            fueraDeRango << n;
+            v_.PonTexto(n, Trim(valor));
+            return true;
+        }
         v_.PonTexto(n, d.toString());
         v_.Forma(n);
         // A credit stored with its list's plain sign shows between parentheses, as its list left it.
@@ -276,6 +286,10 @@ bool AlmacenDeclaracion::ColocaValores()
             comoMonto(n, valor);
         }
     }
+    // The declaration opens with them, and neither the rules nor the save take them until they are
+    // typed again.
+    if (!fueraDeRango.isEmpty())
+        MuestraErrorTecnico(DesbordamientoCasillas(fueraDeRango));
     return true;
 }
 

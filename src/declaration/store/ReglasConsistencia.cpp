@@ -1,5 +1,7 @@
 #include "declaration/store/ReglasConsistencia.h"
 
+#include "declaration/model/Casillas.h"
+
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
@@ -65,6 +67,23 @@ QString VentanaDeclaracion::Titulo() const { return TituloVentanaDeclaracion(); 
 bool VentanaDeclaracion::Vacio(int n) const { return Trim(Texto(n)).isEmpty(); }
 
 QString VentanaDeclaracion::CodigoCombo(int combo) const { return rt::Left(TextoCombo(combo), 2); }
+
+int VentanaDeclaracion::CasillaFueraDeRango() const
+{
+    for (int n : casillas::ListaCasillas())
+        if (ExisteCasilla(n) && casillas::FueraDeRango(n, Texto(n)))
+            return n;
+    return casillas::FueraDeRango(598, Importe()) ? 598 : 0;
+}
+
+db::DbError DesbordamientoCasillas(const QList<int>& casillas)
+{
+    QStringList numeros;
+    for (int n : casillas)
+        numeros << QString::number(n);
+    return db::DbError::make(db::jet::NumericOverflow, (casillas.size() == 1 ? QStringLiteral("casilla ") : QStringLiteral("casillas "))
+                                                           + numeros.join(QStringLiteral(", ")));
+}
 
 rt::Decimal VentanaDeclaracion::Vale(int n) const
 {
@@ -167,6 +186,9 @@ QString ReglasConsistencia::SaldoaPagar(const QString& deuda, const QString& pag
 bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
 {
     errorLectura_ = {};
+    // An amount beyond the range is no amount to check: the run ends on it, as on a failed read.
+    if (const int n = v_.CasillaFueraDeRango(); n != 0)
+        return fallaLectura(DesbordamientoCasillas({n}), modo);
     const bool informe = modo != ModoValidacion::Silencio;
     bool resultado = true;
     const bool primera = v_.Concepto(1);
@@ -403,6 +425,9 @@ bool ReglasConsistencia::reglasTrabajo(Ronda& r)
         QString limite = v_.Calcular122();
         if (limite.isEmpty())
             limite = QStringLiteral("0");
+        // Readings of the limit that leave the range (wide stored boxes) end the run.
+        if (rt::AmountOf(limite).atLimit())
+            return fallaLectura(DesbordamientoCasillas({122}), r.modo);
         if (v_.Vale(122) > rt::AmountOf(limite)
             && hallazgo(r, QStringLiteral("El valor de la casilla 122 no puede ser mayor a S/. ") + limite + kA))
             return false;

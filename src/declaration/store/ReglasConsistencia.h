@@ -54,11 +54,12 @@ public:
     // Informa: every finding becomes a line of Mens.txt, which is then shown; Silencio: stops at the first
     // finding. True when nothing was found.
     //
-    // A look-up of the services that fails ends the run there: no finding is made of it and nothing is
-    // answered on it. ValidaTodo, ValIdent and ValIdent2 return false, ErrorLectura() gives the error,
-    // and in every mode but Silencio it is shown ("Error : n Descripción : text", MuestraErrorTecnico)
-    // instead of the list or the finding (the list of the unfinished run is removed); a silent run
-    // leaves it to its caller (the save ends on it).
+    // A look-up of the services that fails, or a box whose amount is beyond the range (3349, naming
+    // it), ends the run there: no finding is made of it and nothing is answered on it. ValidaTodo,
+    // ValIdent and ValIdent2 return false, ErrorLectura() gives the error, and in every mode but
+    // Silencio it is shown ("Error : n Descripción : text", MuestraErrorTecnico) instead of the list or
+    // the finding (the list of the unfinished run is removed); a silent run leaves it to its caller
+    // (the save ends on it).
     [[nodiscard]] bool ValidaTodo(ModoValidacion modo);
     // Identification checks. Informa writes the findings into the open list; any other mode shows the first
     // one and returns.

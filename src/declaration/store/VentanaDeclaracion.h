@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/runtime/Decimal.h"
 
+#include <QList>
 #include <QString>
 
 // What the consistency rules, the opening and the save of a declaration read and write of the
@@ -46,8 +48,12 @@ public:
     virtual void Forma(int n) = 0;
     // Runs one computation of the window by the number in its name (507 .. 512 are used here).
     virtual void Calcular(int n) = 0;
-    // The limit of box 122 as text, "" when it cannot be computed.
+    // The limit of box 122 as text, "" when it cannot be computed; the limit's text of the exact
+    // numbers when it is beyond their range.
     [[nodiscard]] virtual QString Calcular122() const = 0;
+    // The first box the save stores (in its list order, then the amount to pay, 598) whose amount
+    // is beyond the range of the exact numbers (casillas::FueraDeRango); 0 when none is.
+    [[nodiscard]] int CasillaFueraDeRango() const;
 
     // ---- options, check boxes, combos
     // The chosen option of a group, -1 when none is chosen.
@@ -113,3 +119,7 @@ public:
 
 // The caption the declaration window carries.
 [[nodiscard]] QString TituloVentanaDeclaracion();
+
+// Numeric overflow (3349, with the database layer's text) naming the boxes whose amount is beyond
+// the range: what the opening, the rules, the save and the detail dialogs report for them.
+[[nodiscard]] db::DbError DesbordamientoCasillas(const QList<int>& casillas);

@@ -2,6 +2,7 @@
 
 #include "declaration/model/ControlesVentana.h"
 #include "declaration/model/Edicion.h"
+#include "declaration/store/VentanaDeclaracion.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
@@ -122,6 +123,14 @@ void DialogoMontos::soloLectura(const QList<int>& indices)
     }
     grabar_->setEnabled(false);
     cancelar_->setText(QStringLiteral("&Salir"));
+}
+
+bool DialogoMontos::rehusaDesbordamiento(int casilla) const
+{
+    if (!total_ || !rt::AmountOf(total_->text()).atLimit())
+        return false;
+    MuestraErrorTecnico(DesbordamientoCasillas({casilla}));
+    return true;
 }
 
 void DialogoMontos::cmdCancelar_Click()

@@ -51,6 +51,9 @@ protected:
     // Read-only mode of a sent declaration: the typed amounts disabled and grey, Aceptar off.
     void soloLectura(const QList<int>& indices);
     virtual void calculaTotal() = 0;
+    // A total beyond the range of the exact numbers (an amount beyond it, or their sum) is refused
+    // aloud as numeric overflow naming the box it goes into, and nothing is written; true when it was.
+    [[nodiscard]] bool rehusaDesbordamiento(int casilla) const;
     Frm0728Modelo& modelo() const;
 
     Frm0728& ventana_;

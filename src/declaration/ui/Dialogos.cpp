@@ -24,7 +24,8 @@ namespace {
 const QString kTodo = QStringLiteral("#########0");
 const QString kMiles = QStringLiteral("#,###,###,##0");
 
-// Sum of the amounts' values; "" when every text is empty.
+// Sum of the amounts' values; "" when every text is empty. A sum beyond the range shows the limit's
+// text, which Aceptar refuses.
 QString sumaMontos(const QList<CajaFoco*>& cajas)
 {
     rt::Decimal suma;
@@ -184,6 +185,8 @@ void FrmExoneradas::cierra()
 
 void FrmExoneradas::CmdGrabar_Click()
 {
+    if (rehusaDesbordamiento(200))
+        return;
     ventana_.PonTexto(535, TxtMonto(0)->text());
     ventana_.PonTexto(536, TxtMonto(1)->text());
     ventana_.PonTexto(537, TxtMonto(2)->text());
@@ -264,6 +267,8 @@ void FrmInafectas::TxtMonto_DblClick(int i)
 
 void FrmInafectas::CmdGrabar_Click()
 {
+    if (rehusaDesbordamiento(201))
+        return;
     static const int cajas[] = {530, 531, 532, 533, 534, 540, 387};
     for (int i = 0; i < 7; ++i)
         ventana_.PonTexto(cajas[i], TxtMonto(i)->text());
@@ -340,6 +345,8 @@ void frmEjercicioAnt::calculaTotal()
 
 void frmEjercicioAnt::CmdGrabar_Click()
 {
+    if (rehusaDesbordamiento(casilla_.toInt()))
+        return;
     const QString textoTotal = total_->text();
     const rt::Decimal total = rt::AmountOf(textoTotal);
     if (total.isNegative()) {
@@ -390,6 +397,8 @@ void frmFicta::calculaTotal()
 
 void frmFicta::CmdGrabar_Click()
 {
+    if (rehusaDesbordamiento(102))
+        return;
     const QString t = total_->text();
     if (!t.isEmpty() && rt::AmountOf(t).round(0).isZero()) {
         MensajeError(QStringLiteral("El valor total debe ser mayor a cero"), windowTitle());

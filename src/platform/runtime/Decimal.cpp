@@ -3,7 +3,6 @@
 #include <QByteArray>
 
 #include <limits>
-#include <stdexcept>
 
 namespace rt {
 
@@ -172,75 +171,123 @@ Decimal Decimal::limit()
     return fromRaw(kMaxRaw);
 }
 
-bool Decimal::atLimit() const
-{
-    return raw_ == kMaxRaw || raw_ == -kMaxRaw;
-}
-
 std::optional<Decimal> Decimal::checkedAdd(const Decimal& o) const
 {
-    i128 sum = 0;
-    if (__builtin_add_overflow(raw_, o.raw_, &sum) || sum == std::numeric_limits<i128>::min())
+    const Decimal sum = *this + o;
+    if (sum.atLimit())
         return std::nullopt;
-    return fromRaw(sum);
+    return sum;
+}
+
+namespace {
+
+// A magnitude with its sign as a value: the limit of that sign from the limit on.
+Decimal withSign(u128 mag, bool negative)
+{
+    const i128 raw = mag >= u128(kMaxRaw) ? kMaxRaw : i128(mag);
+    return Decimal::fromRaw(negative ? -raw : raw);
+}
+
+u128 magnitude(i128 raw) { return raw < 0 ? u128(0) - u128(raw) : u128(raw); }
+
+} // namespace
+
+Decimal Decimal::operator+(const Decimal& o) const
+{
+    // A value at the limit stays there whatever is added to it: the limit less the limit is no 0.
+    if (atLimit())
+        return *this;
+    if (o.atLimit())
+        return o;
+    i128 sum = 0;
+    if (__builtin_add_overflow(raw_, o.raw_, &sum))
+        return withSign(u128(kMaxRaw), raw_ < 0); // both of one sign
+    return withSign(magnitude(sum), sum < 0);
 }
 
 Decimal Decimal::operator*(const Decimal& o) const
 {
-    // a*b/S = q*b + r*b/S with a = q*S + r, computed on magnitudes.
     const bool negative = (raw_ < 0) != (o.raw_ < 0);
-    const u128 a = raw_ < 0 ? u128(-raw_) : u128(raw_);
-    const u128 b = o.raw_ < 0 ? u128(-o.raw_) : u128(o.raw_);
-    const u128 q = a / u128(kScale);
-    const u128 r = a % u128(kScale);
-    const u128 res = q * b + divRound(r * b, u128(kScale));
-    return fromRaw(negative ? -i128(res) : i128(res));
+    if (atLimit() || o.atLimit())
+        return withSign(u128(kMaxRaw), negative);
+    // With a = qa*S + ra and b = qb*S + rb on magnitudes, a*b/S = qa*qb*S + qa*rb + ra*qb + ra*rb/S:
+    // no partial product but the first can leave 128 bits, and only the last is rounded.
+    const u128 a = magnitude(raw_);
+    const u128 b = magnitude(o.raw_);
+    const u128 s = u128(kScale);
+    const u128 qa = a / s, ra = a % s, qb = b / s, rb = b % s;
+    u128 res = 0;
+    const bool overflows = __builtin_mul_overflow(qa, qb, &res) || __builtin_mul_overflow(res, s, &res)
+                           || __builtin_add_overflow(res, qa * rb, &res) || __builtin_add_overflow(res, ra * qb, &res)
+                           || __builtin_add_overflow(res, divRound(ra * rb, s), &res);
+    return withSign(overflows ? u128(kMaxRaw) : res, negative);
 }
 
 Decimal Decimal::operator/(const Decimal& o) const
 {
-    if (o.raw_ == 0)
-        throw std::domain_error("division by zero");
     const bool negative = (raw_ < 0) != (o.raw_ < 0);
-    const u128 a = raw_ < 0 ? u128(-raw_) : u128(raw_);
-    const u128 b = o.raw_ < 0 ? u128(-o.raw_) : u128(o.raw_);
-    // (a/S) / (b/S) * S = a*S/b: long division one decimal digit at a time.
+    if (o.raw_ == 0)
+        return withSign(u128(kMaxRaw), raw_ < 0);
+    if (atLimit() || o.atLimit())
+        return withSign(u128(kMaxRaw), negative);
+    const u128 a = magnitude(raw_);
+    const u128 b = magnitude(o.raw_);
+    // (a/S) / (b/S) * S = a*S/b: long division one decimal digit at a time. b < 2^127, so r < b
+    // and r + r never leave 128 bits.
     u128 q = a / b;
     u128 r = a % b;
     for (int i = 0; i < kScaleDigits; ++i) {
-        // r < b, so r*10 only overflows for divisors beyond 1.7e37 raw, far outside any amount.
-        r *= 10;
-        q = q * 10 + r / b;
-        r %= b;
+        if (q > u128(kMaxRaw) / 10)
+            return withSign(u128(kMaxRaw), negative);
+        u128 digit = 0;
+        if (r <= std::numeric_limits<u128>::max() / 10) {
+            r *= 10;
+            digit = r / b;
+            r %= b;
+        } else {
+            // Ten times r, less b at each pass: a wide divisor whose remainder cannot be multiplied.
+            u128 rest = 0;
+            for (int k = 0; k < 10; ++k) {
+                rest += r;
+                if (rest >= b) {
+                    rest -= b;
+                    ++digit;
+                }
+            }
+            r = rest;
+        }
+        q = q * 10 + digit;
     }
     if (r >= b - r)
         ++q;
-    return fromRaw(negative ? -i128(q) : i128(q));
+    return withSign(q, negative);
 }
 
 Decimal Decimal::round(int places) const
 {
-    if (places >= kScaleDigits)
+    if (places >= kScaleDigits || atLimit())
         return *this;
     if (places < -(38 - kScaleDigits))
         return Decimal();
     const i128 unit = pow10(kScaleDigits - places);
-    const bool negative = raw_ < 0;
-    const u128 mag = negative ? u128(-raw_) : u128(raw_);
-    const u128 res = divRound(mag, u128(unit)) * u128(unit);
-    return fromRaw(negative ? -i128(res) : i128(res));
+    // At most the magnitude and one unit: inside 128 bits, and the limit from the limit on.
+    return withSign(divRound(magnitude(raw_), u128(unit)) * u128(unit), raw_ < 0);
 }
 
 Decimal Decimal::truncate() const
 {
+    if (atLimit())
+        return *this;
     return fromRaw(raw_ / kScale * kScale);
 }
 
 Decimal Decimal::floor() const
 {
+    if (atLimit())
+        return *this;
     i128 t = raw_ / kScale * kScale;
-    if (t > raw_)
-        t -= kScale;
+    if (t > raw_ && (__builtin_sub_overflow(t, i128(kScale), &t) || t <= -kMaxRaw))
+        return -limit();
     return fromRaw(t);
 }
 

@@ -12,8 +12,10 @@ namespace rt {
 // Exact fixed-point number for amounts: a 128-bit integer counting millionths.
 // Range: about 1.7e32, six decimal places. Every rounding is half away from zero. A text or a real
 // beyond the range is read as the limit of its sign (limit(), -limit()), which no amount reaches:
-// atLimit() tells such a value. operator+ and operator- assume a result inside the range; a sum of
-// values read from outside (stored amounts) goes through checkedAdd.
+// atLimit() tells such a value. No arithmetic wraps: a result past the range is the limit of its
+// sign, and so is every result of an operand at the limit (the limit less the limit stays at the
+// limit, never 0), as is a quotient by zero. A value at the limit is no amount: whatever shows,
+// stores or reports one tells it as numeric overflow (error 3349), never as a number.
 class Decimal {
 public:
     static constexpr int kScaleDigits = 6;
@@ -34,10 +36,12 @@ public:
     // For values that come as binary floating point from outside (never for money computations):
     // the real's fifteen significant digits, read exactly and rounded to six decimals.
     [[nodiscard]] static Decimal fromDouble(double v);
+    // The one raw value beyond the limit (the lowest 128-bit integer, which has no negative) is
+    // read as the limit.
     [[nodiscard]] static constexpr Decimal fromRaw(__int128 raw)
     {
         Decimal d;
-        d.raw_ = raw;
+        d.raw_ = raw < -kLimitRaw ? -kLimitRaw : raw;
         return d;
     }
 
@@ -45,27 +49,22 @@ public:
 
     // The largest value; text and reals beyond the range are read as it (or its negative).
     [[nodiscard]] static Decimal limit();
-    // The value is the limit of its sign: it was read from something beyond the range.
-    [[nodiscard]] bool atLimit() const;
-    // The sum, or nullopt when it would leave the range.
+    // The value is the limit of its sign: it was read from something beyond the range, or an
+    // operation left the range.
+    [[nodiscard]] bool atLimit() const { return raw_ == kLimitRaw || raw_ == -kLimitRaw; }
+    // The sum, or nullopt when it is at the limit (it left the range, or an operand was beyond it).
     [[nodiscard]] std::optional<Decimal> checkedAdd(const Decimal& o) const;
 
-    Decimal operator+(const Decimal& o) const { return fromRaw(raw_ + o.raw_); }
-    Decimal operator-(const Decimal& o) const { return fromRaw(raw_ - o.raw_); }
+    // At the limit when the result leaves the range or an operand is at the limit.
+    Decimal operator+(const Decimal& o) const;
+    Decimal operator-(const Decimal& o) const { return *this + -o; }
     Decimal operator-() const { return fromRaw(-raw_); }
     Decimal operator*(const Decimal& o) const;
-    // Rounds half away from zero at the sixth decimal. Throws std::domain_error on division by zero.
+    // Rounds half away from zero at the sixth decimal. A divisor of zero gives the limit of the
+    // dividend's sign.
     Decimal operator/(const Decimal& o) const;
-    Decimal& operator+=(const Decimal& o)
-    {
-        raw_ += o.raw_;
-        return *this;
-    }
-    Decimal& operator-=(const Decimal& o)
-    {
-        raw_ -= o.raw_;
-        return *this;
-    }
+    Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
+    Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
     Decimal& operator*=(const Decimal& o) { return *this = *this * o; }
     Decimal& operator/=(const Decimal& o) { return *this = *this / o; }
 
@@ -76,6 +75,7 @@ public:
     }
 
     // Half away from zero to 'places' decimals (0..6; negative places round to tens, hundreds...).
+    // These three keep a value at the limit there.
     [[nodiscard]] Decimal round(int places = 0) const;
     // Drops the decimals (toward zero).
     [[nodiscard]] Decimal truncate() const;
@@ -93,6 +93,9 @@ public:
     [[nodiscard]] double toDouble() const;
 
 private:
+    // The largest raw value, the limit: 2^127 - 1.
+    static constexpr __int128 kLimitRaw = ((static_cast<__int128>(1) << 126) - 1) * 2 + 1;
+
     __int128 raw_ = 0;
 };
 

@@ -308,6 +308,10 @@ const ParsedPattern& parsedPattern(const QString& pattern)
 
 QString Format(const Decimal& value, const QString& patternIn)
 {
+    // A value beyond the range is never shown as a number inside it: its own text, which reads back
+    // as beyond the range.
+    if (value.atLimit())
+        return value.toString();
     const QString pattern = namedPattern(patternIn);
     if (pattern.isEmpty() || pattern.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
         return value.toString();
@@ -481,9 +485,9 @@ QString Format(const QString& text, const QString& pattern)
         return text;
     }
     Decimal v;
-    if (ParseNumber(text, &v))
+    if (ParseNumber(text, &v) && !v.atLimit())
         return Format(v, pattern);
-    return text;
+    return text; // no number, or one beyond the range: kept as it is
 }
 
 } // namespace rt

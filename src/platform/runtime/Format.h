@@ -13,7 +13,9 @@ namespace rt {
 //   ';' separates the positive, negative (printed without minus) and zero sections,
 //   '%' multiplies by 100, "text" and \c literals, any other character copied.
 // Halves round away from zero to the pattern's decimal places. Zero with a pattern that has no
-// '0' in its integer part prints no integer digits (Format(0, "####") == "").
+// '0' in its integer part prints no integer digits (Format(0, "####") == ""). A value at the limit
+// (beyond the range, Decimal::atLimit) is never formatted into a number inside it: it gives its own
+// text, which reads back at the limit.
 [[nodiscard]] QString Format(const Decimal& value, const QString& pattern);
 template <std::integral T>
 [[nodiscard]] QString Format(T value, const QString& pattern)
@@ -22,7 +24,8 @@ template <std::integral T>
 }
 
 // Text: read exactly as a number when it is numeric (see IsNumeric) and formatted; a date text
-// ("dd/mm/yyyy" or ISO) with a date pattern is formatted as a date; anything else comes back unchanged.
+// ("dd/mm/yyyy" or ISO) with a date pattern is formatted as a date; anything else, and a number
+// beyond the range, comes back unchanged.
 [[nodiscard]] QString Format(const QString& text, const QString& pattern);
 [[nodiscard]] inline QString Format(const char* text, const QString& pattern) { return Format(QString::fromUtf8(text), pattern); }
 

@@ -3,9 +3,13 @@
 
 #include "declaration/model/Frm0728Modelo.h"
 
+#include "platform/runtime/Strings.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -186,6 +190,40 @@ TEST(UnidadTributaria, SinUnidadLosTopesQuedanVacios)
     EXPECT_EQ(m.texto(507), "");
     EXPECT_EQ(m.texto(511), "");
     EXPECT_EQ(m.texto(120), "");
+}
+
+// Boxes beyond the range of the exact numbers, and boxes whose sum leaves it, as another program may
+// store them: every box computed from them stays at the limit (or takes the 0 of a clamp), never a
+// wrapped number, and the limit of box 122 is the limit's own text, not a division by a wrapped zero.
+TEST(FueraDeRango, LosCalculosQuedanEnElLimiteSinEnvolverse)
+{
+    const QString cuarenta(40, u'9'), nueves(32, u'9');
+    struct CasoLimite {
+        const char* nombre;
+        std::vector<std::pair<int, QString>> entradas; // typed in this order, the triggers running
+        std::vector<int> enElLimite;
+        bool limite122;
+    };
+    const CasoLimite casos[] = {
+        {"foreign income boxes beyond the range", {{120, "10,000"}, {116, cuarenta}, {115, cuarenta}}, {517, 518, 120, 158, 142, 146}, true},
+        {"a product beyond the range", {{116, nueves}, {120, nueves}}, {}, true},
+        {"two first-category boxes whose sum leaves the range", {{100, nueves}, {102, nueves}}, {501, 502, 503, 515, 153, 161, 164}, false},
+    };
+    for (const CasoLimite& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EstadoAplicacion estado;
+        Frm0728Modelo m(estado);
+        for (const auto& [n, t] : c.entradas)
+            m.setTexto(n, t);
+        for (int n : c.enElLimite)
+            EXPECT_TRUE(rt::AmountOf(m.texto(n)).atLimit()) << n << ": " << m.texto(n).toStdString();
+        const rt::Decimal ancho = rt::Decimal::parse(QStringLiteral("1") + QString(32, u'0')).value(); // a wrapped sum is wider
+        for (int n : casillas::Existentes()) {
+            const rt::Decimal v = rt::AmountOf(m.texto(n));
+            EXPECT_TRUE(v.atLimit() || v.abs() < ancho) << n << ": " << m.texto(n).toStdString();
+        }
+        EXPECT_EQ(rt::AmountOf(m.Calcular122()).atLimit(), c.limite122) << m.Calcular122().toStdString();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Strings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -279,6 +280,51 @@ TEST_F(DialogosTest, ARowKeepsItsWidestAmountTypedWithSeparatorsAndRefusesOneDig
                 << textos().join('\n').toStdString();
         }
     }
+}
+
+// Two stored amounts whose sum leaves the range of the exact numbers: the total is never a wrapped
+// number, Aceptar is refused as numeric overflow naming box 102 and writes nothing into the
+// declaration, and the save that follows stores no wrapped 102, 501, 502 or 503.
+TEST_F(DialogosTest, ImputedRentTotalBeyondTheRangeIsRefusedAndNothingWrappedIsStored)
+{
+    w.reset();
+    const QString ruc = QStringLiteral("10123456781");
+    grabaDeclaracionNueva(ruc, ctl::kConceptoPrimera);
+    const QString nueves(32, u'9'); // inside the range; twice it is not
+    ponFilaDet(ruc, 557, nueves);
+    ponFilaDet(ruc, 558, nueves);
+    ponFilaDet(ruc, 102, QStringLiteral("5"));
+    const QStringList guardadas = filasDet(ruc);
+    auto v = abre();
+    v->show();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    const QString antes102 = v->Texto(102);
+
+    QString total;
+    QStringList alAceptar;
+    bool cerroAlAceptar = true;
+    dialogos << [&](QDialog& d) {
+        auto& f = static_cast<frmFicta&>(d);
+        f.show();
+        total = f.TxtTotal()->text();
+        mensajes.clear();
+        QTest::mouseClick(f.CmdGrabar(), Qt::LeftButton);
+        alAceptar = textos();
+        cerroAlAceptar = !f.isVisible();
+        QTest::mouseClick(f.cmdCancelar(), Qt::LeftButton);
+        return d.result();
+    };
+    QTest::keyClick(v->TxtValor(102), Qt::Key_Return);
+    ASSERT_EQ(titulosDialogos.last(), QStringLiteral("Detalle Casilla 102"));
+    EXPECT_TRUE(rt::AmountOf(total).atLimit()) << total.toStdString();
+    EXPECT_EQ(alAceptar, QStringList({QStringLiteral("Error|Error : 3349 Descripción : Desbordamiento del campo numérico. "
+                                                     "(casilla 102) ")}));
+    EXPECT_FALSE(cerroAlAceptar);
+    EXPECT_EQ(v->Texto(102), antes102);
+
+    QTest::mouseClick(v->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar)), Qt::LeftButton);
+    EXPECT_EQ(filasDet(ruc), guardadas) << textos().join('\n').toStdString();
 }
 
 TEST_F(DialogosTest, SentDeclarationDialogsOnlyOfferSalir)

@@ -4,6 +4,7 @@
 
 #include "support/Anfitrion.h"
 
+#include "declaration/model/Casillas.h"
 #include "declaration/model/ControlesVentana.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
@@ -13,6 +14,7 @@
 
 #include "platform/db/FailureHook.h"
 #include "platform/runtime/Formulario.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/TabControl.h"
 
 #include <QAbstractButton>
@@ -380,6 +382,67 @@ TEST_F(TecleadoTest, AWrongVerifierTakesTheKeyboardToTheVerifierBox)
     ASSERT_TRUE(mostro(QStringLiteral("     El dígito Verificador es incorrecto"))) << textos().join('\n').toStdString();
     EXPECT_TRUE(verifica->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), verifica);
+}
+
+// A declaration whose foreign-income boxes 115, 116 and 122 hold amounts beyond the range of the exact
+// numbers, written into its rows by another program: the opening names them, the computations a typed
+// change runs from them give no wrapped number, and Validar, Grabar and Salir each end on numeric
+// overflow naming a box, with the stored rows as they were.
+TEST_F(TecleadoTest, AmountsBeyondTheRangeAreAnErrorAtEveryStepAndNeverStored)
+{
+    grabaDeclaracionNueva(kRuc, ctl::kConceptoTrabajo);
+    const QString cuarenta(40, u'9');
+    for (int n : {115, 116, 122})
+        ponFilaDet(kRuc, n, cuarenta);
+    const QStringList guardadas = filasDet(kRuc);
+    auto w = abre();
+    EXPECT_TRUE(mostro(QStringLiteral("Error : 3349 Descripción : Desbordamiento del campo numérico. (casillas 115, 116, 122) ")))
+        << textos().join('\n').toStdString();
+    for (int n : {115, 116, 122})
+        EXPECT_EQ(w->Texto(n), cuarenta) << n;
+    // Every box holds an amount of the window's width or one at the limit, never a wrapped one.
+    auto sinNumeroEnvuelto = [&] {
+        for (int n : casillas::Existentes()) {
+            const rt::Decimal v = rt::AmountOf(w->Texto(n));
+            EXPECT_TRUE(v.atLimit() || v.abs() < rt::Decimal(qint64(1000000000000000LL))) << n << ": " << w->Texto(n).toStdString();
+        }
+    };
+    Muestra(*w);
+    w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+    Entra(w->TxtValor(115));
+    QTest::keyClicks(w->TxtValor(115), QStringLiteral("100"));
+    QTest::keyClick(w->TxtValor(115), Qt::Key_Tab);
+    EXPECT_TRUE(rt::AmountOf(w->Texto(517)).atLimit()) << w->Texto(517).toStdString(); // 513 + 116 - 115
+    sinNumeroEnvuelto();
+
+    // One message naming a box as beyond the range, with the text its path gives errors.
+    auto desborde = [&](const QString& inicio) {
+        return std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [&](const rt::MessageRequest& m) {
+            return m.text.startsWith(inicio + QStringLiteral("Desbordamiento del campo numérico. (casilla "));
+        });
+    };
+    mensajes.clear();
+    Pulsa(*w, ctl::kValidar);
+    EXPECT_TRUE(desborde(QStringLiteral("Error : 3349 Descripción : "))) << textos().join('\n').toStdString();
+    mensajes.clear();
+    Pulsa(*w, ctl::kGrabar);
+    EXPECT_TRUE(desborde(QStringLiteral("Error tecnico:  3349\n"))) << textos().join('\n').toStdString();
+    EXPECT_EQ(filasDet(kRuc), guardadas);
+    sinNumeroEnvuelto();
+
+    // Salir: the comparison fails on the same error, and the save it offers too; then No leaves.
+    mensajes.clear();
+    mensajes.queue(rt::MsgAnswer::Ok);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    Pulsa(*w, ctl::kSalir);
+    EXPECT_TRUE(desborde(QStringLiteral("Error : 3349 Descripción : "))) << textos().join('\n').toStdString();
+    EXPECT_TRUE(desborde(QStringLiteral("Error tecnico:  3349\n"))) << textos().join('\n').toStdString();
+    EXPECT_FALSE(w->Cerrada());
+    mensajes.queue(rt::MsgAnswer::Ok);
+    mensajes.queue(rt::MsgAnswer::No);
+    Pulsa(*w, ctl::kSalir);
+    EXPECT_TRUE(w->Cerrada());
+    EXPECT_EQ(filasDet(kRuc), guardadas);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <functional>
 
 using rt::Decimal;
 
@@ -103,7 +103,67 @@ TEST(Decimal, ProductAndQuotientRoundHalfAwayFromZero)
     EXPECT_EQ(S(D("0.000001") / Decimal(2)), "0.000001");
     EXPECT_EQ(S(D("1234567890.12") / D("0.01")), "123456789012");
     EXPECT_EQ(S(Decimal(100) / D("-8")), "-12.5");
-    EXPECT_THROW((void)(Decimal(1) / Decimal()), std::domain_error);
+    // A divisor wider than a tenth of the 128 bits keeps every digit of the quotient.
+    const Decimal ancho = D("30000000000000000000000000000000");
+    EXPECT_EQ(S(ancho / (ancho + ancho + ancho)), "0.333333");
+    EXPECT_EQ(S((ancho + ancho) / (ancho + ancho + ancho)), "0.666667");
+    // Fractions of wide values: no partial product leaves the 128 bits.
+    EXPECT_EQ(S(D("0.5") * D("100000000000000000000000000000000")), "50000000000000000000000000000000");
+    EXPECT_EQ(S(D("100000000000000000000000000000000.5") * D("0.5")), "50000000000000000000000000000000.25");
+}
+
+TEST(Decimal, NoArithmeticWrapsAResultPastTheRangeOrFromTheLimitIsTheLimit)
+{
+    const Decimal nueves = D("99999999999999999999999999999999"); // 32 nines, inside the range
+    const Decimal limite = Decimal::limit();
+    const Decimal masCercano = limite - Decimal::fromRaw(1);    // the widest value inside the range
+    const Decimal minimo = Decimal::fromRaw(-limite.raw() - 1); // the one raw value that has no negative
+    struct {
+        const char* caso;
+        std::function<Decimal()> opera;
+        int signo; // of the limit the result is
+    } casos[] = {
+        {"sum past the range", [&] { return nueves + nueves; }, 1},
+        {"difference past the range", [&] { return -nueves - nueves; }, -1},
+        {"+= past the range", [&] { Decimal d = nueves; d += nueves; return d; }, 1},
+        {"-= past the range", [&] { Decimal d = -nueves; d -= nueves; return d; }, -1},
+        {"one raw unit past the widest", [&] { return masCercano + Decimal::fromRaw(1); }, 1},
+        {"the limit less the limit", [&] { return limite - limite; }, 1},
+        {"the limit plus its negative", [&] { return limite + -limite; }, 1},
+        {"a value less the limit", [&] { return Decimal(5) - limite; }, -1},
+        {"the negative limit less the negative limit", [&] { return -limite - -limite; }, -1},
+        {"negation of the lowest raw value", [&] { return -minimo; }, 1},
+        {"the lowest raw value", [&] { return minimo; }, -1},
+        {"product past the range", [&] { return nueves * Decimal(2); }, 1},
+        {"product of wide values", [&] { return nueves * nueves; }, 1},
+        {"negative product past the range", [&] { return nueves * Decimal(-3); }, -1},
+        {"*= past the range", [&] { Decimal d = nueves; d *= nueves; return d; }, 1},
+        {"the limit times zero", [&] { return limite * Decimal(); }, 1},
+        {"quotient past the range", [&] { return nueves / D("0.01"); }, 1},
+        {"quotient of the limit", [&] { return limite / Decimal(-2); }, -1},
+        {"division by zero", [&] { return Decimal(1) / Decimal(); }, 1},
+        {"negative division by zero", [&] { return Decimal(-1) / Decimal(); }, -1},
+        {"zero by zero", [&] { return Decimal() / Decimal(); }, 1},
+        {"/= by zero", [&] { Decimal d = Decimal(7); d /= Decimal(); return d; }, 1},
+        {"rounding up past the range", [&] { return masCercano.round(-2); }, 1},
+        {"rounding the limit", [&] { return limite.round(-10); }, 1},
+        {"truncating the limit", [&] { return limite.truncate(); }, 1},
+        {"floor of the negative limit", [&] { return (-limite).floor(); }, -1},
+        {"floor below the range", [&] { return (-masCercano).floor(); }, -1},
+        {"absolute value of the negative limit", [&] { return (-limite).abs(); }, 1},
+    };
+    for (const auto& c : casos) {
+        const Decimal r = c.opera();
+        EXPECT_TRUE(r.atLimit()) << c.caso << ": " << S(r);
+        EXPECT_EQ(r.sign(), c.signo) << c.caso;
+    }
+    // Inside the range the operations stay exact.
+    EXPECT_EQ(S(nueves - nueves), "0");
+    EXPECT_EQ(nueves + Decimal(1) - Decimal(1), nueves);
+    EXPECT_FALSE((nueves + D("0.5")).atLimit());
+    EXPECT_EQ(nueves.checkedAdd(nueves), std::nullopt);
+    EXPECT_EQ(limite.checkedAdd(-limite), std::nullopt);
+    EXPECT_EQ(Decimal(1).checkedAdd(limite), std::nullopt);
 }
 
 TEST(Decimal, RoundingTruncationAndConversions)

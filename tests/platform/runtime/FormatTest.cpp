@@ -1,4 +1,5 @@
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -196,6 +197,29 @@ TEST(Format, TextIsReadExactlyOrReturnedUnchanged)
     for (const Case& c : cases)
         EXPECT_EQ(Format(QString::fromLatin1(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected)
             << c.value << " with " << c.pattern;
+}
+
+// A value beyond the range is never printed as a whole number inside it, which would read back as an
+// amount: a text keeps its own form and a value gives the limit's text, both reading back at the limit.
+TEST(Format, ValuesBeyondTheRangeAreNeverCutToANumberInsideIt)
+{
+    const QString cuarenta(40, u'9');
+    const QString limite = rt::Decimal::limit().toString();
+    struct {
+        QString formateado;
+        QString esperado;
+    } casos[] = {
+        {Format(cuarenta, "#########0"), cuarenta},
+        {Format("-" + cuarenta, "(###,###,###,##0)"), "-" + cuarenta},
+        {Format(rt::Decimal::limit(), "###,###,###,##0"), limite},
+        {Format(-rt::Decimal::limit(), "#,##0;(#,##0)"), "-" + limite},
+        {rt::FormatValue(QVariant(1e300), "##############0"), limite},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(c.formateado, c.esperado);
+        EXPECT_TRUE(rt::AmountOf(c.formateado).atLimit()) << c.formateado.toStdString();
+    }
+    EXPECT_EQ(Format(QString(32, u'9'), "#"), QString(32, u'9')); // inside the range: formatted
 }
 
 TEST(Format, FieldValuesAsRecordsetsGiveThem)
