@@ -45,7 +45,8 @@ bool TextBox::roomFor(const QString& typed) const
 
 int TextBox::withinLimit(int ascii)
 {
-    if (roomFor(QString(QChar(ascii))))
+    // Only a character typed into an editable box takes room: Enter, Backspace and a dropped key do not.
+    if (ascii <= 0 || ascii == rt::key::Enter || ascii == rt::key::Backspace || isReadOnly() || roomFor(QString(QChar(ascii))))
         return ascii;
     if (amount_ && filter_)
         (void)filter_(rt::key::AmountPastLimit);
@@ -168,8 +169,7 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // amounts; whether it is one is decided from the whole text when the box is left.
     if (ascii == rt::key::GroupSeparator)
         ascii = amount_ ? ',' : 0;
-    if (ascii > 0 && ascii != rt::key::Enter && ascii != rt::key::Backspace && !isReadOnly())
-        ascii = withinLimit(ascii);
+    ascii = withinLimit(ascii);
     emit keyAccepted(ascii);
     if (ascii == 0) {
         event->accept();

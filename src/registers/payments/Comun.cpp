@@ -29,11 +29,6 @@ QString Almacenado(const QString& texto)
     return rt::Format(rt::AmountOf(texto), QStringLiteral("#########0.00"));
 }
 
-QString Mostrado(const QVariant& celda)
-{
-    return MontoMostrado(celda);
-}
-
 bool DentroDeLimite(const QString& texto)
 {
     QString plano = FormatoMontoCopia(texto);

@@ -25,9 +25,6 @@ namespace montos {
 [[nodiscard]] rt::Decimal Vale(const QString& texto);
 // An amount as stored: "" for an empty box, else "#########0.00".
 [[nodiscard]] QString Almacenado(const QString& texto);
-// A stored amount shown in an entry box ("#,###,###,##0.00"): MontoMostrado, "" when it is no amount
-// ("1,50") or negative.
-[[nodiscard]] QString Mostrado(const QVariant& celda);
 // The digit limit of an amount box (10 integer, 2 decimal digits); shows its own message.
 [[nodiscard]] bool DentroDeLimite(const QString& texto);
 // The total of amount boxes, cents kept ("###,###,###,##0.#0"); "" while every box is empty.

@@ -276,7 +276,7 @@ void EntradaNorma::Captura_Datos()
     setTexto(ctl::pag::kTxtAnno, celda("anno_nor").toString());
     setTexto(ctl::pag::kTxtArt, celda("art_nor").toString());
     setMaxLength(ctl::pag::kTxtMtoRetenido, 16);
-    setTexto(ctl::pag::kTxtMtoRetenido, montos::Mostrado(celda("mto_retenido")));
+    setTexto(ctl::pag::kTxtMtoRetenido, MontoMostrado(celda("mto_retenido")));
     MuestraCodigoNumerico(*this, ctl::pag::kCboNorma, celda("tip_nor").toLongLong(), 2);
     cboNorma_Click();
     for (ctl::Nombre n : {ctl::pag::kCboNorma, ctl::pag::kTxtnumero, ctl::pag::kTxtAnno, ctl::pag::kTxtArt})
@@ -366,7 +366,7 @@ void EntradaAmazonia::Captura_Datos()
     setTexto(ctl::pag::kTxtNumRUC, celda("num_doc_ret").toString());
     setTexto(ctl::pag::kTxtNombre_3, celda("des_razon").toString());
     setMaxLength(ctl::pag::kTxtMtoRetenido, 16);
-    setTexto(ctl::pag::kTxtMtoRetenido, montos::Mostrado(celda("mto_total")));
+    setTexto(ctl::pag::kTxtMtoRetenido, MontoMostrado(celda("mto_total")));
     deshabilita(ctl::pag::kTxtNumRUC, colores::kGris);
 }
 

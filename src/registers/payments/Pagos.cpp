@@ -322,7 +322,7 @@ void EntradaPago::Captura_Datos()
     capturaClave(colores::kBotonSistema);
     const char* campos[] = {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"};
     for (int i = 0; i < (conGravado() ? 4 : 3); ++i) {
-        setTexto(monto(i), montos::Mostrado(fila_.value(QString::fromLatin1(campos[i]))));
+        setTexto(monto(i), MontoMostrado(fila_.value(QString::fromLatin1(campos[i]))));
         if (i == 0)
             dPagoAlEntrar = Vale(0);
         if (i == 3)
@@ -528,7 +528,7 @@ void EntradaPagoCuenta::Captura_Datos()
     capturaClave(colores::kGris);
     const char* campos[] = {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"};
     for (int i = 0; i < 7; ++i) {
-        const QString t = montos::Mostrado(fila_.value(QString::fromLatin1(campos[i])));
+        const QString t = MontoMostrado(fila_.value(QString::fromLatin1(campos[i])));
         if (!t.isEmpty())
             setTexto(monto(i), t);
     }

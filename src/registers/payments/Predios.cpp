@@ -128,7 +128,7 @@ void EntradaPredio::Captura_Datos()
     setTexto(ctl::pag::kTxtNumDoc1, t("num_doc").toString());
     const char* campos[] = {"mto_sin_int", "mto_int", "mto_tot_pag", "mto_trib"};
     for (int i = 0; i < 4; ++i)
-        setTexto(monto(i), montos::Mostrado(t(campos[i])));
+        setTexto(monto(i), MontoMostrado(t(campos[i])));
     for (ctl::Nombre n : {ctl::pag::kMkePeriodo, ctl::pag::kTxtFormulario, ctl::pag::kTxtOrden, ctl::pag::kCboFideicomitente, ctl::pag::kTxtNumDoc1})
         deshabilita(n, colores::kBotonSistema);
 }

@@ -384,7 +384,7 @@ TEST(MontosLeidos, StoredAndTypedAmountTextsAreReadByTheAmountRule)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.guardado.toString().toStdString());
-        EXPECT_EQ(montos::Mostrado(c.guardado), QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(MontoMostrado(c.guardado), QString::fromLatin1(c.mostrado));
         EXPECT_EQ(campo_monto::AlEntrar(c.guardado.toString()), QString::fromLatin1(c.alEntrar));
     }
 }
