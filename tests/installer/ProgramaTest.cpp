@@ -294,12 +294,14 @@ TEST(Programa, FirstInstallsRunAtOnceEndWithTheSchemaOfOne)
             const int codigo = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
             const QString error = QString::fromUtf8(p->readAllStandardError());
             // On a loaded machine a wait for another installer's lock may pass the busy timeout: that run says so
-            // (3260) and ends with 2. Any other refusal, a row another installer wrote among them, is a fault.
+            // (3260) and ends with 2, or with 1 when the wait was for the lock a whole step is written under. Any
+            // other refusal (a row another installer wrote among them, a connection refused) is a fault.
             QStringList otros;
             for (const QString& l : error.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                if (l.contains("Error Número") && !l.contains("3260"))
+                if (l.contains("Error") && !l.contains("3260"))
                     otros << l;
-            EXPECT_TRUE(codigo == 0 || (codigo == 2 && otros.isEmpty())) << codigo << " " << error.toStdString();
+            const bool esperoDeMas = (codigo == 1 || codigo == 2) && error.contains("3260") && otros.isEmpty();
+            EXPECT_TRUE(codigo == 0 || esperoDeMas) << codigo << " " << error.toStdString();
         }
         auto db = host.open();
         ASSERT_TRUE(db);

@@ -255,17 +255,39 @@ DbError RecoverForeignSideFiles(const CheckedFile& file)
 }
 
 // The first statements of a connection. Reading the schema proves the file is a database we may read; switching
-// to WAL needs the file not to be held exclusively by someone else. While another program drops and creates
-// tables, the schema read can meet "database schema has changed", which the busy handler does not cover: it is
-// tried again within the busy timeout, like a lock.
+// to WAL needs the file not to be held exclusively by someone else. The schema is read inside one read
+// transaction: the schema a statement is prepared against and the one its step finds are then one snapshot, so
+// programs that keep dropping and creating tables meanwhile cannot send it back to be prepared again and again.
+// A "database schema has changed" met all the same (the snapshot taken while a schema was being read) is tried
+// again within the busy timeout, like a lock.
 int FirstStatements(sqlite3* h)
 {
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        int rc = ExecRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (rc == SQLITE_OK)
-            rc = ExecRaw(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+        int rc = ExecRaw(h, QStringLiteral("BEGIN DEFERRED"), {}, detail::Counting::Uncounted);
+        if (rc == SQLITE_OK) {
+            rc = ExecRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            // A database already in WAL keeps it inside the snapshot; another needs the switch outside any
+            // transaction.
+            bool wal = false;
+            if (rc == SQLITE_OK) {
+                Prepared mode(h, QStringLiteral("PRAGMA journal_mode"), detail::Counting::Uncounted);
+                rc = mode.ok() ? mode.step() : mode.prepareResult();
+                if (rc == SQLITE_ROW) {
+                    wal = detail::ColumnValue(mode.get(), 0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+                    rc = SQLITE_OK;
+                }
+            }
+            if (rc == SQLITE_OK && wal)
+                rc = ExecRaw(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+            const int end = ExecRaw(h, rc == SQLITE_OK ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {},
+                                    detail::Counting::Uncounted);
+            if (rc == SQLITE_OK)
+                rc = end;
+            if (rc == SQLITE_OK && !wal)
+                rc = ExecRaw(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+        }
         if ((rc & 0xff) != SQLITE_SCHEMA || clock.elapsed() >= g_busyTimeout.load())
             return rc;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

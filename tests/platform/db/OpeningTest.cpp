@@ -14,6 +14,7 @@
 #include <string>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -240,35 +241,47 @@ TEST_F(OpeningTest, OldSha256AccountsStillLogOnAndMoveToTheNewForm)
 
 TEST_F(OpeningTest, OpeningWhileAnotherProgramChangesTheSchema)
 {
+    // A schema as wide as the installed one (tables with their rule triggers): reading it takes longer than the
+    // other program, which does nothing else, takes to change it again.
+    exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 300; ++i) {
+        exec(QStringLiteral("CREATE TABLE T%1 (a INTEGER PRIMARY KEY, b TEXT, c TEXT, d REAL, e TEXT)").arg(i));
+        exec(QStringLiteral("CREATE TRIGGER R%1 BEFORE INSERT ON T%1 WHEN NEW.b = '' "
+                            "BEGIN SELECT RAISE(ABORT, 'cadena vacia en T%1.b'); END")
+                 .arg(i));
+    }
+    exec(QStringLiteral("COMMIT"));
     db.reset();
     std::atomic<bool> stop{false};
     std::atomic<int> changes{0};
     // The installer's way: work tables dropped and made again, each rebuilt with its field rules.
     std::thread other([&] {
-        auto installer = openDb();
-        ASSERT_TRUE(installer);
+        RawConnection installer(dbPath);
         while (!stop) {
-            (void)installer->execute(QStringLiteral("DROP TABLE W"));
-            if (installer->execute(QStringLiteral("CREATE TABLE W (a LONG, b TEXT(10), CONSTRAINT PK_W PRIMARY KEY (a))")).ok())
+            (void)installer.exec("DROP TABLE W");
+            if (installer.exec("CREATE TABLE W (a LONG, b TEXT(10), CONSTRAINT PK_W PRIMARY KEY (a))") == SQLITE_OK)
                 ++changes;
         }
     });
     int failures = 0;
     DbError last;
-    for (int i = 0; i < 150; ++i) {
+    std::vector<std::unique_ptr<db::Database>> opened;
+    for (int i = 0; i < 30; ++i) {
         DbError e;
-        auto opened = openDb(&e);
-        if (!opened) {
+        auto connection = openDb(&e);
+        if (!connection) {
             ++failures;
             last = e;
             continue;
         }
-        EXPECT_TRUE(opened->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).value().isValid());
+        opened.push_back(std::move(connection));
     }
     stop = true;
     other.join();
-    EXPECT_GT(changes.load(), 0);
+    EXPECT_GT(changes.load(), 1000);
     EXPECT_EQ(failures, 0) << last.number << " " << last.description.toStdString();
+    for (const auto& connection : opened)
+        EXPECT_EQ(connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'T%'")).value().toInt(), 300);
 }
 
 namespace {
