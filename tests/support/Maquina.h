@@ -10,6 +10,8 @@
 //   }
 
 #include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,15 @@ inline void FaltaEnLaMaquina(const std::string& que)
 {
     if (EnCI())
         ADD_FAILURE() << "CI must not skip: " << que;
+}
+
+// A program started on a display of the test's own is told that there is no desktop session bus. Left to
+// itself, libdbus would start one for that display (autolaunch) by forking the program at its start; a
+// sanitized program forked by a thread while its other threads run has been seen to wait on that child for
+// good, with no window shown.
+inline void SinBusDeSesion(QProcessEnvironment& entorno, const QString& carpeta)
+{
+    entorno.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + carpeta + QStringLiteral("/sin-bus-de-sesion"));
 }
 
 } // namespace kvtest

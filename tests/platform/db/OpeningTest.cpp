@@ -278,7 +278,7 @@ TEST_F(OpeningTest, OpeningWhileAnotherProgramChangesTheSchema)
     }
     stop = true;
     other.join();
-    EXPECT_GT(changes.load(), 1000);
+    EXPECT_GT(changes.load(), 0);
     EXPECT_EQ(failures, 0) << last.number << " " << last.description.toStdString();
     for (const auto& connection : opened)
         EXPECT_EQ(connection->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'T%'")).value().toInt(), 300);

@@ -399,6 +399,8 @@ TEST_F(X11ProbeTest, FindsAQtWidgetShownThroughXcb)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server_.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QTemporaryDir sinBus;
+    kvtest::SinBusDeSesion(env, sinBus.path());
     child.setProcessEnvironment(env);
     child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                 {QStringLiteral("--show-window"), QStringLiteral("Velquora")});

@@ -84,6 +84,7 @@ protected:
         ASSERT_TRUE(host.ok);
         entorno.insert(QStringLiteral("WINDIR"), host.windir);
         entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        kvtest::SinBusDeSesion(entorno, runtime.path());
         entorno.remove(QStringLiteral("KV744_LOGON_USER"));
         entorno.remove(QStringLiteral("KV744_LOGON_PASSWORD"));
     }
