@@ -60,9 +60,14 @@ void MensajeErrorImpresion(int numero, const QString& descripcion)
                QStringLiteral("Impresión"));
 }
 
+int AnchoImporteCasilla(const QString& valor)
+{
+    return rt::AmountOf(valor).isNegative() ? 16 : 15;
+}
+
 QString ImporteCasilla(const QString& valor)
 {
-    return AlineaDerecha(rt::Format(valor, kMascaraCasilla), rt::AmountOf(valor).isNegative() ? 16 : 15);
+    return AlineaDerecha(rt::Format(valor, kMascaraCasilla), AnchoImporteCasilla(valor));
 }
 
 ImpRep::ImpRep(ConsultasImpresion& consultas, const CasillasImpresion& casillas, const OpcionesImpresion& opciones,
@@ -153,7 +158,7 @@ void ImpRep::Importe(int x, int y, int casilla, int hoja)
 {
     const QString valor = Casilla(casilla);
     const QString texto = ImporteCasilla(valor);
-    const int ancho = rt::AmountOf(valor).isNegative() ? 16 : 15;
+    const int ancho = AnchoImporteCasilla(valor);
     if (texto.size() <= ancho) {
         Texto(x, y, texto, false, hoja);
         return;

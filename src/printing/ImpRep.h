@@ -23,8 +23,10 @@ class Recordset;
 // Shows it (critical icon, title "Impresión").
 void MensajeErrorImpresion(int numero, const QString& descripcion);
 
+// The characters an amount cell of the printed declaration takes: 16 for a negative amount, else 15.
+[[nodiscard]] int AnchoImporteCasilla(const QString& valor);
 // Amount cell of the printed declaration: the stored box text formatted with
-// "###,###,###,##0;(###,###,###,##0)" and right-aligned to 16 characters when negative, else 15.
+// "###,###,###,##0;(###,###,###,##0)" and right-aligned to AnchoImporteCasilla.
 [[nodiscard]] QString ImporteCasilla(const QString& valor);
 
 // The advance of a character of the report font (Courier New: 0.6 em) in twips, at `tamano` points.

@@ -36,6 +36,8 @@ inline constexpr int kModoSalida = 0600;
 [[noreturn]] void Lanza(int numero, const QString& detalle = {});
 // Throws the database error as an ErrorTecnico (its own number, else the generic one).
 [[noreturn]] void LanzaBase(const db::DbError& e);
+// A box and its stored text as an error names them: casilla n = "text".
+[[nodiscard]] QString CasillaConValor(int casilla, const QString& valor);
 // Throws numeric overflow (3349, the database layer's text) naming what left the range: a box whose
 // amount is beyond it, or a sum of boxes that would leave it.
 [[noreturn]] void LanzaDesbordamiento(const QString& detalle);

@@ -57,7 +57,7 @@ void AgregaCasilla(QString& linea, int casilla, const QString& valor, const QStr
     if (!rt::IsNumeric(valor) || !rt::ParseNumber(valor, &d))
         return;
     if (d.atLimit())
-        herramientas::LanzaDesbordamiento(QStringLiteral("casilla %1 = \"%2\"").arg(casilla).arg(valor));
+        herramientas::LanzaDesbordamiento(herramientas::CasillaConValor(casilla, valor));
     AgregaImporte(linea, d, mascara, ancho);
 }
 

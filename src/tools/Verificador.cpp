@@ -106,7 +106,7 @@ int CasillaImportada(int casilla)
 rt::Decimal NumeroDeCasilla(const QString& valor, int casilla)
 {
     rt::Decimal d;
-    const QString donde = QStringLiteral("casilla %1 = \"%2\"").arg(casilla).arg(valor);
+    const QString donde = herramientas::CasillaConValor(casilla, valor);
     if (!rt::ParseNumber(valor, &d))
         Lanza(herramientas::kTiposNoCoinciden, donde);
     if (d.atLimit())

@@ -102,12 +102,6 @@ QString insercion(const QString& tabla, const QStringList& columnas)
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
 
-// An amount the validation took, or a total of the import's own, read by the amount rule.
-rt::Decimal montoDe(const QString& texto)
-{
-    return rt::AmountOf(texto);
-}
-
 QString conMascara(const rt::Decimal& v)
 {
     return rt::Format(v, kMascaraMonto);
@@ -133,7 +127,7 @@ bool cabeTotal(const rt::Decimal& v, int ancho)
 // An amount field through the mask; an empty field stays empty.
 QString campoMonto(const QString& texto)
 {
-    return rt::Trim(texto).isEmpty() ? QString() : conMascara(montoDe(texto));
+    return rt::Trim(texto).isEmpty() ? QString() : conMascara(rt::AmountOf(texto));
 }
 
 // yyyymmdd as a date, given as the text the database layer stores a date as (what it would make of
@@ -501,7 +495,7 @@ struct ImportaPersonalizado::Carga {
     {
         std::optional<rt::Decimal>& t = totales[fila];
         if (!t)
-            t = montoDe(w.aTotales[fila][2]);
+            t = rt::AmountOf(w.aTotales[fila][2]);
         *t += monto;
     }
     void escribeTotales()
@@ -539,8 +533,8 @@ struct ImportaPersonalizado::Carga {
         switch (m) {
         case 1:
         case 12: {
-            const rt::Decimal trib = montoDe(c[5]);
-            const QString totPag = conMascara(trib + montoDe(c[6]));
+            const rt::Decimal trib = rt::AmountOf(c[5]);
+            const QString totPag = conMascara(trib + rt::AmountOf(c[6]));
             QVariant gravado;
             if (m == 1) {
                 const QString forma = c[2];
@@ -561,7 +555,7 @@ struct ImportaPersonalizado::Carga {
             if (p != Paso::Bien)
                 break;
             if (m == 1) {
-                suma(1, montoDe(c[8]));
+                suma(1, rt::AmountOf(c[8]));
                 suma(15, trib);
             } else {
                 suma(12, trib);
@@ -570,7 +564,7 @@ struct ImportaPersonalizado::Carga {
         }
         // The amounts below passed the validation, which lets no blank one through: each is read once.
         case 2: {
-            const rt::Decimal monto = montoDe(c[6]);
+            const rt::Decimal monto = rt::AmountOf(c[6]);
             if (iCargo == 1
                 && (p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], monto, &padron)) != Paso::Bien)
                 break;
@@ -582,7 +576,7 @@ struct ImportaPersonalizado::Carga {
             break;
         }
         case 3: {
-            rt::Decimal monto = montoDe(c[9]);
+            rt::Decimal monto = rt::AmountOf(c[9]);
             if (rt::Val(c[5]) == rt::Decimal(7)) {
                 monto = -monto;
                 c[9] = monto.toString();
@@ -602,7 +596,7 @@ struct ImportaPersonalizado::Carga {
         case 9:
         case 10:
         case 11: {
-            const rt::Decimal monto = montoDe(c[5]);
+            const rt::Decimal monto = rt::AmountOf(c[5]);
             if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], monto, &padron)) != Paso::Bien)
                 break;
             p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], conMascara(monto), uno});
@@ -613,7 +607,7 @@ struct ImportaPersonalizado::Carga {
             break;
         }
         case 6: {
-            const rt::Decimal monto = montoDe(c[5]);
+            const rt::Decimal monto = rt::AmountOf(c[5]);
             p = escribe(*retcab522, {cas, enteroDe(c[1]), c[2], QDate(1899, 1, 1), c[3], QString(), QString(), QString(),
                                      conMascara(monto), uno});
             if (p != Paso::Bien)
@@ -622,7 +616,7 @@ struct ImportaPersonalizado::Carga {
             break;
         }
         case 8: {
-            const rt::Decimal aplicado = montoDe(c[5]) + montoDe(c[6]) + montoDe(c[7]) + montoDe(c[8]);
+            const rt::Decimal aplicado = rt::AmountOf(c[5]) + rt::AmountOf(c[6]) + rt::AmountOf(c[7]) + rt::AmountOf(c[8]);
             c[10] = conMascara(aplicado);
             p = escribe(*pagcta, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), campoMonto(c[5]),
                                   campoMonto(c[6]), campoMonto(c[7]), campoMonto(c[8]), c[10], conMascara(rt::Decimal(0)),
@@ -634,7 +628,7 @@ struct ImportaPersonalizado::Carga {
         }
         case 14: {
             const QString codigo = rt::Trim(c[2]);
-            const rt::Decimal monto = montoDe(c[1]);
+            const rt::Decimal monto = rt::AmountOf(c[1]);
             if (codigo == QLatin1String("3072")) {
                 w.dImporte3072 = monto;
                 if (sTipo.left(1) == QLatin1String("0"))
@@ -768,7 +762,7 @@ db::DbError ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QS
         return {};
     if (!e_.db)
         return db::DbError::make(db::jet::ObjectInvalid);
-    const QString monto = rt::Format(montoDe(sMontoImporta), QStringLiteral("#########0"));
+    const QString monto = rt::Format(rt::AmountOf(sMontoImporta), QStringLiteral("#########0"));
     const bool fijo = sCasilla == QLatin1String("367") || sCasilla == QLatin1String("167");
     db::Statement actualiza(*e_.db, fijo ? QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ?, Ind_diferen = '0' "
                                                           "WHERE casilla = ?")
@@ -838,7 +832,7 @@ db::DbError ImportaPersonalizado::Salir(CasillasImporta& casillas)
             else
                 casillas.PonTexto(n, rt::Format(total + casillas.Vale(n), miles));
             if (m == 1) {
-                casillas.PonTexto(133, rt::Format(montoDe(aTotales[15][2]) + casillas.Vale(133), parentesis));
+                casillas.PonTexto(133, rt::Format(rt::AmountOf(aTotales[15][2]) + casillas.Vale(133), parentesis));
                 casillas.HabilitaCondominios();
             }
         }

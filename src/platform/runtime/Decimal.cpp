@@ -11,7 +11,7 @@ namespace {
 using i128 = __int128;
 using u128 = unsigned __int128;
 
-constexpr i128 kMaxRaw = std::numeric_limits<i128>::max();
+constexpr i128 kMaxRaw = Decimal::kLimitRaw;
 
 i128 pow10(int n)
 {

@@ -19,6 +19,8 @@ namespace rt {
 class Decimal {
 public:
     static constexpr int kScaleDigits = 6;
+    // The largest raw value, the limit: 2^127 - 1.
+    static constexpr __int128 kLimitRaw = ((static_cast<__int128>(1) << 126) - 1) * 2 + 1;
     static constexpr qint64 kScale = 1000000;
 
     constexpr Decimal() = default;
@@ -93,9 +95,6 @@ public:
     [[nodiscard]] double toDouble() const;
 
 private:
-    // The largest raw value, the limit: 2^127 - 1.
-    static constexpr __int128 kLimitRaw = ((static_cast<__int128>(1) << 126) - 1) * 2 + 1;
-
     __int128 raw_ = 0;
 };
 
