@@ -736,7 +736,6 @@ struct ImportaPersonalizado::Pases {
     QList<Monto> montos;
     bool con107 = false; // box 107 takes the sum of its agents (texto107)
     QString texto107;
-    db::DbError suma107; // that sum could not be read: the box keeps its text
 };
 
 ImportaPersonalizado::ImportaPersonalizado(const EntornoImporta& entorno) : e_(entorno) {}
@@ -817,8 +816,6 @@ db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPerson
         const db::Result<Pases> pases = PreparaPases(casillas ? *casillas : enBlanco);
         if (!pases.ok())
             return falla(pases.error());
-        if (!pases->suma107.ok())
-            return falla(pases->suma107);
     }
     // The marker of a declaration filled from the personalised file; one already there stays.
     if (!tablaDelModulo(QStringLiteral("TMP_F0731IMPORTA"), {"tip_doc_d", "doc_id_d", "periodo", "formulario"}))
@@ -932,18 +929,16 @@ db::Result<ImportaPersonalizado::Pases> ImportaPersonalizado::PreparaPases(const
         if (!graba(QString::number(casilla), t))
             return desbordaCasilla(casilla);
     }
-    // The sum of box 107's agents: a sum that cannot be read leaves the box as it was.
+    // The sum of box 107's agents: a sum that cannot be read ends the import, nothing posted.
     if (aCargar[3] == 1) {
         const db::Result<std::optional<rt::Decimal>> suma =
             SumaColumna(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107"));
-        if (!suma.ok()) {
-            p.suma107 = suma.error();
-        } else {
-            if (*suma && !suma->value().isNegative() && !cabeEnCasilla(suma->value(), casillas.Cifras(107)))
-                return desbordaCasilla(107);
-            p.con107 = true;
-            p.texto107 = textoSuma(*suma);
-        }
+        if (!suma.ok())
+            return suma.error();
+        if (*suma && !suma->value().isNegative() && !cabeEnCasilla(suma->value(), casillas.Cifras(107)))
+            return desbordaCasilla(107);
+        p.con107 = true;
+        p.texto107 = textoSuma(*suma);
     }
     return p;
 }
@@ -953,16 +948,8 @@ db::DbError ImportaPersonalizado::Salir(CasillasImporta& casillas)
     const db::Result<Pases> pases = PreparaPases(casillas);
     if (!pases.ok())
         return pases.error(); // nothing posted, nothing recorded
-    for (const Pases::Pase& pase : pases->casillas) {
-        casillas.PonTexto(pase.casilla, pase.texto);
-        if (pase.condominios)
-            casillas.HabilitaCondominios();
-    }
-    // A sum that cannot be read leaves box 107 as it was and is reported once the amounts are recorded.
-    db::DbError fallo = pases->suma107;
-    if (pases->con107)
-        casillas.PonTexto(107, pases->texto107);
-
+    // The amounts are recorded first, in one transaction: a failure leaves the table and every box as they
+    // were, so nothing shows an import that was not recorded.
     if (!pases->montos.isEmpty() && e_.db) {
         db::Transaction t(*e_.db);
         db::DbError e = t.beginError();
@@ -971,8 +958,15 @@ db::DbError ImportaPersonalizado::Salir(CasillasImporta& casillas)
                 e = GrabarMontos(mo.casilla, mo.monto);
         if (e.ok())
             e = t.commit();
-        if (fallo.ok())
-            fallo = e;
+        if (!e.ok())
+            return e;
     }
-    return fallo;
+    for (const Pases::Pase& pase : pases->casillas) {
+        casillas.PonTexto(pase.casilla, pase.texto);
+        if (pase.condominios)
+            casillas.HabilitaCondominios();
+    }
+    if (pases->con107)
+        casillas.PonTexto(107, pases->texto107);
+    return {};
 }

@@ -366,7 +366,7 @@ TEST_F(Carga, SalirAfterARefusedImportPostsNothingButBox107)
 // Salir with each of its statements failing in turn (its sum of box 107 and the recording of the
 // imported amounts): it reports the failure, and box 107 is never blanked, or it posts and records
 // as a clean run does.
-TEST_F(Carga, SalirReportsAFailedStatementOrPostsAsACleanRun)
+TEST_F(Carga, SalirReportsAFailedStatementAndPostsNothingOrPostsAsACleanRun)
 {
     ImportaPersonalizado imp(entorno());
     ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("111"))));
@@ -390,13 +390,16 @@ TEST_F(Carga, SalirReportsAFailedStatementOrPostsAsACleanRun)
             const bool fallo = db::failure::fired();
             db::failure::reset();
             ASSERT_TRUE(fallo);
+            EXPECT_EQ(filas(difcas), grabadas);
             if (!error.ok()) {
+                // Nothing recorded, nothing posted: no box shows an import that was not recorded.
                 EXPECT_EQ(error.number, db::jet::DiskError);
+                EXPECT_TRUE(c.texto.empty());
+                continue;
             }
             ASSERT_EQ(limpia.texto.count(107), 1U);
             EXPECT_FALSE(c.texto[107].isEmpty());
             EXPECT_EQ(c.texto, limpia.texto);
-            EXPECT_EQ(filas(difcas), grabadas);
         }
     }
 }
