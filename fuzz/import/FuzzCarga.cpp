@@ -170,6 +170,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Escenario::falla("begin");
     ImportaPersonalizado imp(e->entorno);
     const db::Result<Importacion> r = imp.Transferencia(miembros, QStringLiteral("111"));
+    // A member whose total its (blank) box cannot hold is refused, naming the box, and nothing stays.
+    if (!r.ok() && r.error().number == db::jet::NumericOverflow && r.error().description.contains(QLatin1String("(casilla "))) {
+        const auto it = kDestinos.find(m);
+        if (it != kDestinos.end() && e->suma(QString::fromLatin1(it->second.detalle)) != rt::Decimal())
+            Escenario::falla("a refused load left rows behind");
+        return 0;
+    }
     if (!r.ok() || *r != Importacion::Hecha) {
         std::fprintf(stderr, "%s\n", qPrintable(AvisoDeImportacion(r, miembros).texto));
         Escenario::falla("a load on a sound database was rolled back");

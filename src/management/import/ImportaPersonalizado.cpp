@@ -124,6 +124,50 @@ bool cabeTotal(const rt::Decimal& v, int ancho)
     return conMascara(v).size() <= ancho;
 }
 
+// The text an imported amount is recorded as in TMP_F0735DIFCAS: whole units.
+QString montoImportado(const QString& texto)
+{
+    return rt::Format(rt::AmountOf(texto), QStringLiteral("#########0"));
+}
+
+// A value fits a box of `cifras` whole digits (0: any number of them) once rounded to whole units,
+// as the box shows it.
+bool cabeEnCasilla(const rt::Decimal& v, int cifras)
+{
+    if (v.atLimit())
+        return false;
+    if (cifras <= 0 || cifras > 18)
+        return true;
+    qint64 limite = 1;
+    for (int i = 0; i < cifras; ++i)
+        limite *= 10;
+    return v.round(0).abs() < rt::Decimal(limite);
+}
+
+// A total its box or its column cannot hold.
+db::DbError desbordaCasilla(int casilla)
+{
+    return db::DbError::make(db::jet::NumericOverflow, QStringLiteral("casilla %1").arg(casilla));
+}
+
+// A sum of a work table's amounts as box 107 shows it: blank without rows, "0" when negative.
+QString textoSuma(const std::optional<rt::Decimal>& suma)
+{
+    if (!suma)
+        return QString();
+    if (suma->isNegative())
+        return QStringLiteral("0");
+    return rt::Format(*suma, QStringLiteral("###,###,###,##0"));
+}
+
+// The boxes of a load checked without a window: all blank.
+class CasillasEnBlanco : public CasillasImporta {
+public:
+    QString Texto(int) const override { return QString(); }
+    void PonTexto(int, const QString&) override {}
+    rt::Decimal Vale(int) const override { return rt::Decimal(); }
+};
+
 // An amount field through the mask; an empty field stays empty.
 QString campoMonto(const QString& texto)
 {
@@ -231,6 +275,11 @@ Clase claseDe(const db::DbError& e)
 }
 
 } // namespace
+
+int CasillasImporta::Cifras(int) const
+{
+    return 12;
+}
 
 QString CasillaMiembro(int m)
 {
@@ -674,6 +723,21 @@ struct ImportaPersonalizado::Carga {
     }
 };
 
+struct ImportaPersonalizado::Pases {
+    struct Pase {
+        int casilla = 0;
+        QString texto;
+        bool condominios = false; // the co-owner controls are enabled once the box is posted
+    };
+    struct Monto {
+        QString casilla, monto;
+    };
+    QList<Pase> casillas; // in the order they are posted
+    QList<Monto> montos;
+    bool con107 = false; // box 107 takes the sum of its agents (texto107)
+    QString texto107;
+};
+
 ImportaPersonalizado::ImportaPersonalizado(const EntornoImporta& entorno) : e_(entorno) {}
 ImportaPersonalizado::~ImportaPersonalizado() = default;
 
@@ -689,7 +753,8 @@ AvisoImportacion AvisoDeImportacion(const db::Result<Importacion>& r, const Miem
         "presente la declaración rectificatoria respectiva.")};
 }
 
-db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo)
+db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo,
+                                                            const CasillasImporta* casillas)
 {
     // Members written into their work tables, by income type.
     aCargar.fill(0);
@@ -712,9 +777,10 @@ db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPerson
     carga.reglas.hoy = e_.hoy;
 
     auto falla = [&](const db::DbError& e) -> db::Result<Importacion> {
-        // Nothing of this import stays: no total is posted, no marker is written.
+        // Nothing of this import stays: no total is posted (box 107 included), no marker is written.
         for (int m = 1; m <= 15; ++m)
             aTotales[m][2].clear();
+        aCargar.fill(0);
         dImporte3072 = dImporte3073 = rt::Decimal();
         return e;
     };
@@ -743,6 +809,14 @@ db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPerson
         if (!carga.TraDatos(m, miembros.datos[m - 1], aCargar[m], sTipo))
             return falla(carga.fallo);
     }
+    // Every total Salir would post or record fits its box and its column, or nothing of the import
+    // stays.
+    {
+        const CasillasEnBlanco enBlanco;
+        const db::Result<Pases> pases = PreparaPases(casillas ? *casillas : enBlanco);
+        if (!pases.ok())
+            return falla(pases.error());
+    }
     // The marker of a declaration filled from the personalised file; one already there stays.
     if (!tablaDelModulo(QStringLiteral("TMP_F0731IMPORTA"), {"tip_doc_d", "doc_id_d", "periodo", "formulario"}))
         return falla(db::DbError::make(db::jet::TableNotFound, QStringLiteral("TMP_F0731IMPORTA")));
@@ -762,7 +836,7 @@ db::DbError ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QS
         return {};
     if (!e_.db)
         return db::DbError::make(db::jet::ObjectInvalid);
-    const QString monto = rt::Format(rt::AmountOf(sMontoImporta), QStringLiteral("#########0"));
+    const QString monto = montoImportado(sMontoImporta);
     const bool fijo = sCasilla == QLatin1String("367") || sCasilla == QLatin1String("167");
     db::Statement actualiza(*e_.db, fijo ? QStringLiteral("UPDATE TMP_F0735DIFCAS SET Mto_importa = ?, Ind_diferen = '0' "
                                                           "WHERE casilla = ?")
@@ -775,7 +849,8 @@ db::DbError ImportaPersonalizado::GrabarMontos(const QString& sCasilla, const QS
     return e;
 }
 
-db::Result<QString> ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla)
+db::Result<std::optional<rt::Decimal>> ImportaPersonalizado::SumaColumna(const QString& sTabla, const QString& sCampoSuma,
+                                                                         const QString& nCasilla)
 {
     if (!e_.db || !tablaDelModulo(sTabla, {sCampoSuma, QStringLiteral("casilla")}))
         return db::DbError::make(db::jet::TableNotFound, sTabla);
@@ -785,22 +860,38 @@ db::Result<QString> ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, cons
                        porCasilla ? QVariantList{nCasilla} : QVariantList{});
     if (!leido.ok())
         return leido.error();
-    const db::AmountTotal& total = *leido;
-    if (!total.anyAmount)
-        return QString();
-    if (total.sum.isNegative())
-        return QStringLiteral("0");
-    return rt::Format(total.sum, QStringLiteral("###,###,###,##0"));
+    return leido->anyAmount ? std::optional<rt::Decimal>(leido->sum) : std::nullopt;
 }
 
-db::DbError ImportaPersonalizado::Salir(CasillasImporta& casillas)
+db::Result<QString> ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla)
 {
-    struct Monto {
-        QString casilla, monto;
-    };
-    QList<Monto> montos;
+    const db::Result<std::optional<rt::Decimal>> suma = SumaColumna(sTabla, sCampoSuma, nCasilla);
+    if (!suma.ok())
+        return suma.error();
+    return textoSuma(*suma);
+}
+
+db::Result<ImportaPersonalizado::Pases> ImportaPersonalizado::PreparaPases(const CasillasImporta& casillas)
+{
+    Pases p;
     const QString miles = QStringLiteral("###,###,###,##0");
     const QString parentesis = QStringLiteral("(###,###,###,##0)");
+    const int anchoImporta = anchoDe(QStringLiteral("TMP_F0735DIFCAS"), "Mto_importa");
+    // A box's new value, refused when the box cannot hold it.
+    auto posta = [&](int n, const rt::Decimal& v, const QString& mascara) {
+        if (!cabeEnCasilla(v, casillas.Cifras(n)))
+            return false;
+        p.casillas.append({n, rt::Format(v, mascara)});
+        return true;
+    };
+    // An imported amount to record, refused when its column cannot hold it (box 358 records none).
+    auto graba = [&](const QString& casilla, const QString& monto) {
+        if (casilla != QLatin1String("358")
+            && (rt::AmountOf(monto).atLimit() || (anchoImporta > 0 && montoImportado(monto).size() > anchoImporta)))
+            return false;
+        p.montos.append({casilla, monto});
+        return true;
+    };
     for (int m = 1; m <= kMiembros; ++m) {
         if (m == 13)
             continue;
@@ -810,56 +901,72 @@ db::DbError ImportaPersonalizado::Salir(CasillasImporta& casillas)
         if (rt::Trim(t).isEmpty() || !rt::ParseNumber(t, &total))
             continue;
         if (m == 14) {
+            const QString mascara = QStringLiteral("##,####,###,##0");
             if (dImporte3072 > rt::Decimal(0)) {
-                if (bCargar367)
-                    casillas.PonTexto(367, rt::Format(dImporte3072, QStringLiteral("##,####,###,##0")));
-                montos.append({QStringLiteral("367"), dImporte3072.toString()});
+                if ((bCargar367 && !posta(367, dImporte3072, mascara)) || !graba(QStringLiteral("367"), dImporte3072.toString()))
+                    return desbordaCasilla(367);
             }
             if (dImporte3073 > rt::Decimal(0)) {
-                if (bCargar167)
-                    casillas.PonTexto(167, rt::Format(dImporte3073, QStringLiteral("##,####,###,##0")));
-                montos.append({QStringLiteral("167"), dImporte3073.toString()});
+                if ((bCargar167 && !posta(167, dImporte3073, mascara)) || !graba(QStringLiteral("167"), dImporte3073.toString()))
+                    return desbordaCasilla(167);
             }
             continue;
         }
         const int n = b.toInt();
+        const int casilla = m == 1 ? 100 : n;
         static const QList<int> enParentesis = {358, 522, 127, 359, 130, 131, 128};
         if (aCargar[m] == 1) {
-            if (enParentesis.contains(n))
-                casillas.PonTexto(n, rt::Format(total + casillas.Vale(n), parentesis));
-            else if (m == 1)
-                casillas.PonTexto(100, rt::Format(total + casillas.Vale(100), miles));
-            else
-                casillas.PonTexto(n, rt::Format(total + casillas.Vale(n), miles));
+            if (!posta(casilla, total + casillas.Vale(casilla), enParentesis.contains(n) ? parentesis : miles))
+                return desbordaCasilla(casilla);
             if (m == 1) {
-                casillas.PonTexto(133, rt::Format(rt::AmountOf(aTotales[15][2]) + casillas.Vale(133), parentesis));
-                casillas.HabilitaCondominios();
+                if (!posta(133, rt::AmountOf(aTotales[15][2]) + casillas.Vale(133), parentesis))
+                    return desbordaCasilla(133);
+                p.casillas.last().condominios = true;
             }
         }
-        if (m == 1)
-            montos.append({QStringLiteral("133"), aTotales[15][2]});
-        montos.append({b == QLatin1String("133") ? QStringLiteral("100") : b, t});
+        if (m == 1 && !graba(QStringLiteral("133"), aTotales[15][2]))
+            return desbordaCasilla(133);
+        if (!graba(QString::number(casilla), t))
+            return desbordaCasilla(casilla);
     }
-    // A sum that cannot be read leaves box 107 as it was and is reported once the amounts are recorded.
-    db::DbError fallo;
+    // The sum of box 107's agents: a sum that cannot be read ends the import, nothing posted.
     if (aCargar[3] == 1) {
-        const db::Result<QString> suma = Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107"));
-        if (suma.ok())
-            casillas.PonTexto(107, *suma);
-        else
-            fallo = suma.error();
+        const db::Result<std::optional<rt::Decimal>> suma =
+            SumaColumna(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107"));
+        if (!suma.ok())
+            return suma.error();
+        if (*suma && !suma->value().isNegative() && !cabeEnCasilla(suma->value(), casillas.Cifras(107)))
+            return desbordaCasilla(107);
+        p.con107 = true;
+        p.texto107 = textoSuma(*suma);
     }
+    return p;
+}
 
-    if (!montos.isEmpty() && e_.db) {
+db::DbError ImportaPersonalizado::Salir(CasillasImporta& casillas)
+{
+    const db::Result<Pases> pases = PreparaPases(casillas);
+    if (!pases.ok())
+        return pases.error(); // nothing posted, nothing recorded
+    // The amounts are recorded first, in one transaction: a failure leaves the table and every box as they
+    // were, so nothing shows an import that was not recorded.
+    if (!pases->montos.isEmpty() && e_.db) {
         db::Transaction t(*e_.db);
         db::DbError e = t.beginError();
-        for (const Monto& mo : montos)
+        for (const Pases::Monto& mo : pases->montos)
             if (e.ok())
                 e = GrabarMontos(mo.casilla, mo.monto);
         if (e.ok())
             e = t.commit();
-        if (fallo.ok())
-            fallo = e;
+        if (!e.ok())
+            return e;
     }
-    return fallo;
+    for (const Pases::Pase& pase : pases->casillas) {
+        casillas.PonTexto(pase.casilla, pase.texto);
+        if (pase.condominios)
+            casillas.HabilitaCondominios();
+    }
+    if (pases->con107)
+        casillas.PonTexto(107, pases->texto107);
+    return {};
 }

@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ComponenteUtilitario;
 class EstadoAplicacion;
@@ -46,6 +47,8 @@ public:
     virtual void PonTexto(int casilla, const QString& texto) = 0;
     // The box's value in whole units, absolute for the boxes shown in parentheses; 0 when blank.
     [[nodiscard]] virtual rt::Decimal Vale(int casilla) const = 0;
+    // The whole digits the box holds (0: no limit of its own); twelve unless the window says otherwise.
+    [[nodiscard]] virtual int Cifras(int casilla) const;
     // fraCondominios and both optCondomino enabled.
     virtual void HabilitaCondominios() {}
 };
@@ -80,12 +83,18 @@ public:
     // Loads the members of an archive already read and tested (LeeArchivoPersonalizado); sTipo is
     // the income-type mask. On success the marker row of the declaration is written with the rest.
     // Nothing is written for an archive whose members were refused, nor when the database fails:
-    // then the error, the import rolled back.
-    [[nodiscard]] db::Result<Importacion> Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo);
+    // then the error, the import rolled back. Before the commit every total Salir would post or
+    // record is checked against the boxes it goes into (`casillas`, as they stand; blank boxes when
+    // none are given) and against its column: a total they cannot hold is 3349 naming its box, and
+    // the import is rolled back as for any other failure.
+    [[nodiscard]] db::Result<Importacion> Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo,
+                                                        const CasillasImporta* casillas = nullptr);
 
     // Salir: posts the totals into the boxes and records the imported amount of each box in
-    // TMP_F0735DIFCAS (one transaction). The error when the sum of box 107 could not be read (the
-    // box then keeps its text) or the recording failed; the other boxes are posted in any case.
+    // TMP_F0735DIFCAS (one transaction). Every text is worked out and checked first: a total its box
+    // or its column cannot hold is 3349 naming the box, and then nothing is posted or recorded.
+    // Otherwise the error when the sum of box 107 could not be read (the box then keeps its text) or
+    // the recording failed; the other boxes are posted in any case.
     [[nodiscard]] db::DbError Salir(CasillasImporta& casillas);
 
     // Records one box's imported amount (whole units) in TMP_F0735DIFCAS, or gives the error.
@@ -114,5 +123,13 @@ public:
 
 private:
     struct Carga;
+    // What Salir posts into the boxes and records, worked out from the totals and the boxes as they
+    // stand before anything is posted.
+    struct Pases;
+    [[nodiscard]] db::Result<Pases> PreparaPases(const CasillasImporta& casillas);
+    // Sum of one amount column of a work table (of one box when nCasilla is not blank); none without
+    // rows.
+    [[nodiscard]] db::Result<std::optional<rt::Decimal>> SumaColumna(const QString& sTabla, const QString& sCampoSuma,
+                                                                     const QString& nCasilla);
     EntornoImporta e_;
 };

@@ -366,7 +366,7 @@ TEST_F(Carga, SalirAfterARefusedImportPostsNothingButBox107)
 // Salir with each of its statements failing in turn (its sum of box 107 and the recording of the
 // imported amounts): it reports the failure, and box 107 is never blanked, or it posts and records
 // as a clean run does.
-TEST_F(Carga, SalirReportsAFailedStatementOrPostsAsACleanRun)
+TEST_F(Carga, SalirReportsAFailedStatementAndPostsNothingOrPostsAsACleanRun)
 {
     ImportaPersonalizado imp(entorno());
     ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("111"))));
@@ -390,14 +390,88 @@ TEST_F(Carga, SalirReportsAFailedStatementOrPostsAsACleanRun)
             const bool fallo = db::failure::fired();
             db::failure::reset();
             ASSERT_TRUE(fallo);
+            EXPECT_EQ(filas(difcas), grabadas);
             if (!error.ok()) {
+                // Nothing recorded, nothing posted: no box shows an import that was not recorded.
                 EXPECT_EQ(error.number, db::jet::DiskError);
+                EXPECT_TRUE(c.texto.empty());
+                continue;
             }
             ASSERT_EQ(limpia.texto.count(107), 1U);
             EXPECT_FALSE(c.texto[107].isEmpty());
             EXPECT_EQ(c.texto, limpia.texto);
-            EXPECT_EQ(filas(difcas), grabadas);
         }
+    }
+}
+
+// A total its box cannot hold once added to what the box shows (twelve digits), whether a member's
+// total or the sum of box 107's agents, is refused naming the box: the load is rolled back, and
+// Salir, also when the load was checked without the boxes, posts and records nothing.
+TEST_F(Carga, ATotalItsBoxCannotHoldIsRefusedBeforeAnythingIsPostedOrWritten)
+{
+    const MiembrosPersonalizado m = LeeArchivoPersonalizado(zip(), nombreZip());
+    const QString difcas = QStringLiteral("SELECT * FROM TMP_F0735DIFCAS ORDER BY casilla");
+    struct Caso {
+        int casilla, muestra; // the box and what it shows before the import
+        const char* texto;
+        const char* agente107; // a hand-typed agent total of box 107, "" for none
+        int rehusada;          // the box named, 0 when the import posts
+    } casos[] = {
+        {108, 108, "999,999,999,999", "", 108},
+        {133, 133, "(999,999,999,900)", "", 133},
+        {107, 108, "", "999999999999.00", 107},
+        {108, 108, "999,999,999,789", "", 0}, // 210 more: the largest amount the box holds
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.casilla);
+        vaciaTablas();
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0735DIFCAS"));
+        if (*caso.agente107)
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
+                                   "fec_donacion, ind_importa) VALUES ('107', 6, ?, 'PREVIO', ?, '1899-12-30', '0')"),
+                    {rucB, QString::fromLatin1(caso.agente107)});
+        CasillasPrueba c;
+        c.texto[caso.muestra] = QString::fromLatin1(caso.texto);
+        const auto antes = c.texto;
+        const QString tablas = volcado();
+
+        ImportaPersonalizado imp(entorno());
+        const db::Result<Importacion> r = imp.Transferencia(m, QStringLiteral("111"), &c);
+        if (caso.rehusada == 0) {
+            ASSERT_TRUE(hecha(r));
+            ASSERT_TRUE(imp.Salir(c).ok());
+            EXPECT_EQ(c.texto[108], QStringLiteral("999,999,999,999"));
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().number, db::jet::NumericOverflow);
+        EXPECT_EQ(AvisoDeImportacion(r, m).texto,
+                  QStringLiteral("Error tecnico: 3349\nDesbordamiento del campo numérico. (casilla %1)\nIntente nuevamente por favor.")
+                      .arg(caso.rehusada));
+        EXPECT_EQ(volcado(), tablas);
+        EXPECT_TRUE(imp.Salir(c).ok());
+        EXPECT_EQ(c.texto, antes);
+        EXPECT_FALSE(c.condominios);
+        EXPECT_EQ(volcado(), tablas);
+
+        // Loaded without the boxes, the same totals are refused by Salir before it posts anything.
+        vaciaTablas();
+        if (*caso.agente107)
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
+                                   "fec_donacion, ind_importa) VALUES ('107', 6, ?, 'PREVIO', ?, '1899-12-30', '0')"),
+                    {rucB, QString::fromLatin1(caso.agente107)});
+        ImportaPersonalizado sinCasillas(entorno());
+        if (*caso.agente107) {
+            // The sum of box 107 is checked against a blank box as well.
+            EXPECT_EQ(sinCasillas.Transferencia(m, QStringLiteral("111")).error().number, db::jet::NumericOverflow);
+            continue;
+        }
+        ASSERT_TRUE(hecha(sinCasillas.Transferencia(m, QStringLiteral("111"))));
+        const db::DbError e = sinCasillas.Salir(c);
+        EXPECT_EQ(e.number, db::jet::NumericOverflow);
+        EXPECT_EQ(e.description, QStringLiteral("Desbordamiento del campo numérico. (casilla %1)").arg(caso.rehusada));
+        EXPECT_EQ(c.texto, antes);
+        EXPECT_TRUE(filas(difcas).isEmpty());
     }
 }
 

@@ -10,16 +10,19 @@
 #include "management/import/ui/RegistroVentanaImportacion.h"
 #include "management/import/ui/frmSombra.h"
 
+#include "declaration/model/Casillas.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 #include "tools/Verificador.h"
 
+#include "support/Database.h"
 #include "support/Widgets.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <ostream>
 
@@ -86,6 +89,69 @@ protected:
     }
 
     bool habilitado(Frm0728& w, ctl::Nombre nombre) { return w.Control(nombre)->isEnabled(); }
+
+    // An archive whose member of box 108 holds `lineas` records of the largest amount a record may
+    // carry, 9,999,999,999.99, each agent (ten of them) with at most twelve: every record and every
+    // agent's total fits its column, the member's total is the sum.
+    void escribeArchivo108(int lineas)
+    {
+        const QString nombre = NombreArchivoEsperado(*estado.objUtilitario, kRuc);
+        auto miembros = MiembrosBuenos(DigitoVerificador(QStringLiteral("2010000001")), DigitoVerificador(QStringLiteral("2020000002")));
+        QByteArray datos;
+        for (int i = 0; i < lineas; ++i)
+            datos += "6|" + DigitoVerificador(QStringLiteral("20300000%1").arg(i % 10, 2, 10, QLatin1Char('0'))).toLatin1() + "|AGENTE|2012"
+                     + QByteArray::number(i / 10 + 1).rightJustified(2, '0') + "|9999999999.99|\r\n";
+        miembros[4] = datos;
+        QList<EntradaZip> entradas;
+        for (const auto& [m, d] : miembros)
+            entradas.append({NombreMiembro(nombre, m), d});
+        ASSERT_TRUE(EscribeArchivo(carpeta.filePath(nombre), ConstruyeZip(entradas)));
+    }
+
+    // The import as a user runs it: the declaration window's "Archivo personalizado" button, then in
+    // the import window the archive's folder, Aceptar and Salir.
+    void importaConClics(Frm0728& w)
+    {
+        bool abierta = false;
+        dialogos << [&](QDialog& d) {
+            auto* s = qobject_cast<frmSombra*>(&d);
+            EXPECT_TRUE(s) << d.metaObject()->className();
+            if (!s)
+                return 0;
+            abierta = true;
+            s->show();
+            EXPECT_TRUE(s->CambiaCarpeta(carpeta.path()));
+            QTest::mouseClick(s->CmdGrabar, Qt::LeftButton);
+            QTest::mouseClick(s->CmdCancelar, Qt::LeftButton);
+            EXPECT_FALSE(s->isVisible());
+            return d.result();
+        };
+        auto* boton = qobject_cast<QPushButton*>(w.Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kImportar)));
+        ASSERT_TRUE(boton);
+        EXPECT_EQ(boton->text(), QStringLiteral("Archivo personalizado"));
+        QTest::mouseClick(boton, Qt::LeftButton);
+        EXPECT_TRUE(abierta);
+        EXPECT_TRUE(dialogos.isEmpty());
+    }
+
+    // Every box of the window as it shows it, "box=text".
+    static QStringList cajas(Frm0728& w)
+    {
+        QStringList r;
+        for (int n : casillas::Existentes())
+            if (const auto* caja = w.TxtValor(n))
+                r << QStringLiteral("%1=%2").arg(n).arg(caja->text());
+        return r;
+    }
+    // Every table the import, Salir and the save write.
+    QStringList tablas()
+    {
+        QStringList r;
+        for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731DETRTA", "TMPF0741DETRTA", "TMP_F0731RETDET",
+                              "TMP_F0735RETCAB", "TMPF0741RETCAB", "TMP_F0731IMPORTA", "TMP_F0735DIFCAS", "F0731IMPORTA", "DET", "CAB"})
+            r << QLatin1String(t) << kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
+        return r;
+    }
 
     QTemporaryDir carpeta;
 };
@@ -157,6 +223,47 @@ TEST_F(ImportaDeclaracion, SavedAndReopenedTheImportedTotalsStandAndTheVerifierA
     QStringList hallazgos;
     ASSERT_TRUE(VerificaDeclaracion(*estado.dbBase, clave, [&](const QString& h) { hallazgos << h; }));
     EXPECT_TRUE(hallazgos.isEmpty()) << hallazgos.join('\n').toStdString();
+}
+
+// A member whose total its box cannot hold (thirteen digits in a twelve-digit box) is refused at
+// Aceptar naming the box: the window's boxes and the tables stay as they were. The largest total the
+// box holds posts whole and is recorded.
+TEST_F(ImportaDeclaracion, ATotalItsBoxCannotHoldIsRefusedAndChangesNothing)
+{
+    struct Caso {
+        int lineas;
+        const char* casilla108; // what box 108 shows after Salir; "" when the import is refused
+        const char* importado;  // the amount recorded for box 108
+    } casos[] = {{120, "", ""}, {100, "999,999,999,999", "999999999999"}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.lineas);
+        ASSERT_NO_FATAL_FAILURE(escribeArchivo108(caso.lineas));
+        auto w = preparada();
+        w->show();
+        mensajes.shown.clear();
+        const QStringList cajasAntes = cajas(*w);
+        const QStringList tablasAntes = tablas();
+        importaConClics(*w);
+        if (!*caso.casilla108) {
+            ASSERT_EQ(mensajes.shown.size(), 1) << textos().join('\n').toStdString();
+            EXPECT_EQ(mensajes.shown[0].text,
+                      QStringLiteral("Error tecnico: 3349\nDesbordamiento del campo numérico. (casilla 108)\nIntente nuevamente por favor."));
+            EXPECT_EQ(cajas(*w), cajasAntes);
+            EXPECT_EQ(tablas(), tablasAntes);
+            EXPECT_TRUE(habilitado(*w, ctl::Elemento(ctl::kOptSom, ctl::kSi))); // nothing locked either
+        } else {
+            EXPECT_TRUE(mostro(QStringLiteral(
+                "Su Archivo Personalizado contiene información declarada por usted y por su agente de retención. En caso no "
+                "esté conforme con la información declarada por su agente de retención deberá coordinar con él para que "
+                "presente la declaración rectificatoria respectiva.")))
+                << textos().join('\n').toStdString();
+            EXPECT_EQ(w->TxtValor(108)->text(), QLatin1String(caso.casilla108));
+            EXPECT_EQ(kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT Mto_importa FROM TMP_F0735DIFCAS WHERE casilla = '108'")),
+                      QStringList{QLatin1String(caso.importado)});
+            EXPECT_EQ(kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")),
+                      QStringList{QString::number(caso.lineas)});
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "management/import/ui/frmSombra.h"
 
 #include "declaration/model/ControlesVentana.h"
+#include "declaration/model/Edicion.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
@@ -24,6 +25,8 @@ public:
     QString Texto(int casilla) const override { return ventana_.Texto(casilla); }
     void PonTexto(int casilla, const QString& texto) override { ventana_.PonTexto(casilla, texto); }
     rt::Decimal Vale(int casilla) const override { return ventana_.Vale(casilla); }
+    // The digits a box takes as typed.
+    int Cifras(int casilla) const override { return edicion::AlEntrar(casilla, QString()).maxLength; }
     void HabilitaCondominios() override
     {
         Frm0728Modelo& m = ventana_.modelo();

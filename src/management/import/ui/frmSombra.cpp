@@ -240,7 +240,7 @@ void frmSombra::CmdGrabar_Click()
     lblbar1->setText(QStringLiteral("Verificando archivos descomprimidos"));
     const QString sTipo = MascaraTipos(declaracion_.Concepto(1), declaracion_.Concepto(2), declaracion_.Concepto(3));
     importando_ = true;
-    const db::Result<Importacion> r = importa_->Transferencia(miembros, sTipo);
+    const db::Result<Importacion> r = importa_->Transferencia(miembros, sTipo, &declaracion_);
     importando_ = false;
     QApplication::restoreOverrideCursor();
     const AvisoImportacion aviso = AvisoDeImportacion(r, miembros);
