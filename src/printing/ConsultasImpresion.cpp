@@ -21,6 +21,25 @@ void LanzaSiFalla(const db::DbError& error)
         throw ErrorSpool(error.number, error.description);
 }
 
+QString CasillaConValor(int casilla, const QString& valor)
+{
+    return QStringLiteral("casilla %1 = \"%2\"").arg(casilla).arg(valor);
+}
+
+std::optional<rt::Decimal> ImporteLeido(const QVariant& valor, const QString& donde)
+{
+    const db::Result<std::optional<rt::Decimal>> leido = db::ReadAmount(valor);
+    if (!leido.ok())
+        LanzaSiFalla(db::DbError::make(leido.error().number, donde));
+    return *leido;
+}
+
+void LanzaImporteMuyAncho(const QString& donde)
+{
+    const db::DbError e = db::DbError::make(db::jet::NumericOverflow, donde);
+    throw ErrorSpool(e.number, e.description);
+}
+
 // ---- one read for the whole job ----
 
 LecturaUnica::LecturaUnica(db::Database& base) : base_(base)

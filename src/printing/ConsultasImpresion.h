@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 namespace db {
 class Database;
@@ -37,6 +38,16 @@ private:
 
 // Throws ErrorSpool when the error is set.
 void LanzaSiFalla(const db::DbError& error);
+
+// A box and its stored text as an error names them: casilla n = "text".
+[[nodiscard]] QString CasillaConValor(int casilla, const QString& valor);
+// A stored amount as db::ReadAmount reads it: nullopt for none (Null, blanks). A text that is no number
+// (3421) or a value beyond the range (3349) throws ErrorSpool with the database layer's number and
+// text, naming `donde` (CasillaConValor, or a listing's box and field).
+[[nodiscard]] std::optional<rt::Decimal> ImporteLeido(const QVariant& valor, const QString& donde);
+// A printed amount wider than the place that shows it: ErrorSpool with numeric overflow (3349, the
+// database layer's text) naming `donde`. Nothing is drawn of such an amount.
+[[noreturn]] void LanzaImporteMuyAncho(const QString& donde);
 
 class ConsultasImpresion {
 public:

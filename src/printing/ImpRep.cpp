@@ -35,8 +35,9 @@ QString Marca(bool si) { return si ? QStringLiteral(" X") : QString(); }
 // Room an amount may take left of its x: the box-number cell before it ends 80 to 100 twips to the
 // left, and ink keeps a few twips clear of its line.
 constexpr int kHolguraImporte = 45;
-// The smallest size a wide amount shrinks to.
-constexpr int kTamanoMinimoImporte = 4;
+// The smallest size a wide amount shrinks to: the widest amount a box reaches (eighteen digits, between
+// parentheses) fits its cell in it, and an amount that does not is no box's (ImpRep::Importe).
+constexpr int kTamanoMinimoImporte = 5;
 
 } // namespace
 
@@ -157,6 +158,8 @@ void ImpRep::Texto(int x, int y, const QString& texto, bool negrita, int hoja, i
 void ImpRep::Importe(int x, int y, int casilla, int hoja)
 {
     const QString valor = Casilla(casilla);
+    const QString donde = CasillaConValor(casilla, valor);
+    (void)ImporteLeido(valor, donde); // no number, or one beyond the range, ends the job
     const QString texto = ImporteCasilla(valor);
     const int ancho = AnchoImporteCasilla(valor);
     if (texto.size() <= ancho) {
@@ -164,12 +167,14 @@ void ImpRep::Importe(int x, int y, int casilla, int hoja)
         return;
     }
     // A wider amount ends where the column's amounts end, in the largest size that keeps it clear of
-    // the box-number cell on its left, on the line's baseline.
+    // the box-number cell on its left, on the line's baseline; one that fits at no size is refused.
     const int fin = x + ancho * AnchoCaracter(8);
     const int desde = x - kHolguraImporte;
     int tamano = 8;
     while (tamano > kTamanoMinimoImporte && int(texto.size()) * AnchoCaracter(tamano) > fin - desde)
         --tamano;
+    if (int(texto.size()) * AnchoCaracter(tamano) > fin - desde)
+        LanzaImporteMuyAncho(donde);
     Texto(fin - int(texto.size()) * AnchoCaracter(tamano), y + (8 - tamano) * 17, texto, false, hoja, tamano);
 }
 

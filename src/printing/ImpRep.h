@@ -78,13 +78,17 @@ private:
     void Cabecera(int& hoja, int desplazamiento, const QString& tabla);
     void Etiquetas(bool conNumeroHojas);
     void Texto(int x, int y, const QString& texto, bool negrita, int hoja, int tamano = 8);
-    // The amount cell of box `casilla` at x. A value wider than the cell's 15 characters (16 when
-    // negative) ends where they end and shrinks until it clears the box-number cell on its left.
+    // The amount cell of box `casilla` at x, read as a stored amount (ImporteLeido). A value wider than
+    // the cell's 15 characters (16 when negative) ends where they end and shrinks until it clears the
+    // box-number cell on its left; one wider than the cell at the smallest size ends the job with
+    // numeric overflow naming the box, and nothing of it is drawn.
     void Importe(int x, int y, int casilla, int hoja);
     // A listing's amount, right-aligned to 15 characters at x. One longer than `anchoMaximo`, the
-    // widest value its entries take (a sum the entry computes, a listing's total), ends where that
-    // one ends: its further characters stand to the left of x.
-    void Monto(int x, int y, const QString& monto, int anchoMaximo, int hoja, int tamano);
+    // widest value its entries take, ends where that one ends: its further characters (a sum the entry
+    // computes, a listing's total) stand to the left of x. One longer than `limite`, the widest the
+    // listing keeps clear of the pieces beside it, ends the job with numeric overflow naming `donde`.
+    void Monto(int x, int y, const QString& monto, int anchoMaximo, int limite, const QString& donde, int hoja,
+               int tamano);
     // Box number text at the column's number x, then its amount at the amount x.
     void CasillaEnColumna(int columna, int y, int casilla, int hoja);
     [[nodiscard]] QString Casilla(int n) const { return casillas_.Casilla(n); }

@@ -118,6 +118,9 @@ struct Total {
     const char* mascara;
     int xValor;
     bool porTabla; // SumaTabla without box filter
+    // The widest total the listing keeps clear of its label: twelve integer digits and cents, or thirteen
+    // for the payments' totals (a hundred payments with their interest).
+    int ancho = 18;
 };
 
 const Total kTotales[] = {
@@ -128,7 +131,7 @@ const Total kTotales[] = {
     {"F0735RETCAB", {"522"}, "Total monto retenido al 31/12/2012:", 4050, "Mto_Total", "###,###,###,##0.#0", 8200, false},
     {"F0735RETCAB", {"519"}, "Total monto de la donación :", 5550, "Mto_Total", "###,###,###,##0.#0", 8800, false},
     {"F0731PAGOS", {"133"}, "Total Ing. Grav. Decl.:", 6550, "mto_gravado", "##,###,###,##0.#0", 9050, false},
-    {"F0731PAGOS", {"128", "358"}, "Total monto pagado:", 5900, "mto_tot_pag", "##,###,###,##0.#0", 9000, false},
+    {"F0731PAGOS", {"128", "358"}, "Total monto pagado:", 5900, "mto_tot_pag", "##,###,###,##0.#0", 9000, false, 20},
     {"F0731FEXT", {"122"}, "Total Impuestos :", 5550, "mto_retenido", "###,###,###,##0.#0", 8000, false},
     {"F0731PAGCTA", {"127"}, "Totales :", 6640, "mto_trib", "###,###,###,##0.#0", 7508, false},
     {"F0731NORMAS", {"386", "540"}, "Total crédito :", 5000, "mto_retenido", "##,###,###,##0.#0", 7000, false},
@@ -186,6 +189,22 @@ constexpr int kTamanoSumas127 = 5;
 // widest whole amount of a dividend (12 digits: 15 characters).
 constexpr int kAnchoMonto = 16;
 constexpr int kAnchoDividendo = 15;
+// The widest a listing keeps clear of the pieces beside it: a sum an entry computes (17 characters), a
+// voucher of box 107 (twelve integer digits and cents: 18) and the dividends' totals (fifteen digits, a
+// thousand dividends: 19); the detail listings' totals in their table (Total::ancho). A wider amount is
+// refused, never drawn over its neighbour.
+constexpr int kAnchoSuma = 17;
+constexpr int kAnchoComprobante = 18;
+constexpr int kAnchoTotalDividendos = 19;
+
+// A listing's amount as an error names it: its box (or its table, for the listings of no box), its field
+// and the stored text, or its total.
+QString ImporteDeListado(const QString& tabla, const QString& casilla, const QString& campo, const QString& valor)
+{
+    const QString c = rt::Trim(casilla);
+    return (c.isEmpty() ? tabla : QStringLiteral("casilla ") + c) + QStringLiteral(", ") + campo + QStringLiteral(" = \"")
+           + valor + QLatin1Char('"');
+}
 
 const QString kMascaraDecimales = QStringLiteral("#,###,###,##0.00");
 const QString kMascaraEnteros = QStringLiteral("###,###,###,##0");
@@ -199,8 +218,11 @@ constexpr int kXRazonSocial = 1350;
 
 } // namespace
 
-void ImpRep::Monto(int x, int y, const QString& monto, int anchoMaximo, int hoja, int tamano)
+void ImpRep::Monto(int x, int y, const QString& monto, int anchoMaximo, int limite, const QString& donde, int hoja,
+                   int tamano)
 {
+    if (monto.size() > limite)
+        LanzaImporteMuyAncho(donde);
     const int mas = std::max(0, int(monto.size()) - anchoMaximo);
     Texto(x - mas * AnchoCaracter(tamano), y, AlineaDerecha(monto, 15), false, hoja, tamano);
 }
@@ -309,7 +331,9 @@ void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const
                 const QString suma = t->porTabla ? consultas_.SumaTabla(sTabla, campo)
                                                  : consultas_.SumaTablaCasilla(sTabla, campo, sCasilla);
                 Texto(t->xEtiqueta, y, U(t->etiqueta), false, hoja, iTamanoLetra_);
-                Monto(t->xValor, y, rt::Format(suma, QString::fromLatin1(t->mascara)), kAnchoMonto, hoja, iTamanoLetra_);
+                const QString total = rt::Format(suma, QString::fromLatin1(t->mascara));
+                Monto(t->xValor, y, total, kAnchoMonto, t->ancho,
+                      ImporteDeListado(sTabla, sCasilla, QStringLiteral("total de ") + campo, total), hoja, iTamanoLetra_);
             }
         }
         y += 810;
@@ -326,8 +350,9 @@ void ImpRep::ImprimeDividendos(const QString& sTabla, const QString& sTitulo, in
         const bool ancha = Casilla(873) == QLatin1String("1") || Casilla(874) == QLatin1String("1")
                            || Casilla(875) == QLatin1String("1");
         auto suma = [&](int x, const char* campo) {
-            Monto(x, y, rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros),
-                  kAnchoDividendo, hoja, 7);
+            const QString total = rt::Format(consultas_.SumaTabla(sTabla, QString::fromLatin1(campo)), kMascaraEnteros);
+            Monto(x, y, total, kAnchoDividendo, kAnchoTotalDividendos,
+                  ImporteDeListado(sTabla, QString(), QStringLiteral("total de ") + QString::fromLatin1(campo), total), hoja, 7);
         };
         const QString cuenta = QStringLiteral("Cantidad total de registros  :") + rt::Str(filas);
         // The narrow totals only under rows; the wide ones always. Both stand under their columns,
@@ -352,10 +377,21 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
     auto campo = [&](const char* nombre) { return Campo(rs, nombre); };
     auto texto = [&](const char* nombre, int ancho) { return Relleno(campo(nombre), ancho); };
     auto recortado = [&](const char* nombre, int ancho) { return Relleno(rt::Trim(campo(nombre)), ancho); };
-    auto importe = [&](const char* nombre) { return AlineaDerecha(rt::Format(campo(nombre), kMascaraDecimales), 15); };
+    // An amount of the row read as a stored amount (ImporteLeido) and formatted with `mascara`; one wider
+    // than `limite` is refused.
+    auto leido = [&](const char* nombre, const QString& mascara, int limite) {
+        const QString valor = campo(nombre);
+        const QString donde = ImporteDeListado(sTabla, sCasilla, QString::fromLatin1(nombre), valor);
+        (void)ImporteLeido(rs.Fields(QString::fromLatin1(nombre)), donde);
+        const QString escrito = rt::Format(valor, mascara);
+        if (escrito.size() > limite)
+            LanzaImporteMuyAncho(donde);
+        return escrito;
+    };
+    auto importe = [&](const char* nombre) { return AlineaDerecha(leido(nombre, kMascaraDecimales, kAnchoMonto), 15); };
     // A smaller size stands on the line's baseline (Courier New's ascent: 0.83 em, about 17 twips a point).
-    auto monto = [&](int x, const char* nombre, int tamano) {
-        Monto(x, iY + (t - tamano) * 17, rt::Format(campo(nombre), kMascaraDecimales), kAnchoMonto, iHoja, tamano);
+    auto monto = [&](int x, const char* nombre, int tamano, int limite = kAnchoMonto) {
+        Monto(x, iY + (t - tamano) * 17, leido(nombre, kMascaraDecimales, limite), kAnchoMonto, limite, QString(), iHoja, tamano);
     };
     auto codigo = [&](const char* lista, const QString& valor, int desde, int largo, int ancho) {
         return Relleno(rt::Mid(consultas_.DescParametro(QString::fromLatin1(lista), valor), desde, largo), ancho);
@@ -370,8 +406,8 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
         pieza(300, texto("num_RUC", 15));
         pieza(kXRazonSocial, recortado("des_entpagadora", 40));
         pieza(5550, recortado("fec_retenida", 10));
-        pieza(kXDistribuido, AlineaDerecha(rt::Format(campo("mto_distribuido"), kMascaraEnteros), 15));
-        pieza(kXRetenido, AlineaDerecha(rt::Format(campo("mto_retenido"), kMascaraEnteros), 15));
+        pieza(kXDistribuido, AlineaDerecha(leido("mto_distribuido", kMascaraEnteros, kAnchoDividendo), 15));
+        pieza(kXRetenido, AlineaDerecha(leido("mto_retenido", kMascaraEnteros, kAnchoDividendo), 15));
     } else if (sTabla == QLatin1String("F0731FIDEI")) {
         pieza(300, codigo("044", campo("tip_doc_fiduciario"), 32, 7, 7));
         pieza(1100, texto("num_doc_fiduciario", 15));
@@ -438,12 +474,12 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
             // wide with a character between them.
             monto(4000, "mto_trib", t);
             monto(5650, "mto_int", t);
-            monto(7400, "mto_tot_pag", t);
+            monto(7400, "mto_tot_pag", t, kAnchoSuma);
             monto(9050, "mto_gravado", t);
         } else {
             monto(4500, "mto_trib", t);
             monto(7000, "mto_int", t);
-            monto(9000, "mto_tot_pag", t);
+            monto(9000, "mto_tot_pag", t, kAnchoSuma);
         }
     } else if (sTabla == QLatin1String("F0731PAGCTA")) {
         // In 6 points (72 twips a character): five amounts of up to 16 characters, 1,210 apart, and
@@ -456,9 +492,9 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
         monto(4010, "mto_com", t);
         monto(5220, "mto_otr", t);
         monto(6430, "mto_sin_int", t);
-        monto(7700, "mto_trib", kTamanoSumas127);
+        monto(7700, "mto_trib", kTamanoSumas127, kAnchoSuma);
         monto(8720, "mto_int", t);
-        monto(9990, "mto_tot_pag", kTamanoSumas127);
+        monto(9990, "mto_tot_pag", kTamanoSumas127, kAnchoSuma);
     } else if (sTabla == QLatin1String("F0731RETDET")) {
         pieza(300, tipoDoc("tip_doc_ret", 10));
         pieza(1300, texto("num_doc_ret", 15));
@@ -474,6 +510,6 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
             pieza(7330, texto("num_cp", 8));
             pieza(8190, texto("fec_emision_cp", 10));
         }
-        monto(9500, "mto_imp_cp", t);
+        monto(9500, "mto_imp_cp", t, kAnchoComprobante);
     }
 }

@@ -65,11 +65,6 @@ void LanzaBase(const db::DbError& e)
     throw ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
 }
 
-QString CasillaConValor(int casilla, const QString& valor)
-{
-    return QStringLiteral("casilla %1 = \"%2\"").arg(casilla).arg(valor);
-}
-
 void LanzaDesbordamiento(const QString& detalle)
 {
     LanzaBase(db::DbError::make(db::jet::NumericOverflow, detalle));

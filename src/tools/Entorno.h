@@ -2,6 +2,8 @@
 
 // What the two companion programs share: run-time errors, INI access, messages and file helpers.
 
+#include "printing/ConsultasImpresion.h"
+
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/NumberedError.h"
@@ -36,8 +38,8 @@ inline constexpr int kModoSalida = 0600;
 [[noreturn]] void Lanza(int numero, const QString& detalle = {});
 // Throws the database error as an ErrorTecnico (its own number, else the generic one).
 [[noreturn]] void LanzaBase(const db::DbError& e);
-// A box and its stored text as an error names them: casilla n = "text".
-[[nodiscard]] QString CasillaConValor(int casilla, const QString& valor);
+// A box and its stored text as an error names them: casilla n = "text" (as the print job names them).
+using ::CasillaConValor;
 // Throws numeric overflow (3349, the database layer's text) naming what left the range: a box whose
 // amount is beyond it, or a sum of boxes that would leave it.
 [[noreturn]] void LanzaDesbordamiento(const QString& detalle);

@@ -345,6 +345,57 @@ TEST_F(ImpRepTest, RowsOfEveryListingPrintTheirLayout)
     tiene(QStringLiteral("pPos|3000|2260|Información complementaria - Fideicomisos|True|14|5|"));
 }
 
+// An amount of a listing's row that the listing cannot show (no number, or wider than its column keeps
+// clear of the next piece) ends the job naming the listing's box (or table) and field: no file, no SPOOL
+// row. The widest each column takes still prints.
+TEST_F(ImpRepTest, AListingAmountNoColumnCanShowEndsTheJobNamingItsBoxAndField)
+{
+    const QString desborde = QStringLiteral("( 3349) Desbordamiento del campo numérico.");
+    const struct {
+        int anexo;
+        const char* sql;
+        QString valor;
+        QString nombrado;
+        QString error;
+    } casos[] = {
+        {3, "INSERT INTO F0731DETRTA (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido) "
+            "VALUES (6, ?, '2012', '0744', '130', 6, '20100070970', '201203', ?)",
+         QStringLiteral("1e40"), QStringLiteral("casilla 130, mto_retenido"), QStringLiteral("( 3421) Error de conversión del tipo de datos.")},
+        {3, "INSERT INTO F0731DETRTA (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido) "
+            "VALUES (6, ?, '2012', '0744', '130', 6, '20100070970', '201203', ?)",
+         QStringLiteral("-9999999999999"), QStringLiteral("casilla 130, mto_retenido"), desborde},
+        {1, "INSERT INTO F0731RETDET (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_doc_ret, per_tri, tip_cp, "
+            "num_serie_cp, num_cp, fec_emision_cp, mto_imp_cp) VALUES (6, ?, '2012', '0744', '107', 6, 'X2', '201202', 1, '0001', "
+            "'124', '2012-02-29', ?)",
+         QStringLiteral("9999999999999.9"), QStringLiteral("casilla 107, mto_imp_cp"), desborde},
+        {8, "INSERT INTO F0724DIVIDEND (tip_doc_d, doc_id_d, periodo, formulario, num_RUC, des_entpagadora, fec_retenida, "
+            "mto_distribuido, mto_retenido) VALUES (6, ?, '2012', '0744', '20100070970', 'EMPRESA', '2012-05-02', ?, NULL)",
+         QStringLiteral("9999999999999"), QStringLiteral("F0724DIVIDEND, mto_distribuido"), desborde},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombrado.toStdString() + " = " + c.valor.toStdString());
+        for (const char* tabla : {"F0731DETRTA", "F0731RETDET", "F0724DIVIDEND"})
+            Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+        Ejecuta(QString::fromLatin1(c.sql), {kRuc, c.valor});
+        mensajes.clear();
+        const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, Opciones(OpcionImpresion::Anexo, {c.anexo}));
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+        EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Error Técnico : %1 (%2 = \"%3\")").arg(c.error, c.nombrado, c.valor));
+        EXPECT_EQ(Registrados(), 0);
+        EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::Files).isEmpty());
+    }
+    // One digit fewer: the widest voucher and dividend print.
+    Ejecuta(QStringLiteral("DELETE FROM F0724DIVIDEND"));
+    Ejecuta(QString::fromLatin1(casos[2].sql).replace(QLatin1String("'X2'"), QLatin1String("'X3'")), {kRuc, QStringLiteral("999999999999.99")});
+    Ejecuta(QStringLiteral("DELETE FROM F0731RETDET WHERE num_doc_ret = 'X2'"));
+    Ejecuta(QString::fromLatin1(casos[3].sql), {kRuc, QStringLiteral("999999999999")});
+    mensajes.clear();
+    EXPECT_TRUE(EjecutaImpresion(entorno, declaracion, Opciones(OpcionImpresion::Anexo, {1, 8})).ok);
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.texts().join(u'\n').toStdString();
+}
+
 // ---- look-ups and sums ----
 
 TEST_F(ImpRepTest, LookupsReadTheCodeOneWayAndSumsAreExact)

@@ -11,6 +11,7 @@
 
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Units.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -125,9 +126,22 @@ void DialogoMontos::soloLectura(const QList<int>& indices)
     cancelar_->setText(QStringLiteral("&Salir"));
 }
 
+bool DialogoMontos::totalSinMostrar() const
+{
+    return total_ && (rt::AmountOf(textoTotal_).atLimit() || ui::boxWidthForText(total_, textoTotal_) > total_->maximumWidth());
+}
+
+void DialogoMontos::ponTotal(const QString& texto)
+{
+    if (!total_)
+        return;
+    textoTotal_ = texto;
+    total_->setText(totalSinMostrar() ? QString() : texto);
+}
+
 bool DialogoMontos::rehusaDesbordamiento(int casilla) const
 {
-    if (!total_ || !rt::AmountOf(total_->text()).atLimit())
+    if (!totalSinMostrar())
         return false;
     MuestraErrorTecnico(DesbordamientoCasillas({casilla}));
     return true;

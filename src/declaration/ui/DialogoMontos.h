@@ -51,8 +51,14 @@ protected:
     // Read-only mode of a sent declaration: the typed amounts disabled and grey, Aceptar off.
     void soloLectura(const QList<int>& indices);
     virtual void calculaTotal() = 0;
-    // A total beyond the range of the exact numbers (an amount beyond it, or their sum) is refused
-    // aloud as numeric overflow naming the box it goes into, and nothing is written; true when it was.
+    // The one way a dialog shows the total its rows make: the total box shows the text, unless the
+    // total is beyond the range of the exact numbers (an amount beyond it, or their sum) or wider than
+    // the box, which then shows no number.
+    void ponTotal(const QString& texto);
+    // The total the rows make, as ponTotal was given it (what Aceptar writes).
+    [[nodiscard]] const QString& textoTotal() const { return textoTotal_; }
+    // A total the box shows no number for is refused aloud as numeric overflow naming the box it goes
+    // into, and nothing is written; true when it was.
     [[nodiscard]] bool rehusaDesbordamiento(int casilla) const;
     Frm0728Modelo& modelo() const;
 
@@ -64,4 +70,8 @@ protected:
     QPushButton* grabar_ = nullptr;
     QPushButton* cancelar_ = nullptr;
     int filaSiguiente_ = 1;
+
+private:
+    [[nodiscard]] bool totalSinMostrar() const;
+    QString textoTotal_;
 };

@@ -24,8 +24,8 @@ namespace {
 const QString kTodo = QStringLiteral("#########0");
 const QString kMiles = QStringLiteral("#,###,###,##0");
 
-// Sum of the amounts' values; "" when every text is empty. A sum beyond the range shows the limit's
-// text, which Aceptar refuses.
+// Sum of the amounts' values; "" when every text is empty. A sum beyond the range gives the limit's
+// text, for which the total box shows no number and which Aceptar refuses.
 QString sumaMontos(const QList<CajaFoco*>& cajas)
 {
     rt::Decimal suma;
@@ -152,7 +152,7 @@ void FrmExoneradas::calculaTotal()
 {
     if (!total_)
         return;
-    total_->setText(sumaMontos({TxtMonto(0), TxtMonto(1), TxtMonto(2), TxtMonto(3), TxtMonto(4)}));
+    ponTotal(sumaMontos({TxtMonto(0), TxtMonto(1), TxtMonto(2), TxtMonto(3), TxtMonto(4)}));
 }
 
 void FrmExoneradas::TxtMonto_DblClick(int i)
@@ -256,7 +256,7 @@ void FrmInafectas::calculaTotal()
     QList<CajaFoco*> cajas;
     for (int i = 0; i <= 6; ++i)
         cajas << TxtMonto(i);
-    total_->setText(sumaMontos(cajas));
+    ponTotal(sumaMontos(cajas));
 }
 
 void FrmInafectas::TxtMonto_DblClick(int i)
@@ -336,19 +336,18 @@ void frmEjercicioAnt::calculaTotal()
         r -= rt::AmountOf(t).round(0).abs();
     }
     if (vacios == 3)
-        total_->setText(QString());
+        ponTotal(QString());
     else if (r.isNegative())
-        total_->setText(rt::Format(r.abs(), QStringLiteral("(#,###,###,##0)")));
+        ponTotal(rt::Format(r.abs(), QStringLiteral("(#,###,###,##0)")));
     else
-        total_->setText(rt::Format(r, kMiles));
+        ponTotal(rt::Format(r, kMiles));
 }
 
 void frmEjercicioAnt::CmdGrabar_Click()
 {
     if (rehusaDesbordamiento(casilla_.toInt()))
         return;
-    const QString textoTotal = total_->text();
-    const rt::Decimal total = rt::AmountOf(textoTotal);
+    const rt::Decimal total = rt::AmountOf(textoTotal());
     if (total.isNegative()) {
         MensajeError(QStringLiteral("El total no puede ser menor a cero."), windowTitle());
         return;
@@ -357,7 +356,7 @@ void frmEjercicioAnt::CmdGrabar_Click()
     for (int i = 0; i < 3; ++i)
         ventana_.PonTexto(c[i], TxtMonto(i)->text());
     const int caja = casilla_.toInt();
-    const QString t = rt::Trim(textoTotal);
+    const QString t = rt::Trim(textoTotal());
     if (t == QLatin1String("0"))
         ventana_.PonTexto(caja, QStringLiteral("0"));
     else if (t.isEmpty())
@@ -392,14 +391,14 @@ void frmFicta::calculaTotal()
 {
     if (!total_)
         return;
-    total_->setText(sumaMontos({TxtMonto(0), TxtMonto(1)}));
+    ponTotal(sumaMontos({TxtMonto(0), TxtMonto(1)}));
 }
 
 void frmFicta::CmdGrabar_Click()
 {
     if (rehusaDesbordamiento(102))
         return;
-    const QString t = total_->text();
+    const QString t = textoTotal();
     if (!t.isEmpty() && rt::AmountOf(t).round(0).isZero()) {
         MensajeError(QStringLiteral("El valor total debe ser mayor a cero"), windowTitle());
         return;

@@ -316,24 +316,31 @@ QString Format(const Decimal& value, const QString& patternIn)
     if (pattern.isEmpty() || pattern.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
         return value.toString();
 
+    // Nor is one that the pattern's rounding or scaling (a percent) takes onto the limit: the limit's
+    // text, of the value's sign, as for a value beyond the range.
+    auto written = [&](const Decimal& r, const Section& sec, const QString& sign) {
+        if (r.atLimit())
+            return (value.isNegative() ? -Decimal::limit() : Decimal::limit()).toString();
+        return sign + formatSection(r, sec);
+    };
     const ParsedPattern& p = parsedPattern(pattern);
     const Decimal magnitude = value.abs();
     if (value.isNegative()) {
         if (p.hasNeg) {
             const Decimal r = scaled(magnitude, p.neg);
             if (!r.isZero())
-                return formatSection(r, p.neg);
+                return written(r, p.neg, QString());
         } else {
             const Decimal r = scaled(magnitude, p.pos);
             if (!r.isZero())
-                return u'-' + formatSection(r, p.pos);
+                return written(r, p.pos, QStringLiteral("-"));
         }
         // A negative value that rounds to zero prints as zero, without a sign.
     }
     const Decimal r = scaled(magnitude, p.pos);
     if (r.isZero() && p.hasZero)
         return formatSection(Decimal(), p.zero);
-    return formatSection(r, p.pos);
+    return written(r, p.pos, QString());
 }
 
 bool IsDatePattern(const QString& pattern)

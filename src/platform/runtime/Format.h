@@ -15,7 +15,8 @@ namespace rt {
 // Halves round away from zero to the pattern's decimal places. Zero with a pattern that has no
 // '0' in its integer part prints no integer digits (Format(0, "####") == ""). A value at the limit
 // (beyond the range, Decimal::atLimit) is never formatted into a number inside it: it gives its own
-// text, which reads back at the limit.
+// text, which reads back at the limit; so does a value the pattern's rounding or percent takes onto
+// the limit (the limit's text, of the value's sign).
 [[nodiscard]] QString Format(const Decimal& value, const QString& pattern);
 template <std::integral T>
 [[nodiscard]] QString Format(T value, const QString& pattern)

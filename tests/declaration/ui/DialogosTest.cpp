@@ -282,49 +282,60 @@ TEST_F(DialogosTest, ARowKeepsItsWidestAmountTypedWithSeparatorsAndRefusesOneDig
     }
 }
 
-// Two stored amounts whose sum leaves the range of the exact numbers: the total is never a wrapped
-// number, Aceptar is refused as numeric overflow naming box 102 and writes nothing into the
-// declaration, and the save that follows stores no wrapped 102, 501, 502 or 503.
-TEST_F(DialogosTest, ImputedRentTotalBeyondTheRangeIsRefusedAndNothingWrappedIsStored)
+// Stored parts past the range of the exact numbers (two whose sum leaves it, or one beyond it, as
+// another program can leave them): the total shows no number (never the limit's text, cut on the left
+// into a plausible amount, nor a wrapped one), Aceptar is refused as numeric overflow naming box 102
+// and writes nothing into the declaration, and the save that follows stores no wrapped 102, 501, 502
+// or 503.
+TEST_F(DialogosTest, ImputedRentTotalBeyondTheRangeShowsNoNumberAndIsRefused)
 {
     w.reset();
     const QString ruc = QStringLiteral("10123456781");
     grabaDeclaracionNueva(ruc, ctl::kConceptoPrimera);
-    const QString nueves(32, u'9'); // inside the range; twice it is not
-    ponFilaDet(ruc, 557, nueves);
-    ponFilaDet(ruc, 558, nueves);
-    ponFilaDet(ruc, 102, QStringLiteral("5"));
-    const QStringList guardadas = filasDet(ruc);
-    auto v = abre();
-    v->show();
-    v->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
-    const QString antes102 = v->Texto(102);
-
-    QString total;
-    QStringList alAceptar;
-    bool cerroAlAceptar = true;
-    dialogos << [&](QDialog& d) {
-        auto& f = static_cast<frmFicta&>(d);
-        f.show();
-        total = f.TxtTotal()->text();
-        mensajes.clear();
-        QTest::mouseClick(f.CmdGrabar(), Qt::LeftButton);
-        alAceptar = textos();
-        cerroAlAceptar = !f.isVisible();
-        QTest::mouseClick(f.cmdCancelar(), Qt::LeftButton);
-        return d.result();
+    const struct {
+        QString p557, p558;
+    } casos[] = {
+        {QString(32, u'9'), QString(32, u'9')}, // inside the range; twice it is not
+        {QString(40, u'9'), QStringLiteral("5")},
     };
-    QTest::keyClick(v->TxtValor(102), Qt::Key_Return);
-    ASSERT_EQ(titulosDialogos.last(), QStringLiteral("Detalle Casilla 102"));
-    EXPECT_TRUE(rt::AmountOf(total).atLimit()) << total.toStdString();
-    EXPECT_EQ(alAceptar, QStringList({QStringLiteral("Error|Error : 3349 Descripción : Desbordamiento del campo numérico. "
-                                                     "(casilla 102) ")}));
-    EXPECT_FALSE(cerroAlAceptar);
-    EXPECT_EQ(v->Texto(102), antes102);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.p557.size());
+        ponFilaDet(ruc, 557, c.p557);
+        ponFilaDet(ruc, 558, c.p558);
+        ponFilaDet(ruc, 102, QStringLiteral("5"));
+        const QStringList guardadas = filasDet(ruc);
+        auto v = abre();
+        v->show();
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        const QString antes102 = v->Texto(102);
 
-    QTest::mouseClick(v->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar)), Qt::LeftButton);
-    EXPECT_EQ(filasDet(ruc), guardadas) << textos().join('\n').toStdString();
+        QString total = QStringLiteral("no abierto");
+        QStringList alAceptar;
+        bool cerroAlAceptar = true;
+        dialogos << [&](QDialog& d) {
+            auto& f = static_cast<frmFicta&>(d);
+            f.show();
+            total = f.TxtTotal()->text();
+            mensajes.clear();
+            QTest::mouseClick(f.CmdGrabar(), Qt::LeftButton);
+            alAceptar = textos();
+            cerroAlAceptar = !f.isVisible();
+            QTest::mouseClick(f.cmdCancelar(), Qt::LeftButton);
+            return d.result();
+        };
+        QTest::keyClick(v->TxtValor(102), Qt::Key_Return);
+        ASSERT_EQ(titulosDialogos.last(), QStringLiteral("Detalle Casilla 102"));
+        EXPECT_TRUE(total.isEmpty()) << total.toStdString();
+        EXPECT_EQ(alAceptar, QStringList({QStringLiteral("Error|Error : 3349 Descripción : Desbordamiento del campo numérico. "
+                                                         "(casilla 102) ")}));
+        EXPECT_FALSE(cerroAlAceptar);
+        EXPECT_EQ(v->Texto(102), antes102);
+
+        QTest::mouseClick(v->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar)), Qt::LeftButton);
+        EXPECT_EQ(filasDet(ruc), guardadas) << textos().join('\n').toStdString();
+        v.reset();
+    }
 }
 
 TEST_F(DialogosTest, SentDeclarationDialogsOnlyOfferSalir)

@@ -222,6 +222,42 @@ TEST(Format, ValuesBeyondTheRangeAreNeverCutToANumberInsideIt)
     EXPECT_EQ(Format(QString(32, u'9'), "#"), QString(32, u'9')); // inside the range: formatted
 }
 
+// What the formatter writes is checked as well as what it reads: a value inside the range that the
+// pattern's rounding or percent takes onto the limit gives the limit's text of its sign, never the
+// limit's digits grouped or cut into a number inside the range.
+TEST(Format, ValuesThatRoundOrScaleOntoTheLimitAreNeverWrittenAsANumberInsideIt)
+{
+    const QString limite = rt::Decimal::limit().toString();
+    // One millionth below the limit: at five decimals it rounds up onto the limit.
+    const QString casiLimite = limite.chopped(1) + QString::number(limite.right(1).toInt() - 1);
+    const struct {
+        QString valor;
+        const char* mascara;
+        bool negativo;
+    } casos[] = {
+        {casiLimite, "###,###,###,##0.00000", false},
+        {casiLimite, "#########0.00000", false},
+        {"-" + casiLimite, "#,##0.00000;(#,##0.00000)", true},
+        {"-" + casiLimite, "###,##0.00000", true},
+        {QStringLiteral("2") + QString(30, u'0'), "0.00%", false},
+        {QStringLiteral("-2") + QString(30, u'0'), "0%;(0%)", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toStdString() + " with " + c.mascara);
+        rt::Decimal v;
+        ASSERT_TRUE(rt::ParseNumber(c.valor, &v));
+        ASSERT_FALSE(v.atLimit()); // the value itself is inside the range
+        const QString escrito = Format(v, QString::fromLatin1(c.mascara));
+        EXPECT_EQ(escrito, (c.negativo ? QStringLiteral("-") : QString()) + limite);
+        EXPECT_TRUE(rt::AmountOf(escrito).atLimit());
+        // The same value as a stored text.
+        EXPECT_EQ(Format(c.valor, QString::fromLatin1(c.mascara)), escrito);
+    }
+    // Just below: a number, written whole.
+    EXPECT_EQ(Format(QStringLiteral("99999999999999999999999999999999"), "#,##0"),
+              QStringLiteral("99,999,999,999,999,999,999,999,999,999,999"));
+}
+
 TEST(Format, FieldValuesAsRecordsetsGiveThem)
 {
     using rt::FormatValue;

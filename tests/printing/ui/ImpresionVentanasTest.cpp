@@ -287,6 +287,69 @@ TEST_F(VentanasImpresion, FailedJobIsNeitherPrintedNorPreviewed)
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
 }
 
+// A stored box that is no amount the page can show, as another program or a restored version can leave
+// it: beyond the range of either sign, or inside it but wider than its cell at the smallest size.
+// Imprimir and Preliminar, clicked in the chooser, each end with the error naming the box in the
+// "Impresión" box before anything is spooled: no SPOOL row, no file in the report folder, no page-range
+// dialog, nothing sent to the printer.
+TEST_F(VentanasImpresion, ABoxNoCellCanShowEndsImprimirAndPreliminarNamingItBeforeAnythingIsSpooled)
+{
+    const QString cuarenta(40, u'9');
+    const struct {
+        QList<int> casillas;
+        QString valor;
+        int nombrada;
+    } casos[] = {
+        {{107, 518}, cuarenta, 107},
+        {{518}, cuarenta, 518},
+        {{141}, QStringLiteral("-") + cuarenta, 141},
+        {{116}, QString(20, u'9'), 116},
+    };
+    frmImprimir w(entorno);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // A page-range dialog that opens is recorded and closed.
+    int rangos = 0;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<frmImpxPag*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            ++rangos;
+            d->reject();
+        }
+    });
+    vigia.start();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombrada);
+        Ejecuta(QStringLiteral("DELETE FROM DET WHERE CASILLA IN ('107', '116', '141', '518')"));
+        for (int casilla : c.casillas)
+            Casilla(casilla, c.valor);
+        const QString esperado = QStringLiteral("Error Técnico : ( 3349) Desbordamiento del campo numérico. (casilla %1 = \"%2\")")
+                                     .arg(c.nombrada)
+                                     .arg(c.valor);
+        for (QPushButton* boton : {w.cmdImprimir, w.cmdPreliminar}) {
+            SCOPED_TRACE(boton->text().toStdString());
+            mensajes.clear();
+            QTest::mouseClick(boton, Qt::LeftButton);
+            ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+            EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+            EXPECT_EQ(mensajes.shown[0].text, esperado);
+            EXPECT_EQ(Registrados(), 0);
+            EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+            EXPECT_EQ(rangos, 0);
+            EXPECT_EQ(impresiones, 0);
+        }
+    }
+    vigia.stop();
+    // The same declaration without them prints.
+    Ejecuta(QStringLiteral("DELETE FROM DET WHERE CASILLA IN ('107', '116', '141', '518')"));
+    mensajes.clear();
+    QTest::mouseClick(w.cmdImprimir, Qt::LeftButton);
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(impresiones, 1);
+    EXPECT_EQ(Registrados(), 1);
+}
+
 TEST_F(VentanasImpresion, PreliminarPreviewsTheRangeAndPrintsWhatThePreviewShows)
 {
     frmImprimir w(entorno);
