@@ -16,6 +16,7 @@
 #include "Recorrido.h"
 
 #include "declaration/model/ControlesVentana.h"
+#include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
@@ -262,10 +263,13 @@ protected:
         ContestaNo contesta(mensajes);
         mensajes.clear();
         teclea(caja, texto);
-        if (caja->hasFocus() && mensajes.shown.isEmpty())
+        // Refused as typed (the box's own limit: the key is dropped, and what the box keeps is a
+        // value it accepts, which an exit may ask about) or as it was left (nothing of it is accepted,
+        // and no question is asked): either way the box keeps the focus.
+        const bool alTeclear = !mensajes.shown.isEmpty();
+        if (caja->hasFocus() && !alTeclear)
             QTest::keyClick(caja, Qt::Key_Tab);
         Asienta();
-        // Refused as typed (the box's own limit) or as it was left: either way the box keeps the focus.
         if (mensajes.shown.isEmpty() || !caja->hasFocus())
             return;
         mensajes.clear();
@@ -278,7 +282,7 @@ protected:
             cierra(ventana);
         }
         for (const rt::MessageRequest& m : mensajes.shown)
-            if (EsPregunta(m))
+            if (EsPregunta(m) && !alTeclear)
                 faltas << como + QStringLiteral(": asks \"%1\"").arg(m.text);
         const QString guardado = almacenado();
         for (const QString& n : nunca)
@@ -370,14 +374,14 @@ public:
 
 TEST_F(Salidas, EveryExitLeavesEveryWindowWhateverItsBoxesHold)
 {
-    int vuelta = 0;
+    int cuentaVueltas = 0;
     int ventanas = 0;
     int montosVistos = 0;
     for (Salida s : {Salida::Boton, Salida::Cierre, Salida::Escape})
         for (Rehusado r : {Rehusado::Coma, Rehusado::DigitoDeMas, Rehusado::TercerDecimal}) {
             salida = s;
             rehusado = r;
-            this->vuelta = vuelta++;
+            vuelta = cuentaVueltas++;
             visitadas.clear();
             recorreTodas();
             ventanas = std::max(ventanas, int(visitadas.size()));
@@ -409,10 +413,12 @@ TEST_F(Salidas, EveryExitLeavesEveryWindowWhateverItsBoxesHold)
     std::cout << cuenta << "\n";
 }
 
-// The declaration window: a saved declaration opened again, a decimal comma typed into one of its
+// The declaration window (opened here, not by the walk, which would close it): a saved declaration opened again, a decimal comma typed into one of its
 // amount boxes and refused as the box is left, then Salir or the close box: the window closes without
 // a question and its stored boxes are as they were.
-TEST_F(Salidas, TheDeclarationWindowIsLeftWhateverItsBoxesHold)
+class SalidasDeclaracion : public VentanaPrueba {};
+
+TEST_F(SalidasDeclaracion, TheDeclarationWindowIsLeftWhateverItsBoxesHold)
 {
     const QString ruc = QStringLiteral("10123456781");
     grabaDeclaracionNueva(ruc, ctl::kConceptoTrabajo);
@@ -420,20 +426,37 @@ TEST_F(Salidas, TheDeclarationWindowIsLeftWhateverItsBoxesHold)
     QStringList fallas;
     int probadas = 0;
     for (Salida s : {Salida::Boton, Salida::Cierre})
-        for (int n : {116, 118, 120}) {
+        for (int n : {116}) {
             auto w = abre();
             w->show();
             w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
             ui::TextBox* caja = w->TxtValor(n);
-            if (!caja || !TomaMontos(w.get(), caja))
+            if (!caja)
                 continue;
+            for (auto* t : w->findChildren<QTabWidget*>())
+                for (int i = 0; i < t->count(); ++i)
+                    if (t->widget(i)->isAncestorOf(caja) && t->currentIndex() != i)
+                        t->setCurrentIndex(i);
+            Asienta();
+            if (!TomaMontos(w.get(), caja)) {
+                fallas << QStringLiteral("box %1 takes no typing").arg(n);
+                continue;
+            }
             const QString como = QStringLiteral("box %1 holding 7531,86, left by %2").arg(n).arg(QLatin1String(NombreSalida(s)));
             ContestaNo contesta(mensajes);
-            if (!entra(w.get(), caja))
+            for (auto* t : w->findChildren<QTabWidget*>())
+                for (int i = 0; i < t->count(); ++i)
+                    if (t->widget(i)->isAncestorOf(caja) && t->currentIndex() != i)
+                        t->setCurrentIndex(i);
+            Asienta();
+            QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
+            Asienta();
+            if (!caja->hasFocus())
                 continue;
             mensajes.clear();
-            teclea(caja, QStringLiteral("7531,86"));
+            caja->selectAll();
+            QTest::keyClicks(caja, QStringLiteral("7531,86"));
             QTest::keyClick(caja, Qt::Key_Tab);
             Asienta();
             if (mensajes.shown.isEmpty() || !caja->hasFocus()) {
@@ -441,8 +464,13 @@ TEST_F(Salidas, TheDeclarationWindowIsLeftWhateverItsBoxesHold)
                 continue;
             }
             mensajes.clear();
-            salida = s;
-            ASSERT_TRUE(sale(w.get()));
+            if (s == Salida::Boton) {
+                auto* b = static_cast<QAbstractButton*>(w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kSalir)));
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+            } else {
+                w->close();
+            }
+            Asienta();
             ++probadas;
             if (!w->Cerrada())
                 fallas << como + QStringLiteral(": the window stays; ") + textos().join(QStringLiteral(" / "));

@@ -61,9 +61,13 @@ ui::TextBox* VentanaRegistro::caja(ctl::Nombre nombre, QWidget* padre)
     w->setObjectName(nombre);
     controles_.insert(nombre.texto(), w);
     w->installEventFilter(this);
-    connect(w, &QLineEdit::textChanged, this, [this, nombre](const QString& t) {
-        if (reflejando_)
+    // Whether the box shows what the user typed or what the window wrote (a computed value).
+    connect(w, &QLineEdit::textEdited, this, [this, w] { tecleadas_.insert(w); });
+    connect(w, &QLineEdit::textChanged, this, [this, w, nombre](const QString& t) {
+        if (reflejando_) {
+            tecleadas_.remove(w);
             return;
+        }
         modelo_.setTexto(nombre, t);
         if (auto f = cambiar_.value(nombre.texto())) {
             f();
@@ -333,8 +337,9 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
                                                      && (evento->type() == QEvent::FocusOut ? caja->holdsDecimalComma() : caja->vuelve()))
             return QDialog::eventFilter(objeto, evento);
         // A value the window computed is never refused as its box is left: the box is left as it is,
-        // to be checked with the others at Enter and Aceptar.
-        if (auto* caja = qobject_cast<ui::TextBox*>(w); caja && cuenta && evento->type() == QEvent::FocusOut && ui::isComputed(caja)) {
+        // to be checked with the others at Enter and Aceptar. A value typed into it is checked as any.
+        if (auto* caja = qobject_cast<ui::TextBox*>(w);
+            caja && cuenta && evento->type() == QEvent::FocusOut && ui::isComputed(caja) && !tecleadas_.contains(caja)) {
             (void)dejaCallada(caja);
             caja->setRefusedEdit(false);
             refleja();

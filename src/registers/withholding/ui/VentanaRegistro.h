@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
@@ -100,6 +101,8 @@ private:
     QMap<QWidget*, std::function<void()>> salir_;
     QMap<QString, std::function<void()>> cambiar_;
     QList<QWidget*> combosEnter_;
+    // The boxes whose text the user typed since the window last wrote it.
+    QSet<QWidget*> tecleadas_;
     bool reflejando_ = false;
     // The control that lost the focus to another window or a drop-down list.
     QPointer<QWidget> focoPrestado_;
