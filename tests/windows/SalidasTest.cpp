@@ -281,8 +281,12 @@ protected:
             faltas << como + QStringLiteral(": the window stays; %1").arg(textos().join(QStringLiteral(" / ")));
             cierra(ventana);
         }
+        // Nothing refuses the text again on the way out (a message shown as the button is pressed
+        // would take the click), and no question is asked about a text never accepted.
         for (const rt::MessageRequest& m : mensajes.shown)
-            if (EsPregunta(m) && !alTeclear)
+            if (!EsPregunta(m))
+                faltas << como + QStringLiteral(": refuses again: \"%1\"").arg(m.text);
+            else if (!alTeclear)
                 faltas << como + QStringLiteral(": asks \"%1\"").arg(m.text);
         const QString guardado = almacenado();
         for (const QString& n : nunca)
@@ -331,6 +335,17 @@ protected:
             if (probada || !c->isEnabled() || !c->isVisible() || c->focusPolicy() == Qt::NoFocus)
                 continue;
             probada = true;
+            // Its feeders given their widest amounts once more (the search typed over it too).
+            for (ui::TextBox* a : it.value()) {
+                if (!entra(ventana, a))
+                    continue;
+                mensajes.clear();
+                const QPair<int, int> cifras = Cifras(ventana, a);
+                teclea(a, Nueves(cifras.first, cifras.second));
+                if (a->hasFocus() && mensajes.shown.isEmpty())
+                    QTest::keyClick(a, Qt::Key_Tab);
+                Asienta();
+            }
             if (!entra(ventana, c)) {
                 faltas << donde + QStringLiteral(": takes no focus");
                 continue;
@@ -349,6 +364,10 @@ protected:
             if (!sale(ventana))
                 continue;
             ++salidasCalculadas;
+            // The feeders' values are accepted changes, which an exit may ask about; nothing else is said.
+            for (const rt::MessageRequest& m : mensajes.shown)
+                if (!EsPregunta(m))
+                    faltas << donde + QStringLiteral(" left by %1: says \"%2\"").arg(QLatin1String(NombreSalida(salida)), m.text);
             if (ventana->isVisible()) {
                 faltas << donde + QStringLiteral(" holding \"%1\", left by %2: the window stays; %3").arg(c->text(), QLatin1String(NombreSalida(salida)), textos().join(QStringLiteral(" / ")));
                 cierra(ventana);
@@ -410,7 +429,10 @@ TEST_F(Salidas, EveryExitLeavesEveryWindowWhateverItsBoxesHold)
     EXPECT_GT(salidasCalculadas, 0) << cuenta;
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n"
                                   << cuenta;
-    std::cout << cuenta << "\n";
+    QStringList halladas(encontradas.begin(), encontradas.end());
+    halladas.sort();
+    std::cout << cuenta << "\n"
+              << halladas.join('\n').toStdString() << "\n";
 }
 
 // The declaration window (opened here, not by the walk, which would close it): a saved declaration opened again, a decimal comma typed into one of its

@@ -433,6 +433,8 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
         alEntrar(n, [this, n] { entrada_.Monto_GotFocus(n); });
         alSalir(n, [this, n] { entrada_.Monto_LostFocus(n); });
     }
+    // The tax withheld the distributed amount makes.
+    calculada(ctl::ret::kTxtMontoRetenido);
     entrada_.Form_Load();
     refleja();
 }
