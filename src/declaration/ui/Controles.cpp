@@ -4,6 +4,7 @@
 #include "declaration/model/Edicion.h"
 #include "shell/EstadoControles.h"
 #include "platform/ui/MaskedBox.h"
+#include "platform/ui/Roles.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 #include "shell/ui/ModCombo.h"
@@ -47,10 +48,12 @@ void CajaFoco::focusInEvent(QFocusEvent* event)
     }
 }
 
-void CajaFoco::descartaSiSale()
+bool CajaFoco::descartaSiSale()
 {
-    if (holdsDecimalComma() && EsBotonDeSalida(QApplication::focusWidget()))
-        descarta();
+    if (!ui::leavesForExit(this))
+        return false;
+    descarta();
+    return true;
 }
 
 void CajaFoco::descarta()
@@ -99,21 +102,20 @@ void CajaFoco::rehusaComaDecimal()
     });
 }
 
-bool EsBotonDeSalida(const QWidget* w)
-{
-    const auto* b = qobject_cast<const QAbstractButton*>(w);
-    if (!b)
-        return false;
-    const QString texto = QString(b->text()).remove(QLatin1Char('&')).trimmed();
-    return texto == QLatin1String("Salir") || texto == QLatin1String("Cancelar");
-}
-
-void DescartaComaDecimal(QWidget* ventana)
+void DescartaLoRehusado(QWidget* ventana)
 {
     for (CajaFoco* caja : ventana->findChildren<CajaFoco*>())
-        if (caja->window() == ventana && caja->holdsDecimalComma()) {
+        if (caja->window() == ventana)
             caja->descarta();
-        }
+}
+
+bool PulsaSalida(QWidget* ventana)
+{
+    QAbstractButton* salida = ui::exitOf(ventana);
+    if (!salida)
+        return false;
+    salida->click();
+    return true;
 }
 
 bool RehusaComaDecimal(QWidget* ventana)

@@ -30,9 +30,10 @@ public:
     void rehusaComaDecimal();
     // True from that refusal until the focus is back: the box is neither left nor entered.
     [[nodiscard]] bool vuelve() const { return vuelve_; }
-    // The focus leaves for a button that leaves without saving (EsBotonDeSalida): a refused edit
-    // is discarded (the text the box had when entered is back), so that it is left as any box is.
-    void descartaSiSale();
+    // The focus leaves for an exit of the window (ui::leavesForExit, the role its description gives
+    // the button): a refused edit is discarded (the text the box had when entered is back), so that
+    // it is left as any box is. True when the box was left so.
+    bool descartaSiSale();
     // The refused edit discarded, and no refusal pending.
     void descarta();
 
@@ -56,11 +57,15 @@ private:
 // the text as a larger amount.
 bool RehusaComaDecimal(QWidget* ventana);
 
-// A button that leaves its window without saving: Salir or Cancelar (its caption, "&" aside).
-[[nodiscard]] bool EsBotonDeSalida(const QWidget* w);
-// Leaving a window without saving (Salir, Cancelar, Escape, its close button): each box of it that
-// holds a refused comma gets back the text it had when entered; nothing reads or refuses the edit.
-void DescartaComaDecimal(QWidget* ventana);
+// Leaving a window without saving, the one way out of every window (its exit button, Escape where it
+// closes the window, its close box): each box of it that holds a refused text (a decimal comma, an
+// amount the window refused as the box was left) gets back the text it had when entered; nothing
+// reads, stores or refuses the edit, and a question about changes sees only what was accepted. The
+// window's exit then runs.
+void DescartaLoRehusado(QWidget* ventana);
+// The window's close box, and Escape where the window closes with it: its exit pressed (the button its
+// description gave that role), as a user presses it. False when the window has none to press now.
+bool PulsaSalida(QWidget* ventana);
 
 // Runs a modal dialog: exec() unless a test has put its own runner in place (which may inspect
 // the dialog, press its buttons and return the result).

@@ -11,11 +11,13 @@
 
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Roles.h"
 #include "platform/ui/Units.h"
 
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -108,8 +110,9 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
         if (!RehusaComaDecimal(this)) // a decimal comma left in a box is refused, never saved
             CmdGrabar_Click();
     });
+    ui::markExit(cancelar_);
     connect(cancelar_, &QPushButton::clicked, this, [this] {
-        DescartaComaDecimal(this);
+        DescartaLoRehusado(this);
         cmdCancelar_Click();
     });
 }
@@ -152,14 +155,22 @@ void DialogoMontos::cmdCancelar_Click()
     reject();
 }
 
+void DialogoMontos::closeEvent(QCloseEvent* event)
+{
+    // The close box leaves as Cancelar does.
+    if (!isVisible()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    (void)PulsaSalida(this);
+}
+
 void DialogoMontos::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (cancelar_ && cancelar_->isEnabled()) {
-            DescartaComaDecimal(this);
-            cmdCancelar_Click();
-        }
+        (void)PulsaSalida(this);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -41,6 +41,7 @@ public:
 protected:
     // Escape is the cancel button: the dialog closes the way that button closes it.
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Adds a row: a bold box-number label lblNumero(i) (may be empty), the row caption lblFila(i) and
     // the amount TxtMonto(i).
     CajaFoco* agregaFila(int i, const QString& numero, const QString& texto);

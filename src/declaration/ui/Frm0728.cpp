@@ -3,6 +3,7 @@
 
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/Frm0728Interno.h"
+#include "platform/ui/Roles.h"
 
 namespace {
 
@@ -178,6 +179,8 @@ void Frm0728::construye()
         auto* b = creaBoton(ctl::Elemento(ctl::kCmdGeneral, i), QString::fromUtf8(textos[i]), this);
         botones->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { Cmdgeneral_Click(i); });
+        if (i == ctl::kSalir)
+            ui::markExit(b);
     }
     principal->addLayout(botones);
 

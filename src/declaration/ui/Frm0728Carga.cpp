@@ -166,9 +166,8 @@ void Frm0728::Cmdgeneral_Click(int i)
         GrabarForm();
         return;
     case ctl::kSalir: {
-        // Leaving by Salir or the close box: an amount refused for its comma is discarded, never
-        // offered for saving.
-        DescartaComaDecimal(this);
+        // Leaving by Salir or the close box: an amount refused is discarded, never offered for saving.
+        DescartaLoRehusado(this);
         if (estado_.bEnviada && estado_.bOrdenModificado) {
             const auto r = rt::MsgBox(QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?"),
                                       rt::MsgButtons::YesNo, rt::MsgIcon::Question, windowTitle());
@@ -263,7 +262,8 @@ void Frm0728::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    Cmdgeneral_Click(ctl::kSalir);
+    if (!PulsaSalida(this))
+        Cmdgeneral_Click(ctl::kSalir);
 }
 
 void Frm0728::keyPressEvent(QKeyEvent* event)

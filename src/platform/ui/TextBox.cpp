@@ -77,9 +77,12 @@ void TextBox::refuseDecimalComma()
 
 void TextBox::discardRefusedEdit()
 {
-    if (!holdsDecimalComma())
+    if (!holdsRefusedEdit())
         return;
-    setText(rt::CommasAreThousandsSeparators(textOnEntry_) ? textOnEntry_ : QString());
+    refused_ = false;
+    if (text() == textOnEntry_ && !holdsDecimalComma())
+        return;
+    setText(!amount_ || rt::CommasAreThousandsSeparators(textOnEntry_) ? textOnEntry_ : QString());
     // The user's own undoing of the edit: whoever follows the typing learns the text back.
     emit textEdited(text());
 }
@@ -118,7 +121,7 @@ void TextBox::focusInEvent(QFocusEvent* event)
     const bool back = lentFocus(event) && lent_;
     lent_ = false;
     returned_ = back;
-    if (!back && !holdsDecimalComma())
+    if (!back && !holdsRefusedEdit())
         textOnEntry_ = text();
     if (lentFocus(event) && text() != textWhenLent_)
         selectForTyping(); // a window that closed back onto the box wrote into it meanwhile

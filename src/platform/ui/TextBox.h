@@ -64,8 +64,14 @@ public:
     [[nodiscard]] bool holdsDecimalComma() const;
     // Refuses such a comma through the filter, which tells the user.
     void refuseDecimalComma();
-    // Leaving without saving (Salir, Cancelar): a refused text goes back to what the box showed when
-    // it was entered, so that nothing reads it and nothing refuses it again.
+    // The window refused the text as the box was left (its digits, a range): the focus comes back to
+    // the box, whose text when entered stays the one an exit goes back to. Cleared when the box is
+    // left again and its text taken.
+    void setRefusedEdit(bool refused) { refused_ = refused; }
+    // The box holds a text refused on leaving it: a decimal comma, or one the window refused.
+    [[nodiscard]] bool holdsRefusedEdit() const { return refused_ || holdsDecimalComma(); }
+    // Leaving the window without saving (its exit): a refused text goes back to what the box showed
+    // when it was entered, so that nothing reads it, nothing stores it and nothing refuses it again.
     void discardRefusedEdit();
     // True when the box's last focus came back to it from another window or a list (a message
     // answered, a list closed): no entry. The first focus of a window that opens is an entry.
@@ -112,6 +118,8 @@ private:
     bool lent_ = false;
     // The last focus came back after such a loan.
     bool returned_ = false;
+    // The window refused the text as the box was left.
+    bool refused_ = false;
 };
 
 // True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.

@@ -275,7 +275,8 @@ void VentanaEntrada::botones(ctl::Nombre arreglo, const std::function<void(int)>
     auto* l = qobject_cast<QBoxLayout*>(layout());
     QList<QWidget*> b;
     for (int i = 0; i < 2; ++i)
-        b << boton(arreglo.en(i), this, [clic, i] { clic(i); });
+        b << boton(
+            arreglo.en(i), this, [clic, i] { clic(i); }, i == 1 ? Papel::Salida : Papel::Accion);
     filaBotones(l, b);
 }
 
@@ -339,6 +340,9 @@ frmPagosDet::frmPagosDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
         alSalir(n, [this, i] { e_.TxtMonto_LostFocus(i); });
         alCambiar(n, [this, i] { e_.TxtMonto_Change(i); });
     }
+    // The total, and the taxable income the payment makes.
+    calculada(EntradaPago::monto(2));
+    calculada(EntradaPago::monto(3));
     e_.Form_Load();
     refleja();
 }
@@ -390,6 +394,8 @@ frmPagCtaDet::frmPagCtaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : V
         alSalir(n, [this, i] { e_.TxtMonto_LostFocus(i); });
         alCambiar(n, [this, i] { e_.TxtMonto_Change(i); });
     }
+    calculada(EntradaPagoCuenta::monto(4));
+    calculada(EntradaPagoCuenta::monto(6));
     e_.Form_Load();
     refleja();
 }
@@ -488,6 +494,7 @@ frmPrediosdet::frmPrediosdet(ListaRegistro& lista, bool nuevo, QWidget* padre) :
             t->setAlignment(Qt::AlignRight);
             ui::showAsReadOnly(t);
             fila(g, 6 + i, ctl::pag::kLabel1.en(i), t);
+            calculada(n); // the total and the payments over 0.12
         }
     }
     botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });

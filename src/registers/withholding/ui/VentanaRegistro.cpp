@@ -4,10 +4,16 @@
 
 #include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
+#include "platform/ui/Roles.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Units.h"
 #include "shell/ui/ModCombo.h"
 
+#include "platform/runtime/MessageService.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -38,15 +44,30 @@ void VentanaRegistro::reject()
         QDialog::reject();
 }
 
+void VentanaRegistro::closeEvent(QCloseEvent* evento)
+{
+    if (modelo_.cerrada || !isVisible()) {
+        QDialog::closeEvent(evento);
+        return;
+    }
+    evento->ignore();
+    if (QAbstractButton* salida = ui::exitOf(this))
+        salida->click();
+}
+
 ui::TextBox* VentanaRegistro::caja(ctl::Nombre nombre, QWidget* padre)
 {
     auto* w = new CajaFoco(padre);
     w->setObjectName(nombre);
     controles_.insert(nombre.texto(), w);
     w->installEventFilter(this);
-    connect(w, &QLineEdit::textChanged, this, [this, nombre](const QString& t) {
-        if (reflejando_)
+    // Whether the box shows what the user typed or what the window wrote (a computed value).
+    connect(w, &QLineEdit::textEdited, this, [this, w] { tecleadas_.insert(w); });
+    connect(w, &QLineEdit::textChanged, this, [this, w, nombre](const QString& t) {
+        if (reflejando_) {
+            tecleadas_.remove(w);
             return;
+        }
         modelo_.setTexto(nombre, t);
         if (auto f = cambiar_.value(nombre.texto())) {
             f();
@@ -85,23 +106,71 @@ QGroupBox* VentanaRegistro::marco(ctl::Nombre nombre, QWidget* padre)
     return w;
 }
 
-QPushButton* VentanaRegistro::boton(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic)
+QPushButton* VentanaRegistro::boton(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic, Papel papel)
 {
     auto* w = new QPushButton(padre);
     w->setObjectName(nombre);
     w->setAutoDefault(false);
     controles_.insert(nombre.texto(), w);
-    connect(w, &QPushButton::clicked, this, [this, w, clic = std::move(clic)] {
-        // Salir leaves without saving what a box holds refused. Aceptar, Grabar or any other button
-        // pressed while a box holds a decimal comma: refused, as leaving the box is, never read as a
-        // larger amount.
-        if (EsBotonDeSalida(w))
-            DescartaComaDecimal(this);
-        else if (RehusaComaDecimal(this))
+    if (papel == Papel::Salida) {
+        ui::markExit(w);
+        connect(w, &QPushButton::clicked, this, [this, clic = std::move(clic)] { sale(clic); });
+        return w;
+    }
+    connect(w, &QPushButton::clicked, this, [this, clic = std::move(clic)] {
+        // Aceptar, Grabar or any other button pressed while a box holds a decimal comma: refused, as
+        // leaving the box is, never read as a larger amount.
+        if (RehusaComaDecimal(this))
             return;
         actua(clic);
     });
     return w;
+}
+
+bool VentanaRegistro::dejaCallada(QWidget* caja)
+{
+    const auto f = salir_.value(caja);
+    if (!f)
+        return false;
+    class Callado : public rt::MessageService {
+    public:
+        Callado() : previo_(&rt::messages()) { rt::setMessageService(this); }
+        ~Callado() override { rt::setMessageService(previo_); }
+        Callado(const Callado&) = delete;
+        Callado& operator=(const Callado&) = delete;
+        rt::MsgAnswer show(const rt::MessageRequest& pedido) override { return rt::DefaultAnswer(pedido); }
+
+    private:
+        rt::MessageService* previo_;
+    };
+    modelo_.foco.clear();
+    {
+        Callado callado;
+        f();
+    }
+    const bool rehusada = modelo_.foco == caja->objectName();
+    modelo_.foco.clear();
+    return rehusada;
+}
+
+void VentanaRegistro::dejaParaSalir(ui::TextBox* caja)
+{
+    if (!caja->holdsDecimalComma())
+        caja->setRefusedEdit(dejaCallada(caja));
+    if (auto* c = qobject_cast<CajaFoco*>(caja))
+        c->descarta();
+    else
+        caja->discardRefusedEdit();
+    refleja();
+}
+
+void VentanaRegistro::sale(const std::function<void()>& clic)
+{
+    // Left by a key (the button's Alt key, the close box), the box keeps the focus: it is left now.
+    if (auto* caja = qobject_cast<ui::TextBox*>(QApplication::focusWidget()); caja && caja->window() == this && salir_.contains(caja))
+        dejaParaSalir(caja);
+    DescartaLoRehusado(this);
+    actua(clic);
 }
 
 QComboBox* VentanaRegistro::combo(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic)
@@ -153,6 +222,14 @@ void VentanaRegistro::monto(ctl::Nombre nombre)
 {
     if (auto* w = qobject_cast<ui::TextBox*>(control(nombre)))
         w->setAmount(true);
+    else
+        desconocido(nombre);
+}
+
+void VentanaRegistro::calculada(ctl::Nombre nombre)
+{
+    if (QWidget* w = control(nombre))
+        ui::markComputed(w);
     else
         desconocido(nombre);
 }
@@ -249,14 +326,25 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
         const bool cuenta = !deOtraVentana || (evento->type() == QEvent::FocusIn && focoPrestado_ != w);
         if (evento->type() == QEvent::FocusIn)
             focoPrestado_.clear();
+        // Left for the window's exit, a box is left without a word and a text it refuses is dropped.
+        if (auto* caja = qobject_cast<ui::TextBox*>(w); caja && cuenta && evento->type() == QEvent::FocusOut && ui::leavesForExit(caja)) {
+            dejaParaSalir(caja);
+            return QDialog::eventFilter(objeto, evento);
+        }
         // A box refused for a decimal comma is not left (it says so and takes the focus back), nor
-        // entered anew when the focus is back: its text stays as typed. Left for Salir, its edit is
-        // discarded and it is left as any box is.
-        if (auto* caja = qobject_cast<CajaFoco*>(w); caja && cuenta && evento->type() == QEvent::FocusOut)
-            caja->descartaSiSale();
+        // entered anew when the focus is back: its text stays as typed.
         if (auto* caja = qobject_cast<CajaFoco*>(w); caja && cuenta
                                                      && (evento->type() == QEvent::FocusOut ? caja->holdsDecimalComma() : caja->vuelve()))
             return QDialog::eventFilter(objeto, evento);
+        // A value the window computed is never refused as its box is left: the box is left as it is,
+        // to be checked with the others at Enter and Aceptar. A value typed into it is checked as any.
+        if (auto* caja = qobject_cast<ui::TextBox*>(w);
+            caja && cuenta && evento->type() == QEvent::FocusOut && ui::isComputed(caja) && !tecleadas_.contains(caja)) {
+            (void)dejaCallada(caja);
+            caja->setRefusedEdit(false);
+            refleja();
+            return QDialog::eventFilter(objeto, evento);
+        }
         if (cuenta) {
             const auto& mapa = evento->type() == QEvent::FocusIn ? entrar_ : salir_;
             if (auto f = mapa.value(w)) {
@@ -266,10 +354,14 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
                     // The box shows the text its entry wrote, whole and selected.
                     if (auto* caja = qobject_cast<ui::TextBox*>(w))
                         caja->selectForTyping();
-                } else if (!modelo_.foco.isEmpty()) {
+                } else {
                     // A value refused on leaving: the focus goes back to the box to correct once
-                    // the change of focus under way is over.
-                    QMetaObject::invokeMethod(this, &VentanaRegistro::muestraFoco, Qt::QueuedConnection);
+                    // the change of focus under way is over, and the box keeps the text it had
+                    // when entered for an exit to go back to.
+                    if (auto* caja = qobject_cast<ui::TextBox*>(w))
+                        caja->setRefusedEdit(modelo_.foco == caja->objectName());
+                    if (!modelo_.foco.isEmpty())
+                        QMetaObject::invokeMethod(this, &VentanaRegistro::muestraFoco, Qt::QueuedConnection);
                 }
             }
         }

@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -46,12 +48,19 @@ protected:
     ui::MaskedBox* mascara(ctl::Nombre nombre, const QString& mascara, QWidget* padre);
     QLabel* etiqueta(ctl::Nombre nombre, QWidget* padre);
     QGroupBox* marco(ctl::Nombre nombre, QWidget* padre);
-    QPushButton* boton(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic);
+    // What a button is to the window: an action, or its exit (Salir, Cancelar), which leaves it
+    // whatever its boxes hold (DescartaLoRehusado) and which its close box presses.
+    enum class Papel { Accion,
+                       Salida };
+    QPushButton* boton(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic, Papel papel = Papel::Accion);
     QComboBox* combo(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic);
     // Key filter of a box: the model's handler gives the key to keep and whether Enter moves on.
     void teclas(ctl::Nombre nombre, std::function<int(int tecla, bool* siguiente)> filtro);
     // The box keeps amounts: a comma in it is a thousands separator or is refused on leaving.
     void monto(ctl::Nombre nombre);
+    // The window computes the box's value from others (ui::markComputed): leaving the box never
+    // refuses it; its limits are checked at Enter and Aceptar.
+    void calculada(ctl::Nombre nombre);
     // Enter in a combo box moves to the next control.
     void enterSigueCombo(ctl::Nombre nombre);
     // Entering and leaving a control (a change of the active window is neither).
@@ -65,8 +74,10 @@ protected:
     void reservaDescripcion(ctl::Nombre etiqueta, ctl::Nombre lista);
 
     [[nodiscard]] bool eventFilter(QObject* objeto, QEvent* evento) override;
-    // The windows have no close box: Esc does nothing.
+    // Esc does nothing: the windows leave only through their exit.
     void reject() override;
+    // The close box (where the desktop shows one) presses the window's exit.
+    void closeEvent(QCloseEvent* evento) override;
 
     ModeloVentana& modelo_;
 
@@ -74,6 +85,15 @@ private:
     void desconocido(const QString& nombre);
     // Moves the focus to the control the model asks for, its text selected, and forgets the request.
     void muestraFoco();
+    // Runs the leave of a box without a word to the user (a refusal's message is not shown); true
+    // when the window refused its text (it asked the focus back to it).
+    bool dejaCallada(QWidget* caja);
+    // The box is left for the window's exit (or holds the focus as the window is left): its leave
+    // runs without a word, and a text it refuses is dropped (DescartaLoRehusado).
+    void dejaParaSalir(ui::TextBox* caja);
+    // The window's exit: the box that holds the focus left for it, every refused edit dropped, then
+    // the exit's own action.
+    void sale(const std::function<void()>& clic);
 
     QMap<QString, QWidget*> controles_;
     QStringList desconocidos_;
@@ -81,6 +101,8 @@ private:
     QMap<QWidget*, std::function<void()>> salir_;
     QMap<QString, std::function<void()>> cambiar_;
     QList<QWidget*> combosEnter_;
+    // The boxes whose text the user typed since the window last wrote it.
+    QSet<QWidget*> tecleadas_;
     bool reflejando_ = false;
     // The control that lost the focus to another window or a drop-down list.
     QPointer<QWidget> focoPrestado_;

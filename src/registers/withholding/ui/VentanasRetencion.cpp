@@ -77,7 +77,8 @@ void VentanaLista::armaVentana(ctl::Nombre nombreGrid, ctl::Nombre etiquetaTotal
     disposicion_->addWidget(total, 2, 3);
     QList<QWidget*> b;
     for (int i = 0; i < 4; ++i)
-        b << boton(d.boton.en(i), this, [this, i] { lista_.CmdITF_Click(i); });
+        b << boton(
+            d.boton.en(i), this, [this, i] { lista_.CmdITF_Click(i); }, i == 3 ? Papel::Salida : Papel::Accion);
     filaBotones(raiz, {b[0], b[1], b[2], b[3]});
     connect(grid_, &ui::Grid::currentRowChanged, this, [this](int fila) {
         if (fila >= 0)
@@ -216,7 +217,9 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     l2->addWidget(etiqueta(ctl::ret::kLblnumcom, f2));
     QList<QWidget*> b;
     for (int i = 0; i < 5; ++i)
-        b << boton(ctl::ret::kCmdDetalle.en(i), i < 3 ? static_cast<QWidget*>(f2) : this, [this, i] { cab_.cmdDetalle_Click(i); });
+        b << boton(
+            ctl::ret::kCmdDetalle.en(i), i < 3 ? static_cast<QWidget*>(f2) : this, [this, i] { cab_.cmdDetalle_Click(i); },
+            i == 4 ? Papel::Salida : Papel::Accion);
     filaBotones(l2, {b[0], b[1], b[2]});
     filaBotones(raiz, {b[3], b[4]});
 
@@ -304,7 +307,8 @@ frmRetDet::frmRetDet(CabeceraPagador& cab, bool bNuevoDet, QWidget* padre)
     importe->setAlignment(Qt::AlignRight);
     g->addWidget(importe, 5, 1);
     filaBotones(raiz, {boton(ctl::ret::kCmddetalle_0, this, [this] { linea_.cmddetalle_Click(0); }),
-                       boton(ctl::ret::kCmddetalle_1, this, [this] { linea_.cmddetalle_Click(1); })});
+                       boton(
+                           ctl::ret::kCmddetalle_1, this, [this] { linea_.cmddetalle_Click(1); }, Papel::Salida)});
 
     teclas(ctl::ret::kMkePeriodo, [this](int k, bool* s) { return linea_.MkePeriodo_KeyPress(k, s); });
     teclas(ctl::ret::kTxtSerOri, [this](int k, bool* s) { return linea_.TxtSerOri_KeyPress(k, s); });
@@ -364,7 +368,8 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, ModoEntrad
     monto->setAlignment(Qt::AlignRight);
     g1->addWidget(monto, 2, 1);
     filaBotones(raiz, {boton(ctl::ret::kCmdITF_0, this, [this] { linea_.CmdITF_Click(0); }),
-                       boton(ctl::ret::kCmdITF_1, this, [this] { linea_.CmdITF_Click(1); })});
+                       boton(
+                           ctl::ret::kCmdITF_1, this, [this] { linea_.CmdITF_Click(1); }, Papel::Salida)});
 
     teclas(ctl::ret::kMkePeriodo, [](int k, bool* s) {
         *s = k == 13;
@@ -414,7 +419,8 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
         g->addWidget(w, i, 1);
     }
     filaBotones(raiz, {boton(ctl::ret::kCmdRetenciones_0, this, [this] { entrada_.CmdRetenciones_Click(0); }),
-                       boton(ctl::ret::kCmdRetenciones_1, this, [this] { entrada_.CmdRetenciones_Click(1); })});
+                       boton(
+                           ctl::ret::kCmdRetenciones_1, this, [this] { entrada_.CmdRetenciones_Click(1); }, Papel::Salida)});
     teclas(ctl::ret::kTxtNumRUC, [this](int k, bool* s) { return entrada_.Numero_KeyPress(k, s); });
     for (ctl::Nombre n : {ctl::ret::kTxtMontoDistribuido, ctl::ret::kTxtMontoRetenido}) {
         monto(n);
@@ -427,6 +433,8 @@ FrmRetenciones::FrmRetenciones(const ContextoRegistro& ctx, ModoEntrada modo, co
         alEntrar(n, [this, n] { entrada_.Monto_GotFocus(n); });
         alSalir(n, [this, n] { entrada_.Monto_LostFocus(n); });
     }
+    // The tax withheld the distributed amount makes.
+    calculada(ctl::ret::kTxtMontoRetenido);
     entrada_.Form_Load();
     refleja();
 }
