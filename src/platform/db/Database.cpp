@@ -393,7 +393,7 @@ DbError OpenError(int rc, const QString& path)
 {
     if (rc == detail::kInjectedFailure)
         return DbError::make(jet::DiskError, detail::InjectedDescription());
-    if (rc == detail::kReplacedFile || rc == SQLITE_CONSTRAINT_COMMITHOOK)
+    if (rc == detail::kReplacedFile)
         return ChangedWhileOpening(path);
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
@@ -489,13 +489,6 @@ void Database::setDefaultBusyTimeout(int ms) { g_busyTimeout = ms; }
 
 namespace {
 
-// A commit of a file that another file has replaced at its name would write into the log the new file is read
-// through: it becomes a rollback, which the layer reports as 3045 (mapError).
-int RefuseCommitOfAReplacedFile(void* connection)
-{
-    return detail::StillAtItsName(static_cast<sqlite3*>(connection)) ? 0 : 1;
-}
-
 // After each commit the log is moved into the database file and emptied, so that no committed page waits in a
 // file found by the database's name, where a file put at that name later would take it for its own. The
 // checkpoint does not wait: a reader that keeps the log's pages holds its index, which an opening of another
@@ -514,7 +507,6 @@ Database::Database(sqlite3* handle, const QString& path)
     : db_(handle), path_(path), busyTimeoutMs_(g_busyTimeout.load()), tableDefs_(std::make_unique<TableDefs>(*this))
 {
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
-    sqlite3_commit_hook(db_, RefuseCommitOfAReplacedFile, db_);
     sqlite3_wal_hook(db_, CheckpointAfterCommit, &busyTimeoutMs_);
 }
 
@@ -678,8 +670,8 @@ DbError Database::mapError(int rc, const QString& sql) const
 {
     if (rc == detail::kInjectedFailure)
         return DbError::make(jet::DiskError, detail::InjectedDescription());
-    // Refused before its first step or at its commit (RefuseCommitOfAReplacedFile): nothing was written.
-    if (rc == detail::kReplacedFile || rc == SQLITE_CONSTRAINT_COMMITHOOK)
+    // Refused before its first step (detail::BeforeFirstStep): nothing was written.
+    if (rc == detail::kReplacedFile)
         return detail::ReplacedWhileOpen(path_);
     const int primary = rc & 0xff;
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));

@@ -239,8 +239,10 @@ int BeforeFirstStep(sqlite3_stmt* stmt, bool counted, bool isCommit)
             return rc;
     }
     sqlite3* db = sqlite3_db_handle(stmt);
+    // A commit (COMMIT, END, RELEASE) of a file replaced at its name would write into the log the new file is
+    // read through: refused, and the caller rolls back.
     if (!sqlite3_get_autocommit(db))
-        return SQLITE_OK;
+        return isCommit && !StillAtItsName(db) ? kReplacedFile : SQLITE_OK;
     bool begins = !sqlite3_stmt_readonly(stmt);
     if (!begins) {
         const QByteArray text = QByteArray(sqlite3_sql(stmt)).trimmed().left(9).toUpper();

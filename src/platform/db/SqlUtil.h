@@ -75,7 +75,8 @@ constexpr int kReplacedFile = 4 | (200 << 8); // SQLITE_ABORT | 200 << 8
 
 // What the layer does before the first step of every statement: the failure hook's count (`counted`), and, for a
 // statement that begins a transaction (BEGIN, SAVEPOINT outside a transaction, any write in autocommit), the check
-// that the file the connection holds is still at its name. SQLITE_OK to step, else the result to report.
+// that the file the connection holds is still at its name, and again for a commit (`isCommit`: COMMIT, END,
+// RELEASE). SQLITE_OK to step, else the result to report.
 [[nodiscard]] int BeforeFirstStep(sqlite3_stmt* stmt, bool counted, bool isCommit);
 
 // Prepares one statement of a text; `more` tells whether anything but blanks and comments follows it.
