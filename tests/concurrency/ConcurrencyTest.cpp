@@ -310,7 +310,7 @@ TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothin
     const QString parada = host.root.filePath(QStringLiteral("stop"));
     const QString nueva = host.root.filePath(QStringLiteral("nueva.db"));
     const QString vieja = host.root.filePath(QStringLiteral("vieja.db"));
-    const QString kMarca = QStringLiteral("20999999999");
+    const QString kMarca = QStringLiteral("20888888888");
     QProcessEnvironment actores = env;
     actores.insert(QStringLiteral("KV744_ACTOR_STOP"), parada);
     const int rondas = RondasDeReemplazo();
@@ -374,8 +374,9 @@ TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothin
         EXPECT_EQ(kvtest::Column(a, QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '133'"), {ruc}),
                   QStringList{r.ultimoMonto});
         EXPECT_EQ(kvtest::Count(a, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?"), {kMarca}), 0);
-        if (modo == QLatin1String("write"))
+        if (modo == QLatin1String("write")) {
             EXPECT_EQ(kvtest::Count(a, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d LIKE '209%'")), r.ok);
+        }
     }
     for (auto it = salidas.cbegin(); it != salidas.cend(); ++it)
         std::printf("replaced database: %s: %d rounds\n", qPrintable(it.key()), it.value());
