@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -314,7 +315,8 @@ TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothin
     QProcessEnvironment actores = env;
     actores.insert(QStringLiteral("KV744_ACTOR_STOP"), parada);
     const int rondas = RondasDeReemplazo();
-    QMap<QString, int> salidas; // what each program ended with, over the rounds
+    QMap<QString, int> salidas;           // what each program ended with, over the rounds
+    QMap<QString, int> hechas, rehusadas; // per writer: saves reported done, and refused as replaced
     for (int ronda = 0; ronda < 2 * rondas; ++ronda) {
         const QString modo = ronda % 2 ? QStringLiteral("write") : QStringLiteral("save");
         const QString ruc = ronda % 2 ? kRucB : kRucA;
@@ -333,7 +335,10 @@ TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothin
                                      {kMarca}));
         }
         ActorEnMarcha actor(actores, {modo, QStringLiteral("100000"), ruc});
-        ASSERT_TRUE(actor.espera(QStringLiteral("ok "), 20000));
+        // Renamed over while the program saves in a loop, some saves done, at a moment of its save that changes
+        // from round to round.
+        ASSERT_TRUE(actor.espera(QStringLiteral("ok 1005"), 20000));
+        QThread::usleep(static_cast<unsigned long>(ronda * 3001 % 15000));
         // The old file keeps a name of its own, to be looked at afterwards.
         ASSERT_EQ(::link(QFile::encodeName(host.dbPath).constData(), QFile::encodeName(vieja).constData()), 0);
         ASSERT_EQ(::rename(QFile::encodeName(nueva).constData(), QFile::encodeName(host.dbPath).constData()), 0);
@@ -346,6 +351,8 @@ TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothin
         // Alone on the file now: the verifier finds the difference.
         const Corrida sola = corre(QStringLiteral(CNSINF_EXE), {Linea(kRucA)});
         ++salidas[QStringLiteral("%1: verifier %2, report %3, then verifier %4").arg(modo).arg(verificacion.salida).arg(informe.salida).arg(sola.salida)];
+        hechas[modo] += r.ok;
+        rehusadas[modo] += int(r.errores.size());
 
         EXPECT_TRUE(avisado) << corrida.descripcion().toStdString();
         EXPECT_TRUE(verificacion.salida == 1 || (verificacion.salida == 2 && verificacion.error.contains(QStringLiteral("en uso por otro archivo"))))
@@ -380,6 +387,9 @@ TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothin
     }
     for (auto it = salidas.cbegin(); it != salidas.cend(); ++it)
         std::printf("replaced database: %s: %d rounds\n", qPrintable(it.key()), it.value());
+    for (auto it = hechas.cbegin(); it != hechas.cend(); ++it)
+        std::printf("replaced database: %s: %d saves done, %d refused as replaced\n", qPrintable(it.key()), it.value(),
+                    rehusadas.value(it.key()));
 }
 
 } // namespace

@@ -771,9 +771,11 @@ db::Result<db::detail::Connection> OpenChecked(const db::detail::CheckedFile& fi
 
 } // namespace
 
-// The file SQLite holds is compared with the checked one as it is opened: another database put at the name while
-// SQLite opens it and taken away again before the opening's own look-ups (the name checked after the opening
-// leads to the checked file again) is refused, and nothing of it is written.
+// The file SQLite holds is compared with the checked one as it is opened: another database put at the name as
+// SQLite opens it is refused, whenever the checked file is put back. SQLite looks the name up as it opens the file
+// (to warn of a file renamed while open) and again for its moved-file control; put back after the first look-up,
+// the second finds the checked file, and put back after the second, every later look-up of the name finds it too,
+// though the descriptor is the other file's. Nothing of the other file is written.
 TEST_F(OpeningTest, ANameSwappedAndSwappedBackWhileSQLiteOpensItIsRefused)
 {
     db.reset();
@@ -784,29 +786,33 @@ TEST_F(OpeningTest, ANameSwappedAndSwappedBackWhileSQLiteOpensItIsRefused)
     const db::detail::CheckedFile file = db::detail::ExamineFile(dbPath);
     ASSERT_TRUE(file.kind == db::detail::FileKind::Database);
     const QByteArray name = QFile::encodeName(file.path);
-    bool swapped = false, swappedBack = false;
-    {
-        SystemCallWatch watch;
-        watch.beforeOpen = [&](const char* path) {
-            if (!swapped && name == path)
-                swapped = Rename(file.path, kept) && Rename(other, file.path);
-        };
-        // Back once SQLite has looked the name up after opening it: the opening's own check finds the checked file.
-        watch.afterStat = [&](const char* path) {
-            if (swapped && !swappedBack && name == path)
+    // The look-up of the name after the opening at which the checked file is put back; 0: once the opening ends.
+    for (const int backAt : {1, 2, 0}) {
+        SCOPED_TRACE(backAt);
+        bool swapped = false, swappedBack = false;
+        int lookUps = 0;
+        {
+            SystemCallWatch watch;
+            watch.beforeOpen = [&](const char* path) {
+                if (!swapped && name == path)
+                    swapped = Rename(file.path, kept) && Rename(other, file.path);
+            };
+            watch.afterStat = [&](const char* path) {
+                if (swapped && !swappedBack && name == path && ++lookUps == backAt)
+                    swappedBack = Rename(file.path, other) && Rename(kept, file.path);
+            };
+            auto opened = OpenChecked(file);
+            if (swapped && !swappedBack)
                 swappedBack = Rename(file.path, other) && Rename(kept, file.path);
-        };
-        auto opened = OpenChecked(file);
-        if (swapped && !swappedBack)
-            swappedBack = Rename(file.path, other) && Rename(kept, file.path);
-        ASSERT_TRUE(swapped);
-        ASSERT_FALSE(opened.ok()) << "opened another file than the one checked";
-        EXPECT_EQ(opened.error().number, jet::SideFileUnusable);
-        EXPECT_TRUE(opened.error().description.contains(QStringLiteral("cambió mientras se abría")))
-            << opened.error().description.toStdString();
+            ASSERT_TRUE(swapped);
+            ASSERT_TRUE(swappedBack);
+            ASSERT_FALSE(opened.ok()) << "opened another file than the one checked";
+            EXPECT_EQ(opened.error().number, jet::SideFileUnusable);
+            EXPECT_TRUE(opened.error().description.contains(QStringLiteral("cambió mientras se abría")))
+                << opened.error().description.toStdString();
+        }
+        EXPECT_EQ(ReadAll(other), otherBytes);
     }
-    EXPECT_TRUE(swappedBack);
-    EXPECT_EQ(ReadAll(other), otherBytes);
     // Nothing swapped: the same file opens.
     auto opened = OpenChecked(db::detail::ExamineFile(dbPath));
     EXPECT_TRUE(opened.ok()) << opened.error().description.toStdString();
