@@ -393,6 +393,8 @@ DbError OpenError(int rc, const QString& path)
 {
     if (rc == detail::kInjectedFailure)
         return DbError::make(jet::DiskError, detail::InjectedDescription());
+    if (rc == detail::kReplacedFile)
+        return ChangedWhileOpening(path);
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -485,8 +487,28 @@ QStringList SplitStatements(sqlite3* db, const QString& sql)
 
 void Database::setDefaultBusyTimeout(int ms) { g_busyTimeout = ms; }
 
+namespace {
+
+// After each commit the log is moved into the database file and emptied, so that no committed page waits in a
+// file found by the database's name, where a file put at that name later would take it for its own. The
+// checkpoint does not wait: a reader that keeps the log's pages holds its index, which an opening of another
+// file at the name sees (detail::CheckSideFilesHolders); the next commit moves them.
+int CheckpointAfterCommit(void* timeoutMs, sqlite3* h, const char* name, int /*frames*/)
+{
+    sqlite3_busy_timeout(h, 0);
+    (void)sqlite3_wal_checkpoint_v2(h, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(h, *static_cast<const int*>(timeoutMs));
+    return SQLITE_OK;
+}
+
+} // namespace
+
 Database::Database(sqlite3* handle, const QString& path)
-    : db_(handle), path_(path), tableDefs_(std::make_unique<TableDefs>(*this)) {}
+    : db_(handle), path_(path), busyTimeoutMs_(g_busyTimeout.load()), tableDefs_(std::make_unique<TableDefs>(*this))
+{
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    sqlite3_wal_hook(db_, CheckpointAfterCommit, &busyTimeoutMs_);
+}
 
 Database::~Database()
 {
@@ -494,7 +516,7 @@ Database::~Database()
         sqlite3_finalize(st);
     cache_.clear();
     if (db_)
-        sqlite3_close_v2(db_);
+        detail::CloseConnection{}(db_);
 }
 
 sqlite3_stmt* Database::takeCached(const QString& sql)
@@ -648,6 +670,9 @@ DbError Database::mapError(int rc, const QString& sql) const
 {
     if (rc == detail::kInjectedFailure)
         return DbError::make(jet::DiskError, detail::InjectedDescription());
+    // Refused before its first step (detail::BeforeFirstStep): nothing was written.
+    if (rc == detail::kReplacedFile)
+        return detail::ReplacedWhileOpen(path_);
     const int primary = rc & 0xff;
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     static const QRegularExpression jetRe(QStringLiteral(R"(^JET(\d+):(.*)$)"));
@@ -763,7 +788,7 @@ DbError Database::run(const QString& sql, const QVariantList& params)
             sqlite3_finalize(raw);
             return fail(DbError::make(jet::TooFewParameters, text.trimmed()));
         }
-        int rc = counted ? detail::CountStep(detail::IsCommitText(text)) : SQLITE_OK;
+        int rc = detail::BeforeFirstStep(raw, counted, detail::IsCommitText(text));
         if (rc == SQLITE_OK) {
             while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
             }

@@ -5,11 +5,21 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace db::detail {
@@ -24,11 +34,234 @@ DbError Changed(const CheckedFile& file)
     return ChangedWhileOpening(file.name);
 }
 
+// The bytes SQLite's unix VFS locks in a log's index: the locks of the log from byte 120, and from byte 128 the
+// one every connection that uses the index holds for as long as it is open.
+constexpr off_t kIndexLocksStart = 120;
+constexpr off_t kIndexLocksLength = 9;
+// A database file's bytes of SQLite's shared lock, which a connection in WAL mode keeps while it is open.
+constexpr off_t kSharedLockStart = 0x40000000 + 2;
+constexpr off_t kSharedLockLength = 510;
+
+// The file an opening expects SQLite to open at `path`, while sqlite3_open_v2 runs on this thread.
+struct Expected {
+    const char* path = nullptr;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int opens = 0;          // descriptors opened at the path
+    bool heldIt = false;    // one of them is the checked file
+    bool foundIt = false;   // a look-up of the name found the checked file
+    bool elsewhere = false; // a descriptor or a look-up found another file
+};
+thread_local Expected* t_expected = nullptr;
+
+using OpenCall = int (*)(const char*, int, int);
+using StatCall = int (*)(const char*, struct stat*);
+sqlite3_syscall_ptr g_open = nullptr;
+sqlite3_syscall_ptr g_stat = nullptr;
+bool g_watching = false;
+
+bool Same(const struct stat& st, const Expected& e) { return st.st_dev == e.device && st.st_ino == e.inode; }
+
+// SQLite's "open", which compares what it opened at the expected path with the checked file: another file is
+// closed and the opening fails as if there were none.
+int OpenWatched(const char* path, int flags, int mode)
+{
+    const int fd = reinterpret_cast<OpenCall>(g_open)(path, flags, mode);
+    Expected* e = t_expected;
+    if (fd < 0 || !e || std::strcmp(path, e->path) != 0)
+        return fd;
+    ++e->opens;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && Same(st, *e)) {
+        e->heldIt = true;
+        return fd;
+    }
+    e->elsewhere = true;
+    ::close(fd);
+    errno = ENOENT;
+    return -1;
+}
+
+// SQLite's "stat": a look-up of the expected path that finds another file is noted (SQLite takes a descriptor it
+// already has for the file it finds there instead of opening one).
+int StatWatched(const char* path, struct stat* st)
+{
+    const int rc = reinterpret_cast<StatCall>(g_stat)(path, st);
+    Expected* e = t_expected;
+    if (rc == 0 && e && std::strcmp(path, e->path) == 0) {
+        if (Same(*st, *e))
+            e->foundIt = true;
+        else
+            e->elsewhere = true;
+    }
+    return rc;
+}
+
+// Puts the watched calls in SQLite's default VFS, once, before this layer's first connection.
+bool WatchOpenings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall || !vfs->xGetSystemCall)
+            return;
+        g_open = vfs->xGetSystemCall(vfs, "open");
+        g_stat = vfs->xGetSystemCall(vfs, "stat");
+        if (!g_open || !g_stat)
+            return;
+        if (vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenWatched)) != SQLITE_OK)
+            return;
+        if (vfs->xSetSystemCall(vfs, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&StatWatched)) != SQLITE_OK) {
+            vfs->xSetSystemCall(vfs, "open", g_open);
+            return;
+        }
+        g_watching = true;
+    });
+    return g_watching;
+}
+
+// The connections of this process made by OpenCheckedFile, and the file each holds.
+struct Held {
+    sqlite3* handle;
+    QString path;
+    dev_t device;
+    ino_t inode;
+};
+std::mutex g_heldLock;
+std::vector<Held> g_held;
+
+void Remember(sqlite3* h, const CheckedFile& file)
+{
+    const std::lock_guard<std::mutex> lock(g_heldLock);
+    g_held.push_back({h, file.path, file.device, file.inode});
+}
+
+void Forget(sqlite3* h)
+{
+    const std::lock_guard<std::mutex> lock(g_heldLock);
+    g_held.erase(std::remove_if(g_held.begin(), g_held.end(), [h](const Held& held) { return held.handle == h; }),
+                 g_held.end());
+}
+
+// Whether a connection of this process holds another file under `file`'s name.
+bool ThisProcessHoldsAnother(const CheckedFile& file)
+{
+    const std::lock_guard<std::mutex> lock(g_heldLock);
+    return std::any_of(g_held.begin(), g_held.end(), [&file](const Held& held) {
+        return held.path == file.path && (held.device != file.device || held.inode != file.inode);
+    });
+}
+
+// The processes with a lock on a file, as /proc/locks lists them; `known` false when it cannot be read.
+std::set<pid_t> LockHolders(dev_t device, ino_t inode, bool* known)
+{
+    std::set<pid_t> pids;
+    std::ifstream locks("/proc/locks");
+    *known = bool(locks);
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(device), minor(device), static_cast<unsigned long long>(inode));
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128", a waiter with "->" after the number.
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string w; fields >> w;)
+            words.push_back(w);
+        const size_t at = words.size() > 1 && words[1] == "->" ? 2 : 1;
+        if (words.size() < at + 5 || words[at + 4] != id)
+            continue;
+        pids.insert(pid_t(std::atol(words[at + 3].c_str())));
+    }
+    return pids;
+}
+
+// Whether process `pid` has a descriptor open on the file (when its descriptors can be read).
+bool HasOpen(pid_t pid, const CheckedFile& file)
+{
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (entry->d_name[0] != '.' && ::stat((folder + "/" + entry->d_name).c_str(), &st) == 0
+            && st.st_dev == file.device && st.st_ino == file.inode) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The process holding a lock on `fd` that a write lock of the range would meet, or 0 for none.
+pid_t LockHolder(int fd, off_t start, off_t length)
+{
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = start;
+    probe.l_len = length;
+    if (::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type == F_UNLCK)
+        return 0;
+    return probe.l_pid;
+}
+
 } // namespace
 
 DbError ChangedWhileOpening(const QString& name)
 {
     return DbError::make(jet::SideFileUnusable, QStringLiteral("%1 cambió mientras se abría").arg(name));
+}
+
+DbError ReplacedWhileOpen(const QString& name)
+{
+    return DbError::make(jet::SideFileUnusable, QStringLiteral("%1 fue reemplazada mientras estaba abierta").arg(name));
+}
+
+bool StillAtItsName(sqlite3* h)
+{
+    int moved = 0;
+    return sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved == 0;
+}
+
+DbError CheckSideFilesHolders(const CheckedFile& file)
+{
+    const QString index = file.path + QStringLiteral("-shm");
+    const auto inUse = [&index] {
+        return DbError::make(jet::SideFileUnusable, QStringLiteral("%1 está en uso por otro archivo con ese nombre").arg(index));
+    };
+    // A connection of this process never shows in F_GETLK (its locks are the process's own).
+    if (ThisProcessHoldsAnother(file))
+        return inUse();
+    const int fd = ::open(QFile::encodeName(index).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {}; // no index: SQLite makes it for this file alone
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const pid_t holder = regular ? LockHolder(fd, kIndexLocksStart, kIndexLocksLength) : 0;
+    ::close(fd);
+    if (!regular || holder == 0)
+        return {};
+    bool listed = false;
+    std::set<pid_t> holders = LockHolders(st.st_dev, st.st_ino, &listed);
+    holders.insert(holder);
+    holders.erase(::getpid());
+    std::set<pid_t> ofTheFile = LockHolders(file.device, file.inode, &listed);
+    if (!listed) {
+        // Without the list, the one holder of the file's shared lock F_GETLK shows.
+        const int dbFd = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat dbSt {};
+        if (dbFd >= 0 && ::fstat(dbFd, &dbSt) == 0 && dbSt.st_dev == file.device && dbSt.st_ino == file.inode)
+            ofTheFile.insert(LockHolder(dbFd, kSharedLockStart, kSharedLockLength));
+        if (dbFd >= 0)
+            ::close(dbFd);
+    }
+    for (const pid_t pid : holders)
+        if (pid <= 0 || (!ofTheFile.count(pid) && !HasOpen(pid, file)))
+            return inUse();
+    return {};
 }
 
 CheckedFile ExamineFile(const QString& name)
@@ -98,29 +331,40 @@ DbError CheckSideFiles(const QString& path)
 
 void CloseConnection::operator()(sqlite3* h) const
 {
+    Forget(h);
     sqlite3_close_v2(h);
 }
 
 Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags, const std::function<DbError(int rc)>& failed)
 {
     const QByteArray path = QFile::encodeName(file.path);
+    // Without the watched calls the file SQLite holds cannot be told: nothing is opened.
+    if (!WatchOpenings())
+        return Changed(file);
+    Expected expected;
+    expected.path = path.constData();
+    expected.device = file.device;
+    expected.inode = file.inode;
     sqlite3* raw = nullptr;
+    t_expected = &expected;
     const int rc = sqlite3_open_v2(path.constData(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    t_expected = nullptr;
     Connection h(raw);
+    // The descriptor SQLite holds is the checked file when it opened one there and that was the file, or when it
+    // opened none and took the one it had for the file it found there.
+    if (expected.elsewhere || (rc == SQLITE_OK && !expected.heldIt && (expected.opens > 0 || !expected.foundIt)))
+        return Changed(file);
     if (rc != SQLITE_OK) {
         // The resolved path had no link when it was checked: one there now is a name swapped meanwhile.
         if (h && sqlite3_extended_errcode(h.get()) == SQLITE_CANTOPEN_SYMLINK)
             return Changed(file);
         return failed(rc);
     }
-    // SQLite opens the database file itself and leaves its side files until the first statement. The file it
-    // holds is the one checked when the name SQLite resolved is the one checked (its side files are named after
-    // it), SQLite finds its own file at that name (same inode), and the name is still the regular file checked.
+    // SQLite opens the database file itself and leaves its side files until the first statement. It holds the
+    // checked file (above) under the name checked (its side files are named after it), and the name still leads
+    // to that file.
     const char* held = sqlite3_db_filename(h.get(), "main");
     if (!held || QFile::decodeName(held) != file.path)
-        return Changed(file);
-    int moved = 1;
-    if (sqlite3_file_control(h.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0)
         return Changed(file);
     struct stat now {};
     if (::lstat(path.constData(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != file.device || now.st_ino != file.inode)
@@ -129,6 +373,9 @@ Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags, const std
     // lead SQLite elsewhere.
     if (DbError side = CheckSideFiles(file.path); !side.ok())
         return side;
+    if (DbError side = CheckSideFilesHolders(file); !side.ok())
+        return side;
+    Remember(h.get(), file);
     return Result<Connection>(std::move(h));
 }
 

@@ -49,17 +49,34 @@ struct CheckedFile {
 
 // 3045 for a file found swapped at `name` between its check and its opening.
 [[nodiscard]] DbError ChangedWhileOpening(const QString& name);
+// 3045 for a database no longer at `name` while a connection holds it (another file renamed over it).
+[[nodiscard]] DbError ReplacedWhileOpen(const QString& name);
 
+// Whether the file `h` holds is still the file at its name: false once another file took the name (or the file
+// was removed). A connection that cannot tell (a database in memory) counts as in place.
+[[nodiscard]] bool StillAtItsName(sqlite3* h);
+
+// SQLite finds a database's log and its index by the database's name. A program that still holds a file that
+// another file replaced at that name keeps using them: an opening of the new file would share them with it. So
+// when the index (`path`-shm) is held by another connection, the opening goes on only when each holder is proven
+// to hold the checked file too (other processes: their locks on it, in /proc/locks, or the one lock F_GETLK
+// shows; this process: the connections it has open); else the index is refused by its name (3045).
+[[nodiscard]] DbError CheckSideFilesHolders(const CheckedFile& file);
+
+// Closes a connection made by OpenCheckedFile, and forgets which file it held.
 struct CloseConnection {
     void operator()(sqlite3* h) const;
 };
 using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
 // Opens the checked file and no other: SQLite is given its resolved path and refuses a symbolic link anywhere on it
-// (SQLITE_OPEN_NOFOLLOW); once open, the file SQLite holds must be the one checked, under the name checked (SQLite
-// names its side files after it), and those side files are checked again. A name swapped between the check and
-// the opening (for a link, another file, a folder that leads elsewhere) is refused with 3045 before anything is
-// read. A failure of SQLite's own opening becomes the caller's error through `failed`, given SQLite's result.
+// (SQLITE_OPEN_NOFOLLOW); the descriptor SQLite opens is compared with the checked device and inode as it is
+// opened (SQLite's system call "open" passes through this layer, and so does every look-up of the name while the
+// opening runs), SQLite must hold it under the name checked (it names its side files after it), the name must
+// still lead to it, and those side files are checked again, their index for holders of another file too
+// (CheckSideFilesHolders). A name swapped between the check and the opening, or swapped and swapped back while
+// SQLite opens it (for a link, another file, a folder that leads elsewhere), is refused with 3045 before anything
+// is read. A failure of SQLite's own opening becomes the caller's error through `failed`, given SQLite's result.
 [[nodiscard]] Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags,
                                                  const std::function<DbError(int rc)>& failed);
 

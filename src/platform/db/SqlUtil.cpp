@@ -1,4 +1,5 @@
 #include "platform/db/SqlUtil.h"
+#include "platform/db/Opening.h"
 
 #include "platform/db/FailureHook.h"
 #include "platform/runtime/Decimal.h"
@@ -231,15 +232,31 @@ Prepared::~Prepared()
         sqlite3_finalize(stmt_);
 }
 
+int BeforeFirstStep(sqlite3_stmt* stmt, bool counted, bool isCommit)
+{
+    if (counted) {
+        if (const int rc = CountStep(isCommit); rc != SQLITE_OK)
+            return rc;
+    }
+    sqlite3* db = sqlite3_db_handle(stmt);
+    // A commit (COMMIT, END, RELEASE) of a file replaced at its name would write into the log the new file is
+    // read through: refused, and the caller rolls back.
+    if (!sqlite3_get_autocommit(db))
+        return isCommit && !StillAtItsName(db) ? kReplacedFile : SQLITE_OK;
+    bool begins = !sqlite3_stmt_readonly(stmt);
+    if (!begins) {
+        const QByteArray text = QByteArray(sqlite3_sql(stmt)).trimmed().left(9).toUpper();
+        begins = text.startsWith("BEGIN") || text.startsWith("SAVEPOINT");
+    }
+    return begins && !StillAtItsName(db) ? kReplacedFile : SQLITE_OK;
+}
+
 int Prepared::step()
 {
     if (!started_) {
         started_ = true;
-        if (counted_) {
-            const int rc = CountStep(commit_);
-            if (rc != SQLITE_OK)
-                return rc;
-        }
+        if (const int rc = BeforeFirstStep(stmt_, counted_, commit_); rc != SQLITE_OK)
+            return rc;
     }
     return sqlite3_step(stmt_);
 }

@@ -69,6 +69,16 @@ private:
     bool started_ = false;
 };
 
+// SQLite-style result of a transaction refused because the connection's database file is no longer the file at
+// its name (another file was renamed over it): a result of our own, which the layer reports as 3045.
+constexpr int kReplacedFile = 4 | (200 << 8); // SQLITE_ABORT | 200 << 8
+
+// What the layer does before the first step of every statement: the failure hook's count (`counted`), and, for a
+// statement that begins a transaction (BEGIN, SAVEPOINT outside a transaction, any write in autocommit), the check
+// that the file the connection holds is still at its name, and again for a commit (`isCommit`: COMMIT, END,
+// RELEASE). SQLITE_OK to step, else the result to report.
+[[nodiscard]] int BeforeFirstStep(sqlite3_stmt* stmt, bool counted, bool isCommit);
+
 // Prepares one statement of a text; `more` tells whether anything but blanks and comments follows it.
 // The result is SQLite's, SQLITE_MISUSE for a text without a statement.
 [[nodiscard]] int PrepareOne(sqlite3* db, const QByteArray& utf8, sqlite3_stmt** out, bool* more);

@@ -99,13 +99,10 @@ bool Statement::next()
     if (!started_) {
         started_ = true;
         error_ = {};
-        if (counted_) {
-            const int rc = detail::CountStep(commit_);
-            if (rc != SQLITE_OK) {
-                fail(db_.mapError(rc, sql_));
-                reset();
-                return false;
-            }
+        if (const int rc = detail::BeforeFirstStep(stmt_, counted_, commit_); rc != SQLITE_OK) {
+            fail(db_.mapError(rc, sql_));
+            reset();
+            return false;
         }
     }
     const int rc = sqlite3_step(stmt_);

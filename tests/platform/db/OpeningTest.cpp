@@ -713,3 +713,191 @@ TEST_F(OpeningTest, ANameSwappedBetweenItsCheckAndItsOpeningIsRefused)
     ASSERT_TRUE(abierta.ok()) << abierta.error().description.toStdString();
     EXPECT_TRUE((*abierta)->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok());
 }
+
+namespace {
+
+// SQLite's system calls "open" and "stat", wrapped by a test on top of what the layer puts there, to change the
+// files at a name at the very moment SQLite opens or looks the name up, as another program could.
+struct SystemCallWatch {
+    using OpenCall = int (*)(const char*, int, int);
+    using StatCall = int (*)(const char*, struct stat*);
+    static inline sqlite3_syscall_ptr nextOpen = nullptr;
+    static inline sqlite3_syscall_ptr nextStat = nullptr;
+    static inline std::function<void(const char*)> beforeOpen, afterOpen, afterStat;
+
+    SystemCallWatch()
+    {
+        vfs = sqlite3_vfs_find(nullptr);
+        nextOpen = vfs->xGetSystemCall(vfs, "open");
+        nextStat = vfs->xGetSystemCall(vfs, "stat");
+        vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&Open));
+        vfs->xSetSystemCall(vfs, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&Stat));
+    }
+    ~SystemCallWatch()
+    {
+        vfs->xSetSystemCall(vfs, "open", nextOpen);
+        vfs->xSetSystemCall(vfs, "stat", nextStat);
+        beforeOpen = afterOpen = afterStat = nullptr;
+    }
+    static int Open(const char* path, int flags, int mode)
+    {
+        if (beforeOpen)
+            beforeOpen(path);
+        const int fd = reinterpret_cast<OpenCall>(nextOpen)(path, flags, mode);
+        if (afterOpen)
+            afterOpen(path);
+        return fd;
+    }
+    static int Stat(const char* path, struct stat* st)
+    {
+        const int rc = reinterpret_cast<StatCall>(nextStat)(path, st);
+        if (afterStat)
+            afterStat(path);
+        return rc;
+    }
+    sqlite3_vfs* vfs = nullptr;
+};
+
+bool Rename(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+db::Result<db::detail::Connection> OpenChecked(const db::detail::CheckedFile& file)
+{
+    return db::detail::OpenCheckedFile(file, SQLITE_OPEN_READWRITE,
+                                       [](int rc) { return DbError::make(jet::Generic, QString::number(rc)); });
+}
+
+} // namespace
+
+// The file SQLite holds is compared with the checked one as it is opened: another database put at the name as
+// SQLite opens it is refused, whenever the checked file is put back. SQLite looks the name up as it opens the file
+// (to warn of a file renamed while open) and again for its moved-file control; put back after the first look-up,
+// the second finds the checked file, and put back after the second, every later look-up of the name finds it too,
+// though the descriptor is the other file's. Nothing of the other file is written.
+TEST_F(OpeningTest, ANameSwappedAndSwappedBackWhileSQLiteOpensItIsRefused)
+{
+    db.reset();
+    const QString other = dir.filePath(QStringLiteral("otra.db"));
+    const QString kept = dir.filePath(QStringLiteral("guardada.db"));
+    ASSERT_TRUE(QFile::copy(dbPath, other));
+    const QByteArray otherBytes = ReadAll(other);
+    const db::detail::CheckedFile file = db::detail::ExamineFile(dbPath);
+    ASSERT_TRUE(file.kind == db::detail::FileKind::Database);
+    const QByteArray name = QFile::encodeName(file.path);
+    // The look-up of the name after the opening at which the checked file is put back; 0: once the opening ends.
+    for (const int backAt : {1, 2, 0}) {
+        SCOPED_TRACE(backAt);
+        bool swapped = false, swappedBack = false;
+        int lookUps = 0;
+        {
+            SystemCallWatch watch;
+            watch.beforeOpen = [&](const char* path) {
+                if (!swapped && name == path)
+                    swapped = Rename(file.path, kept) && Rename(other, file.path);
+            };
+            watch.afterStat = [&](const char* path) {
+                if (swapped && !swappedBack && name == path && ++lookUps == backAt)
+                    swappedBack = Rename(file.path, other) && Rename(kept, file.path);
+            };
+            auto opened = OpenChecked(file);
+            if (swapped && !swappedBack)
+                swappedBack = Rename(file.path, other) && Rename(kept, file.path);
+            ASSERT_TRUE(swapped);
+            ASSERT_TRUE(swappedBack);
+            ASSERT_FALSE(opened.ok()) << "opened another file than the one checked";
+            EXPECT_EQ(opened.error().number, jet::SideFileUnusable);
+            EXPECT_TRUE(opened.error().description.contains(QStringLiteral("cambió mientras se abría")))
+                << opened.error().description.toStdString();
+        }
+        EXPECT_EQ(ReadAll(other), otherBytes);
+    }
+    // Nothing swapped: the same file opens.
+    auto opened = OpenChecked(db::detail::ExamineFile(dbPath));
+    EXPECT_TRUE(opened.ok()) << opened.error().description.toStdString();
+}
+
+// SQLite refuses a link on the way to the checked file before it opens anything: a folder of the name that became a
+// link (here to the very folder, moved) leads SQLite to no file behind it, and the opening is refused.
+TEST_F(OpeningTest, AFolderOfTheNameThatBecameALinkLeadsSQLiteToNoFileBehindIt)
+{
+    db.reset();
+    const QString folder = dir.filePath(QStringLiteral("carpeta"));
+    const QString moved = dir.filePath(QStringLiteral("carpeta-movida"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/base.db");
+    ASSERT_TRUE(QFile::copy(dbPath, path));
+    const db::detail::CheckedFile file = db::detail::ExamineFile(path);
+    ASSERT_TRUE(file.kind == db::detail::FileKind::Database);
+    ASSERT_TRUE(Rename(folder, moved));
+    ASSERT_TRUE(QFile::link(moved, folder));
+    QStringList openedPaths;
+    {
+        SystemCallWatch watch;
+        watch.beforeOpen = [&](const char* p) { openedPaths << QFile::decodeName(p); };
+        auto opened = OpenChecked(file);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().number, jet::SideFileUnusable) << opened.error().description.toStdString();
+    }
+    EXPECT_EQ(openedPaths, QStringList()) << "SQLite opened a file behind the link";
+}
+
+// Another database renamed over the one a connection holds: the connection stops at its next transaction and at
+// the commit of one begun before, with the replacement named, and writes nothing into either file. An opening of
+// the new file in the same process meanwhile is refused (the log's index is in use for the old file); once the
+// old connection is gone, the new file opens with its own rows.
+TEST_F(OpeningTest, ADatabaseReplacedWhileOpenStopsItsConnection)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString old = dir.filePath(QStringLiteral("vieja.db"));
+    const QString other = dir.filePath(QStringLiteral("nueva.db"));
+    {
+        auto nueva = db::Database::create(other);
+        ASSERT_TRUE(nueva.ok());
+        ASSERT_TRUE(kvtest::Exec(**nueva, QStringLiteral("CREATE TABLE t (x INT)")));
+        ASSERT_TRUE(kvtest::Exec(**nueva, QStringLiteral("INSERT INTO t VALUES (100)")));
+    }
+    auto begunBefore = std::make_unique<db::Transaction>(*db);
+    ASSERT_TRUE(begunBefore->beginError().ok());
+    exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+    ASSERT_EQ(::link(QFile::encodeName(dbPath).constData(), QFile::encodeName(old).constData()), 0);
+    ASSERT_TRUE(Rename(other, dbPath));
+
+    const auto replaced = [](const DbError& e) {
+        return e.number == jet::SideFileUnusable && e.description.contains(QStringLiteral("fue reemplazada mientras estaba abierta"));
+    };
+    const DbError atCommit = begunBefore->commit();
+    EXPECT_TRUE(replaced(atCommit)) << atCommit.number << " " << atCommit.description.toStdString();
+    EXPECT_FALSE(db->inTransaction());
+    const struct {
+        const char* label;
+        std::function<DbError()> run;
+    } cases[] = {
+        {"a write in autocommit", [&] { return db->execute(QStringLiteral("INSERT INTO t VALUES (3)")); }},
+        {"a write with values", [&] { return db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {4}); }},
+        {"a prepared write", [&] { return db->prepare(QStringLiteral("INSERT INTO t VALUES (?)")).run({5}); }},
+        {"a transaction", [&] { return db::Transaction(*db).beginError(); }},
+        {"a read transaction", [&] { return db->execute(QStringLiteral("BEGIN DEFERRED")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DbError e = c.run();
+        EXPECT_TRUE(replaced(e)) << e.number << " " << e.description.toStdString();
+        EXPECT_FALSE(db->inTransaction());
+    }
+    DbError refused;
+    EXPECT_FALSE(openDb(&refused));
+    EXPECT_EQ(refused.number, jet::SideFileUnusable);
+    EXPECT_TRUE(refused.description.contains(QStringLiteral("en uso por otro archivo con ese nombre"))) << refused.description.toStdString();
+
+    db.reset();
+    auto now = openDb();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(kvtest::Column(*now, QStringLiteral("SELECT x FROM t ORDER BY x")), QStringList{QStringLiteral("100")});
+    auto was = db::Database::create(old);
+    ASSERT_TRUE(was.ok());
+    EXPECT_EQ(kvtest::IntegrityCheck(**was), QStringLiteral("ok"));
+    EXPECT_EQ(kvtest::Column(**was, QStringLiteral("SELECT x FROM t ORDER BY x")), QStringList{QStringLiteral("1")});
+}
