@@ -459,15 +459,15 @@ TEST(Grid, ColumnsShowTheirLongestTextAndEveryItemWholeAndTheLastTakesTheRoomLef
     ui::Grid grid;
     ui::GridColumn name = Column("name", "Razón social");
     name.widthTwips = 1500;
-    name.fitText = QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS");
+    name.fitTexts = {QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS")};
     ui::GridColumn country = Column("pais", "País");
     country.widthTwips = 900;
     country.valueItems = {{"9211", "ESTADOS UNIDOS DE AMERICA"}, {"9589", "PERU"}};
     ui::GridColumn amount = Column("monto", "Monto");
     grid.setColumns({name, country, amount});
-    grid.setRows({"name", "pais", "monto"}, {{name.fitText, 9211, 1}});
+    grid.setRows({"name", "pais", "monto"}, {{name.fitTexts.front(), 9211, 1}});
     const QFontMetrics fm = grid.fontMetrics();
-    EXPECT_GT(grid.columnWidth(0), fm.horizontalAdvance(name.fitText));
+    EXPECT_GT(grid.columnWidth(0), fm.horizontalAdvance(name.fitTexts.front()));
     EXPECT_GT(grid.columnWidth(1), fm.horizontalAdvance("ESTADOS UNIDOS DE AMERICA"));
     // Given more room than its columns ask, the grid hands it to the last column.
     grid.resize(grid.sizeHint().width() + 200, 200);
