@@ -281,7 +281,12 @@ TEST_F(ListasMasAnchas, TheTrustGridShowsABalanceJustAcceptedWholeAndFormatted)
                 Elige(d, ctl::pag::kCboPatrimonio, QStringLiteral("2"));
                 Elige(d, ctl::pag::kCboFideicomiso, QStringLiteral("1"));
             }
-            if (auto* saldo = d.findChild<QLineEdit*>(QString(ctl::pag::kTxtMtoSaldo))) {
+            auto* saldo = d.findChild<QLineEdit*>(QString(ctl::pag::kTxtMtoSaldo));
+            // Opened with Modificar, the box shows the stored balance as the grid does.
+            if (saldo && c.boton == 4) {
+                EXPECT_EQ(saldo->text(), QStringLiteral("9,999,999,999.99"));
+            }
+            if (saldo) {
                 // The balance as the box shows it, all of it selected to be typed over.
                 saldo->setFocus();
                 QTest::keyClick(saldo, Qt::Key_Home);
