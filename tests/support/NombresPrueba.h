@@ -13,7 +13,7 @@ namespace ctl::prueba {
 inline constexpr Nombre kOptSom = ctl::kOptSom;
 // An element of that array no window has: "optSom(99)".
 inline constexpr Nombre kNoExiste = ctl::kOptSom.en(99);
-// Declared for the declaration window, not for the withholding lists: "LblCtd_Retenciones".
-inline constexpr Nombre kDeLaDeclaracion = ctl::kLblCtdRetenciones;
+// Declared for the declaration window, not for the withholding lists: "LblTotalFid".
+inline constexpr Nombre kDeLaDeclaracion = ctl::kLblTotalFid;
 
 } // namespace ctl::prueba

@@ -445,7 +445,7 @@ TEST_F(VentanasTest, EveryListNamesOnlyItsControlsAndAMisspeltNameIsReported)
     });
     QStringList desconocidos = lista.controlesDesconocidos();
     desconocidos.sort();
-    EXPECT_EQ(desconocidos, QStringList({QStringLiteral("LblCtd_Retenciones"), QStringLiteral("optSom(99)")}));
+    EXPECT_EQ(desconocidos, QStringList({QStringLiteral("LblTotalFid"), QStringLiteral("optSom(99)")}));
     EXPECT_EQ(lista.property("controlesDesconocidos").toStringList(), lista.controlesDesconocidos());
 }
 
