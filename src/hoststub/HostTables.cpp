@@ -116,14 +116,6 @@ int RucCheckDigit(const QString& firstTen)
     return digit;
 }
 
-bool IsValidRuc(const QString& ruc)
-{
-    if (ruc.size() != 11)
-        return false;
-    const int d = RucCheckDigit(ruc.left(10));
-    return d >= 0 && ruc.at(10) == QChar(u'0' + d);
-}
-
 QList<DemoRow> DemoRows(const QString& sysUser)
 {
     auto taxpayer = [&](const char* ruc, const char* p, const char* m, const char* n1, const char* n2) {

@@ -25,6 +25,5 @@ struct DemoRow {
 // RUC check digit of the first ten digits: weights 2..7 repeating from the rightmost digit,
 // digit = 11 - (sum mod 11), where 11 gives 1 and 10 gives 0. -1 when the text is not ten digits.
 [[nodiscard]] int RucCheckDigit(const QString& firstTen);
-[[nodiscard]] bool IsValidRuc(const QString& ruc);
 
 } // namespace hoststub

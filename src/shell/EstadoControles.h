@@ -18,12 +18,11 @@ namespace ctl {
 
 // The classes that make control names, each defined in its header of names: the declaration window's
 // (declaration/model/ControlesVentana.h), the withholding and the payment registers'
-// (registers/withholding/NombresRetencion.h, registers/payments/NombresPagos.h), and the tests' names
-// for controls no window has (tests/support/NombresPrueba.h).
+// (registers/withholding/NombresRetencion.h, registers/payments/NombresPagos.h). Each is defined by the
+// product, so no other file can define one of them to make names of its own.
 struct NombresVentana;
 struct NombresRetencion;
 struct NombresPagos;
-struct NombresPrueba;
 
 // A control's name, declared once per window family as a constant (ControlesVentana.h for the
 // declaration window, NombresRetencion.h and NombresPagos.h for the registers), or an element of a
@@ -59,7 +58,6 @@ private:
     friend struct NombresVentana;
     friend struct NombresRetencion;
     friend struct NombresPagos;
-    friend struct NombresPrueba;
 
     constexpr Nombre(QLatin1String grupo, int indice) : grupo_(grupo), indice_(indice) {}
 

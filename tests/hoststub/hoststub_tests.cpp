@@ -203,7 +203,8 @@ TEST_F(HostFolderTest, DemoRows)
     ASSERT_GE(taxpayers.size(), 3);
     for (const QStringList& t : taxpayers) {
         EXPECT_EQ(t.at(0), "6");
-        EXPECT_TRUE(hoststub::IsValidRuc(t.at(1))) << t.at(1).toStdString();
+        ASSERT_EQ(t.at(1).size(), 11) << t.at(1).toStdString();
+        EXPECT_EQ(hoststub::RucCheckDigit(t.at(1).left(10)), t.at(1).at(10).digitValue()) << t.at(1).toStdString();
         EXPECT_TRUE(t.at(1).startsWith(u"10"));
         EXPECT_EQ(t.at(2), "2");
         EXPECT_EQ(t.at(3), "ADMIN");
@@ -230,7 +231,15 @@ TEST_F(HostFolderTest, SecondRunKeepsEverythingAndAddsWhatIsMissing)
 {
     init();
     ASSERT_TRUE(ini::WriteProfileString(ini(), "Options", "SysUser", "PEPE"));
-    ASSERT_TRUE(ini::DeleteProfileKey(ini(), "Options", "SysMenu"));
+    {
+        // The key SysMenu taken out of the INI file, as a hand would.
+        QList<QByteArray> lineas = readFile(ini()).split('\n');
+        lineas.removeIf([](const QByteArray& l) { return l.trimmed().toLower().startsWith("sysmenu"); });
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lineas.join('\n'));
+    }
+    ASSERT_TRUE(ini::ReadProfileString(ini(), "Options", "SysMenu").isEmpty());
     {
         auto base = openAsModule();
         ASSERT_TRUE(base);
@@ -403,8 +412,6 @@ TEST(RucCheckDigit, WeightsFromTheRightWithElevenAndTenFolded)
     };
     for (const auto& c : cases)
         EXPECT_EQ(hoststub::RucCheckDigit(QString::fromLatin1(c.first10)), c.digit) << c.first10;
-    EXPECT_TRUE(hoststub::IsValidRuc(QStringLiteral("10123456781")));
-    EXPECT_FALSE(hoststub::IsValidRuc(QStringLiteral("10123456782")));
 }
 
 TEST(RecordControlCode, KeySumAndWeightedCharacterSum)

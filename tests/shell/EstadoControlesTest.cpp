@@ -9,7 +9,6 @@
 namespace {
 
 using ctl::prueba::kOptSom;
-using ctl::prueba::kOptSom1;
 
 // A text never becomes a control name: neither a literal nor a QString converts to one, so a
 // misspelt name passed where a name is taken does not compile.
@@ -38,12 +37,14 @@ static_assert(!kLeePorNombre<QLatin1String>);
 TEST(NombreControl, AnElementOfAnArrayIsTheControlOfThatDeclaredName)
 {
     EXPECT_EQ(kOptSom.en(1).texto(), QStringLiteral("optSom(1)"));
-    EXPECT_TRUE(kOptSom.en(1) == kOptSom1);
-    EXPECT_FALSE(kOptSom.en(0) == kOptSom1);
+    EXPECT_TRUE(kOptSom.en(1) == ctl::Elemento(kOptSom, 1));
+    EXPECT_TRUE(kOptSom.en(1) == QStringLiteral("optSom(1)"));
+    EXPECT_FALSE(kOptSom.en(0) == ctl::Elemento(kOptSom, 1));
 
     ModeloControles m;
     m.cambia(kOptSom.en(1)).valor = 1;
-    EXPECT_EQ(m.control(kOptSom1).valor, 1);
+    EXPECT_EQ(m.control(ctl::Elemento(kOptSom, 1)).valor, 1);
+    EXPECT_TRUE(m.contiene(kOptSom.en(1)));
     EXPECT_FALSE(m.contiene(kOptSom));
 }
 

@@ -1,33 +1,19 @@
 #pragma once
 
-// Control names the tests declare: names of no window's control (to see that a window reports a
-// name it does not carry) and names to check the type of names with.
+// Control names the tests use for controls a window does not carry (to see that the window reports
+// a name it does not have) and to check the type of names with. No test makes a name of its own: a
+// name is made only by the headers of names of the windows, so these are the declaration window's,
+// or elements of its arrays that no window has.
 
-#include "shell/EstadoControles.h"
-
-namespace ctl {
-
-// The names are made here and nowhere else: ctl::Nombre's constructor from a text is open to this
-// class alone (shell/EstadoControles.h).
-struct NombresPrueba {
-    static constexpr Nombre kOptSom{"optSom"};
-    static constexpr Nombre kOptSom1{"optSom(1)"};
-    // Declared for no control of the declaration window.
-    static constexpr Nombre kTxtNoExiste{"TxtNoExiste"};
-    // Declared for no control of the withholding list window.
-    static constexpr Nombre kLblCtd_Retencion{"LblCtd_Retencion"};
-    static constexpr Nombre kCmdDividendo{"CmdDividendo"};
-};
-
-} // namespace ctl
+#include "declaration/model/ControlesVentana.h"
 
 namespace ctl::prueba {
 
-// The names as the code uses them.
-inline constexpr Nombre kOptSom = NombresPrueba::kOptSom;
-inline constexpr Nombre kOptSom1 = NombresPrueba::kOptSom1;
-inline constexpr Nombre kTxtNoExiste = NombresPrueba::kTxtNoExiste;
-inline constexpr Nombre kLblCtd_Retencion = NombresPrueba::kLblCtd_Retencion;
-inline constexpr Nombre kCmdDividendo = NombresPrueba::kCmdDividendo;
+// The declaration window's option array "optSom".
+inline constexpr Nombre kOptSom = ctl::kOptSom;
+// An element of that array no window has: "optSom(99)".
+inline constexpr Nombre kNoExiste = ctl::kOptSom.en(99);
+// Declared for the declaration window, not for the withholding lists: "LblTotalFid".
+inline constexpr Nombre kDeLaDeclaracion = ctl::kLblTotalFid;
 
 } // namespace ctl::prueba

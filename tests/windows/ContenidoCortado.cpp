@@ -66,6 +66,14 @@ QString Citado(const QString& t)
     return QLatin1Char('"') + t.simplified() + QLatin1Char('"');
 }
 
+// An amount of four whole digits or more written without its thousands separators ("3000.50",
+// "(123456789.12)"); a code, a date or a text is none.
+bool SinSeparadores(const QString& t)
+{
+    static const QRegularExpression kMontoPlano(QStringLiteral("^\\(?-?\\d{4,}(\\.\\d+)?\\)?$"));
+    return kMontoPlano.match(t).hasMatch();
+}
+
 // The characters a stored text can be made of, by kind: letters (upper and lower case), digits and
 // the signs names and numbers hold.
 const QString kMayusculas = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÑÁÉÍÓÚ");
@@ -332,6 +340,14 @@ private:
                 const QString visto = Mostrado(texto, false);
                 if (visto.isEmpty())
                     continue;
+                // An amount of a grid shows its thousands separators, as every grid does.
+                if (grid && c < grid->columns().size() && (grid->columns().at(c).alignment & Qt::AlignRight)
+                    && SinSeparadores(visto.trimmed())) {
+                    falta(vista, QStringLiteral("the column %1 shows %2 without its thousands separators")
+                                     .arg(Citado(modelo->headerData(c, Qt::Horizontal).toString()))
+                                     .arg(Citado(visto.trimmed())));
+                    break;
+                }
                 // The cell as drawn, then the same at the widest text of its shape (a name of a
                 // fixed list as it is).
                 const QString masAncho = nombres.contains(visto.trimmed()) ? visto : MasAnchoDeSuForma(fm, visto);
@@ -366,14 +382,18 @@ private:
             if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
                 continue;
             const ui::GridColumn& columna = modelo->columns().at(c);
+            // A column of amounts (right-aligned, as every grid shows them) names the widest it holds.
+            if ((columna.alignment & Qt::AlignRight) && columna.valueItems.isEmpty() && columna.fitTexts.isEmpty()) {
+                falta(grid, QStringLiteral("the amount column %1 names no widest amount it holds").arg(Citado(columna.caption)));
+                continue;
+            }
             QStringList textos = columna.valueItems.values();
-            if (!columna.fitText.isEmpty())
-                textos << columna.fitText;
+            textos << columna.fitTexts;
             for (const QString& t : textos) {
                 QStandardItemModel celda(1, 1);
                 // The sample of the longest text at the widest of its shape: a stored name may be all
                 // wide letters.
-                celda.setData(celda.index(0, 0), t == columna.fitText ? MasAnchoDeSuForma(fm, t.trimmed()) : t.trimmed());
+                celda.setData(celda.index(0, 0), columna.fitTexts.contains(t) ? MasAnchoDeSuForma(fm, t.trimmed()) : t.trimmed());
                 const int necesario = grid->itemDelegate()->sizeHint(opcion, celda.index(0, 0)).width();
                 if (necesario > h->sectionSize(c) && !CabeEnVariasLineas(grid, h, c, 0, celda.data(celda.index(0, 0)).toString())) {
                     falta(grid, QStringLiteral("the column %1 (%2 pixels) cuts %3, which needs %4")

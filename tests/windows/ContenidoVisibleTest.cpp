@@ -6,6 +6,8 @@
 #include "ContenidoCortado.h"
 #include "Recorrido.h"
 
+#include "../registers/VentanasRegistro.h"
+
 #include "declaration/model/Casillas.h"
 #include "declaration/model/Edicion.h"
 #include "declaration/model/ControlesVentana.h"
@@ -13,6 +15,14 @@
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
+
+#include "registers/payments/NombresPagos.h"
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/withholding/TablasRetencion.h"
+#include "registers/withholding/ui/CasillasFrm0728.h"
+#include "registers/withholding/ui/VentanasRetencion.h"
+
+#include "shell/ModGen.h"
 
 #include "platform/db/Params.h"
 #include "platform/runtime/LongestTexts.h"
@@ -22,10 +32,12 @@
 
 #include <QDate>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -210,6 +222,89 @@ TEST_F(ListasMasAnchas, ThePaymentListsAndTheTrustGridShowTheirWidestRowsWhole)
     EXPECT_EQ(fideicomisos->model()->index(0, 2).data().toString().trimmed(), QStringLiteral("REG. UNICO DE CONTRIBUYENTES"));
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\nwindows visited:\n"
                                   << visitadas.join('\n').toStdString();
+    w->hide();
+}
+
+// The payer window of box 107 opened on a payer whose vouchers are the widest the voucher entry takes:
+// a voucher of twelve whole digits and a credit note of eleven, shown whole with their separators.
+TEST_F(ListasMasAnchas, ThePayersVoucherGridShowsTheWidestVoucherAndCreditNoteWhole)
+{
+    auto w = nuevaCon(QStringLiteral("10123456781"));
+    const QString ruc = QStringLiteral("20100000001");
+    ejecuta(QStringLiteral("INSERT INTO %1 (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa) "
+                           "VALUES ('107', 6, ?, ?, '900000000000.00', '1899-01-01', '0')")
+                .arg(QLatin1String(kTablaCab)),
+            {ruc, rt::kLongestName});
+    for (auto [tipo, numero, monto] : {std::tuple{2, "00000001", "999999999999.99"}, std::tuple{7, "00000002", "-99999999999.99"}})
+        ejecuta(QStringLiteral("INSERT INTO %1 (casilla, tip_doc_ret, num_doc_ret, per_tri, tip_cp, num_serie_cp, num_cp, fec_emision_cp, "
+                               "mto_imp_cp, ind_importa) VALUES ('107', 6, ?, '201203', ?, '0001', ?, ?, ?, '0')")
+                    .arg(QLatin1String(kTablaComprobantes)),
+                {ruc, tipo, QString::fromLatin1(numero), QDate(2012, 3, 15), QString::fromLatin1(monto)});
+    frmRet lista(ContextoDeLaDeclaracion(estado, nullptr), QStringLiteral("107"));
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    // Modificar opens the payer with its vouchers; the walk looks at it (and at the entry its Nuevo opens).
+    auto* modificar = lista.findChild<QPushButton*>(QString(ctl::ret::kCmdDividendos.en(1)));
+    ASSERT_TRUE(modificar && modificar->isEnabled());
+    QTest::mouseClick(modificar, Qt::LeftButton);
+    EXPECT_FALSE(visitadas.filter(QStringLiteral("frmRetCab")).isEmpty()) << visitadas.join('\n').toStdString();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+    lista.hide();
+}
+
+// A trust accepted in its entry at the widest balance it takes, then changed there after Modificar: the
+// grid shows each balance as it shows a stored one, whole and with its separators.
+TEST_F(ListasMasAnchas, TheTrustGridShowsABalanceJustAcceptedWholeAndFormatted)
+{
+    auto w = nuevaCon(QStringLiteral("10123456781"));
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto* fideicomisos = w->findChild<ui::Grid*>(QString(ctl::kGridFideicomisos));
+    ASSERT_TRUE(fideicomisos);
+    struct Caso {
+        int boton; // Nuevo, Modificar
+        const char* saldo;
+        const char* mostrado;
+    };
+    for (const Caso& c : {Caso{3, "9999999999.99", "9,999,999,999.99"}, Caso{4, "3000.50", "3,000.50"}}) {
+        SCOPED_TRACE(c.saldo);
+        int abiertas = 0;
+        FijaEjecutorDialogo([&](QDialog& d) {
+            ++abiertas;
+            EXPECT_EQ(d.objectName(), QStringLiteral("FrmFide731"));
+            if (c.boton == 3) {
+                Elige(d, ctl::pag::kCboFiduciario, QStringLiteral("06"));
+                Escribe(d, ctl::pag::kTxtNumDoc, DigitoVerificador(QStringLiteral("2010000001")));
+                Elige(d, ctl::pag::kCboFideicomitente, QStringLiteral("01"));
+                Escribe(d, ctl::pag::kTxtNumDoc1, QStringLiteral("12345678"));
+                Elige(d, ctl::pag::kCboPatrimonio, QStringLiteral("2"));
+                Elige(d, ctl::pag::kCboFideicomiso, QStringLiteral("1"));
+            }
+            auto* saldo = d.findChild<QLineEdit*>(QString(ctl::pag::kTxtMtoSaldo));
+            // Opened with Modificar, the box shows the stored balance as the grid does.
+            if (saldo && c.boton == 4) {
+                EXPECT_EQ(saldo->text(), QStringLiteral("9,999,999,999.99"));
+            }
+            if (saldo) {
+                // The balance as the box shows it, all of it selected to be typed over.
+                saldo->setFocus();
+                QTest::keyClick(saldo, Qt::Key_Home);
+                QTest::keyClick(saldo, Qt::Key_End, Qt::ShiftModifier);
+            }
+            Escribe(d, ctl::pag::kTxtMtoSaldo, QString::fromLatin1(c.saldo));
+            Clic(d, ctl::pag::kCmdFideicomiso_0);
+            return int(QDialog::Accepted);
+        });
+        auto* boton = w->findChild<QPushButton*>(QString(ctl::Elemento(ctl::kCmdFideicomisos, c.boton)));
+        ASSERT_TRUE(boton);
+        boton->click();
+        EXPECT_EQ(abiertas, 1);
+        ASSERT_EQ(fideicomisos->rowCount(), 1) << mensajes.texts().join('\n').toStdString();
+        EXPECT_EQ(fideicomisos->model()->index(0, 8).data().toString(), QString::fromLatin1(c.mostrado));
+        const QStringList vistas = ContenidoCortado(w.get());
+        EXPECT_TRUE(vistas.isEmpty()) << vistas.join('\n').toStdString();
+    }
     w->hide();
 }
 

@@ -25,14 +25,14 @@ QList<ui::GridColumn> columnasDividendos()
 {
     QList<ui::GridColumn> c;
     c << columna(QStringLiteral("num_RUC"), QStringLiteral("RUC"), 1300);
-    c.back().fitText = rt::kLongestRuc;
+    c.back().fitTexts = {rt::kLongestRuc};
     c << columna(QStringLiteral("des_entpagadora"), QStringLiteral("Razón social"), 2600);
-    c.back().fitText = rt::kLongestName;
+    c.back().fitTexts = {rt::kLongestName};
     c << columna(QStringLiteral("fec_retenida"), QStringLiteral("    Fecha de Pago           del Dividendo  "), 1500, QStringLiteral("dd/mm/yyyy"));
     for (auto [campo, titulo] : {std::pair{"mto_distribuido", "Dividendo Percibido"}, std::pair{"mto_retenido", "Retención"}}) {
         ui::GridColumn col = columna(QString::fromLatin1(campo), QString::fromUtf8(titulo), 1500, QStringLiteral("###,###,###,##0"));
         col.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        col.fitText = rt::kLongestWholeAmount;
+        col.fitTexts = {rt::kLongestWholeAmount};
         c << col;
     }
     return c;
@@ -127,7 +127,7 @@ void Frm0728::CargarDesFid()
     fid[6].valueItems = itemsParametro(estado_, QStringLiteral("679"));
     fid[8].numberFormat = QStringLiteral("###,###,##0.#0");
     // The widest balance the trust entry takes: ten whole digits and the cents.
-    fid[8].fitText = QStringLiteral("9,999,999,999.99");
+    fid[8].fitTexts = {QStringLiteral("9,999,999,999.99")};
     fid[8].alignment = Qt::AlignRight | Qt::AlignVCenter;
     gridFideicomisos_->setColumns(fid);
 

@@ -18,7 +18,7 @@ QList<ui::GridColumn> ColumnasGrid(const QList<ColumnaLista>& columnas)
         g.visible = c.visible;
         g.numberFormat = c.formato;
         g.valueItems = c.textos;
-        g.fitText = c.textoMasLargo;
+        g.fitTexts = {c.textoMasLargo};
         r << g;
     }
     return r;

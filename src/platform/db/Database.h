@@ -68,11 +68,9 @@ public:
     // Rows changed by the last successful execute().
     [[nodiscard]] int rowsAffected() const { return rowsAffected_; }
     [[nodiscard]] qint64 lastInsertRowId() const;
-    // Result of the last operation on this connection (execute, recordset, table defs).
-    [[nodiscard]] DbError lastError() const { return lastError_; }
 
-    // First column of the first row, null QVariant when there is no row, or the error of the read
-    // (also lastError()). Same conversions as Recordset::Fields.
+    // First column of the first row, null QVariant when there is no row, or the error of the read.
+    // Same conversions as Recordset::Fields.
     [[nodiscard]] Result<QVariant> scalar(const QString& sql, const QVariantList& params = {});
 
     [[nodiscard]] Result<std::unique_ptr<Recordset>> openRecordset(const QString& sql, const QVariantList& params = {},
@@ -109,7 +107,7 @@ private:
     }
     [[nodiscard]] DbError run(const QString& sql, const QVariantList& params);
     [[nodiscard]] DbError executeOne(const QString& sql, const QVariantList& params);
-    // Runs the recordset's query: the recordset, or the error (also lastError()).
+    // Runs the recordset's query: the recordset, or the error.
     [[nodiscard]] Result<std::unique_ptr<Recordset>> loaded(std::unique_ptr<Recordset> rs);
 
     sqlite3* db_ = nullptr;

@@ -65,8 +65,8 @@ public:
     [[nodiscard]] int FieldCount() const;
     [[nodiscard]] QString FieldName(int index) const;
     [[nodiscard]] int FieldIndex(const QString& name) const; // case-insensitive; -1 when unknown
-    // Value of the current row (or of the row being edited/added). Null QVariant and a
-    // 3265/3021 in lastError() when the field or the row is missing.
+    // Value of the current row (or of the row being edited/added). Null QVariant when the field or
+    // the row is missing.
     [[nodiscard]] QVariant Fields(int index) const;
     [[nodiscard]] QVariant Fields(const QString& name) const;
     // Only between Edit/AddNew and Update.
@@ -94,8 +94,6 @@ public:
 
     // Runs the query again; the cursor goes to the first row.
     [[nodiscard]] DbError Requery();
-
-    [[nodiscard]] DbError lastError() const { return lastError_; }
 
 private:
     friend class Database;

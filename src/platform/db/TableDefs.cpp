@@ -273,20 +273,6 @@ QString TableDefs::primaryKeyName(const QString& table) const
     return n;
 }
 
-bool TableDefs::indexNameExists(const QString& table, const QString& name) const
-{
-    const QString stored = storedName(table);
-    if (stored.isEmpty() || name.isEmpty())
-        return false;
-    if (primaryKeyName(stored).compare(name, Qt::CaseInsensitive) == 0)
-        return true;
-    return !detail::Column(db_.handle(),
-                           QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                                          "AND name = ? COLLATE NOCASE"),
-                           {stored, name})
-                .isEmpty();
-}
-
 bool TableDefs::hasRules(const QString& storedTable) const
 {
     return !detail::Column(db_.handle(),

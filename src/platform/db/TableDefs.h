@@ -70,10 +70,6 @@ public:
     // (rows, order and rules kept; 3022/3058 when the rows do not fit it, nothing changed).
     [[nodiscard]] DbError createPrimaryKey(const QString& table, const QString& name, const QStringList& fields);
 
-    // True when `table` has a key or index of that name (key names need only be unique
-    // per table).
-    [[nodiscard]] bool indexNameExists(const QString& table, const QString& name) const;
-
     // Rebuilds a table in the layer's form: Jet type names, text columns NOCASE, key fields
     // NOT NULL, the rules installed (zero-length settings kept; refused everywhere on a table
     // that had no rules). Rows, their order, defaults, unique constraints and other indexes are

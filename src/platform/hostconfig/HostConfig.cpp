@@ -94,8 +94,6 @@ Options Options::Read(const QString& iniPath)
     return o;
 }
 
-QString Options::IniFolder() const { return QFileInfo(iniPath).absolutePath(); }
-
 QString JoinPath(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())

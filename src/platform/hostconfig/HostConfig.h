@@ -69,8 +69,6 @@ struct Options {
 
     // Reads `iniPath` (empty: IniPath()).
     [[nodiscard]] static Options Read(const QString& iniPath = {});
-    // The folder that holds the INI (and the logon file beside it).
-    [[nodiscard]] QString IniFolder() const;
     // DBPath and DBName run together, as the host writes them.
     [[nodiscard]] QString DatabaseFile() const { return dbPath + dbName; }
 };

@@ -293,21 +293,6 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     });
 }
 
-bool DeleteProfileKey(const QString& file, const QString& section, const QString& key)
-{
-    if (!QFileInfo::exists(file))
-        return true;
-    return modify(file, IfMissing::Refuse, [&](Document& doc) {
-        const auto [begin, end] = findSection(doc, section);
-        if (begin < 0)
-            return true;
-        const qsizetype at = findKey(doc, begin, end, key);
-        if (at >= 0)
-            doc.lines.removeAt(at);
-        return true;
-    });
-}
-
 QString LocateIni(const QString& bareName)
 {
     QString folder = qEnvironmentVariable("WINDIR");

@@ -38,8 +38,6 @@ enum class IfMissing { Create,
 // that does not get it by then is given up. False when the file cannot be locked, read or written.
 [[nodiscard]] bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
                                       IfMissing ifMissing = IfMissing::Create);
-// Removes a key, the same way; true when the file is as asked afterwards (also when the key was not there).
-[[nodiscard]] bool DeleteProfileKey(const QString& file, const QString& section, const QString& key);
 // Key names of a section in file order ([] when missing).
 [[nodiscard]] QStringList ReadProfileKeys(const QString& file, const QString& section);
 // Whether the file holds a section of that name (with keys or without).

@@ -281,16 +281,6 @@ Decimal Decimal::truncate() const
     return fromRaw(raw_ / kScale * kScale);
 }
 
-Decimal Decimal::floor() const
-{
-    if (atLimit())
-        return *this;
-    i128 t = raw_ / kScale * kScale;
-    if (t > raw_ && (__builtin_sub_overflow(t, i128(kScale), &t) || t <= -kMaxRaw))
-        return -limit();
-    return fromRaw(t);
-}
-
 QString Decimal::toString() const
 {
     // Written right to left into a buffer wide enough for any value: a sign, 39 integer digits, the

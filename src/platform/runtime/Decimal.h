@@ -77,16 +77,13 @@ public:
     }
 
     // Half away from zero to 'places' decimals (0..6; negative places round to tens, hundreds...).
-    // These three keep a value at the limit there.
+    // These two keep a value at the limit there.
     [[nodiscard]] Decimal round(int places = 0) const;
     // Drops the decimals (toward zero).
     [[nodiscard]] Decimal truncate() const;
-    // Largest integer not above the value (VB Int).
-    [[nodiscard]] Decimal floor() const;
     [[nodiscard]] Decimal abs() const { return raw_ < 0 ? fromRaw(-raw_) : *this; }
     [[nodiscard]] bool isZero() const { return raw_ == 0; }
     [[nodiscard]] bool isNegative() const { return raw_ < 0; }
-    [[nodiscard]] int sign() const { return raw_ < 0 ? -1 : (raw_ > 0 ? 1 : 0); }
 
     // Minimal text: "1234.5", "-0.5", "0"; invariant "." decimal point, no grouping.
     [[nodiscard]] QString toString() const;

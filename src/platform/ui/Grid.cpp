@@ -224,8 +224,9 @@ void Grid::applyColumnLayout()
         int width = std::max(twipsToPixels(cols[i].widthTwips), widest > 0 ? widest + margin : 0);
         // The longest text the column holds and every text of its value items show whole.
         const int lines = std::max(1, cols[i].lines);
-        if (!cols[i].fitText.isEmpty())
-            width = std::max(width, cellWidthFor(widestOfShape(fontMetrics(), cols[i].fitText), lines));
+        for (const QString& sample : cols[i].fitTexts)
+            if (!sample.isEmpty())
+                width = std::max(width, cellWidthFor(widestOfShape(fontMetrics(), sample), lines));
         for (const QString& item : cols[i].valueItems)
             width = std::max(width, cellWidthFor(item.trimmed(), lines));
         setColumnWidth(i, width);

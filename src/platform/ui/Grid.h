@@ -21,11 +21,12 @@ struct GridColumn {
     // the same number written otherwise ("06" and 6 both find the item "6").
     QMap<QString, QString> valueItems;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    // A sample of the longest text the column holds (a name of 40 letters, a RUC of 11 digits, an
-    // amount): the column is made wide enough to show it whole with each letter and digit the widest
-    // of its kind (a stored name may be all wide letters), as every text of its value items. Empty:
-    // the width above.
-    QString fitText;
+    // Samples of the longest texts the column holds (a name of 40 letters, a RUC of 11 digits, the
+    // widest amount its entry takes and the widest negative one, signs and separators included): the
+    // column is made wide enough to show each whole with each letter and digit the widest of its kind
+    // (a stored name may be all wide letters), as every text of its value items. Empty: the width
+    // above. A column of amounts names its widest amounts here.
+    QStringList fitTexts;
     // The lines a cell may take, its text wrapped at its blanks: the column is made only as wide as its
     // longest text and its items need in that many lines, and the rows as high as the column needs.
     // Only for texts whose words are known (the items of a fixed list): a typed name may be one word.

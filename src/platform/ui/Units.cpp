@@ -18,11 +18,6 @@ int twipsToPixels(int twips)
     return (twips >= 0 ? twips + 7 : twips - 7) / 15;
 }
 
-int pixelsToTwips(int pixels)
-{
-    return pixels * 15;
-}
-
 int boxWidthForChars(const QWidget* box, int chars)
 {
     const QFontMetrics fm = box->fontMetrics();
@@ -79,14 +74,6 @@ void setBackColor(QWidget* widget, quint32 bgr)
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
     widget->setProperty("vbBackColor", QVariant::fromValue<quint32>(bgr));
-}
-
-quint32 backColor(const QWidget* widget)
-{
-    const QVariant v = widget->property("vbBackColor");
-    if (v.isValid())
-        return v.value<quint32>();
-    return vbFromColor(widget->palette().color(QPalette::Base));
 }
 
 void setHelpId(QWidget* widget, int id)

@@ -10,7 +10,6 @@ namespace ui {
 
 // 1440 twips per inch; the windows were laid out at 96 dots per inch (15 twips per pixel).
 [[nodiscard]] int twipsToPixels(int twips);
-[[nodiscard]] int pixelsToTwips(int pixels);
 // Width of a single-line box of the widget's font that shows `chars` of the widest capital letter
 // whole (its frame, margins and caret included).
 [[nodiscard]] int boxWidthForChars(const QWidget* box, int chars);
@@ -26,7 +25,6 @@ int boxWidthForText(const QWidget* box, const QString& text);
 // disabled; a box or list disabled, by itself or with its frame, takes the read-only grey
 // (colores::kGris), as every control that takes no input.
 void setBackColor(QWidget* widget, quint32 bgr);
-[[nodiscard]] quint32 backColor(const QWidget* widget);
 
 // Help topic of a window or control; F1 opens the topic of the nearest widget that has one.
 void setHelpId(QWidget* widget, int helpId);

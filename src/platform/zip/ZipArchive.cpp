@@ -172,12 +172,6 @@ QStringList ZipReader::findMembers(const QString& baseName, Qt::CaseSensitivity 
     return found;
 }
 
-qint64 ZipReader::declaredSize(const QString& exactName) const
-{
-    const qsizetype i = d->indexOf(exactName);
-    return i < 0 ? -1 : d->sizes[i];
-}
-
 rt::Result<QByteArray> ZipReader::readMember(const QString& exactName)
 {
     QByteArray data;

@@ -36,8 +36,6 @@ public:
     // The stored names of every member whose last part (after the last "/" or "\\") equals baseName, as an
     // unpacking that drops the archive's folders would name it, in archive order. Folders never match.
     [[nodiscard]] QStringList findMembers(const QString& baseName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
-    // Uncompressed size the archive declares for a member, -1 when absent.
-    [[nodiscard]] qint64 declaredSize(const QString& exactName) const;
 
     // Reads the member whose name equals exactName (case-sensitive). The size caps are checked
     // against the declared size and again while reading. A failure gives a clear text.

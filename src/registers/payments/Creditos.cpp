@@ -167,7 +167,7 @@ void EntradaFext::Captura_Datos()
     MuestraCodigoEnCombo(*this, ctl::pag::kCboPais, celda("cod_pais").toString(), 4);
     cboPais_Click();
     setMaxLength(ctl::pag::kTxtMtoSaldo, 16);
-    setTexto(ctl::pag::kTxtMtoSaldo, celda("mto_retenido").toString());
+    setTexto(ctl::pag::kTxtMtoSaldo, MontoMostrado(celda("mto_retenido")));
     setHabilitado(ctl::pag::kCboPais, false);
 }
 

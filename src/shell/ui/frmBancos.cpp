@@ -64,6 +64,7 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
         descripcion.caption = QStringLiteral("Valor");
         descripcion.numberFormat = QStringLiteral("###,###");
         descripcion.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        descripcion.fitTexts = {QStringLiteral("999,999")};
         break;
     default:
         break;

@@ -122,10 +122,10 @@ TEST_F(VentanaTest, AControlNameTheWindowDoesNotCarryIsReported)
     Frm0728 w(estado);
     ASSERT_TRUE(w.Form_Load());
     EXPECT_TRUE(w.controlesDesconocidos().isEmpty()) << w.controlesDesconocidos().join(u',').toStdString();
-    // A name declared for no control of the window.
-    w.modelo().setControlTexto(ctl::prueba::kTxtNoExiste, QStringLiteral("x"));
-    w.modelo().setControlHabilitado(ctl::prueba::kTxtNoExiste, false);
-    EXPECT_EQ(w.controlesDesconocidos(), QStringList{QStringLiteral("TxtNoExiste")});
+    // An element of one of its arrays that the window does not have.
+    w.modelo().setControlTexto(ctl::prueba::kNoExiste, QStringLiteral("x"));
+    w.modelo().setControlHabilitado(ctl::prueba::kNoExiste, false);
+    EXPECT_EQ(w.controlesDesconocidos(), QStringList{QStringLiteral("optSom(99)")});
     EXPECT_EQ(w.property("controlesDesconocidos").toStringList(), w.controlesDesconocidos());
 }
 

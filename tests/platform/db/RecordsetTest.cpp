@@ -157,7 +157,6 @@ TEST_F(RecordsetTest, FindFirstAndFriends)
 
     EXPECT_FALSE(rs->FindFirst(QStringLiteral("nope"), 1));
     EXPECT_TRUE(rs->NoMatch());
-    EXPECT_EQ(rs->lastError().number, jet::ItemNotFound);
 }
 
 TEST_F(RecordsetTest, DatesAreFoundByValue)
@@ -227,7 +226,6 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughTheTable)
     // Delete: the cursor sits on the deleted row until it moves on to the next one.
     ASSERT_TRUE(rs->Delete().ok());
     EXPECT_FALSE(rs->Fields(0).isValid());
-    EXPECT_EQ(rs->lastError().number, jet::RecordDeleted);
     EXPECT_FALSE(rs->Eof());
     rs->MoveNext();
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("200"));

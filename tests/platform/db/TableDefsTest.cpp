@@ -89,9 +89,8 @@ TEST_F(TableDefsTest, TwoTablesMayShareAKeyName)
                        QStringLiteral("PK_F0731FIDEI"),
                        {QStringLiteral("doc_id_d")}};
         ASSERT_TRUE(defs().createTable(t).ok()) << name;
-        EXPECT_TRUE(defs().indexNameExists(QString::fromLatin1(name), QStringLiteral("pk_f0731fidei")));
+        EXPECT_EQ(defs().primaryKeyName(QString::fromLatin1(name)).toUpper(), QStringLiteral("PK_F0731FIDEI"));
     }
-    EXPECT_FALSE(defs().indexNameExists(QStringLiteral("F0731FIDEI"), QStringLiteral("PK_OTHER")));
     // Each key holds in its own table.
     exec(QStringLiteral("INSERT INTO F0731FIDEI (doc_id_d) VALUES ('1')"));
     exec(QStringLiteral("INSERT INTO HF0731FIDEI (doc_id_d) VALUES ('1')"));
@@ -180,7 +179,7 @@ TEST_F(TableDefsTest, RawCreateThenAlterAddsTheKey)
 
     exec(QStringLiteral("ALTER TABLE F0735CORREL ADD CONSTRAINT PK_F0735CORREL PRIMARY KEY ([casilla])"));
     EXPECT_EQ(defs().primaryKey(QStringLiteral("F0735CORREL")), QStringList{"casilla"});
-    EXPECT_TRUE(defs().indexNameExists(QStringLiteral("F0735CORREL"), QStringLiteral("PK_F0735CORREL")));
+    EXPECT_EQ(defs().primaryKeyName(QStringLiteral("F0735CORREL")).toUpper(), QStringLiteral("PK_F0735CORREL"));
     EXPECT_EQ(db->execute(QStringLiteral("ALTER TABLE F0735CORREL ADD CONSTRAINT PK_X PRIMARY KEY ([casilla])")).number,
               jet::PrimaryKeyExists);
     EXPECT_EQ(defs().createPrimaryKey(QStringLiteral("f0735correl"), QStringLiteral("PK_X"), {QStringLiteral("casilla")}).number,

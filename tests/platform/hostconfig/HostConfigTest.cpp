@@ -74,7 +74,7 @@ TEST(HostConfig, OptionsAreReadTrimmed)
     EXPECT_EQ(o.DatabaseFile(), h.sys + "KV000.db");
     EXPECT_EQ(o.sysUser, "ADMIN");
     EXPECT_EQ(o.sysMenu, "");
-    EXPECT_EQ(QDir(o.IniFolder()), QDir(h.windir.path()));
+    EXPECT_EQ(QFileInfo(o.iniPath).absoluteDir(), QDir(h.windir.path()));
 
     const kvtest::ScopedEnv windir("WINDIR", h.windir.path().toLocal8Bit());
     EXPECT_EQ(hostcfg::IniPath(), h.ini);

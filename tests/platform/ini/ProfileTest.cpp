@@ -110,10 +110,6 @@ TEST_F(Profile, WriteCreatesFileAndSectionAndKeepsOtherLines)
     EXPECT_EQ(readAll(path()), QByteArray("; keep me\r\n[Options]\r\nSysPath=/nuevo/a\xc3\xb1o\r\nDBName=a.db\r\n"
                                           "SysUser=ANA\r\n\r\n[Other]\r\nX=1\r\n[Third]\r\nK=v\r\n"));
     EXPECT_EQ(ReadProfileString(path(), "options", "SYSPATH"), QStringLiteral("/nuevo/año"));
-
-    ASSERT_TRUE(DeleteProfileKey(path(), "Options", "DBName"));
-    EXPECT_EQ(ReadProfileString(path(), "Options", "DBName"), "");
-    EXPECT_EQ(ReadProfileString(path(), "Other", "X"), "1");
 }
 
 TEST_F(Profile, WriteRefusesTextThatWouldChangeTheFileStructure)
@@ -168,7 +164,6 @@ TEST_F(Profile, FileChangesOnlyWhenAValueDoes)
     // Values that read back as they already do leave the file alone, bytes and inode.
     ASSERT_TRUE(WriteProfileString(path(), "options", "SYSPATH", "/srv/host"));
     ASSERT_TRUE(WriteProfileString(path(), "Options", "SysUser", "\"ANA\""));
-    ASSERT_TRUE(DeleteProfileKey(path(), "Options", "Missing"));
     EXPECT_EQ(readAll(path()), "[Options]\nSysPath = \"/srv/host\"\nSysUser=ANA\n");
     EXPECT_TRUE(idOf(path()) == before);
     // A new value replaces the file as a whole.
@@ -180,8 +175,6 @@ TEST_F(Profile, FileChangesOnlyWhenAValueDoes)
 TEST_F(Profile, MissingFileCreatedOnlyWhenAllowed)
 {
     EXPECT_FALSE(WriteProfileString(path(), "Options", "SysPath", "/x", IfMissing::Refuse));
-    EXPECT_FALSE(QFileInfo::exists(path()));
-    ASSERT_TRUE(DeleteProfileKey(path(), "Options", "SysPath"));
     EXPECT_FALSE(QFileInfo::exists(path()));
     writeAll(path(), "[Options]\n");
     EXPECT_TRUE(WriteProfileString(path(), "Options", "SysPath", "/x", IfMissing::Refuse));

@@ -148,14 +148,12 @@ TEST(Decimal, NoArithmeticWrapsAResultPastTheRangeOrFromTheLimitIsTheLimit)
         {"rounding up past the range", [&] { return masCercano.round(-2); }, 1},
         {"rounding the limit", [&] { return limite.round(-10); }, 1},
         {"truncating the limit", [&] { return limite.truncate(); }, 1},
-        {"floor of the negative limit", [&] { return (-limite).floor(); }, -1},
-        {"floor below the range", [&] { return (-masCercano).floor(); }, -1},
         {"absolute value of the negative limit", [&] { return (-limite).abs(); }, 1},
     };
     for (const auto& c : casos) {
         const Decimal r = c.opera();
         EXPECT_TRUE(r.atLimit()) << c.caso << ": " << S(r);
-        EXPECT_EQ(r.sign(), c.signo) << c.caso;
+        EXPECT_EQ(r.isNegative() ? -1 : 1, c.signo) << c.caso;
     }
     // Inside the range the operations stay exact.
     EXPECT_EQ(S(nueves - nueves), "0");
@@ -187,8 +185,6 @@ TEST(Decimal, RoundingTruncationAndConversions)
     for (const auto& c : cases)
         EXPECT_EQ(S(D(c.v).round(c.places)), c.r) << c.v << " to " << c.places;
     EXPECT_EQ(S(D("-7.9").truncate()), "-7");
-    EXPECT_EQ(S(D("-7.1").floor()), "-8");
-    EXPECT_EQ(S(D("7.9").floor()), "7");
     EXPECT_EQ(D("-7.9").toInt64(), -7);
     EXPECT_EQ(S(D("-3.25").abs()), "3.25");
     EXPECT_TRUE(D("-0.000").isZero());

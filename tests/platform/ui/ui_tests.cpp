@@ -459,15 +459,15 @@ TEST(Grid, ColumnsShowTheirLongestTextAndEveryItemWholeAndTheLastTakesTheRoomLef
     ui::Grid grid;
     ui::GridColumn name = Column("name", "Razón social");
     name.widthTwips = 1500;
-    name.fitText = QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS");
+    name.fitTexts = {QStringLiteral("CONSULTORA INTEGRAL DE SERVICIOS MINEROS")};
     ui::GridColumn country = Column("pais", "País");
     country.widthTwips = 900;
     country.valueItems = {{"9211", "ESTADOS UNIDOS DE AMERICA"}, {"9589", "PERU"}};
     ui::GridColumn amount = Column("monto", "Monto");
     grid.setColumns({name, country, amount});
-    grid.setRows({"name", "pais", "monto"}, {{name.fitText, 9211, 1}});
+    grid.setRows({"name", "pais", "monto"}, {{name.fitTexts.front(), 9211, 1}});
     const QFontMetrics fm = grid.fontMetrics();
-    EXPECT_GT(grid.columnWidth(0), fm.horizontalAdvance(name.fitText));
+    EXPECT_GT(grid.columnWidth(0), fm.horizontalAdvance(name.fitTexts.front()));
     EXPECT_GT(grid.columnWidth(1), fm.horizontalAdvance("ESTADOS UNIDOS DE AMERICA"));
     // Given more room than its columns ask, the grid hands it to the last column.
     grid.resize(grid.sizeHint().width() + 200, 200);
@@ -534,13 +534,12 @@ TEST(Units, TwipsAndColours)
 {
     EXPECT_EQ(ui::twipsToPixels(1440), 96);
     EXPECT_EQ(ui::twipsToPixels(15), 1);
-    EXPECT_EQ(ui::pixelsToTwips(96), 1440);
     const QColor c = ui::colorFromVb(0x00FFFF00); // &H00FFFF00 = cyan
     EXPECT_EQ(c, QColor(0, 255, 255));
     EXPECT_EQ(ui::vbFromColor(QColor(255, 0, 0)), 0x000000FFu);
     QWidget w;
     ui::setBackColor(&w, 0x00C0C0C0);
-    EXPECT_EQ(ui::backColor(&w), 0x00C0C0C0u);
+    EXPECT_EQ(w.palette().color(QPalette::Base), ui::colorFromVb(0x00C0C0C0));
     ui::setHelpId(&w, 744);
     QWidget child(&w);
     EXPECT_EQ(ui::helpId(&child), 744);

@@ -88,8 +88,8 @@ TEST_F(Zip, ListsAndReadsMembersByExactName)
         const rt::Result<QByteArray> noFolder = zip.readMember("decl.txt");
         EXPECT_FALSE(noFolder.ok());
         EXPECT_TRUE(noFolder.reason().contains("decl.txt"));
-        EXPECT_EQ(zip.declaredSize("data/decl.txt"), text.size());
-        EXPECT_EQ(zip.declaredSize("none"), -1);
+        EXPECT_EQ(zip.readMember("data/decl.txt").value().size(), text.size());
+        EXPECT_FALSE(zip.readMember("none").ok());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("../evil.txt")));
 }
@@ -164,7 +164,6 @@ TEST_F(Zip, DeclaredSizeIsNotTrusted)
     limits.maxMemberSize = 1000;
     ZipReader zip(bytes, limits);
     ASSERT_TRUE(zip.isOpen()) << zip.errorString().toStdString();
-    EXPECT_EQ(zip.declaredSize("m.txt"), 100);
     const rt::Result<QByteArray> read = zip.readMember("m.txt");
     EXPECT_FALSE(read.ok());
     EXPECT_TRUE(read.reason().contains("more than 1000 bytes")) << read.reason().toStdString();

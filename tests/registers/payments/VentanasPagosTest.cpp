@@ -206,6 +206,7 @@ TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
         Clic(lista, ctl::pag::kCmdITF_0);
         EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->rowCount(), 1);
         EXPECT_EQ(static_cast<VentanaListaPagos&>(lista).Grid_ITF()->shownText(0, 0).trimmed(), QStringLiteral("CHILE"));
+        Clic(lista, ctl::pag::kCmdITF_1);
         Clic(lista, ctl::pag::kCmdITF.en(3));
         return lista.result();
     };
@@ -220,6 +221,12 @@ TEST_F(VentanasPagosTest, ForeignCreditLineAndItsClosingQuestion)
         Clic(det, ctl::pag::kCmdExtranjero_1);
         EXPECT_TRUE(det.isVisible() || det.result() == 0);
         mensajes.queue(rt::MsgAnswer::No);
+        Clic(det, ctl::pag::kCmdExtranjero_1);
+        return det.result();
+    };
+    // Modificar shows the stored amount as the list does, and Salir leaves it unasked.
+    dialogos << [&](QDialog& det) {
+        EXPECT_EQ(det.findChild<QLineEdit*>(QString(ctl::pag::kTxtMtoSaldo))->text(), QStringLiteral("1,234.50"));
         Clic(det, ctl::pag::kCmdExtranjero_1);
         return det.result();
     };

@@ -439,13 +439,13 @@ TEST_F(VentanasTest, EveryListNamesOnlyItsControlsAndAMisspeltNameIsReported)
     // fault that shows, not a state that goes nowhere.
     frmRet lista(ctx, QStringLiteral("111"));
     lista.actua([&] {
-        // Names declared for no control of this window.
-        lista.lista().setTexto(ctl::prueba::kLblCtd_Retencion, QStringLiteral("1"));
-        lista.lista().pideFoco(ctl::prueba::kCmdDividendo.en(0));
+        // Names of no control of this window: the declaration window's, and an element no window has.
+        lista.lista().setTexto(ctl::prueba::kDeLaDeclaracion, QStringLiteral("1"));
+        lista.lista().pideFoco(ctl::prueba::kNoExiste);
     });
     QStringList desconocidos = lista.controlesDesconocidos();
     desconocidos.sort();
-    EXPECT_EQ(desconocidos, QStringList({QStringLiteral("CmdDividendo(0)"), QStringLiteral("LblCtd_Retencion")}));
+    EXPECT_EQ(desconocidos, QStringList({QStringLiteral("LblTotalFid"), QStringLiteral("optSom(99)")}));
     EXPECT_EQ(lista.property("controlesDesconocidos").toStringList(), lista.controlesDesconocidos());
 }
 

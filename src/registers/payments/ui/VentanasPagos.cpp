@@ -57,7 +57,7 @@ ui::GridColumn monto(const char* campo, const QString& titulo, const QString& ma
 {
     ui::GridColumn c = columna(campo, titulo, 1500, QStringLiteral("###,###,###,##0.00"));
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    c.fitText = masAncho;
+    c.fitTexts = {masAncho};
     return c;
 }
 
@@ -191,7 +191,7 @@ std::unique_ptr<VentanaListaPagos> frmNorma(const ContextoRegistro& ctx, const Q
     ui::GridColumn tipo = columna("tip_nor", QStringLiteral("Tipo de norma"), 2200);
     tipo.valueItems = DescripcionesParametro(ctx.base(), QStringLiteral("833"));
     ui::GridColumn numero = columna("num_nor", u8("Número"), 1800);
-    numero.fitText = rt::kLongestNormNumber;
+    numero.fitTexts = {rt::kLongestNormNumber};
     const QList<ui::GridColumn> cols = {tipo, numero, columna("anno_nor", u8("Año "), 700), columna("art_nor", u8("Artículo"), 800),
                                         monto("mto_retenido", QStringLiteral("Monto"))};
     auto w = std::make_unique<VentanaListaPagos>(
@@ -209,8 +209,8 @@ std::unique_ptr<VentanaListaPagos> FrmAmazonia(const ContextoRegistro& ctx, QWid
                                   columna("describe", u8("Apellidos y nombres, denominación o razón social del beneficiario"), 4000),
                                   monto("mto_total", QStringLiteral("   Monto Invertido"))};
     cols[2].numberFormat = QStringLiteral("#,###,###,##0.00");
-    cols[0].fitText = rt::kLongestRuc;
-    cols[1].fitText = rt::kLongestName;
+    cols[0].fitTexts = {rt::kLongestRuc};
+    cols[1].fitTexts = {rt::kLongestName};
     return std::make_unique<VentanaListaPagos>(QStringLiteral("FrmAmazonia"), ctx, DescripcionAmazonia(), QStringLiteral("117"), cols,
                                                TextosLista({{ctl::pag::kLabel12, QStringLiteral("Total Monto Invertido")}}),
                                                entradaDe<FrmDetAmazonia>(), padre);

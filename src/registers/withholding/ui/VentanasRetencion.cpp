@@ -117,15 +117,15 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
     cols << columna("num_doc_ret", caja == 519 ? QStringLiteral("RUC del donatario") : caja == 522 ? QStringLiteral("Número de RUC")
                                                                                                    : QStringLiteral("Número de Documento"),
                     1500);
-    cols.back().fitText = rt::kLongestRuc;
+    cols.back().fitTexts = {rt::kLongestRuc};
     cols << columna("describe", caja == 519 ? QStringLiteral("Nombre o denominación del donatario") : (caja == 522 || ConFuente(caja)) ? QStringLiteral("Razón Social")
                                                                                                                                        : QStringLiteral("Apellidos y Nombres / Razón social"),
                     caja == 519 ? 3000 : 3500);
-    cols.back().fitText = rt::kLongestName;
+    cols.back().fitTexts = {rt::kLongestName};
     ui::GridColumn monto = columna("mto_total", lista_.captionColumnaMonto(), 1800);
     monto.numberFormat = QStringLiteral("###,###,###,##0.#0");
     monto.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    monto.fitText = rt::kLongestAmount;
+    monto.fitTexts = {rt::kLongestAmount};
     cols << monto;
     for (const char* parte : {"des_razon", "des_ape_pat", "des_ape_mat", "des_nombres"})
         cols << columna(parte, QString(), 0, false);
@@ -134,7 +134,7 @@ frmRet::frmRet(const ContextoRegistro& ctx, const QString& sCasilla, QWidget* pa
     cols << tipo;
     ui::GridColumn movimiento = columna("movimiento", QStringLiteral("Movimiento bancario al 31/12/") + ctx.sEjercicio, 1800, false);
     movimiento.numberFormat = QStringLiteral("###,###,###,##0.#0");
-    movimiento.fitText = rt::kLongestAmount;
+    movimiento.fitTexts = {rt::kLongestAmount};
     cols << movimiento;
     ui::GridColumn fecha = columna("fec_donacion", QStringLiteral("Fecha de la donación"), 1500, caja == 519);
     fecha.numberFormat = QStringLiteral("dd/mm/yyyy");
@@ -246,6 +246,10 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
     ui::GridColumn monto = columna(comprobantes ? "mto_imp_cp" : "mto_retenido", cab_.columnaMonto,
                                    comprobantes ? 1800 : 2335);
     monto.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    // The widest amounts a line takes, as the grid shows them: a voucher's twelve whole digits, a credit
+    // note's eleven in parentheses; a withholding's ten.
+    monto.fitTexts = comprobantes ? QStringList{rt::kLongestAmount, QStringLiteral("(99,999,999,999.99)")}
+                                  : QStringList{QStringLiteral("9,999,999,999.99")};
     cols << monto << columna("periodo", QStringLiteral("Periodo"), comprobantes ? 1000 : 2335);
     grid_->setColumns(cols);
     grid_->setCellFormatter([](int, int columnaGrid, const QVariant& raw, const QString& texto) {
