@@ -383,7 +383,7 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
         const QString valor = campo(nombre);
         const QString donde = ImporteDeListado(sTabla, sCasilla, QString::fromLatin1(nombre), valor);
         (void)ImporteLeido(rs.Fields(QString::fromLatin1(nombre)), donde);
-        const QString escrito = rt::Format(valor, mascara);
+        QString escrito = rt::Format(valor, mascara);
         if (escrito.size() > limite)
             LanzaImporteMuyAncho(donde);
         return escrito;
