@@ -12,6 +12,7 @@
 //
 // The declaration window is tried the same way, opened afresh for each box, kind and exit.
 
+#include "CifrasCajas.h"
 #include "ContenidoCortado.h"
 #include "Recorrido.h"
 
@@ -67,37 +68,14 @@ enum class Rehusado { Coma,
 const QSet<QString> kCierranConEscape = {QStringLiteral("frmFicta"), QStringLiteral("frmEjercicioAnt"), QStringLiteral("FrmExoneradas"),
                                          QStringLiteral("FrmInafectas")};
 
-// The integer digits an amount box keeps while typed into, and whether it keeps cents (as the table of
-// CajasTest.cpp, written from the windows' descriptions): the register entries keep 10 and 2, the
-// voucher of box 107 and the dividends 12, the declaration window 12 (13 the amounts to pay), the
-// breakdown dialogs 10 whole units.
-QPair<int, int> Cifras(const QWidget* ventana, const ui::TextBox* caja)
+// The integer digits an amount box keeps while typed into, and whether it keeps cents: the walks' table
+// (CifrasDe); a declaration box with no typing limit is tried as a typed one.
+QPair<int, int> CifrasTecleadas(const QWidget* ventana, const ui::TextBox* caja)
 {
-    const QString v = ventana->objectName();
-    if (caja->property("casilla").isValid()) {
-        const int n = caja->property("casilla").toInt();
-        return {n == 166 || n == 168 || n == 366 ? 13 : 12, 0};
-    }
-    if (kCierranConEscape.contains(v))
-        return {10, 0};
-    if (v == QLatin1String("frmRetDet"))
-        return {12, 2};
-    if (v == QLatin1String("FrmRetenciones"))
-        return {12, 0};
-    return {10, 2};
-}
-
-QString Nueves(int enteros, int decimales)
-{
-    QString t;
-    for (int i = 0; i < enteros; ++i) {
-        if (i > 0 && (enteros - i) % 3 == 0)
-            t += QLatin1Char(',');
-        t += QLatin1Char('9');
-    }
-    if (decimales > 0)
-        t += QLatin1Char('.') + QString(decimales, QLatin1Char('9'));
-    return t;
+    int fila = -1;
+    if (const std::optional<Cifras> c = CifrasDe(ventana, caja, &fila))
+        return {c->enteros, c->decimales};
+    return caja->property("casilla").isValid() ? QPair<int, int>{12, 0} : QPair<int, int>{10, 2};
 }
 
 // What is typed for a kind, and the digits no stored row may hold afterwards.
@@ -116,28 +94,6 @@ QPair<QString, QStringList> Valor(Rehusado r, QPair<int, int> cifras)
     }
     return {};
 }
-
-// Answers every question No (or Cancel), so that leaving never saves, and records it.
-class ContestaNo : public rt::MessageService {
-public:
-    explicit ContestaNo(kvtest::ScriptedMessages& m) : m_(m), previo_(&rt::messages()) { rt::setMessageService(this); }
-    ~ContestaNo() override { rt::setMessageService(previo_); }
-    ContestaNo(const ContestaNo&) = delete;
-    ContestaNo& operator=(const ContestaNo&) = delete;
-    rt::MsgAnswer show(const rt::MessageRequest& r) override
-    {
-        m_.shown.append(r);
-        const QList<rt::MsgAnswer> botones = rt::ButtonAnswers(r.buttons);
-        for (rt::MsgAnswer a : {rt::MsgAnswer::No, rt::MsgAnswer::Cancel})
-            if (botones.contains(a))
-                return a;
-        return rt::DefaultAnswer(r);
-    }
-
-private:
-    kvtest::ScriptedMessages& m_;
-    rt::MessageService* previo_;
-};
 
 bool EsPregunta(const rt::MessageRequest& r)
 {
@@ -257,7 +213,7 @@ protected:
     void rehusaYSale(QWidget* ventana, ui::TextBox* caja)
     {
         const QString donde = Nombre(ventana) + QStringLiteral(" > ") + caja->objectName();
-        const auto [texto, nunca] = Valor(rehusado, Cifras(ventana, caja));
+        const auto [texto, nunca] = Valor(rehusado, CifrasTecleadas(ventana, caja));
         if (!entra(ventana, caja))
             return;
         ContestaNo contesta(mensajes);
@@ -315,7 +271,7 @@ protected:
             if (!entra(ventana, a))
                 continue;
             mensajes.clear();
-            const QPair<int, int> cifras = Cifras(ventana, a);
+            const QPair<int, int> cifras = CifrasTecleadas(ventana, a);
             teclea(a, Nueves(cifras.first, cifras.second));
             if (a->hasFocus() && mensajes.shown.isEmpty())
                 QTest::keyClick(a, Qt::Key_Tab);
@@ -340,7 +296,7 @@ protected:
                 if (!entra(ventana, a))
                     continue;
                 mensajes.clear();
-                const QPair<int, int> cifras = Cifras(ventana, a);
+                const QPair<int, int> cifras = CifrasTecleadas(ventana, a);
                 teclea(a, Nueves(cifras.first, cifras.second));
                 if (a->hasFocus() && mensajes.shown.isEmpty())
                     QTest::keyClick(a, Qt::Key_Tab);

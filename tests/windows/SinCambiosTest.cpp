@@ -3,6 +3,7 @@
 // the arrow keys, its entries opened and left, its boxes clicked) without typing, and Salir closes at
 // once. One value changed, in a box or in a register's line, and Salir asks.
 
+#include "CifrasCajas.h"
 #include "ContenidoCortado.h"
 #include "Recorrido.h"
 
@@ -313,29 +314,6 @@ protected:
         r.sort();
         return r;
     }
-};
-
-// Answers every question of the walk with No (or Cancel), so that looking never saves, and records it
-// with the test's messages.
-class ContestaNo : public rt::MessageService {
-public:
-    explicit ContestaNo(kvtest::ScriptedMessages& m) : m_(m), previo_(&rt::messages()) { rt::setMessageService(this); }
-    ~ContestaNo() override { rt::setMessageService(previo_); }
-    ContestaNo(const ContestaNo&) = delete;
-    ContestaNo& operator=(const ContestaNo&) = delete;
-    rt::MsgAnswer show(const rt::MessageRequest& r) override
-    {
-        m_.shown.append(r);
-        const QList<rt::MsgAnswer> botones = rt::ButtonAnswers(r.buttons);
-        for (rt::MsgAnswer a : {rt::MsgAnswer::No, rt::MsgAnswer::Cancel})
-            if (botones.contains(a))
-                return a;
-        return rt::DefaultAnswer(r);
-    }
-
-private:
-    kvtest::ScriptedMessages& m_;
-    rt::MessageService* previo_;
 };
 
 // The walk over the declaration window: every tab, every box clicked, Enter in each of its boxes

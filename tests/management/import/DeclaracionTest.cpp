@@ -67,27 +67,6 @@ protected:
         return w;
     }
 
-    // The import window as the button opens it: the folder of the archive, Aceptar, Salir.
-    void importa(Frm0728& w)
-    {
-        bool abierta = false;
-        dialogos << [&](QDialog& d) {
-            auto* s = qobject_cast<frmSombra*>(&d);
-            EXPECT_TRUE(s) << d.metaObject()->className();
-            if (!s)
-                return 0;
-            abierta = true;
-            EXPECT_TRUE(s->CambiaCarpeta(carpeta.path()));
-            s->CmdGrabar_Click();
-            EXPECT_FALSE(s->CmdGrabar->isEnabled());
-            s->CmdCancelar_Click();
-            return d.result();
-        };
-        w.Cmdgeneral_Click(ctl::kImportar);
-        EXPECT_TRUE(abierta);
-        EXPECT_TRUE(dialogos.isEmpty());
-    }
-
     bool habilitado(Frm0728& w, ctl::Nombre nombre) { return w.Control(nombre)->isEnabled(); }
 
     // An archive whose member of box 108 holds `lineas` records of the largest amount a record may
@@ -109,8 +88,9 @@ protected:
     }
 
     // The import as a user runs it: the declaration window's "Archivo personalizado" button, then in
-    // the import window the archive's folder, Aceptar and Salir.
-    void importaConClics(Frm0728& w)
+    // the import window the archive's folder, Aceptar and Salir. Aceptar is disabled once the archive is
+    // loaded, and stays for another try when the load is refused.
+    void importa(Frm0728& w, bool seCarga = true)
     {
         bool abierta = false;
         dialogos << [&](QDialog& d) {
@@ -122,6 +102,7 @@ protected:
             s->show();
             EXPECT_TRUE(s->CambiaCarpeta(carpeta.path()));
             QTest::mouseClick(s->CmdGrabar, Qt::LeftButton);
+            EXPECT_EQ(s->CmdGrabar->isEnabled(), !seCarga);
             QTest::mouseClick(s->CmdCancelar, Qt::LeftButton);
             EXPECT_FALSE(s->isVisible());
             return d.result();
@@ -243,7 +224,7 @@ TEST_F(ImportaDeclaracion, ATotalItsBoxCannotHoldIsRefusedAndChangesNothing)
         mensajes.shown.clear();
         const QStringList cajasAntes = cajas(*w);
         const QStringList tablasAntes = tablas();
-        importaConClics(*w);
+        importa(*w, *caso.casilla108 != '\0');
         if (!*caso.casilla108) {
             ASSERT_EQ(mensajes.shown.size(), 1) << textos().join('\n').toStdString();
             EXPECT_EQ(mensajes.shown[0].text,
