@@ -57,14 +57,14 @@ class ControlRegistro : public BaseShell {};
 TEST_F(ControlRegistro, OverARecordsetRow)
 {
     sql(QStringLiteral("INSERT INTO DET VALUES (6, '12345678901', '2012', '0744', 0, '100', '1500', '01', 0, NULL)"));
-    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM DET"), {}, db::RecordsetType::Dynaset).take();
+    sql(QStringLiteral("INSERT INTO DET VALUES (6, '12345678901', '2012', '0744', 0, '101', '1600', '01', 0, NULL)"));
+    auto rs = estado.dbBase->openRecordset(QStringLiteral("SELECT * FROM DET ORDER BY CASILLA")).take();
     ASSERT_TRUE(rs && !rs->Eof());
     EXPECT_EQ(NumeroControlRegistro(*rs, 6), QStringLiteral("763685"));
-    ASSERT_TRUE(rs->Edit().ok());
-    ASSERT_TRUE(rs->setField(QStringLiteral("I_VALOR"), QStringLiteral("1600")).ok());
-    // The buffer being edited is what counts: "1600" changes the second sum by 2×(54−53).
-    EXPECT_EQ(NumeroControlRegistro(*rs, 6), QStringLiteral("763687"));
-    rs->CancelUpdate();
+    // The current row is what counts.
+    rs->MoveNext();
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_NE(NumeroControlRegistro(*rs, 6), QStringLiteral("763685"));
 }
 
 TEST_F(ControlRegistro, TipoUsuario)

@@ -148,7 +148,7 @@ Lectura<std::unique_ptr<db::Recordset>> LeeLista(EstadoAplicacion& estado, const
     if (!estado.dbBase)
         return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
     const QString nombre = QString::fromLatin1(tabla);
-    return estado.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + nombre, {}, db::RecordsetType::Dynaset);
+    return estado.dbBase->openRecordset(QStringLiteral(" SELECT * FROM ") + nombre);
 }
 
 Lectura<TotalesDividendos> Dividendos(EstadoAplicacion& estado)

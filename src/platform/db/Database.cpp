@@ -15,7 +15,6 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -40,8 +39,6 @@ using detail::FileKind;
 using detail::OpenCheckedFile;
 
 namespace {
-
-std::atomic<int> g_busyTimeout{Database::kBusyTimeoutMs};
 
 QString TextArg(sqlite3_value* v)
 {
@@ -228,7 +225,7 @@ DbError RecoverForeignSideFiles(const CheckedFile& file)
     const Connection h = opened.ok() ? opened.take() : Connection();
     int rc = h ? SQLITE_OK : SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(h.get(), g_busyTimeout.load());
+        sqlite3_busy_timeout(h.get(), Database::kBusyTimeoutMs);
         rc = ExecRaw(h.get(), QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), {}, detail::Counting::Uncounted);
     }
     if (rc == SQLITE_OK)
@@ -288,7 +285,7 @@ int FirstStatements(sqlite3* h)
             if (rc == SQLITE_OK && !wal)
                 rc = ExecRaw(h, QStringLiteral("PRAGMA journal_mode=WAL"));
         }
-        if ((rc & 0xff) != SQLITE_SCHEMA || clock.elapsed() >= g_busyTimeout.load())
+        if ((rc & 0xff) != SQLITE_SCHEMA || clock.elapsed() >= Database::kBusyTimeoutMs)
             return rc;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -303,7 +300,7 @@ Result<Connection> OpenConnection(const CheckedFile& file, const std::function<D
         return opened.error();
     Connection h = opened.take();
     sqlite3_extended_result_codes(h.get(), 1);
-    sqlite3_busy_timeout(h.get(), g_busyTimeout.load());
+    sqlite3_busy_timeout(h.get(), Database::kBusyTimeoutMs);
     if (const int rc = FirstStatements(h.get()); rc != SQLITE_OK)
         return failed(rc);
     RegisterFunctions(h.get());
@@ -333,7 +330,7 @@ DbError CheckLogon(const CheckedFile& file, const QString& user, const QString& 
     sqlite3* wg = connection.get();
     int rc = SQLITE_OK;
     sqlite3_extended_result_codes(wg, 1);
-    sqlite3_busy_timeout(wg, g_busyTimeout.load());
+    sqlite3_busy_timeout(wg, Database::kBusyTimeoutMs);
     DbError result;
     QString salt, hash;
     {
@@ -485,8 +482,6 @@ QStringList SplitStatements(sqlite3* db, const QString& sql)
 
 } // namespace
 
-void Database::setDefaultBusyTimeout(int ms) { g_busyTimeout = ms; }
-
 namespace {
 
 // After each commit the log is moved into the database file and emptied, so that no committed page waits in a
@@ -504,7 +499,7 @@ int CheckpointAfterCommit(void* timeoutMs, sqlite3* h, const char* name, int /*f
 } // namespace
 
 Database::Database(sqlite3* handle, const QString& path)
-    : db_(handle), path_(path), busyTimeoutMs_(g_busyTimeout.load()), tableDefs_(std::make_unique<TableDefs>(*this))
+    : db_(handle), path_(path), busyTimeoutMs_(Database::kBusyTimeoutMs), tableDefs_(std::make_unique<TableDefs>(*this))
 {
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
     sqlite3_wal_hook(db_, CheckpointAfterCommit, &busyTimeoutMs_);
@@ -611,7 +606,7 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
         return opened.error();
     const Connection connection = opened.take();
     sqlite3* h = connection.get();
-    sqlite3_busy_timeout(h, g_busyTimeout.load());
+    sqlite3_busy_timeout(h, Database::kBusyTimeoutMs);
     int rc = ExecRaw(h, QStringLiteral("CREATE TABLE IF NOT EXISTS accounts("
                                        "user TEXT PRIMARY KEY COLLATE NOCASE, salt TEXT, hash TEXT)"));
     if (rc == SQLITE_OK)
@@ -886,9 +881,9 @@ Result<QVariant> Database::scalar(const QString& sql, const QVariantList& params
     return out;
 }
 
-Result<std::unique_ptr<Recordset>> Database::openRecordset(const QString& sql, const QVariantList& params, RecordsetType type)
+Result<std::unique_ptr<Recordset>> Database::openRecordset(const QString& sql, const QVariantList& params)
 {
-    return loaded(std::unique_ptr<Recordset>(new Recordset(*this, sql, params, type)));
+    return loaded(std::unique_ptr<Recordset>(new Recordset(*this, sql, params)));
 }
 
 Result<std::unique_ptr<Recordset>> Database::openTable(const QString& name)
@@ -896,10 +891,7 @@ Result<std::unique_ptr<Recordset>> Database::openTable(const QString& name)
     const QString stored = tableDefs_->storedName(name);
     if (stored.isEmpty())
         return fail(DbError::make(jet::TableNotFound, name));
-    std::unique_ptr<Recordset> rs(new Recordset(*this, QStringLiteral("SELECT *, _rowid_ FROM %1 ORDER BY _rowid_").arg(Quote(stored)),
-                                                {}, RecordsetType::Dynaset));
-    rs->hiddenRowid_ = true;
-    return loaded(std::move(rs));
+    return loaded(std::unique_ptr<Recordset>(new Recordset(*this, QStringLiteral("SELECT * FROM %1 ORDER BY _rowid_").arg(Quote(stored)), {})));
 }
 
 Result<std::unique_ptr<Recordset>> Database::loaded(std::unique_ptr<Recordset> rs)

@@ -33,13 +33,11 @@ struct Logon {
 [[nodiscard]] bool WriteLogonFile(const QString& iniDir, const QString& user, const QString& password);
 
 // One open connection to a host database (an SQLite file opened shared, WAL journal,
-// busy timeout). Transactions must not outlive it; a recordset that does keeps its rows in
-// memory and answers 3420 to anything that needs the database.
+// busy timeout). Transactions must not outlive it; a recordset may, and keeps reading the rows it
+// holds in memory.
 class Database {
 public:
     static constexpr int kBusyTimeoutMs = 3000;
-    // Busy timeout of connections opened from now on (tests shorten it).
-    static void setDefaultBusyTimeout(int ms);
 
     // Checks the workgroup file and the logon, then opens the existing database file.
     // Never creates anything: a missing file is 3024, a missing/unreadable workgroup 3028,
@@ -73,13 +71,13 @@ public:
     // Same conversions as Recordset::Fields.
     [[nodiscard]] Result<QVariant> scalar(const QString& sql, const QVariantList& params = {});
 
-    [[nodiscard]] Result<std::unique_ptr<Recordset>> openRecordset(const QString& sql, const QVariantList& params = {},
-                                                                   RecordsetType type = RecordsetType::Snapshot);
+    // The query's rows, read as it opens (see Recordset.h).
+    [[nodiscard]] Result<std::unique_ptr<Recordset>> openRecordset(const QString& sql, const QVariantList& params = {});
     // A reusable prepared statement (see Statement.h), taken from this connection's cache when one with the
     // same text is there. Check ok()/error() before use.
     [[nodiscard]] Statement prepare(const QString& sql) { return Statement(*this, sql); }
 
-    // "SELECT * FROM name" in insertion order, as a dynaset.
+    // "SELECT * FROM name" in insertion order.
     [[nodiscard]] Result<std::unique_ptr<Recordset>> openTable(const QString& name);
 
     TableDefs& tableDefs() { return *tableDefs_; }

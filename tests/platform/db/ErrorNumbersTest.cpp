@@ -165,61 +165,17 @@ TEST_F(ErrorNumbers, WritesAgainstAnotherWriterAre3260)
     EXPECT_TRUE(db->execute(QStringLiteral("UPDATE CAB SET Semana = 2")).ok());
 }
 
-TEST_F(ErrorNumbers, ConflictsOnRowsOfADynaset)
+TEST_F(ErrorNumbers, MissingRowsAndFieldsOfARecordsetReadNull)
 {
-    exec(QStringLiteral("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, control) VALUES (6, 'b', '2012', 'X')"));
-    auto rs = db->openTable(QStringLiteral("cab")).take();
-    ASSERT_TRUE(rs);
-    ASSERT_EQ(rs->RecordCount(), 2);
-    RawConnection other(dbPath);
-
-    // Changed by another user between Edit and Update: 3197, and the other change stays.
-    ASSERT_TRUE(rs->Edit().ok());
-    ASSERT_TRUE(rs->setField(QStringLiteral("control"), QStringLiteral("MINE")).ok());
-    ASSERT_EQ(other.exec("UPDATE CAB SET control = 'THEIRS' WHERE DOC_ID_D = 'abc'"), SQLITE_OK);
-    EXPECT_EQ(rs->Update().number, jet::DataChanged);
-    rs->CancelUpdate();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT control FROM CAB WHERE DOC_ID_D = 'abc'")).value().toString(), QStringLiteral("THEIRS"));
-
-    // Deleted between Edit and Update: 3020.
-    ASSERT_TRUE(rs->Edit().ok());
-    ASSERT_TRUE(rs->setField(QStringLiteral("control"), QStringLiteral("MINE")).ok());
-    ASSERT_EQ(other.exec("DELETE FROM CAB WHERE DOC_ID_D = 'abc'"), SQLITE_OK);
-    EXPECT_EQ(rs->Update().number, jet::NoAddNewOrEdit);
-    rs->CancelUpdate();
-    // Edit of a row already gone: 3167; Delete of it: 3020.
-    EXPECT_EQ(rs->Edit().number, jet::RecordDeleted);
-    EXPECT_EQ(rs->Delete().number, jet::NoAddNewOrEdit);
-
-    // A snapshot cannot be written; no current row gives 3021; unknown field 3265.
     auto snap = db->openRecordset(QStringLiteral("SELECT * FROM CAB")).take();
     ASSERT_TRUE(snap);
-    EXPECT_EQ(snap->Edit().number, jet::ReadOnly);
-    EXPECT_EQ(snap->AddNew().number, jet::ReadOnly);
-    snap->MoveLast();
+    ASSERT_EQ(snap->RecordCount(), 1);
     snap->MoveNext();
     EXPECT_TRUE(snap->Eof());
     EXPECT_FALSE(snap->Fields(0).isValid());
     snap->MoveFirst();
     EXPECT_FALSE(snap->Fields(QStringLiteral("nope")).isValid());
-}
-
-TEST_F(ErrorNumbers, DynasetSaveAgainstAnotherWriterIs3186)
-{
-    auto rs = db->openTable(QStringLiteral("CAB")).take();
-    ASSERT_TRUE(rs);
-    RawConnection other(dbPath);
-    ASSERT_EQ(other.exec("BEGIN IMMEDIATE; UPDATE CAB SET Semana = 1;"), SQLITE_OK);
-    ASSERT_TRUE(rs->AddNew().ok());
-    (void)rs->setField(QStringLiteral("tip_doc_d"), 6);
-    (void)rs->setField(QStringLiteral("doc_id_d"), QStringLiteral("new"));
-    (void)rs->setField(QStringLiteral("periodo"), QStringLiteral("2012"));
-    (void)rs->setField(QStringLiteral("control"), QStringLiteral("c"));
-    EXPECT_EQ(rs->Update().number, jet::CouldNotSaveLocked);
-    other.exec("ROLLBACK");
-    // The edit buffer is kept: the same Update goes through once the lock is gone.
-    EXPECT_TRUE(rs->Update().ok());
-    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_TRUE(snap->Fields(QStringLiteral("control")).isValid());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
     void TearDown() override { failure::reset(); }
 
     // A save as the module writes one: a transaction with a nested one, rows written by execute, by a prepared
-    // statement and by a dynaset, a read whose result decides, then the commit. The first error ends it.
+    // statement and by execute inside the nested one, a read whose result decides, then the commit. The first error ends it.
     DbError save()
     {
         db::Transaction t(*db);
@@ -47,12 +47,8 @@ protected:
             db::Transaction inner(*db);
             if (!inner.beginError().ok())
                 return inner.beginError();
-            db::Result<std::unique_ptr<db::Recordset>> abierto = db->openRecordset(QStringLiteral("SELECT k, v FROM P"), {}, db::RecordsetType::Dynaset);
-            if (!abierto.ok())
-                return abierto.error();
-            const std::unique_ptr<db::Recordset> rs = abierto.take();
-            if (!(e = rs->AddNew()).ok() || !(e = rs->setField(0, QStringLiteral("rs"))).ok()
-                || !(e = rs->setField(1, 9)).ok() || !(e = rs->Update()).ok())
+            e = db->execute(QStringLiteral("INSERT INTO P (k, v) VALUES (?, ?)"), {QStringLiteral("rs"), 9});
+            if (!e.ok())
                 return e;
             e = inner.commit();
             if (!e.ok())
@@ -79,12 +75,11 @@ TEST_F(FailureHookTest, CountsEveryStatementOfAnOperation)
     failure::reset();
     ASSERT_TRUE(save().ok());
     const failure::Counts c = failure::counts();
-    // BEGIN, DELETE, 3 INSERT, SAVEPOINT, the dynaset's query, its SAVEPOINT, INSERT, read of the new row and
-    // RELEASE, RELEASE, count(*), COMMIT.
-    EXPECT_EQ(c.steps, 14);
-    EXPECT_EQ(c.commits, 3);
-    // The INSERT is prepared once for its three runs.
-    EXPECT_EQ(c.prepares, 12);
+    // BEGIN, DELETE, 3 INSERT, SAVEPOINT, INSERT, RELEASE, count(*), COMMIT.
+    EXPECT_EQ(c.steps, 10);
+    EXPECT_EQ(c.commits, 2);
+    // The INSERT is prepared once for its three runs, and execute's INSERT of the same text is taken from the cache.
+    EXPECT_EQ(c.prepares, 8);
     EXPECT_FALSE(failure::fired());
 }
 

@@ -112,16 +112,6 @@ TEST_F(StatementTest, EveryValueKindRoundTripsThroughEveryPath)
         EXPECT_EQ(changes, 1);
         ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k2}).value(), c.shown, label + " statement/scalar");
 
-        // A dynaset writes it.
-        auto dyn = db->openRecordset(QStringLiteral("SELECT k, %1 FROM V").arg(col), {}, db::RecordsetType::Dynaset).take();
-        ASSERT_TRUE(dyn);
-        const int k3 = ++key;
-        ASSERT_TRUE(dyn->AddNew().ok());
-        ASSERT_TRUE(dyn->setField(0, k3).ok());
-        ASSERT_TRUE(dyn->setField(1, c.bound).ok());
-        ASSERT_TRUE(dyn->Update().ok()) << label;
-        ExpectSame(db->scalar(QStringLiteral("SELECT %1 FROM V WHERE k = ?").arg(col), {k3}).value(), c.shown, label + " recordset/scalar");
-
         // Decimals come back exact.
         if (c.bound.metaType() == QMetaType::fromType<rt::Decimal>()) {
             EXPECT_EQ(rt::Decimal::parse(read.stored(0).toString()).value_or(rt::Decimal()), c.bound.value<rt::Decimal>()) << label;

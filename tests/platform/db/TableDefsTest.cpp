@@ -272,7 +272,6 @@ TEST_F(TableDefsTest, RawCreateKeepsWhatSqliteTablesSay)
 // the list of allowed fields: a list read before its write lock would drop the other's grant.
 TEST_F(TableDefsTest, GrantsMadeAtOnceByTwoConnectionsAreBothKept)
 {
-    db::Database::setDefaultBusyTimeout(5000);
     db::TableDef t{QStringLiteral("F0731PAGOS"),
                    {{QStringLiteral("casilla"), FieldType::Text, 3},
                     {QStringLiteral("mto_trib"), FieldType::Text, 15},

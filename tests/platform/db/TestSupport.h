@@ -22,8 +22,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(scratch);
-        // Opened again with the short timeout, which every connection opened from now on takes.
-        db::Database::setDefaultBusyTimeout(200);
         scratch.close();
         db = openDb();
         ASSERT_TRUE(db);

@@ -87,9 +87,7 @@ protected:
     // above 0 ends its texts with its number, so that the rows of one listing differ in their keys.
     void Fila(const QString& tabla, const QHash<QString, QVariant>& valores, int numero = 0)
     {
-        auto info = base.db().openRecordset(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla},
-                                            db::RecordsetType::Snapshot)
-                        .take();
+        auto info = base.db().openRecordset(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla}).take();
         ASSERT_TRUE(info);
         QStringList nombres, marcas;
         QVariantList datos;
