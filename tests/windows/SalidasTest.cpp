@@ -176,6 +176,21 @@ protected:
         }
     }
 
+    // The box entered with a click and given its widest amount key by key, then left with Tab unless a
+    // message stopped the typing; false when it takes no focus.
+    bool llenaAlMaximo(QWidget* ventana, ui::TextBox* caja)
+    {
+        if (!entra(ventana, caja))
+            return false;
+        mensajes.clear();
+        const QPair<int, int> cifras = CifrasTecleadas(ventana, caja);
+        teclea(caja, Nueves(cifras.first, cifras.second));
+        if (caja->hasFocus() && mensajes.shown.isEmpty())
+            QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        return true;
+    }
+
     // The window left by the run's exit; false when it has no such exit.
     bool sale(QWidget* ventana)
     {
@@ -268,14 +283,8 @@ protected:
             QMap<ui::TextBox*, QString> antes;
             for (ui::TextBox* t : todas)
                 antes[t] = t->text();
-            if (!entra(ventana, a))
+            if (!llenaAlMaximo(ventana, a))
                 continue;
-            mensajes.clear();
-            const QPair<int, int> cifras = CifrasTecleadas(ventana, a);
-            teclea(a, Nueves(cifras.first, cifras.second));
-            if (a->hasFocus() && mensajes.shown.isEmpty())
-                QTest::keyClick(a, Qt::Key_Tab);
-            Asienta();
             for (ui::TextBox* t : todas)
                 if (t != a && t->text() != antes[t] && t->isAmount() && !qobject_cast<ui::MaskedBox*>(t))
                     alimentan[t] << a;
@@ -293,14 +302,7 @@ protected:
             probada = true;
             // Its feeders given their widest amounts once more (the search typed over it too).
             for (ui::TextBox* a : it.value()) {
-                if (!entra(ventana, a))
-                    continue;
-                mensajes.clear();
-                const QPair<int, int> cifras = CifrasTecleadas(ventana, a);
-                teclea(a, Nueves(cifras.first, cifras.second));
-                if (a->hasFocus() && mensajes.shown.isEmpty())
-                    QTest::keyClick(a, Qt::Key_Tab);
-                Asienta();
+                llenaAlMaximo(ventana, a);
             }
             if (!entra(ventana, c)) {
                 faltas << donde + QStringLiteral(": takes no focus");
