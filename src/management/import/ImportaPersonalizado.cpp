@@ -863,14 +863,6 @@ db::Result<std::optional<rt::Decimal>> ImportaPersonalizado::SumaColumna(const Q
     return leido->anyAmount ? std::optional<rt::Decimal>(leido->sum) : std::nullopt;
 }
 
-db::Result<QString> ImportaPersonalizado::Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla)
-{
-    const db::Result<std::optional<rt::Decimal>> suma = SumaColumna(sTabla, sCampoSuma, nCasilla);
-    if (!suma.ok())
-        return suma.error();
-    return textoSuma(*suma);
-}
-
 db::Result<ImportaPersonalizado::Pases> ImportaPersonalizado::PreparaPases(const CasillasImporta& casillas)
 {
     Pases p;

@@ -90,20 +90,19 @@ public:
     [[nodiscard]] db::Result<Importacion> Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo,
                                                         const CasillasImporta* casillas = nullptr);
 
-    // Salir: posts the totals into the boxes and records the imported amount of each box in
-    // TMP_F0735DIFCAS (one transaction). Every text is worked out and checked first: a total its box
-    // or its column cannot hold is 3349 naming the box, and then nothing is posted or recorded.
-    // Otherwise the error when the sum of box 107 could not be read (the box then keeps its text) or
-    // the recording failed; the other boxes are posted in any case.
+    // Salir: records the imported amount of each box in TMP_F0735DIFCAS (one transaction), then posts
+    // the totals into the boxes. Every text is worked out and checked first: a total its box or its
+    // column cannot hold is 3349 naming the box. Any error (that one, a sum of box 107 that cannot be
+    // read, a failed recording) leaves the table and every box as they were.
     [[nodiscard]] db::DbError Salir(CasillasImporta& casillas);
 
     // Records one box's imported amount (whole units) in TMP_F0735DIFCAS, or gives the error.
     // Nothing for box 358.
     [[nodiscard]] db::DbError GrabarMontos(const QString& sCasilla, const QString& sMontoImporta);
-    // Sum of one amount column of a work table (of one box when nCasilla is not blank), formatted
-    // "###,###,###,##0"; "0" when negative; "" without rows. Or the error of the read (names not of
-    // the module are one).
-    [[nodiscard]] db::Result<QString> Suma_Ret_s(const QString& sTabla, const QString& sCampoSuma, const QString& nCasilla);
+    // Sum of one amount column of a work table (of one box when nCasilla is not blank), none without
+    // rows, read by the amount rule. Or the error of the read (names not of the module are one).
+    [[nodiscard]] db::Result<std::optional<rt::Decimal>> SumaColumna(const QString& sTabla, const QString& sCampoSuma,
+                                                                     const QString& nCasilla);
 
     // Progress (pbar1 value, 0 to 28) and a call between records (the window's event loop).
     std::function<void(int)> progreso;
@@ -127,9 +126,5 @@ private:
     // stand before anything is posted.
     struct Pases;
     [[nodiscard]] db::Result<Pases> PreparaPases(const CasillasImporta& casillas);
-    // Sum of one amount column of a work table (of one box when nCasilla is not blank); none without
-    // rows.
-    [[nodiscard]] db::Result<std::optional<rt::Decimal>> SumaColumna(const QString& sTabla, const QString& sCampoSuma,
-                                                                     const QString& nCasilla);
     EntornoImporta e_;
 };

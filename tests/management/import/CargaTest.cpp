@@ -478,12 +478,12 @@ TEST_F(Carga, ATotalItsBoxCannotHoldIsRefusedBeforeAnythingIsPostedOrWritten)
 TEST_F(Carga, SumOfAColumnChecksItsNames)
 {
     ImportaPersonalizado imp(entorno());
-    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")).value(), QString());
+    EXPECT_EQ(imp.SumaColumna(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107")).value(), std::nullopt);
     filaPrevia();
-    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QString()).value(), QStringLiteral("5"));
-    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("CAB; DROP TABLE CAB"), QStringLiteral("mto_total"), QString()).error().number,
+    EXPECT_EQ(imp.SumaColumna(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QString()).value(), rt::Decimal(5));
+    EXPECT_EQ(imp.SumaColumna(QStringLiteral("CAB; DROP TABLE CAB"), QStringLiteral("mto_total"), QString()).error().number,
               db::jet::TableNotFound);
-    EXPECT_EQ(imp.Suma_Ret_s(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("1) FROM CAB --"), QString()).error().number,
+    EXPECT_EQ(imp.SumaColumna(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("1) FROM CAB --"), QString()).error().number,
               db::jet::TableNotFound);
     // Box 358 has no imported amount to record: nothing is written, and nothing failed.
     const QStringList antes = filas(QStringLiteral("SELECT * FROM TMP_F0735DIFCAS"));
