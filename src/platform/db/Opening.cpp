@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,10 @@ constexpr off_t kIndexLocksLength = 9;
 // A database file's bytes of SQLite's shared lock, which a connection in WAL mode keeps while it is open.
 constexpr off_t kSharedLockStart = 0x40000000 + 2;
 constexpr off_t kSharedLockLength = 510;
+// How often, and how far apart, a holder of the index not shown to hold the opened file is looked at
+// before the opening is refused (about a quarter of a second in all).
+constexpr int kHolderLooks = 12;
+constexpr std::chrono::milliseconds kHolderPause(20);
 
 // The file an opening expects SQLite to open at `path`, while sqlite3_open_v2 runs on this thread.
 struct Expected {
@@ -235,33 +241,46 @@ DbError CheckSideFilesHolders(const CheckedFile& file)
     // A connection of this process never shows in F_GETLK (its locks are the process's own).
     if (ThisProcessHoldsAnother(file))
         return inUse();
-    const int fd = ::open(QFile::encodeName(index).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {}; // no index: SQLite makes it for this file alone
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const pid_t holder = regular ? LockHolder(fd, kIndexLocksStart, kIndexLocksLength) : 0;
-    ::close(fd);
-    if (!regular || holder == 0)
-        return {};
-    bool listed = false;
-    std::set<pid_t> holders = LockHolders(st.st_dev, st.st_ino, &listed);
-    holders.insert(holder);
-    holders.erase(::getpid());
-    std::set<pid_t> ofTheFile = LockHolders(file.device, file.inode, &listed);
-    if (!listed) {
-        // Without the list, the one holder of the file's shared lock F_GETLK shows.
-        const int dbFd = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat dbSt {};
-        if (dbFd >= 0 && ::fstat(dbFd, &dbSt) == 0 && dbSt.st_dev == file.device && dbSt.st_ino == file.inode)
-            ofTheFile.insert(LockHolder(dbFd, kSharedLockStart, kSharedLockLength));
-        if (dbFd >= 0)
-            ::close(dbFd);
+    // True when a process holds the index and is not shown to hold the opened file.
+    const auto heldForAnother = [&index, &file] {
+        const int fd = ::open(QFile::encodeName(index).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false; // no index: SQLite makes it for this file alone
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        const pid_t holder = regular ? LockHolder(fd, kIndexLocksStart, kIndexLocksLength) : 0;
+        ::close(fd);
+        if (!regular || holder == 0)
+            return false;
+        bool listed = false;
+        std::set<pid_t> holders = LockHolders(st.st_dev, st.st_ino, &listed);
+        holders.insert(holder);
+        holders.erase(::getpid());
+        std::set<pid_t> ofTheFile = LockHolders(file.device, file.inode, &listed);
+        if (!listed) {
+            // Without the list, the one holder of the file's shared lock F_GETLK shows.
+            const int dbFd = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            struct stat dbSt {};
+            if (dbFd >= 0 && ::fstat(dbFd, &dbSt) == 0 && dbSt.st_dev == file.device && dbSt.st_ino == file.inode)
+                ofTheFile.insert(LockHolder(dbFd, kSharedLockStart, kSharedLockLength));
+            if (dbFd >= 0)
+                ::close(dbFd);
+        }
+        for (const pid_t pid : holders)
+            if (pid <= 0 || (!ofTheFile.count(pid) && !HasOpen(pid, file)))
+                return true;
+        return false;
+    };
+    // A program that ends closes its database before its index (the kernel closes a process's files in
+    // the order of their numbers), so for a moment it holds the index alone: a holder not shown to hold
+    // the file is looked at again until it has let go, and refused only when it still holds it then.
+    for (int vez = 0; vez < kHolderLooks; ++vez) {
+        if (!heldForAnother())
+            return {};
+        if (vez + 1 < kHolderLooks)
+            std::this_thread::sleep_for(kHolderPause);
     }
-    for (const pid_t pid : holders)
-        if (pid <= 0 || (!ofTheFile.count(pid) && !HasOpen(pid, file)))
-            return inUse();
-    return {};
+    return inUse();
 }
 
 CheckedFile ExamineFile(const QString& name)

@@ -10,12 +10,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -900,4 +902,67 @@ TEST_F(OpeningTest, ADatabaseReplacedWhileOpenStopsItsConnection)
     ASSERT_TRUE(was.ok());
     EXPECT_EQ(kvtest::IntegrityCheck(**was), QStringLiteral("ok"));
     EXPECT_EQ(kvtest::Column(**was, QStringLiteral("SELECT x FROM t ORDER BY x")), QStringList{QStringLiteral("1")});
+}
+
+// A program that holds the log's index but not the database (as one that ends holds it for a moment,
+// its database closed first) keeps the index from this file; once it has let go, an opening that met
+// it while it was letting go goes on.
+TEST_F(OpeningTest, AnIndexHeldWithoutTheDatabaseIsRefusedUntilItsHolderLetsGo)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    struct stat base {};
+    ASSERT_EQ(::stat(QFile::encodeName(dbPath).constData(), &base), 0);
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        auto reader = db::Database::open(dbPath, wgPath, user, password);
+        bool ok = reader.ok() && (*reader)->openRecordset(QStringLiteral("SELECT count(*) FROM t")).ok();
+        // Its descriptors of the database closed: it keeps only the index (and its locks on it).
+        if (DIR* fds = ::opendir("/proc/self/fd")) {
+            std::vector<int> ofTheBase;
+            while (dirent* e = ::readdir(fds)) {
+                struct stat st {};
+                const int n = std::atoi(e->d_name);
+                if (n > 2 && ::fstat(n, &st) == 0 && st.st_dev == base.st_dev && st.st_ino == base.st_ino)
+                    ofTheBase.push_back(n);
+            }
+            ::closedir(fds);
+            ok = ok && !ofTheBase.empty();
+            for (int n : ofTheBase)
+                ::close(n);
+        }
+        const char ready = ok ? 'y' : 'n';
+        if (::write(fromChild[1], &ready, 1) != 1)
+            ::_exit(101);
+        char go = 0;
+        if (::read(toChild[0], &go, 1) != 1)
+            ::_exit(102);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        ::_exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
+    ASSERT_EQ(ready, 'y');
+    auto whileHeld = db::Database::open(dbPath, wgPath, user, password);
+    ASSERT_FALSE(whileHeld.ok());
+    EXPECT_EQ(whileHeld.error().number, jet::SideFileUnusable);
+    EXPECT_TRUE(whileHeld.error().description.contains(QStringLiteral("está en uso por otro archivo con ese nombre")))
+        << whileHeld.error().description.toStdString();
+    // The holder lets go 60 ms after it is told to: the opening started now waits for it.
+    const char go = 'g';
+    ASSERT_EQ(::write(toChild[1], &go, 1), 1);
+    auto afterwards = db::Database::open(dbPath, wgPath, user, password);
+    EXPECT_TRUE(afterwards.ok()) << (afterwards.ok() ? std::string() : afterwards.error().description.toStdString());
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+        ::close(fd);
 }
