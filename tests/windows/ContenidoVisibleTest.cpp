@@ -102,12 +102,14 @@ protected:
         QSize menor;
         for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, &menor))
             faltas << Nombre(w) + QStringLiteral(" > ") + f;
-        tamanos << QStringLiteral("%1: opens %2 x %3, least %4 x %5")
+        tamanos << QStringLiteral("%1: opens %2 x %3 (its frame included), %4 x %5 on the laptop's screen, least %6 x %7")
                        .arg(Nombre(w))
                        .arg(w->frameGeometry().width())
                        .arg(w->frameGeometry().height())
                        .arg(menor.width())
-                       .arg(menor.height());
+                       .arg(menor.height())
+                       .arg(w->minimumSize().width())
+                       .arg(w->minimumSize().height());
     }
 
     QStringList faltas;
@@ -119,6 +121,7 @@ TEST_F(ContenidoVisible, EveryWindowShowsItsContentAtItsOpeningSizeAndOnALaptopS
     ASSERT_GE(QGuiApplication::primaryScreen()->availableGeometry().width(), 1280);
     recorreTodas();
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+    // The sizes, for the README's table of the smallest screens.
     if (qEnvironmentVariableIsSet("KV744_TAMANOS"))
         std::cout << tamanos.join('\n').toStdString() << std::endl;
 }
