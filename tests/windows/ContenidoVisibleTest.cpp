@@ -16,6 +16,9 @@
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
 
+#include "printing/ui/frmImpxPag.h"
+#include "printing/ui/frmPreview.h"
+
 #include "registers/payments/NombresPagos.h"
 #include "registers/withholding/NombresRetencion.h"
 #include "registers/withholding/TablasRetencion.h"
@@ -212,6 +215,24 @@ TEST_F(ValoresMasAnchos, TheDeclarationWindowShowsTheWidestValuesItsListsAndComp
         const QStringList faltas = ContenidoCortado(w.get());
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n"
                                       << calculadas.join(' ').toStdString();
+        w->hide();
+    }
+}
+
+// The windows printing opens, which the walk does not reach: the page range of Preliminar and the preview.
+TEST(VentanasImpresion, ThePageRangeAndThePreviewShowTheirContentAtTheirOpeningSizeAndOnALaptopScreen)
+{
+    frmImpxPag rango(12, {});
+    frmPreview vista({}, {});
+    for (QWidget* w : {static_cast<QWidget*>(&rango), static_cast<QWidget*>(&vista)}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QSize menor;
+        const QStringList faltas = ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, &menor);
+        EXPECT_TRUE(faltas.isEmpty()) << w->objectName().toStdString() << ": " << faltas.join('\n').toStdString();
+        if (qEnvironmentVariableIsSet("KV744_TAMANOS"))
+            std::cout << w->objectName().toStdString() << ": opens " << w->frameGeometry().width() << " x "
+                      << w->frameGeometry().height() << std::endl;
         w->hide();
     }
 }
