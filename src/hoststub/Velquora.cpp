@@ -3,6 +3,7 @@
 #include "hoststub/HostFolder.h"
 #include "hoststub/HostWindow.h"
 #include "platform/host/HostWindowProbe.h"
+#include "platform/host/WindowSystem.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -90,10 +91,10 @@ int RunVelquora(int argc, char** argv)
         }
         return usage();
     }
-    QApplication app(argc, argv);
+    const auto app = host::startWindowedApplication(argc, argv);
     HostWindow window(QCoreApplication::applicationDirPath());
     window.show();
-    return app.exec();
+    return app->exec();
 }
 
 } // namespace hoststub

@@ -4,6 +4,7 @@
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Arranque.h"
 
+#include "platform/host/WindowSystem.h"
 #include "platform/host/HostWindowProbe.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/host/SingleInstanceLock.h"
@@ -19,7 +20,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const auto app = host::startWindowedApplication(argc, argv);
     // Before anything changes folder: the INI and the logon file are found where they were configured.
     hostcfg::AnchorConfiguredPaths();
     // The system's font list is read on a second thread while the host window is looked for and the
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     std::unique_ptr<MDIFrm> principal = Main(estado, *sonda, bloqueo);
     if (!principal)
         return 1;
-    const int codigo = app.exec();
+    const int codigo = app->exec();
     principal.reset();
     rt::setMessageService(nullptr);
     return codigo;

@@ -31,7 +31,7 @@ void MuestraErrorTecnico(const db::DbError& e)
 {
     rt::MsgBox(QStringLiteral("Error : ") + QString::number(e.number) + QStringLiteral(" Descripción : ") + e.description
                    + QLatin1Char(' '),
-               rt::MsgButtons::Ok, rt::MsgIcon::Information, QStringLiteral("Error"));
+               rt::MsgButtons::Ok, IconoErrorDatos(e), QStringLiteral("Error"));
 }
 
 Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla)

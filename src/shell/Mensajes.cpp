@@ -46,8 +46,13 @@ void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion)
         return;
     if (bGrabacion)
         bGrabacion = false;
-    rt::MsgBox(TextoErrorDatos(error.number, error.description), rt::MsgButtons::Ok, rt::MsgIcon::Information,
+    rt::MsgBox(TextoErrorDatos(error.number, error.description), rt::MsgButtons::Ok, IconoErrorDatos(error),
                QStringLiteral("Mensaje"));
+}
+
+rt::MsgIcon IconoErrorDatos(const db::DbError& error)
+{
+    return error.number == db::jet::SideFileUnusable ? rt::MsgIcon::Critical : rt::MsgIcon::Information;
 }
 
 QString QuitaComas(QString& sTexto)

@@ -13,6 +13,7 @@
 #include "shell/Lectura.h"
 
 #include "platform/db/DbError.h"
+#include "platform/runtime/MessageService.h"
 
 #include <QDate>
 #include <QString>
@@ -142,9 +143,13 @@ void MensajeError(const QString& sMensaje, const QString& sTitulo);
 void MensajeInformacion(const QString& sMensaje, const QString& sTitulo);
 // The text ManejaErrorDatos shows for an error number (the description is used for other numbers).
 [[nodiscard]] QString TextoErrorDatos(int iNumero, const QString& sDescripcion);
-// When the error is set: clears bGrabacion and shows the error's text (information icon, title
+// When the error is set: clears bGrabacion and shows the error's text (IconoErrorDatos, title
 // "Mensaje"). Callers pass bGrabando.
 void ManejaErrorDatos(const db::DbError& error, bool& bGrabacion);
+// The icon of a database error's message (ManejaErrorDatos, MuestraErrorTecnico): the information icon, as
+// for an error of the data; the error icon for a database the program can no longer use (3045: its file
+// replaced while open, or a side file of its name held by another file), which no retry mends.
+[[nodiscard]] rt::MsgIcon IconoErrorDatos(const db::DbError& error);
 
 // Removes the thousands separators of an amount ("1,234.50" gives "1234.50"); a text whose commas are
 // not whole thousands groups (rt::CommasAreThousandsSeparators) is no amount and stays as it is. The
@@ -206,7 +211,7 @@ int FiltraComaMontoDecimal(int iTecla);
 // db::SumAmounts reads them: "0" when negative or without amounts; the error of the read otherwise,
 // not shown.
 [[nodiscard]] Lectura<QString> SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla);
-// Shows "Error : n Descripción : text " with the information icon, title "Error".
+// Shows "Error : n Descripción : text " with the icon IconoErrorDatos gives, title "Error".
 void MuestraErrorTecnico(const db::DbError& e);
 // The value of a read, or `siFalla` after its error is shown (MuestraErrorTecnico): for what may
 // stay empty when it cannot be read (the items of a combo).

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -128,6 +129,23 @@ QString MasAnchoTecleable(const QFontMetrics& fm, const ui::TextBox* caja)
     return QString(caja->maxLength(), MasAncho(fm, admitidos));
 }
 
+// A view that scrolls its content with bars of its own beside it (visible scroll bars of its parent): a
+// child past its bottom or top is reached with the vertical bar, past a side with the horizontal one.
+bool AlcanzadoConSusBarras(const QWidget* vista, const QWidget* hijo)
+{
+    const QWidget* padre = vista->parentWidget();
+    if (!padre)
+        return false;
+    bool vertical = false, horizontal = false;
+    for (const QScrollBar* b : padre->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible())
+            (b->orientation() == Qt::Vertical ? vertical : horizontal) = true;
+    const QRect g = hijo->geometry();
+    const bool fueraVertical = g.top() < 0 || g.bottom() >= vista->height();
+    const bool fueraLado = g.left() < 0 || g.right() >= vista->width();
+    return (!fueraVertical || vertical) && (!fueraLado || horizontal);
+}
+
 class Revision {
 public:
     explicit Revision(QWidget* ventana) : ventana_(ventana) {}
@@ -179,7 +197,7 @@ private:
                 continue;
             const bool desplazado = w->parentWidget() && qobject_cast<QAbstractScrollArea*>(w->parentWidget())
                                     && static_cast<QAbstractScrollArea*>(w->parentWidget())->viewport() == w;
-            if (!desplazado && !w->rect().contains(hijo->geometry()))
+            if (!desplazado && !w->rect().contains(hijo->geometry()) && !AlcanzadoConSusBarras(w, hijo))
                 falta(hijo, QStringLiteral("lies at (%1, %2, %3 x %4), outside its parent's %5 x %6")
                                 .arg(hijo->x())
                                 .arg(hijo->y())
@@ -247,10 +265,62 @@ private:
                 if (h->orientation() == Qt::Horizontal && h->isVisible() && h->parentWidget() == v) {
                     revisaCabecera(v, h);
                     revisaCeldas(v, h);
-                    if (auto* grid = qobject_cast<ui::Grid*>(v))
+                    if (auto* grid = qobject_cast<ui::Grid*>(v)) {
                         revisaTextosLargos(grid, h);
+                        revisaConMasFilas(grid);
+                    }
                 }
         }
+        if (auto* texto = qobject_cast<QPlainTextEdit*>(w))
+            revisaLineas(texto);
+    }
+
+    // A text shown in a box of lines shows each line whole: no line runs past the box's width.
+    void revisaLineas(QPlainTextEdit* texto)
+    {
+        const QScrollBar* barra = texto->horizontalScrollBar();
+        if (barra->maximum() > 0)
+            falta(texto, QStringLiteral("a line runs %1 pixels past the box's %2: it needs the horizontal scroll bar")
+                             .arg(barra->maximum())
+                             .arg(texto->viewport()->width()));
+    }
+
+    // The grid holding more rows than it shows, at the size the window gave it: its vertical scroll bar
+    // takes room beside the columns, and every column still shows whole (no horizontal scroll). Looked at
+    // on a twin of the grid (its columns, font, heading and scroll bar settings), so that the window's
+    // rows stay as they are.
+    void revisaConMasFilas(ui::Grid* grid)
+    {
+        const QList<ui::GridColumn>& columnas = grid->gridModel()->columns();
+        if (columnas.isEmpty() || !grid->isVisible())
+            return;
+        ui::Grid gemelo;
+        gemelo.setFont(grid->font());
+        gemelo.setFrameShape(grid->frameShape());
+        gemelo.setVerticalScrollBarPolicy(grid->verticalScrollBarPolicy());
+        gemelo.setHorizontalScrollBarPolicy(grid->horizontalScrollBarPolicy());
+        gemelo.verticalHeader()->setVisible(!grid->verticalHeader()->isHidden());
+        gemelo.setWordWrap(grid->wordWrap());
+        gemelo.setColumns(columnas);
+        QStringList campos;
+        for (const ui::GridColumn& c : columnas) {
+            if (!c.field.isEmpty())
+                campos << c.field;
+            while (c.field.isEmpty() && c.fieldIndex >= campos.size())
+                campos << QString();
+        }
+        const int filas = grid->viewport()->height() / std::max(1, grid->verticalHeader()->defaultSectionSize()) + 2;
+        gemelo.setRows(campos, QList<QVariantList>(filas, QVariantList(campos.size())));
+        gemelo.setFixedSize(grid->size());
+        gemelo.show();
+        Asienta();
+        const int pasa = gemelo.horizontalHeader()->length() - gemelo.viewport()->width();
+        if (pasa > 0 || gemelo.horizontalScrollBar()->maximum() > 0)
+            falta(grid, QStringLiteral("holding more rows than it shows (%1), its columns run %2 pixels past its %3: they need the "
+                                       "horizontal scroll bar")
+                            .arg(filas)
+                            .arg(pasa)
+                            .arg(gemelo.viewport()->width()));
     }
 
     // A text box shows the widest text it can hold whole: typed up to its limit when it has one,

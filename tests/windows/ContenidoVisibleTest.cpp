@@ -16,6 +16,9 @@
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
 
+#include "printing/ui/frmImpxPag.h"
+#include "printing/ui/frmPreview.h"
+
 #include "registers/payments/NombresPagos.h"
 #include "registers/withholding/NombresRetencion.h"
 #include "registers/withholding/TablasRetencion.h"
@@ -36,6 +39,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 #include <tuple>
 
@@ -59,22 +63,70 @@ QStringList MasAnchaQueLaPantalla(const QWidget* w)
     return {QStringLiteral("the window opens %1 pixels wide, beyond a screen %2 pixels wide").arg(ancho).arg(kPantallaEstrecha)};
 }
 
+// A laptop's screen of 1366 x 768 under a window manager, with a panel of 40 pixels and a title bar of 30 on
+// each window: the room of a window's content.
+constexpr int kPanel = 40;
+constexpr int kBarraTitulo = 30;
+const QSize kPortatil(1366, 768);
+const QSize kSitioPortatil(kPortatil.width(), kPortatil.height() - kPanel - kBarraTitulo);
+
+// The window as a window manager gives it that room: its opening size within the room, never below the
+// least its layout takes. It fits, and there it shows its content (its buttons included), a scrolled
+// area's content aside. `menor` gets the window's least size for the room.
+QStringList EnPortatil(QWidget* w, QSize* menor)
+{
+    const QSize antes = w->size();
+    QStringList faltas;
+    if (antes.boundedTo(kSitioPortatil) != antes) {
+        w->resize(antes.boundedTo(kSitioPortatil));
+        Asienta();
+        if (w->width() > kSitioPortatil.width() || w->height() > kSitioPortatil.height())
+            faltas << QStringLiteral("the window takes at least %1 x %2, beyond the %3 x %4 a %5 x %6 screen leaves it")
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(kSitioPortatil.width())
+                          .arg(kSitioPortatil.height())
+                          .arg(kPortatil.width())
+                          .arg(kPortatil.height());
+        else
+            for (const QString& f : ContenidoCortado(w))
+                faltas << QStringLiteral("at %1 x %2: ").arg(w->width()).arg(w->height()) + f;
+    }
+    *menor = w->size();
+    w->resize(antes);
+    Asienta();
+    return faltas;
+}
+
 class ContenidoVisible : public RecorridoVentanas {
 protected:
     void visita(QWidget* w) override
     {
-        for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w))
+        QSize menor;
+        for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, &menor))
             faltas << Nombre(w) + QStringLiteral(" > ") + f;
+        tamanos << QStringLiteral("%1: opens %2 x %3 (its frame included), %4 x %5 on the laptop's screen, least %6 x %7")
+                       .arg(Nombre(w))
+                       .arg(w->frameGeometry().width())
+                       .arg(w->frameGeometry().height())
+                       .arg(menor.width())
+                       .arg(menor.height())
+                       .arg(w->minimumSize().width())
+                       .arg(w->minimumSize().height());
     }
 
     QStringList faltas;
+    QStringList tamanos;
 };
 
-TEST_F(ContenidoVisible, EveryWindowShowsItsContentAtItsOpeningSize)
+TEST_F(ContenidoVisible, EveryWindowShowsItsContentAtItsOpeningSizeAndOnALaptopScreen)
 {
     ASSERT_GE(QGuiApplication::primaryScreen()->availableGeometry().width(), 1280);
     recorreTodas();
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+    // The sizes, for the README's table of the smallest screens.
+    if (qEnvironmentVariableIsSet("KV744_TAMANOS"))
+        std::cout << tamanos.join('\n').toStdString() << std::endl;
 }
 
 // The widest amounts the inputs give: a list's total of twelve whole digits and cents (the lists
@@ -95,47 +147,49 @@ bool EsIngreso(int n)
     return std::find(std::begin(kIngresos), std::end(kIngresos), n) != std::end(kIngresos);
 }
 
+// Every amount box that takes input given the widest amount it can hold (incomes at zero when asked), as
+// its list, its dialog or its typing leaves it; the computations follow. The totals of the breakdowns (200,
+// 201) and of the dividends (118) are made by their lines.
+void LlenaMasAnchos(Frm0728& w, EstadoAplicacion& estado, kvtest::ScriptedMessages& mensajes, bool sinIngresos)
+{
+    for (int n : casillas::Existentes()) {
+        const casillas::Clase clase = casillas::ClaseDe(n);
+        if (clase != casillas::Clase::MontoSimple && clase != casillas::Clase::MontoParentesis && clase != casillas::Clase::MontoPagar
+            && clase != casillas::Clase::General)
+            continue;
+        CajaFoco* caja = w.TxtValor(n);
+        if (!caja || !(caja->alignment() & Qt::AlignRight) || !caja->isEnabled() || caja->isReadOnly() || w.modelo().bloqueado(n)
+            || (caja->parentWidget() && caja->parentWidget()->objectName() == ctl::kCasillasOcultas))
+            continue;
+        const int limite = edicion::AlEntrar(n, QString()).maxLength;
+        w.PonTexto(n, sinIngresos && EsIngreso(n) ? QStringLiteral("0")
+                      : casillas::EsAsistida(n)   ? kTotalLista
+                                                  : QString(limite > 0 ? limite : 12, QLatin1Char('9')));
+    }
+    // The breakdown dialogs' Aceptar writes their lines, then their totals follow (a norm line's change
+    // computes nothing: it goes first).
+    for (int n : kNormasDesglose)
+        w.PonTexto(n, kTotalLista);
+    for (int n : kLineasDesglose)
+        w.PonTexto(n, kLineaDesglose);
+    if (sinIngresos)
+        return;
+    // A thousand dividends of the widest amount, then a dividend button writes their total.
+    const db::DbError e = estado.dbBase->execute(
+        QStringLiteral("INSERT INTO TMP_F0724DIVID (num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "SELECT printf('20%09d', i), 'EMPRESA', ?, ?, ? FROM n"),
+        {kDividendos, QDate(2012, 5, 10), kDividendo, kDividendo});
+    ASSERT_TRUE(e.ok()) << e.description.toStdString();
+    w.Get_Dividendos();
+    ASSERT_EQ(mensajes.pending(), 0);
+    mensajes.queue(rt::MsgAnswer::No); // "¿Esta seguro de Eliminar?"
+    w.CmdDividendos_Click(ctl::kEliminar);
+}
+
 class ValoresMasAnchos : public VentanaPrueba {
 protected:
-    // Every amount box that takes input given the widest amount it can hold (incomes at zero when
-    // asked), as its list, its dialog or its typing leaves it; the computations follow. The totals
-    // of the breakdowns (200, 201) and of the dividends (118) are made by their lines.
-    void llena(Frm0728& w, bool sinIngresos)
-    {
-        for (int n : casillas::Existentes()) {
-            const casillas::Clase clase = casillas::ClaseDe(n);
-            if (clase != casillas::Clase::MontoSimple && clase != casillas::Clase::MontoParentesis
-                && clase != casillas::Clase::MontoPagar && clase != casillas::Clase::General)
-                continue;
-            CajaFoco* caja = w.TxtValor(n);
-            if (!caja || !(caja->alignment() & Qt::AlignRight) || !caja->isEnabled() || caja->isReadOnly() || w.modelo().bloqueado(n)
-                || (caja->parentWidget() && caja->parentWidget()->objectName() == ctl::kCasillasOcultas))
-                continue;
-            const int limite = edicion::AlEntrar(n, QString()).maxLength;
-            w.PonTexto(n, sinIngresos && EsIngreso(n) ? QStringLiteral("0")
-                          : casillas::EsAsistida(n)   ? kTotalLista
-                                                      : QString(limite > 0 ? limite : 12, QLatin1Char('9')));
-        }
-        // The breakdown dialogs' Aceptar writes their lines, then their totals follow (a norm
-        // line's change computes nothing: it goes first).
-        for (int n : kNormasDesglose)
-            w.PonTexto(n, kTotalLista);
-        for (int n : kLineasDesglose)
-            w.PonTexto(n, kLineaDesglose);
-        if (sinIngresos)
-            return;
-        // A thousand dividends of the widest amount, then a dividend button writes their total.
-        const db::DbError e = estado.dbBase->execute(
-            QStringLiteral("INSERT INTO TMP_F0724DIVID (num_RUC, des_entpagadora, fec_retenida, mto_distribuido, mto_retenido) "
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "SELECT printf('20%09d', i), 'EMPRESA', ?, ?, ? FROM n"),
-            {kDividendos, QDate(2012, 5, 10), kDividendo, kDividendo});
-        ASSERT_TRUE(e.ok()) << e.description.toStdString();
-        w.Get_Dividendos();
-        ASSERT_EQ(mensajes.pending(), 0);
-        mensajes.queue(rt::MsgAnswer::No); // "¿Esta seguro de Eliminar?"
-        w.CmdDividendos_Click(ctl::kEliminar);
-    }
+    void llena(Frm0728& w, bool sinIngresos) { LlenaMasAnchos(w, estado, mensajes, sinIngresos); }
 };
 
 TEST_F(ValoresMasAnchos, TheDeclarationWindowShowsTheWidestValuesItsListsAndComputationsReach)
@@ -163,6 +217,56 @@ TEST_F(ValoresMasAnchos, TheDeclarationWindowShowsTheWidestValuesItsListsAndComp
                                       << calculadas.join(' ').toStdString();
         w->hide();
     }
+}
+
+// The windows printing opens, which the walk does not reach: the page range of Preliminar and the preview.
+TEST(VentanasImpresion, ThePageRangeAndThePreviewShowTheirContentAtTheirOpeningSizeAndOnALaptopScreen)
+{
+    frmImpxPag rango(12, {});
+    frmPreview vista({}, {});
+    for (QWidget* w : {static_cast<QWidget*>(&rango), static_cast<QWidget*>(&vista)}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QSize menor;
+        const QStringList faltas = ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, &menor);
+        EXPECT_TRUE(faltas.isEmpty()) << w->objectName().toStdString() << ": " << faltas.join('\n').toStdString();
+        if (qEnvironmentVariableIsSet("KV744_TAMANOS"))
+            std::cout << w->objectName().toStdString() << ": opens " << w->frameGeometry().width() << " x "
+                      << w->frameGeometry().height() << std::endl;
+        w->hide();
+    }
+}
+
+// Validar on a declaration holding the widest amounts: the inconsistency list it opens shows every line whole
+// within a narrow screen, on a laptop's screen too.
+class ValidaLlena : public RecorridoVentanas {
+protected:
+    void visita(QWidget* w) override
+    {
+        QSize menor;
+        for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, &menor))
+            faltas << Nombre(w) + QStringLiteral(" > ") + f;
+    }
+
+    QStringList faltas;
+};
+
+TEST_F(ValidaLlena, TheInconsistencyListOfAFullDeclarationShowsEveryLineWholeWithinANarrowScreen)
+{
+    auto w = nuevaCon(QStringLiteral("10123456781"));
+    w->setWindowModality(Qt::NonModal);
+    for (int c = ctl::kConceptoPrimera; c <= ctl::kConceptoSegunda; ++c)
+        kvtest::ClickBox(w->Control(ctl::kChkConcepto.en(c)));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    LlenaMasAnchos(*w, estado, mensajes, false);
+    auto* validar = w->findChild<QPushButton*>(QString(ctl::Elemento(ctl::kCmdGeneral, ctl::kValidar)));
+    ASSERT_TRUE(validar);
+    QTest::mouseClick(validar, Qt::LeftButton);
+    EXPECT_FALSE(visitadas.filter(QStringLiteral("FrmConsist")).isEmpty()) << visitadas.join('\n').toStdString() << "\n"
+                                                                           << mensajes.texts().join('\n').toStdString();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+    w->hide();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "shell/ModGen.h"
 #include "shell/ui/ProgramaCapturas.h"
 
+#include "platform/host/WindowSystem.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Appearance.h"
@@ -43,7 +44,7 @@ void espera(int ms)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const auto app = host::startWindowedApplication(argc, argv);
     ui::installWindowLook();
     ProgramaCapturas programa("capturas744");
     int salida = 0;

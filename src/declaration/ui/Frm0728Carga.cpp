@@ -237,11 +237,13 @@ bool Frm0728::hayCambios()
 {
     if (!almacen_ || estado_.iOperacion == Operacion::Nueva)
         return modelo_.bCambios;
-    // A comparison that cannot be made is shown, and offers the save.
+    // A comparison that cannot be made is shown; what the window saw changed since it was loaded or saved
+    // then decides: a declaration nobody changed is left without a question (its save would meet the same
+    // error), a changed one is still offered the save.
     const Lectura<bool> cambios = almacen_->HayCambios();
     if (!cambios.ok()) {
         MuestraErrorTecnico(cambios.error());
-        return true;
+        return modelo_.bCambios;
     }
     return *cambios;
 }

@@ -20,7 +20,7 @@ QString ErrorText(int number)
     case jet::WorkgroupMissing:
         return QStringLiteral("No se puede iniciar: falta el archivo de grupo de trabajo o no se puede leer.");
     case jet::SideFileUnusable:
-        return QStringLiteral("No se puede usar un archivo auxiliar de la base de datos.");
+        return QStringLiteral("No se puede usar la base de datos.");
     case jet::BadLogon:
         return QStringLiteral("El nombre de cuenta o la contraseña no son válidos.");
     case jet::DiskError:

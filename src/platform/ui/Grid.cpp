@@ -184,6 +184,9 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+    // No row headings: numbered, they widened with each digit the count took (past 9 rows, past 99) and
+    // pushed the last column out of the room the grid asked for. The current row shows by its colour.
+    verticalHeader()->hide();
     // Room the grid has beyond its columns goes to the last one.
     horizontalHeader()->setStretchLastSection(true);
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

@@ -72,7 +72,8 @@ private:
 // Grid bound to a row source: captions, widths, hidden columns, number formats, value items, the
 // current row with its raw values, AbsolutePosition and a double-click signal. Its headings wrap at
 // their blanks and the heading row is as high as the longest of them needs; a column is never
-// narrower than the longest word of its heading.
+// narrower than the longest word of its heading. The rows have no headings: the width the grid asks for
+// (its columns and the vertical scroll bar) shows every column however many rows it holds.
 class Grid : public QTableView {
     Q_OBJECT
 public:

@@ -6,6 +6,31 @@
 
 namespace ui {
 
+namespace {
+
+// What a window manager puts around a shown window: its title bar and borders.
+QMargins frameMargins(const QWidget* w)
+{
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// The frame a window will have: its own once it has one, else that of another window shown with one
+// (the program's main window), else a title bar of 30 pixels.
+QMargins expectedFrame(const QWidget* window)
+{
+    if (window->isVisible() && !frameMargins(window).isNull())
+        return frameMargins(window);
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != window && w->isVisible() && (type == Qt::Window || type == Qt::Dialog) && !frameMargins(w).isNull())
+            return frameMargins(w);
+    }
+    return {0, 30, 0, 0};
+}
+
+} // namespace
+
 void growToContent(QWidget* window)
 {
     if (!window)
@@ -14,8 +39,14 @@ void growToContent(QWidget* window)
     for (QWidget* child : window->findChildren<QWidget*>())
         child->updateGeometry();
     QSize size = window->size().expandedTo(window->sizeHint()).expandedTo(window->minimumSizeHint());
-    if (const QScreen* screen = window->screen())
-        size = size.boundedTo(screen->availableGeometry().size());
+    // Within the room the screen leaves beside its panels, less the window's frame: the title bar and
+    // the buttons at the window's foot stay on the screen.
+    if (const QScreen* screen = window->screen()) {
+        const QMargins frame = expectedFrame(window);
+        const QSize room = screen->availableGeometry().size()
+                           - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        size = size.boundedTo(room);
+    }
     if (size != window->size())
         window->resize(size);
 }

@@ -5,8 +5,9 @@ class QWidget;
 namespace ui {
 
 // Makes a window at least as large as its content asks for (its size hint), within the room of
-// its screen; a window already larger keeps its size. For a window about to be shown, once its
-// content is loaded.
+// its screen beside its panels, its frame (title bar and borders, as the window manager puts them
+// around the program's windows) counted; a window already larger keeps its size, and none is made
+// smaller than its layout's least. For a window about to be shown, once its content is loaded.
 void growToContent(QWidget* window);
 
 // The window a message or dialog belongs to when no one says: the modal window in front, else the

@@ -16,6 +16,7 @@
 #include "shell/ModGen.h"
 #include "shell/ui/ProgramaCapturas.h"
 
+#include "platform/host/WindowSystem.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/MessageService.h"
 
@@ -28,7 +29,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const auto app = host::startWindowedApplication(argc, argv);
     ProgramaCapturas programa("capturasimpresion744");
     int salida = 0;
     if (!programa.Inicia(argc, argv, &salida))

@@ -17,12 +17,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The widest the window opens: a screen 1024 pixels wide, less the window manager's borders.
+constexpr int kAnchoMaximo = 1000;
+
+} // namespace
+
 FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent), archivo_(archivo)
 {
     setObjectName(QStringLiteral("FrmConsist"));
     setWindowTitle(QStringLiteral("Inconsistencias detectadas"));
-    // The list's lines can be longer than any window: it can be widened or maximised, and what still
-    // does not fit scrolls.
+    // The list's lines can be longer than any window: it can be widened or maximised, and a line that
+    // still does not fit goes on over the next lines, never cut.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     auto* v = new QVBoxLayout(this);
@@ -32,7 +39,8 @@ FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent
     TxtPreliminar = new QPlainTextEdit(this);
     TxtPreliminar->setObjectName(QStringLiteral("TxtPreliminar"));
     TxtPreliminar->setReadOnly(true);
-    TxtPreliminar->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TxtPreliminar->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    TxtPreliminar->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     TxtPreliminar->setFrameShape(QFrame::NoFrame);
     QFont fuente(QStringLiteral("Courier New"));
     fuente.setStyleHint(QFont::TypeWriter);
@@ -58,15 +66,15 @@ FrmConsist::FrmConsist(const QString& archivo, QWidget* parent) : QDialog(parent
     v->addLayout(botones);
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { (void)RepInconsist(); });
     connect(CmdGrabar, &QPushButton::clicked, this, &QDialog::accept);
-    TxtPreliminar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Wide enough for the longest line, within the screen.
+    // Wide enough for the longest line, within a screen 1024 pixels wide (the room of a window there) and
+    // within this one: a longer line wraps at its blanks.
     int ancho = 0;
     const QFontMetrics fm(TxtPreliminar->font());
     for (const QString& linea : lineas)
         ancho = std::max(ancho, fm.horizontalAdvance(linea));
     const int margen = 2 * int(TxtPreliminar->document()->documentMargin()) + TxtPreliminar->verticalScrollBar()->sizeHint().width()
                        + 2 * TxtPreliminar->frameWidth() + 2 * v->contentsMargins().left() + 4;
-    int deseado = std::max(560, ancho + margen);
+    int deseado = std::min(std::max(560, ancho + margen), kAnchoMaximo);
     if (const QScreen* pantalla = parent ? parent->screen() : QGuiApplication::primaryScreen())
         deseado = std::min(deseado, pantalla->availableGeometry().width() * 9 / 10);
     resize(deseado, 280);

@@ -7,6 +7,41 @@
 #include "platform/host/SingleInstanceLock.h"
 #include "platform/runtime/MessageService.h"
 
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The messages of the start, shown as every message is; the last one is also why the start failed.
+class MensajesArranque : public rt::MessageService {
+public:
+    MensajesArranque() : previo_(&rt::messages()) { rt::setMessageService(this); }
+    ~MensajesArranque() override { rt::setMessageService(previo_); }
+    MensajesArranque(const MensajesArranque&) = delete;
+    MensajesArranque& operator=(const MensajesArranque&) = delete;
+
+    [[nodiscard]] rt::MsgAnswer show(const rt::MessageRequest& request) override
+    {
+        ultimo_ = request.text;
+        return previo_->show(request);
+    }
+
+    // The start failed: its reason in one line on standard error.
+    std::nullptr_t falla() const
+    {
+        const QString texto = ultimo_.value_or(QStringLiteral("no se pudo cargar la ventana principal"));
+        std::fprintf(stderr, "%s: %s\n", kNombreInstancia, qPrintable(texto.simplified()));
+        std::fflush(stderr);
+        return nullptr;
+    }
+
+private:
+    rt::MessageService* previo_;
+    std::optional<QString> ultimo_;
+};
+
+} // namespace
+
 bool cWindows::CorreApp(const QString& sTitulo)
 {
     return sonda_.visibleTopLevelWindowTitled(sTitulo);
@@ -14,6 +49,7 @@ bool cWindows::CorreApp(const QString& sTitulo)
 
 std::unique_ptr<MDIFrm> Main(EstadoAplicacion& estado, host::HostWindowProbe& sonda, host::SingleInstanceLock& bloqueo)
 {
+    MensajesArranque mensajes;
     cWindows ventanas(sonda);
     estado.objUtilitario = std::make_unique<ComponenteUtilitario>();
     estado.sEjercicio = QString::fromLatin1(kEjercicio);
@@ -22,12 +58,12 @@ std::unique_ptr<MDIFrm> Main(EstadoAplicacion& estado, host::HostWindowProbe& so
     if (!ventanas.CorreApp(QString::fromLatin1(kTituloHost))) {
         rt::MsgBox(QStringLiteral("Debe ejecutar este módulo desde el Integrador del XDV"), rt::MsgButtons::Ok,
                    rt::MsgIcon::Critical, QStringLiteral("Error al ejecutar el módulo"));
-        return nullptr;
+        return mensajes.falla();
     }
     if (!bloqueo.tryLock(QString::fromLatin1(kNombreInstancia))) {
         rt::MsgBox(QStringLiteral("La Aplicación ya se encuentra en ejecución"), rt::MsgButtons::Ok,
                    rt::MsgIcon::Information, QStringLiteral("Declaración Pago Anual Impuesto a la Renta"));
-        return nullptr;
+        return mensajes.falla();
     }
 
     // The database opens on a second thread while the main window is built; Carga takes it.
@@ -35,6 +71,6 @@ std::unique_ptr<MDIFrm> Main(EstadoAplicacion& estado, host::HostWindowProbe& so
     AdelantaAperturaBaseDatos(estado);
     auto principal = std::make_unique<MDIFrm>(estado);
     if (!principal->Carga())
-        return nullptr;
+        return mensajes.falla();
     return principal;
 }

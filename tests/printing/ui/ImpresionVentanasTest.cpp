@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QStyle>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -771,10 +772,34 @@ TEST_F(VentanasImpresion, ConsistencyWindowShowsWholeLinesAndCanBeWidened)
     w.resize(w.width() + 100, w.height());
     QApplication::processEvents();
     EXPECT_EQ(w.TxtPreliminar->viewport()->width(), antes + 100);
-    // Narrowed, what no longer fits scrolls.
+    // Narrowed, a line that no longer fits goes on over the next lines: nothing is cut, nothing scrolls sideways.
+    const int lineas = w.TxtPreliminar->document()->documentLayout()->documentSize().height();
     w.resize(300, w.height());
     QApplication::processEvents();
-    EXPECT_GT(w.TxtPreliminar->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(w.TxtPreliminar->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(w.TxtPreliminar->document()->documentLayout()->documentSize().height(), lineas);
+}
+
+// A line longer than a screen 1024 pixels wide: the window opens within that screen and the line goes on over
+// the next lines, whole.
+TEST_F(VentanasImpresion, ConsistencyWindowWrapsALineLongerThanANarrowScreen)
+{
+    QString linea;
+    while (linea.size() < 400)
+        linea += QStringLiteral("Casilla 122 Renta Fuente extranjera no coincide con el detalle, ");
+    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
+    QFile f(mens);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((QStringLiteral("Inconsistencia corta\r\n") + linea + QStringLiteral("\r\n")).toUtf8());
+    f.close();
+    FrmConsist w(mens);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    EXPECT_LE(w.frameGeometry().width(), 1024);
+    EXPECT_EQ(w.TxtPreliminar->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(w.TxtPreliminar->document()->blockCount(), 2);
+    EXPECT_GT(w.TxtPreliminar->document()->documentLayout()->documentSize().height(), 2);
 }
 
 TEST_F(VentanasImpresion, TagsBecomeOrientationAndPreviewBackground)

@@ -158,3 +158,45 @@ TEST_F(Arranque, IniWithoutOptionsIsNamedWithWhatIsWrong)
     EXPECT_TRUE(principal);
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
+
+// A start that fails writes its message as one line on standard error too, for a program started from a
+// script or a remote shell whose window nobody sees: no host window, a second instance, a database that
+// does not open.
+TEST_F(Arranque, AFailedStartWritesItsMessageAsOneLineOnStandardError)
+{
+    struct Caso {
+        const char* que;
+        std::function<void()> prepara;
+    };
+    host::SingleInstanceLock primero(bloqueos.path());
+    const Caso casos[] = {
+        {"no host window", [] {}},
+        {"a second instance",
+         [&] {
+             sonda.addWindow(QStringLiteral("Velquora"));
+             ASSERT_TRUE(primero.tryLock(QString::fromLatin1(kNombreInstancia)));
+         }},
+        {"no database",
+         [&] {
+             primero.release();
+             sonda.addWindow(QStringLiteral("Velquora"));
+             ASSERT_TRUE(QFile::remove(host.workgroupPath));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        sonda.clear();
+        mensajes.shown.clear();
+        c.prepara();
+        host::SingleInstanceLock bloqueo(bloqueos.path());
+        testing::internal::CaptureStderr();
+        principal = Main(estado, sonda, bloqueo);
+        const QString error = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(principal);
+        ASSERT_FALSE(mensajes.shown.isEmpty());
+        // (Qt's own notes on the test's platform aside.)
+        EXPECT_EQ(error.split(QLatin1Char('\n')).filter(QStringLiteral("KV744")),
+                  QStringList{QStringLiteral("KV744: ") + mensajes.shown.last().text.simplified()})
+            << error.toStdString();
+    }
+}

@@ -13,6 +13,7 @@
 #include "shell/ModGen.h"
 #include "shell/ui/ProgramaCapturas.h"
 
+#include "platform/host/WindowSystem.h"
 #include "platform/ui/Appearance.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const auto app = host::startWindowedApplication(argc, argv);
     ui::installWindowLook();
     ProgramaCapturas programa("capturasimporta744");
     int salida = 0;

@@ -14,6 +14,7 @@
 #include "shell/ModGen.h"
 #include "shell/ui/ProgramaCapturas.h"
 
+#include "platform/host/WindowSystem.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Appearance.h"
 
@@ -22,7 +23,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const auto app = host::startWindowedApplication(argc, argv);
     ui::installWindowLook();
     ProgramaCapturas programa("capturasregistros744");
     int salida = 0;
