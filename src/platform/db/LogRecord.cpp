@@ -178,6 +178,18 @@ bool RecordNewLog(GuardedFile* log, const void* header)
     return WriteRecord(database, record);
 }
 
+// Whether the log a connection has open was started for the file it holds, as its record shows: a connection that
+// opened its log only after another file took the name has that file's log.
+bool LogOfHeldFile(GuardedFile* log)
+{
+    const char* database = log->name ? sqlite3_filename_database(log->name) : nullptr;
+    unsigned char header[kLogHeader];
+    Record record;
+    return log->knowsHeld && database && log->real->pMethods->xRead(log->real, header, kLogHeader, 0) == SQLITE_OK
+           && IsLogHeader(header) && ReadRecord(std::string(database) + kRecordSuffix, &record)
+           && OfFile(record, log->held) && HasSalts(record, header + kSaltsAt);
+}
+
 int Close(sqlite3_file* f) { return Methods(f)->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Methods(f)->xRead(Real(f), p, n, at); }
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at)
@@ -367,7 +379,7 @@ void MovePagesIntoHeldFile(sqlite3* h, bool wait)
         return;
     sqlite3_file* log = nullptr;
     if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log
-        || log->pMethods != &kMethods || !Guarded(log)->isLog)
+        || log->pMethods != &kMethods || !Guarded(log)->isLog || !LogOfHeldFile(Guarded(log)))
         return;
     if (!sqlite3_get_autocommit(h))
         (void)sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);

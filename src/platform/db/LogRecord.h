@@ -47,8 +47,9 @@ void ExpectHeldFile(const FileIdentity* held);
 
 // A connection whose database file is no longer at its name moves the pages of its log into the file it holds
 // (a checkpoint through its own descriptors, the log emptied), so that no page of it waits at the name for a file
-// put there. Only a connection that has its log open does (one that never read would open the log at the name,
-// another file's). `wait`: within the connection's busy timeout, else without waiting. Nothing for a connection
+// put there. Only a connection that has its log open does, and only when the log's record shows it to have been
+// started for the file the connection holds (a log opened after the name changed is the other file's).
+// `wait`: within the connection's busy timeout, else without waiting. Nothing for a connection
 // whose file is in place.
 void MovePagesIntoHeldFile(sqlite3* h, bool wait);
 
