@@ -500,7 +500,9 @@ TEST_F(ArchivoReemplazado, AReaderOfTheOldFileDuringTheLastCommitsLeavesNoPageFo
 // new one.
 TEST_F(ArchivoReemplazado, TwoWritersOnTheOldFileLeaveNothingForTheFileRenamedOverIt)
 {
-    for (int ronda = 0; ronda < RondasDeReemplazo(); ++ronda) {
+    // Few renames meet a commit on its way (some one in ten): more rounds than the others.
+    const int rondas = 6 * RondasDeReemplazo();
+    for (int ronda = 0; ronda < rondas; ++ronda) {
         SCOPED_TRACE(QStringLiteral("round %1").arg(ronda).toStdString());
         Inicia();
         ActorEnMarcha guarda(actores, {QStringLiteral("save"), QStringLiteral("100000"), kRucA});

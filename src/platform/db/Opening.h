@@ -69,7 +69,8 @@ struct CheckedFile {
 // `inUseForIt`, when given, tells whether the index is held, and only by programs shown to hold the file.
 [[nodiscard]] DbError CheckSideFilesHolders(const CheckedFile& file, bool* inUseForIt = nullptr);
 
-// Closes a connection made by OpenCheckedFile, and forgets which file it held.
+// Closes a connection made by OpenCheckedFile, and forgets which file it held. A connection whose file is no longer
+// at its name moves the pages of its log into that file first (MovePagesIntoHeldFile).
 struct CloseConnection {
     void operator()(sqlite3* h) const;
 };
@@ -80,7 +81,9 @@ using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 // opened (SQLite's system call "open" passes through this layer, and so does every look-up of the name while the
 // opening runs), SQLite must hold it under the name checked (it names its side files after it), the name must
 // still lead to it, and those side files are checked again, their index for holders of another file too
-// (CheckSideFilesHolders). A name swapped between the check and the opening, or swapped and swapped back while
+// (CheckSideFilesHolders), and a log there with pages must be shown to be the checked file's (CheckLogBelongs) unless
+// programs of that file hold it. SQLite opens it through the layer's VFS (GuardedVfs), which records the file each
+// log it starts is written for. A name swapped between the check and the opening, or swapped and swapped back while
 // SQLite opens it (for a link, another file, a folder that leads elsewhere), is refused with 3045 before anything
 // is read. A failure of SQLite's own opening becomes the caller's error through `failed`, given SQLite's result.
 [[nodiscard]] Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags,
