@@ -203,6 +203,16 @@ bool HasOpen(pid_t pid, const CheckedFile& file)
     return found;
 }
 
+// Whether this process has the index of `file` open (its layer's connections of another file at the name are
+// refused before: ThisProcessHoldsAnother).
+bool ThisProcessHoldsTheIndex(const CheckedFile& file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file.path + QStringLiteral("-shm")).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return HasOpen(::getpid(), CheckedFile{{}, {}, FileKind::Database, st.st_dev, st.st_ino});
+}
+
 // The process holding a lock on `fd` that a write lock of the range would meet, or nothing for none. A holder
 // the kernel does not name to this process (one outside its pid namespace) is 0.
 std::optional<pid_t> LockHolder(int fd, off_t start, off_t length)
@@ -255,12 +265,8 @@ DbError CheckSideFilesHolders(const CheckedFile& file, bool* inUseForIt)
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         const std::optional<pid_t> holder = regular ? LockHolder(fd, kIndexLocksStart, kIndexLocksLength) : std::nullopt;
         ::close(fd);
-        if (!holder) {
-            // This process's own connections never show in F_GETLK: its descriptors of the index and the file.
-            heldForIt = regular && HasOpen(::getpid(), CheckedFile{{}, {}, FileKind::Database, st.st_dev, st.st_ino})
-                        && HasOpen(::getpid(), file);
+        if (!holder)
             return false;
-        }
         bool listed = false;
         // A holder that cannot be named (0: outside this pid namespace, or hidden from /proc) is not shown to hold
         // the file.
@@ -424,9 +430,10 @@ Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags, const std
     bool inUse = false;
     if (DbError side = CheckSideFilesHolders(file, &inUse); !side.ok())
         return side;
-    // A log that programs of this file have in use is theirs: SQLite has read it for this file already.
+    // A log that programs of this file have in use is theirs: SQLite has read it for this file already. This
+    // process's own connections never show in F_GETLK: its descriptors of the index tell.
     if (!inUse) {
-        if (DbError log = CheckLogBelongs(file.path, file.identity()); !log.ok())
+        if (DbError log = CheckLogBelongs(file.path, file.identity()); !log.ok() && !ThisProcessHoldsTheIndex(file))
             return log;
     }
     Remember(h.get(), file);
