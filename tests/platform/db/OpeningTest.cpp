@@ -1030,3 +1030,26 @@ TEST_F(OpeningTest, ALogLeftByKilledProgramsGoesOnlyIntoTheFileItWasWrittenFor)
         EXPECT_EQ(kvtest::Column(**nueva, QStringLiteral("SELECT x FROM t ORDER BY x")), QStringList{QStringLiteral("100")});
     }
 }
+
+// A log is started only once the file it is written for is recorded beside it: a record that cannot be written
+// (a folder at its name) fails the commit that would start the log, with a disk error, and loses nothing.
+TEST_F(OpeningTest, ALogIsStartedOnlyOnceItsFileIsRecorded)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString record = dbPath + QStringLiteral("-walid");
+    ASSERT_TRUE(QFileInfo(record).isFile()) << "no record of the log";
+    // The log emptied: the next commit starts it again.
+    exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkdir(record));
+    const DbError refused = db->execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+    EXPECT_EQ(refused.number, jet::DiskError) << refused.description.toStdString();
+    ASSERT_TRUE(QDir().rmdir(record));
+    exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+    EXPECT_TRUE(QFileInfo(record).isFile());
+    db.reset();
+    auto again = openDb();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+}
