@@ -5,6 +5,7 @@
 
 #include "support/Database.h"
 #include "support/Host.h"
+#include "support/Maquina.h"
 
 #include "installer/TablasModulo.h"
 #include "platform/db/Database.h"
@@ -536,9 +537,9 @@ TEST_F(ArchivoReemplazado, AnOpeningInItsOwnPidNamespaceRefusesTheSideFilesOfAHo
     const QStringList aparte{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
     const Corrida prueba = corre(QStringLiteral("unshare"), aparte + QStringList{QStringLiteral("true")});
     if (prueba.salida != 0) {
-        if (qEnvironmentVariableIsSet("KV744_CI"))
-            FAIL() << "unshare must work in CI: " << prueba.descripcion().toStdString();
-        GTEST_SKIP() << "no pid namespace can be made here (unshare needs root): " << prueba.descripcion().toStdString();
+        const std::string falta = "no pid namespace can be made here (unshare needs root): " + prueba.descripcion().toStdString();
+        kvtest::FaltaEnLaMaquina(falta);
+        GTEST_SKIP() << falta;
     }
     Inicia();
     ActorEnMarcha escribe(actores, {QStringLiteral("write"), QStringLiteral("100000"), kRucB});
