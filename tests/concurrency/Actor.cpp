@@ -6,6 +6,10 @@
 //   concurrency_actor write <rounds> <ruc>  a plain writer: sets box 133 in DET and mto_trib in
 //                                           F0731PAGOS of <ruc>'s declaration to a new amount in one
 //                                           transaction, and adds one taxpayer row.
+//   concurrency_actor read <rounds> <ruc>   a slow reader: reads box 133 of <ruc>'s declaration in a
+//                                           transaction it keeps open, prints "reading <amount>", and ends
+//                                           when KV744_ACTOR_STOP's file exists (or after <rounds> times
+//                                           10 ms).
 // Each goes on for <rounds> rounds, or, with KV744_ACTOR_STOP naming a file, until that file
 // exists (at most <rounds> rounds).
 // One line per round on standard output: "ok <amount>", "busy <amount> <error number>" (the
@@ -148,14 +152,30 @@ int Escribe(db::Database& base, int rondas, const QString& ruc)
     return 0;
 }
 
+int Lee(db::Database& base, int rondas, const QString& ruc)
+{
+    db::DbError e = base.execute(QStringLiteral("BEGIN DEFERRED"));
+    const auto monto = e.ok() ? base.scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '133'"), {ruc})
+                              : db::Result<QVariant>(e);
+    if (!monto.ok()) {
+        out << "error 0 " << monto.error().number << ' ' << monto.error().description << Qt::endl;
+        return 0;
+    }
+    out << "reading " << monto.value().toString() << Qt::endl;
+    for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4 || (args[1] != QLatin1String("save") && args[1] != QLatin1String("write"))) {
-        std::fprintf(stderr, "usage: concurrency_actor save|write <rounds> <ruc>\n");
+    if (args.size() != 4
+        || (args[1] != QLatin1String("save") && args[1] != QLatin1String("write") && args[1] != QLatin1String("read"))) {
+        std::fprintf(stderr, "usage: concurrency_actor save|write|read <rounds> <ruc>\n");
         return 64;
     }
     rt::ScriptedMessageService mensajes;
@@ -168,8 +188,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const int rondas = args[2].toInt();
-    const int status = args[1] == QLatin1String("save") ? Guarda(estado, rondas, args[3], mensajes)
-                                                        : Escribe(*estado.dbBase, rondas, args[3]);
+    const int status = args[1] == QLatin1String("save")   ? Guarda(estado, rondas, args[3], mensajes)
+                       : args[1] == QLatin1String("read") ? Lee(*estado.dbBase, rondas, args[3])
+                                                          : Escribe(*estado.dbBase, rondas, args[3]);
     CierraBaseDatos(estado);
     rt::setMessageService(nullptr);
     return status;

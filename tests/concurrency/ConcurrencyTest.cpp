@@ -5,6 +5,7 @@
 
 #include "support/Database.h"
 #include "support/Host.h"
+#include "support/Maquina.h"
 
 #include "installer/TablasModulo.h"
 #include "platform/db/Database.h"
@@ -390,6 +391,170 @@ TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothin
     for (auto it = hechas.cbegin(); it != hechas.cend(); ++it)
         std::printf("replaced database: %s: %d saves done, %d refused as replaced\n", qPrintable(it.key()), it.value(),
                     rehusadas.value(it.key()));
+}
+
+// The database renamed over the host's in the tests below: a copy of it with a taxpayer row of its own and a box 133
+// of declaration A that differs from its payment rows (which the verifier finds).
+const QString kMarca = QStringLiteral("20888888888");
+
+void PreparaNueva(const kvtest::HostFolder& host, const QString& nueva)
+{
+    QFile::remove(nueva);
+    ASSERT_TRUE(QFile::copy(host.dbPath, nueva));
+    auto otra = db::Database::create(nueva);
+    ASSERT_TRUE(otra.ok()) << otra.error().description.toStdString();
+    ASSERT_TRUE(kvtest::Exec(**otra, QStringLiteral("UPDATE DET SET I_VALOR = '777' WHERE DOC_ID_D = ? AND CASILLA = '133'"), {kRucA}));
+    ASSERT_TRUE(kvtest::Exec(**otra, QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) "
+                                                    "VALUES (6, ?, 'ARCHIVO NUEVO', 2, 'ADMIN')"),
+                             {kMarca}));
+}
+
+// The file at the name holds its own rows, and nothing of the old file's writers.
+void CompruebaNueva(const kvtest::HostFolder& host)
+{
+    auto base = host.open();
+    ASSERT_TRUE(base);
+    EXPECT_EQ(kvtest::IntegrityCheck(*base), QStringLiteral("ok"));
+    EXPECT_EQ(kvtest::Column(*base, QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '133'"), {kRucA}),
+              QStringList{QStringLiteral("777")});
+    EXPECT_EQ(kvtest::Count(*base, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?"), {kMarca}), 1);
+    EXPECT_EQ(kvtest::Count(*base, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d LIKE '209%'")), 0);
+}
+
+// The old file, under the name `vieja`: whole, with the last save of `ruc` reported done (and, for the plain
+// writer, each of its rows).
+void CompruebaVieja(const QString& vieja, const QString& ruc, const ResultadoActor& r, bool escritor)
+{
+    auto antigua = db::Database::create(vieja);
+    ASSERT_TRUE(antigua.ok()) << antigua.error().description.toStdString();
+    db::Database& a = **antigua;
+    EXPECT_EQ(kvtest::IntegrityCheck(a), QStringLiteral("ok"));
+    EXPECT_EQ(kvtest::Column(a, QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '133'"), {ruc}),
+              QStringList{r.ultimoMonto});
+    EXPECT_EQ(kvtest::Count(a, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?"), {kMarca}), 0);
+    if (escritor) {
+        EXPECT_EQ(kvtest::Count(a, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d LIKE '209%'")), r.ok);
+    }
+}
+
+// Renames `nueva` over the host's database, the old file keeping the name `vieja`.
+void Reemplaza(const kvtest::HostFolder& host, const QString& nueva, const QString& vieja)
+{
+    QFile::remove(vieja);
+    ASSERT_EQ(::link(QFile::encodeName(host.dbPath).constData(), QFile::encodeName(vieja).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(nueva).constData(), QFile::encodeName(host.dbPath).constData()), 0);
+}
+
+class ArchivoReemplazado : public ProgramasConcurrentes {
+protected:
+    void SetUp() override
+    {
+        ProgramasConcurrentes::SetUp();
+        for (const QString& ruc : {kRucA, kRucB}) {
+            const ResultadoActor r = LeeRondas(corre(QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), ruc}));
+            ASSERT_EQ(r.ok, 1) << r.errores.join(QLatin1Char('\n')).toStdString();
+        }
+        host.keep();
+        actores = env;
+        actores.insert(QStringLiteral("KV744_ACTOR_STOP"), parada);
+    }
+    // Back to the kept host database, no program running.
+    void Inicia()
+    {
+        host.restore();
+        QFile::remove(parada);
+        PreparaNueva(host, nueva);
+    }
+    const QString parada = host.root.filePath(QStringLiteral("stop"));
+    const QString nueva = host.root.filePath(QStringLiteral("nueva.db"));
+    const QString vieja = host.root.filePath(QStringLiteral("vieja.db"));
+    QProcessEnvironment actores;
+};
+
+// A slow reader of the old file keeps the writer's last commits in the log (no checkpoint can take them while it
+// reads); the writer ends, another database is renamed over the name, and the reader ends. Its pages went into
+// the old file: the verifier and an opening on the new file find the new file's own rows and its planted
+// difference.
+TEST_F(ArchivoReemplazado, AReaderOfTheOldFileDuringTheLastCommitsLeavesNoPageForTheFileRenamedOverIt)
+{
+    for (int ronda = 0; ronda < RondasDeReemplazo(); ++ronda) {
+        SCOPED_TRACE(QStringLiteral("round %1").arg(ronda).toStdString());
+        Inicia();
+        ActorEnMarcha lector(actores, {QStringLiteral("read"), QStringLiteral("100000"), kRucA});
+        ASSERT_TRUE(lector.espera(QStringLiteral("reading"), 20000));
+        const ResultadoActor w = LeeRondas(corre(QStringLiteral(ACTOR_EXE), {QStringLiteral("write"), QStringLiteral("3"), kRucB}));
+        ASSERT_EQ(w.ok, 3) << w.errores.join(QLatin1Char('\n')).toStdString();
+        Reemplaza(host, nueva, vieja);
+        QFile(parada).open(QIODevice::WriteOnly);
+        const Corrida leida = lector.termina();
+        EXPECT_EQ(leida.salida, 0) << leida.descripcion().toStdString();
+
+        const Corrida verificacion = corre(QStringLiteral(CNSINF_EXE), {Linea(kRucA)});
+        EXPECT_EQ(verificacion.salida, 1) << verificacion.descripcion().toStdString();
+        CompruebaNueva(host);
+        CompruebaVieja(vieja, kRucB, w, true);
+    }
+}
+
+// The declaration store and a plain writer both save into the old file when another database is renamed over
+// it: each is refused at its next save, and the pages of their last commits go into the old file, none into the
+// new one.
+TEST_F(ArchivoReemplazado, TwoWritersOnTheOldFileLeaveNothingForTheFileRenamedOverIt)
+{
+    // Few renames meet a commit on its way (some one in ten): more rounds than the others.
+    const int rondas = 6 * RondasDeReemplazo();
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        SCOPED_TRACE(QStringLiteral("round %1").arg(ronda).toStdString());
+        Inicia();
+        ActorEnMarcha guarda(actores, {QStringLiteral("save"), QStringLiteral("100000"), kRucA});
+        ActorEnMarcha escribe(actores, {QStringLiteral("write"), QStringLiteral("100000"), kRucB});
+        ASSERT_TRUE(guarda.espera(QStringLiteral("ok 1003"), 20000));
+        ASSERT_TRUE(escribe.espera(QStringLiteral("ok 1003"), 20000));
+        QThread::usleep(static_cast<unsigned long>(ronda * 3001 % 15000));
+        Reemplaza(host, nueva, vieja);
+        EXPECT_TRUE(guarda.espera(QStringLiteral("fue reemplazada mientras estaba abierta"), 5000));
+        EXPECT_TRUE(escribe.espera(QStringLiteral("fue reemplazada mientras estaba abierta"), 5000));
+        QFile(parada).open(QIODevice::WriteOnly);
+        const ResultadoActor a = LeeRondas(guarda.termina());
+        const ResultadoActor b = LeeRondas(escribe.termina());
+        for (const ResultadoActor* r : {&a, &b})
+            for (const QString& e : r->errores)
+                EXPECT_TRUE(e.contains(QStringLiteral("fue reemplazada mientras estaba abierta"))) << e.toStdString();
+
+        const Corrida verificacion = corre(QStringLiteral(CNSINF_EXE), {Linea(kRucA)});
+        EXPECT_EQ(verificacion.salida, 1) << verificacion.descripcion().toStdString();
+        CompruebaNueva(host);
+        CompruebaVieja(vieja, kRucA, a, false);
+        CompruebaVieja(vieja, kRucB, b, true);
+    }
+}
+
+// A program in a pid namespace of its own (a container, a sandbox) is not told which process outside holds the
+// log's index: such a holder is not shown to hold the file it opens, and the verifier and the report tool refuse
+// the side files a writer outside holds for the old file.
+TEST_F(ArchivoReemplazado, AnOpeningInItsOwnPidNamespaceRefusesTheSideFilesOfAHolderOutside)
+{
+    const QStringList aparte{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+    const Corrida prueba = corre(QStringLiteral("unshare"), aparte + QStringList{QStringLiteral("true")});
+    if (prueba.salida != 0) {
+        const std::string falta = "no pid namespace can be made here (unshare needs root): " + prueba.descripcion().toStdString();
+        kvtest::FaltaEnLaMaquina(falta);
+        GTEST_SKIP() << falta;
+    }
+    Inicia();
+    ActorEnMarcha escribe(actores, {QStringLiteral("write"), QStringLiteral("100000"), kRucB});
+    ASSERT_TRUE(escribe.espera(QStringLiteral("ok 1003"), 20000));
+    Reemplaza(host, nueva, vieja);
+    const Corrida verificacion = corre(QStringLiteral("unshare"), aparte + QStringList{QStringLiteral(CNSINF_EXE), Linea(kRucA)});
+    const Corrida informe = corre(QStringLiteral("unshare"), aparte + QStringList{QStringLiteral(REP_EXE), Linea(kRucA)});
+    QFile(parada).open(QIODevice::WriteOnly);
+    const ResultadoActor b = LeeRondas(escribe.termina());
+    EXPECT_EQ(verificacion.salida, 2) << verificacion.descripcion().toStdString();
+    EXPECT_TRUE(verificacion.error.contains(QStringLiteral("en uso por otro archivo"))) << verificacion.descripcion().toStdString();
+    EXPECT_EQ(informe.salida, 1) << informe.descripcion().toStdString();
+    EXPECT_TRUE(informe.error.contains(QStringLiteral("en uso por otro archivo"))) << informe.descripcion().toStdString();
+    CompruebaNueva(host);
+    CompruebaVieja(vieja, kRucB, b, true);
 }
 
 } // namespace

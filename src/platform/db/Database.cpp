@@ -482,27 +482,10 @@ QStringList SplitStatements(sqlite3* db, const QString& sql)
 
 } // namespace
 
-namespace {
-
-// After each commit the log is moved into the database file and emptied, so that no committed page waits in a
-// file found by the database's name, where a file put at that name later would take it for its own. The
-// checkpoint does not wait: a reader that keeps the log's pages holds its index, which an opening of another
-// file at the name sees (detail::CheckSideFilesHolders); the next commit moves them.
-int CheckpointAfterCommit(void* timeoutMs, sqlite3* h, const char* name, int /*frames*/)
-{
-    sqlite3_busy_timeout(h, 0);
-    (void)sqlite3_wal_checkpoint_v2(h, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    sqlite3_busy_timeout(h, *static_cast<const int*>(timeoutMs));
-    return SQLITE_OK;
-}
-
-} // namespace
-
 Database::Database(sqlite3* handle, const QString& path)
-    : db_(handle), path_(path), busyTimeoutMs_(Database::kBusyTimeoutMs), tableDefs_(std::make_unique<TableDefs>(*this))
+    : db_(handle), path_(path), tableDefs_(std::make_unique<TableDefs>(*this))
 {
-    sqlite3_busy_timeout(db_, busyTimeoutMs_);
-    sqlite3_wal_hook(db_, CheckpointAfterCommit, &busyTimeoutMs_);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 Database::~Database()
@@ -937,6 +920,8 @@ DbError Transaction::commit()
     if (rc != SQLITE_OK) {
         DbError e = db_.mapError(rc, sql);
         rollback();
+        if (rc == detail::kReplacedFile)
+            detail::MovePagesIntoHeldFile(db_.db_, false);
         return e;
     }
     active_ = false;

@@ -110,7 +110,6 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
-    int busyTimeoutMs_; // the connection's, given back after each checkpoint that does not wait
     int rowsAffected_ = 0;
     DbError lastError_;
     int savepointCounter_ = 0;

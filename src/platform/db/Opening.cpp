@@ -1,4 +1,5 @@
 #include "platform/db/Opening.h"
+#include "platform/db/LogRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,8 +30,9 @@ namespace db::detail {
 
 namespace {
 
-// The files SQLite keeps beside a database file: its rollback journal, its write-ahead log and the log's index.
-constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+// The files SQLite keeps beside a database file: its rollback journal, its write-ahead log and the log's index;
+// and the layer's record of the file the log was written for (LogRecord.h).
+constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm", "-walid"};
 
 DbError Changed(const CheckedFile& file)
 {
@@ -51,8 +54,7 @@ constexpr std::chrono::milliseconds kHolderPause(20);
 // The file an opening expects SQLite to open at `path`, while sqlite3_open_v2 runs on this thread.
 struct Expected {
     const char* path = nullptr;
-    dev_t device = 0;
-    ino_t inode = 0;
+    FileIdentity file;
     int opens = 0;          // descriptors opened at the path
     bool heldIt = false;    // one of them is the checked file
     bool foundIt = false;   // a look-up of the name found the checked file
@@ -66,7 +68,7 @@ sqlite3_syscall_ptr g_open = nullptr;
 sqlite3_syscall_ptr g_stat = nullptr;
 bool g_watching = false;
 
-bool Same(const struct stat& st, const Expected& e) { return st.st_dev == e.device && st.st_ino == e.inode; }
+bool Same(const struct stat& st, const Expected& e) { return st.st_dev == e.file.device && st.st_ino == e.file.inode; }
 
 // SQLite's "open", which compares what it opened at the expected path with the checked file: another file is
 // closed and the opening fails as if there were none.
@@ -77,8 +79,8 @@ int OpenWatched(const char* path, int flags, int mode)
     if (fd < 0 || !e || std::strcmp(path, e->path) != 0)
         return fd;
     ++e->opens;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && Same(st, *e)) {
+    FileIdentity held;
+    if (IdentityOf(fd, &held) && held == e->file) {
         e->heldIt = true;
         return fd;
     }
@@ -201,8 +203,19 @@ bool HasOpen(pid_t pid, const CheckedFile& file)
     return found;
 }
 
-// The process holding a lock on `fd` that a write lock of the range would meet, or 0 for none.
-pid_t LockHolder(int fd, off_t start, off_t length)
+// Whether this process has the index of `file` open (its layer's connections of another file at the name are
+// refused before: ThisProcessHoldsAnother).
+bool ThisProcessHoldsTheIndex(const CheckedFile& file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file.path + QStringLiteral("-shm")).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return HasOpen(::getpid(), CheckedFile{{}, {}, FileKind::Database, st.st_dev, st.st_ino});
+}
+
+// The process holding a lock on `fd` that a write lock of the range would meet, or nothing for none. A holder
+// the kernel does not name to this process (one outside its pid namespace) is 0.
+std::optional<pid_t> LockHolder(int fd, off_t start, off_t length)
 {
     struct flock probe {};
     probe.l_type = F_WRLCK;
@@ -210,7 +223,7 @@ pid_t LockHolder(int fd, off_t start, off_t length)
     probe.l_start = start;
     probe.l_len = length;
     if (::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type == F_UNLCK)
-        return 0;
+        return std::nullopt;
     return probe.l_pid;
 }
 
@@ -232,8 +245,9 @@ bool StillAtItsName(sqlite3* h)
     return sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved == 0;
 }
 
-DbError CheckSideFilesHolders(const CheckedFile& file)
+DbError CheckSideFilesHolders(const CheckedFile& file, bool* inUseForIt)
 {
+    bool heldForIt = false;
     const QString index = file.path + QStringLiteral("-shm");
     const auto inUse = [&index] {
         return DbError::make(jet::SideFileUnusable, QStringLiteral("%1 está en uso por otro archivo con ese nombre").arg(index));
@@ -242,19 +256,22 @@ DbError CheckSideFilesHolders(const CheckedFile& file)
     if (ThisProcessHoldsAnother(file))
         return inUse();
     // True when a process holds the index and is not shown to hold the opened file.
-    const auto heldForAnother = [&index, &file] {
+    const auto heldForAnother = [&index, &file, &heldForIt] {
+        heldForIt = false;
         const int fd = ::open(QFile::encodeName(index).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return false; // no index: SQLite makes it for this file alone
         struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        const pid_t holder = regular ? LockHolder(fd, kIndexLocksStart, kIndexLocksLength) : 0;
+        const std::optional<pid_t> holder = regular ? LockHolder(fd, kIndexLocksStart, kIndexLocksLength) : std::nullopt;
         ::close(fd);
-        if (!regular || holder == 0)
+        if (!holder)
             return false;
         bool listed = false;
+        // A holder that cannot be named (0: outside this pid namespace, or hidden from /proc) is not shown to hold
+        // the file.
         std::set<pid_t> holders = LockHolders(st.st_dev, st.st_ino, &listed);
-        holders.insert(holder);
+        holders.insert(*holder);
         holders.erase(::getpid());
         std::set<pid_t> ofTheFile = LockHolders(file.device, file.inode, &listed);
         if (!listed) {
@@ -262,21 +279,25 @@ DbError CheckSideFilesHolders(const CheckedFile& file)
             const int dbFd = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             struct stat dbSt {};
             if (dbFd >= 0 && ::fstat(dbFd, &dbSt) == 0 && dbSt.st_dev == file.device && dbSt.st_ino == file.inode)
-                ofTheFile.insert(LockHolder(dbFd, kSharedLockStart, kSharedLockLength));
+                ofTheFile.insert(LockHolder(dbFd, kSharedLockStart, kSharedLockLength).value_or(0));
             if (dbFd >= 0)
                 ::close(dbFd);
         }
         for (const pid_t pid : holders)
             if (pid <= 0 || (!ofTheFile.count(pid) && !HasOpen(pid, file)))
                 return true;
+        heldForIt = true;
         return false;
     };
     // A program that ends closes its database before its index (the kernel closes a process's files in
     // the order of their numbers), so for a moment it holds the index alone: a holder not shown to hold
     // the file is looked at again until it has let go, and refused only when it still holds it then.
     for (int vez = 0; vez < kHolderLooks; ++vez) {
-        if (!heldForAnother())
+        if (!heldForAnother()) {
+            if (inUseForIt)
+                *inUseForIt = heldForIt;
             return {};
+        }
         if (vez + 1 < kHolderLooks)
             std::this_thread::sleep_for(kHolderPause);
     }
@@ -314,8 +335,16 @@ CheckedFile ExamineFile(const QString& name)
         file.kind = FileKind::Other;
         return file;
     }
-    file.device = held.st_dev;
-    file.inode = held.st_ino;
+    FileIdentity identity;
+    if (!IdentityOf(fd, &identity)) {
+        ::close(fd);
+        file.kind = FileKind::Unreadable;
+        return file;
+    }
+    file.device = identity.device;
+    file.inode = identity.inode;
+    file.birthSec = identity.birthSec;
+    file.birthNsec = identity.birthNsec;
     static const QByteArray kHeader("SQLite format 3\0", 16);
     char header[16];
     qsizetype got = 0;
@@ -351,22 +380,28 @@ DbError CheckSideFiles(const QString& path)
 void CloseConnection::operator()(sqlite3* h) const
 {
     Forget(h);
+    // SQLite leaves the log of a file no longer at its name as it is when it closes: its pages go into the file
+    // first, whatever file is at the name now.
+    MovePagesIntoHeldFile(h, true);
     sqlite3_close_v2(h);
 }
 
 Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags, const std::function<DbError(int rc)>& failed)
 {
     const QByteArray path = QFile::encodeName(file.path);
-    // Without the watched calls the file SQLite holds cannot be told: nothing is opened.
-    if (!WatchOpenings())
+    // Without the watched calls the file SQLite holds cannot be told, nor its logs recorded: nothing is opened.
+    const bool watching = WatchOpenings();
+    const char* vfs = GuardedVfs();
+    if (!watching || !vfs)
         return Changed(file);
     Expected expected;
     expected.path = path.constData();
-    expected.device = file.device;
-    expected.inode = file.inode;
+    expected.file = file.identity();
     sqlite3* raw = nullptr;
     t_expected = &expected;
-    const int rc = sqlite3_open_v2(path.constData(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    ExpectHeldFile(&expected.file);
+    const int rc = sqlite3_open_v2(path.constData(), &raw, flags | SQLITE_OPEN_NOFOLLOW, vfs);
+    ExpectHeldFile(nullptr);
     t_expected = nullptr;
     Connection h(raw);
     // The descriptor SQLite holds is the checked file when it opened one there and that was the file, or when it
@@ -392,8 +427,15 @@ Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags, const std
     // lead SQLite elsewhere.
     if (DbError side = CheckSideFiles(file.path); !side.ok())
         return side;
-    if (DbError side = CheckSideFilesHolders(file); !side.ok())
+    bool inUse = false;
+    if (DbError side = CheckSideFilesHolders(file, &inUse); !side.ok())
         return side;
+    // A log that programs of this file have in use is theirs: SQLite has read it for this file already. This
+    // process's own connections never show in F_GETLK: its descriptors of the index tell.
+    if (!inUse) {
+        if (DbError log = CheckLogBelongs(file.path, file.identity()); !log.ok() && !ThisProcessHoldsTheIndex(file))
+            return log;
+    }
     Remember(h.get(), file);
     return Result<Connection>(std::move(h));
 }

@@ -5,6 +5,7 @@
 // openings use it, and the tests of the opening.
 
 #include "platform/db/DbError.h"
+#include "platform/db/LogRecord.h"
 #include "platform/db/Result.h"
 
 #include <QString>
@@ -35,6 +36,9 @@ struct CheckedFile {
     // Which file it was, for a regular file that could be opened.
     dev_t device = 0;
     ino_t inode = 0;
+    long long birthSec = 0;
+    unsigned birthNsec = 0;
+    [[nodiscard]] FileIdentity identity() const { return {device, inode, birthSec, birthNsec}; }
 };
 
 // Resolves `name` and looks at the file there without following a link and without waiting on a FIFO: its kind
@@ -60,10 +64,13 @@ struct CheckedFile {
 // another file replaced at that name keeps using them: an opening of the new file would share them with it. So
 // when the index (`path`-shm) is held by another connection, the opening goes on only when each holder is proven
 // to hold the checked file too (other processes: their locks on it, in /proc/locks, or the one lock F_GETLK
-// shows; this process: the connections it has open); else the index is refused by its name (3045).
-[[nodiscard]] DbError CheckSideFilesHolders(const CheckedFile& file);
+// shows; this process: the connections it has open); else the index is refused by its name (3045). A holder that
+// cannot be named (F_GETLK's pid 0: a process outside this pid namespace) is not shown to hold the file.
+// `inUseForIt`, when given, tells whether the index is held, and only by programs shown to hold the file.
+[[nodiscard]] DbError CheckSideFilesHolders(const CheckedFile& file, bool* inUseForIt = nullptr);
 
-// Closes a connection made by OpenCheckedFile, and forgets which file it held.
+// Closes a connection made by OpenCheckedFile, and forgets which file it held. A connection whose file is no longer
+// at its name moves the pages of its log into that file first (MovePagesIntoHeldFile).
 struct CloseConnection {
     void operator()(sqlite3* h) const;
 };
@@ -74,7 +81,9 @@ using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 // opened (SQLite's system call "open" passes through this layer, and so does every look-up of the name while the
 // opening runs), SQLite must hold it under the name checked (it names its side files after it), the name must
 // still lead to it, and those side files are checked again, their index for holders of another file too
-// (CheckSideFilesHolders). A name swapped between the check and the opening, or swapped and swapped back while
+// (CheckSideFilesHolders), and a log there with pages must be shown to be the checked file's (CheckLogBelongs) unless
+// programs of that file hold it. SQLite opens it through the layer's VFS (GuardedVfs), which records the file each
+// log it starts is written for. A name swapped between the check and the opening, or swapped and swapped back while
 // SQLite opens it (for a link, another file, a folder that leads elsewhere), is refused with 3045 before anything
 // is read. A failure of SQLite's own opening becomes the caller's error through `failed`, given SQLite's result.
 [[nodiscard]] Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags,

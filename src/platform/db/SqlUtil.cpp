@@ -248,7 +248,11 @@ int BeforeFirstStep(sqlite3_stmt* stmt, bool counted, bool isCommit)
         const QByteArray text = QByteArray(sqlite3_sql(stmt)).trimmed().left(9).toUpper();
         begins = text.startsWith("BEGIN") || text.startsWith("SAVEPOINT");
     }
-    return begins && !StillAtItsName(db) ? kReplacedFile : SQLITE_OK;
+    if (!begins || StillAtItsName(db))
+        return SQLITE_OK;
+    // Refused: the pages this connection committed to the file it holds go into that file now.
+    MovePagesIntoHeldFile(db, false);
+    return kReplacedFile;
 }
 
 int Prepared::step()

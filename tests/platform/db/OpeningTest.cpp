@@ -439,27 +439,16 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
         EXPECT_TRUE(!QFileInfo::exists(side) || OwnerOf(side) == kOwner) << side.toStdString();
 
     // A reader still at work holds them: the owner's opening waits for it as for a lock, then names them.
-    int toChild[2];
-    int fromChild[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(fromChild), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
+    ForkedProgram holder([&](ForkedProgram& self) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
-            ::_exit(100);
+            return 100;
         auto reader = db::Database::open(dbPath, wgPath, user, password);
-        const char ready = reader.ok() && (*reader)->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok() ? 'y' : 'n';
-        if (::write(fromChild[1], &ready, 1) != 1)
-            ::_exit(101);
-        char go = 0;
-        if (::read(toChild[0], &go, 1) != 1)
-            ::_exit(102);
-        ::_exit(0);
-    }
-    char ready = 0;
-    ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
-    EXPECT_EQ(ready, 'y');
+        const bool ok = reader.ok() && (*reader)->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).ok();
+        self.put(ok ? 'y' : 'n');
+        return self.get(-1) == 'g' ? 0 : 102;
+    });
+    ASSERT_TRUE(holder.started());
+    EXPECT_EQ(holder.get(), 'y');
     const int whileHeld = AsAccount(kOwner, [&] {
         DbError e;
         if (writes(&e) != 1)
@@ -470,12 +459,8 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
         return 0;
     });
     EXPECT_EQ(whileHeld, 0) << "1: not refused; 2: the message does not name the files and their owner";
-    const char go = 'g';
-    ASSERT_EQ(::write(toChild[1], &go, 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
-        ::close(fd);
+    ASSERT_TRUE(holder.put('g'));
+    EXPECT_EQ(holder.finish(), 0);
     EXPECT_EQ(AsAccount(kOwner, [&] { return writes(&refused); }), 0) << "the reader has ended";
 
     // A shared folder of another account that keeps each account's files (sticky bit, as /tmp): they cannot be
@@ -915,13 +900,7 @@ TEST_F(OpeningTest, AnIndexHeldWithoutTheDatabaseIsRefusedUntilItsHolderLetsGo)
     const QString password = QString::fromLatin1(kPassword);
     struct stat base {};
     ASSERT_EQ(::stat(QFile::encodeName(dbPath).constData(), &base), 0);
-    int toChild[2];
-    int fromChild[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(fromChild), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
+    ForkedProgram holder([&](ForkedProgram& self) {
         auto reader = db::Database::open(dbPath, wgPath, user, password);
         bool ok = reader.ok() && (*reader)->openRecordset(QStringLiteral("SELECT count(*) FROM t")).ok();
         // Its descriptors of the database closed: it keeps only the index (and its locks on it).
@@ -938,31 +917,139 @@ TEST_F(OpeningTest, AnIndexHeldWithoutTheDatabaseIsRefusedUntilItsHolderLetsGo)
             for (int n : ofTheBase)
                 ::close(n);
         }
-        const char ready = ok ? 'y' : 'n';
-        if (::write(fromChild[1], &ready, 1) != 1)
-            ::_exit(101);
-        char go = 0;
-        if (::read(toChild[0], &go, 1) != 1)
-            ::_exit(102);
+        self.put(ok ? 'y' : 'n');
+        if (self.get(-1) != 'g')
+            return 102;
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        ::_exit(0);
-    }
-    char ready = 0;
-    ASSERT_EQ(::read(fromChild[0], &ready, 1), 1);
-    ASSERT_EQ(ready, 'y');
+        return 0;
+    });
+    ASSERT_TRUE(holder.started());
+    ASSERT_EQ(holder.get(), 'y');
     auto whileHeld = db::Database::open(dbPath, wgPath, user, password);
     ASSERT_FALSE(whileHeld.ok());
     EXPECT_EQ(whileHeld.error().number, jet::SideFileUnusable);
     EXPECT_TRUE(whileHeld.error().description.contains(QStringLiteral("está en uso por otro archivo con ese nombre")))
         << whileHeld.error().description.toStdString();
     // The holder lets go 60 ms after it is told to: the opening started now waits for it.
-    const char go = 'g';
-    ASSERT_EQ(::write(toChild[1], &go, 1), 1);
+    ASSERT_TRUE(holder.put('g'));
     auto afterwards = db::Database::open(dbPath, wgPath, user, password);
     EXPECT_TRUE(afterwards.ok()) << (afterwards.ok() ? std::string() : afterwards.error().description.toStdString());
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
-        ::close(fd);
+    EXPECT_EQ(holder.finish(), 0);
+}
+
+namespace {
+
+// The bytes of a file, to tell whether an opening left it as it was.
+QByteArray Digest(const QString& path)
+{
+    return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+// Writers killed with pages in the log (a reader kept them from the file: a checkpoint could not take them): the
+// log goes into the file it was written for, and into no other. A database put at the name afterwards, every
+// program ended, is refused by the log's name, and the three files stay as they are; the old file put back takes
+// its log.
+TEST_F(OpeningTest, ALogLeftByKilledProgramsGoesOnlyIntoTheFileItWasWrittenFor)
+{
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString other = dir.filePath(QStringLiteral("nueva.db"));
+    const QString old = dir.filePath(QStringLiteral("vieja.db"));
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "another file put at the name" : "the same file");
+        db.reset();
+        for (const QString& f : {dbPath, wal, dbPath + QStringLiteral("-shm"), other, old})
+            QFile::remove(f);
+        {
+            auto made = db::Database::create(dbPath);
+            ASSERT_TRUE(made.ok());
+            ASSERT_TRUE(kvtest::Exec(**made, QStringLiteral("CREATE TABLE t (x INT)")));
+            ASSERT_TRUE(kvtest::Exec(**made, QStringLiteral("INSERT INTO t VALUES (1)")));
+        }
+        {
+            auto nueva = db::Database::create(other);
+            ASSERT_TRUE(nueva.ok());
+            ASSERT_TRUE(kvtest::Exec(**nueva, QStringLiteral("CREATE TABLE t (x INT)")));
+            ASSERT_TRUE(kvtest::Exec(**nueva, QStringLiteral("INSERT INTO t VALUES (100)")));
+        }
+        ForkedProgram reader([&](ForkedProgram& self) {
+            auto r = db::Database::open(dbPath, wgPath, user, password);
+            const bool ok = r.ok() && (*r)->execute(QStringLiteral("BEGIN DEFERRED")).ok()
+                            && (*r)->scalar(QStringLiteral("SELECT count(*) FROM t")).ok();
+            self.put(ok ? 'r' : 'n');
+            self.get(-1);
+            return 0;
+        });
+        ASSERT_EQ(reader.get(), 'r');
+        ForkedProgram writer([&](ForkedProgram& self) {
+            auto w = db::Database::open(dbPath, wgPath, user, password);
+            bool ok = w.ok();
+            for (int x = 2; ok && x <= 4; ++x)
+                ok = (*w)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {x}).ok();
+            self.put(ok ? 'w' : 'n');
+            self.get(-1);
+            return 0;
+        });
+        ASSERT_EQ(writer.get(), 'w');
+        writer.kill();
+        reader.kill();
+        ASSERT_GT(QFileInfo(wal).size(), 0) << "nothing left in the log: nothing to show";
+
+        const QStringList saved{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+        if (!replaced) {
+            auto again = openDb();
+            ASSERT_TRUE(again);
+            EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM t ORDER BY x")), saved);
+            continue;
+        }
+        ASSERT_EQ(::link(QFile::encodeName(dbPath).constData(), QFile::encodeName(old).constData()), 0);
+        ASSERT_TRUE(Rename(other, dbPath));
+        const QByteArray before[] = {Digest(dbPath), Digest(old), Digest(wal)};
+        const DbError refusals[] = {
+            db::Database::open(dbPath, wgPath, user, password).error(),
+            db::Database::create(dbPath).error(),
+        };
+        for (const DbError& e : refusals) {
+            EXPECT_EQ(e.number, jet::SideFileUnusable);
+            EXPECT_TRUE(e.description.contains(wal)) << e.description.toStdString();
+        }
+        const QByteArray after[] = {Digest(dbPath), Digest(old), Digest(wal)};
+        EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after))) << "a file was changed";
+        // The old file back at its name: its log is its own.
+        ASSERT_TRUE(Rename(dbPath, other));
+        ASSERT_TRUE(Rename(old, dbPath));
+        auto back = openDb();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(kvtest::Column(*back, QStringLiteral("SELECT x FROM t ORDER BY x")), saved);
+        back.reset();
+        auto nueva = db::Database::create(other);
+        ASSERT_TRUE(nueva.ok());
+        EXPECT_EQ(kvtest::Column(**nueva, QStringLiteral("SELECT x FROM t ORDER BY x")), QStringList{QStringLiteral("100")});
+    }
+}
+
+// A log is started only once the file it is written for is recorded beside it: a record that cannot be written
+// (a folder at its name) fails the commit that would start the log, with a disk error, and loses nothing.
+TEST_F(OpeningTest, ALogIsStartedOnlyOnceItsFileIsRecorded)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString record = dbPath + QStringLiteral("-walid");
+    ASSERT_TRUE(QFileInfo(record).isFile()) << "no record of the log";
+    // The log emptied: the next commit starts it again.
+    exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkdir(record));
+    const DbError refused = db->execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+    EXPECT_EQ(refused.number, jet::DiskError) << refused.description.toStdString();
+    ASSERT_TRUE(QDir().rmdir(record));
+    exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+    EXPECT_TRUE(QFileInfo(record).isFile());
+    db.reset();
+    auto again = openDb();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 }

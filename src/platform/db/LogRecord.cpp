@@ -1,0 +1,393 @@
+#include "platform/db/LogRecord.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Opening.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace db::detail {
+
+namespace {
+
+constexpr const char* kVfsName = "kv744-unix";
+constexpr const char* kRecordSuffix = "-walid";
+// A log's header, and the header of each of its pages: a log shorter than both holds no page.
+constexpr int kLogHeader = 32;
+constexpr int kPageHeader = 24;
+// Where the header keeps its two salts, which every page of the log repeats.
+constexpr int kSaltsAt = 16;
+constexpr int kSaltsLength = 8;
+// An opening that meets a log started by a program of the same file between its reading of the log and of the
+// record looks again, this often and this far apart.
+constexpr int kLooks = 3;
+constexpr std::chrono::milliseconds kLookPause(20);
+
+// What `<db>-walid` holds, written whole by one program and read whole by another on the same machine.
+struct Record {
+    char magic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '1'};
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t birthSec = 0;
+    std::uint32_t birthNsec = 0;
+    std::uint32_t hasPrevious = 0;
+    unsigned char salts[kSaltsLength] = {};
+    unsigned char previous[kSaltsLength] = {};
+};
+static_assert(sizeof(Record) == 56);
+
+bool IsRecord(const Record& r) { return std::memcmp(r.magic, Record{}.magic, sizeof r.magic) == 0; }
+
+bool OfFile(const Record& r, const FileIdentity& file)
+{
+    return r.device == std::uint64_t(file.device) && r.inode == std::uint64_t(file.inode) && r.birthSec == file.birthSec
+           && r.birthNsec == file.birthNsec;
+}
+
+// Whether a log whose header holds `salts` is the one the record was written for (or the one it replaced).
+bool HasSalts(const Record& r, const unsigned char* salts)
+{
+    return std::memcmp(r.salts, salts, kSaltsLength) == 0
+           || (r.hasPrevious && std::memcmp(r.previous, salts, kSaltsLength) == 0);
+}
+
+// A log header SQLite would read (its magic number, either byte order of its checksums).
+bool IsLogHeader(const unsigned char* h)
+{
+    return h[0] == 0x37 && h[1] == 0x7f && h[2] == 0x06 && (h[3] == 0x82 || h[3] == 0x83);
+}
+
+bool ReadWhole(int fd, void* to, size_t length, off_t at)
+{
+    size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(to) + got, length - got, at + off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
+bool WriteWhole(int fd, const void* from, size_t length)
+{
+    size_t put = 0;
+    while (put < length) {
+        const ssize_t n = ::write(fd, static_cast<const char*>(from) + put, length - put);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        put += size_t(n);
+    }
+    return true;
+}
+
+bool ReadRecord(const std::string& path, Record* out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == off_t(sizeof(Record))
+                    && ReadWhole(fd, out, sizeof(Record), 0) && IsRecord(*out);
+    ::close(fd);
+    return ok;
+}
+
+// Replaces the record whole: a new file beside it (made, never opened through a name found there), synced, then
+// renamed over the name (which replaces a link there rather than following it). Readable and writable as the
+// database file is, as SQLite makes its log.
+bool WriteRecord(const std::string& database, const Record& record)
+{
+    const std::string path = database + kRecordSuffix;
+    std::vector<char> temporary(path.begin(), path.end());
+    for (const char c : std::string(".XXXXXX"))
+        temporary.push_back(c);
+    temporary.push_back('\0');
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat db {};
+    const mode_t mode = ::stat(database.c_str(), &db) == 0 ? (db.st_mode & 0666) : 0600;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteWhole(fd, &record, sizeof record) && ::fdatasync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.data(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.data());
+    return ok;
+}
+
+// A file opened through the layer's VFS: SQLite's unix file, after it in the same allocation.
+struct GuardedFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool isLog;
+    bool knowsHeld;
+    FileIdentity held;     // the database file: which one; a log: the file its database connection holds
+    sqlite3_filename name; // a log's name as SQLite gave it (valid until it is closed)
+};
+
+GuardedFile* Guarded(sqlite3_file* f) { return reinterpret_cast<GuardedFile*>(f); }
+sqlite3_file* Real(sqlite3_file* f) { return Guarded(f)->real; }
+const sqlite3_io_methods* Methods(sqlite3_file* f) { return Real(f)->pMethods; }
+
+thread_local const FileIdentity* t_held = nullptr;
+
+// Before SQLite writes a new header into a log: the record of the file it is written for and its salts, with
+// the salts of the header it replaces when the record showed those to be the same file's (a program that ends
+// between the two writes leaves that header). False when the record cannot be written: the header is not.
+bool RecordNewLog(GuardedFile* log, const void* header)
+{
+    if (!log->knowsHeld || !log->name)
+        return false;
+    const char* database = sqlite3_filename_database(log->name);
+    if (!database || !*database)
+        return false;
+    Record record;
+    record.device = std::uint64_t(log->held.device);
+    record.inode = std::uint64_t(log->held.inode);
+    record.birthSec = log->held.birthSec;
+    record.birthNsec = log->held.birthNsec;
+    std::memcpy(record.salts, static_cast<const unsigned char*>(header) + kSaltsAt, kSaltsLength);
+    unsigned char replaced[kLogHeader];
+    Record was;
+    if (log->real->pMethods->xRead(log->real, replaced, kLogHeader, 0) == SQLITE_OK && IsLogHeader(replaced)
+        && ReadRecord(std::string(database) + kRecordSuffix, &was) && OfFile(was, log->held)
+        && HasSalts(was, replaced + kSaltsAt)) {
+        record.hasPrevious = 1;
+        std::memcpy(record.previous, replaced + kSaltsAt, kSaltsLength);
+    }
+    return WriteRecord(database, record);
+}
+
+// Whether the log a connection has open was started for the file it holds, as its record shows: a connection that
+// opened its log only after another file took the name has that file's log.
+bool LogOfHeldFile(GuardedFile* log)
+{
+    const char* database = log->name ? sqlite3_filename_database(log->name) : nullptr;
+    unsigned char header[kLogHeader];
+    Record record;
+    return log->knowsHeld && database && log->real->pMethods->xRead(log->real, header, kLogHeader, 0) == SQLITE_OK
+           && IsLogHeader(header) && ReadRecord(std::string(database) + kRecordSuffix, &record)
+           && OfFile(record, log->held) && HasSalts(record, header + kSaltsAt);
+}
+
+int Close(sqlite3_file* f) { return Methods(f)->xClose(Real(f)); }
+int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Methods(f)->xRead(Real(f), p, n, at); }
+int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at)
+{
+    if (Guarded(f)->isLog && at == 0 && n == kLogHeader && !RecordNewLog(Guarded(f), p))
+        return SQLITE_IOERR_WRITE;
+    return Methods(f)->xWrite(Real(f), p, n, at);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Methods(f)->xTruncate(Real(f), size); }
+int Sync(sqlite3_file* f, int flags) { return Methods(f)->xSync(Real(f), flags); }
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Methods(f)->xFileSize(Real(f), size); }
+int Lock(sqlite3_file* f, int level) { return Methods(f)->xLock(Real(f), level); }
+int Unlock(sqlite3_file* f, int level) { return Methods(f)->xUnlock(Real(f), level); }
+int CheckReservedLock(sqlite3_file* f, int* out) { return Methods(f)->xCheckReservedLock(Real(f), out); }
+int FileControl(sqlite3_file* f, int op, void* arg) { return Methods(f)->xFileControl(Real(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return Methods(f)->xSectorSize(Real(f)); }
+int DeviceCharacteristics(sqlite3_file* f) { return Methods(f)->xDeviceCharacteristics(Real(f)); }
+int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
+{
+    return Methods(f)->iVersion >= 2 ? Methods(f)->xShmMap(Real(f), region, size, extend, out) : SQLITE_IOERR;
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return Methods(f)->iVersion >= 2 ? Methods(f)->xShmLock(Real(f), offset, n, flags) : SQLITE_IOERR;
+}
+void ShmBarrier(sqlite3_file* f)
+{
+    if (Methods(f)->iVersion >= 2)
+        Methods(f)->xShmBarrier(Real(f));
+}
+int ShmUnmap(sqlite3_file* f, int remove)
+{
+    return Methods(f)->iVersion >= 2 ? Methods(f)->xShmUnmap(Real(f), remove) : SQLITE_OK;
+}
+int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out)
+{
+    if (Methods(f)->iVersion >= 3)
+        return Methods(f)->xFetch(Real(f), at, n, out);
+    *out = nullptr;
+    return SQLITE_OK;
+}
+int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p)
+{
+    return Methods(f)->iVersion >= 3 ? Methods(f)->xUnfetch(Real(f), at, p) : SQLITE_OK;
+}
+
+const sqlite3_io_methods kMethods = {3, Close, Read, Write, Truncate,
+                                     Sync, FileSize, Lock, Unlock, CheckReservedLock,
+                                     FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock,
+                                     ShmBarrier, ShmUnmap, Fetch, Unfetch};
+
+sqlite3_vfs g_vfs;
+sqlite3_vfs* Unix(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
+
+int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto* g = Guarded(file);
+    g->base.pMethods = nullptr;
+    g->real = reinterpret_cast<sqlite3_file*>(g + 1);
+    g->real->pMethods = nullptr;
+    g->isLog = false;
+    g->knowsHeld = false;
+    g->held = {};
+    g->name = nullptr;
+    if ((flags & SQLITE_OPEN_MAIN_DB) && t_held) {
+        g->held = *t_held;
+        g->knowsHeld = true;
+    } else if ((flags & SQLITE_OPEN_WAL) && name) {
+        g->isLog = true;
+        g->name = name;
+        auto* database = reinterpret_cast<GuardedFile*>(sqlite3_database_file_object(name));
+        if (database && database->base.pMethods == &kMethods && database->knowsHeld) {
+            g->held = database->held;
+            g->knowsHeld = true;
+        }
+    }
+    const int rc = Unix(vfs)->xOpen(Unix(vfs), name, g->real, flags, outFlags);
+    if (g->real->pMethods)
+        g->base.pMethods = &kMethods;
+    return rc;
+}
+int Delete(sqlite3_vfs* vfs, const char* name, int sync) { return Unix(vfs)->xDelete(Unix(vfs), name, sync); }
+int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) { return Unix(vfs)->xAccess(Unix(vfs), name, flags, out); }
+int FullPathname(sqlite3_vfs* vfs, const char* name, int n, char* out) { return Unix(vfs)->xFullPathname(Unix(vfs), name, n, out); }
+void* DlOpen(sqlite3_vfs* vfs, const char* name) { return Unix(vfs)->xDlOpen(Unix(vfs), name); }
+void DlError(sqlite3_vfs* vfs, int n, char* out) { Unix(vfs)->xDlError(Unix(vfs), n, out); }
+void (*DlSym(sqlite3_vfs* vfs, void* lib, const char* symbol))(void) { return Unix(vfs)->xDlSym(Unix(vfs), lib, symbol); }
+void DlClose(sqlite3_vfs* vfs, void* lib) { Unix(vfs)->xDlClose(Unix(vfs), lib); }
+int Randomness(sqlite3_vfs* vfs, int n, char* out) { return Unix(vfs)->xRandomness(Unix(vfs), n, out); }
+int Sleep(sqlite3_vfs* vfs, int us) { return Unix(vfs)->xSleep(Unix(vfs), us); }
+int CurrentTime(sqlite3_vfs* vfs, double* out) { return Unix(vfs)->xCurrentTime(Unix(vfs), out); }
+int GetLastError(sqlite3_vfs* vfs, int n, char* out) { return Unix(vfs)->xGetLastError(Unix(vfs), n, out); }
+int CurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) { return Unix(vfs)->xCurrentTimeInt64(Unix(vfs), out); }
+int SetSystemCall(sqlite3_vfs* vfs, const char* name, sqlite3_syscall_ptr call)
+{
+    return Unix(vfs)->xSetSystemCall(Unix(vfs), name, call);
+}
+sqlite3_syscall_ptr GetSystemCall(sqlite3_vfs* vfs, const char* name) { return Unix(vfs)->xGetSystemCall(Unix(vfs), name); }
+const char* NextSystemCall(sqlite3_vfs* vfs, const char* name) { return Unix(vfs)->xNextSystemCall(Unix(vfs), name); }
+
+} // namespace
+
+bool IdentityOf(int fd, FileIdentity* out)
+{
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) == 0) {
+        out->device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+        out->inode = ino_t(sx.stx_ino);
+        out->birthSec = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : 0;
+        out->birthNsec = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_nsec : 0;
+        return true;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    *out = {st.st_dev, st.st_ino, 0, 0};
+    return true;
+}
+
+const char* GuardedVfs()
+{
+    static std::once_flag once;
+    static bool registered = false;
+    std::call_once(once, [] {
+        sqlite3_vfs* unix = sqlite3_vfs_find(nullptr);
+        if (!unix || unix->iVersion < 3)
+            return;
+        g_vfs = sqlite3_vfs{3,
+                            int(sizeof(GuardedFile) + size_t(unix->szOsFile)),
+                            unix->mxPathname,
+                            nullptr,
+                            kVfsName,
+                            unix,
+                            Open,
+                            Delete,
+                            Access,
+                            FullPathname,
+                            DlOpen,
+                            DlError,
+                            DlSym,
+                            DlClose,
+                            Randomness,
+                            Sleep,
+                            CurrentTime,
+                            GetLastError,
+                            CurrentTimeInt64,
+                            SetSystemCall,
+                            GetSystemCall,
+                            NextSystemCall};
+        registered = sqlite3_vfs_register(&g_vfs, 0) == SQLITE_OK;
+    });
+    return registered ? kVfsName : nullptr;
+}
+
+void ExpectHeldFile(const FileIdentity* held) { t_held = held; }
+
+DbError CheckLogBelongs(const QString& path, const FileIdentity& file)
+{
+    const QByteArray log = QFile::encodeName(path) + "-wal";
+    const std::string recordPath = (QFile::encodeName(path) + kRecordSuffix).toStdString();
+    for (int look = 0; look < kLooks; ++look) {
+        if (look > 0)
+            std::this_thread::sleep_for(kLookPause);
+        const int fd = ::open(log.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return {};
+        struct stat st {};
+        unsigned char header[kLogHeader];
+        const bool pages = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kLogHeader + kPageHeader
+                           && ReadWhole(fd, header, sizeof header, 0) && IsLogHeader(header);
+        ::close(fd);
+        if (!pages)
+            return {};
+        // The log first, then the record: a program of this file that starts a new log meanwhile has written
+        // the record of that log before its header.
+        Record record;
+        if (ReadRecord(recordPath, &record) && OfFile(record, file) && HasSalts(record, header + kSaltsAt))
+            return {};
+    }
+    return DbError::make(jet::SideFileUnusable,
+                         QStringLiteral("%1 guarda cambios que no constan como de este archivo").arg(QFile::decodeName(log)));
+}
+
+void MovePagesIntoHeldFile(sqlite3* h, bool wait)
+{
+    if (!h || StillAtItsName(h))
+        return;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log
+        || log->pMethods != &kMethods || !Guarded(log)->isLog || !LogOfHeldFile(Guarded(log)))
+        return;
+    if (!sqlite3_get_autocommit(h))
+        (void)sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!wait)
+        sqlite3_busy_timeout(h, 0);
+    (void)sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (!wait)
+        sqlite3_busy_timeout(h, Database::kBusyTimeoutMs);
+}
+
+} // namespace db::detail

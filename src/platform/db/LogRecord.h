@@ -1,0 +1,56 @@
+#pragma once
+
+// Which database file a write-ahead log at a database's name was written for. SQLite finds a database's log by
+// the database's name and applies whatever it finds there to the file it opens; a file put at the name takes a log
+// written for another. So the layer's connections go through a VFS of their own over SQLite's unix VFS: each time
+// SQLite starts a log (the 32-byte header at the start of a file opened as a log), the VFS first records, beside the
+// database (`<db>-walid`, replaced whole), the file the connection holds (device, inode, birth time) and the salts
+// of the new header, with the salts of the header it replaces when those were the same file's. An opening then
+// shows a log with pages to belong to the file it opens before SQLite may read it (CheckLogBelongs). Not part of
+// the public interface.
+
+#include "platform/db/DbError.h"
+
+#include <QString>
+
+#include <sys/types.h>
+
+struct sqlite3;
+
+namespace db::detail {
+
+// A file, told apart from any other: a file removed and another made at the same place may have its device and
+// inode, not its birth time (0 where the file system does not keep one).
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    long long birthSec = 0;
+    unsigned birthNsec = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file open at `fd`; false when it cannot be read.
+[[nodiscard]] bool IdentityOf(int fd, FileIdentity* out);
+
+// The name of the layer's VFS (registered on the first call), or nullptr when SQLite's unix VFS is not there to
+// stand on.
+[[nodiscard]] const char* GuardedVfs();
+
+// The file the database connection opened next on this thread holds, set by the opening for the time of
+// sqlite3_open_v2 (nullptr afterwards): its logs are recorded as this file's.
+void ExpectHeldFile(const FileIdentity* held);
+
+// 3045 naming `path`-wal when the log there holds pages that cannot be shown to belong to `file` (the file at
+// `path`): no record, a record of another file, or salts that are not the record's. A log that is absent, holds no
+// page or has no valid header is nothing SQLite would apply, and goes.
+[[nodiscard]] DbError CheckLogBelongs(const QString& path, const FileIdentity& file);
+
+// A connection whose database file is no longer at its name moves the pages of its log into the file it holds
+// (a checkpoint through its own descriptors, the log emptied), so that no page of it waits at the name for a file
+// put there. Only a connection that has its log open does, and only when the log's record shows it to have been
+// started for the file the connection holds (a log opened after the name changed is the other file's).
+// `wait`: within the connection's busy timeout, else without waiting. Nothing for a connection
+// whose file is in place.
+void MovePagesIntoHeldFile(sqlite3* h, bool wait);
+
+} // namespace db::detail
