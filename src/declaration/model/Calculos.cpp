@@ -21,7 +21,7 @@ const Decimal kTasa30 = Decimal::parse(QStringLiteral("0.30")).value();
 
 Decimal Frm0728Modelo::Uit() const
 {
-    return rt::Val(estado_.sUit);
+    return estado_.dUit;
 }
 
 bool Frm0728Modelo::todosVacios(std::initializer_list<int> cajas) const
@@ -32,9 +32,23 @@ bool Frm0728Modelo::todosVacios(std::initializer_list<int> cajas) const
     return true;
 }
 
+// A result that reaches the limit is no amount: the box shows none and stands beyond the range
+// (Desbordada) for the boxes computed from it and for the rules, the save and Salir.
 void Frm0728Modelo::escribir(int n, const Decimal& v)
 {
+    if (v.atLimit()) {
+        marcaDesbordada(n, true);
+        setTexto(n, QString());
+        return;
+    }
+    marcaDesbordada(n, false);
     setTexto(n, v.toString());
+}
+
+void Frm0728Modelo::vaciar(int n)
+{
+    marcaDesbordada(n, false);
+    setTexto(n, QString());
 }
 
 void Frm0728Modelo::escribirCero(int n)
@@ -45,14 +59,14 @@ void Frm0728Modelo::escribirCero(int n)
 // Clamp "negative": the written result read back as a number; below 0 becomes "0".
 void Frm0728Modelo::limpiarNegativo(int n)
 {
-    if (rt::AmountOf(texto(n)).isNegative())
+    if (!Desbordada(n) && rt::AmountOf(texto(n)).isNegative())
         escribirCero(n);
 }
 
 // Clamp "not positive": 0 or less becomes "0".
 void Frm0728Modelo::limpiarNoPositivo(int n)
 {
-    if (rt::AmountOf(texto(n)) <= Decimal(0))
+    if (!Desbordada(n) && rt::AmountOf(texto(n)) <= Decimal(0))
         escribirCero(n);
 }
 
@@ -61,7 +75,7 @@ void Frm0728Modelo::limpiarNoPositivo(int n)
 void Frm0728Modelo::Calcular501()
 {
     if (todosVacios({100, 102})) {
-        setTexto(501, QString());
+        vaciar(501);
         return;
     }
     escribir(501, Vale(100) + Vale(102));
@@ -71,7 +85,7 @@ void Frm0728Modelo::Calcular501()
 void Frm0728Modelo::Calcular502()
 {
     if (todosVacios({501})) {
-        setTexto(502, QString());
+        vaciar(502);
         return;
     }
     escribir(502, -(Vale(501) * kVeinte));
@@ -81,7 +95,7 @@ void Frm0728Modelo::Calcular502()
 void Frm0728Modelo::Calcular503()
 {
     if (todosVacios({501, 502})) {
-        setTexto(503, QString());
+        vaciar(503);
         return;
     }
     escribir(503, Vale(501) - Vale(502));
@@ -91,7 +105,7 @@ void Frm0728Modelo::Calcular503()
 void Frm0728Modelo::Calcular515()
 {
     if (todosVacios({503, 151})) {
-        setTexto(515, QString());
+        vaciar(515);
         return;
     }
     escribir(515, Vale(503) - Vale(151));
@@ -102,7 +116,7 @@ void Frm0728Modelo::Calcular515()
 void Frm0728Modelo::Calcular153()
 {
     if (todosVacios({515})) {
-        setTexto(153, QString());
+        vaciar(153);
         return;
     }
     escribir(153, Vale(515) * kTasaCapital);
@@ -128,8 +142,8 @@ void Frm0728Modelo::dividirSaldo(const Decimal& d, int favor, int tesoro, int us
 void Frm0728Modelo::Calcular159161()
 {
     if (todosVacios({153, 156, 133})) {
-        setTexto(159, QString());
-        setTexto(161, QString());
+        vaciar(159);
+        vaciar(161);
         return;
     }
     dividirSaldo(Vale(153) - Vale(156) - Vale(133), 159, 161, 160);
@@ -138,7 +152,7 @@ void Frm0728Modelo::Calcular159161()
 void Frm0728Modelo::Calcular164()
 {
     if (todosVacios({161, 162, 163})) {
-        setTexto(164, QString());
+        vaciar(164);
         return;
     }
     escribir(164, Vale(161) - Vale(162) + Vale(163));
@@ -151,7 +165,7 @@ void Frm0728Modelo::Calcular164()
 void Frm0728Modelo::Calcular352()
 {
     if (todosVacios({350})) {
-        setTexto(352, QString());
+        vaciar(352);
         return;
     }
     escribir(352, Vale(350) - Vale(351));
@@ -162,7 +176,7 @@ void Frm0728Modelo::Calcular352()
 void Frm0728Modelo::Calcular353()
 {
     if (todosVacios({352})) {
-        setTexto(353, QString());
+        vaciar(353);
         return;
     }
     escribir(353, -(Vale(352) * kVeinte));
@@ -172,7 +186,7 @@ void Frm0728Modelo::Calcular353()
 void Frm0728Modelo::Calcular354()
 {
     if (todosVacios({352, 353})) {
-        setTexto(354, QString());
+        vaciar(354);
         return;
     }
     escribir(354, Vale(352) - Vale(353));
@@ -182,7 +196,7 @@ void Frm0728Modelo::Calcular354()
 void Frm0728Modelo::Calcular356()
 {
     if (todosVacios({354, 355, 385})) {
-        setTexto(356, QString());
+        vaciar(356);
         return;
     }
     const Decimal r = Vale(354) - Vale(355) + Vale(385);
@@ -196,7 +210,7 @@ void Frm0728Modelo::Calcular356()
 void Frm0728Modelo::Calcular357()
 {
     if (todosVacios({356})) {
-        setTexto(357, QString());
+        vaciar(357);
         return;
     }
     escribir(357, Vale(356) * kTasaCapital);
@@ -207,8 +221,8 @@ void Frm0728Modelo::Calcular357()
 void Frm0728Modelo::Calcular360362()
 {
     if (todosVacios({357, 388, 358, 359})) {
-        setTexto(360, QString());
-        setTexto(362, QString());
+        vaciar(360);
+        vaciar(362);
         return;
     }
     dividirSaldo(Vale(357) - Vale(388) - Vale(358) - Vale(359), 360, 362, 361);
@@ -217,7 +231,7 @@ void Frm0728Modelo::Calcular360362()
 void Frm0728Modelo::Calcular365()
 {
     if (todosVacios({362, 363, 364})) {
-        setTexto(365, QString());
+        vaciar(365);
         return;
     }
     escribir(365, Vale(362) - Vale(363) + Vale(364));
@@ -231,7 +245,7 @@ void Frm0728Modelo::Calcular507()
 {
     const Decimal u = Uit();
     if (todosVacios({107}) || !(u > Decimal(0))) {
-        setTexto(507, QString());
+        vaciar(507);
         return;
     }
     const Decimal veinte = Vale(107) * kVeinte;
@@ -243,7 +257,7 @@ void Frm0728Modelo::Calcular507()
 void Frm0728Modelo::Calcular508()
 {
     if (todosVacios({107, 507})) {
-        setTexto(508, QString());
+        vaciar(508);
         return;
     }
     escribir(508, Vale(107) - Vale(507));
@@ -253,7 +267,7 @@ void Frm0728Modelo::Calcular508()
 void Frm0728Modelo::Calcular509()
 {
     if (todosVacios({508, 108})) {
-        setTexto(509, QString());
+        vaciar(509);
         return;
     }
     escribir(509, Vale(508) + Vale(108));
@@ -263,7 +277,7 @@ void Frm0728Modelo::Calcular509()
 void Frm0728Modelo::Calcular510()
 {
     if (todosVacios({509, 111})) {
-        setTexto(510, QString());
+        vaciar(510);
         return;
     }
     escribir(510, Vale(509) + Vale(111));
@@ -274,7 +288,7 @@ void Frm0728Modelo::Calcular511()
 {
     const Decimal u = Uit();
     if (todosVacios({510}) || !(u > Decimal(0))) {
-        setTexto(511, QString());
+        vaciar(511);
         return;
     }
     const Decimal v = Vale(510);
@@ -286,7 +300,7 @@ void Frm0728Modelo::Calcular511()
 void Frm0728Modelo::Calcular512()
 {
     if (todosVacios({510, 511})) {
-        setTexto(512, QString());
+        vaciar(512);
         return;
     }
     escribir(512, Vale(510) - Vale(511));
@@ -296,7 +310,7 @@ void Frm0728Modelo::Calcular512()
 void Frm0728Modelo::Calcular513()
 {
     if (todosVacios({512, 522, 519})) {
-        setTexto(513, QString());
+        vaciar(513);
         return;
     }
     escribir(513, Vale(512) - Vale(522) - Vale(519));
@@ -307,7 +321,7 @@ void Frm0728Modelo::Calcular513()
 void Frm0728Modelo::Calcular517()
 {
     if (todosVacios({513, 116, 115})) {
-        setTexto(517, QString());
+        vaciar(517);
         return;
     }
     escribir(517, Vale(513) + Vale(116) - Vale(115));
@@ -318,7 +332,7 @@ void Frm0728Modelo::Calcular517()
 void Frm0728Modelo::Calcular518()
 {
     if (todosVacios({116, 118, 200, 201, 203})) {
-        setTexto(518, QString());
+        vaciar(518);
         return;
     }
     escribir(518, Vale(116) + Vale(118) + Vale(200) + Vale(201) + Vale(203));
@@ -329,7 +343,7 @@ void Frm0728Modelo::Calcular120()
 {
     const Decimal u = Uit();
     if (todosVacios({517}) || !(u > Decimal(0))) {
-        setTexto(120, QString());
+        vaciar(120);
         return;
     }
     const Decimal v = Vale(517);
@@ -349,7 +363,7 @@ void Frm0728Modelo::Calcular120()
 void Frm0728Modelo::Calcular158()
 {
     if (todosVacios({120, 122})) {
-        setTexto(158, QString());
+        vaciar(158);
         return;
     }
     escribir(158, Vale(120) - Vale(122));
@@ -360,8 +374,8 @@ void Frm0728Modelo::Calcular158()
 void Frm0728Modelo::Calcular141142()
 {
     if (todosVacios({158, 125, 127, 128, 130, 131, 132})) {
-        setTexto(141, QString());
-        setTexto(142, QString());
+        vaciar(141);
+        vaciar(142);
         return;
     }
     dividirSaldo(Vale(158) - Vale(125) - Vale(127) - Vale(128) - Vale(130) - Vale(131) - Vale(132),
@@ -371,7 +385,7 @@ void Frm0728Modelo::Calcular141142()
 void Frm0728Modelo::Calcular146()
 {
     if (todosVacios({142, 144, 145})) {
-        setTexto(146, QString());
+        vaciar(146);
         return;
     }
     escribir(146, Vale(142) - Vale(144) + Vale(145));
@@ -384,7 +398,7 @@ void Frm0728Modelo::Calcular146()
 void Frm0728Modelo::Calcular200()
 {
     if (todosVacios({535, 536, 537, 538, 386})) {
-        setTexto(200, QString());
+        vaciar(200);
         return;
     }
     escribir(200, Vale(535) + Vale(536) + Vale(537) + Vale(538) + Vale(386));
@@ -395,7 +409,7 @@ void Frm0728Modelo::Calcular200()
 void Frm0728Modelo::Calcular201()
 {
     if (todosVacios({530, 531, 532, 533, 534, 540, 387})) {
-        setTexto(201, QString());
+        vaciar(201);
         return;
     }
     escribir(201, Vale(530) + Vale(531) + Vale(532) + Vale(533) + Vale(534) + Vale(540) + Vale(387));
@@ -430,10 +444,17 @@ QString Frm0728Modelo::Calcular122() const
 void Frm0728Modelo::CalcularImporteTotal()
 {
     if (todosVacios({166, 168, 366})) {
+        desbordadas_.erase(598);
         setImporte(QString());
         return;
     }
     const Decimal total = Vale(166) + Vale(366) + Vale(168);
+    if (total.atLimit()) {
+        desbordadas_.insert(598);
+        setImporte(QString());
+        return;
+    }
+    desbordadas_.erase(598);
     setImporte(casillas::FormatoImporte(total.toString()));
 }
 
