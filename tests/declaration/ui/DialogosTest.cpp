@@ -415,11 +415,15 @@ TEST_F(DialogosTest, PartsAtTheLimitThenCancelarLeaveTheLimitInNoBox)
         bool abierto = false;
         dialogos << [&](QDialog& d) {
             abierto = true;
+            // Shown as exec() shows it, the active window, so that a click into a part gives it the focus.
             d.show();
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
             for (CajaFoco* parte : d.findChildren<CajaFoco*>()) {
                 if (!parte->isVisible() || !parte->isEnabled())
                     continue;
                 QTest::mouseClick(parte, Qt::LeftButton, {}, parte->rect().center());
+                EXPECT_EQ(QApplication::focusWidget(), parte);
                 vistas << parte->text();
             }
             for (QLineEdit* caja : d.findChildren<QLineEdit*>())
