@@ -499,7 +499,13 @@ TEST_F(TecleadoTest, ATaxUnitThatCannotBeReadRefusesTheOpeningNamingItsRow)
         ASSERT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("UPDATE PARAM SET Funcion=? WHERE Numero='404' AND Argumento='20120101'"),
                                  {funcion}));
     };
-    for (const auto& [funcion, numero] : {std::pair{QString(40, u'9'), 3349}, std::pair{QStringLiteral("abc"), 3421}}) {
+    const struct {
+        QString funcion;
+        int numero;
+    } casos[] = {{QString(40, u'9'), 3349}, {QStringLiteral("abc"), 3421}};
+    for (const auto& caso : casos) {
+        const QString& funcion = caso.funcion;
+        const int numero = caso.numero;
         SCOPED_TRACE(funcion.toStdString());
         uit(funcion);
         mensajes.clear();
