@@ -36,19 +36,10 @@ bool Frm0728Modelo::todosVacios(std::initializer_list<int> cajas) const
 // (Desbordada) for the boxes computed from it and for the rules, the save and Salir.
 void Frm0728Modelo::escribir(int n, const Decimal& v)
 {
-    if (v.atLimit()) {
-        marcaDesbordada(n, true);
-        setTexto(n, QString());
-        return;
-    }
-    marcaDesbordada(n, false);
-    setTexto(n, v.toString());
-}
-
-void Frm0728Modelo::vaciar(int n)
-{
-    marcaDesbordada(n, false);
-    setTexto(n, QString());
+    if (v.atLimit())
+        ponTexto(n, QString(), true);
+    else
+        setTexto(n, v.toString());
 }
 
 void Frm0728Modelo::escribirCero(int n)
@@ -75,7 +66,7 @@ void Frm0728Modelo::limpiarNoPositivo(int n)
 void Frm0728Modelo::Calcular501()
 {
     if (todosVacios({100, 102})) {
-        vaciar(501);
+        setTexto(501, QString());
         return;
     }
     escribir(501, Vale(100) + Vale(102));
@@ -85,7 +76,7 @@ void Frm0728Modelo::Calcular501()
 void Frm0728Modelo::Calcular502()
 {
     if (todosVacios({501})) {
-        vaciar(502);
+        setTexto(502, QString());
         return;
     }
     escribir(502, -(Vale(501) * kVeinte));
@@ -95,7 +86,7 @@ void Frm0728Modelo::Calcular502()
 void Frm0728Modelo::Calcular503()
 {
     if (todosVacios({501, 502})) {
-        vaciar(503);
+        setTexto(503, QString());
         return;
     }
     escribir(503, Vale(501) - Vale(502));
@@ -105,7 +96,7 @@ void Frm0728Modelo::Calcular503()
 void Frm0728Modelo::Calcular515()
 {
     if (todosVacios({503, 151})) {
-        vaciar(515);
+        setTexto(515, QString());
         return;
     }
     escribir(515, Vale(503) - Vale(151));
@@ -116,7 +107,7 @@ void Frm0728Modelo::Calcular515()
 void Frm0728Modelo::Calcular153()
 {
     if (todosVacios({515})) {
-        vaciar(153);
+        setTexto(153, QString());
         return;
     }
     escribir(153, Vale(515) * kTasaCapital);
@@ -142,8 +133,8 @@ void Frm0728Modelo::dividirSaldo(const Decimal& d, int favor, int tesoro, int us
 void Frm0728Modelo::Calcular159161()
 {
     if (todosVacios({153, 156, 133})) {
-        vaciar(159);
-        vaciar(161);
+        setTexto(159, QString());
+        setTexto(161, QString());
         return;
     }
     dividirSaldo(Vale(153) - Vale(156) - Vale(133), 159, 161, 160);
@@ -152,7 +143,7 @@ void Frm0728Modelo::Calcular159161()
 void Frm0728Modelo::Calcular164()
 {
     if (todosVacios({161, 162, 163})) {
-        vaciar(164);
+        setTexto(164, QString());
         return;
     }
     escribir(164, Vale(161) - Vale(162) + Vale(163));
@@ -165,7 +156,7 @@ void Frm0728Modelo::Calcular164()
 void Frm0728Modelo::Calcular352()
 {
     if (todosVacios({350})) {
-        vaciar(352);
+        setTexto(352, QString());
         return;
     }
     escribir(352, Vale(350) - Vale(351));
@@ -176,7 +167,7 @@ void Frm0728Modelo::Calcular352()
 void Frm0728Modelo::Calcular353()
 {
     if (todosVacios({352})) {
-        vaciar(353);
+        setTexto(353, QString());
         return;
     }
     escribir(353, -(Vale(352) * kVeinte));
@@ -186,7 +177,7 @@ void Frm0728Modelo::Calcular353()
 void Frm0728Modelo::Calcular354()
 {
     if (todosVacios({352, 353})) {
-        vaciar(354);
+        setTexto(354, QString());
         return;
     }
     escribir(354, Vale(352) - Vale(353));
@@ -196,7 +187,7 @@ void Frm0728Modelo::Calcular354()
 void Frm0728Modelo::Calcular356()
 {
     if (todosVacios({354, 355, 385})) {
-        vaciar(356);
+        setTexto(356, QString());
         return;
     }
     const Decimal r = Vale(354) - Vale(355) + Vale(385);
@@ -210,7 +201,7 @@ void Frm0728Modelo::Calcular356()
 void Frm0728Modelo::Calcular357()
 {
     if (todosVacios({356})) {
-        vaciar(357);
+        setTexto(357, QString());
         return;
     }
     escribir(357, Vale(356) * kTasaCapital);
@@ -221,8 +212,8 @@ void Frm0728Modelo::Calcular357()
 void Frm0728Modelo::Calcular360362()
 {
     if (todosVacios({357, 388, 358, 359})) {
-        vaciar(360);
-        vaciar(362);
+        setTexto(360, QString());
+        setTexto(362, QString());
         return;
     }
     dividirSaldo(Vale(357) - Vale(388) - Vale(358) - Vale(359), 360, 362, 361);
@@ -231,7 +222,7 @@ void Frm0728Modelo::Calcular360362()
 void Frm0728Modelo::Calcular365()
 {
     if (todosVacios({362, 363, 364})) {
-        vaciar(365);
+        setTexto(365, QString());
         return;
     }
     escribir(365, Vale(362) - Vale(363) + Vale(364));
@@ -245,7 +236,7 @@ void Frm0728Modelo::Calcular507()
 {
     const Decimal u = Uit();
     if (todosVacios({107}) || !(u > Decimal(0))) {
-        vaciar(507);
+        setTexto(507, QString());
         return;
     }
     const Decimal veinte = Vale(107) * kVeinte;
@@ -257,7 +248,7 @@ void Frm0728Modelo::Calcular507()
 void Frm0728Modelo::Calcular508()
 {
     if (todosVacios({107, 507})) {
-        vaciar(508);
+        setTexto(508, QString());
         return;
     }
     escribir(508, Vale(107) - Vale(507));
@@ -267,7 +258,7 @@ void Frm0728Modelo::Calcular508()
 void Frm0728Modelo::Calcular509()
 {
     if (todosVacios({508, 108})) {
-        vaciar(509);
+        setTexto(509, QString());
         return;
     }
     escribir(509, Vale(508) + Vale(108));
@@ -277,7 +268,7 @@ void Frm0728Modelo::Calcular509()
 void Frm0728Modelo::Calcular510()
 {
     if (todosVacios({509, 111})) {
-        vaciar(510);
+        setTexto(510, QString());
         return;
     }
     escribir(510, Vale(509) + Vale(111));
@@ -288,7 +279,7 @@ void Frm0728Modelo::Calcular511()
 {
     const Decimal u = Uit();
     if (todosVacios({510}) || !(u > Decimal(0))) {
-        vaciar(511);
+        setTexto(511, QString());
         return;
     }
     const Decimal v = Vale(510);
@@ -300,7 +291,7 @@ void Frm0728Modelo::Calcular511()
 void Frm0728Modelo::Calcular512()
 {
     if (todosVacios({510, 511})) {
-        vaciar(512);
+        setTexto(512, QString());
         return;
     }
     escribir(512, Vale(510) - Vale(511));
@@ -310,7 +301,7 @@ void Frm0728Modelo::Calcular512()
 void Frm0728Modelo::Calcular513()
 {
     if (todosVacios({512, 522, 519})) {
-        vaciar(513);
+        setTexto(513, QString());
         return;
     }
     escribir(513, Vale(512) - Vale(522) - Vale(519));
@@ -321,7 +312,7 @@ void Frm0728Modelo::Calcular513()
 void Frm0728Modelo::Calcular517()
 {
     if (todosVacios({513, 116, 115})) {
-        vaciar(517);
+        setTexto(517, QString());
         return;
     }
     escribir(517, Vale(513) + Vale(116) - Vale(115));
@@ -332,7 +323,7 @@ void Frm0728Modelo::Calcular517()
 void Frm0728Modelo::Calcular518()
 {
     if (todosVacios({116, 118, 200, 201, 203})) {
-        vaciar(518);
+        setTexto(518, QString());
         return;
     }
     escribir(518, Vale(116) + Vale(118) + Vale(200) + Vale(201) + Vale(203));
@@ -343,7 +334,7 @@ void Frm0728Modelo::Calcular120()
 {
     const Decimal u = Uit();
     if (todosVacios({517}) || !(u > Decimal(0))) {
-        vaciar(120);
+        setTexto(120, QString());
         return;
     }
     const Decimal v = Vale(517);
@@ -363,7 +354,7 @@ void Frm0728Modelo::Calcular120()
 void Frm0728Modelo::Calcular158()
 {
     if (todosVacios({120, 122})) {
-        vaciar(158);
+        setTexto(158, QString());
         return;
     }
     escribir(158, Vale(120) - Vale(122));
@@ -374,8 +365,8 @@ void Frm0728Modelo::Calcular158()
 void Frm0728Modelo::Calcular141142()
 {
     if (todosVacios({158, 125, 127, 128, 130, 131, 132})) {
-        vaciar(141);
-        vaciar(142);
+        setTexto(141, QString());
+        setTexto(142, QString());
         return;
     }
     dividirSaldo(Vale(158) - Vale(125) - Vale(127) - Vale(128) - Vale(130) - Vale(131) - Vale(132),
@@ -385,7 +376,7 @@ void Frm0728Modelo::Calcular141142()
 void Frm0728Modelo::Calcular146()
 {
     if (todosVacios({142, 144, 145})) {
-        vaciar(146);
+        setTexto(146, QString());
         return;
     }
     escribir(146, Vale(142) - Vale(144) + Vale(145));
@@ -398,7 +389,7 @@ void Frm0728Modelo::Calcular146()
 void Frm0728Modelo::Calcular200()
 {
     if (todosVacios({535, 536, 537, 538, 386})) {
-        vaciar(200);
+        setTexto(200, QString());
         return;
     }
     escribir(200, Vale(535) + Vale(536) + Vale(537) + Vale(538) + Vale(386));
@@ -409,7 +400,7 @@ void Frm0728Modelo::Calcular200()
 void Frm0728Modelo::Calcular201()
 {
     if (todosVacios({530, 531, 532, 533, 534, 540, 387})) {
-        vaciar(201);
+        setTexto(201, QString());
         return;
     }
     escribir(201, Vale(530) + Vale(531) + Vale(532) + Vale(533) + Vale(534) + Vale(540) + Vale(387));

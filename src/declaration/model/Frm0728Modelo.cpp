@@ -74,18 +74,30 @@ int Frm0728Modelo::maxLength(int n) const { return casilla(n).maxLength; }
 
 void Frm0728Modelo::setTexto(int n, const QString& texto)
 {
+    ponTexto(n, texto, false);
+}
+
+void Frm0728Modelo::ponTexto(int n, const QString& texto, bool desbordada)
+{
     Casilla* c = mut(n);
     if (!c)
         return;
-    // A value written into a box replaces a computation that reached the limit.
-    if (!texto.isEmpty())
+    // Whatever is written replaces a computation that reached the limit; the text and the mark change
+    // together, so the boxes computed from it follow once.
+    const bool otraMarca = desbordada != Desbordada(n);
+    if (desbordada)
+        desbordadas_.insert(n);
+    else
         desbordadas_.erase(n);
-    if (c->texto == texto)
+    if (c->texto == texto) {
+        if (otraMarca)
+            avisarCambio(n, true);
         return;
+    }
     sinNumero_.erase(n);
     // Another form of the same value (the rewrite on entering or leaving a box) changes nothing
     // the save would write.
-    const bool otroValor = casillas::ValorAlmacenado(n, c->texto) != casillas::ValorAlmacenado(n, texto);
+    const bool otroValor = otraMarca || casillas::ValorAlmacenado(n, c->texto) != casillas::ValorAlmacenado(n, texto);
     c->texto = texto;
     avisarCambio(n, otroValor);
 }
@@ -103,19 +115,6 @@ void Frm0728Modelo::marcaSinNumero(int n)
 {
     if (const Casilla* c = mut(n); c && !rt::Trim(c->texto).isEmpty())
         sinNumero_.insert(n);
-}
-
-void Frm0728Modelo::marcaDesbordada(int n, bool desbordada)
-{
-    if (!mut(n) || desbordada == Desbordada(n))
-        return;
-    if (desbordada)
-        desbordadas_.insert(n);
-    else
-        desbordadas_.erase(n);
-    // A box already empty changes only in what it stands for: the boxes computed from it follow.
-    if (texto(n).isEmpty())
-        avisarCambio(n, true);
 }
 
 void Frm0728Modelo::avisarEstado(int n)

@@ -242,8 +242,8 @@ private:
     void TxtValor_Change(int n, bool otroValor);
     void reglaSaldo(int c, int p, int b);
     void escribir(int n, const rt::Decimal& v);
-    void vaciar(int n);
-    void marcaDesbordada(int n, bool desbordada);
+    // setTexto, with the box marked as one whose computation reached the limit (desbordada) or not.
+    void ponTexto(int n, const QString& texto, bool desbordada);
     void avisarCambio(int n, bool otroValor);
     void escribirCero(int n);
     void limpiarNegativo(int n);

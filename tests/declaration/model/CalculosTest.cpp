@@ -233,4 +233,36 @@ TEST(FueraDeRango, LosCalculosQuedanEnElLimiteSinEnvolverse)
     }
 }
 
+// A sum that reaches the limit leaves its box empty and marked beyond the range, and the boxes
+// computed from it too; a part written again gives the box its value and takes the marks away, and
+// so do the parts emptied.
+TEST(FueraDeRango, UnaSumaEnElLimiteQuedaMarcadaHastaQueSusPartesCambian)
+{
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    const QString nueves(32, u'9');
+    m.setTexto(535, nueves);
+    m.setTexto(536, nueves);
+    for (int n : {200, 518}) {
+        EXPECT_TRUE(m.Desbordada(n)) << n;
+        EXPECT_EQ(m.texto(n), QString()) << n;
+        EXPECT_TRUE(m.Vale(n).atLimit()) << n;
+        EXPECT_FALSE(m.Vacio(n)) << n;
+    }
+    m.setTexto(536, QStringLiteral("1,000"));
+    const rt::Decimal suma = rt::Decimal::parse(nueves).value() + rt::Decimal(1000);
+    for (int n : {200, 518}) {
+        EXPECT_FALSE(m.Desbordada(n)) << n;
+        EXPECT_EQ(rt::AmountOf(m.texto(n)), suma) << n << ": " << m.texto(n).toStdString();
+    }
+    m.setTexto(536, nueves);
+    ASSERT_TRUE(m.Desbordada(200));
+    m.setTexto(535, QString());
+    m.setTexto(536, QString());
+    for (int n : {200, 518}) {
+        EXPECT_FALSE(m.Desbordada(n)) << n;
+        EXPECT_EQ(m.texto(n), QString()) << n;
+    }
+}
+
 } // namespace
