@@ -756,6 +756,7 @@ AvisoImportacion AvisoDeImportacion(const db::Result<Importacion>& r, const Miem
 db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo,
                                                             const CasillasImporta* casillas)
 {
+    cargada_ = false;
     // Members written into their work tables, by income type.
     aCargar.fill(0);
     for (int m = 1; m <= kMiembros; ++m) {
@@ -776,7 +777,6 @@ db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPerson
     carga.reglas.sRucDeclarante = e_.sRucDeclarante;
     carga.reglas.hoy = e_.hoy;
 
-    cargada_ = false;
     auto falla = [&](const db::DbError& e) -> db::Result<Importacion> {
         // Nothing of this import stays: no total is posted (box 107 included), no amount recorded, no
         // marker written.
