@@ -83,7 +83,7 @@ QByteArray EscribeSpool(Entorno& e)
     LecturaUnica lectura(*e.base);
     ConsultasImpresion consultas(e.entorno, e.declaracion);
     const CasillasImpresion casillas = consultas.CargarCasillas();
-    ImpRep rep(consultas, casillas, Opciones(), QStringLiteral("3650"));
+    ImpRep rep(consultas, casillas, Opciones(), rt::Decimal(3650));
     QBuffer b;
     b.open(QIODevice::WriteOnly);
     rep.ImprimeDeclaracion(&b);

@@ -7,12 +7,14 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Result.h"
 #include "platform/runtime/ContextoDeclaracion.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Formulario.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Database;
@@ -23,9 +25,11 @@ struct EntornoImpresion : ContextoDeclaracion {
     // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
     // Or the error of the read.
     std::function<db::Result<QString>()> tipoUsuario;
-    // Tax unit of the exercise year as text ("3650"); "" when the parameter table has none (the job
-    // then fails: page 1 cannot state the deduction's maximum). Or the error of the read.
-    std::function<db::Result<QString>()> uitDelEjercicio;
+    // Tax unit of the exercise year as the parameter table stores it, read as a stored amount; none
+    // when the table has none (the job then fails: page 1 cannot state the deduction's maximum). Or
+    // the error of the read, naming the row (one that is no number, beyond the range or wider than
+    // its list keeps it).
+    std::function<db::Result<std::optional<rt::Decimal>>()> uitDelEjercicio;
 };
 
 // The declaration in hand, taken from the chosen row of the chooser's list.

@@ -72,8 +72,8 @@ QString ImporteCasilla(const QString& valor)
 }
 
 ImpRep::ImpRep(ConsultasImpresion& consultas, const CasillasImpresion& casillas, const OpcionesImpresion& opciones,
-               const QString& sUit)
-    : consultas_(consultas), casillas_(casillas), opciones_(opciones), sUit_(sUit)
+               const std::optional<rt::Decimal>& uit)
+    : consultas_(consultas), casillas_(casillas), opciones_(opciones), uit_(uit)
 {
     const DeclaracionImpresa& d = consultas_.declaracion();
     cabecera_ = {d.ruc, d.razonSocial, d.nroOrden, d.nroControl, casillas_.Casilla(28)};
@@ -266,11 +266,10 @@ void ImpRep::ImprimeHoja1()
         const int y = TopeFila(f.fila) + 60;
         QString linea1 = U(f.linea1);
         if (f.casilla == 507) {
-            const std::optional<rt::Decimal> uit = rt::Decimal::parse(rt::Trim(sUit_));
-            if (!uit || rt::Trim(sUit_).isEmpty())
+            if (!uit_)
                 throw ErrorSpool(13, QStringLiteral("No coinciden los tipos (unidad impositiva del ejercicio)"));
             linea1 = QStringLiteral("Deducción  (20% del monto consignado en la casilla 107- Máximo S/. ")
-                     + rt::Format(*uit * rt::Decimal(24), QStringLiteral("###,##0")) + QStringLiteral(")");
+                     + rt::Format(*uit_ * rt::Decimal(24), QStringLiteral("###,##0")) + QStringLiteral(")");
         }
         Texto(f.x, y, linea1, f.negrita, hoja);
         if (f.fila == 27)

@@ -35,7 +35,7 @@ constexpr int AnchoCaracter(int tamano) { return 12 * tamano; }
 class ImpRep {
 public:
     ImpRep(ConsultasImpresion& consultas, const CasillasImpresion& casillas, const OpcionesImpresion& opciones,
-           const QString& sUit);
+           const std::optional<rt::Decimal>& uit);
 
     // Writes the whole job onto an open device (EjecutaImpresion makes it in memory before its file is
     // registered). Throws ErrorSpool on a failure.
@@ -96,7 +96,7 @@ private:
     ConsultasImpresion& consultas_;
     const CasillasImpresion& casillas_;
     OpcionesImpresion opciones_;
-    QString sUit_;
+    std::optional<rt::Decimal> uit_;
     ImpLinea imp_;
     DatosCabecera cabecera_;
     int iTamanoLetra_ = 8;

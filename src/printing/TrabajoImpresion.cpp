@@ -107,7 +107,8 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         LecturaUnica lectura(*entorno.db);
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
-        const db::Result<QString> uit = entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : db::Result<QString>(QString());
+        const db::Result<std::optional<rt::Decimal>> uit =
+            entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : db::Result<std::optional<rt::Decimal>>(std::nullopt);
         LanzaSiFalla(uit.error());
         QBuffer salida(&contenido);
         salida.open(QIODevice::WriteOnly);

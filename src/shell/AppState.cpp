@@ -52,7 +52,7 @@ void EstadoAplicacion::Reinicia()
 
     bCargando = false;
 
-    sUit = QString::fromLatin1(kUitPorDefecto);
+    dUit = rt::Decimal(kUitPorDefecto);
     dTasaDividendo = rt::Decimal();
 
     sVersion = QString::fromLatin1(kVersionPorDefecto);

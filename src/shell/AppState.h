@@ -95,7 +95,7 @@ public:
     bool bCargando = false;
 
     // Values of the year.
-    QString sUit;               // tax unit of the exercise year as text (kUitPorDefecto until the parameters are read)
+    rt::Decimal dUit;           // tax unit of the exercise year (kUitPorDefecto until the parameters are read)
     rt::Decimal dTasaDividendo; // dividend withholding rate (0.041)
 
     // Module version (parameter 856), used by the version check.
@@ -119,7 +119,7 @@ public:
 [[nodiscard]] ContextoDeclaracion ContextoDe(const EstadoAplicacion& estado);
 
 // The tax unit of the form's year, in force until the year's parameters are read.
-inline constexpr const char* kUitPorDefecto = "3650";
+inline constexpr int kUitPorDefecto = 3650;
 
 // Version of the module when parameter 856 has none.
 inline constexpr const char* kVersionPorDefecto = "1.0";

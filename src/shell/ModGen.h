@@ -84,9 +84,13 @@ void CierraBaseDatos(EstadoAplicacion& estado);
 
 // The dividend rate of list sNumParm in force for sEjercicio, as text ("0.041"); "0" without rows.
 [[nodiscard]] Lectura<QString> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
-// The tax unit of sEjercicio (list 404) as text ("3650"); "" without rows.
-[[nodiscard]] Lectura<QString> UitDelEjercicio(const EstadoAplicacion& estado);
-// sUit = UitDelEjercicio(); on a failed read sUit stays as it was and the error is returned.
+// The tax unit of sEjercicio (list 404: Funcion of the row in force, "00003650.00"), read as a
+// stored amount (db::ReadAmount); none without rows or with a blank Funcion. A Funcion that is no
+// number (3421), or one beyond the range or wider than its eight whole digits (3349), is the error,
+// naming the list, the row's Argumento and Funcion.
+[[nodiscard]] Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& estado);
+// dUit = UitDelEjercicio() when the year has one; on a failed read dUit stays as it was and the
+// error is returned.
 [[nodiscard]] db::DbError CargaParametros(EstadoAplicacion& estado);
 // Long name (nClase 1) or short name (any other) of a document type of list 044, trimmed.
 [[nodiscard]] Lectura<QString> DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase);

@@ -2,6 +2,7 @@
 // the items of the code combos.
 #include "shell/ModGen.h"
 
+#include "platform/db/Amounts.h"
 #include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
@@ -96,6 +97,9 @@ Lectura<QList<QPair<QString, QString>>> filasFechadas(const EstadoAplicacion& es
     return filas;
 }
 
+// A tax unit is kept in its list with eight whole digits ("00003650.00").
+const rt::Decimal kUitLimite(100000000);
+
 int leeNumero(const QString& texto)
 {
     return int(rt::Val(texto).round(0).toInt64());
@@ -121,20 +125,48 @@ Lectura<QString> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& s
     return caminaFechas(*filas, estado.sEjercicio, QStringLiteral("0"));
 }
 
-Lectura<QString> UitDelEjercicio(const EstadoAplicacion& estado)
+Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& estado)
 {
-    const auto filas = filasFechadas(estado, QStringLiteral("404"), 4, 1, -1);
-    if (!filas.ok())
-        return filas.error();
-    return caminaFechas(*filas, estado.sEjercicio, QString());
+    const Lectura<QList<FilaParam>> lista = filasLista(estado, QStringLiteral("404"));
+    if (!lista.ok())
+        return lista.error();
+    // The rows of years up to the exercise, ordered by year; the one in force is found as the dated
+    // walk finds it, and only its Funcion is read.
+    QList<FilaParam> filas;
+    for (const FilaParam& f : *lista)
+        if (!(rt::Mid(f.argumento, 1, 4) > estado.sEjercicio))
+            filas.append(f);
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const FilaParam& a, const FilaParam& b) { return rt::Mid(a.argumento, 1, 4) < rt::Mid(b.argumento, 1, 4); });
+    if (filas.isEmpty())
+        return std::optional<rt::Decimal>();
+    const QString k1 = rt::Trim(rt::Mid(filas.first().argumento, 1, 4));
+    qsizetype enVigor = 0;
+    for (qsizetype i = 1; i < filas.size(); ++i) {
+        const QString k = rt::Trim(rt::Mid(filas[i].argumento, 1, 4));
+        if (estado.sEjercicio < k && !(k1 > estado.sEjercicio))
+            break;
+        enVigor = i;
+    }
+    const FilaParam& fila = filas[enVigor];
+    const QString donde = QStringLiteral("PARAM 404, Argumento %1, Funcion = \"%2\"").arg(fila.argumento, fila.funcion);
+    const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(fila.funcion);
+    if (!leida.ok())
+        return db::DbError::make(leida.error().number, donde);
+    // Wider than the list keeps it (eight whole digits): every multiple the computations and the
+    // labels take of it then fits the boxes.
+    if (*leida && !((*leida)->abs() < kUitLimite))
+        return db::DbError::make(db::jet::NumericOverflow, donde);
+    return *leida;
 }
 
 db::DbError CargaParametros(EstadoAplicacion& estado)
 {
-    const Lectura<QString> uit = UitDelEjercicio(estado);
+    const Lectura<std::optional<rt::Decimal>> uit = UitDelEjercicio(estado);
     if (!uit.ok())
         return uit.error();
-    estado.sUit = *uit;
+    if (*uit)
+        estado.dUit = **uit;
     return {};
 }
 

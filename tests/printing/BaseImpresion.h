@@ -43,7 +43,7 @@ protected:
         entorno.sRutaRpt = dir.path() + QStringLiteral("/RPT");
         entorno.sSysUser = QStringLiteral("ANA");
         entorno.tipoUsuario = [this] { return db::Result<QString>(tipoUsuario); };
-        entorno.uitDelEjercicio = [this] { return db::Result<QString>(uit); };
+        entorno.uitDelEjercicio = [this] { return db::Result<std::optional<rt::Decimal>>(uit); };
         declaracion.ruc = kRuc;
         declaracion.razonSocial = QStringLiteral("QUISPE MAMANI ROSA ELENA");
     }
@@ -113,7 +113,7 @@ protected:
     QTemporaryDir& dir = base.dir; // the spool folder RPT/ and the tests' files
     EntornoImpresion entorno;
     DeclaracionImpresa declaracion;
-    QString uit = QStringLiteral("3650");
+    std::optional<rt::Decimal> uit = rt::Decimal(3650);
     QString tipoUsuario = QStringLiteral("1");
     kvtest::ScriptedMessages mensajes;
 };

@@ -128,7 +128,7 @@ TEST_F(ImpRepTest, AmountCellFollowsTheSignOfItsOwnBox)
 
 TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndRegistersNothing)
 {
-    uit.clear();
+    uit.reset();
     Casilla(171, QStringLiteral("010"));
     const ResultadoImpresion r = EjecutaImpresion(entorno, declaracion, Opciones(OpcionImpresion::Declaracion));
     EXPECT_FALSE(r.ok);

@@ -18,15 +18,57 @@ protected:
 
 TEST_F(Parametros, TaxUnitOfTheYear)
 {
-    EXPECT_EQ(UitDelEjercicio(estado).value(), QString());
+    EXPECT_EQ(UitDelEjercicio(estado).value(), std::nullopt);
     const char* filas[][2] = {{"20040101", "00003200.00"}, {"20110101", "00003600.00"}, {"20120101", "00003650.00"}, {"20130101", "00003700.00"}};
     for (auto& f : filas)
         param(QStringLiteral("404"), QString::fromLatin1(f[0]), QString::fromLatin1(f[1]));
-    EXPECT_EQ(UitDelEjercicio(estado).value(), QStringLiteral("3650"));
+    EXPECT_EQ(UitDelEjercicio(estado).value(), rt::Decimal(3650));
     ASSERT_TRUE(CargaParametros(estado).ok());
-    EXPECT_EQ(estado.sUit, QStringLiteral("3650"));
+    EXPECT_EQ(estado.dUit, rt::Decimal(3650));
     estado.sEjercicio = QStringLiteral("2011");
-    EXPECT_EQ(UitDelEjercicio(estado).value(), QStringLiteral("3600"));
+    EXPECT_EQ(UitDelEjercicio(estado).value(), rt::Decimal(3600));
+}
+
+// The row in force that cannot be read as a tax unit (no number, beyond the range, wider than the
+// eight whole digits of its list) is refused naming the row; the tax unit in force stays. A row of
+// another year is not read.
+TEST_F(Parametros, ATaxUnitThatCannotBeReadIsRefusedNamingItsRow)
+{
+    param(QStringLiteral("404"), QStringLiteral("20110101"), QStringLiteral("abc"));
+    param(QStringLiteral("404"), QStringLiteral("20130101"), QString(40, u'9'));
+    param(QStringLiteral("404"), QStringLiteral("20120101"), QStringLiteral("00003650.00"));
+    const struct {
+        QString funcion;
+        int numero; // 0: read
+    } casos[] = {
+        {QString(40, u'9'), 3349},
+        {QStringLiteral("-") + QString(40, u'9'), 3349},
+        {QStringLiteral("1.0e+40"), 3421},
+        {QStringLiteral("100000000.00"), 3349},
+        {QStringLiteral("abc"), 3421},
+        {QStringLiteral("1,50"), 3421},
+        {QStringLiteral("1.2.3"), 3421},
+        {QStringLiteral("99999999.99"), 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.funcion.toStdString());
+        sql(QStringLiteral("UPDATE PARAM SET Funcion = ? WHERE Numero = '404' AND Argumento = '20120101'"), {c.funcion});
+        estado.dUit = rt::Decimal(3650);
+        const auto uit = UitDelEjercicio(estado);
+        const db::DbError e = CargaParametros(estado);
+        if (c.numero == 0) {
+            ASSERT_TRUE(uit.ok());
+            EXPECT_EQ(*uit, rt::Decimal::parse(c.funcion));
+            EXPECT_TRUE(e.ok());
+            continue;
+        }
+        ASSERT_FALSE(uit.ok());
+        EXPECT_EQ(uit.error().number, c.numero);
+        EXPECT_TRUE(uit.error().description.endsWith(QStringLiteral("(PARAM 404, Argumento 20120101, Funcion = \"%1\")").arg(c.funcion)))
+            << uit.error().description.toStdString();
+        EXPECT_EQ(e.number, c.numero);
+        EXPECT_EQ(estado.dUit, rt::Decimal(3650));
+    }
 }
 
 TEST_F(Parametros, DividendRateWalk)

@@ -21,7 +21,7 @@ const Decimal kTasa30 = Decimal::parse(QStringLiteral("0.30")).value();
 
 Decimal Frm0728Modelo::Uit() const
 {
-    return rt::Val(estado_.sUit);
+    return estado_.dUit;
 }
 
 bool Frm0728Modelo::todosVacios(std::initializer_list<int> cajas) const
@@ -32,9 +32,14 @@ bool Frm0728Modelo::todosVacios(std::initializer_list<int> cajas) const
     return true;
 }
 
+// A result that reaches the limit is no amount: the box shows none and stands beyond the range
+// (Desbordada) for the boxes computed from it and for the rules, the save and Salir.
 void Frm0728Modelo::escribir(int n, const Decimal& v)
 {
-    setTexto(n, v.toString());
+    if (v.atLimit())
+        ponTexto(n, QString(), true);
+    else
+        setTexto(n, v.toString());
 }
 
 void Frm0728Modelo::escribirCero(int n)
@@ -45,14 +50,14 @@ void Frm0728Modelo::escribirCero(int n)
 // Clamp "negative": the written result read back as a number; below 0 becomes "0".
 void Frm0728Modelo::limpiarNegativo(int n)
 {
-    if (rt::AmountOf(texto(n)).isNegative())
+    if (!Desbordada(n) && rt::AmountOf(texto(n)).isNegative())
         escribirCero(n);
 }
 
 // Clamp "not positive": 0 or less becomes "0".
 void Frm0728Modelo::limpiarNoPositivo(int n)
 {
-    if (rt::AmountOf(texto(n)) <= Decimal(0))
+    if (!Desbordada(n) && rt::AmountOf(texto(n)) <= Decimal(0))
         escribirCero(n);
 }
 
@@ -430,10 +435,17 @@ QString Frm0728Modelo::Calcular122() const
 void Frm0728Modelo::CalcularImporteTotal()
 {
     if (todosVacios({166, 168, 366})) {
+        desbordadas_.erase(598);
         setImporte(QString());
         return;
     }
     const Decimal total = Vale(166) + Vale(366) + Vale(168);
+    if (total.atLimit()) {
+        desbordadas_.insert(598);
+        setImporte(QString());
+        return;
+    }
+    desbordadas_.erase(598);
     setImporte(casillas::FormatoImporte(total.toString()));
 }
 

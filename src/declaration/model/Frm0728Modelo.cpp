@@ -74,18 +74,47 @@ int Frm0728Modelo::maxLength(int n) const { return casilla(n).maxLength; }
 
 void Frm0728Modelo::setTexto(int n, const QString& texto)
 {
+    ponTexto(n, texto, false);
+}
+
+void Frm0728Modelo::ponTexto(int n, const QString& texto, bool desbordada)
+{
     Casilla* c = mut(n);
-    if (!c || c->texto == texto)
+    if (!c)
         return;
+    // Whatever is written replaces a computation that reached the limit; the text and the mark change
+    // together, so the boxes computed from it follow once.
+    const bool otraMarca = desbordada != Desbordada(n);
+    if (desbordada)
+        desbordadas_.insert(n);
+    else
+        desbordadas_.erase(n);
+    if (c->texto == texto) {
+        if (otraMarca)
+            avisarCambio(n, true);
+        return;
+    }
+    sinNumero_.erase(n);
     // Another form of the same value (the rewrite on entering or leaving a box) changes nothing
     // the save would write.
-    const bool otroValor = casillas::ValorAlmacenado(n, c->texto) != casillas::ValorAlmacenado(n, texto);
+    const bool otroValor = otraMarca || casillas::ValorAlmacenado(n, c->texto) != casillas::ValorAlmacenado(n, texto);
     c->texto = texto;
+    avisarCambio(n, otroValor);
+}
+
+void Frm0728Modelo::avisarCambio(int n, bool otroValor)
+{
     // Listeners first (copied: a listener may add or remove listeners), then the triggers.
     const auto oyentes = oyentesCambio_;
     for (const auto& [id, f] : oyentes)
         f(n);
     TxtValor_Change(n, otroValor);
+}
+
+void Frm0728Modelo::marcaSinNumero(int n)
+{
+    if (const Casilla* c = mut(n); c && !rt::Trim(c->texto).isEmpty())
+        sinNumero_.insert(n);
 }
 
 void Frm0728Modelo::avisarEstado(int n)
@@ -123,6 +152,8 @@ void Frm0728Modelo::setTop(int n, int v){KV_SET_CASILLA(top, v)}
 
 rt::Decimal Frm0728Modelo::Vale(int z) const
 {
+    if (Desbordada(z))
+        return rt::Decimal::limit();
     const QString t = casilla(z).texto;
     if (rt::Trim(t).isEmpty())
         return rt::Decimal(0);
@@ -133,16 +164,14 @@ rt::Decimal Frm0728Modelo::Vale(int z) const
 
 bool Frm0728Modelo::Vacio(int orden) const
 {
-    return rt::Trim(casilla(orden).texto).isEmpty();
+    return rt::Trim(casilla(orden).texto).isEmpty() && !Desbordada(orden);
 }
 
 void Frm0728Modelo::Forma(int iValor)
 {
     const QString t = texto(iValor);
-    if (!rt::IsNumeric(t)) {
-        setTexto(iValor, QString());
-        return;
-    }
+    if (!rt::IsNumeric(t))
+        return; // none, or a text that is no number: kept as it is
     if (iValor == 876 || iValor == 877 || iValor == 878 || iValor == 880)
         return;
     rt::Decimal v; // a text that is no number counts as zero

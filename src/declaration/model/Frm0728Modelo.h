@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 
 // Multiples of the tax unit (UIT) that bound the work-income computations.
@@ -67,7 +68,7 @@ public:
     using OyenteOpcion = std::function<void(ctl::Nombre grupo, int indice)>;
 
     // The model reads the window flags of the application state it is given (bCargando, bEnviada,
-    // bRecuperar) and its tax unit (sUit); the state must outlive it.
+    // bRecuperar) and its tax unit (dUit); the state must outlive it.
     explicit Frm0728Modelo(EstadoAplicacion& estado);
 
     EstadoAplicacion& estado() const { return estado_; }
@@ -93,8 +94,16 @@ public:
     // Box readers: whole units (absolute for the deduction and credit boxes); empty test.
     [[nodiscard]] rt::Decimal Vale(int z) const;
     [[nodiscard]] bool Vacio(int orden) const;
-    // Display form of a computed box.
+    // Display form of a computed box; a text that is no number, or a value beyond the range, is kept
+    // as it reads.
     void Forma(int iValor);
+    // A box (598: the amount to pay) whose computation reached the limit of the exact numbers: it shows
+    // no amount, reads as the limit to the computations that take it, and is refused as a box beyond
+    // the range until a computation or the preparer gives it a value.
+    [[nodiscard]] bool Desbordada(int n) const { return desbordadas_.contains(n); }
+    // A box opened with a stored text that is no number (marked by the opening), until its text changes.
+    [[nodiscard]] bool SinNumero(int n) const { return sinNumero_.contains(n); }
+    void marcaSinNumero(int n);
 
     const std::array<int, casillas::kNumListaCasillas>& aListaCasillas() const;
 
@@ -233,6 +242,9 @@ private:
     void TxtValor_Change(int n, bool otroValor);
     void reglaSaldo(int c, int p, int b);
     void escribir(int n, const rt::Decimal& v);
+    // setTexto, with the box marked as one whose computation reached the limit (desbordada) or not.
+    void ponTexto(int n, const QString& texto, bool desbordada);
+    void avisarCambio(int n, bool otroValor);
     void escribirCero(int n);
     void limpiarNegativo(int n);
     void limpiarNoPositivo(int n);
@@ -252,6 +264,8 @@ private:
     std::map<int, Casilla> cajas_;
     ModeloControles controles_;
     FormaDePago pago_;
+    std::set<int> desbordadas_;
+    std::set<int> sinNumero_;
     int siguienteId_ = 1;
     std::map<int, Oyente> oyentesCambio_;
     std::map<int, Oyente> oyentesEstado_;

@@ -9,6 +9,7 @@
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
+#include "platform/db/Amounts.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableDefs.h"
 #include "platform/runtime/Dates.h"
@@ -214,19 +215,28 @@ bool AlmacenDeclaracion::ColocaValores()
         return FallaAlGrabar(filas.error());
     db::Recordset* rs = filas->get();
 
-    // Writes a stored amount as its plain number and gives it its display form; a value that
-    // is not a number, or a box the window does not have, is passed over. An amount beyond the
-    // range goes in as it is stored, to be reported.
+    // Writes a stored amount (read as db::ReadAmount reads it) as its plain number and gives it its
+    // display form; none, or a box the window does not have, is passed over. An amount beyond the
+    // range, and a text that is no number, go in as they are stored, to be reported.
     QList<int> fueraDeRango;
-    auto comoMonto = [this, &fueraDeRango](int n, const QString& valor) {
-        rt::Decimal d;
-        if (!v_.ExisteCasilla(n) || !rt::ParseNumber(valor, &d))
+    QList<int> sinNumero;
+    auto comoMonto = [this, &fueraDeRango, &sinNumero](int n, const QVariant& guardado) {
+        if (!v_.ExisteCasilla(n))
             return false;
-        if (d.atLimit()) {
-            fueraDeRango << n;
-            v_.PonTexto(n, Trim(valor));
+        const db::Result<std::optional<rt::Decimal>> leido = db::ReadAmount(guardado);
+        if (!leido.ok()) {
+            const bool desborda = leido.error().number == db::jet::NumericOverflow;
+            if (!desborda && casillas::SeGuardaComoTexto(n))
+                return false;
+            (desborda ? fueraDeRango : sinNumero) << n;
+            v_.PonTexto(n, Trim(guardado.toString()));
+            if (!desborda)
+                v_.MarcaSinNumero(n);
             return true;
         }
+        if (!*leido)
+            return false;
+        const rt::Decimal d = **leido;
         v_.PonTexto(n, d.toString());
         v_.Forma(n);
         // A credit stored with its list's plain sign shows between parentheses, as its list left it.
@@ -241,7 +251,8 @@ bool AlmacenDeclaracion::ColocaValores()
 
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString casilla = rs->Fields(0).toString();
-        const QString valor = rs->Fields(1).toString();
+        const QVariant guardado = rs->Fields(1);
+        const QString valor = guardado.toString();
         bool esNumero = false;
         const int n = Trim(casilla).toInt(&esNumero);
         if (!esNumero)
@@ -277,19 +288,21 @@ bool AlmacenDeclaracion::ColocaValores()
                    || n == 230 || n == 215 || n == 217 || n == 218 || n == 219) {
             comoTextoGuardado(n, valor);
         } else if (n == 107 || n == 507 || n == 510 || n == 108 || n == 110 || n == 111 || n == 511) {
-            if (comoMonto(n, valor))
+            if (comoMonto(n, guardado))
                 for (int c : {507, 508, 509, 510, 511, 512})
                     v_.Calcular(c);
         } else if ((n >= 580 && n <= 582) || (n >= 400 && n <= 499) || n == 790 || n == 170) {
             // not shown
         } else {
-            comoMonto(n, valor);
+            comoMonto(n, guardado);
         }
     }
     // The declaration opens with them, and neither the rules nor the save take them until they are
     // typed again.
     if (!fueraDeRango.isEmpty())
         MuestraErrorTecnico(DesbordamientoCasillas(fueraDeRango));
+    if (!sinNumero.isEmpty())
+        MuestraErrorTecnico(CasillasSinNumero(sinNumero));
     return true;
 }
 

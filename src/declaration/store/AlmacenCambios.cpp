@@ -44,6 +44,8 @@ public:
     {
         return escritas_.contains(n) ? VentanaDeclaracion::Vacio(n) : v_.Vacio(n);
     }
+    [[nodiscard]] bool Desbordada(int n) const override { return !escritas_.contains(n) && v_.Desbordada(n); }
+    [[nodiscard]] bool SinNumero(int n) const override { return !escritas_.contains(n) && v_.SinNumero(n); }
     void Forma(int) override {}
     void Calcular(int) override {}
     [[nodiscard]] QString Calcular122() const override { return v_.Calcular122(); }

@@ -68,21 +68,40 @@ bool VentanaDeclaracion::Vacio(int n) const { return Trim(Texto(n)).isEmpty(); }
 
 QString VentanaDeclaracion::CodigoCombo(int combo) const { return rt::Left(TextoCombo(combo), 2); }
 
-int VentanaDeclaracion::CasillaFueraDeRango() const
+db::DbError VentanaDeclaracion::CasillaSinImporte() const
 {
-    for (int n : casillas::ListaCasillas())
-        if (ExisteCasilla(n) && casillas::FueraDeRango(n, Texto(n)))
-            return n;
-    return casillas::FueraDeRango(598, Importe()) ? 598 : 0;
+    for (int n : casillas::ListaCasillas()) {
+        if (!ExisteCasilla(n))
+            continue;
+        if (Desbordada(n) || casillas::FueraDeRango(n, Texto(n)))
+            return DesbordamientoCasillas({n});
+        if (SinNumero(n))
+            return CasillasSinNumero({n});
+    }
+    if (Desbordada(598) || casillas::FueraDeRango(598, Importe()))
+        return DesbordamientoCasillas({598});
+    return {};
 }
 
-db::DbError DesbordamientoCasillas(const QList<int>& casillas)
+namespace {
+db::DbError errorDeCasillas(int numero, const QList<int>& casillas)
 {
     QStringList numeros;
     for (int n : casillas)
         numeros << QString::number(n);
-    return db::DbError::make(db::jet::NumericOverflow, (casillas.size() == 1 ? QStringLiteral("casilla ") : QStringLiteral("casillas "))
-                                                           + numeros.join(QStringLiteral(", ")));
+    return db::DbError::make(numero, (casillas.size() == 1 ? QStringLiteral("casilla ") : QStringLiteral("casillas "))
+                                         + numeros.join(QStringLiteral(", ")));
+}
+} // namespace
+
+db::DbError DesbordamientoCasillas(const QList<int>& casillas)
+{
+    return errorDeCasillas(db::jet::NumericOverflow, casillas);
+}
+
+db::DbError CasillasSinNumero(const QList<int>& casillas)
+{
+    return errorDeCasillas(db::jet::TypeConversion, casillas);
 }
 
 rt::Decimal VentanaDeclaracion::Vale(int n) const
@@ -186,9 +205,10 @@ QString ReglasConsistencia::SaldoaPagar(const QString& deuda, const QString& pag
 bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
 {
     errorLectura_ = {};
-    // An amount beyond the range is no amount to check: the run ends on it, as on a failed read.
-    if (const int n = v_.CasillaFueraDeRango(); n != 0)
-        return fallaLectura(DesbordamientoCasillas({n}), modo);
+    // An amount beyond the range, or a text that is no number, is no amount to check: the run ends
+    // on it, as on a failed read.
+    if (const db::DbError e = v_.CasillaSinImporte(); !e.ok())
+        return fallaLectura(e, modo);
     const bool informe = modo != ModoValidacion::Silencio;
     bool resultado = true;
     const bool primera = v_.Concepto(1);
@@ -765,7 +785,7 @@ bool ReglasConsistencia::ValIdent(ModoValidacion modo)
                 s_.estado->sRucDeclarante = rucCombo;
             }
             v_.PonPeriodoBarra(periodo());
-            v_.CargaParametros();
+            (void)v_.CargaParametros(); // a failure is shown; the tax unit read at the opening stays
         }
         if (rucCombo.isEmpty()) {
             if (!informe)

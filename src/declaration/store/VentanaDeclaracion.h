@@ -51,9 +51,17 @@ public:
     // The limit of box 122 as text, "" when it cannot be computed; the limit's text of the exact
     // numbers when it is beyond their range.
     [[nodiscard]] virtual QString Calcular122() const = 0;
+    // A box whose computation reached the limit of the exact numbers (598: the amount to pay): it
+    // shows no amount and stands beyond the range.
+    [[nodiscard]] virtual bool Desbordada(int) const { return false; }
+    // An amount box opened with a stored text that is no number, kept as stored until it is changed;
+    // the opening marks it (MarcaSinNumero) once it has put the text in.
+    [[nodiscard]] virtual bool SinNumero(int) const { return false; }
+    virtual void MarcaSinNumero(int) {}
     // The first box the save stores (in its list order, then the amount to pay, 598) whose amount
-    // is beyond the range of the exact numbers (casillas::FueraDeRango); 0 when none is.
-    [[nodiscard]] int CasillaFueraDeRango() const;
+    // cannot be taken: beyond the range of the exact numbers (casillas::FueraDeRango, or Desbordada),
+    // 3349, or one opened as no number (SinNumero), 3421; naming the box. ok when none.
+    [[nodiscard]] db::DbError CasillaSinImporte() const;
 
     // ---- options, check boxes, combos
     // The chosen option of a group, -1 when none is chosen.
@@ -114,7 +122,8 @@ public:
     virtual void HabilitaFraRenta(bool) {} // fraRenta and chkConcepto(1..3)
     virtual void CursorEspera(bool) {}
     virtual void CierraVentana() {}
-    virtual void CargaParametros() {} // the year's parameters (tax unit)
+    // The year's parameters (tax unit); false when they cannot be read (shown).
+    [[nodiscard]] virtual bool CargaParametros() { return true; }
 };
 
 // The caption the declaration window carries.
@@ -123,3 +132,5 @@ public:
 // Numeric overflow (3349, with the database layer's text) naming the boxes whose amount is beyond
 // the range: what the opening, the rules, the save and the detail dialogs report for them.
 [[nodiscard]] db::DbError DesbordamientoCasillas(const QList<int>& casillas);
+// The same with a conversion error (3421) naming the amount boxes whose stored text is no number.
+[[nodiscard]] db::DbError CasillasSinNumero(const QList<int>& casillas);

@@ -315,7 +315,8 @@ void frmEjercicioAnt::TxtMonto_GotFocus(int i)
 {
     CajaFoco* c = TxtMonto(i);
     c->setLimit(10);
-    if (c->text().isEmpty())
+    // A part beyond the range keeps its text: its value would be the limit's.
+    if (c->text().isEmpty() || rt::AmountOf(c->text()).atLimit())
         return;
     c->setText(rt::Format(rt::AmountOf(c->text()).abs(), kTodo));
 }

@@ -147,6 +147,9 @@ public:
     // ---- VentanaDeclaracion
     [[nodiscard]] bool ExisteCasilla(int n) const override;
     [[nodiscard]] QString Texto(int n) const override;
+    [[nodiscard]] bool Desbordada(int n) const override;
+    [[nodiscard]] bool SinNumero(int n) const override;
+    void MarcaSinNumero(int n) override;
     void PonTexto(int n, const QString& texto) override;
     [[nodiscard]] rt::Decimal Vale(int n) const override;
     [[nodiscard]] bool Vacio(int n) const override;
@@ -190,7 +193,7 @@ public:
     void HabilitaFraRenta(bool v) override;
     void CursorEspera(bool v) override;
     void CierraVentana() override;
-    void CargaParametros() override;
+    [[nodiscard]] bool CargaParametros() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

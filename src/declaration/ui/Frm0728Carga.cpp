@@ -72,7 +72,11 @@ bool Frm0728::Form_Load()
         PonCargando(false);
         return false;
     }
-    CargaParametros();
+    // A tax unit that cannot be read is no tax unit to compute with: the window is not shown.
+    if (!CargaParametros()) {
+        PonCargando(false);
+        return false;
+    }
     CargarDesFid();
     Get_Dividendos();
     Get_Condominos();
@@ -110,7 +114,7 @@ bool Frm0728::Form_Load()
     modelo_.bFormCargado = true;
     modelo_.bCambios = false;
     PonCargando(false);
-    ventana::PonTextosUit(modelo_, rt::Val(estado_.sUit));
+    ventana::PonTextosUit(modelo_, estado_.dUit);
     modelo_.bCambios = false;
     // Lines of the work income boxes whose payer is gone.
     if (estado_.iOperacion == Operacion::Modifica) {

@@ -4,6 +4,9 @@
 #include "declaration/ui/Frm0728Interno.h"
 
 bool Frm0728::ExisteCasilla(int n) const { return modelo_.existe(n); }
+bool Frm0728::Desbordada(int n) const { return modelo_.Desbordada(n); }
+bool Frm0728::SinNumero(int n) const { return modelo_.SinNumero(n); }
+void Frm0728::MarcaSinNumero(int n) { modelo_.marcaSinNumero(n); }
 
 QString Frm0728::Texto(int n) const { return modelo_.texto(n); }
 
@@ -147,12 +150,13 @@ void Frm0728::CierraVentana()
     cierra();
 }
 
-void Frm0728::CargaParametros()
+bool Frm0728::CargaParametros()
 {
-    // A year without its tax unit keeps the one in force, as does a failed read (shown).
-    const QString anterior = estado_.sUit;
-    if (const db::DbError e = ::CargaParametros(estado_); !e.ok())
+    // A year without its tax unit keeps the one in force; one that cannot be read is shown, and the
+    // tax unit in force stays.
+    if (const db::DbError e = ::CargaParametros(estado_); !e.ok()) {
         MuestraErrorTecnico(e);
-    if (Trim(estado_.sUit).isEmpty())
-        estado_.sUit = anterior;
+        return false;
+    }
+    return true;
 }

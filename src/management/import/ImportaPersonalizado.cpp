@@ -756,6 +756,7 @@ AvisoImportacion AvisoDeImportacion(const db::Result<Importacion>& r, const Miem
 db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo,
                                                             const CasillasImporta* casillas)
 {
+    cargada_ = false;
     // Members written into their work tables, by income type.
     aCargar.fill(0);
     for (int m = 1; m <= kMiembros; ++m) {
@@ -777,7 +778,8 @@ db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPerson
     carga.reglas.hoy = e_.hoy;
 
     auto falla = [&](const db::DbError& e) -> db::Result<Importacion> {
-        // Nothing of this import stays: no total is posted (box 107 included), no marker is written.
+        // Nothing of this import stays: no total is posted (box 107 included), no amount recorded, no
+        // marker written.
         for (int m = 1; m <= 15; ++m)
             aTotales[m][2].clear();
         aCargar.fill(0);
@@ -809,13 +811,25 @@ db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPerson
         if (!carga.TraDatos(m, miembros.datos[m - 1], aCargar[m], sTipo))
             return falla(carga.fallo);
     }
-    // Every total Salir would post or record fits its box and its column, or nothing of the import
-    // stays.
+    // The sum of box 107's agents as this load leaves it, read once: Salir posts it without a read.
+    std::optional<rt::Decimal> suma107;
+    if (aCargar[3] == 1) {
+        const db::Result<std::optional<rt::Decimal>> suma =
+            SumaColumna(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107"));
+        if (!suma.ok())
+            return falla(suma.error());
+        suma107 = *suma;
+    }
+    // Every total Salir will post fits its box and every amount its column, or nothing of the import
+    // stays; the amounts are recorded with the load, so that Salir only posts.
     {
         const CasillasEnBlanco enBlanco;
-        const db::Result<Pases> pases = PreparaPases(casillas ? *casillas : enBlanco);
+        const db::Result<Pases> pases = PreparaPases(casillas ? *casillas : enBlanco, &suma107);
         if (!pases.ok())
             return falla(pases.error());
+        for (const Pases::Monto& mo : pases->montos)
+            if (db::DbError e = GrabarMontos(mo.casilla, mo.monto); !e.ok())
+                return falla(e);
     }
     // The marker of a declaration filled from the personalised file; one already there stays.
     if (!tablaDelModulo(QStringLiteral("TMP_F0731IMPORTA"), {"tip_doc_d", "doc_id_d", "periodo", "formulario"}))
@@ -827,6 +841,8 @@ db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPerson
         return falla(marca);
     if (db::DbError e = t.commit(); !e.ok())
         return falla(e);
+    cargada_ = true;
+    suma107_ = suma107;
     return Importacion::Hecha;
 }
 
@@ -863,7 +879,8 @@ db::Result<std::optional<rt::Decimal>> ImportaPersonalizado::SumaColumna(const Q
     return leido->anyAmount ? std::optional<rt::Decimal>(leido->sum) : std::nullopt;
 }
 
-db::Result<ImportaPersonalizado::Pases> ImportaPersonalizado::PreparaPases(const CasillasImporta& casillas)
+db::Result<ImportaPersonalizado::Pases> ImportaPersonalizado::PreparaPases(const CasillasImporta& casillas,
+                                                                           const std::optional<rt::Decimal>* suma107)
 {
     Pases p;
     const QString miles = QStringLiteral("###,###,###,##0");
@@ -921,10 +938,12 @@ db::Result<ImportaPersonalizado::Pases> ImportaPersonalizado::PreparaPases(const
         if (!graba(QString::number(casilla), t))
             return desbordaCasilla(casilla);
     }
-    // The sum of box 107's agents: a sum that cannot be read ends the import, nothing posted.
+    // The sum of box 107's agents, as the load left it or read now: a sum that cannot be read ends the
+    // import, nothing posted.
     if (aCargar[3] == 1) {
         const db::Result<std::optional<rt::Decimal>> suma =
-            SumaColumna(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107"));
+            suma107 ? db::Result<std::optional<rt::Decimal>>(*suma107)
+                    : SumaColumna(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"), QStringLiteral("107"));
         if (!suma.ok())
             return suma.error();
         if (*suma && !suma->value().isNegative() && !cabeEnCasilla(suma->value(), casillas.Cifras(107)))
@@ -937,22 +956,12 @@ db::Result<ImportaPersonalizado::Pases> ImportaPersonalizado::PreparaPases(const
 
 db::DbError ImportaPersonalizado::Salir(CasillasImporta& casillas)
 {
-    const db::Result<Pases> pases = PreparaPases(casillas);
+    // A load that committed recorded its amounts and the sum of box 107 with it: Salir writes nothing
+    // and reads nothing, so it cannot leave the tables loaded and the boxes not posted. Without such a
+    // load, box 107 takes the sum its agents have now.
+    const db::Result<Pases> pases = PreparaPases(casillas, cargada_ ? &suma107_ : nullptr);
     if (!pases.ok())
-        return pases.error(); // nothing posted, nothing recorded
-    // The amounts are recorded first, in one transaction: a failure leaves the table and every box as they
-    // were, so nothing shows an import that was not recorded.
-    if (!pases->montos.isEmpty() && e_.db) {
-        db::Transaction t(*e_.db);
-        db::DbError e = t.beginError();
-        for (const Pases::Monto& mo : pases->montos)
-            if (e.ok())
-                e = GrabarMontos(mo.casilla, mo.monto);
-        if (e.ok())
-            e = t.commit();
-        if (!e.ok())
-            return e;
-    }
+        return pases.error(); // nothing posted
     for (const Pases::Pase& pase : pases->casillas) {
         casillas.PonTexto(pase.casilla, pase.texto);
         if (pase.condominios)

@@ -81,19 +81,22 @@ public:
     ~ImportaPersonalizado();
 
     // Loads the members of an archive already read and tested (LeeArchivoPersonalizado); sTipo is
-    // the income-type mask. On success the marker row of the declaration is written with the rest.
-    // Nothing is written for an archive whose members were refused, nor when the database fails:
-    // then the error, the import rolled back. Before the commit every total Salir would post or
-    // record is checked against the boxes it goes into (`casillas`, as they stand; blank boxes when
-    // none are given) and against its column: a total they cannot hold is 3349 naming its box, and
-    // the import is rolled back as for any other failure.
+    // the income-type mask. On success the imported amount of each box (TMP_F0735DIFCAS) and the
+    // marker row of the declaration are written with the rest, in the same transaction, and the sum of
+    // box 107's agents is kept for Salir. Nothing is written for an archive whose members were
+    // refused, nor when the database fails: then the error, the import rolled back, to be run again
+    // from the start. Before the commit every total Salir will post or record is checked against the
+    // boxes it goes into (`casillas`, as they stand; blank boxes when none are given) and against its
+    // column: a total they cannot hold is 3349 naming its box, and the import is rolled back as for
+    // any other failure.
     [[nodiscard]] db::Result<Importacion> Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo,
                                                         const CasillasImporta* casillas = nullptr);
 
-    // Salir: records the imported amount of each box in TMP_F0735DIFCAS (one transaction), then posts
-    // the totals into the boxes. Every text is worked out and checked first: a total its box or its
-    // column cannot hold is 3349 naming the box. Any error (that one, a sum of box 107 that cannot be
-    // read, a failed recording) leaves the table and every box as they were.
+    // Salir: posts the totals of the load into the boxes, each added to what its box shows, box 107
+    // the sum of its agents the load left; after a load that committed it runs no statement. Every text
+    // is worked out and checked first: a total its box cannot hold is 3349 naming the box. Without a
+    // load, box 107 takes the sum its agents have now; a sum that cannot be read is the error. On an
+    // error no box is posted.
     [[nodiscard]] db::DbError Salir(CasillasImporta& casillas);
 
     // Records one box's imported amount (whole units) in TMP_F0735DIFCAS, or gives the error.
@@ -125,6 +128,9 @@ private:
     // What Salir posts into the boxes and records, worked out from the totals and the boxes as they
     // stand before anything is posted.
     struct Pases;
-    [[nodiscard]] db::Result<Pases> PreparaPases(const CasillasImporta& casillas);
+    // suma107: the sum of box 107's agents already read (nullptr: read it now).
+    [[nodiscard]] db::Result<Pases> PreparaPases(const CasillasImporta& casillas, const std::optional<rt::Decimal>* suma107);
     EntornoImporta e_;
+    bool cargada_ = false;               // the last load committed
+    std::optional<rt::Decimal> suma107_; // the sum of box 107's agents it left
 };

@@ -24,13 +24,8 @@ EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado)
             return tipo.error();
         return *tipo;
     };
-    // The state keeps its tax unit when the read fails: the boxes computed from it stay right.
-    x.uitDelEjercicio = [&estado]() -> db::Result<QString> {
-        const Lectura<QString> uit = UitDelEjercicio(estado);
-        if (!uit.ok())
-            return uit.error();
-        return estado.sUit = *uit;
-    };
+    // The job reads the year's tax unit for itself: the program's own stays as its opening read it.
+    x.uitDelEjercicio = [&estado] { return UitDelEjercicio(estado); };
     return x;
 }
 

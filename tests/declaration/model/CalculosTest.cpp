@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -180,7 +181,7 @@ TEST(UnidadTributaria, SinUnidadLosTopesQuedanVacios)
     EstadoAplicacion estado;
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
-    m.estado().sUit = "";
+    m.estado().dUit = rt::Decimal();
     m.setTexto(107, "100,000");
     m.setTexto(510, "100,000");
     m.setTexto(517, "100,000");
@@ -193,8 +194,9 @@ TEST(UnidadTributaria, SinUnidadLosTopesQuedanVacios)
 }
 
 // Boxes beyond the range of the exact numbers, and boxes whose sum leaves it, as another program may
-// store them: every box computed from them stays at the limit (or takes the 0 of a clamp), never a
-// wrapped number, and the limit of box 122 is the limit's own text, not a division by a wrapped zero.
+// store them: every box computed from them shows no amount and stands beyond the range (or takes the 0
+// of a clamp), never the limit's text nor a wrapped number, and the limit of box 122 is the limit's own
+// text, not a division by a wrapped zero.
 TEST(FueraDeRango, LosCalculosQuedanEnElLimiteSinEnvolverse)
 {
     const QString cuarenta(40, u'9'), nueves(32, u'9');
@@ -215,14 +217,51 @@ TEST(FueraDeRango, LosCalculosQuedanEnElLimiteSinEnvolverse)
         Frm0728Modelo m(estado);
         for (const auto& [n, t] : c.entradas)
             m.setTexto(n, t);
-        for (int n : c.enElLimite)
-            EXPECT_TRUE(rt::AmountOf(m.texto(n)).atLimit()) << n << ": " << m.texto(n).toStdString();
+        for (int n : c.enElLimite) {
+            EXPECT_TRUE(m.Desbordada(n)) << n;
+            EXPECT_EQ(m.texto(n), QString()) << n;
+        }
         const rt::Decimal ancho = rt::Decimal::parse(QStringLiteral("1") + QString(32, u'0')).value(); // a wrapped sum is wider
         for (int n : casillas::Existentes()) {
             const rt::Decimal v = rt::AmountOf(m.texto(n));
-            EXPECT_TRUE(v.atLimit() || v.abs() < ancho) << n << ": " << m.texto(n).toStdString();
+            EXPECT_TRUE(m.texto(n) == cuarenta || v.abs() < ancho) << n << ": " << m.texto(n).toStdString();
+            if (std::find(c.enElLimite.begin(), c.enElLimite.end(), n) == c.enElLimite.end()) {
+                EXPECT_FALSE(m.Desbordada(n)) << n;
+            }
         }
         EXPECT_EQ(rt::AmountOf(m.Calcular122()).atLimit(), c.limite122) << m.Calcular122().toStdString();
+    }
+}
+
+// A sum that reaches the limit leaves its box empty and marked beyond the range, and the boxes
+// computed from it too; a part written again gives the box its value and takes the marks away, and
+// so do the parts emptied.
+TEST(FueraDeRango, UnaSumaEnElLimiteQuedaMarcadaHastaQueSusPartesCambian)
+{
+    EstadoAplicacion estado;
+    Frm0728Modelo m(estado);
+    const QString nueves(32, u'9');
+    m.setTexto(535, nueves);
+    m.setTexto(536, nueves);
+    for (int n : {200, 518}) {
+        EXPECT_TRUE(m.Desbordada(n)) << n;
+        EXPECT_EQ(m.texto(n), QString()) << n;
+        EXPECT_TRUE(m.Vale(n).atLimit()) << n;
+        EXPECT_FALSE(m.Vacio(n)) << n;
+    }
+    m.setTexto(536, QStringLiteral("1,000"));
+    const rt::Decimal suma = rt::Decimal::parse(nueves).value() + rt::Decimal(1000);
+    for (int n : {200, 518}) {
+        EXPECT_FALSE(m.Desbordada(n)) << n;
+        EXPECT_EQ(rt::AmountOf(m.texto(n)), suma) << n << ": " << m.texto(n).toStdString();
+    }
+    m.setTexto(536, nueves);
+    ASSERT_TRUE(m.Desbordada(200));
+    m.setTexto(535, QString());
+    m.setTexto(536, QString());
+    for (int n : {200, 518}) {
+        EXPECT_FALSE(m.Desbordada(n)) << n;
+        EXPECT_EQ(m.texto(n), QString()) << n;
     }
 }
 

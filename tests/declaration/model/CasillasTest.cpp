@@ -76,7 +76,7 @@ TEST(Lectores, FormaDeUnaCasillaCalculada)
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     const std::pair<const char*, const char*> casos[] = {
-        {"letras", ""},
+        {"letras", "letras"}, // no number: kept as it is, never blanked
         {"1234.5", "1,235"},
         {"-1234", "(1,234)"},
         {"(1,234)", "(1,234)"},

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -623,7 +624,7 @@ TEST_F(AlmacenTest, ChequePaymentFillsHeaderAndBankBoxes)
 
 TEST_F(AlmacenTest, PlacingStoredValuesByBoxOrder)
 {
-    // Rows stored out of order, a box the window lacks and an amount that is not a number.
+    // Rows stored out of order, a box the window lacks and an amount that is no number.
     auto fila = [&](const char* n, const QString& valor) {
         ejecuta(QStringLiteral("INSERT INTO DET VALUES (6, ?, '2012', '0744', 0, ?, ?, '01', 0, '000000')"),
                 {kRuc, QLatin1String(n), valor});
@@ -648,7 +649,11 @@ TEST_F(AlmacenTest, PlacingStoredValuesByBoxOrder)
     EXPECT_EQ(v.Texto(507), QStringLiteral("(17,520)"));
     EXPECT_EQ(v.Texto(120), QStringLiteral("1,234"));
     EXPECT_FALSE(v.cajas.contains(373));
-    EXPECT_FALSE(v.cajas.contains(151));
+    // The amount that is no number goes in as stored, named, and marked for the rules and the save.
+    EXPECT_EQ(v.Texto(151), QStringLiteral("abc"));
+    EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [](const rt::MessageRequest& m) {
+        return m.text.startsWith(QStringLiteral("Error : 3421 ")) && m.text.contains(QStringLiteral("(casilla 151)"));
+    })) << mensajes.texts().join('\n').toStdString();
     EXPECT_FALSE(v.cajas.contains(404));
     EXPECT_TRUE(v.conceptos[1] && !v.conceptos[2] && v.conceptos[3]);
     EXPECT_EQ(v.combos.value(301).left(2), QStringLiteral("01"));

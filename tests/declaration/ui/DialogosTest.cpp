@@ -1,21 +1,28 @@
 #include "support/Anfitrion.h"
 
 #include "declaration/model/ControlesVentana.h"
+#include "declaration/ui/Controles.h"
+#include "declaration/ui/DialogoMontos.h"
 #include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
 
 #include "shell/AppState.h"
 
+#include "support/Database.h"
+
 #include "platform/db/Database.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/TabControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -349,6 +356,107 @@ TEST_F(DialogosTest, SentDeclarationDialogsOnlyOfferSalir)
     frmEjercicioAnt e(*w, w.get(), QStringLiteral("125"));
     EXPECT_FALSE(e.TxtMonto(2)->isEnabled());
     estado.bEnviada = false;
+}
+
+// Parts stored beyond the range, or whose sum leaves it, in each breakdown dialog: the dialog shows no
+// part and no total as the limit's text (a part entered keeps its stored text), and after Cancelar no
+// box nor label of the window shows it, the sums that reach it included (200 and 518); Grabar ends on
+// numeric overflow naming a box where one stands beyond the range, and the stored rows stay as they were.
+TEST_F(DialogosTest, PartsAtTheLimitThenCancelarLeaveTheLimitInNoBox)
+{
+    w.reset();
+    const QString ruc = QStringLiteral("10123456781");
+    {
+        auto n = nuevaCon(ruc);
+        for (int concepto : {ctl::kConceptoPrimera, ctl::kConceptoTrabajo, ctl::kConceptoSegunda})
+            kvtest::ClickBox(n->Control(ctl::Elemento(ctl::kChkConcepto, concepto)));
+        kvtest::ClickBox(n->Control(ctl::Elemento(ctl::kOptRectifica, ctl::kNo)));
+        kvtest::ClickBox(n->Control(ctl::Elemento(ctl::kOptSom, ctl::kNo)));
+        kvtest::ClickBox(n->Control(ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente)));
+        kvtest::ClickBox(n->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
+        kvtest::ClickBox(n->Control(ctl::Elemento(ctl::kOptInafecta, ctl::kSi)));
+        n->Cmdgeneral_Click(ctl::kGrabar);
+        n->Cmdgeneral_Click(ctl::kSalir);
+        ASSERT_TRUE(n->Cerrada()) << textos().join('\n').toStdString();
+    }
+    estado.iOperacion = Operacion::Modifica;
+    estado.sRucDeclarante = ruc;
+    const QString limite = rt::Decimal::limit().toString().left(20);
+    const QString cuarenta(40, u'9');
+    const QString treintaYDos(32, u'9');
+    const struct {
+        int casilla; // the box whose dialog shows the parts
+        QList<QPair<int, QString>> partes;
+        bool rehusada; // Grabar ends on numeric overflow (a part beyond the range, a sum that reaches it)
+    } casos[] = {
+        {200, {{535, cuarenta}}, true},
+        {200, {{535, treintaYDos}, {536, treintaYDos}}, true}, // Cancelar computes 200 and 518
+        {201, {{530, treintaYDos}, {531, treintaYDos}}, false},
+        {156, {{368, cuarenta}}, true},
+        {125, {{563, cuarenta}}, true},
+        {102, {{557, cuarenta}}, true},
+        {102, {{557, treintaYDos}, {558, treintaYDos}}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.casilla);
+        SCOPED_TRACE(c.partes.size());
+        EXPECT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND CASILLA IN ('535', '536', '530', '531', "
+                                                                "'368', '563', '557', '558', '200', '201', '518', '102', '125', '156')"),
+                                 {ruc}));
+        for (const auto& [parte, valor] : c.partes)
+            ponFilaDet(ruc, parte, valor);
+        const QStringList guardadas = filasDet(ruc);
+        auto v = abre();
+        v->show();
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+
+        QStringList vistas; // what the dialog's parts and total showed
+        bool abierto = false;
+        dialogos << [&](QDialog& d) {
+            abierto = true;
+            // Shown as exec() shows it, the active window, so that a click into a part gives it the focus.
+            d.show();
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            for (CajaFoco* parte : d.findChildren<CajaFoco*>()) {
+                if (!parte->isVisible() || !parte->isEnabled())
+                    continue;
+                QTest::mouseClick(parte, Qt::LeftButton, {}, parte->rect().center());
+                EXPECT_EQ(QApplication::focusWidget(), parte);
+                vistas << parte->text();
+            }
+            for (QLineEdit* caja : d.findChildren<QLineEdit*>())
+                vistas << caja->text();
+            QTest::mouseClick(static_cast<DialogoMontos&>(d).cmdCancelar(), Qt::LeftButton);
+            return d.result();
+        };
+        // The tab that holds the box, then the box entered and Enter pressed in it, as a user does.
+        for (int i = 0; i < v->tab0743()->count(); ++i)
+            if (v->tab0743()->widget(i)->isAncestorOf(v->TxtValor(c.casilla)))
+                v->tab0743()->setCurrentIndex(i);
+        ASSERT_TRUE(v->TxtValor(c.casilla)->isEnabled());
+        v->TxtValor(c.casilla)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(v->TxtValor(c.casilla), Qt::Key_Return);
+        ASSERT_TRUE(abierto);
+        dialogos.clear();
+        for (const QString& t : vistas)
+            EXPECT_FALSE(t.contains(limite)) << t.toStdString();
+        for (QLineEdit* caja : v->findChildren<QLineEdit*>())
+            EXPECT_FALSE(caja->text().contains(limite)) << caja->objectName().toStdString() << ": " << caja->text().toStdString();
+        for (QLabel* etiqueta : v->findChildren<QLabel*>())
+            EXPECT_FALSE(etiqueta->text().contains(limite)) << etiqueta->objectName().toStdString();
+
+        mensajes.clear();
+        QTest::mouseClick(v->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar)), Qt::LeftButton);
+        EXPECT_EQ(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [](const rt::MessageRequest& m) {
+                      return m.text.contains(QStringLiteral("3349")) && m.text.contains(QStringLiteral("Desbordamiento del campo numérico. (casilla "));
+                  }),
+                  c.rehusada)
+            << textos().join('\n').toStdString();
+        EXPECT_EQ(filasDet(ruc), guardadas);
+        v.reset();
+    }
 }
 
 } // namespace

@@ -119,7 +119,7 @@ QString Foto(Frm0728& w, const EstadoAplicacion& e)
         f << c->objectName() + QLatin1Char('=') + c->text();
     for (QComboBox* c : w.findChildren<QComboBox*>())
         f << c->objectName() + QLatin1Char('=') + QString::number(c->count()) + QLatin1Char('/') + c->currentText();
-    f << e.sUit << e.dTasaDividendo.toString() << e.sRazonSocial;
+    f << e.dUit.toString() << e.dTasaDividendo.toString() << e.sRazonSocial;
     return f.join(QLatin1Char('\n'));
 }
 
@@ -168,7 +168,7 @@ TEST_F(ListasTest, AnOpeningReadThatFailsIsShownOrChangesNothing)
     for (Operacion operacion : {Operacion::Modifica, Operacion::Nueva}) {
         SCOPED_TRACE(int(operacion));
         auto abre = [&](long long n) {
-            estado.sUit.clear();
+            estado.dUit = rt::Decimal();
             estado.dTasaDividendo = rt::Decimal();
             estado.sRucDeclarante = kRuc;
             estado.iOperacion = operacion;

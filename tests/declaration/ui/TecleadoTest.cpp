@@ -3,6 +3,7 @@
 // where the message points.
 
 #include "support/Anfitrion.h"
+#include "support/Database.h"
 
 #include "declaration/model/Casillas.h"
 #include "declaration/model/ControlesVentana.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -400,11 +402,12 @@ TEST_F(TecleadoTest, AmountsBeyondTheRangeAreAnErrorAtEveryStepAndNeverStored)
         << textos().join('\n').toStdString();
     for (int n : {115, 116, 122})
         EXPECT_EQ(w->Texto(n), cuarenta) << n;
-    // Every box holds an amount of the window's width or one at the limit, never a wrapped one.
+    // Every box holds an amount of the window's width or the text stored beyond the range, never a
+    // wrapped one nor the limit of a computation.
     auto sinNumeroEnvuelto = [&] {
         for (int n : casillas::Existentes()) {
             const rt::Decimal v = rt::AmountOf(w->Texto(n));
-            EXPECT_TRUE(v.atLimit() || v.abs() < rt::Decimal(qint64(1000000000000000LL))) << n << ": " << w->Texto(n).toStdString();
+            EXPECT_TRUE(w->Texto(n) == cuarenta || v.abs() < rt::Decimal(qint64(1000000000000000LL))) << n << ": " << w->Texto(n).toStdString();
         }
     };
     Muestra(*w);
@@ -412,7 +415,7 @@ TEST_F(TecleadoTest, AmountsBeyondTheRangeAreAnErrorAtEveryStepAndNeverStored)
     Entra(w->TxtValor(115));
     QTest::keyClicks(w->TxtValor(115), QStringLiteral("100"));
     QTest::keyClick(w->TxtValor(115), Qt::Key_Tab);
-    EXPECT_TRUE(rt::AmountOf(w->Texto(517)).atLimit()) << w->Texto(517).toStdString(); // 513 + 116 - 115
+    EXPECT_EQ(w->Texto(517), QString()); // 513 + 116 - 115 reaches the limit: no amount
     sinNumeroEnvuelto();
 
     // One message naming a box as beyond the range, with the text its path gives errors.
@@ -443,6 +446,85 @@ TEST_F(TecleadoTest, AmountsBeyondTheRangeAreAnErrorAtEveryStepAndNeverStored)
     Pulsa(*w, ctl::kSalir);
     EXPECT_TRUE(w->Cerrada());
     EXPECT_EQ(filasDet(kRuc), guardadas);
+}
+
+// A box row another program left holding a text that is no number: the opening names the box, as it
+// names one beyond the range, and shows the text as stored; Validar and Grabar end on it naming the
+// box, and nothing deletes or changes the row (Salir's No leaves it too).
+TEST_F(TecleadoTest, ABoxStoredAsNoNumberIsNamedAtTheOpeningAndItsRowIsKept)
+{
+    grabaDeclaracionNueva(kRuc, ctl::kConceptoTrabajo);
+    for (const QString& texto : {QStringLiteral("abc"), QStringLiteral("1.2.3")}) {
+        SCOPED_TRACE(texto.toStdString());
+        ponFilaDet(kRuc, 116, texto);
+        const QStringList guardadas = filasDet(kRuc);
+        ASSERT_TRUE(guardadas.contains(QStringLiteral("116=") + texto));
+        mensajes.clear();
+        auto w = abre();
+        // The one message naming the box, with the database layer's text of a conversion error.
+        auto nombrada = [&](const QString& inicio) {
+            return std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [&](const rt::MessageRequest& m) {
+                return m.text.startsWith(inicio) && m.text.contains(QStringLiteral("(casilla 116)"));
+            });
+        };
+        EXPECT_TRUE(nombrada(QStringLiteral("Error : 3421 Descripción : "))) << textos().join('\n').toStdString();
+        EXPECT_EQ(w->Texto(116), texto);
+        Muestra(*w);
+        w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+        mensajes.clear();
+        Pulsa(*w, ctl::kValidar);
+        EXPECT_TRUE(nombrada(QStringLiteral("Error : 3421 Descripción : "))) << textos().join('\n').toStdString();
+        mensajes.clear();
+        Pulsa(*w, ctl::kGrabar);
+        EXPECT_TRUE(nombrada(QStringLiteral("Error tecnico:  3421\n"))) << textos().join('\n').toStdString();
+        EXPECT_EQ(filasDet(kRuc), guardadas);
+        EXPECT_EQ(w->Texto(116), texto);
+        mensajes.queue(rt::MsgAnswer::Ok);
+        mensajes.queue(rt::MsgAnswer::No);
+        Pulsa(*w, ctl::kSalir);
+        EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
+        EXPECT_EQ(filasDet(kRuc), guardadas);
+    }
+}
+
+// The year's tax unit stored so that it cannot be read as one (beyond the range, as a host may leave
+// it, or no number): the opening is refused naming its row, before the window computes anything
+// with it; stored back as the installer writes it, the declaration opens and computes box 507 and its
+// label with it.
+TEST_F(TecleadoTest, ATaxUnitThatCannotBeReadRefusesTheOpeningNamingItsRow)
+{
+    grabaDeclaracionNueva(kRuc, ctl::kConceptoTrabajo);
+    ponFilaDet(kRuc, 107, QStringLiteral("100000"));
+    auto uit = [&](const QString& funcion) {
+        ASSERT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("UPDATE PARAM SET Funcion=? WHERE Numero='404' AND Argumento='20120101'"),
+                                 {funcion}));
+    };
+    const struct {
+        QString funcion;
+        int numero;
+    } casos[] = {{QString(40, u'9'), 3349}, {QStringLiteral("abc"), 3421}};
+    for (const auto& caso : casos) {
+        const QString& funcion = caso.funcion;
+        const int numero = caso.numero;
+        SCOPED_TRACE(funcion.toStdString());
+        uit(funcion);
+        mensajes.clear();
+        Frm0728 w(estado);
+        EXPECT_FALSE(w.Form_Load());
+        const QString fila = QStringLiteral("(PARAM 404, Argumento 20120101, Funcion = \"%1\") ").arg(funcion);
+        EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [&](const rt::MessageRequest& m) {
+            return m.text.startsWith(QStringLiteral("Error : %1 Descripción : ").arg(numero)) && m.text.endsWith(fila);
+        })) << textos().join('\n').toStdString();
+        EXPECT_EQ(estado.dUit, rt::Decimal(kUitPorDefecto));
+    }
+    uit(QStringLiteral("00003650.00"));
+    mensajes.clear();
+    auto w = abre();
+    EXPECT_EQ(w->Texto(507), QStringLiteral("(20,000)")) << textos().join('\n').toStdString();
+    bool etiqueta = false;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        etiqueta = etiqueta || l->text().contains(QStringLiteral("Máximo S/ 87,600"));
+    EXPECT_TRUE(etiqueta);
 }
 
 } // namespace

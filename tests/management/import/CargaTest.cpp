@@ -297,7 +297,7 @@ TEST_F(Carga, AFailureAtAnyStatementLeavesTheWorkTablesAsTheyWere)
             ejecuta(QStringLiteral("DELETE FROM TMP_F0731PAGOS; DELETE FROM TMP_F0731PAGCTA; DELETE FROM TMP_F0731DETRTA; "
                                    "DELETE FROM TMPF0741DETRTA; DELETE FROM TMP_F0731RETDET; DELETE FROM TMPF0741RETCAB; "
                                    "DELETE FROM TMP_F0731IMPORTA; DELETE FROM TMP_F0735RETCAB WHERE ind_importa = '1'; "
-                                   "UPDATE TMP_F0735RETCAB SET mto_total = '5.00'"));
+                                   "UPDATE TMP_F0735RETCAB SET mto_total = '5.00'; DELETE FROM TMP_F0735DIFCAS"));
         }
         for (long long n = 1; n <= total; ++n) {
             db::failure::failAt(n, fase);
@@ -363,54 +363,40 @@ TEST_F(Carga, SalirAfterARefusedImportPostsNothingButBox107)
     EXPECT_TRUE(c2.texto.empty());
 }
 
-// Salir with each of its statements failing in turn (its sum of box 107 and the recording of the
-// imported amounts): it reports the failure, and box 107 is never blanked, or it posts and records
-// as a clean run does.
-TEST_F(Carga, SalirReportsAFailedStatementAndPostsNothingOrPostsAsACleanRun)
+// After a load that committed, Salir neither writes nor reads: the imported amounts and the sum of
+// box 107 were recorded with the load, in its transaction, so no failure can come between a load
+// and the boxes it posts. Armed to fail at its first statement of each phase, Salir fires nothing
+// and posts as a clean run.
+TEST_F(Carga, SalirAfterALoadRunsNoStatementAndPostsAsACleanRun)
 {
     ImportaPersonalizado imp(entorno());
     ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("111"))));
-    const QString difcas = QStringLiteral("SELECT casilla, Mto_importa, Ind_diferen FROM TMP_F0735DIFCAS ORDER BY casilla");
-    {
-        CasillasPrueba primera; // records the rows the later runs update
-        ASSERT_TRUE(imp.Salir(primera).ok());
-    }
+    const QString tablas = volcado();
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0735DIFCAS")), QStringList({"14"}));
+    db::failure::reset();
+    CasillasPrueba limpia;
+    ASSERT_TRUE(imp.Salir(limpia).ok());
+    for (db::failure::Phase fase : {db::failure::Phase::Step, db::failure::Phase::Prepare, db::failure::Phase::Commit})
+        EXPECT_EQ(db::failure::counts().of(fase), 0);
+    ASSERT_EQ(limpia.texto.count(107), 1U);
+    EXPECT_EQ(limpia.texto[107], QStringLiteral("60"));
     for (db::failure::Phase fase : {db::failure::Phase::Step, db::failure::Phase::Prepare, db::failure::Phase::Commit}) {
+        CasillasPrueba c;
+        db::failure::failAt(1, fase);
+        EXPECT_TRUE(imp.Salir(c).ok());
+        EXPECT_FALSE(db::failure::fired());
         db::failure::reset();
-        CasillasPrueba limpia;
-        ASSERT_TRUE(imp.Salir(limpia).ok());
-        const long long total = db::failure::counts().of(fase);
-        ASSERT_GT(total, 0);
-        const QStringList grabadas = filas(difcas);
-        for (long long n = 1; n <= total; ++n) {
-            SCOPED_TRACE(n);
-            CasillasPrueba c;
-            db::failure::failAt(n, fase);
-            const db::DbError error = imp.Salir(c);
-            const bool fallo = db::failure::fired();
-            db::failure::reset();
-            ASSERT_TRUE(fallo);
-            EXPECT_EQ(filas(difcas), grabadas);
-            if (!error.ok()) {
-                // Nothing recorded, nothing posted: no box shows an import that was not recorded.
-                EXPECT_EQ(error.number, db::jet::DiskError);
-                EXPECT_TRUE(c.texto.empty());
-                continue;
-            }
-            ASSERT_EQ(limpia.texto.count(107), 1U);
-            EXPECT_FALSE(c.texto[107].isEmpty());
-            EXPECT_EQ(c.texto, limpia.texto);
-        }
+        EXPECT_EQ(c.texto, limpia.texto);
     }
+    EXPECT_EQ(volcado(), tablas);
 }
 
 // A total its box cannot hold once added to what the box shows (twelve digits), whether a member's
-// total or the sum of box 107's agents, is refused naming the box: the load is rolled back, and
-// Salir, also when the load was checked without the boxes, posts and records nothing.
+// total or the sum of box 107's agents, is refused naming the box: the load is rolled back, with the
+// amounts it would record, and Salir, also when the load was checked without the boxes, posts nothing.
 TEST_F(Carga, ATotalItsBoxCannotHoldIsRefusedBeforeAnythingIsPostedOrWritten)
 {
     const MiembrosPersonalizado m = LeeArchivoPersonalizado(zip(), nombreZip());
-    const QString difcas = QStringLiteral("SELECT * FROM TMP_F0735DIFCAS ORDER BY casilla");
     struct Caso {
         int casilla, muestra; // the box and what it shows before the import
         const char* texto;
@@ -454,7 +440,8 @@ TEST_F(Carga, ATotalItsBoxCannotHoldIsRefusedBeforeAnythingIsPostedOrWritten)
         EXPECT_FALSE(c.condominios);
         EXPECT_EQ(volcado(), tablas);
 
-        // Loaded without the boxes, the same totals are refused by Salir before it posts anything.
+        // Loaded without the boxes (the window always gives them), the same totals are refused by Salir
+        // before it posts anything.
         vaciaTablas();
         if (*caso.agente107)
             ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
@@ -471,7 +458,6 @@ TEST_F(Carga, ATotalItsBoxCannotHoldIsRefusedBeforeAnythingIsPostedOrWritten)
         EXPECT_EQ(e.number, db::jet::NumericOverflow);
         EXPECT_EQ(e.description, QStringLiteral("Desbordamiento del campo numérico. (casilla %1)").arg(caso.rehusada));
         EXPECT_EQ(c.texto, antes);
-        EXPECT_TRUE(filas(difcas).isEmpty());
     }
 }
 

@@ -20,10 +20,13 @@
 #include "support/Database.h"
 #include "support/Widgets.h"
 
+#include "platform/db/FailureHook.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -243,6 +246,86 @@ TEST_F(ImportaDeclaracion, ATotalItsBoxCannotHoldIsRefusedAndChangesNothing)
                       QStringList{QLatin1String(caso.importado)});
             EXPECT_EQ(kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")),
                       QStringList{QString::number(caso.lineas)});
+        }
+    }
+}
+
+// An import whose statements fail in turn, each phase, from Aceptar to Salir (a lock another program
+// holds, a full disk), then run again from the declaration's button as its message asks: after the
+// failure the window's boxes and the tables are both as before the import, or both as a clean run
+// leaves them; after the retry both are what a clean run of the same file leaves.
+TEST_F(ImportaDeclaracion, AnImportThatFailsAtAnyStatementIsFinishedByARetryAsACleanRun)
+{
+    auto vacia = [&] {
+        for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731DETRTA", "TMPF0741DETRTA", "TMP_F0731RETDET",
+                              "TMP_F0735RETCAB", "TMPF0741RETCAB", "TMP_F0731IMPORTA", "TMP_F0735DIFCAS"})
+            ASSERT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t))));
+    };
+    // The import through its window with the failure hook armed from Aceptar on (n = 0: not armed);
+    // the statements it ran, and whether the failure fired.
+    db::failure::Counts cuentas;
+    auto importaArmada = [&](Frm0728& w, long long n, db::failure::Phase fase) {
+        bool abierta = false;
+        dialogos << [&](QDialog& d) {
+            auto* s = qobject_cast<frmSombra*>(&d);
+            if (!s)
+                return 0;
+            abierta = true;
+            s->show();
+            EXPECT_TRUE(s->CambiaCarpeta(carpeta.path()));
+            db::failure::reset();
+            if (n > 0)
+                db::failure::failAt(n, fase);
+            QTest::mouseClick(s->CmdGrabar, Qt::LeftButton);
+            QTest::mouseClick(s->CmdCancelar, Qt::LeftButton);
+            cuentas = db::failure::counts();
+            return d.result();
+        };
+        QTest::mouseClick(w.Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kImportar)), Qt::LeftButton);
+        EXPECT_TRUE(abierta);
+        dialogos.clear();
+        const bool fallo = db::failure::fired();
+        db::failure::reset();
+        return fallo;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(vacia());
+    QStringList cajasAntes, tablasAntes, cajasLimpias, tablasLimpias;
+    {
+        auto w = preparada();
+        w->show();
+        cajasAntes = cajas(*w);
+        tablasAntes = tablas();
+        ASSERT_FALSE(importaArmada(*w, 0, db::failure::Phase::Step));
+        cajasLimpias = cajas(*w);
+        tablasLimpias = tablas();
+    }
+    ASSERT_NE(cajasLimpias, cajasAntes);
+    ASSERT_NE(tablasLimpias, tablasAntes);
+    const db::failure::Counts limpias = cuentas;
+    for (db::failure::Phase fase : {db::failure::Phase::Step, db::failure::Phase::Prepare, db::failure::Phase::Commit}) {
+        ASSERT_GT(limpias.of(fase), 0);
+        for (long long n = 1; n <= limpias.of(fase); ++n) {
+            SCOPED_TRACE(QStringLiteral("phase %1, statement %2").arg(int(fase)).arg(n).toStdString());
+            ASSERT_NO_FATAL_FAILURE(vacia());
+            auto w = preparada();
+            w->show();
+            ASSERT_EQ(cajas(*w), cajasAntes);
+            mensajes.clear();
+            ASSERT_TRUE(importaArmada(*w, n, fase));
+            const bool comoAntes = cajas(*w) == cajasAntes && tablas() == tablasAntes;
+            const bool comoLimpia = cajas(*w) == cajasLimpias && tablas() == tablasLimpias;
+            ASSERT_TRUE(comoAntes || comoLimpia) << textos().join('\n').toStdString();
+            if (comoAntes) {
+                EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [](const rt::MessageRequest& m) {
+                    return m.text.startsWith(QStringLiteral("Error tecnico: 3043"));
+                })) << textos().join('\n').toStdString();
+                ASSERT_FALSE(importaArmada(*w, 0, fase));
+                EXPECT_EQ(cajas(*w), cajasLimpias);
+                EXPECT_EQ(tablas(), tablasLimpias);
+            }
+            if (HasFailure())
+                return;
         }
     }
 }

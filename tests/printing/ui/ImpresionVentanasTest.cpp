@@ -10,6 +10,7 @@
 
 #include "shell/AppState.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/FailureHook.h"
 
 #include "platform/ui/Grid.h"
@@ -158,7 +159,7 @@ TEST_F(VentanasImpresion, ChooserOverTheStateShowsAFailedReadAndKeepsTheTaxUnit)
     estado.sSysUser = QStringLiteral("ANA");
     estado.sRutaRpt = entorno.sRutaRpt;
     estado.sEjercicio = QStringLiteral("2012");
-    estado.sUit = QStringLiteral("3650");
+    estado.dUit = rt::Decimal(3650);
     const EntornoImpresion x = EntornoDelEstado(estado);
     auto imprime = [&](long long n, int* filas) {
         mensajes.shown.clear();
@@ -192,7 +193,7 @@ TEST_F(VentanasImpresion, ChooserOverTheStateShowsAFailedReadAndKeepsTheTaxUnit)
         const int impresas = imprime(n, &filas);
         if (impresas == -2)
             break;
-        EXPECT_EQ(estado.sUit, QStringLiteral("3650"));
+        EXPECT_EQ(estado.dUit, rt::Decimal(3650));
         if (mensajes.shown.isEmpty()) {
             EXPECT_EQ(filas, filasLimpias);
             EXPECT_EQ(impresas, hojas);
@@ -201,6 +202,65 @@ TEST_F(VentanasImpresion, ChooserOverTheStateShowsAFailedReadAndKeepsTheTaxUnit)
             return;
     }
     EXPECT_GT(n, 5);
+}
+
+// The year's tax unit stored so that it cannot be read as one (beyond the range, as a host may leave
+// it, wider than its list keeps it, or no number): Imprimir and Preliminar of the chooser over the
+// program's state end naming its row before anything is spooled, and the program's own tax unit, the
+// one its declarations are computed with, stays as it was.
+TEST_F(VentanasImpresion, ATaxUnitThatCannotBeReadEndsThePrintNamingItsRowAndKeepsTheProgramsOwn)
+{
+    Ejecuta(QStringLiteral("INSERT INTO CLAVES (Usuario, Tipo) VALUES ('ANA', '0')"));
+    EstadoAplicacion estado;
+    auto abierta = db::Database::create(base.db().path());
+    ASSERT_TRUE(abierta.ok());
+    estado.dbBase = abierta.take();
+    estado.sSysUser = QStringLiteral("ANA");
+    estado.sRutaRpt = entorno.sRutaRpt;
+    estado.sEjercicio = QStringLiteral("2012");
+    estado.dUit = rt::Decimal(3650);
+    const EntornoImpresion x = EntornoDelEstado(estado);
+    const struct {
+        QString funcion;
+        int numero;
+    } casos[] = {
+        {QString(40, u'9'), db::jet::NumericOverflow},
+        {QStringLiteral("-") + QString(40, u'9'), db::jet::NumericOverflow},
+        {QStringLiteral("123456789.00"), db::jet::NumericOverflow},
+        {QStringLiteral("abc"), db::jet::TypeConversion},
+    };
+    frmImprimir w(x);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_GT(w.grdContrib->rowCount(), 0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.funcion.toStdString());
+        Ejecuta(QStringLiteral("DELETE FROM PARAM WHERE Numero = '404'"));
+        Param("404", "20120101", c.funcion);
+        const QString esperado =
+            QStringLiteral("Error Técnico : ( %1) ").arg(c.numero)
+            + db::DbError::make(c.numero, QStringLiteral("PARAM 404, Argumento 20120101, Funcion = \"%1\"").arg(c.funcion)).description;
+        for (QPushButton* boton : {w.cmdImprimir, w.cmdPreliminar}) {
+            SCOPED_TRACE(boton->text().toStdString());
+            mensajes.clear();
+            QTest::mouseClick(boton, Qt::LeftButton);
+            ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+            EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+            EXPECT_EQ(mensajes.shown[0].text, esperado);
+            EXPECT_EQ(Registrados(), 0);
+            EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+            EXPECT_EQ(impresiones, 0);
+            EXPECT_EQ(estado.dUit, rt::Decimal(3650));
+        }
+    }
+    // Stored as the installer writes it, the page states the deduction's maximum from it.
+    Ejecuta(QStringLiteral("DELETE FROM PARAM WHERE Numero = '404'"));
+    Param("404", "20120101", QStringLiteral("00003700.00"));
+    mensajes.clear();
+    QTest::mouseClick(w.cmdImprimir, Qt::LeftButton);
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(impresiones, 1);
+    EXPECT_EQ(estado.dUit, rt::Decimal(3650));
 }
 
 TEST_F(VentanasImpresion, AnotherYearsRowIsRefusedAndThisYearsPrintsItsOwnFigures)
@@ -276,7 +336,7 @@ TEST_F(VentanasImpresion, AnnexOptionsNeedATickedAnnexAndDeclarationClearsThem)
 
 TEST_F(VentanasImpresion, FailedJobIsNeitherPrintedNorPreviewed)
 {
-    uit.clear(); // page 1 cannot be written
+    uit.reset(); // page 1 cannot be written
     frmImprimir w(entorno);
     bool rango = false;
     w.abreRango = [&](const ResultadoImpresion&) { rango = true; };
@@ -300,11 +360,14 @@ TEST_F(VentanasImpresion, ABoxNoCellCanShowEndsImprimirAndPreliminarNamingItBefo
         QList<int> casillas;
         QString valor;
         int nombrada;
+        int numero = db::jet::NumericOverflow;
     } casos[] = {
         {{107, 518}, cuarenta, 107},
         {{518}, cuarenta, 518},
         {{141}, QStringLiteral("-") + cuarenta, 141},
         {{116}, QString(20, u'9'), 116},
+        {{116}, QStringLiteral("abc"), 116, db::jet::TypeConversion},
+        {{518}, QStringLiteral("1,50"), 518, db::jet::TypeConversion},
     };
     frmImprimir w(entorno);
     w.show();
@@ -325,9 +388,9 @@ TEST_F(VentanasImpresion, ABoxNoCellCanShowEndsImprimirAndPreliminarNamingItBefo
         Ejecuta(QStringLiteral("DELETE FROM DET WHERE CASILLA IN ('107', '116', '141', '518')"));
         for (int casilla : c.casillas)
             Casilla(casilla, c.valor);
-        const QString esperado = QStringLiteral("Error Técnico : ( 3349) Desbordamiento del campo numérico. (casilla %1 = \"%2\")")
-                                     .arg(c.nombrada)
-                                     .arg(c.valor);
+        const QString esperado =
+            QStringLiteral("Error Técnico : ( %1) ").arg(c.numero)
+            + db::DbError::make(c.numero, QStringLiteral("casilla %1 = \"%2\"").arg(c.nombrada).arg(c.valor)).description;
         for (QPushButton* boton : {w.cmdImprimir, w.cmdPreliminar}) {
             SCOPED_TRACE(boton->text().toStdString());
             mensajes.clear();
