@@ -297,102 +297,6 @@ int RondasDeReemplazo()
     return ok && n > 0 ? n : 3;
 }
 
-// A program saving in a loop holds the database while another database is renamed over its name (a backup put
-// back, a host tool that writes a new file and renames it); the verifier and the report tool then run on the
-// file at the name. The two files never mix: the file at the name keeps its own rows and its planted
-// difference, which the verifier finds or refuses to read through the side files the saving program still uses;
-// the old file is whole and holds every save reported done; the saving program reports the replacement.
-TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothing)
-{
-    for (const QString& ruc : {kRucA, kRucB}) {
-        const ResultadoActor r = LeeRondas(corre(QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), ruc}));
-        ASSERT_EQ(r.ok, 1) << r.errores.join(QLatin1Char('\n')).toStdString();
-    }
-    host.keep();
-    const QString parada = host.root.filePath(QStringLiteral("stop"));
-    const QString nueva = host.root.filePath(QStringLiteral("nueva.db"));
-    const QString vieja = host.root.filePath(QStringLiteral("vieja.db"));
-    const QString kMarca = QStringLiteral("20888888888");
-    QProcessEnvironment actores = env;
-    actores.insert(QStringLiteral("KV744_ACTOR_STOP"), parada);
-    const int rondas = RondasDeReemplazo();
-    QMap<QString, int> salidas;           // what each program ended with, over the rounds
-    QMap<QString, int> hechas, rehusadas; // per writer: saves reported done, and refused as replaced
-    for (int ronda = 0; ronda < 2 * rondas; ++ronda) {
-        const QString modo = ronda % 2 ? QStringLiteral("write") : QStringLiteral("save");
-        const QString ruc = ronda % 2 ? kRucB : kRucA;
-        SCOPED_TRACE(QStringLiteral("round %1, %2").arg(ronda).arg(modo).toStdString());
-        host.restore();
-        for (const QString& f : {parada, nueva, vieja})
-            QFile::remove(f);
-        // The new database: a copy with a row of its own and a box 133 that differs from its payment rows.
-        ASSERT_TRUE(QFile::copy(host.dbPath, nueva));
-        {
-            auto otra = db::Database::create(nueva);
-            ASSERT_TRUE(otra.ok()) << otra.error().description.toStdString();
-            ASSERT_TRUE(kvtest::Exec(**otra, QStringLiteral("UPDATE DET SET I_VALOR = '777' WHERE DOC_ID_D = ? AND CASILLA = '133'"), {kRucA}));
-            ASSERT_TRUE(kvtest::Exec(**otra, QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) "
-                                                            "VALUES (6, ?, 'ARCHIVO NUEVO', 2, 'ADMIN')"),
-                                     {kMarca}));
-        }
-        ActorEnMarcha actor(actores, {modo, QStringLiteral("100000"), ruc});
-        // Renamed over while the program saves in a loop, some saves done, at a moment of its save that changes
-        // from round to round.
-        ASSERT_TRUE(actor.espera(QStringLiteral("ok 1005"), 20000));
-        QThread::usleep(static_cast<unsigned long>(ronda * 3001 % 15000));
-        // The old file keeps a name of its own, to be looked at afterwards.
-        ASSERT_EQ(::link(QFile::encodeName(host.dbPath).constData(), QFile::encodeName(vieja).constData()), 0);
-        ASSERT_EQ(::rename(QFile::encodeName(nueva).constData(), QFile::encodeName(host.dbPath).constData()), 0);
-        const bool avisado = actor.espera(QStringLiteral("fue reemplazada mientras estaba abierta"), 5000);
-        const Corrida verificacion = corre(QStringLiteral(CNSINF_EXE), {Linea(kRucA)});
-        const Corrida informe = corre(QStringLiteral(REP_EXE), {Linea(kRucA)});
-        QFile(parada).open(QIODevice::WriteOnly);
-        const Corrida corrida = actor.termina();
-        const ResultadoActor r = LeeRondas(corrida);
-        // Alone on the file now: the verifier finds the difference.
-        const Corrida sola = corre(QStringLiteral(CNSINF_EXE), {Linea(kRucA)});
-        ++salidas[QStringLiteral("%1: verifier %2, report %3, then verifier %4").arg(modo).arg(verificacion.salida).arg(informe.salida).arg(sola.salida)];
-        hechas[modo] += r.ok;
-        rehusadas[modo] += int(r.errores.size());
-
-        EXPECT_TRUE(avisado) << corrida.descripcion().toStdString();
-        EXPECT_TRUE(verificacion.salida == 1 || (verificacion.salida == 2 && verificacion.error.contains(QStringLiteral("en uso por otro archivo"))))
-            << verificacion.descripcion().toStdString();
-        EXPECT_TRUE(informe.salida == 0 || (informe.salida == 1 && informe.error.contains(QStringLiteral("en uso por otro archivo"))))
-            << informe.descripcion().toStdString();
-        EXPECT_EQ(sola.salida, 1) << sola.descripcion().toStdString();
-        ASSERT_GT(r.ok, 0);
-        for (const QString& e : r.errores)
-            EXPECT_TRUE(e.contains(QStringLiteral("fue reemplazada mientras estaba abierta"))) << e.toStdString();
-
-        // The file at the name: its own rows.
-        auto base = host.open();
-        ASSERT_TRUE(base);
-        EXPECT_EQ(kvtest::IntegrityCheck(*base), QStringLiteral("ok"));
-        EXPECT_EQ(kvtest::Column(*base, QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '133'"), {kRucA}),
-                  QStringList{QStringLiteral("777")});
-        EXPECT_EQ(kvtest::Count(*base, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?"), {kMarca}), 1);
-        EXPECT_EQ(kvtest::Count(*base, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d LIKE '209%'")), 0);
-        base.reset();
-        // The old file: whole, with every save reported done.
-        auto antigua = db::Database::create(vieja);
-        ASSERT_TRUE(antigua.ok()) << antigua.error().description.toStdString();
-        db::Database& a = **antigua;
-        EXPECT_EQ(kvtest::IntegrityCheck(a), QStringLiteral("ok"));
-        EXPECT_EQ(kvtest::Column(a, QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D = ? AND CASILLA = '133'"), {ruc}),
-                  QStringList{r.ultimoMonto});
-        EXPECT_EQ(kvtest::Count(a, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?"), {kMarca}), 0);
-        if (modo == QLatin1String("write")) {
-            EXPECT_EQ(kvtest::Count(a, QStringLiteral("SELECT COUNT(*) FROM CONT WHERE Doc_id_d LIKE '209%'")), r.ok);
-        }
-    }
-    for (auto it = salidas.cbegin(); it != salidas.cend(); ++it)
-        std::printf("replaced database: %s: %d rounds\n", qPrintable(it.key()), it.value());
-    for (auto it = hechas.cbegin(); it != hechas.cend(); ++it)
-        std::printf("replaced database: %s: %d saves done, %d refused as replaced\n", qPrintable(it.key()), it.value(),
-                    rehusadas.value(it.key()));
-}
-
 // The database renamed over the host's in the tests below: a copy of it with a taxpayer row of its own and a box 133
 // of declaration A that differs from its payment rows (which the verifier finds).
 const QString kMarca = QStringLiteral("20888888888");
@@ -443,6 +347,77 @@ void Reemplaza(const kvtest::HostFolder& host, const QString& nueva, const QStri
     QFile::remove(vieja);
     ASSERT_EQ(::link(QFile::encodeName(host.dbPath).constData(), QFile::encodeName(vieja).constData()), 0);
     ASSERT_EQ(::rename(QFile::encodeName(nueva).constData(), QFile::encodeName(host.dbPath).constData()), 0);
+}
+
+// A program saving in a loop holds the database while another database is renamed over its name (a backup put
+// back, a host tool that writes a new file and renames it); the verifier and the report tool then run on the
+// file at the name. The two files never mix: the file at the name keeps its own rows and its planted
+// difference, which the verifier finds or refuses to read through the side files the saving program still uses;
+// the old file is whole and holds every save reported done; the saving program reports the replacement.
+TEST_F(ProgramasConcurrentes, ADatabaseRenamedOverTheOneAProgramHoldsMixesNothing)
+{
+    for (const QString& ruc : {kRucA, kRucB}) {
+        const ResultadoActor r = LeeRondas(corre(QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), ruc}));
+        ASSERT_EQ(r.ok, 1) << r.errores.join(QLatin1Char('\n')).toStdString();
+    }
+    host.keep();
+    const QString parada = host.root.filePath(QStringLiteral("stop"));
+    const QString nueva = host.root.filePath(QStringLiteral("nueva.db"));
+    const QString vieja = host.root.filePath(QStringLiteral("vieja.db"));
+    QProcessEnvironment actores = env;
+    actores.insert(QStringLiteral("KV744_ACTOR_STOP"), parada);
+    const int rondas = RondasDeReemplazo();
+    QMap<QString, int> salidas;           // what each program ended with, over the rounds
+    QMap<QString, int> hechas, rehusadas; // per writer: saves reported done, and refused as replaced
+    for (int ronda = 0; ronda < 2 * rondas; ++ronda) {
+        const QString modo = ronda % 2 ? QStringLiteral("write") : QStringLiteral("save");
+        const QString ruc = ronda % 2 ? kRucB : kRucA;
+        SCOPED_TRACE(QStringLiteral("round %1, %2").arg(ronda).arg(modo).toStdString());
+        host.restore();
+        for (const QString& f : {parada, nueva, vieja})
+            QFile::remove(f);
+        PreparaNueva(host, nueva);
+        if (HasFatalFailure())
+            return;
+        ActorEnMarcha actor(actores, {modo, QStringLiteral("100000"), ruc});
+        // Renamed over while the program saves in a loop, some saves done, at a moment of its save that changes
+        // from round to round.
+        ASSERT_TRUE(actor.espera(QStringLiteral("ok 1005"), 20000));
+        QThread::usleep(static_cast<unsigned long>(ronda * 3001 % 15000));
+        // The old file keeps a name of its own, to be looked at afterwards.
+        Reemplaza(host, nueva, vieja);
+        if (HasFatalFailure())
+            return;
+        const bool avisado = actor.espera(QStringLiteral("fue reemplazada mientras estaba abierta"), 5000);
+        const Corrida verificacion = corre(QStringLiteral(CNSINF_EXE), {Linea(kRucA)});
+        const Corrida informe = corre(QStringLiteral(REP_EXE), {Linea(kRucA)});
+        QFile(parada).open(QIODevice::WriteOnly);
+        const Corrida corrida = actor.termina();
+        const ResultadoActor r = LeeRondas(corrida);
+        // Alone on the file now: the verifier finds the difference.
+        const Corrida sola = corre(QStringLiteral(CNSINF_EXE), {Linea(kRucA)});
+        ++salidas[QStringLiteral("%1: verifier %2, report %3, then verifier %4").arg(modo).arg(verificacion.salida).arg(informe.salida).arg(sola.salida)];
+        hechas[modo] += r.ok;
+        rehusadas[modo] += int(r.errores.size());
+
+        EXPECT_TRUE(avisado) << corrida.descripcion().toStdString();
+        EXPECT_TRUE(verificacion.salida == 1 || (verificacion.salida == 2 && verificacion.error.contains(QStringLiteral("en uso por otro archivo"))))
+            << verificacion.descripcion().toStdString();
+        EXPECT_TRUE(informe.salida == 0 || (informe.salida == 1 && informe.error.contains(QStringLiteral("en uso por otro archivo"))))
+            << informe.descripcion().toStdString();
+        EXPECT_EQ(sola.salida, 1) << sola.descripcion().toStdString();
+        ASSERT_GT(r.ok, 0);
+        for (const QString& e : r.errores)
+            EXPECT_TRUE(e.contains(QStringLiteral("fue reemplazada mientras estaba abierta"))) << e.toStdString();
+
+        CompruebaNueva(host);
+        CompruebaVieja(vieja, ruc, r, modo == QLatin1String("write"));
+    }
+    for (auto it = salidas.cbegin(); it != salidas.cend(); ++it)
+        std::printf("replaced database: %s: %d rounds\n", qPrintable(it.key()), it.value());
+    for (auto it = hechas.cbegin(); it != hechas.cend(); ++it)
+        std::printf("replaced database: %s: %d saves done, %d refused as replaced\n", qPrintable(it.key()), it.value(),
+                    rehusadas.value(it.key()));
 }
 
 class ArchivoReemplazado : public ProgramasConcurrentes {

@@ -112,6 +112,20 @@ protected:
         BaseImpresion::TearDown();
     }
 
+    // The program's state as the main window holds it for ANA, a user who sees every declarant, with
+    // this year's tax unit.
+    void EstadoDeAna(EstadoAplicacion& estado)
+    {
+        Ejecuta(QStringLiteral("INSERT INTO CLAVES (Usuario, Tipo) VALUES ('ANA', '0')"));
+        auto abierta = db::Database::create(base.db().path());
+        ASSERT_TRUE(abierta.ok());
+        estado.dbBase = abierta.take();
+        estado.sSysUser = QStringLiteral("ANA");
+        estado.sRutaRpt = entorno.sRutaRpt;
+        estado.sEjercicio = QStringLiteral("2012");
+        estado.dUit = rt::Decimal(3650);
+    }
+
     QString pdf;
     std::unique_ptr<QPdfWriter> escritor;
     int impresiones = 0;
@@ -151,15 +165,10 @@ TEST_F(VentanasImpresion, ImprimirWritesTheFileAndPrintsEverySheetWithoutTrailin
 TEST_F(VentanasImpresion, ChooserOverTheStateShowsAFailedReadAndKeepsTheTaxUnit)
 {
     Param("404", "20120101", QStringLiteral("00003650.00"));
-    Ejecuta(QStringLiteral("INSERT INTO CLAVES (Usuario, Tipo) VALUES ('ANA', '0')"));
     EstadoAplicacion estado;
-    auto abierta = db::Database::create(base.db().path());
-    ASSERT_TRUE(abierta.ok());
-    estado.dbBase = abierta.take();
-    estado.sSysUser = QStringLiteral("ANA");
-    estado.sRutaRpt = entorno.sRutaRpt;
-    estado.sEjercicio = QStringLiteral("2012");
-    estado.dUit = rt::Decimal(3650);
+    EstadoDeAna(estado);
+    if (HasFatalFailure())
+        return;
     const EntornoImpresion x = EntornoDelEstado(estado);
     auto imprime = [&](long long n, int* filas) {
         mensajes.shown.clear();
@@ -210,15 +219,10 @@ TEST_F(VentanasImpresion, ChooserOverTheStateShowsAFailedReadAndKeepsTheTaxUnit)
 // one its declarations are computed with, stays as it was.
 TEST_F(VentanasImpresion, ATaxUnitThatCannotBeReadEndsThePrintNamingItsRowAndKeepsTheProgramsOwn)
 {
-    Ejecuta(QStringLiteral("INSERT INTO CLAVES (Usuario, Tipo) VALUES ('ANA', '0')"));
     EstadoAplicacion estado;
-    auto abierta = db::Database::create(base.db().path());
-    ASSERT_TRUE(abierta.ok());
-    estado.dbBase = abierta.take();
-    estado.sSysUser = QStringLiteral("ANA");
-    estado.sRutaRpt = entorno.sRutaRpt;
-    estado.sEjercicio = QStringLiteral("2012");
-    estado.dUit = rt::Decimal(3650);
+    EstadoDeAna(estado);
+    if (HasFatalFailure())
+        return;
     const EntornoImpresion x = EntornoDelEstado(estado);
     const struct {
         QString funcion;
