@@ -544,6 +544,15 @@ protected:
                     faltas << donde2 + QStringLiteral(": refused, but the box %1 the focus and shows \"%2\" for \"%3\"").arg(caja->hasFocus() ? QStringLiteral("keeps") : QStringLiteral("lost"), caja->text(), queda);
                 if (numero && !v.isZero() && v.abs() != valor && !caja->hasFocus())
                     faltas << donde2 + QStringLiteral(": keeps the cut amount \"%1\"").arg(caja->text());
+                // What the refused digit left (its separators saying one digit more) is left with Tab:
+                // told by the limit again, never as a decimal comma.
+                if (alTeclear && caja->hasFocus()) {
+                    mensajes.clear();
+                    sale(ventana, caja, Salida::Tab);
+                    const QString dejado = mensajes.texts().join(QStringLiteral(" / "));
+                    if (!mensajes.shown.isEmpty() && !dejado.contains(QStringLiteral("como máximo %1 enteros").arg(c.enteros)))
+                        faltas << donde2 + QStringLiteral(": \"%1\" left with Tab is refused with \"%2\", which does not name the limit").arg(caja->text(), dejado);
+                }
                 recupera(caja);
             }
         }

@@ -71,8 +71,15 @@ bool TextBox::holdsDecimalComma() const
 
 void TextBox::refuseDecimalComma()
 {
-    if (filter_)
-        (void)filter_(rt::key::DecimalComma);
+    if (!filter_)
+        return;
+    // What is left of an amount typed with its separators once a digit past the limit was refused
+    // ("12,345,678,90" in a box of ten digits) is told as that digit was: by the limit.
+    if (limit_ > 0 && rt::DigitsMeant(text()) > limit_) {
+        (void)filter_(rt::key::AmountPastLimit);
+        return;
+    }
+    (void)filter_(rt::key::DecimalComma);
 }
 
 void TextBox::discardRefusedEdit()
