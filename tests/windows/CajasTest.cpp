@@ -926,19 +926,25 @@ protected:
         };
         junta();
         CadaPestanaNueva(w, pestanas, junta);
-        QList<ui::TextBox*> probadas;
-        for (ui::TextBox* c : cajas) {
-            if (!w->isVisible())
-                break;
-            if (cierre == Cierre::Ninguno) {
+        if (cierre == Cierre::Ninguno) {
+            QStringList probadas;
+            for (ui::TextBox* c : cajas) {
+                if (!w->isVisible())
+                    break;
                 if (caminos(w, c, d))
-                    probadas << c;
-            } else if (valorDe(w, c)) {
-                probadas << c;
+                    probadas << Ruta(c);
             }
+            if (!d)
+                masCajas = std::max(masCajas, int(probadas.size()));
+            probadasPor_[Nombre(w)] = probadas;
+        } else if (const QStringList probadas = probadasPor_.value(Nombre(w)); vuelta < probadas.size()) {
+            // The box tried in the first walk, found again by where it is.
+            for (ui::TextBox* c : cajas)
+                if (Ruta(c) == probadas.at(vuelta) && w->isVisible() && valorDe(w, c)) {
+                    cierra(w, c);
+                    break;
+                }
         }
-        if (cierre != Cierre::Ninguno && !probadas.isEmpty() && w->isVisible())
-            cierra(w, probadas.at(vuelta % probadas.size()));
         soloCierra = false;
     }
 
@@ -1137,10 +1143,10 @@ protected:
             ++caminosSalida;
             if (caja->text() != conTab) {
                 ++faltasSalida;
-                faltas << donde + QStringLiteral(" typed %1, left by %2: shows \"%3\", Tab leaves \"%4\"").arg(valores_.value(caja), camino, caja->text(), conTab);
+                fueraDeCamino << donde + QStringLiteral(" typed %1, left by %2: shows \"%3\", Tab leaves \"%4\"").arg(valores_.value(caja), camino, caja->text(), conTab);
             } else if (leeFila && filaDet(d, n) != guardadoConTab) {
                 ++faltasSalida;
-                faltas << donde + QStringLiteral(" typed %1, left by %2: stores \"%3\", Tab then Grabar stores \"%4\"").arg(valores_.value(caja), camino, filaDet(d, n), guardadoConTab);
+                fueraDeCamino << donde + QStringLiteral(" typed %1, left by %2: stores \"%3\", Tab then Grabar stores \"%4\"").arg(valores_.value(caja), camino, filaDet(d, n), guardadoConTab);
             }
         };
         if (ui::TextBox* otra = otraCaja(ventana, caja); otra && retecla(ventana, caja)) {
@@ -1238,20 +1244,27 @@ protected:
         ++cierres;
         if (caja->text() != tab_.value(caja)) {
             ++faltasSalida;
-            faltas << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
-                          + QStringLiteral(" typed %1, left by %2: shows \"%3\", Tab leaves \"%4\"").arg(valores_.value(caja), camino, caja->text(), tab_.value(caja));
+            fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
+                                 + QStringLiteral(" typed %1, left by %2: shows \"%3\", Tab leaves \"%4\"").arg(valores_.value(caja), camino, caja->text(), tab_.value(caja));
         }
     }
 
     QSet<QKeyCombination> teclasDeAcceso_;
+    // By window, where the boxes the first walk tried are.
+    QMap<QString, QStringList> probadasPor_;
     // By box of the window visited, the value it takes and what Tab leaves of it.
     QMap<ui::TextBox*, QString> valores_;
     QMap<ui::TextBox*, QString> tab_;
 
 public:
     QMap<QString, int> probadasEn;
+    // The roads out that did not leave what Tab leaves.
+    QStringList fueraDeCamino;
     Cierre cierre = Cierre::Ninguno;
+    // The box of each window the walk closes it from, and the most boxes a window has but the
+    // declaration (which its own test leaves from a box).
     int vuelta = 0;
+    int masCajas = 0;
     int ventanas = 0;
     int cajasProbadas = 0;
     int caminosEntrada = 0;
@@ -1271,16 +1284,21 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
         w->Cmdgeneral_Click(1);
     }
     int ventanasVistas = 0;
-    int k = 0;
-    for (Cierre c : {Cierre::Ninguno, Cierre::AceptarClic, Cierre::AceptarTecla, Cierre::SalidaClic, Cierre::SalidaTecla, Cierre::CajaCierre}) {
-        cierre = c;
-        vuelta = k++;
+    auto recorre = [&] {
         mensajes.clear();
         visitadas.clear();
         ventanas = 0;
         recorreTodas();
         ventanasVistas = std::max(ventanasVistas, ventanas);
-    }
+    };
+    cierre = Cierre::Ninguno;
+    recorre();
+    // Each road that closes a window, from each box of every window in turn: a walk for each box.
+    for (Cierre c : {Cierre::AceptarClic, Cierre::AceptarTecla, Cierre::SalidaClic, Cierre::SalidaTecla, Cierre::CajaCierre})
+        for (vuelta = 0; vuelta < masCajas; ++vuelta) {
+            cierre = c;
+            recorre();
+        }
     const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8")
                                    .arg(ventanasVistas)
                                    .arg(cajasProbadas)
@@ -1293,7 +1311,10 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
                                    .toStdString();
     EXPECT_GT(cajasProbadas, 0) << cuenta;
     EXPECT_GT(cierres, 0) << cuenta;
-    EXPECT_TRUE(faltas.isEmpty()) << faltas.mid(0, 300).join('\n').toStdString() << "\n... " << faltas.size() << " faults\n"
+    // The roads out first: a road in that fails fails in every box.
+    EXPECT_TRUE(fueraDeCamino.isEmpty()) << fueraDeCamino.join('\n').toStdString() << "\n"
+                                         << cuenta;
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.mid(0, 100).join('\n').toStdString() << "\n... " << faltas.size() << " faults\n"
                                   << cuenta;
     for (auto it = probadasEn.constBegin(); it != probadasEn.constEnd(); ++it)
         std::cout << it.key().toStdString() << ": " << it.value() << "\n";
