@@ -889,8 +889,8 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
 // (the declaration's Validar and Grabar), by a click and by its Alt key: the box must show what Tab
 // leaves, and the declaration's Grabar must store what it stores after Tab. The roads that close the
 // window (its Aceptar and its exit, by a click and by its Alt key, and its close box) are one to a walk:
-// the walk is run once for each, each on another box of every window, and the box must show what Tab
-// leaves once the window is gone.
+// the walk is run for each, from each box of every window in turn (the declaration window is left so by
+// its own test), and the box must show what Tab leaves once the window is gone.
 class Caminos : public Cajas {
 protected:
     // How a window is left at the end of its visit.
