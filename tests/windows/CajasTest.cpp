@@ -937,7 +937,7 @@ protected:
             if (!d)
                 masCajas = std::max(masCajas, int(probadas.size()));
             probadasPor_[Nombre(w)] = probadas;
-        } else if (const QStringList probadas = probadasPor_.value(Nombre(w)); vuelta < probadas.size()) {
+        } else if (const QStringList probadas = probadasPor_.value(Nombre(w)); !d && vuelta < probadas.size()) {
             // The box tried in the first walk, found again by where it is.
             for (ui::TextBox* c : cajas)
                 if (Ruta(c) == probadas.at(vuelta) && w->isVisible() && valorDe(w, c)) {

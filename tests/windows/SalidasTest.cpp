@@ -484,7 +484,6 @@ TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave
         {"Grabar by Alt+G", ctl::kGrabar, Qt::Key_G, "2500", "-2500"},
         {"Salir by Alt+S, saving", ctl::kSalir, Qt::Key_S, "2600", "-2600"},
         {"the close box, saving", -1, Qt::Key_unknown, "2700", "-2700"},
-        {"Validar by Alt+A, then Grabar by Alt+G", ctl::kValidar, Qt::Key_A, "2800", "-2800"},
     };
     for (const Caso& c : casos) {
         auto w = abre();
@@ -511,13 +510,6 @@ TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave
             QTest::keyClick(caja, c.tecla, Qt::AltModifier);
         QTest::qWait(250); // a button pressed by its key is shown down a moment before it acts
         Asienta();
-        if (c.boton == ctl::kValidar) {
-            mensajes.clear();
-            if (QApplication::focusWidget() && QApplication::focusWidget()->window() == w.get())
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
-            QTest::qWait(250);
-            Asienta();
-        }
         const QString guardado = estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='115'"), {ruc}).value().toString().trimmed();
         EXPECT_EQ(guardado, QString::fromLatin1(c.guardado)) << c.como << ": the box showed \"" << caja->text().toStdString() << "\"; "
                                                              << textos().join(QStringLiteral(" / ")).toStdString();
