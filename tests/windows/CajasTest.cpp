@@ -32,6 +32,7 @@
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/MaskedBox.h"
+#include "platform/ui/Roles.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
 
@@ -39,6 +40,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QClipboard>
 #include <QMap>
 #include <QTabBar>
 #include <QTabWidget>
@@ -130,26 +138,10 @@ protected:
         soloCierra = true;
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << Nombre(w).toStdString();
-        // The declaration window with every income type ticked, so that its boxes take input.
         encontradas[Nombre(w)] += 0;
         if (auto* d = qobject_cast<Frm0728*>(w)) {
             declaracion_ = d;
-            // The demo declarant chosen from the list.
-            QComboBox* combo = d->CmbRuc();
-            for (int i = 0; i < combo->count(); ++i)
-                if (combo->isEnabled() && combo->itemText(i).startsWith(QLatin1String("10123456781")) && combo->currentIndex() != i) {
-                    combo->setCurrentIndex(i);
-                    emit combo->activated(i);
-                }
-            for (int i = 1; i <= 9; ++i)
-                if (auto* chk = qobject_cast<QCheckBox*>(d->Control(ctl::kChkConcepto.en(i))))
-                    if (chk->isEnabled() && chk->isVisible() && !chk->isChecked())
-                        chk->click();
-            // The questions of the identification answered, so that the other tabs open.
-            for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
-                if (auto* o = qobject_cast<QAbstractButton*>(d->Control(opcion)))
-                    if (o->isEnabled() && o->isVisible() && !o->isChecked())
-                        kvtest::ClickBox(o);
+            preparaDeclaracion(d);
         }
         QSet<QWidget*> probadas;
         QSet<QPair<QTabWidget*, int>> pestanas;
@@ -160,6 +152,27 @@ protected:
         }
         declaracion_ = nullptr;
         soloCierra = false;
+    }
+
+    // The declaration window with every income type ticked, so that its boxes take input.
+    static void preparaDeclaracion(Frm0728* d)
+    {
+        // The demo declarant chosen from the list.
+        QComboBox* combo = d->CmbRuc();
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->isEnabled() && combo->itemText(i).startsWith(QLatin1String("10123456781")) && combo->currentIndex() != i) {
+                combo->setCurrentIndex(i);
+                emit combo->activated(i);
+            }
+        for (int i = 1; i <= 9; ++i)
+            if (auto* chk = qobject_cast<QCheckBox*>(d->Control(ctl::kChkConcepto.en(i))))
+                if (chk->isEnabled() && chk->isVisible() && !chk->isChecked())
+                    chk->click();
+        // The questions of the identification answered, so that the other tabs open.
+        for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
+            if (auto* o = qobject_cast<QAbstractButton*>(d->Control(opcion)))
+                if (o->isEnabled() && o->isVisible() && !o->isChecked())
+                    kvtest::ClickBox(o);
     }
 
     // The boxes shown, then those of each tab of each tab control, in turn.
@@ -531,6 +544,15 @@ protected:
                     faltas << donde2 + QStringLiteral(": refused, but the box %1 the focus and shows \"%2\" for \"%3\"").arg(caja->hasFocus() ? QStringLiteral("keeps") : QStringLiteral("lost"), caja->text(), queda);
                 if (numero && !v.isZero() && v.abs() != valor && !caja->hasFocus())
                     faltas << donde2 + QStringLiteral(": keeps the cut amount \"%1\"").arg(caja->text());
+                // What the refused digit left (its separators saying one digit more) is left with Tab:
+                // told by the limit again, never as a decimal comma.
+                if (alTeclear && caja->hasFocus()) {
+                    mensajes.clear();
+                    sale(ventana, caja, Salida::Tab);
+                    const QString dejado = mensajes.texts().join(QStringLiteral(" / "));
+                    if (!mensajes.shown.isEmpty() && !dejado.contains(QStringLiteral("como máximo %1 enteros").arg(c.enteros)))
+                        faltas << donde2 + QStringLiteral(": \"%1\" left with Tab is refused with \"%2\", which does not name the limit").arg(caja->text(), dejado);
+                }
                 recupera(caja);
             }
         }
@@ -854,6 +876,450 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
         EXPECT_TRUE(filasVistas.contains(i)) << kCifras[i].ventana << " > " << kCifras[i].caja << ": no such amount box was walked";
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n"
                                   << cuenta;
+    std::cout << cuenta << "\n";
+}
+
+// Every road into a box passes its filter, and every road out of it runs its leaving first. The walk
+// opens every window as the program does and, in every box of every tab that takes typing, types a
+// value key by key; then each road in that is no typing: each printable key with Alt and with Ctrl
+// (but the window's access keys and the box's editing commands), Ctrl+V and Shift+Insert, a text
+// dropped, the middle button over a selection: the box must hold what was typed and nothing else,
+// without a word. Then each road out, the value typed afresh each time: Tab (what the others are held
+// to), a click into another box, and each button of the window that reads its boxes and keeps it open
+// (the declaration's Validar and Grabar), by a click and by its Alt key: the box must show what Tab
+// leaves, and the declaration's Grabar must store what it stores after Tab. The roads that close the
+// window (its Aceptar and its exit, by a click and by its Alt key, and its close box) are one to a walk:
+// the walk is run for each, from each box of every window in turn (the declaration window is left so by
+// its own test), and the box must show what Tab leaves once the window is gone.
+class Caminos : public Cajas {
+protected:
+    // How a window is left at the end of its visit.
+    enum class Cierre { Ninguno,
+                        AceptarClic,
+                        AceptarTecla,
+                        SalidaClic,
+                        SalidaTecla,
+                        CajaCierre };
+
+    void visita(QWidget* w) override
+    {
+        if (!w->isWindow())
+            return;
+        soloCierra = true;
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w);
+        ++ventanas;
+        auto* d = qobject_cast<Frm0728*>(w);
+        if (d)
+            preparaDeclaracion(d);
+        teclasDeAcceso_ = teclasDeAcceso(w);
+        // A widget of a window closed may be followed by another at the same address.
+        valores_.clear();
+        tab_.clear();
+        QList<ui::TextBox*> cajas;
+        QSet<QPair<QTabWidget*, int>> pestanas;
+        std::function<void()> junta = [&] {
+            Asienta();
+            for (ui::TextBox* c : w->findChildren<ui::TextBox*>())
+                if (!cajas.contains(c) && c->window() == w && c->isVisibleTo(w) && c->isEnabled() && !c->isReadOnly() && c->focusPolicy() != Qt::NoFocus)
+                    cajas << c;
+        };
+        junta();
+        CadaPestanaNueva(w, pestanas, junta);
+        if (cierre == Cierre::Ninguno) {
+            QStringList probadas;
+            for (ui::TextBox* c : cajas) {
+                if (!w->isVisible())
+                    break;
+                if (caminos(w, c, d))
+                    probadas << Ruta(c);
+            }
+            if (!d)
+                masCajas = std::max(masCajas, int(probadas.size()));
+            probadasPor_[Nombre(w)] = probadas;
+        } else if (const QStringList probadas = probadasPor_.value(Nombre(w)); !d && vuelta < probadas.size()) {
+            // The box tried in the first walk, found again by where it is.
+            for (ui::TextBox* c : cajas)
+                if (Ruta(c) == probadas.at(vuelta) && w->isVisible() && valorDe(w, c)) {
+                    cierra(w, c);
+                    break;
+                }
+        }
+        soloCierra = false;
+    }
+
+    // The window's access keys (Alt and a letter of a caption) and shortcuts, which a key with Alt or
+    // Ctrl is meant to press, and the editing commands of a box.
+    static QSet<QKeyCombination> teclasDeAcceso(QWidget* w)
+    {
+        QSet<QKeyCombination> r;
+        auto mnemonico = [&r](const QString& texto) {
+            const QKeySequence k = QKeySequence::mnemonic(texto);
+            if (!k.isEmpty())
+                r.insert(k[0]);
+        };
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(c))
+                mnemonico(b->text());
+            else if (auto* l = qobject_cast<QLabel*>(c))
+                mnemonico(l->text());
+            else if (auto* g = qobject_cast<QGroupBox*>(c))
+                mnemonico(g->title());
+            else if (auto* t = qobject_cast<QTabBar*>(c))
+                for (int i = 0; i < t->count(); ++i)
+                    mnemonico(t->tabText(i));
+            for (QAction* a : c->actions()) {
+                mnemonico(a->text());
+                for (const QKeySequence& k : a->shortcuts())
+                    if (!k.isEmpty())
+                        r.insert(k[0]);
+            }
+        }
+        for (QAction* a : w->findChildren<QAction*>()) {
+            mnemonico(a->text());
+            for (const QKeySequence& k : a->shortcuts())
+                if (!k.isEmpty())
+                    r.insert(k[0]);
+        }
+        for (int k = QKeySequence::HelpContents; k <= QKeySequence::Cancel; ++k)
+            for (const QKeySequence& s : QKeySequence::keyBindings(QKeySequence::StandardKey(k)))
+                if (s.count() == 1 && s[0].keyboardModifiers() != Qt::AltModifier)
+                    r.insert(s[0]);
+        return r;
+    }
+
+    // The box entered by a click and given its value key by key; false (not tried) when it takes no
+    // focus, refuses the value or opens a window of its own.
+    bool tecleaValor(QWidget* ventana, ui::TextBox* caja)
+    {
+        activa(ventana);
+        muestra(ventana, caja);
+        if (!entra(ventana, caja, Entrada::Clic))
+            return false;
+        mensajes.clear();
+        const QString antes = caja->text();
+        for (const QString& valor : {QStringLiteral("2500"), QStringLiteral("KLMN")}) {
+            caja->selectAll();
+            QTest::keyClick(caja, Qt::Key_Backspace);
+            for (QChar c : valor)
+                QTest::keyClick(caja, c.toLatin1());
+            Asienta();
+            if (!caja->hasFocus() || !mensajes.shown.isEmpty())
+                return false;
+            if (!caja->text().isEmpty() && caja->text() != antes) {
+                valores_[caja] = valor;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The window active again (a window a button opened and closed may leave none active).
+    static void activa(QWidget* ventana)
+    {
+        if (QApplication::activeWindow() == ventana)
+            return;
+        ventana->activateWindow();
+        (void)QTest::qWaitForWindowActive(ventana);
+    }
+
+    // The value the box takes, known from an earlier walk or found now.
+    bool valorDe(QWidget* ventana, ui::TextBox* caja)
+    {
+        if (!valores_.contains(caja))
+            return tecleaValor(ventana, caja);
+        return true;
+    }
+
+    // The box given its value again, entered by a click.
+    bool retecla(QWidget* ventana, ui::TextBox* caja)
+    {
+        activa(ventana);
+        muestra(ventana, caja);
+        if (!entra(ventana, caja, Entrada::Clic))
+            return false;
+        mensajes.clear();
+        caja->selectAll();
+        QTest::keyClick(caja, Qt::Key_Backspace);
+        for (QChar c : valores_.value(caja))
+            QTest::keyClick(caja, c.toLatin1());
+        Asienta();
+        return caja->hasFocus() && mensajes.shown.isEmpty();
+    }
+
+    // Each road in that is no typing, over the value typed: the box keeps it, and says nothing.
+    void entradas(QWidget* ventana, ui::TextBox* caja, const QString& donde)
+    {
+        const QString tecleado = caja->text();
+        QApplication::clipboard()->setText(QStringLiteral("9x,5."));
+        if (QApplication::clipboard()->supportsSelection())
+            QApplication::clipboard()->setText(QStringLiteral("9x,5."), QClipboard::Selection);
+        auto mira = [&](const QString& camino) {
+            ++caminosEntrada;
+            if (caja->text() == tecleado && caja->hasFocus() && mensajes.shown.isEmpty())
+                return true;
+            faltas << donde + QStringLiteral(" holding \"%1\", %2: shows \"%3\"%4%5").arg(tecleado, camino, caja->text(), caja->hasFocus() ? QString() : QStringLiteral(", the box lost the keyboard"), mensajes.shown.isEmpty() ? QString() : QStringLiteral(", says ") + mensajes.texts().join(QStringLiteral(" / ")));
+            ++faltasEntrada;
+            return false;
+        };
+        for (Qt::KeyboardModifier m : {Qt::AltModifier, Qt::ControlModifier}) {
+            for (char c = 0x21; c < 0x7f; ++c) {
+                const Qt::Key k = QTest::asciiToKey(c);
+                if (teclasDeAcceso_.contains(QKeyCombination(m, k)))
+                    continue;
+                QTest::keyClick(caja, c, m);
+                if (!mira(QStringLiteral("%1+%2").arg(m == Qt::AltModifier ? QStringLiteral("Alt") : QStringLiteral("Ctrl"), QChar(c)))) {
+                    if (!caja->hasFocus() || !ventana->isVisible())
+                        return;
+                    mensajes.clear();
+                    caja->setText(tecleado); // back to the value typed, to try the next key
+                }
+            }
+        }
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+        if (!mira(QStringLiteral("Ctrl+V")))
+            return;
+        QTest::keyClick(caja, Qt::Key_Insert, Qt::ShiftModifier);
+        if (!mira(QStringLiteral("Shift+Insert")))
+            return;
+        QMimeData datos;
+        datos.setText(QStringLiteral("9x,5."));
+        const QPoint centro = caja->rect().center();
+        QDragEnterEvent entraArrastre(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(caja, &entraArrastre);
+        QDropEvent suelta(QPointF(centro), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(caja, &suelta);
+        if (!mira(QStringLiteral("a text dropped")))
+            return;
+        QTest::mouseClick(caja, Qt::MiddleButton, {}, centro);
+        (void)mira(QStringLiteral("the middle button"));
+    }
+
+    // The button's Alt key pressed from the box; false when the button has none.
+    static bool pulsaTecla(QWidget* desde, QAbstractButton* b)
+    {
+        const QKeySequence k = QKeySequence::mnemonic(b->text());
+        if (k.isEmpty())
+            return false;
+        QTest::keyClick(desde, k[0].key(), k[0].keyboardModifiers());
+        // A button pressed by its key is shown down a moment before it acts.
+        QTest::qWait(130);
+        Asienta();
+        return true;
+    }
+
+    // The declaration's stored row of box n.
+    [[nodiscard]] QString filaDet(Frm0728* d, int n) const
+    {
+        return d->estado().dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"), {QStringLiteral("10123456781"), QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))}).value().toString().trimmed();
+    }
+
+    // The roads in, then the roads out that keep the window open, each over the value typed afresh.
+    // False when the box was not tried.
+    bool caminos(QWidget* ventana, ui::TextBox* caja, Frm0728* d)
+    {
+        const QString donde = Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja);
+        if (!tecleaValor(ventana, caja)) {
+            ++sinProbar;
+            return false;
+        }
+        ++cajasProbadas;
+        ++probadasEn[Nombre(ventana)];
+        entradas(ventana, caja, donde);
+        if (!ventana->isVisible())
+            return true;
+        // Tab: what every other road is held to.
+        if (!retecla(ventana, caja))
+            return true;
+        QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        if (!mensajes.shown.isEmpty() || caja->hasFocus())
+            return true; // refused as it is left (a check digit, a range): no road out is compared
+        const QString conTab = caja->text();
+        tab_[caja] = conTab;
+        ++caminosSalida;
+        const int n = d && caja->property("casilla").isValid() ? caja->property("casilla").toInt() : 0;
+        auto compara = [&](const QString& camino, const QString& guardadoConTab = QString(), bool leeFila = false) {
+            ++caminosSalida;
+            if (caja->text() != conTab) {
+                ++faltasSalida;
+                fueraDeCamino << donde + QStringLiteral(" typed %1, left by %2: shows \"%3\", Tab leaves \"%4\"").arg(valores_.value(caja), camino, caja->text(), conTab);
+            } else if (leeFila && filaDet(d, n) != guardadoConTab) {
+                ++faltasSalida;
+                fueraDeCamino << donde + QStringLiteral(" typed %1, left by %2: stores \"%3\", Tab then Grabar stores \"%4\"").arg(valores_.value(caja), camino, filaDet(d, n), guardadoConTab);
+            }
+        };
+        if (ui::TextBox* otra = otraCaja(ventana, caja); otra && retecla(ventana, caja)) {
+            QTest::mouseClick(otra, Qt::LeftButton, {}, otra->rect().center());
+            Asienta();
+            compara(QStringLiteral("a click into ") + Ruta(otra));
+        }
+        if (!d)
+            return true;
+        // The declaration's buttons that read its boxes and keep it open.
+        auto* validar = qobject_cast<QAbstractButton*>(d->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kValidar)));
+        auto* grabar = qobject_cast<QAbstractButton*>(d->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar)));
+        QString guardado;
+        if (n && grabar && grabar->isEnabled()) {
+            // What Tab then Grabar stores.
+            if (retecla(ventana, caja)) {
+                QTest::keyClick(caja, Qt::Key_Tab);
+                Asienta();
+                QTest::mouseClick(grabar, Qt::LeftButton);
+                Asienta();
+                guardado = filaDet(d, n);
+            }
+        }
+        for (QAbstractButton* b : {validar, grabar}) {
+            if (!b || !b->isEnabled() || !b->isVisible())
+                continue;
+            const bool lee = n && b == grabar;
+            if (retecla(ventana, caja)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                Asienta();
+                compara(QStringLiteral("a click on ") + b->text(), guardado, lee);
+            }
+            if (ventana->isVisible() && retecla(ventana, caja) && pulsaTecla(caja, b))
+                compara(b->text().remove(QLatin1Char('&')) + QStringLiteral(" by its key"), guardado, lee);
+        }
+        return true;
+    }
+
+    // The button of the window with that caption, shown and enabled.
+    static QAbstractButton* boton(QWidget* ventana, const QString& texto)
+    {
+        for (QAbstractButton* b : ventana->findChildren<QAbstractButton*>())
+            if (b->window() == ventana && b->text().remove(QLatin1Char('&')) == texto && b->isVisible() && b->isEnabled())
+                return b;
+        return nullptr;
+    }
+
+    // The walk's road out that closes the window, from the box holding its value typed afresh: the box
+    // must show what Tab leaves.
+    void cierra(QWidget* ventana, ui::TextBox* caja)
+    {
+        QAbstractButton* b = nullptr;
+        if (cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla)
+            b = qobject_cast<Frm0728*>(ventana) ? nullptr : boton(ventana, QStringLiteral("Aceptar"));
+        else if (cierre == Cierre::SalidaClic || cierre == Cierre::SalidaTecla)
+            b = ui::exitOf(ventana);
+        if (cierre != Cierre::CajaCierre && !b)
+            return;
+        // Tab's value, unless an earlier walk knows it.
+        if (!tab_.contains(caja)) {
+            if (!retecla(ventana, caja))
+                return;
+            QTest::keyClick(caja, Qt::Key_Tab);
+            Asienta();
+            if (!mensajes.shown.isEmpty() || caja->hasFocus())
+                return;
+            tab_[caja] = caja->text();
+        }
+        if (!retecla(ventana, caja))
+            return;
+        ContestaNo contesta(mensajes);
+        QString camino;
+        switch (cierre) {
+        case Cierre::AceptarClic:
+        case Cierre::SalidaClic:
+            camino = QStringLiteral("a click on ") + b->text();
+            QTest::mouseClick(b, Qt::LeftButton);
+            Asienta();
+            break;
+        case Cierre::AceptarTecla:
+        case Cierre::SalidaTecla:
+            camino = b->text().remove(QLatin1Char('&')) + QStringLiteral(" by its key");
+            if (!pulsaTecla(caja, b))
+                return;
+            break;
+        case Cierre::CajaCierre:
+            camino = QStringLiteral("the close box");
+            ventana->close();
+            Asienta();
+            break;
+        case Cierre::Ninguno:
+            return;
+        }
+        ++caminosSalida;
+        ++cierres;
+        if (caja->text() != tab_.value(caja)) {
+            ++faltasSalida;
+            fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
+                                 + QStringLiteral(" typed %1, left by %2: shows \"%3\", Tab leaves \"%4\"").arg(valores_.value(caja), camino, caja->text(), tab_.value(caja));
+        }
+    }
+
+    QSet<QKeyCombination> teclasDeAcceso_;
+    // By window, where the boxes the first walk tried are.
+    QMap<QString, QStringList> probadasPor_;
+    // By box of the window visited, the value it takes and what Tab leaves of it.
+    QMap<ui::TextBox*, QString> valores_;
+    QMap<ui::TextBox*, QString> tab_;
+
+public:
+    QMap<QString, int> probadasEn;
+    // The roads out that did not leave what Tab leaves.
+    QStringList fueraDeCamino;
+    Cierre cierre = Cierre::Ninguno;
+    // The box of each window the walk closes it from, and the most boxes a window has but the
+    // declaration (which its own test leaves from a box).
+    int vuelta = 0;
+    int masCajas = 0;
+    int ventanas = 0;
+    int cajasProbadas = 0;
+    int caminosEntrada = 0;
+    int caminosSalida = 0;
+    int cierres = 0;
+    int faltasEntrada = 0;
+    int faltasSalida = 0;
+};
+
+TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes)
+{
+    {
+        auto w = nuevaCon(QStringLiteral("10123456781"));
+        Teclea(w->TxtValor(116), QStringLiteral("5000"));
+        for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
+            kvtest::ClickBox(w->Control(opcion));
+        w->Cmdgeneral_Click(1);
+    }
+    int ventanasVistas = 0;
+    auto recorre = [&] {
+        mensajes.clear();
+        visitadas.clear();
+        ventanas = 0;
+        recorreTodas();
+        ventanasVistas = std::max(ventanasVistas, ventanas);
+    };
+    cierre = Cierre::Ninguno;
+    recorre();
+    // Each road that closes a window, from each box of every window in turn: a walk for each box.
+    for (Cierre c : {Cierre::AceptarClic, Cierre::AceptarTecla, Cierre::SalidaClic, Cierre::SalidaTecla, Cierre::CajaCierre})
+        for (vuelta = 0; vuelta < masCajas; ++vuelta) {
+            cierre = c;
+            recorre();
+        }
+    const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8")
+                                   .arg(ventanasVistas)
+                                   .arg(cajasProbadas)
+                                   .arg(sinProbar)
+                                   .arg(caminosEntrada)
+                                   .arg(faltasEntrada)
+                                   .arg(caminosSalida)
+                                   .arg(cierres)
+                                   .arg(faltasSalida)
+                                   .toStdString();
+    EXPECT_GT(cajasProbadas, 0) << cuenta;
+    EXPECT_GT(cierres, 0) << cuenta;
+    // The roads out first: a road in that fails fails in every box.
+    EXPECT_TRUE(fueraDeCamino.isEmpty()) << fueraDeCamino.join('\n').toStdString() << "\n"
+                                         << cuenta;
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.mid(0, 100).join('\n').toStdString() << "\n... " << faltas.size() << " faults\n"
+                                  << cuenta;
+    for (auto it = probadasEn.constBegin(); it != probadasEn.constEnd(); ++it)
+        std::cout << it.key().toStdString() << ": " << it.value() << "\n";
+    for (auto it = probadasEn.constBegin(); it != probadasEn.constEnd(); ++it)
+        std::cout << it.key().toStdString() << ": " << it.value() << "\n";
     std::cout << cuenta << "\n";
 }
 

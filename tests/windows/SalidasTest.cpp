@@ -465,3 +465,56 @@ TEST_F(SalidasDeclaracion, TheDeclarationWindowIsLeftWhateverItsBoxesHold)
 }
 
 } // namespace
+
+// A box left by a button's Alt key while it still holds the keyboard is left as Tab leaves it: box 115
+// (losses of earlier years, shown in parentheses and stored negative) typed "2500" and left by Grabar's
+// Alt+G, or by Salir's Alt+S answered Yes, stores -2500; the close box answered Yes, -2700.
+TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave)
+{
+    const QString ruc = QStringLiteral("10123456781");
+    grabaDeclaracionNueva(ruc, ctl::kConceptoTrabajo);
+    struct Caso {
+        const char* como;
+        int boton; // the general button pressed by its key; -1 the close box
+        Qt::Key tecla;
+        const char* tecleado;
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {"Grabar by Alt+G", ctl::kGrabar, Qt::Key_G, "2500", "-2500"},
+        {"Salir by Alt+S, saving", ctl::kSalir, Qt::Key_S, "2600", "-2600"},
+        {"the close box, saving", -1, Qt::Key_unknown, "2700", "-2700"},
+    };
+    for (const Caso& c : casos) {
+        auto w = abre();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ui::TextBox* caja = w->TxtValor(115);
+        ASSERT_NE(caja, nullptr);
+        for (auto* t : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->widget(i)->isAncestorOf(caja) && t->currentIndex() != i)
+                    t->setCurrentIndex(i);
+        Asienta();
+        QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
+        Asienta();
+        ASSERT_TRUE(caja->hasFocus()) << c.como;
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromLatin1(c.tecleado));
+        mensajes.clear();
+        mensajes.queue(rt::MsgAnswer::Yes);
+        if (c.boton < 0)
+            w->close();
+        else
+            QTest::keyClick(caja, c.tecla, Qt::AltModifier);
+        QTest::qWait(250); // a button pressed by its key is shown down a moment before it acts
+        Asienta();
+        const QString guardado = estado.dbBase->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA='115'"), {ruc}).value().toString().trimmed();
+        EXPECT_EQ(guardado, QString::fromLatin1(c.guardado)) << c.como << ": the box showed \"" << caja->text().toStdString() << "\"; "
+                                                             << textos().join(QStringLiteral(" / ")).toStdString();
+        if (!w->Cerrada())
+            w->Cmdgeneral_Click(ctl::kSalir);
+        mensajes.clear();
+    }
+}

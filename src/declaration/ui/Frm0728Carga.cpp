@@ -3,6 +3,8 @@
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/Frm0728Interno.h"
 
+#include "platform/ui/Roles.h"
+
 namespace {
 
 // Read-only viewer of the inconsistency list, used while no consistency window is registered.
@@ -162,6 +164,9 @@ void Frm0728::GrabarForm()
 
 void Frm0728::Cmdgeneral_Click(int i)
 {
+    // Pressed by its key or the close box with the keyboard in a box: the box is left first, as a
+    // click on the button leaves it, so that the button reads what Tab would have left.
+    ui::leaveBoxFor(qobject_cast<QAbstractButton*>(Control(ctl::Elemento(ctl::kCmdGeneral, i))));
     switch (i) {
     case ctl::kValidar:
         (void)ValidaTodo(ModoValidacion::Informa); // the findings are the outcome, shown

@@ -1,5 +1,7 @@
 #include "platform/runtime/Strings.h"
 
+#include <QStringList>
+
 namespace rt {
 
 namespace {
@@ -206,6 +208,26 @@ Decimal AmountOf(const QString& text)
 {
     Decimal v;
     return ParseNumber(text, &v) ? v : Decimal();
+}
+
+int DigitsMeant(const QString& text)
+{
+    const QStringList grupos = text.trimmed().split(u',');
+    if (grupos.size() < 2)
+        return -1;
+    int digitos = 0;
+    for (int i = 0; i < grupos.size(); ++i) {
+        const QString& g = grupos.at(i);
+        const bool primero = i == 0;
+        const bool ultimo = i == grupos.size() - 1;
+        if (g.isEmpty() || g.size() > 3 || (!primero && !ultimo && g.size() != 3) || (ultimo && g.size() == 3))
+            return -1;
+        for (QChar c : g)
+            if (!isDigit(c))
+                return -1;
+        digitos += ultimo ? 3 : int(g.size());
+    }
+    return digitos;
 }
 
 bool LooksLikeAmount(const QString& text)

@@ -24,6 +24,11 @@ namespace rt {
 [[nodiscard]] Decimal AmountOf(const QString& text);
 // True for a text without a comma, and for one the rule takes.
 [[nodiscard]] bool CommasAreThousandsSeparators(const QString& text);
+// The integer digits a text's separators say it was meant to hold when they group it from the left and
+// only its last group is short ("12,345,678,90": 11): what a box keeps of an amount typed with its
+// separators once a digit past its limit was refused. -1 for any other text ("1,50" says 4: a text
+// meant to hold fewer digits than its box takes is a decimal comma).
+[[nodiscard]] int DigitsMeant(const QString& text);
 // True for what an amount box holds while it is typed, valid or not yet: digits, commas and at most
 // one point (blanks around), one digit at least. Anything else (a letter, a lone ".") is no amount in
 // the making.

@@ -158,7 +158,7 @@ void MaskedBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    if (typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (typed.size() == 1 && typed[0].isPrint() && !isCommandKey(event)) {
         int ascii = typed[0].unicode();
         event->accept();
         if (isReadOnly())

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace ui {
@@ -35,6 +36,17 @@ QAbstractButton* exitOf(const QWidget* window)
 bool leavesForExit(const QWidget* box)
 {
     return box && isExitOf(QApplication::focusWidget(), box->window());
+}
+
+void leaveBoxFor(QAbstractButton* button)
+{
+    if (!button)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == button || focus->window() != button->window() || !qobject_cast<QLineEdit*>(focus))
+        return;
+    // The focus goes to the button as a click gives it, whatever focus the button takes from a click.
+    button->setFocus(Qt::OtherFocusReason);
 }
 
 void markComputed(QWidget* box)

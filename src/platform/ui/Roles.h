@@ -22,6 +22,13 @@ void markExit(QAbstractButton* button);
 // is already known).
 [[nodiscard]] bool leavesForExit(const QWidget* box);
 
+// Before a button of the window acts (whichever way it was pressed: a click, its Alt key, Enter or
+// Space, the close box or Escape pressing the window's exit): the box of its window that still holds
+// the keyboard is left for the button, as a click on the button leaves it, so that the box's own
+// leaving runs first, exactly as Tab runs it (its format, its sign, its limit, the boxes it feeds;
+// left for an exit, a text it refuses is dropped). The button then reads what Tab would have left.
+void leaveBoxFor(QAbstractButton* button);
+
 void markComputed(QWidget* box);
 [[nodiscard]] bool isComputed(const QWidget* box);
 

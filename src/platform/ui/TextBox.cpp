@@ -71,8 +71,15 @@ bool TextBox::holdsDecimalComma() const
 
 void TextBox::refuseDecimalComma()
 {
-    if (filter_)
-        (void)filter_(rt::key::DecimalComma);
+    if (!filter_)
+        return;
+    // What is left of an amount typed with its separators once a digit past the limit was refused
+    // ("12,345,678,90" in a box of ten digits) is told as that digit was: by the limit.
+    if (limit_ > 0 && rt::DigitsMeant(text()) > limit_) {
+        (void)filter_(rt::key::AmountPastLimit);
+        return;
+    }
+    (void)filter_(rt::key::DecimalComma);
 }
 
 void TextBox::discardRefusedEdit()
@@ -137,6 +144,18 @@ void TextBox::focusOutEvent(QFocusEvent* event)
         textWhenLent_ = text();
 }
 
+bool isCommandKey(const QKeyEvent* event)
+{
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier);
+    // AltGr (Ctrl+Alt where the platform reports it so, or the group switch) types the characters
+    // the keyboard puts on its third level: those are typing.
+    if (mods & Qt::GroupSwitchModifier)
+        return false;
+    if (mods == (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return mods != Qt::NoModifier;
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     selectOnRelease_ = false;
@@ -146,16 +165,31 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     }
     const QString typed = event->text();
     const int key = event->key();
+    const bool command = isCommandKey(event);
     int ascii = 0;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         ascii = rt::key::Enter;
     else if (key == Qt::Key_Backspace)
         ascii = rt::key::Backspace;
-    else if (typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    else if (typed.size() == 1 && typed[0].isPrint() && !command)
         ascii = typed[0].unicode();
 
-    if (ascii == 0) { // navigation, deletion and other editing keys
-        QLineEdit::keyPressEvent(event);
+    if (ascii == 0 && !command && typed.size() > 1 && !isReadOnly()) {
+        // Several characters from one key (a composed character, a pair of surrogates): typed one
+        // by one through the filter and the limit.
+        typeIn(typed);
+        event->accept();
+        return;
+    }
+    if (ascii == 0) {
+        // Navigation, deletion and the other editing commands, a key with Ctrl, Alt or Meta among
+        // them: the line edit sees the key without its text, so that it never inserts it past the
+        // filter (a combination no access key of the window took puts nothing into the box).
+        QKeyEvent withoutText(event->type(), key, event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                              event->nativeModifiers(), QString(), event->isAutoRepeat(), quint16(event->count()), event->device());
+        withoutText.setAccepted(false);
+        QLineEdit::keyPressEvent(&withoutText);
+        event->setAccepted(withoutText.isAccepted());
         return;
     }
     if (ascii == rt::key::Enter && holdsDecimalComma()) {
@@ -250,19 +284,34 @@ void TextBox::dropEvent(QDropEvent* event)
 void TextBox::inputMethodEvent(QInputMethodEvent* event)
 {
     // Composed text counts as typing: it passes the filter character by character and the limit.
+    // The text being composed (shown underlined until it is committed) is the input method's own.
     const QString commit = event->commitString();
-    if (commit.isEmpty() || event->preeditString().size() > 0) {
+    if (commit.isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
+    if (event->replacementLength() > 0 || !event->preeditString().isEmpty() || !event->attributes().isEmpty()) {
+        QInputMethodEvent composing(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&composing);
+    }
+    typeIn(commit);
+    event->accept();
+}
+
+void TextBox::typeIn(const QString& text)
+{
     // The text was composed before the refusal of a decimal mark in it was answered: the digits
     // that follow the mark in it are its fraction and go with it.
     bool droppingFraction = false;
-    for (QChar ch : commit) {
+    for (QChar ch : text) {
         int ascii = ch.unicode();
         if (droppingFraction && ch.isDigit())
             continue;
         droppingFraction = false;
+        if (!ch.isPrint()) {
+            emit keyAccepted(0);
+            continue;
+        }
         if (filter_)
             ascii = filter_(ascii);
         if (ascii == rt::key::DecimalMarkRefused) {
@@ -277,7 +326,6 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
         if (ascii > 0 && ascii != rt::key::Backspace && ascii != rt::key::Enter && !isReadOnly())
             insert(QString(QChar(ascii)));
     }
-    event->accept();
 }
 
 } // namespace ui

@@ -15,6 +15,11 @@ using KeyFilter = std::function<int(int keyAscii)>;
 //   would take the amount past it is refused through the filter (rt::key::AmountPastLimit), which
 //   tells the user, the text as it was;
 // - a key filter can replace or drop each typed character;
+// - every road that puts text into the box passes the filter and the limit: a key (AltGr's
+//   characters included), the text an input method commits, the characters of a key that gives
+//   several. A key with Ctrl, Alt or Meta is a command, never text: one that no access key of the
+//   window took puts nothing into the box (the box's editing commands, Ctrl+A, Ctrl+C, Ctrl+Z and
+//   the like, still work);
 // - pasting into the box is refused (Ctrl+V, Shift+Insert, the context menu, a right or middle click,
 //   dropping text) without touching the system clipboard;
 // - Enter can move to the next field;
@@ -103,6 +108,8 @@ private:
     [[nodiscard]] int withinLimit(int ascii);
     // The text once `typed` replaces the selection at the caret.
     [[nodiscard]] QString textWith(const QString& typed) const;
+    // Types `text` character by character, each as a key through the filter and the limit.
+    void typeIn(const QString& text);
 
     int limit_ = 0;
     KeyFilter filter_;
@@ -124,5 +131,7 @@ private:
 
 // True for the key combinations that paste: Ctrl+V, Shift+Insert, the menu key.
 [[nodiscard]] bool isPasteKey(const QKeyEvent* event);
+// True for a key pressed with Ctrl, Alt or Meta (AltGr aside, which types): a command, never text.
+[[nodiscard]] bool isCommandKey(const QKeyEvent* event);
 
 } // namespace ui

@@ -20,6 +20,12 @@
 
 namespace {
 constexpr char kImporteInvalido[] = "El valor total del comprobante de pago es invalido";
+
+// The integer digits of the voucher's amount: 12, 11 for a credit note (shown in parentheses).
+int enterosImporte(const QString& tipo)
+{
+    return tipo == QLatin1String("07") ? 11 : 12;
+}
 } // namespace
 
 using rt::Trim;
@@ -452,11 +458,13 @@ int LineaComprobante::txtImporte_KeyPress(int tecla, const QString& seleccion, b
 {
     *siguiente = false;
     bLineaModificada = true;
+    const int enteros = enterosImporte(tipoComprobante());
+    // What is left of an amount typed with its separators once a digit past the limit was refused
+    // is told by the limit, as that digit was.
+    if (tecla == rt::key::AmountPastLimit || (tecla == rt::key::DecimalComma && rt::DigitsMeant(texto(ctl::ret::kTxtImporte)) > enteros))
+        return RehusaDigitosDeMas(enteros, 2);
     if (tecla == ',' || tecla == rt::key::DecimalComma)
         return FiltraComaMontoDecimal(tecla);
-    const int enteros = tipoComprobante() == QLatin1String("07") ? 11 : 12;
-    if (tecla == rt::key::AmountPastLimit)
-        return RehusaDigitosDeMas(enteros, 2);
     // What the text keeps of itself once the key replaces the selection.
     QString resto = texto(ctl::ret::kTxtImporte);
     if (const qsizetype en = seleccion.isEmpty() ? -1 : resto.indexOf(seleccion); en >= 0)
@@ -477,15 +485,22 @@ int LineaComprobante::txtImporte_KeyPress(int tecla, const QString& seleccion, b
 void LineaComprobante::txtImporte_LostFocus()
 {
     const QString t = Trim(texto(ctl::ret::kTxtImporte));
+    const int enteros = enterosImporte(tipoComprobante());
     // Checked however the box is left, before the format below would round it or read a decimal
     // comma as a thousands separator.
     if (!ComasDeMiles(t)) {
-        (void)FiltraComaMontoDecimal(rt::key::DecimalComma);
+        // What is left of an amount typed with its separators once a digit past the limit was
+        // refused is told by the limit, as that digit was.
+        if (rt::DigitsMeant(t) > enteros)
+            (void)RehusaDigitosDeMas(enteros, 2);
+        else
+            (void)FiltraComaMontoDecimal(rt::key::DecimalComma);
         pideFoco(ctl::ret::kTxtImporte);
         return;
     }
+    // Digits past the limit (typed before the point) or a third decimal: told by the limit.
     if (rt::IsNumeric(QuitaComasCopia(t)) && !ImporteCabe(QuitaComasCopia(t))) {
-        MensajeError(QString::fromLatin1(kImporteInvalido), titulo);
+        (void)RehusaDigitosDeMas(enteros, 2);
         pideFoco(ctl::ret::kTxtImporte);
         return;
     }

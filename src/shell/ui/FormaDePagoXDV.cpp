@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/TextBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,7 +26,8 @@ FormaDePagoXDV::FormaDePagoXDV(const EstadoAplicacion& estado, QWidget* parent) 
     cboForma_->addItems({QStringLiteral("Ninguna"), QStringLiteral("Cheque"), QStringLiteral("Efectivo")});
     cboBanco_ = new QComboBox(this);
     cboBanco_->setObjectName(QStringLiteral("cboBanco"));
-    txtCheque_ = new QLineEdit(this);
+    // Typed like every box: through its limit, no text from a key with Ctrl, Alt or Meta, no paste.
+    txtCheque_ = new ui::TextBox(this);
     txtCheque_->setObjectName(QStringLiteral("txtCheque"));
     txtCheque_->setMaxLength(15);
     txtImporte_ = new QLineEdit(this);

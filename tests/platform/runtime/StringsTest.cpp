@@ -52,6 +52,31 @@ TEST(Strings, AnAmountInTheMakingAndTheValueOfOneThatIsNone)
     EXPECT_EQ(AmountOf(QStringLiteral("abc")), Decimal());
 }
 
+// The digits an amount typed with its separators was meant to hold, when a digit past a limit cut it.
+TEST(Strings, TheDigitsASeparatorSaysWereMeant)
+{
+    const struct {
+        const char* texto;
+        int digitos;
+    } casos[] = {
+        {"12,345,678,90", 11},
+        {"9,999,999,999,99", 13},
+        {"1,50", 4},
+        {"1,5", 4},
+        {"999,9", 6},
+        {"1,500", -1},
+        {"1500,50", -1},
+        {"1,5000", -1},
+        {"1,50.5", -1},
+        {"1,,5", -1},
+        {"1500", -1},
+        {"", -1},
+        {"a,12", -1},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DigitsMeant(QString::fromLatin1(c.texto)), c.digitos) << c.texto;
+}
+
 TEST(Strings, IsNumericAndParseNumber)
 {
     struct {

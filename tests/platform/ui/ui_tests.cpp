@@ -113,6 +113,65 @@ TEST(TextBox, PasteIsRefusedAndClipboardKept)
     EXPECT_EQ(w.first->contextMenuPolicy(), Qt::PreventContextMenu);
 }
 
+// Only typing puts text into a box: a key with Ctrl, Alt or Meta is a command (the box's own still
+// work), AltGr's characters and the text an input method commits pass the filter and the limit.
+TEST(TextBox, AKeyWithAModifierIsACommandAndEveryTextPassesTheFilter)
+{
+    Window w;
+    w.first->setLimit(5);
+    w.first->setKeyFilter([](int k) { return k >= '0' && k <= '9' ? k : 0; });
+    QTest::keyClicks(w.first, "123");
+    for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                    Qt::KeyboardModifiers(Qt::MetaModifier), Qt::AltModifier | Qt::ShiftModifier})
+        for (char c : {'x', '7', '.', ','})
+            QTest::keyClick(w.first, c, m);
+    EXPECT_EQ(w.first->text(), "123");
+    // AltGr (as the platform reports it: Ctrl+Alt) types: through the filter.
+    QTest::keyClick(w.first, 'x', Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(w.first, '4', Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(w.first->text(), "1234");
+    // The box's editing commands still act.
+    QTest::keyClick(w.first, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.first->selectedText(), "1234");
+    QTest::keyClick(w.first, Qt::Key_End);
+    // A commit beside a composition in progress passes the filter and the limit.
+    QInputMethodEvent compuesto(QStringLiteral("k"), {});
+    compuesto.setCommitString(QStringLiteral("x56"));
+    QApplication::sendEvent(w.first, &compuesto);
+    QInputMethodEvent fin;
+    QApplication::sendEvent(w.first, &fin);
+    EXPECT_EQ(w.first->text(), "12345");
+}
+
+// What a refused digit leaves of an amount typed with its separators is refused by the limit as the
+// box is left, never as a decimal comma; a decimal comma still is one.
+TEST(TextBox, WhatARefusedDigitLeavesIsToldByTheLimit)
+{
+    Window w;
+    QList<int> dichos;
+    w.first->setLimit(10);
+    w.first->setAmount(true);
+    w.first->setKeyFilter([&dichos](int k) {
+        if (k < 0) {
+            dichos << k;
+            return 0;
+        }
+        return k == ',' ? rt::key::GroupSeparator : k;
+    });
+    QTest::keyClicks(w.first, "12,345,678,901");
+    EXPECT_EQ(w.first->text(), "12,345,678,90");
+    EXPECT_EQ(dichos, QList<int>{rt::key::AmountPastLimit});
+    dichos.clear();
+    QTest::keyClick(w.first, Qt::Key_Tab);
+    EXPECT_TRUE(w.first->hasFocus());
+    EXPECT_EQ(dichos, QList<int>{rt::key::AmountPastLimit});
+    dichos.clear();
+    w.first->selectAll();
+    QTest::keyClicks(w.first, "1,50");
+    QTest::keyClick(w.first, Qt::Key_Tab);
+    EXPECT_EQ(dichos, QList<int>{rt::key::DecimalComma});
+}
+
 TEST(TextBox, EnterMovesToNextFieldAndLockedRefusesEdits)
 {
     Window w;

@@ -1,6 +1,8 @@
 #include "BaseRegistros.h"
 
 #include "registers/withholding/LineaComprobante.h"
+
+#include "platform/runtime/KeyCodes.h"
 #include "registers/withholding/NombresRetencion.h"
 
 #include <memory>
@@ -229,6 +231,21 @@ TEST_F(LineaComprobanteTest, TypingSeriesNumberAndAmount)
     EXPECT_EQ(ultimo(), QStringLiteral("Registre los decimales después de un punto"));
     EXPECT_EQ(l->texto(ctl::ret::kTxtImporte), QStringLiteral("1,50"));
     EXPECT_EQ(l->foco, ctl::ret::kTxtImporte);
+    // What a refused thirteenth digit leaves of an amount typed with its separators, and a thirteenth
+    // integer digit typed before the point, are told by the limit however the box is left.
+    for (const char* texto : {"1,234,567,890,12", "9123456789012.50"}) {
+        l->setTexto(ctl::ret::kTxtImporte, QString::fromLatin1(texto));
+        l->foco.clear();
+        mensajes.shown.clear();
+        l->txtImporte_LostFocus();
+        EXPECT_EQ(ultimo(), QStringLiteral("Registre como máximo 12 enteros y 2 decimales")) << texto;
+        EXPECT_EQ(l->texto(ctl::ret::kTxtImporte), QString::fromLatin1(texto));
+        EXPECT_EQ(l->foco, ctl::ret::kTxtImporte) << texto;
+    }
+    l->setTexto(ctl::ret::kTxtImporte, QStringLiteral("1,234,567,890,12"));
+    mensajes.shown.clear();
+    EXPECT_EQ(l->txtImporte_KeyPress(rt::key::DecimalComma, QString(), &sig), 0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Registre como máximo 12 enteros y 2 decimales"));
     auto nc = nueva(QStringLiteral("07"));
     nc->setTexto(ctl::ret::kTxtImporte, QStringLiteral("12,345,678,901"));
     mensajes.shown.clear();

@@ -114,10 +114,12 @@ QPushButton* VentanaRegistro::boton(ctl::Nombre nombre, QWidget* padre, std::fun
     controles_.insert(nombre.texto(), w);
     if (papel == Papel::Salida) {
         ui::markExit(w);
-        connect(w, &QPushButton::clicked, this, [this, clic = std::move(clic)] { sale(clic); });
+        connect(w, &QPushButton::clicked, this, [this, w, clic = std::move(clic)] { sale(w, clic); });
         return w;
     }
-    connect(w, &QPushButton::clicked, this, [this, clic = std::move(clic)] {
+    connect(w, &QPushButton::clicked, this, [this, w, clic = std::move(clic)] {
+        // Pressed by its key with the keyboard in a box: the box is left first, as a click leaves it.
+        ui::leaveBoxFor(w);
         // Aceptar, Grabar or any other button pressed while a box holds a decimal comma: refused, as
         // leaving the box is, never read as a larger amount.
         if (RehusaComaDecimal(this))
@@ -164,11 +166,11 @@ void VentanaRegistro::dejaParaSalir(ui::TextBox* caja)
     refleja();
 }
 
-void VentanaRegistro::sale(const std::function<void()>& clic)
+void VentanaRegistro::sale(QAbstractButton* salida, const std::function<void()>& clic)
 {
-    // Left by a key (the button's Alt key, the close box), the box keeps the focus: it is left now.
-    if (auto* caja = qobject_cast<ui::TextBox*>(QApplication::focusWidget()); caja && caja->window() == this && salir_.contains(caja))
-        dejaParaSalir(caja);
+    // Left by a key (the button's Alt key, the close box), the box keeps the focus: it is left now
+    // for the exit, as a click on it leaves it.
+    ui::leaveBoxFor(salida);
     DescartaLoRehusado(this);
     actua(clic);
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QCloseEvent;
 class QComboBox;
 class QGroupBox;
@@ -93,7 +94,7 @@ private:
     void dejaParaSalir(ui::TextBox* caja);
     // The window's exit: the box that holds the focus left for it, every refused edit dropped, then
     // the exit's own action.
-    void sale(const std::function<void()>& clic);
+    void sale(QAbstractButton* salida, const std::function<void()>& clic);
 
     QMap<QString, QWidget*> controles_;
     QStringList desconocidos_;
