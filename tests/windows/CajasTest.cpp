@@ -298,16 +298,6 @@ protected:
         esperados_.clear();
     }
 
-    // Shows the tabs that hold the widget.
-    static void muestra(QWidget* ventana, QWidget* w)
-    {
-        for (auto* t : ventana->findChildren<QTabWidget*>())
-            for (int i = 0; i < t->count(); ++i)
-                if (t->widget(i)->isAncestorOf(w) && t->currentIndex() != i)
-                    t->setCurrentIndex(i);
-        Asienta();
-    }
-
     // Each document box of the declaration window given an 11-digit RUC, then a 12-character carnet
     // or passport, its type chosen by typing its code into its combo; each saved and read back.
     void documentos(Frm0728* d)
@@ -317,7 +307,7 @@ protected:
                 kvtest::ClickBox(o);
         if (auto* o = qobject_cast<QAbstractButton*>(d->Control(ctl::Elemento(ctl::kOptInmueble, ctl::kInmuebleSi))))
             if (o->isEnabled() && !o->isChecked()) {
-                muestra(d, o);
+                MuestraPestana(d, o);
                 kvtest::ClickBox(o);
             }
         const QList<QPair<QStringList, QString>> documentos = {
@@ -340,7 +330,7 @@ protected:
                 if (codigo.isEmpty())
                     continue;
                 const QString donde = Nombre(d) + QStringLiteral(" > document box %1 of type %2").arg(n).arg(codigo);
-                muestra(d, combo);
+                MuestraPestana(d, combo);
                 combo->setFocus(Qt::TabFocusReason);
                 Asienta();
                 QTest::keyClicks(combo, codigo);
@@ -993,7 +983,7 @@ protected:
     bool tecleaValor(QWidget* ventana, ui::TextBox* caja)
     {
         activa(ventana);
-        muestra(ventana, caja);
+        MuestraPestana(ventana, caja);
         if (!entra(ventana, caja, Entrada::Clic))
             return false;
         mensajes.clear();
@@ -1035,7 +1025,7 @@ protected:
     bool retecla(QWidget* ventana, ui::TextBox* caja)
     {
         activa(ventana);
-        muestra(ventana, caja);
+        MuestraPestana(ventana, caja);
         if (!entra(ventana, caja, Entrada::Clic))
             return false;
         mensajes.clear();

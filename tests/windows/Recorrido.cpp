@@ -80,6 +80,15 @@ void RecorridoVentanas::TearDown()
     VentanaPrueba::TearDown();
 }
 
+void MuestraPestana(QWidget* ventana, QWidget* w)
+{
+    for (auto* t : ventana->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->widget(i)->isAncestorOf(w) && t->currentIndex() != i)
+                t->setCurrentIndex(i);
+    Asienta();
+}
+
 void CadaPestanaNueva(QWidget* ventana, QSet<QPair<QTabWidget*, int>>& vistas, const std::function<void()>& visita)
 {
     for (QTabWidget* t : ventana->findChildren<QTabWidget*>()) {

@@ -22,6 +22,9 @@ class QTabWidget;
 // `visita` (which may walk the window again, down to the tabs it then shows).
 void CadaPestanaNueva(QWidget* ventana, QSet<QPair<QTabWidget*, int>>& vistas, const std::function<void()>& visita);
 
+// The tab that holds `w`, of each tab control of the window, made current, so that `w` can be seen and clicked.
+void MuestraPestana(QWidget* ventana, QWidget* w);
+
 class QAbstractButton;
 
 class RecorridoVentanas : public VentanaPrueba {

@@ -146,19 +146,9 @@ protected:
         soloCierra = false;
     }
 
-    // Shows the tab that holds the widget.
-    static void muestra(QWidget* ventana, QWidget* w)
-    {
-        for (auto* t : ventana->findChildren<QTabWidget*>())
-            for (int i = 0; i < t->count(); ++i)
-                if (t->widget(i)->isAncestorOf(w) && t->currentIndex() != i)
-                    t->setCurrentIndex(i);
-        Asienta();
-    }
-
     static bool entra(QWidget* ventana, ui::TextBox* caja)
     {
-        muestra(ventana, caja);
+        MuestraPestana(ventana, caja);
         QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
         Asienta();
         return caja->hasFocus();
@@ -414,22 +404,14 @@ TEST_F(SalidasDeclaracion, TheDeclarationWindowIsLeftWhateverItsBoxesHold)
             ui::TextBox* caja = w->TxtValor(n);
             if (!caja)
                 continue;
-            for (auto* t : w->findChildren<QTabWidget*>())
-                for (int i = 0; i < t->count(); ++i)
-                    if (t->widget(i)->isAncestorOf(caja) && t->currentIndex() != i)
-                        t->setCurrentIndex(i);
-            Asienta();
+            MuestraPestana(w.get(), caja);
             if (!TomaMontos(w.get(), caja)) {
                 fallas << QStringLiteral("box %1 takes no typing").arg(n);
                 continue;
             }
             const QString como = QStringLiteral("box %1 holding 7531,86, left by %2").arg(n).arg(QLatin1String(NombreSalida(s)));
             ContestaNo contesta(mensajes);
-            for (auto* t : w->findChildren<QTabWidget*>())
-                for (int i = 0; i < t->count(); ++i)
-                    if (t->widget(i)->isAncestorOf(caja) && t->currentIndex() != i)
-                        t->setCurrentIndex(i);
-            Asienta();
+            MuestraPestana(w.get(), caja);
             QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
             Asienta();
             if (!caja->hasFocus())
@@ -492,11 +474,7 @@ TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         ui::TextBox* caja = w->TxtValor(115);
         ASSERT_NE(caja, nullptr);
-        for (auto* t : w->findChildren<QTabWidget*>())
-            for (int i = 0; i < t->count(); ++i)
-                if (t->widget(i)->isAncestorOf(caja) && t->currentIndex() != i)
-                    t->setCurrentIndex(i);
-        Asienta();
+        MuestraPestana(w.get(), caja);
         QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
         Asienta();
         ASSERT_TRUE(caja->hasFocus()) << c.como;

@@ -126,6 +126,21 @@ protected:
         estado.dUit = rt::Decimal(3650);
     }
 
+    // The button clicked: the job ends with the one message `esperado` in "Impresión", nothing registered,
+    // spooled or sent to the printer.
+    void CompruebaRehusado(QPushButton* boton, const QString& esperado)
+    {
+        SCOPED_TRACE(boton->text().toStdString());
+        mensajes.clear();
+        QTest::mouseClick(boton, Qt::LeftButton);
+        ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
+        EXPECT_EQ(mensajes.shown[0].text, esperado);
+        EXPECT_EQ(Registrados(), 0);
+        EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(impresiones, 0);
+    }
+
     QString pdf;
     std::unique_ptr<QPdfWriter> escritor;
     int impresiones = 0;
@@ -245,15 +260,7 @@ TEST_F(VentanasImpresion, ATaxUnitThatCannotBeReadEndsThePrintNamingItsRowAndKee
             QStringLiteral("Error Técnico : ( %1) ").arg(c.numero)
             + db::DbError::make(c.numero, QStringLiteral("PARAM 404, Argumento 20120101, Funcion = \"%1\"").arg(c.funcion)).description;
         for (QPushButton* boton : {w.cmdImprimir, w.cmdPreliminar}) {
-            SCOPED_TRACE(boton->text().toStdString());
-            mensajes.clear();
-            QTest::mouseClick(boton, Qt::LeftButton);
-            ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
-            EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
-            EXPECT_EQ(mensajes.shown[0].text, esperado);
-            EXPECT_EQ(Registrados(), 0);
-            EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
-            EXPECT_EQ(impresiones, 0);
+            CompruebaRehusado(boton, esperado);
             EXPECT_EQ(estado.dUit, rt::Decimal(3650));
         }
     }
@@ -396,16 +403,8 @@ TEST_F(VentanasImpresion, ABoxNoCellCanShowEndsImprimirAndPreliminarNamingItBefo
             QStringLiteral("Error Técnico : ( %1) ").arg(c.numero)
             + db::DbError::make(c.numero, QStringLiteral("casilla %1 = \"%2\"").arg(c.nombrada).arg(c.valor)).description;
         for (QPushButton* boton : {w.cmdImprimir, w.cmdPreliminar}) {
-            SCOPED_TRACE(boton->text().toStdString());
-            mensajes.clear();
-            QTest::mouseClick(boton, Qt::LeftButton);
-            ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
-            EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
-            EXPECT_EQ(mensajes.shown[0].text, esperado);
-            EXPECT_EQ(Registrados(), 0);
-            EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+            CompruebaRehusado(boton, esperado);
             EXPECT_EQ(rangos, 0);
-            EXPECT_EQ(impresiones, 0);
         }
     }
     vigia.stop();
