@@ -141,6 +141,18 @@ protected:
         EXPECT_EQ(impresiones, 0);
     }
 
+    // The list of inconsistencies the consistency window shows: a short line, then `linea`; empty when it
+    // cannot be written.
+    QString ListaCon(const QString& linea)
+    {
+        const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
+        QFile f(mens);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write((QStringLiteral("Inconsistencia corta\r\n") + linea + QStringLiteral("\r\n")).toUtf8());
+        return mens;
+    }
+
     QString pdf;
     std::unique_ptr<QPdfWriter> escritor;
     int impresiones = 0;
@@ -815,11 +827,8 @@ TEST_F(VentanasImpresion, EnterInTheConsistencyWindowPrintsNothingAndImprimirPri
 TEST_F(VentanasImpresion, ConsistencyWindowShowsWholeLinesAndCanBeWidened)
 {
     const QString linea = QStringLiteral("Debe consignar el número de documento del cónyuge (casilla ubicada en el rubro Cónyuge)");
-    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
-    QFile f(mens);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write((QStringLiteral("Inconsistencia corta\r\n") + linea + QStringLiteral("\r\n")).toUtf8());
-    f.close();
+    const QString mens = ListaCon(linea);
+    ASSERT_FALSE(mens.isEmpty());
     FrmConsist w(mens);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -853,11 +862,8 @@ TEST_F(VentanasImpresion, ConsistencyWindowWrapsALineLongerThanANarrowScreen)
     QString linea;
     while (linea.size() < 400)
         linea += QStringLiteral("Casilla 122 Renta Fuente extranjera no coincide con el detalle, ");
-    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
-    QFile f(mens);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write((QStringLiteral("Inconsistencia corta\r\n") + linea + QStringLiteral("\r\n")).toUtf8());
-    f.close();
+    const QString mens = ListaCon(linea);
+    ASSERT_FALSE(mens.isEmpty());
     FrmConsist w(mens);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
