@@ -145,7 +145,7 @@ protected:
     // cannot be written.
     QString ListaCon(const QString& linea)
     {
-        const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
+        QString mens = dir.filePath(QStringLiteral("Mens.txt"));
         QFile f(mens);
         if (!f.open(QIODevice::WriteOnly))
             return {};
