@@ -63,38 +63,37 @@ QString CodigoTipoDocumento(const QString& sTipDoc)
     return codigo;
 }
 
-// The dated walk over rows already bounded and ordered by their date key.
-QString caminaFechas(const QList<QPair<QString, QString>>& filas, const QString& periodo, const QString& porDefecto)
-{
-    if (filas.isEmpty())
-        return porDefecto;
-    const QString k1 = rt::Trim(filas.first().first);
-    QString v = rt::Val(rt::Trim(filas.first().second)).toString();
-    for (int i = 1; i < filas.size(); ++i) {
-        const QString k = rt::Trim(filas[i].first);
-        if (periodo < k && !(k1 > periodo))
-            break;
-        v = rt::Val(rt::Trim(filas[i].second)).toString();
-    }
-    return v;
-}
-
-// Rows of a dated list: key = Mid(Argumento, 1, ancho), value = the piece of Funcion; only rows
-// whose year is not after the exercise year, ordered by key. Or the error of the read.
-Lectura<QList<QPair<QString, QString>>> filasFechadas(const EstadoAplicacion& estado, const QString& sNumParm, int ancho, int desde,
-                                                      int largo)
+// Rows of a dated list whose year (Mid(Argumento, 1, 4)) is not after the exercise year, ordered by
+// their date key Mid(Argumento, 1, ancho). Or the error of the read.
+Lectura<QList<FilaParam>> filasFechadas(const EstadoAplicacion& estado, const QString& sNumParm, int ancho)
 {
     const Lectura<QList<FilaParam>> lista = filasLista(estado, sNumParm);
     if (!lista.ok())
         return lista.error();
-    QList<QPair<QString, QString>> filas;
-    for (const FilaParam& f : *lista) {
-        if (rt::Mid(f.argumento, 1, 4) > estado.sEjercicio)
-            continue;
-        filas.append({rt::Mid(f.argumento, 1, ancho), largo < 0 ? rt::Trim(f.funcion) : rt::Mid(f.funcion, desde, largo)});
-    }
-    std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<FilaParam> filas;
+    for (const FilaParam& f : *lista)
+        if (!(rt::Mid(f.argumento, 1, 4) > estado.sEjercicio))
+            filas.append(f);
+    std::stable_sort(filas.begin(), filas.end(), [ancho](const FilaParam& a, const FilaParam& b) {
+        return rt::Mid(a.argumento, 1, ancho) < rt::Mid(b.argumento, 1, ancho);
+    });
     return filas;
+}
+
+// The row in force for the period among rows filasFechadas gave (the dated walk); null without rows.
+const FilaParam* filaEnVigor(const QList<FilaParam>& filas, int ancho, const QString& periodo)
+{
+    if (filas.isEmpty())
+        return nullptr;
+    const QString k1 = rt::Trim(rt::Mid(filas.first().argumento, 1, ancho));
+    qsizetype enVigor = 0;
+    for (qsizetype i = 1; i < filas.size(); ++i) {
+        const QString k = rt::Trim(rt::Mid(filas[i].argumento, 1, ancho));
+        if (periodo < k && !(k1 > periodo))
+            break;
+        enVigor = i;
+    }
+    return &filas[enVigor];
 }
 
 // A tax unit is kept in its list with eight whole digits ("00003650.00").
@@ -119,36 +118,22 @@ QString descripcionItem(const QString& funcion)
 
 Lectura<QString> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm)
 {
-    const auto filas = filasFechadas(estado, sNumParm, 8, 2, 6);
+    const Lectura<QList<FilaParam>> filas = filasFechadas(estado, sNumParm, 8);
     if (!filas.ok())
         return filas.error();
-    return caminaFechas(*filas, estado.sEjercicio, QStringLiteral("0"));
+    const FilaParam* fila = filaEnVigor(*filas, 8, estado.sEjercicio);
+    return fila ? rt::Val(rt::Trim(rt::Mid(fila->funcion, 2, 6))).toString() : QStringLiteral("0");
 }
 
 Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& estado)
 {
-    const Lectura<QList<FilaParam>> lista = filasLista(estado, QStringLiteral("404"));
-    if (!lista.ok())
-        return lista.error();
-    // The rows of years up to the exercise, ordered by year; the one in force is found as the dated
-    // walk finds it, and only its Funcion is read.
-    QList<FilaParam> filas;
-    for (const FilaParam& f : *lista)
-        if (!(rt::Mid(f.argumento, 1, 4) > estado.sEjercicio))
-            filas.append(f);
-    std::stable_sort(filas.begin(), filas.end(),
-                     [](const FilaParam& a, const FilaParam& b) { return rt::Mid(a.argumento, 1, 4) < rt::Mid(b.argumento, 1, 4); });
-    if (filas.isEmpty())
+    const Lectura<QList<FilaParam>> filas = filasFechadas(estado, QStringLiteral("404"), 4);
+    if (!filas.ok())
+        return filas.error();
+    const FilaParam* enVigor = filaEnVigor(*filas, 4, estado.sEjercicio);
+    if (!enVigor)
         return std::optional<rt::Decimal>();
-    const QString k1 = rt::Trim(rt::Mid(filas.first().argumento, 1, 4));
-    qsizetype enVigor = 0;
-    for (qsizetype i = 1; i < filas.size(); ++i) {
-        const QString k = rt::Trim(rt::Mid(filas[i].argumento, 1, 4));
-        if (estado.sEjercicio < k && !(k1 > estado.sEjercicio))
-            break;
-        enVigor = i;
-    }
-    const FilaParam& fila = filas[enVigor];
+    const FilaParam& fila = *enVigor;
     const QString donde = QStringLiteral("PARAM 404, Argumento %1, Funcion = \"%2\"").arg(fila.argumento, fila.funcion);
     const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(fila.funcion);
     if (!leida.ok())
