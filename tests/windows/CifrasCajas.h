@@ -39,12 +39,9 @@ std::optional<Cifras> CifrasDe(const QWidget* ventana, const ui::TextBox* caja, 
 QString Nueves(int enteros, int decimales);
 
 // Answers every question No (or Cancel), so that leaving never saves, and records it.
-class ContestaNo : public rt::MessageService {
+class ContestaNo : public rt::ScopedMessageService {
 public:
-    explicit ContestaNo(kvtest::ScriptedMessages& m) : m_(m), previo_(&rt::messages()) { rt::setMessageService(this); }
-    ~ContestaNo() override { rt::setMessageService(previo_); }
-    ContestaNo(const ContestaNo&) = delete;
-    ContestaNo& operator=(const ContestaNo&) = delete;
+    explicit ContestaNo(kvtest::ScriptedMessages& m) : m_(m) {}
     rt::MsgAnswer show(const rt::MessageRequest& r) override
     {
         m_.shown.append(r);
@@ -57,5 +54,4 @@ public:
 
 private:
     kvtest::ScriptedMessages& m_;
-    rt::MessageService* previo_;
 };

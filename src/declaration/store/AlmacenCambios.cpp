@@ -82,19 +82,6 @@ private:
     QHash<int, QString> escritas_;
 };
 
-// The messages of the rehearsed save are not shown: it is no save.
-class MensajesCallados : public rt::MessageService {
-public:
-    MensajesCallados() : previo_(&rt::messages()) { rt::setMessageService(this); }
-    ~MensajesCallados() override { rt::setMessageService(previo_); }
-    MensajesCallados(const MensajesCallados&) = delete;
-    MensajesCallados& operator=(const MensajesCallados&) = delete;
-    rt::MsgAnswer show(const rt::MessageRequest& r) override { return rt::DefaultAnswer(r); }
-
-private:
-    rt::MessageService* previo_;
-};
-
 // A stored value with its kind, as the database holds it (1001, 1001.0 and '1001' differ), added to
 // a row's bytes.
 void AgregaValor(QByteArray& fila, const db::Statement& s, int i)
@@ -175,7 +162,7 @@ Lectura<bool> AlmacenDeclaracion::HayCambios()
 
     VentanaEnsayo ventana(v_);
     AlmacenDeclaracion ensayo(estado_, ventana);
-    MensajesCallados callados;
+    const rt::SilencedMessages callados; // the messages of the rehearsed save are not shown: it is no save
     db::Transaction t(base_);
     try {
         exige(t.beginError());

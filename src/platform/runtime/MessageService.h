@@ -62,6 +62,28 @@ private:
 void setMessageService(MessageService* service);
 MessageService& messages();
 
+// A service in place for its lifetime: the one it replaced (messages() when it was made) is back when it
+// goes, so they nest.
+class ScopedMessageService : public MessageService {
+public:
+    ScopedMessageService() : previous_(&messages()) { setMessageService(this); }
+    ~ScopedMessageService() override { setMessageService(previous_); }
+    ScopedMessageService(const ScopedMessageService&) = delete;
+    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
+
+protected:
+    [[nodiscard]] MessageService& previous() const { return *previous_; }
+
+private:
+    MessageService* previous_;
+};
+
+// Shows nothing while it is in place: each message gets its default answer (a rehearsal, a check).
+class SilencedMessages : public ScopedMessageService {
+public:
+    [[nodiscard]] MsgAnswer show(const MessageRequest& request) override { return DefaultAnswer(request); }
+};
+
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                  const QString& title = QString(), int defaultButton = 0);
 

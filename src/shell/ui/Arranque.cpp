@@ -13,17 +13,12 @@
 namespace {
 
 // The messages of the start, shown as every message is; the last one is also why the start failed.
-class MensajesArranque : public rt::MessageService {
+class MensajesArranque : public rt::ScopedMessageService {
 public:
-    MensajesArranque() : previo_(&rt::messages()) { rt::setMessageService(this); }
-    ~MensajesArranque() override { rt::setMessageService(previo_); }
-    MensajesArranque(const MensajesArranque&) = delete;
-    MensajesArranque& operator=(const MensajesArranque&) = delete;
-
     [[nodiscard]] rt::MsgAnswer show(const rt::MessageRequest& request) override
     {
         ultimo_ = request.text;
-        return previo_->show(request);
+        return previous().show(request);
     }
 
     // The start failed: its reason in one line on standard error.
@@ -36,7 +31,6 @@ public:
     }
 
 private:
-    rt::MessageService* previo_;
     std::optional<QString> ultimo_;
 };
 

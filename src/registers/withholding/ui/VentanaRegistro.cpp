@@ -134,20 +134,9 @@ bool VentanaRegistro::dejaCallada(QWidget* caja)
     const auto f = salir_.value(caja);
     if (!f)
         return false;
-    class Callado : public rt::MessageService {
-    public:
-        Callado() : previo_(&rt::messages()) { rt::setMessageService(this); }
-        ~Callado() override { rt::setMessageService(previo_); }
-        Callado(const Callado&) = delete;
-        Callado& operator=(const Callado&) = delete;
-        rt::MsgAnswer show(const rt::MessageRequest& pedido) override { return rt::DefaultAnswer(pedido); }
-
-    private:
-        rt::MessageService* previo_;
-    };
     modelo_.foco.clear();
     {
-        Callado callado;
+        const rt::SilencedMessages callado;
         f();
     }
     const bool rehusada = modelo_.foco == caja->objectName();
