@@ -141,16 +141,30 @@ protected:
         EXPECT_EQ(impresiones, 0);
     }
 
-    // The list of inconsistencies the consistency window shows: a short line, then `linea`; empty when it
-    // cannot be written.
-    QString ListaCon(const QString& linea)
+    // The list of inconsistencies the consistency window shows, a line each; empty when it cannot be written.
+    QString Lista(const QStringList& lineas)
     {
         QString mens = dir.filePath(QStringLiteral("Mens.txt"));
         QFile f(mens);
         if (!f.open(QIODevice::WriteOnly))
             return {};
-        f.write((QStringLiteral("Inconsistencia corta\r\n") + linea + QStringLiteral("\r\n")).toUtf8());
+        for (const QString& linea : lineas)
+            f.write((linea + QStringLiteral("\r\n")).toUtf8());
         return mens;
+    }
+
+    // The consistency window shown on a list of a short line, then `linea`; null when the list cannot be written.
+    std::unique_ptr<FrmConsist> MuestraLista(const QString& linea)
+    {
+        const QString mens = Lista({QStringLiteral("Inconsistencia corta"), linea});
+        if (mens.isEmpty())
+            return nullptr;
+        auto w = std::make_unique<FrmConsist>(mens);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return nullptr;
+        QApplication::processEvents();
+        return w;
     }
 
     QString pdf;
@@ -736,12 +750,11 @@ TEST_F(VentanasImpresion, PageBoxesEnteredSelectTheirPageSoThatTypingReplacesIt)
 
 TEST_F(VentanasImpresion, ConsistencyWindowShowsTheListAndPrintsItFramed)
 {
-    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
-    QFile f(mens);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QStringList lineas;
     for (int i = 1; i <= 45; ++i)
-        f.write(QStringLiteral("Inconsistencia número %1\r\n").arg(i).toUtf8());
-    f.close();
+        lineas << QStringLiteral("Inconsistencia número %1").arg(i);
+    const QString mens = Lista(lineas);
+    ASSERT_FALSE(mens.isEmpty());
     FrmConsist w(mens);
     EXPECT_TRUE(w.TxtPreliminar->isReadOnly());
     EXPECT_TRUE(w.TxtPreliminar->toPlainText().startsWith(QStringLiteral("Inconsistencia número 1\n")));
@@ -758,11 +771,8 @@ TEST_F(VentanasImpresion, ConsistencyListPrintsLongMessagesInsideThePrintableAre
     while (mensaje.size() < 211)
         mensaje += QStringLiteral("Casilla 122 Renta Fuente extranjera no coincide con el detalle, ");
     mensaje.truncate(211);
-    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
-    QFile f(mens);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write((QStringLiteral("Inconsistencia corta\r\n") + mensaje + QStringLiteral("\r\n")).toLatin1());
-    f.close();
+    const QString mens = Lista({QStringLiteral("Inconsistencia corta"), mensaje});
+    ASSERT_FALSE(mens.isEmpty());
     const double margen = 12.7; // mm
     FijaFabricaImpresora([&](int*, QString*) -> std::unique_ptr<print::PageTarget> {
         escritor = std::make_unique<QPdfWriter>(pdf);
@@ -791,11 +801,8 @@ TEST_F(VentanasImpresion, ConsistencyListPrintsLongMessagesInsideThePrintableAre
 // its click or Alt+I, once each.
 TEST_F(VentanasImpresion, EnterInTheConsistencyWindowPrintsNothingAndImprimirPrintsOnItsClickOrAltI)
 {
-    const QString mens = dir.filePath(QStringLiteral("Mens.txt"));
-    QFile f(mens);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("Inconsistencia uno\r\nInconsistencia dos\r\n").toUtf8());
-    f.close();
+    const QString mens = Lista({QStringLiteral("Inconsistencia uno"), QStringLiteral("Inconsistencia dos")});
+    ASSERT_FALSE(mens.isEmpty());
     FrmConsist w(mens);
     w.show();
     w.activateWindow();
@@ -827,12 +834,9 @@ TEST_F(VentanasImpresion, EnterInTheConsistencyWindowPrintsNothingAndImprimirPri
 TEST_F(VentanasImpresion, ConsistencyWindowShowsWholeLinesAndCanBeWidened)
 {
     const QString linea = QStringLiteral("Debe consignar el número de documento del cónyuge (casilla ubicada en el rubro Cónyuge)");
-    const QString mens = ListaCon(linea);
-    ASSERT_FALSE(mens.isEmpty());
-    FrmConsist w(mens);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QApplication::processEvents();
+    const std::unique_ptr<FrmConsist> ventana = MuestraLista(linea);
+    ASSERT_TRUE(ventana);
+    FrmConsist& w = *ventana;
     // Opened wide enough for its longest line (the screen is wide enough for it here, the window's
     // first width of 560 pixels was not).
     const int necesario = w.TxtPreliminar->fontMetrics().horizontalAdvance(linea);
@@ -862,12 +866,9 @@ TEST_F(VentanasImpresion, ConsistencyWindowWrapsALineLongerThanANarrowScreen)
     QString linea;
     while (linea.size() < 400)
         linea += QStringLiteral("Casilla 122 Renta Fuente extranjera no coincide con el detalle, ");
-    const QString mens = ListaCon(linea);
-    ASSERT_FALSE(mens.isEmpty());
-    FrmConsist w(mens);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QApplication::processEvents();
+    const std::unique_ptr<FrmConsist> ventana = MuestraLista(linea);
+    ASSERT_TRUE(ventana);
+    FrmConsist& w = *ventana;
     EXPECT_LE(w.frameGeometry().width(), 1024);
     EXPECT_EQ(w.TxtPreliminar->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(w.TxtPreliminar->document()->blockCount(), 2);
