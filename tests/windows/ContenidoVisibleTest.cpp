@@ -98,12 +98,19 @@ QStringList EnPortatil(QWidget* w, QSize* menor)
     return faltas;
 }
 
+// What a window does not show whole: at its opening size, beside a narrow screen and on a laptop's screen
+// (EnPortatil, which gives `menor`).
+QStringList FaltasDeTamano(QWidget* w, QSize* menor)
+{
+    return ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, menor);
+}
+
 class ContenidoVisible : public RecorridoVentanas {
 protected:
     void visita(QWidget* w) override
     {
         QSize menor;
-        for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, &menor))
+        for (const QString& f : FaltasDeTamano(w, &menor))
             faltas << Nombre(w) + QStringLiteral(" > ") + f;
         tamanos << QStringLiteral("%1: opens %2 x %3 (its frame included), %4 x %5 on the laptop's screen, least %6 x %7")
                        .arg(Nombre(w))
@@ -228,7 +235,7 @@ TEST(VentanasImpresion, ThePageRangeAndThePreviewShowTheirContentAtTheirOpeningS
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         QSize menor;
-        const QStringList faltas = ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, &menor);
+        const QStringList faltas = FaltasDeTamano(w, &menor);
         EXPECT_TRUE(faltas.isEmpty()) << w->objectName().toStdString() << ": " << faltas.join('\n').toStdString();
         if (qEnvironmentVariableIsSet("KV744_TAMANOS"))
             std::cout << w->objectName().toStdString() << ": opens " << w->frameGeometry().width() << " x "
@@ -244,7 +251,7 @@ protected:
     void visita(QWidget* w) override
     {
         QSize menor;
-        for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, &menor))
+        for (const QString& f : FaltasDeTamano(w, &menor))
             faltas << Nombre(w) + QStringLiteral(" > ") + f;
     }
 
