@@ -82,8 +82,10 @@ void CierraBaseDatos(EstadoAplicacion& estado);
 // Parameter table PARAM and lookups. Codes are compared trimmed ("6" finds the stored "6 "). Each
 // gives its value or the error of the read (no connection is one): a failed read is no answer.
 
-// The dividend rate of list sNumParm in force for sEjercicio, as text ("0.041"); "0" without rows.
-[[nodiscard]] Lectura<QString> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
+// The dividend rate of list sNumParm in force for sEjercicio (positions 2-7 of its Funcion, "000.04100"
+// gives 0.041), read as a stored number (db::ReadAmount); 0 without rows or with blanks there. One that is no
+// number is the error (3421), naming the list, the row's Argumento and Funcion.
+[[nodiscard]] Lectura<rt::Decimal> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
 // The tax unit of sEjercicio (list 404: Funcion of the row in force, "00003650.00"), read as a
 // stored amount (db::ReadAmount); none without rows or with a blank Funcion. A Funcion that is no
 // number (3421), or one beyond the range or wider than its eight whole digits (3349), is the error,

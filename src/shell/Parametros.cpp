@@ -116,13 +116,19 @@ QString descripcionItem(const QString& funcion)
 
 } // namespace
 
-Lectura<QString> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm)
+Lectura<rt::Decimal> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm)
 {
     const Lectura<QList<FilaParam>> filas = filasFechadas(estado, sNumParm, 8);
     if (!filas.ok())
         return filas.error();
     const FilaParam* fila = filaEnVigor(*filas, 8, estado.sEjercicio);
-    return fila ? rt::Val(rt::Trim(rt::Mid(fila->funcion, 2, 6))).toString() : QStringLiteral("0");
+    if (!fila)
+        return rt::Decimal(0);
+    const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(rt::Mid(fila->funcion, 2, 6));
+    if (!leida.ok())
+        return db::DbError::make(leida.error().number, QStringLiteral("PARAM %1, Argumento %2, Funcion = \"%3\"")
+                                                           .arg(sNumParm, fila->argumento, fila->funcion));
+    return leida->value_or(rt::Decimal(0));
 }
 
 Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& estado)

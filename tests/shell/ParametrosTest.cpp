@@ -89,8 +89,23 @@ TEST_F(Parametros, DividendRateWalk)
         sql(QStringLiteral("DELETE FROM PARAM"));
         for (const auto& f : c.filas)
             param(QStringLiteral("916"), QString::fromLatin1(f.first), QString::fromLatin1(f.second));
-        EXPECT_EQ(TasaPorPeriodo(estado, QStringLiteral("916")).value(), QString::fromLatin1(c.tasa));
-        EXPECT_EQ(rt::Val(TasaPorPeriodo(estado, QStringLiteral("916")).value()), rt::Val(QString::fromLatin1(c.tasa)));
+        EXPECT_EQ(TasaPorPeriodo(estado, QStringLiteral("916")).value(), rt::Decimal::parse(QString::fromLatin1(c.tasa)).value());
+    }
+}
+
+// A rate that is no number is never taken as none: the dividend withheld would be computed as 0.
+TEST_F(Parametros, ADividendRateThatCannotBeReadIsRefusedNamingItsRow)
+{
+    for (const char* funcion : {"0ab.c4100", "01.2.3000", "01,50000"}) {
+        SCOPED_TRACE(funcion);
+        sql(QStringLiteral("DELETE FROM PARAM"));
+        param(QStringLiteral("916"), QStringLiteral("20030101"), QString::fromLatin1(funcion));
+        const auto tasa = TasaPorPeriodo(estado, QStringLiteral("916"));
+        ASSERT_FALSE(tasa.ok());
+        EXPECT_EQ(tasa.error().number, 3421);
+        EXPECT_TRUE(tasa.error().description.endsWith(
+            QStringLiteral("(PARAM 916, Argumento 20030101, Funcion = \"%1\")").arg(QString::fromLatin1(funcion))))
+            << tasa.error().description.toStdString();
     }
 }
 

@@ -20,10 +20,10 @@ db::DbError PreparaEstado(EstadoAplicacion& estado)
     estado.iSemana = 0;
     if (estado.iOperacion == Operacion::Nueva)
         estado.sRucDeclarante.clear();
-    const Lectura<QString> tasa = TasaPorPeriodo(estado, QStringLiteral("916"));
+    const Lectura<rt::Decimal> tasa = TasaPorPeriodo(estado, QStringLiteral("916"));
     if (!tasa.ok())
         return tasa.error();
-    estado.dTasaDividendo = rt::Val(*tasa);
+    estado.dTasaDividendo = *tasa;
     return {};
 }
 
