@@ -91,6 +91,8 @@ void CierraBaseDatos(EstadoAplicacion& estado);
 // number (3421), or one beyond the range or wider than its eight whole digits (3349), is the error,
 // naming the list, the row's Argumento and Funcion.
 [[nodiscard]] Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& estado);
+// A row of the tax-unit list read as UitDelEjercicio reads it, naming the row when it cannot be.
+[[nodiscard]] Lectura<std::optional<rt::Decimal>> LeeUit(const QString& sArgumento, const QString& sFuncion);
 // dUit = UitDelEjercicio() when the year has one; on a failed read dUit stays as it was and the
 // error is returned.
 [[nodiscard]] db::DbError CargaParametros(EstadoAplicacion& estado);

@@ -139,9 +139,13 @@ Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& esta
     const FilaParam* enVigor = filaEnVigor(*filas, 4, estado.sEjercicio);
     if (!enVigor)
         return std::optional<rt::Decimal>();
-    const FilaParam& fila = *enVigor;
-    const QString donde = QStringLiteral("PARAM 404, Argumento %1, Funcion = \"%2\"").arg(fila.argumento, fila.funcion);
-    const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(fila.funcion);
+    return LeeUit(enVigor->argumento, enVigor->funcion);
+}
+
+Lectura<std::optional<rt::Decimal>> LeeUit(const QString& sArgumento, const QString& sFuncion)
+{
+    const QString donde = QStringLiteral("PARAM 404, Argumento %1, Funcion = \"%2\"").arg(sArgumento, sFuncion);
+    const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(sFuncion);
     if (!leida.ok())
         return db::DbError::make(leida.error().number, donde);
     // Wider than the list keeps it (eight whole digits): every multiple the computations and the

@@ -64,7 +64,8 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
         descripcion.caption = QStringLiteral("Valor");
         descripcion.numberFormat = QStringLiteral("###,###");
         descripcion.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        descripcion.fitTexts = {QStringLiteral("999,999")};
+        // The widest tax unit the program takes (below 100,000,000, rounded as it is shown).
+        descripcion.fitTexts = {QStringLiteral("100,000,000")};
         break;
     default:
         break;
@@ -78,10 +79,19 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
         for (const db::ParamRow& fila : leidas.ok() ? *leidas : QList<db::ParamRow>())
             param.append({fila.code, fila.text});
         if (estado.nTipoConsulta == TipoConsulta::Uit) {
+            // Each value read as the program reads the tax unit; a row that cannot be read makes a list
+            // that cannot be read, shown empty after its error naming the row.
             std::stable_sort(param.begin(), param.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (const auto& p : param)
+            for (const auto& p : param) {
+                const Lectura<std::optional<rt::Decimal>> uit = LeeUit(p.first, p.second);
+                if (!uit.ok()) {
+                    MuestraErrorTecnico(uit.error());
+                    filas.clear();
+                    break;
+                }
                 filas.append({rt::Mid(p.first, 7, 2) + rt::Mid(p.first, 5, 2) + rt::Mid(p.first, 1, 4),
-                              rt::Val(rt::Trim(p.second)).toString()});
+                              uit->value_or(rt::Decimal(0)).toString()});
+            }
         } else {
             for (const auto& p : param)
                 if (rt::Trim(p.first) != QLatin1String("00"))

@@ -239,19 +239,31 @@ TEST_F(Ventanas, ParameterLists)
 {
     param(QStringLiteral("404"), QStringLiteral("20110101"), QStringLiteral("00003600.00"));
     param(QStringLiteral("404"), QStringLiteral("20120101"), QStringLiteral("00003650.00"));
-    param(QStringLiteral("404"), QStringLiteral("20100101"), QStringLiteral("ABC"));
     estado.nTipoConsulta = TipoConsulta::Uit;
     {
         frmBancos lista(estado);
         EXPECT_EQ(lista.windowTitle(), QStringLiteral("Consulta de UIT"));
         ui::Grid* g = lista.grdBancos();
-        ASSERT_EQ(g->rowCount(), 3);
+        ASSERT_EQ(g->rowCount(), 2);
         EXPECT_EQ(g->shownText(0, 0), QStringLiteral("01/01/2012"));
         EXPECT_EQ(g->shownText(0, 1), QStringLiteral("3,650"));
-        EXPECT_EQ(g->gridModel()->rawValue(2, 1).toString(), QStringLiteral("0")); // not a number reads 0
         EXPECT_EQ(g->gridModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fecha"));
         EXPECT_TRUE(g->isEnabled());
         EXPECT_FALSE(QApplication::overrideCursor());
+    }
+    // A value the program cannot read as a tax unit is never listed as one (neither as 0 nor as the limit):
+    // the list is shown empty after the error naming the row.
+    for (const auto& [funcion, numero] : {std::pair{QStringLiteral("ABC"), 3421}, std::pair{QString(40, u'9'), 3349}}) {
+        SCOPED_TRACE(funcion.toStdString());
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("DELETE FROM PARAM WHERE Numero = '404' AND Argumento = '20100101'")).ok());
+        param(QStringLiteral("404"), QStringLiteral("20100101"), funcion);
+        mensajes.clear();
+        frmBancos lista(estado);
+        EXPECT_EQ(lista.grdBancos()->rowCount(), 0);
+        EXPECT_FALSE(lista.grdBancos()->isEnabled());
+        ASSERT_EQ(mensajes.shown.size(), 1);
+        EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error : %1 ").arg(numero))) << mensajes.shown[0].text.toStdString();
+        EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("PARAM 404, Argumento 20100101"))) << mensajes.shown[0].text.toStdString();
     }
     estado.nTipoConsulta = TipoConsulta::Bancos;
     {
