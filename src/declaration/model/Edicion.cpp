@@ -210,7 +210,7 @@ QString MontoMasAncho(int casilla)
     // - every other computed box adds or takes at most six amounts of thirteen digits (the balances
     //   in favour 141, 159 and 360 reach the sum of their credits, below 7e12), or a share of them:
     //   thirteen digits.
-    if (!TomaMontos(casilla) || (casilla >= 801 && casilla <= 803))
+    if (!casillas::Existe(casilla) || !TomaMontos(casilla) || (casilla >= 801 && casilla <= 803))
         return QString();
     int cifras = 13;
     bool parentesis = casillas::ClaseDe(casilla) != Clase::MontoSimple;

@@ -48,7 +48,7 @@ struct FormatoFoco {
 // amount its typing, its list or dialog, or its computation can give it, all digits 9, with its
 // separators and, unless the box only ever shows a positive amount plain, between parentheses.
 // "" for a box that shows no amount (names, document numbers and RUCs, the declarant's name 801 to
-// 803, the refund choice): it is laid out for its own text.
+// 803, the refund choice), laid out for its own text, and for a number the window has no box for.
 [[nodiscard]] QString MontoMasAncho(int casilla);
 
 // Order number of a sent declaration and its verifier digits: digits and Backspace only.
