@@ -1,5 +1,7 @@
 #include "declaration/model/Casillas.h"
 
+#include "declaration/model/Edicion.h"
+
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
@@ -403,6 +405,17 @@ bool FueraDeRango(int n, const QString& valor)
 {
     rt::Decimal d;
     return !SeGuardaComoTexto(n) && rt::ParseNumber(valor, &d) && d.atLimit();
+}
+
+bool ExcedeCasilla(int n, const QString& valor)
+{
+    rt::Decimal d;
+    if (SeGuardaComoTexto(n) || !rt::ParseNumber(valor, &d))
+        return false;
+    if (d.atLimit())
+        return true;
+    rt::Decimal mayor;
+    return rt::ParseNumber(edicion::MontoMasAncho(n), &mayor) && d.round(0).abs() > mayor.abs();
 }
 
 QString IdCasilla(int n)

@@ -78,6 +78,12 @@ QString FormatoImporte(const QString& importe);
 // rt::Decimal::atLimit): what no box stores nor shows as a number inside the range. Such a text
 // stays as it is in the box, and computations from it stay at the limit.
 [[nodiscard]] bool FueraDeRango(int n, const QString& valor);
+// The box keeps an amount and its text is one the box cannot take: beyond the range (FueraDeRango),
+// or inside it with more whole digits, once rounded to whole units, than the widest amount the box
+// can reach (edicion::MontoMasAncho; a box whose widest sample is no amount is not concerned). No
+// typing, list, dialog or computation of the box gives such an amount, nor does its width show it:
+// only another program stores one. It stays in the box as it is until the preparer types another.
+[[nodiscard]] bool ExcedeCasilla(int n, const QString& valor);
 // The sign a box's register list or detail window gives the total it writes, where the box shows it
 // otherwise: +1 for the credits whose total is written plain (foreign tax credit 122, advance
 // payments 127, withholdings 130, 131, 355, 359, donations 519, ITF 522, payments 128 and 358, norms

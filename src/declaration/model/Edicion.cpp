@@ -200,8 +200,9 @@ QString MontoMasAncho(int casilla)
 {
     // Whole digits of the largest amount the box reaches:
     // - a typed box: its typing limit (twelve digits; thirteen for an amount to pay);
-    // - a list's or dialog's total: twelve whole digits and cents (the lists refuse more), shown in
-    //   whole units, so up to 1,000,000,000,000: thirteen digits;
+    // - a list's or dialog's total (156's too: its keys open its dialog): twelve whole digits and
+    //   cents (the lists refuse more), shown in whole units, so up to 1,000,000,000,000: thirteen
+    //   digits;
     // - 118, the total of the dividends received: fifteen digits;
     // - 518 = 116 + 118 + 200 + 201 + 203: a typed amount, the dividends, the two breakdown totals
     //   (three or six typed lines of ten digits and a norm list's total each, below 1.1e12) and a
@@ -209,6 +210,8 @@ QString MontoMasAncho(int casilla)
     // - every other computed box adds or takes at most six amounts of thirteen digits (the balances
     //   in favour 141, 159 and 360 reach the sum of their credits, below 7e12), or a share of them:
     //   thirteen digits.
+    if (!casillas::Existe(casilla) || !TomaMontos(casilla) || (casilla >= 801 && casilla <= 803))
+        return QString();
     int cifras = 13;
     bool parentesis = casillas::ClaseDe(casilla) != Clase::MontoSimple;
     if (casilla == 118) {
@@ -217,7 +220,7 @@ QString MontoMasAncho(int casilla)
     } else if (casilla == 518) {
         cifras = 16;
         parentesis = false; // a sum of amounts none of which is negative
-    } else if (casillas::DisenoInicial(casilla) == casillas::Diseno::Digitada) {
+    } else if (casillas::DisenoInicial(casilla) == casillas::Diseno::Digitada && !casillas::EsAsistida(casilla)) {
         if (const int limite = AlEntrar(casilla, QString()).maxLength; limite > 0)
             cifras = limite;
     }

@@ -47,6 +47,8 @@ struct FormatoFoco {
 // The widest text an amount box can show, as the sample its width is laid out for: the largest
 // amount its typing, its list or dialog, or its computation can give it, all digits 9, with its
 // separators and, unless the box only ever shows a positive amount plain, between parentheses.
+// "" for a box that shows no amount (names, document numbers and RUCs, the declarant's name 801 to
+// 803, the refund choice), laid out for its own text, and for a number the window has no box for.
 [[nodiscard]] QString MontoMasAncho(int casilla);
 
 // Order number of a sent declaration and its verifier digits: digits and Backspace only.

@@ -217,7 +217,9 @@ bool AlmacenDeclaracion::ColocaValores()
 
     // Writes a stored amount (read as db::ReadAmount reads it) as its plain number and gives it its
     // display form; none, or a box the window does not have, is passed over. An amount beyond the
-    // range, and a text that is no number, go in as they are stored, to be reported.
+    // range, and a text that is no number, go in as they are stored, to be reported; an amount wider
+    // than its box (casillas::ExcedeCasilla) goes in as its plain number, reported as one beyond the
+    // range.
     QList<int> fueraDeRango;
     QList<int> sinNumero;
     auto comoMonto = [this, &fueraDeRango, &sinNumero](int n, const QVariant& guardado) {
@@ -238,6 +240,10 @@ bool AlmacenDeclaracion::ColocaValores()
             return false;
         const rt::Decimal d = **leido;
         v_.PonTexto(n, d.toString());
+        if (casillas::ExcedeCasilla(n, d.toString())) {
+            fueraDeRango << n;
+            return true;
+        }
         v_.Forma(n);
         // A credit stored with its list's plain sign shows between parentheses, as its list left it.
         if (casillas::SignoDeLista(n) > 0 && !d.round(0).isZero())

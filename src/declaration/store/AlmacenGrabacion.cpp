@@ -35,8 +35,9 @@ bool AlmacenDeclaracion::GrabarCasilla(const QString& pCasilla, const QString& p
     if (casillas::SinFila(ps_valor))
         return false;
     const int n = Trim(pCasilla).toInt();
-    // An amount beyond the range is never stored, cut or otherwise: the save ends on it.
-    if (casillas::FueraDeRango(n, ps_valor))
+    // An amount beyond the range or wider than its box is never stored, cut or otherwise: the save
+    // ends on it.
+    if (casillas::ExcedeCasilla(n, ps_valor))
         throw Fallo{DesbordamientoCasillas({n})};
     const QString valor = casillas::ValorAlmacenado(n, ps_valor);
     const QString idcasilla = casillas::IdCasilla(n);

@@ -73,7 +73,7 @@ db::DbError VentanaDeclaracion::CasillaSinImporte() const
     for (int n : casillas::ListaCasillas()) {
         if (!ExisteCasilla(n))
             continue;
-        if (Desbordada(n) || casillas::FueraDeRango(n, Texto(n)))
+        if (Desbordada(n) || casillas::ExcedeCasilla(n, Texto(n)))
             return DesbordamientoCasillas({n});
         if (SinNumero(n))
             return CasillasSinNumero({n});

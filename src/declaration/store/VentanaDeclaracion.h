@@ -59,8 +59,9 @@ public:
     [[nodiscard]] virtual bool SinNumero(int) const { return false; }
     virtual void MarcaSinNumero(int) {}
     // The first box the save stores (in its list order, then the amount to pay, 598) whose amount
-    // cannot be taken: beyond the range of the exact numbers (casillas::FueraDeRango, or Desbordada),
-    // 3349, or one opened as no number (SinNumero), 3421; naming the box. ok when none.
+    // cannot be taken: beyond the range of the exact numbers or wider than its box
+    // (casillas::ExcedeCasilla, or Desbordada), 3349, or one opened as no number (SinNumero), 3421;
+    // naming the box. ok when none.
     [[nodiscard]] db::DbError CasillaSinImporte() const;
 
     // ---- options, check boxes, combos

@@ -97,7 +97,7 @@ CajaFoco* Frm0728::creaCaja(int n, QWidget* padre)
     const bool texto = clase == casillas::Clase::Nombre || clase == casillas::Clase::Documento || clase == casillas::Clase::Ruc
                        || (n >= 801 && n <= 803);
     // An amount box, typed or computed, shows whole the widest amount it can reach.
-    c->setFixedWidth(texto || clase == casillas::Clase::Devolucion ? anchoCaja(n) : std::max(anchoCaja(n), AnchoCasilla(c, n)));
+    c->setFixedWidth(edicion::MontoMasAncho(n).isEmpty() ? anchoCaja(n) : std::max(anchoCaja(n), AnchoCasilla(c, n)));
     if (!texto)
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c->setAmount(edicion::TomaMontos(n));

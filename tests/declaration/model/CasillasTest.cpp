@@ -117,6 +117,44 @@ TEST(Almacenamiento, ValorDeLaFilaDET)
     EXPECT_FALSE(casillas::SinFila("0"));
 }
 
+// A box takes no amount wider than the widest its typing, list, dialog or computation gives it (rounded to whole
+// units, as it shows it), nor one beyond the range; a box that shows no amount, and a number the window has no box
+// for (the amount to pay 598), have no width to pass.
+TEST(Almacenamiento, ABoxTakesNoAmountWiderThanItsWidest)
+{
+    const QString cuarenta(40, u'9');
+    struct Caso {
+        int casilla;
+        QString valor;
+        bool excede;
+    };
+    const Caso casos[] = {
+        {116, QStringLiteral("999,999,999,999"), false}, // typed: its twelve digits
+        {116, QStringLiteral("1,000,000,000,000"), true},
+        {116, QStringLiteral("999999999999.5"), true},
+        {116, QStringLiteral("-999999999999.4"), false},
+        {166, QString(13, u'9'), false}, // an amount to pay: thirteen
+        {166, QStringLiteral("10000000000000"), true},
+        {156, QStringLiteral("(1,000,000,000,000)"), false}, // its dialog's total, whatever its typing
+        {156, QStringLiteral("10000000000000"), true},
+        {118, QString(15, u'9'), false},
+        {118, QStringLiteral("1") + QString(15, u'0'), true},
+        {518, QString(16, u'9'), false},
+        {518, QStringLiteral("1") + QString(16, u'0'), true},
+        {100, cuarenta, true},
+        {100, QStringLiteral("ABC"), false},
+        {811, QString(17, u'9'), false},
+        {801, QString(17, u'9'), false},
+        {208, QString(20, u'9'), false},
+        {229, QString(20, u'9'), false},
+        {140, QString(14, u'9'), false},
+        {598, QString(14, u'9'), false},
+        {598, cuarenta, true},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(casillas::ExcedeCasilla(c.casilla, c.valor), c.excede) << c.casilla << " " << c.valor.toStdString();
+}
+
 TEST(Almacenamiento, IdCasillaYNumero)
 {
     for (int n : casillas::Existentes())

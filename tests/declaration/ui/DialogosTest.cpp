@@ -361,7 +361,8 @@ TEST_F(DialogosTest, SentDeclarationDialogsOnlyOfferSalir)
 // Parts stored beyond the range, or whose sum leaves it, in each breakdown dialog: the dialog shows no
 // part and no total as the limit's text (a part entered keeps its stored text), and after Cancelar no
 // box nor label of the window shows it, the sums that reach it included (200 and 518); Grabar ends on
-// numeric overflow naming a box where one stands beyond the range, and the stored rows stay as they were.
+// numeric overflow naming a box (a part inside the range is still wider than any box), and the stored
+// rows stay as they were.
 TEST_F(DialogosTest, PartsAtTheLimitThenCancelarLeaveTheLimitInNoBox)
 {
     w.reset();
@@ -387,15 +388,14 @@ TEST_F(DialogosTest, PartsAtTheLimitThenCancelarLeaveTheLimitInNoBox)
     const struct {
         int casilla; // the box whose dialog shows the parts
         QList<QPair<int, QString>> partes;
-        bool rehusada; // Grabar ends on numeric overflow (a part beyond the range, a sum that reaches it)
     } casos[] = {
-        {200, {{535, cuarenta}}, true},
-        {200, {{535, treintaYDos}, {536, treintaYDos}}, true}, // Cancelar computes 200 and 518
-        {201, {{530, treintaYDos}, {531, treintaYDos}}, false},
-        {156, {{368, cuarenta}}, true},
-        {125, {{563, cuarenta}}, true},
-        {102, {{557, cuarenta}}, true},
-        {102, {{557, treintaYDos}, {558, treintaYDos}}, false},
+        {200, {{535, cuarenta}}},
+        {200, {{535, treintaYDos}, {536, treintaYDos}}}, // Cancelar computes 200 and 518
+        {201, {{530, treintaYDos}, {531, treintaYDos}}},
+        {156, {{368, cuarenta}}},
+        {125, {{563, cuarenta}}},
+        {102, {{557, cuarenta}}},
+        {102, {{557, treintaYDos}, {558, treintaYDos}}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.casilla);
@@ -449,11 +449,9 @@ TEST_F(DialogosTest, PartsAtTheLimitThenCancelarLeaveTheLimitInNoBox)
 
         mensajes.clear();
         QTest::mouseClick(v->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar)), Qt::LeftButton);
-        EXPECT_EQ(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [](const rt::MessageRequest& m) {
-                      return m.text.contains(QStringLiteral("3349")) && m.text.contains(QStringLiteral("Desbordamiento del campo numérico. (casilla "));
-                  }),
-                  c.rehusada)
-            << textos().join('\n').toStdString();
+        EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [](const rt::MessageRequest& m) {
+            return m.text.contains(QStringLiteral("3349")) && m.text.contains(QStringLiteral("Desbordamiento del campo numérico. (casilla "));
+        })) << textos().join('\n').toStdString();
         EXPECT_EQ(filasDet(ruc), guardadas);
         v.reset();
     }

@@ -487,6 +487,74 @@ TEST_F(TecleadoTest, ABoxStoredAsNoNumberIsNamedAtTheOpeningAndItsRowIsKept)
     }
 }
 
+// Box rows another program left holding an amount inside the range but wider than the box can ever
+// show (more whole digits, once rounded to whole units, than its typing, list or computation gives it):
+// the opening names the box as one beyond the range and puts the amount in as stored; Validar and
+// Grabar end on it naming the box, and nothing changes its row until the preparer types another amount,
+// which Grabar stores. The widest amount the box does show opens without a word.
+TEST_F(TecleadoTest, AnAmountStoredWiderThanItsBoxIsNamedAtTheOpeningAndKeptUntilTyped)
+{
+    grabaDeclaracionNueva(kRuc, ctl::kConceptoTrabajo);
+    const struct {
+        int casilla;
+        QString cabe;  // the widest the box shows
+        QString ancho; // one digit wider
+    } casos[] = {
+        {116, QString(12, u'9'), QStringLiteral("1000000000000")},                 // typed: twelve digits
+        {116, QStringLiteral("999999999999.4"), QStringLiteral("999999999999.5")}, // rounded as the box shows it
+        {107, QString(13, u'9'), QStringLiteral("10000000000000")},                // its register's total
+        {517, QString(13, u'9'), QStringLiteral("-10000000000000")},               // computed
+    };
+    for (const auto& caso : casos) {
+        const int n = caso.casilla;
+        SCOPED_TRACE(caso.ancho.toStdString());
+        // One message naming the box, with the text its path gives errors.
+        auto nombrada = [&](const QString& inicio) {
+            return std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [&](const rt::MessageRequest& m) {
+                return m.text.startsWith(inicio + QStringLiteral("Desbordamiento del campo numérico. (casilla %1)").arg(n));
+            });
+        };
+        ponFilaDet(kRuc, n, caso.cabe);
+        mensajes.clear();
+        abre().reset();
+        EXPECT_TRUE(mensajes.shown.empty()) << textos().join('\n').toStdString();
+
+        ponFilaDet(kRuc, n, caso.ancho);
+        const std::string guardadas = filasDet(kRuc).join(u' ').toStdString();
+        mensajes.clear();
+        auto w = abre();
+        EXPECT_TRUE(mostro(QStringLiteral("Error : 3349 Descripción : Desbordamiento del campo numérico. (casilla %1) ").arg(n)))
+            << textos().join('\n').toStdString();
+        EXPECT_EQ(w->Texto(n).toStdString(), caso.ancho.toStdString());
+        Muestra(*w);
+        w->tab0743()->setCurrentIndex(ctl::kTrabajo);
+        mensajes.clear();
+        Pulsa(*w, ctl::kValidar);
+        EXPECT_TRUE(nombrada(QStringLiteral("Error : 3349 Descripción : "))) << textos().join('\n').toStdString();
+        mensajes.clear();
+        Pulsa(*w, ctl::kGrabar);
+        EXPECT_TRUE(nombrada(QStringLiteral("Error tecnico:  3349\n"))) << textos().join('\n').toStdString();
+        EXPECT_EQ(filasDet(kRuc).join(u' ').toStdString(), guardadas);
+        EXPECT_EQ(w->Texto(n).toStdString(), caso.ancho.toStdString());
+        if (!casillas::EsAsistida(n) && casillas::DisenoInicial(n) == casillas::Diseno::Digitada) {
+            Entra(w->TxtValor(n));
+            QTest::keyClicks(w->TxtValor(n), QStringLiteral("5000"));
+            QTest::keyClick(w->TxtValor(n), Qt::Key_Tab);
+            mensajes.clear();
+            Pulsa(*w, ctl::kGrabar);
+            EXPECT_EQ(almacenado(n).toString(), QStringLiteral("5000")) << textos().join('\n').toStdString();
+            Pulsa(*w, ctl::kSalir);
+        } else {
+            mensajes.queue(rt::MsgAnswer::Ok);
+            mensajes.queue(rt::MsgAnswer::No);
+            Pulsa(*w, ctl::kSalir);
+            EXPECT_EQ(filasDet(kRuc).join(u' ').toStdString(), guardadas);
+        }
+        EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
+        ponFilaDet(kRuc, n, QStringLiteral("0"));
+    }
+}
+
 // The year's tax unit stored so that it cannot be read as one (beyond the range, as a host may leave
 // it, or no number): the opening is refused naming its row, before the window computes anything
 // with it; stored back as the installer writes it, the declaration opens and computes box 507 and its
