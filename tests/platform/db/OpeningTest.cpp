@@ -357,14 +357,18 @@ namespace {
 constexpr uid_t kOwner = 65534;
 constexpr uid_t kOther = 65533;
 
-// Runs `work` in a child process turned into `uid`; its result, or -1 when the child could not be made.
-int AsAccount(uid_t uid, const std::function<int()>& work)
+// A group both accounts belong to, for a folder they share.
+constexpr gid_t kSharedGroup = 65532;
+
+// Runs `work` in a child process turned into `uid` (its group `gid`, by default its own); its result, or -1 when
+// the child could not be made.
+int AsAccount(uid_t uid, const std::function<int()>& work, gid_t gid = gid_t(-1))
 {
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid == gid_t(-1) ? uid : gid) != 0 || ::setuid(uid) != 0)
             ::_exit(100);
         ::_exit(work());
     }
@@ -475,6 +479,43 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
         return e.number == jet::SideFileUnusable && e.description.contains(wal) && e.description.contains(shm) ? 0 : 2;
     });
     EXPECT_EQ(sticky, 0) << "1: not refused; 2: the message does not name the files";
+}
+
+// A group of accounts sharing a host folder that keeps each account's files (sticky bit), the files given the
+// group and mode 0660: each account writes in turn, whoever made the log's record beside the database.
+TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs two accounts: run as root";
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    for (const QString& file : {dbPath, wgPath}) {
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kSharedGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
+    }
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chown(folder.constData(), 0, kSharedGroup), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 03770), 0);
+    const auto writes = [&](int x) {
+        return [&, x] {
+            auto abierta = db::Database::open(dbPath, wgPath, user, password);
+            if (!abierta.ok())
+                return 1;
+            const std::unique_ptr<db::Database> writer = abierta.take();
+            if (!writer->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS turnos (x INT)")).ok())
+                return 2;
+            return writer->execute(QStringLiteral("INSERT INTO turnos VALUES (?)"), {x}).ok() ? 0 : 3;
+        };
+    };
+    EXPECT_EQ(AsAccount(kOwner, writes(1), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+    ASSERT_TRUE(QFileInfo::exists(dbPath + QStringLiteral("-walid"))) << "no record: nothing to show";
+    EXPECT_EQ(AsAccount(kOther, writes(2), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+    EXPECT_EQ(AsAccount(kOwner, writes(3), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+    auto again = openDb();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM turnos ORDER BY x")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 namespace {
