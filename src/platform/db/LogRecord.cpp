@@ -53,10 +53,13 @@ static_assert(sizeof(Record) == 56);
 
 bool IsRecord(const Record& r) { return std::memcmp(r.magic, Record{}.magic, sizeof r.magic) == 0; }
 
+// Whether the record was written for `file`. The record lies beside the database, on its file system, where the
+// inode and the birth time tell the file; the device number is not compared: a file system may be given another
+// at each mount (a removable disk, a network or FUSE share, a btrfs volume), and the log a crash left would then
+// be refused as another file's after a restart.
 bool OfFile(const Record& r, const FileIdentity& file)
 {
-    return r.device == std::uint64_t(file.device) && r.inode == std::uint64_t(file.inode) && r.birthSec == file.birthSec
-           && r.birthNsec == file.birthNsec;
+    return r.inode == std::uint64_t(file.inode) && r.birthSec == file.birthSec && r.birthNsec == file.birthNsec;
 }
 
 // Whether a log whose header holds `salts` is the one the record was written for (or the one it replaced).
