@@ -639,6 +639,28 @@ TEST_F(OpeningTest, SideFileWithASecondNameIsRefusedAndTheOtherFileKept)
     EXPECT_TRUE(db->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok());
 }
 
+// A folder copied by hard links (cp -al, a backup made of links) gives the log's record a second name. The record
+// is only ever replaced whole, never written through its name: the database still opens and writes, and the copy
+// keeps its bytes.
+TEST_F(OpeningTest, ARecordWithASecondNameIsReplacedAndTheCopyKept)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString record = dbPath + QStringLiteral("-walid");
+    ASSERT_TRUE(QFileInfo(record).isFile()) << "no record: nothing to show";
+    db.reset();
+    const QString copy = dir.filePath(QStringLiteral("copia") + QStringLiteral("-walid"));
+    ASSERT_EQ(::link(QFile::encodeName(record).constData(), QFile::encodeName(copy).constData()), 0);
+    const QByteArray kept = ReadAll(copy);
+    DbError refused;
+    db = openDb(&refused);
+    ASSERT_TRUE(db) << refused.description.toStdString();
+    exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+    EXPECT_EQ(ReadAll(copy), kept);
+    EXPECT_NE(ReadAll(record), kept) << "the record of the new log was not written";
+    EXPECT_EQ(kvtest::Column(*db, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
 // The read-only leftovers of a reader of another account lie beside the file a link at the database's name leads
 // to: the owner's connection through the link finds them there and still writes.
 TEST_F(OpeningTest, SideFilesLeftByAnotherAccountBesideALinkedDatabaseDoNotStopTheOwner)
