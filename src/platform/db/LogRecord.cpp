@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Opening.h"
+#include "platform/runtime/SafeFile.h"
 
 #include <QFile>
 
@@ -13,7 +14,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -53,10 +53,13 @@ static_assert(sizeof(Record) == 56);
 
 bool IsRecord(const Record& r) { return std::memcmp(r.magic, Record{}.magic, sizeof r.magic) == 0; }
 
+// Whether the record was written for `file`. The record lies beside the database, on its file system, where the
+// inode and the birth time tell the file; the device number is not compared: a file system may be given another
+// at each mount (a removable disk, a network or FUSE share, a btrfs volume), and the log a crash left would then
+// be refused as another file's after a restart.
 bool OfFile(const Record& r, const FileIdentity& file)
 {
-    return r.device == std::uint64_t(file.device) && r.inode == std::uint64_t(file.inode) && r.birthSec == file.birthSec
-           && r.birthNsec == file.birthNsec;
+    return r.inode == std::uint64_t(file.inode) && r.birthSec == file.birthSec && r.birthNsec == file.birthNsec;
 }
 
 // Whether a log whose header holds `salts` is the one the record was written for (or the one it replaced).
@@ -86,11 +89,11 @@ bool ReadWhole(int fd, void* to, size_t length, off_t at)
     return true;
 }
 
-bool WriteWhole(int fd, const void* from, size_t length)
+bool WriteWhole(int fd, const void* from, size_t length, off_t at)
 {
     size_t put = 0;
     while (put < length) {
-        const ssize_t n = ::write(fd, static_cast<const char*>(from) + put, length - put);
+        const ssize_t n = ::pwrite(fd, static_cast<const char*>(from) + put, length - put, at + off_t(put));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -112,27 +115,34 @@ bool ReadRecord(const std::string& path, Record* out)
     return ok;
 }
 
-// Replaces the record whole: a new file beside it (made, never opened through a name found there), synced, then
-// renamed over the name (which replaces a link there rather than following it). Readable and writable as the
-// database file is, as SQLite makes its log.
+// Where the folder does not let the record be replaced (one that keeps each account's files, as /tmp does, and
+// the record another account's), the record there is written over in place, as SQLite writes its log: a regular
+// file of one name, opened without following a link or waiting on a FIFO.
+bool OverwriteRecord(const std::string& path, const Record& record)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+              && WriteWhole(fd, &record, sizeof record, 0) && ::ftruncate(fd, off_t(sizeof record)) == 0
+              && ::fdatasync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// Replaces the record whole (rt::WriteFileAtomically: a new file beside it, synced, renamed over the name, which
+// replaces a link there rather than following it, and the folder synced, so that the record of a log whose
+// header reached the disk is there after a crash too). Readable and writable as the database file is, as SQLite
+// makes its log.
 bool WriteRecord(const std::string& database, const Record& record)
 {
     const std::string path = database + kRecordSuffix;
-    std::vector<char> temporary(path.begin(), path.end());
-    for (const char c : std::string(".XXXXXX"))
-        temporary.push_back(c);
-    temporary.push_back('\0');
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
     struct stat db {};
-    const mode_t mode = ::stat(database.c_str(), &db) == 0 ? (db.st_mode & 0666) : 0600;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteWhole(fd, &record, sizeof record) && ::fdatasync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.data(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.data());
-    return ok;
+    const int mode = ::stat(database.c_str(), &db) == 0 ? int(db.st_mode & 0666) : 0600;
+    const QByteArray bytes(reinterpret_cast<const char*>(&record), qsizetype(sizeof record));
+    return rt::WriteFileAtomically(QFile::decodeName(QByteArray::fromStdString(path)), bytes, mode).ok()
+           || OverwriteRecord(path, record);
 }
 
 // A file opened through the layer's VFS: SQLite's unix file, after it in the same allocation.

@@ -4,10 +4,11 @@
 // the database's name and applies whatever it finds there to the file it opens; a file put at the name takes a log
 // written for another. So the layer's connections go through a VFS of their own over SQLite's unix VFS: each time
 // SQLite starts a log (the 32-byte header at the start of a file opened as a log), the VFS first records, beside the
-// database (`<db>-walid`, replaced whole), the file the connection holds (device, inode, birth time) and the salts
-// of the new header, with the salts of the header it replaces when those were the same file's. An opening then
-// shows a log with pages to belong to the file it opens before SQLite may read it (CheckLogBelongs). Not part of
-// the public interface.
+// database (`<db>-walid`, replaced whole, or written over in place where the folder keeps another account's), the
+// file the connection holds (device, inode, birth time) and the salts of the new header, with the salts of the
+// header it replaces when those were the same file's. An opening then shows a log with pages to belong to the file
+// it opens (by its inode and birth time) before SQLite may read it (CheckLogBelongs). Not part of the public
+// interface.
 
 #include "platform/db/DbError.h"
 

@@ -370,7 +370,9 @@ DbError CheckSideFiles(const QString& path)
             continue;
         if (!S_ISREG(st.st_mode))
             return DbError::make(jet::SideFileUnusable, QStringLiteral("%1 no es un archivo común").arg(side));
-        if (st.st_nlink > 1)
+        // SQLite writes its files in place, into whatever file has the name; the layer's record is replaced whole
+        // (or written over only when it has one name), so a second name of it misleads nothing.
+        if (st.st_nlink > 1 && std::strcmp(suffix, "-walid") != 0)
             return DbError::make(jet::SideFileUnusable,
                                  QStringLiteral("%1 es también otro archivo (tiene %2 nombres)").arg(side).arg(qulonglong(st.st_nlink)));
     }

@@ -7,11 +7,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <functional>
 #include <thread>
@@ -357,14 +359,18 @@ namespace {
 constexpr uid_t kOwner = 65534;
 constexpr uid_t kOther = 65533;
 
-// Runs `work` in a child process turned into `uid`; its result, or -1 when the child could not be made.
-int AsAccount(uid_t uid, const std::function<int()>& work)
+// A group both accounts belong to, for a folder they share.
+constexpr gid_t kSharedGroup = 65532;
+
+// Runs `work` in a child process turned into `uid` (its group `gid`, by default its own); its result, or -1 when
+// the child could not be made.
+int AsAccount(uid_t uid, const std::function<int()>& work, gid_t gid = gid_t(-1))
 {
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid == gid_t(-1) ? uid : gid) != 0 || ::setuid(uid) != 0)
             ::_exit(100);
         ::_exit(work());
     }
@@ -475,6 +481,43 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
         return e.number == jet::SideFileUnusable && e.description.contains(wal) && e.description.contains(shm) ? 0 : 2;
     });
     EXPECT_EQ(sticky, 0) << "1: not refused; 2: the message does not name the files";
+}
+
+// A group of accounts sharing a host folder that keeps each account's files (sticky bit), the files given the
+// group and mode 0660: each account writes in turn, whoever made the log's record beside the database.
+TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs two accounts: run as root";
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    for (const QString& file : {dbPath, wgPath}) {
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kSharedGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
+    }
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chown(folder.constData(), 0, kSharedGroup), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 03770), 0);
+    const auto writes = [&](int x) {
+        return [&, x] {
+            auto abierta = db::Database::open(dbPath, wgPath, user, password);
+            if (!abierta.ok())
+                return 1;
+            const std::unique_ptr<db::Database> writer = abierta.take();
+            if (!writer->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS turnos (x INT)")).ok())
+                return 2;
+            return writer->execute(QStringLiteral("INSERT INTO turnos VALUES (?)"), {x}).ok() ? 0 : 3;
+        };
+    };
+    EXPECT_EQ(AsAccount(kOwner, writes(1), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+    ASSERT_TRUE(QFileInfo::exists(dbPath + QStringLiteral("-walid"))) << "no record: nothing to show";
+    EXPECT_EQ(AsAccount(kOther, writes(2), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+    EXPECT_EQ(AsAccount(kOwner, writes(3), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+    auto again = openDb();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM turnos ORDER BY x")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 namespace {
@@ -594,6 +637,28 @@ TEST_F(OpeningTest, SideFileWithASecondNameIsRefusedAndTheOtherFileKept)
     db = openDb();
     ASSERT_TRUE(db);
     EXPECT_TRUE(db->execute(QStringLiteral("CREATE TABLE despues (x INT)")).ok());
+}
+
+// A folder copied by hard links (cp -al, a backup made of links) gives the log's record a second name. The record
+// is only ever replaced whole, never written through its name: the database still opens and writes, and the copy
+// keeps its bytes.
+TEST_F(OpeningTest, ARecordWithASecondNameIsReplacedAndTheCopyKept)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString record = dbPath + QStringLiteral("-walid");
+    ASSERT_TRUE(QFileInfo(record).isFile()) << "no record: nothing to show";
+    db.reset();
+    const QString copy = dir.filePath(QStringLiteral("copia") + QStringLiteral("-walid"));
+    ASSERT_EQ(::link(QFile::encodeName(record).constData(), QFile::encodeName(copy).constData()), 0);
+    const QByteArray kept = ReadAll(copy);
+    DbError refused;
+    db = openDb(&refused);
+    ASSERT_TRUE(db) << refused.description.toStdString();
+    exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+    EXPECT_EQ(ReadAll(copy), kept);
+    EXPECT_NE(ReadAll(record), kept) << "the record of the new log was not written";
+    EXPECT_EQ(kvtest::Column(*db, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 }
 
 // The read-only leftovers of a reader of another account lie beside the file a link at the database's name leads
@@ -945,6 +1010,107 @@ QByteArray Digest(const QString& path)
     return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256);
 }
 
+// Makes a database at `path` (table t, row 1) and leaves rows 2 to 4 committed only into its log: a reader keeps
+// them from the file (no checkpoint can take them while it reads), then the writer and the reader are killed.
+void LeavePagesInTheLog(const QString& path, const QString& workgroup)
+{
+    const QString user = QString::fromLatin1(kvtest::kUser);
+    const QString password = QString::fromLatin1(kvtest::kPassword);
+    {
+        auto made = db::Database::create(path);
+        ASSERT_TRUE(made.ok()) << made.error().description.toStdString();
+        ASSERT_TRUE(kvtest::Exec(**made, QStringLiteral("CREATE TABLE t (x INT)")));
+        ASSERT_TRUE(kvtest::Exec(**made, QStringLiteral("INSERT INTO t VALUES (1)")));
+    }
+    ForkedProgram reader([&](ForkedProgram& self) {
+        auto r = db::Database::open(path, workgroup, user, password);
+        const bool ok = r.ok() && (*r)->execute(QStringLiteral("BEGIN DEFERRED")).ok()
+                        && (*r)->scalar(QStringLiteral("SELECT count(*) FROM t")).ok();
+        self.put(ok ? 'r' : 'n');
+        self.get(-1);
+        return 0;
+    });
+    ASSERT_EQ(reader.get(), 'r');
+    ForkedProgram writer([&](ForkedProgram& self) {
+        auto w = db::Database::open(path, workgroup, user, password);
+        bool ok = w.ok();
+        for (int x = 2; ok && x <= 4; ++x)
+            ok = (*w)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {x}).ok();
+        self.put(ok ? 'w' : 'n');
+        self.get(-1);
+        return 0;
+    });
+    ASSERT_EQ(writer.get(), 'w');
+    writer.kill();
+    reader.kill();
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0) << "nothing left in the log: nothing to show";
+}
+
+// Runs a command of the system; its standard output when it ended with 0.
+std::optional<QString> RunCommand(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// A file system of its own, in a file of `folder`, mounted at `folder`/fs through a loop device. Mounted anew
+// through another loop device (as a removable disk or a share comes back after a restart), its files keep their
+// inodes and birth times and take another device number.
+class LoopFileSystem {
+public:
+    explicit LoopFileSystem(const QString& folder)
+        : image_(folder + QStringLiteral("/fs.img")), mountPoint_(folder + QStringLiteral("/fs"))
+    {
+        ok_ = QDir().mkpath(mountPoint_) && RunCommand(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("16M"), image_})
+              && RunCommand(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"), QStringLiteral("256"), image_})
+              && mountAnew();
+    }
+    ~LoopFileSystem()
+    {
+        unmount();
+        for (const QString& device : devices_)
+            (void)RunCommand(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+    }
+    LoopFileSystem(const LoopFileSystem&) = delete;
+    LoopFileSystem& operator=(const LoopFileSystem&) = delete;
+
+    [[nodiscard]] bool ok() const { return ok_; }
+    [[nodiscard]] const QString& path() const { return mountPoint_; }
+    // Unmounts it and mounts it through a loop device it was not mounted through before (each stays attached
+    // until the end, so the next one is another).
+    bool mountAnew()
+    {
+        const std::optional<QString> device = RunCommand(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image_});
+        if (!device || device->isEmpty())
+            return false;
+        devices_ << *device;
+        unmount();
+        mounted_ = RunCommand(QStringLiteral("mount"), {*device, mountPoint_}).has_value();
+        return mounted_;
+    }
+
+private:
+    void unmount()
+    {
+        if (mounted_)
+            mounted_ = !RunCommand(QStringLiteral("umount"), {mountPoint_});
+    }
+    QString image_;
+    QString mountPoint_;
+    QStringList devices_;
+    bool mounted_ = false;
+    bool ok_ = false;
+};
+
+dev_t DeviceOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
+}
+
 } // namespace
 
 // Writers killed with pages in the log (a reader kept them from the file: a checkpoint could not take them): the
@@ -964,39 +1130,14 @@ TEST_F(OpeningTest, ALogLeftByKilledProgramsGoesOnlyIntoTheFileItWasWrittenFor)
         for (const QString& f : {dbPath, wal, dbPath + QStringLiteral("-shm"), other, old})
             QFile::remove(f);
         {
-            auto made = db::Database::create(dbPath);
-            ASSERT_TRUE(made.ok());
-            ASSERT_TRUE(kvtest::Exec(**made, QStringLiteral("CREATE TABLE t (x INT)")));
-            ASSERT_TRUE(kvtest::Exec(**made, QStringLiteral("INSERT INTO t VALUES (1)")));
-        }
-        {
             auto nueva = db::Database::create(other);
             ASSERT_TRUE(nueva.ok());
             ASSERT_TRUE(kvtest::Exec(**nueva, QStringLiteral("CREATE TABLE t (x INT)")));
             ASSERT_TRUE(kvtest::Exec(**nueva, QStringLiteral("INSERT INTO t VALUES (100)")));
         }
-        ForkedProgram reader([&](ForkedProgram& self) {
-            auto r = db::Database::open(dbPath, wgPath, user, password);
-            const bool ok = r.ok() && (*r)->execute(QStringLiteral("BEGIN DEFERRED")).ok()
-                            && (*r)->scalar(QStringLiteral("SELECT count(*) FROM t")).ok();
-            self.put(ok ? 'r' : 'n');
-            self.get(-1);
-            return 0;
-        });
-        ASSERT_EQ(reader.get(), 'r');
-        ForkedProgram writer([&](ForkedProgram& self) {
-            auto w = db::Database::open(dbPath, wgPath, user, password);
-            bool ok = w.ok();
-            for (int x = 2; ok && x <= 4; ++x)
-                ok = (*w)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {x}).ok();
-            self.put(ok ? 'w' : 'n');
-            self.get(-1);
-            return 0;
-        });
-        ASSERT_EQ(writer.get(), 'w');
-        writer.kill();
-        reader.kill();
-        ASSERT_GT(QFileInfo(wal).size(), 0) << "nothing left in the log: nothing to show";
+        LeavePagesInTheLog(dbPath, wgPath);
+        if (HasFatalFailure())
+            return;
 
         const QStringList saved{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
         if (!replaced) {
@@ -1029,6 +1170,29 @@ TEST_F(OpeningTest, ALogLeftByKilledProgramsGoesOnlyIntoTheFileItWasWrittenFor)
         ASSERT_TRUE(nueva.ok());
         EXPECT_EQ(kvtest::Column(**nueva, QStringLiteral("SELECT x FROM t ORDER BY x")), QStringList{QStringLiteral("100")});
     }
+}
+
+// A log left with pages by killed programs on a file system that comes back under another device number (a
+// removable disk, a network or FUSE share, a btrfs volume, mounted anew after a power cut): the log lies beside
+// its own file, and goes into it.
+TEST_F(OpeningTest, ALogLeftByKilledProgramsIsTheFilesOwnOnItsFileSystemMountedAnew)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to mount a file system: run as root";
+    LoopFileSystem fs(dir.path());
+    if (!fs.ok())
+        GTEST_SKIP() << "no file system could be made and mounted here (mkfs.ext4, losetup, mount)";
+    const QString path = fs.path() + QStringLiteral("/host.db");
+    LeavePagesInTheLog(path, wgPath);
+    if (HasFatalFailure())
+        return;
+    const dev_t before = DeviceOf(path);
+    ASSERT_TRUE(fs.mountAnew());
+    ASSERT_NE(DeviceOf(path), before) << "the same device number: nothing to show";
+    auto again = db::Database::open(path, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+    ASSERT_TRUE(again.ok()) << again.error().description.toStdString();
+    EXPECT_EQ(kvtest::Column(**again, QStringLiteral("SELECT x FROM t ORDER BY x")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
 }
 
 // A log is started only once the file it is written for is recorded beside it: a record that cannot be written
