@@ -21,9 +21,11 @@
 #include "ContenidoCortado.h"
 #include "Recorrido.h"
 
+#include "declaration/model/Casillas.h"
 #include "declaration/model/ControlesVentana.h"
 #include "declaration/model/ReglasVentana.h"
 #include "declaration/ui/Controles.h"
+#include "declaration/ui/DialogoMontos.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
@@ -900,8 +902,10 @@ protected:
         (void)QTest::qWaitForWindowActive(w);
         ++ventanas;
         auto* d = qobject_cast<Frm0728*>(w);
-        if (d)
+        if (d) {
             preparaDeclaracion(d);
+            declaracionAbierta_ = d;
+        }
         teclasDeAcceso_ = teclasDeAcceso(w);
         // A widget of a window closed may be followed by another at the same address.
         valores_.clear();
@@ -923,6 +927,9 @@ protected:
                     break;
                 if (caminos(w, c, d))
                     probadas << Ruta(c);
+                // A box of the declaration that Tab lets go, for its closing roads.
+                if (const int n = d ? c->property("casilla").toInt() : 0; n && tab_.contains(c) && !casillasProbadas.contains(n))
+                    casillasProbadas << n;
             }
             if (!d)
                 masCajas = std::max(masCajas, int(probadas.size()));
@@ -1021,8 +1028,9 @@ protected:
         return true;
     }
 
-    // The box given its value again, entered by a click.
-    bool retecla(QWidget* ventana, ui::TextBox* caja)
+    // The box given its value again (or `valor`), entered by a click.
+    bool retecla(QWidget* ventana, ui::TextBox* caja) { return retecla(ventana, caja, valores_.value(caja)); }
+    bool retecla(QWidget* ventana, ui::TextBox* caja, const QString& valor)
     {
         activa(ventana);
         MuestraPestana(ventana, caja);
@@ -1031,7 +1039,7 @@ protected:
         mensajes.clear();
         caja->selectAll();
         QTest::keyClick(caja, Qt::Key_Backspace);
-        for (QChar c : valores_.value(caja))
+        for (QChar c : valor)
             QTest::keyClick(caja, c.toLatin1());
         Asienta();
         return caja->hasFocus() && mensajes.shown.isEmpty();
@@ -1175,6 +1183,157 @@ protected:
         return true;
     }
 
+    // The declaration window, once the windows it opens were visited, left from one box of its
+    // representative set (one box of each kind, a walk for each) by the roads of the walk's kind.
+    void deja(QWidget* w) override
+    {
+        auto* d = qobject_cast<Frm0728*>(w);
+        if (!d || cierre == Cierre::Ninguno || vuelta >= representativas.size() || declaracionDejada_)
+            return;
+        declaracionDejada_ = true;
+        soloCierra = true;
+        dejaDeclaracion(d, representativas.at(vuelta));
+        soloCierra = false;
+    }
+
+    // The kind of a declaration box as the window's own tables give it: how it is edited, whether it is
+    // stored as typed, the sign its list gives it and whether it is read as an absolute value.
+    static QString Clase(int n)
+    {
+        return QStringLiteral("class %1%2%3%4")
+            .arg(int(casillas::ClaseDe(n)))
+            .arg(casillas::SeGuardaComoTexto(n) ? QStringLiteral(", stored as typed") : QString())
+            .arg(casillas::SignoDeLista(n) != 0 ? QStringLiteral(", its list's sign") : QString())
+            .arg(casillas::EsAbsoluta(n) ? QStringLiteral(", read as absolute") : QString());
+    }
+
+    // One box of each kind among those tried, the first met.
+    static QList<int> PorClase(const QList<int>& casillas)
+    {
+        QList<int> r;
+        QSet<QString> clases;
+        for (int n : casillas)
+            if (!clases.contains(Clase(n))) {
+                clases.insert(Clase(n));
+                r << n;
+            }
+        return r;
+    }
+
+    [[nodiscard]] static QAbstractButton* botonGeneral(Frm0728* d, int i)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(d->Control(ctl::Elemento(ctl::kCmdGeneral, i)));
+        return b && b->isVisible() && b->isEnabled() ? b : nullptr;
+    }
+
+    // The box given `valor` afresh, left with Tab and saved by a click on Grabar: what is stored, or
+    // none when the box refuses the value as it is left.
+    std::optional<QString> grabaConTab(Frm0728* d, ui::TextBox* caja, int n, const QString& valor)
+    {
+        QAbstractButton* grabar = botonGeneral(d, ctl::kGrabar);
+        if (!grabar || !retecla(d, caja, valor))
+            return std::nullopt;
+        QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        if (!mensajes.shown.isEmpty() || caja->hasFocus())
+            return std::nullopt;
+        QTest::mouseClick(grabar, Qt::LeftButton);
+        Asienta();
+        return filaDet(d, n);
+    }
+
+    // Box n typed its value and left by each road of the walk's kind: Validar then Grabar, or Grabar, by
+    // a click or by their keys (the window kept open); Salir by a click or by its key, or the close box,
+    // the question answered Yes (the window closed). Each road starts over another value stored, and
+    // must store what Tab then Grabar stores and leave the text Tab leaves.
+    void dejaDeclaracion(Frm0728* d, int n)
+    {
+        ui::TextBox* caja = d->TxtValor(n);
+        const QString donde = Nombre(d) + QStringLiteral(" > box %1 (%2)").arg(n).arg(Clase(n));
+        ContestaNo contesta(mensajes);
+        if (!caja || !valorDe(d, caja)) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(": takes no value in this walk");
+            return;
+        }
+        const QString valor = valores_.value(caja);
+        const QString otro = valor.front().isDigit() ? QStringLiteral("1357") : QStringLiteral("PQRS");
+        const std::optional<QString> conTab = grabaConTab(d, caja, n, valor);
+        if (!conTab) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(" typed %1: Tab then Grabar refuses it; %2").arg(valor, mensajes.texts().join(QStringLiteral(" / ")));
+            return;
+        }
+        const QString textoTab = caja->text();
+        struct Pulsacion {
+            int boton; // a general button; -1 the close box
+            bool tecla;
+        };
+        const bool tecla = cierre == Cierre::AceptarTecla || cierre == Cierre::SalidaTecla;
+        QList<QList<Pulsacion>> caminos;
+        if (cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla)
+            caminos = {{{ctl::kValidar, tecla}, {ctl::kGrabar, tecla}}, {{ctl::kGrabar, tecla}}};
+        else if (cierre == Cierre::SalidaClic || cierre == Cierre::SalidaTecla)
+            caminos = {{{ctl::kSalir, tecla}}};
+        else
+            caminos = {{{-1, false}}};
+        for (const QList<Pulsacion>& camino : caminos) {
+            // Another value stored first, so that only the road can store the value again.
+            const std::optional<QString> antes = grabaConTab(d, caja, n, otro);
+            if (!antes || *antes == *conTab || !retecla(d, caja, valor)) {
+                ++faltasSalida;
+                fueraDeCamino << donde + QStringLiteral(": %1 typed and saved stores \"%2\", as %3 does").arg(otro, antes.value_or(QStringLiteral("nothing")), valor);
+                return;
+            }
+            QStringList nombres;
+            Contesta si(mensajes, rt::MsgAnswer::Yes);
+            for (const Pulsacion& p : camino) {
+                QAbstractButton* b = p.boton < 0 ? nullptr : botonGeneral(d, p.boton);
+                if (p.boton < 0) {
+                    nombres << QStringLiteral("the close box");
+                    d->close();
+                    Asienta();
+                } else if (!b) {
+                    nombres << QStringLiteral("(button %1 cannot be pressed)").arg(p.boton);
+                } else if (p.tecla) {
+                    nombres << b->text().remove(QLatin1Char('&')) + QStringLiteral(" by its key");
+                    (void)pulsaTecla(caja, b);
+                } else {
+                    nombres << QStringLiteral("a click on ") + b->text().remove(QLatin1Char('&'));
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    Asienta();
+                }
+            }
+            const QString guardado = filaDet(d, n);
+            const bool cerrada = !d->isVisible();
+            ++caminosSalida;
+            ++caminosDeclaracion;
+            cierres += cerrada ? 1 : 0;
+            if (caja->text() != textoTab || guardado != *conTab) {
+                ++faltasSalida;
+                fueraDeCamino << donde + QStringLiteral(" typed %1 over %2 stored, left by %3: shows \"%4\" and stores \"%5\"; Tab then Grabar shows \"%6\" and stores \"%7\"").arg(valor, otro, nombres.join(QStringLiteral(" then ")), caja->text(), guardado, textoTab, *conTab);
+            }
+            if (cerrada)
+                return;
+            if (cierre != Cierre::AceptarClic && cierre != Cierre::AceptarTecla) {
+                ++faltasSalida;
+                fueraDeCamino << donde + QStringLiteral(" left by %1 answered Yes: the window stays; %2").arg(nombres.join(QStringLiteral(" then ")), mensajes.texts().join(QStringLiteral(" / ")));
+            }
+        }
+    }
+
+    // The number of the declaration box that a part of a breakdown dialog is stored under (the bold
+    // number beside it); 0 when it shows none.
+    static int NumeroDeParte(QWidget* ventana, const ui::TextBox* caja)
+    {
+        if (!qobject_cast<DialogoMontos*>(ventana))
+            return 0;
+        const QString nombre = caja->objectName();
+        const int i = nombre.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0).toInt();
+        auto* numero = ventana->findChild<QLabel*>(ctl::kLblNumero.en(i));
+        return numero ? numero->text().toInt() : 0;
+    }
+
     // The button of the window with that caption, shown and enabled.
     static QAbstractButton* boton(QWidget* ventana, const QString& texto)
     {
@@ -1237,6 +1396,24 @@ protected:
             fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
                                  + QStringLiteral(" typed %1, left by %2: shows \"%3\", Tab leaves \"%4\"").arg(valores_.value(caja), camino, caja->text(), tab_.value(caja));
         }
+        // A part of a breakdown dialog, written into the declaration by Aceptar: the declaration's Grabar
+        // stores it under its number as the declaration stores the text Tab leaves.
+        const int parte = NumeroDeParte(ventana, caja);
+        if (!parte || !b || b != boton(ventana, QStringLiteral("Aceptar")) || ventana->isVisible() || !declaracionAbierta_ || !declaracionAbierta_->isVisible())
+            return;
+        QAbstractButton* grabar = botonGeneral(declaracionAbierta_, ctl::kGrabar);
+        if (!grabar)
+            return;
+        activa(declaracionAbierta_);
+        QTest::mouseClick(grabar, Qt::LeftButton);
+        Asienta();
+        ++partesLeidas;
+        const QString esperado = casillas::ValorAlmacenado(parte, tab_.value(caja));
+        if (filaDet(declaracionAbierta_, parte) != esperado) {
+            ++faltasSalida;
+            fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
+                                 + QStringLiteral(" typed %1, left by %2, then the declaration's Grabar: stores %3 = \"%4\", Tab leaves \"%5\" (stored \"%6\")").arg(valores_.value(caja), camino).arg(parte).arg(filaDet(declaracionAbierta_, parte), tab_.value(caja), esperado);
+        }
     }
 
     QSet<QKeyCombination> teclasDeAcceso_;
@@ -1245,8 +1422,17 @@ protected:
     // By box of the window visited, the value it takes and what Tab leaves of it.
     QMap<ui::TextBox*, QString> valores_;
     QMap<ui::TextBox*, QString> tab_;
+    // The declaration window of the walk, while it is open; whether this walk left it from a box.
+    QPointer<Frm0728> declaracionAbierta_;
+    bool declaracionDejada_ = false;
 
 public:
+    // The declaration's boxes the first walk tried and Tab let go, and one of each kind of them,
+    // which the closing walks leave the declaration from, one box a walk.
+    QList<int> casillasProbadas;
+    QList<int> representativas;
+    int caminosDeclaracion = 0;
+    int partesLeidas = 0;
     QMap<QString, int> probadasEn;
     // The roads out that did not leave what Tab leaves.
     QStringList fueraDeCamino;
@@ -1278,18 +1464,25 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
         mensajes.clear();
         visitadas.clear();
         ventanas = 0;
+        declaracionDejada_ = false;
         recorreTodas();
         ventanasVistas = std::max(ventanasVistas, ventanas);
     };
     cierre = Cierre::Ninguno;
     recorre();
+    // The declaration is left from one box of each kind of those tried (the kinds its own tables give).
+    representativas = PorClase(casillasProbadas);
+    QStringList clases;
+    for (int n : representativas)
+        clases << QStringLiteral("%1 (%2)").arg(n).arg(Clase(n));
     // Each road that closes a window, from each box of every window in turn: a walk for each box.
     for (Cierre c : {Cierre::AceptarClic, Cierre::AceptarTecla, Cierre::SalidaClic, Cierre::SalidaTecla, Cierre::CajaCierre})
-        for (vuelta = 0; vuelta < masCajas; ++vuelta) {
+        for (vuelta = 0; vuelta < std::max(masCajas, int(representativas.size())); ++vuelta) {
             cierre = c;
             recorre();
         }
-    const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8")
+    const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8; "
+                                              "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11")
                                    .arg(ventanasVistas)
                                    .arg(cajasProbadas)
                                    .arg(sinProbar)
@@ -1298,16 +1491,22 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
                                    .arg(caminosSalida)
                                    .arg(cierres)
                                    .arg(faltasSalida)
+                                   .arg(clases.join(QStringLiteral(", ")))
+                                   .arg(caminosDeclaracion)
+                                   .arg(partesLeidas)
                                    .toStdString();
     EXPECT_GT(cajasProbadas, 0) << cuenta;
+    // Among them a loss, stored negative, and a plain typed amount.
+    EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoParentesis && casillas::SignoDeLista(n) == 0; })) << cuenta;
+    EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoSimple; })) << cuenta;
+    EXPECT_EQ(caminosDeclaracion, 7 * int(representativas.size())) << cuenta;
+    EXPECT_GT(partesLeidas, 0) << cuenta;
     EXPECT_GT(cierres, 0) << cuenta;
     // The roads out first: a road in that fails fails in every box.
     EXPECT_TRUE(fueraDeCamino.isEmpty()) << fueraDeCamino.join('\n').toStdString() << "\n"
                                          << cuenta;
     EXPECT_TRUE(faltas.isEmpty()) << faltas.mid(0, 100).join('\n').toStdString() << "\n... " << faltas.size() << " faults\n"
                                   << cuenta;
-    for (auto it = probadasEn.constBegin(); it != probadasEn.constEnd(); ++it)
-        std::cout << it.key().toStdString() << ": " << it.value() << "\n";
     for (auto it = probadasEn.constBegin(); it != probadasEn.constEnd(); ++it)
         std::cout << it.key().toStdString() << ": " << it.value() << "\n";
     std::cout << cuenta << "\n";
