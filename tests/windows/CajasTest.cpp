@@ -22,11 +22,15 @@
 #include "Recorrido.h"
 
 #include "declaration/model/Casillas.h"
+#include "declaration/store/TablasDeclaracion.h"
 #include "declaration/model/ControlesVentana.h"
 #include "declaration/model/ReglasVentana.h"
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/DialogoMontos.h"
 #include "declaration/ui/Frm0728.h"
+
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/withholding/ui/VentanaRegistro.h"
 
 #include "shell/AppState.h"
 
@@ -928,8 +932,10 @@ protected:
                 if (caminos(w, c, d))
                     probadas << Ruta(c);
                 // A box of the declaration that Tab lets go, for its closing roads.
-                if (const int n = d ? c->property("casilla").toInt() : 0; n && tab_.contains(c) && !casillasProbadas.contains(n))
+                if (const int n = d ? c->property("casilla").toInt() : 0; n && tab_.contains(c) && !casillasProbadas.contains(n)) {
                     casillasProbadas << n;
+                    valorDeCasilla_[n] = valores_.value(c);
+                }
             }
             if (!d)
                 masCajas = std::max(masCajas, int(probadas.size()));
@@ -1200,8 +1206,10 @@ protected:
     // stored as typed, the sign its list gives it and whether it is read as an absolute value.
     static QString Clase(int n)
     {
-        return QStringLiteral("class %1%2%3%4")
-            .arg(int(casillas::ClaseDe(n)))
+        static const char* const kClases[] = {"plain amount", "amount in parentheses", "refund choice", "amount to pay", "RUC", "document number",
+                                              "name", "breakdown total", "general"};
+        return QStringLiteral("%1%2%3%4")
+            .arg(QLatin1String(kClases[int(casillas::ClaseDe(n))]))
             .arg(casillas::SeGuardaComoTexto(n) ? QStringLiteral(", stored as typed") : QString())
             .arg(casillas::SignoDeLista(n) != 0 ? QStringLiteral(", its list's sign") : QString())
             .arg(casillas::EsAbsoluta(n) ? QStringLiteral(", read as absolute") : QString());
@@ -1251,12 +1259,13 @@ protected:
         ui::TextBox* caja = d->TxtValor(n);
         const QString donde = Nombre(d) + QStringLiteral(" > box %1 (%2)").arg(n).arg(Clase(n));
         ContestaNo contesta(mensajes);
-        if (!caja || !valorDe(d, caja)) {
+        // The value the first walk typed into it.
+        const QString valor = valorDeCasilla_.value(n);
+        if (!caja || valor.isEmpty()) {
             ++faltasSalida;
-            fueraDeCamino << donde + QStringLiteral(": takes no value in this walk");
+            fueraDeCamino << donde + QStringLiteral(": not found");
             return;
         }
-        const QString valor = valores_.value(caja);
         const QString otro = valor.front().isDigit() ? QStringLiteral("1357") : QStringLiteral("PQRS");
         const std::optional<QString> conTab = grabaConTab(d, caja, n, valor);
         if (!conTab) {
@@ -1288,6 +1297,8 @@ protected:
             QStringList nombres;
             Contesta si(mensajes, rt::MsgAnswer::Yes);
             for (const Pulsacion& p : camino) {
+                // Back in the window, as a user is once a window Validar opened is closed.
+                activa(d);
                 QAbstractButton* b = p.boton < 0 ? nullptr : botonGeneral(d, p.boton);
                 if (p.boton < 0) {
                     nombres << QStringLiteral("the close box");
@@ -1322,6 +1333,102 @@ protected:
         }
     }
 
+    // The rows of the declaration's work tables, where the registers store, by table and row id.
+    [[nodiscard]] QMap<QString, QString> filasRegistro() const
+    {
+        QMap<QString, QString> r;
+        for (const QString& t : TablasTemporales()) {
+            auto consulta = estado.dbBase->openRecordset(QStringLiteral("SELECT rowid, * FROM ") + t);
+            if (!consulta.ok())
+                continue;
+            const std::unique_ptr<db::Recordset> filas = consulta.take();
+            for (filas->MoveFirst(); !filas->Eof(); filas->MoveNext()) {
+                QStringList valores;
+                for (int i = 1; i < filas->FieldCount(); ++i)
+                    valores << filas->FieldName(i) + QLatin1Char('=') + filas->Fields(i).toString();
+                r[t + QLatin1Char('|') + filas->Fields(0).toString()] = t + QLatin1Char('|') + valores.join(QLatin1Char(','));
+            }
+        }
+        return r;
+    }
+
+    // The rows written since `antes` (without their row ids), the new ones taken out again so that
+    // the same row can be stored once more.
+    QStringList quitaNuevas(const QMap<QString, QString>& antes)
+    {
+        QStringList escritas;
+        const QMap<QString, QString> ahora = filasRegistro();
+        for (auto it = ahora.constBegin(); it != ahora.constEnd(); ++it) {
+            if (antes.value(it.key()) == it.value())
+                continue;
+            escritas << it.value();
+            if (!antes.contains(it.key()))
+                (void)estado.dbBase->execute(QStringLiteral("DELETE FROM ") + it.key().section(QLatin1Char('|'), 0, 0) + QStringLiteral(" WHERE rowid=?"), {it.key().section(QLatin1Char('|'), 1)});
+        }
+        return escritas;
+    }
+
+    // What a register entry asks for besides its amounts before its Aceptar stores a row: the period of
+    // a withholding line. False when the window asks for more than the walk fills.
+    static bool preparaAceptar(QWidget* ventana)
+    {
+        auto* periodo = ventana->findChild<ui::MaskedBox*>(ctl::ret::kMkePeriodo);
+        if (!periodo || !periodo->isVisible() || !periodo->isEnabled())
+            return false;
+        QTest::mouseClick(periodo, Qt::LeftButton, {}, QPoint(2, periodo->height() / 2));
+        Asienta();
+        periodo->setCursorPosition(0);
+        QTest::keyClicks(periodo, QStringLiteral("12"));
+        Asienta();
+        return true;
+    }
+
+    // A register entry whose Aceptar stores a row once what it asks for is filled: the rows that the box
+    // typed, left with Tab and a click on Aceptar stores, then those the walk's road stores (by a click
+    // on Aceptar or by its key, the box still holding the keyboard), must be the same. Both are taken
+    // back. False when the window is no such entry.
+    bool aceptaYLee(QWidget* ventana, ui::TextBox* caja, QAbstractButton* aceptar)
+    {
+        if (!qobject_cast<VentanaRegistro*>(ventana) || !aceptar || !valorDe(ventana, caja))
+            return false;
+        const QString donde = Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja);
+        const QMap<QString, QString> antes = filasRegistro();
+        ContestaNo contesta(mensajes);
+        if (!preparaAceptar(ventana) || !retecla(ventana, caja))
+            return false;
+        QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        if (!mensajes.shown.isEmpty() || caja->hasFocus())
+            return false;
+        QTest::mouseClick(aceptar, Qt::LeftButton);
+        Asienta();
+        const QStringList conTab = quitaNuevas(antes);
+        if (conTab.isEmpty())
+            return false; // its Aceptar stores nothing with what the walk fills
+        ++filasLeidas;
+        ++caminosSalida;
+        QString camino;
+        if (!ventana->isVisible() || !preparaAceptar(ventana) || !retecla(ventana, caja)) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(": after Aceptar stored a row the entry takes no other");
+            return true;
+        }
+        if (cierre == Cierre::AceptarClic) {
+            camino = QStringLiteral("a click on Aceptar");
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            Asienta();
+        } else {
+            camino = QStringLiteral("Aceptar by its key");
+            (void)pulsaTecla(caja, aceptar);
+        }
+        const QStringList conCamino = quitaNuevas(antes);
+        if (conCamino != conTab) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(" typed %1, left by %2: stores %3; Tab then Aceptar stores %4").arg(valores_.value(caja), camino, conCamino.join(QStringLiteral("; ")), conTab.join(QStringLiteral("; ")));
+        }
+        return true;
+    }
+
     // The number of the declaration box that a part of a breakdown dialog is stored under (the bold
     // number beside it); 0 when it shows none.
     static int NumeroDeParte(QWidget* ventana, const ui::TextBox* caja)
@@ -1353,6 +1460,9 @@ protected:
         else if (cierre == Cierre::SalidaClic || cierre == Cierre::SalidaTecla)
             b = ui::exitOf(ventana);
         if (cierre != Cierre::CajaCierre && !b)
+            return;
+        // A register entry whose Aceptar stores a row: the row is compared.
+        if ((cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla) && aceptaYLee(ventana, caja, b))
             return;
         // Tab's value, unless an earlier walk knows it.
         if (!tab_.contains(caja)) {
@@ -1399,7 +1509,8 @@ protected:
         // A part of a breakdown dialog, written into the declaration by Aceptar: the declaration's Grabar
         // stores it under its number as the declaration stores the text Tab leaves.
         const int parte = NumeroDeParte(ventana, caja);
-        if (!parte || !b || b != boton(ventana, QStringLiteral("Aceptar")) || ventana->isVisible() || !declaracionAbierta_ || !declaracionAbierta_->isVisible())
+        const bool aceptar = cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla;
+        if (!parte || !aceptar || ventana->isVisible() || !declaracionAbierta_ || !declaracionAbierta_->isVisible())
             return;
         QAbstractButton* grabar = botonGeneral(declaracionAbierta_, ctl::kGrabar);
         if (!grabar)
@@ -1424,6 +1535,7 @@ protected:
     QMap<ui::TextBox*, QString> tab_;
     // The declaration window of the walk, while it is open; whether this walk left it from a box.
     QPointer<Frm0728> declaracionAbierta_;
+    QMap<int, QString> valorDeCasilla_;
     bool declaracionDejada_ = false;
 
 public:
@@ -1433,6 +1545,8 @@ public:
     QList<int> representativas;
     int caminosDeclaracion = 0;
     int partesLeidas = 0;
+    // The register rows stored by Aceptar and compared.
+    int filasLeidas = 0;
     QMap<QString, int> probadasEn;
     // The roads out that did not leave what Tab leaves.
     QStringList fueraDeCamino;
@@ -1482,7 +1596,7 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
             recorre();
         }
     const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8; "
-                                              "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11")
+                                              "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11; register rows read back %12")
                                    .arg(ventanasVistas)
                                    .arg(cajasProbadas)
                                    .arg(sinProbar)
@@ -1494,6 +1608,7 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
                                    .arg(clases.join(QStringLiteral(", ")))
                                    .arg(caminosDeclaracion)
                                    .arg(partesLeidas)
+                                   .arg(filasLeidas)
                                    .toStdString();
     EXPECT_GT(cajasProbadas, 0) << cuenta;
     // Among them a loss, stored negative, and a plain typed amount.
@@ -1501,6 +1616,7 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
     EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoSimple; })) << cuenta;
     EXPECT_EQ(caminosDeclaracion, 7 * int(representativas.size())) << cuenta;
     EXPECT_GT(partesLeidas, 0) << cuenta;
+    EXPECT_GT(filasLeidas, 0) << cuenta;
     EXPECT_GT(cierres, 0) << cuenta;
     // The roads out first: a road in that fails fails in every box.
     EXPECT_TRUE(fueraDeCamino.isEmpty()) << fueraDeCamino.join('\n').toStdString() << "\n"
