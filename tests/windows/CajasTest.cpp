@@ -885,8 +885,13 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
 // (the declaration's Validar and Grabar), by a click and by its Alt key: the box must show what Tab
 // leaves, and the declaration's Grabar must store what it stores after Tab. The roads that close the
 // window (its Aceptar and its exit, by a click and by its Alt key, and its close box) are one to a walk:
-// the walk is run for each, from each box of every window in turn (the declaration window is left so by
-// its own test), and the box must show what Tab leaves once the window is gone.
+// the walk is run for each, from each box of every window in turn, and the box must show what Tab leaves
+// once the window is gone. Where such a road stores, what it stores is read back: a part of a breakdown
+// dialog left by Aceptar (its row after the declaration's Grabar), a withholding line left by Aceptar
+// (the rows it writes, against those Tab then Aceptar writes). The declaration window is left in those
+// walks too, once the windows it opens were visited, from one box of each kind its own tables give, a
+// box a walk: by Validar then Grabar and by Grabar (a click, their keys), by Salir (a click, its key) and
+// its close box answered Yes; each road over another value stored must store what Tab then Grabar stores.
 class Caminos : public Cajas {
 protected:
     // How a window is left at the end of its visit.
@@ -1004,12 +1009,15 @@ protected:
         for (const QString& valor : {QStringLiteral("2500"), QStringLiteral("KLMN")}) {
             caja->selectAll();
             QTest::keyClick(caja, Qt::Key_Backspace);
+            const bool vaciada = caja->text().isEmpty();
             for (QChar c : valor)
                 QTest::keyClick(caja, c.toLatin1());
             Asienta();
             if (!caja->hasFocus() || !mensajes.shown.isEmpty())
                 return false;
-            if (!caja->text().isEmpty() && caja->text() != antes) {
+            // It took the typing: it shows a text, other than it held or after it was emptied (a value
+            // stored by an earlier walk's Aceptar is the same value).
+            if (!caja->text().isEmpty() && (caja->text() != antes || vaciada)) {
                 valores_[caja] = valor;
                 return true;
             }
