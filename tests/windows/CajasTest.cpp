@@ -33,6 +33,7 @@
 #include "registers/withholding/ui/VentanaRegistro.h"
 
 #include "shell/AppState.h"
+#include "shell/ModGen.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Decimal.h"
@@ -1376,18 +1377,36 @@ protected:
         return escritas;
     }
 
-    // What a register entry asks for besides its amounts before its Aceptar stores a row: the period of
-    // a withholding line. False when the window asks for more than the walk fills.
-    static bool preparaAceptar(QWidget* ventana)
+    // A box of the window given a text key by key from its start, when it is shown, enabled and not the
+    // box tried; false when it is not.
+    static bool llena(QWidget* ventana, const ui::TextBox* tratada, ctl::Nombre nombre, const QString& texto)
     {
-        auto* periodo = ventana->findChild<ui::MaskedBox*>(ctl::ret::kMkePeriodo);
-        if (!periodo || !periodo->isVisible() || !periodo->isEnabled())
+        auto* caja = ventana->findChild<ui::TextBox*>(nombre);
+        if (!caja || caja == tratada || !caja->isVisible() || !caja->isEnabled())
             return false;
-        QTest::mouseClick(periodo, Qt::LeftButton, {}, QPoint(2, periodo->height() / 2));
+        QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(2, caja->height() / 2));
         Asienta();
-        periodo->setCursorPosition(0);
-        QTest::keyClicks(periodo, QStringLiteral("12"));
+        caja->selectAll();
+        if (qobject_cast<ui::MaskedBox*>(caja))
+            caja->setCursorPosition(0);
+        else
+            QTest::keyClick(caja, Qt::Key_Backspace);
+        QTest::keyClicks(caja, texto);
         Asienta();
+        return true;
+    }
+
+    // What a register entry asks for besides the box tried before its Aceptar stores a row: the period of
+    // a withholding line; the RUC and name of a record without lines (a donation's date too). False when
+    // the window asks for more than the walk fills.
+    static bool preparaAceptar(QWidget* ventana, const ui::TextBox* caja)
+    {
+        if (llena(ventana, caja, ctl::ret::kMkePeriodo, QStringLiteral("12")))
+            return true;
+        if (!llena(ventana, caja, ctl::ret::kTxtNumRUC, DigitoVerificador(QStringLiteral("2010000001")))
+            || !llena(ventana, caja, ctl::ret::kTxtRazon, QStringLiteral("ACME")))
+            return false;
+        (void)llena(ventana, caja, ctl::ret::kMskFec_donacion, QStringLiteral("1506"));
         return true;
     }
 
@@ -1402,7 +1421,7 @@ protected:
         const QString donde = Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja);
         const QMap<QString, QString> antes = filasRegistro();
         ContestaNo contesta(mensajes);
-        if (!preparaAceptar(ventana) || !retecla(ventana, caja))
+        if (!preparaAceptar(ventana, caja) || !retecla(ventana, caja))
             return false;
         QTest::keyClick(caja, Qt::Key_Tab);
         Asienta();
@@ -1415,8 +1434,9 @@ protected:
             return false; // its Aceptar stores nothing with what the walk fills
         ++filasLeidas;
         ++caminosSalida;
+        conFilas << Nombre(ventana);
         QString camino;
-        if (!ventana->isVisible() || !preparaAceptar(ventana) || !retecla(ventana, caja)) {
+        if (!ventana->isVisible() || !preparaAceptar(ventana, caja) || !retecla(ventana, caja)) {
             ++faltasSalida;
             fueraDeCamino << donde + QStringLiteral(": after Aceptar stored a row the entry takes no other");
             return true;
@@ -1553,8 +1573,9 @@ public:
     QList<int> representativas;
     int caminosDeclaracion = 0;
     int partesLeidas = 0;
-    // The register rows stored by Aceptar and compared.
+    // The register rows stored by Aceptar and compared, and the windows that stored them.
     int filasLeidas = 0;
+    QSet<QString> conFilas;
     QMap<QString, int> probadasEn;
     // The roads out that did not leave what Tab leaves.
     QStringList fueraDeCamino;
@@ -1603,8 +1624,10 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
             cierre = c;
             recorre();
         }
+    QStringList ventanasConFilas(conFilas.begin(), conFilas.end());
+    ventanasConFilas.sort();
     const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8; "
-                                              "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11; register rows read back %12")
+                                              "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11; register rows read back %12 (%13)")
                                    .arg(ventanasVistas)
                                    .arg(cajasProbadas)
                                    .arg(sinProbar)
@@ -1617,6 +1640,7 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
                                    .arg(caminosDeclaracion)
                                    .arg(partesLeidas)
                                    .arg(filasLeidas)
+                                   .arg(ventanasConFilas.join(QStringLiteral(", ")))
                                    .toStdString();
     EXPECT_GT(cajasProbadas, 0) << cuenta;
     // Among them a loss, stored negative, and a plain typed amount.
