@@ -888,8 +888,8 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
 // window (its Aceptar and its exit, by a click and by its Alt key, and its close box) are one to a walk:
 // the walk is run for each, from each box of every window in turn, and the box must show what Tab leaves
 // once the window is gone. Where such a road stores, what it stores is read back: a part of a breakdown
-// dialog left by Aceptar (its row after the declaration's Grabar), a withholding line left by Aceptar
-// (the rows it writes, against those Tab then Aceptar writes). The declaration window is left in those
+// dialog left by Aceptar (its row after the declaration's Grabar), a withholding line or record left by
+// Aceptar (the rows it writes, against those Tab then Aceptar writes). The declaration window is left in those
 // walks too, once the windows it opens were visited, from one box of each kind its own tables give, a
 // box a walk: by Validar then Grabar and by Grabar (a click, their keys), by Salir (a click, its key) and
 // its close box answered Yes; each road over another value stored must store what Tab then Grabar stores.
