@@ -21,12 +21,19 @@
 #include "ContenidoCortado.h"
 #include "Recorrido.h"
 
+#include "declaration/model/Casillas.h"
+#include "declaration/store/TablasDeclaracion.h"
 #include "declaration/model/ControlesVentana.h"
 #include "declaration/model/ReglasVentana.h"
 #include "declaration/ui/Controles.h"
+#include "declaration/ui/DialogoMontos.h"
 #include "declaration/ui/Frm0728.h"
 
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/withholding/ui/VentanaRegistro.h"
+
 #include "shell/AppState.h"
+#include "shell/ModGen.h"
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Decimal.h"
@@ -879,8 +886,13 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
 // (the declaration's Validar and Grabar), by a click and by its Alt key: the box must show what Tab
 // leaves, and the declaration's Grabar must store what it stores after Tab. The roads that close the
 // window (its Aceptar and its exit, by a click and by its Alt key, and its close box) are one to a walk:
-// the walk is run for each, from each box of every window in turn (the declaration window is left so by
-// its own test), and the box must show what Tab leaves once the window is gone.
+// the walk is run for each, from each box of every window in turn, and the box must show what Tab leaves
+// once the window is gone. Where such a road stores, what it stores is read back: a part of a breakdown
+// dialog left by Aceptar (its row after the declaration's Grabar), a withholding line or record left by
+// Aceptar (the rows it writes, against those Tab then Aceptar writes). The declaration window is left in those
+// walks too, once the windows it opens were visited, from one box of each kind its own tables give, a
+// box a walk: by Validar then Grabar and by Grabar (a click, their keys), by Salir (a click, its key) and
+// its close box answered Yes; each road over another value stored must store what Tab then Grabar stores.
 class Caminos : public Cajas {
 protected:
     // How a window is left at the end of its visit.
@@ -900,8 +912,10 @@ protected:
         (void)QTest::qWaitForWindowActive(w);
         ++ventanas;
         auto* d = qobject_cast<Frm0728*>(w);
-        if (d)
+        if (d) {
             preparaDeclaracion(d);
+            declaracionAbierta_ = d;
+        }
         teclasDeAcceso_ = teclasDeAcceso(w);
         // A widget of a window closed may be followed by another at the same address.
         valores_.clear();
@@ -923,6 +937,11 @@ protected:
                     break;
                 if (caminos(w, c, d))
                     probadas << Ruta(c);
+                // A box of the declaration that Tab lets go, for its closing roads.
+                if (const int n = d ? c->property("casilla").toInt() : 0; n && tab_.contains(c) && !casillasProbadas.contains(n)) {
+                    casillasProbadas << n;
+                    valorDeCasilla_[n] = valores_.value(c);
+                }
             }
             if (!d)
                 masCajas = std::max(masCajas, int(probadas.size()));
@@ -991,12 +1010,15 @@ protected:
         for (const QString& valor : {QStringLiteral("2500"), QStringLiteral("KLMN")}) {
             caja->selectAll();
             QTest::keyClick(caja, Qt::Key_Backspace);
+            const bool vaciada = caja->text().isEmpty();
             for (QChar c : valor)
                 QTest::keyClick(caja, c.toLatin1());
             Asienta();
             if (!caja->hasFocus() || !mensajes.shown.isEmpty())
                 return false;
-            if (!caja->text().isEmpty() && caja->text() != antes) {
+            // It took the typing: it shows a text, other than it held or after it was emptied (a value
+            // stored by an earlier walk's Aceptar is the same value).
+            if (!caja->text().isEmpty() && (caja->text() != antes || vaciada)) {
                 valores_[caja] = valor;
                 return true;
             }
@@ -1021,8 +1043,9 @@ protected:
         return true;
     }
 
-    // The box given its value again, entered by a click.
-    bool retecla(QWidget* ventana, ui::TextBox* caja)
+    // The box given its value again (or `valor`), entered by a click.
+    bool retecla(QWidget* ventana, ui::TextBox* caja) { return retecla(ventana, caja, valores_.value(caja)); }
+    bool retecla(QWidget* ventana, ui::TextBox* caja, const QString& valor)
     {
         activa(ventana);
         MuestraPestana(ventana, caja);
@@ -1031,7 +1054,7 @@ protected:
         mensajes.clear();
         caja->selectAll();
         QTest::keyClick(caja, Qt::Key_Backspace);
-        for (QChar c : valores_.value(caja))
+        for (QChar c : valor)
             QTest::keyClick(caja, c.toLatin1());
         Asienta();
         return caja->hasFocus() && mensajes.shown.isEmpty();
@@ -1175,6 +1198,277 @@ protected:
         return true;
     }
 
+    // The declaration window, once the windows it opens were visited, left from one box of its
+    // representative set (one box of each kind, a walk for each) by the roads of the walk's kind.
+    void deja(QWidget* w) override
+    {
+        auto* d = qobject_cast<Frm0728*>(w);
+        if (!d || cierre == Cierre::Ninguno || vuelta >= representativas.size() || declaracionDejada_)
+            return;
+        declaracionDejada_ = true;
+        soloCierra = true;
+        dejaDeclaracion(d, representativas.at(vuelta));
+        soloCierra = false;
+    }
+
+    // The kind of a declaration box as the window's own tables give it: how it is edited, whether it is
+    // stored as typed, the sign its list gives it and whether it is read as an absolute value.
+    static QString Clase(int n)
+    {
+        static const char* const kClases[] = {"plain amount", "amount in parentheses", "refund choice", "amount to pay", "RUC", "document number",
+                                              "name", "breakdown total", "general"};
+        return QStringLiteral("%1%2%3%4")
+            .arg(QLatin1String(kClases[int(casillas::ClaseDe(n))]))
+            .arg(casillas::SeGuardaComoTexto(n) ? QStringLiteral(", stored as typed") : QString())
+            .arg(casillas::SignoDeLista(n) != 0 ? QStringLiteral(", its list's sign") : QString())
+            .arg(casillas::EsAbsoluta(n) ? QStringLiteral(", read as absolute") : QString());
+    }
+
+    // One box of each kind among those tried, the first met.
+    static QList<int> PorClase(const QList<int>& casillas)
+    {
+        QList<int> r;
+        QSet<QString> clases;
+        for (int n : casillas)
+            if (!clases.contains(Clase(n))) {
+                clases.insert(Clase(n));
+                r << n;
+            }
+        return r;
+    }
+
+    [[nodiscard]] static QAbstractButton* botonGeneral(Frm0728* d, int i)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(d->Control(ctl::Elemento(ctl::kCmdGeneral, i)));
+        return b && b->isVisible() && b->isEnabled() ? b : nullptr;
+    }
+
+    // The box given `valor` afresh, left with Tab and saved by a click on Grabar: what is stored, or
+    // none when the box refuses the value as it is left.
+    std::optional<QString> grabaConTab(Frm0728* d, ui::TextBox* caja, int n, const QString& valor)
+    {
+        QAbstractButton* grabar = botonGeneral(d, ctl::kGrabar);
+        if (!grabar || !retecla(d, caja, valor))
+            return std::nullopt;
+        QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        if (!mensajes.shown.isEmpty() || caja->hasFocus())
+            return std::nullopt;
+        QTest::mouseClick(grabar, Qt::LeftButton);
+        Asienta();
+        return filaDet(d, n);
+    }
+
+    // Box n typed its value and left by each road of the walk's kind: Validar then Grabar, or Grabar, by
+    // a click or by their keys (the window kept open); Salir by a click or by its key, or the close box,
+    // the question answered Yes (the window closed). Each road starts over another value stored, and
+    // must store what Tab then Grabar stores and leave the text Tab leaves.
+    void dejaDeclaracion(Frm0728* d, int n)
+    {
+        ui::TextBox* caja = d->TxtValor(n);
+        const QString donde = Nombre(d) + QStringLiteral(" > box %1 (%2)").arg(n).arg(Clase(n));
+        ContestaNo contesta(mensajes);
+        // The value the first walk typed into it.
+        const QString valor = valorDeCasilla_.value(n);
+        if (!caja || valor.isEmpty()) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(": not found");
+            return;
+        }
+        const QString otro = valor.front().isDigit() ? QStringLiteral("1357") : QStringLiteral("PQRS");
+        const std::optional<QString> conTab = grabaConTab(d, caja, n, valor);
+        if (!conTab) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(" typed %1: Tab then Grabar refuses it; %2").arg(valor, mensajes.texts().join(QStringLiteral(" / ")));
+            return;
+        }
+        const QString textoTab = caja->text();
+        struct Pulsacion {
+            int boton; // a general button; -1 the close box
+            bool tecla;
+        };
+        const bool tecla = cierre == Cierre::AceptarTecla || cierre == Cierre::SalidaTecla;
+        QList<QList<Pulsacion>> caminos;
+        if (cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla)
+            caminos = {{{ctl::kValidar, tecla}, {ctl::kGrabar, tecla}}, {{ctl::kGrabar, tecla}}};
+        else if (cierre == Cierre::SalidaClic || cierre == Cierre::SalidaTecla)
+            caminos = {{{ctl::kSalir, tecla}}};
+        else
+            caminos = {{{-1, false}}};
+        for (const QList<Pulsacion>& camino : caminos) {
+            // Another value stored first, so that only the road can store the value again.
+            const std::optional<QString> antes = grabaConTab(d, caja, n, otro);
+            if (!antes || *antes == *conTab || !retecla(d, caja, valor)) {
+                ++faltasSalida;
+                fueraDeCamino << donde + QStringLiteral(": %1 typed and saved stores \"%2\", as %3 does").arg(otro, antes.value_or(QStringLiteral("nothing")), valor);
+                return;
+            }
+            QStringList nombres;
+            Contesta si(mensajes, rt::MsgAnswer::Yes);
+            for (const Pulsacion& p : camino) {
+                // Back in the window, as a user is once a window Validar opened is closed.
+                activa(d);
+                QAbstractButton* b = p.boton < 0 ? nullptr : botonGeneral(d, p.boton);
+                if (p.boton < 0) {
+                    nombres << QStringLiteral("the close box");
+                    d->close();
+                    Asienta();
+                } else if (!b) {
+                    nombres << QStringLiteral("(button %1 cannot be pressed)").arg(p.boton);
+                } else if (p.tecla) {
+                    nombres << b->text().remove(QLatin1Char('&')) + QStringLiteral(" by its key");
+                    (void)pulsaTecla(caja, b);
+                } else {
+                    nombres << QStringLiteral("a click on ") + b->text().remove(QLatin1Char('&'));
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    Asienta();
+                }
+            }
+            const QString guardado = filaDet(d, n);
+            const bool cerrada = !d->isVisible();
+            ++caminosSalida;
+            ++caminosDeclaracion;
+            cierres += cerrada ? 1 : 0;
+            if (caja->text() != textoTab || guardado != *conTab) {
+                ++faltasSalida;
+                fueraDeCamino << donde + QStringLiteral(" typed %1 over %2 stored, left by %3: shows \"%4\" and stores \"%5\"; Tab then Grabar shows \"%6\" and stores \"%7\"").arg(valor, otro, nombres.join(QStringLiteral(" then ")), caja->text(), guardado, textoTab, *conTab);
+            }
+            if (cerrada)
+                return;
+            if (cierre != Cierre::AceptarClic && cierre != Cierre::AceptarTecla) {
+                ++faltasSalida;
+                fueraDeCamino << donde + QStringLiteral(" left by %1 answered Yes: the window stays; %2").arg(nombres.join(QStringLiteral(" then ")), mensajes.texts().join(QStringLiteral(" / ")));
+            }
+        }
+    }
+
+    // The rows of the declaration's work tables, where the registers store, by table and row id.
+    [[nodiscard]] QMap<QString, QString> filasRegistro() const
+    {
+        QMap<QString, QString> r;
+        for (const QString& t : TablasTemporales()) {
+            auto consulta = estado.dbBase->openRecordset(QStringLiteral("SELECT rowid, * FROM ") + t);
+            if (!consulta.ok())
+                continue;
+            const std::unique_ptr<db::Recordset> filas = consulta.take();
+            for (filas->MoveFirst(); !filas->Eof(); filas->MoveNext()) {
+                QStringList valores;
+                for (int i = 1; i < filas->FieldCount(); ++i)
+                    valores << filas->FieldName(i) + QLatin1Char('=') + filas->Fields(i).toString();
+                r[t + QLatin1Char('|') + filas->Fields(0).toString()] = t + QLatin1Char('|') + valores.join(QLatin1Char(','));
+            }
+        }
+        return r;
+    }
+
+    // The rows written since `antes` (without their row ids), the new ones taken out again so that
+    // the same row can be stored once more.
+    QStringList quitaNuevas(const QMap<QString, QString>& antes)
+    {
+        QStringList escritas;
+        const QMap<QString, QString> ahora = filasRegistro();
+        for (auto it = ahora.constBegin(); it != ahora.constEnd(); ++it) {
+            if (antes.value(it.key()) == it.value())
+                continue;
+            escritas << it.value();
+            if (!antes.contains(it.key()))
+                (void)estado.dbBase->execute(QStringLiteral("DELETE FROM ") + it.key().section(QLatin1Char('|'), 0, 0) + QStringLiteral(" WHERE rowid=?"), {it.key().section(QLatin1Char('|'), 1)});
+        }
+        return escritas;
+    }
+
+    // A box of the window given a text key by key from its start, when it is shown, enabled and not the
+    // box tried; false when it is not.
+    static bool llena(QWidget* ventana, const ui::TextBox* tratada, ctl::Nombre nombre, const QString& texto)
+    {
+        auto* caja = ventana->findChild<ui::TextBox*>(nombre);
+        if (!caja || caja == tratada || !caja->isVisible() || !caja->isEnabled())
+            return false;
+        QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(2, caja->height() / 2));
+        Asienta();
+        caja->selectAll();
+        if (qobject_cast<ui::MaskedBox*>(caja))
+            caja->setCursorPosition(0);
+        else
+            QTest::keyClick(caja, Qt::Key_Backspace);
+        QTest::keyClicks(caja, texto);
+        Asienta();
+        return true;
+    }
+
+    // What a register entry asks for besides the box tried before its Aceptar stores a row: the period of
+    // a withholding line; the RUC and name of a record without lines (a donation's date too). False when
+    // the window asks for more than the walk fills.
+    static bool preparaAceptar(QWidget* ventana, const ui::TextBox* caja)
+    {
+        if (llena(ventana, caja, ctl::ret::kMkePeriodo, QStringLiteral("12")))
+            return true;
+        if (!llena(ventana, caja, ctl::ret::kTxtNumRUC, DigitoVerificador(QStringLiteral("2010000001")))
+            || !llena(ventana, caja, ctl::ret::kTxtRazon, QStringLiteral("ACME")))
+            return false;
+        (void)llena(ventana, caja, ctl::ret::kMskFec_donacion, QStringLiteral("1506"));
+        return true;
+    }
+
+    // A register entry whose Aceptar stores a row once what it asks for is filled: the rows that the box
+    // typed, left with Tab and a click on Aceptar stores, then those the walk's road stores (by a click
+    // on Aceptar or by its key, the box still holding the keyboard), must be the same. Both are taken
+    // back. False when the window is no such entry.
+    bool aceptaYLee(QWidget* ventana, ui::TextBox* caja, QAbstractButton* aceptar)
+    {
+        if (!qobject_cast<VentanaRegistro*>(ventana) || !aceptar || !valorDe(ventana, caja))
+            return false;
+        const QString donde = Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja);
+        const QMap<QString, QString> antes = filasRegistro();
+        ContestaNo contesta(mensajes);
+        if (!preparaAceptar(ventana, caja) || !retecla(ventana, caja))
+            return false;
+        QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        if (!mensajes.shown.isEmpty() || caja->hasFocus())
+            return false;
+        QTest::mouseClick(aceptar, Qt::LeftButton);
+        Asienta();
+        const QStringList conTab = quitaNuevas(antes);
+        if (conTab.isEmpty())
+            return false; // its Aceptar stores nothing with what the walk fills
+        ++filasLeidas;
+        ++caminosSalida;
+        conFilas << Nombre(ventana);
+        QString camino;
+        if (!ventana->isVisible() || !preparaAceptar(ventana, caja) || !retecla(ventana, caja)) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(": after Aceptar stored a row the entry takes no other");
+            return true;
+        }
+        if (cierre == Cierre::AceptarClic) {
+            camino = QStringLiteral("a click on Aceptar");
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            Asienta();
+        } else {
+            camino = QStringLiteral("Aceptar by its key");
+            (void)pulsaTecla(caja, aceptar);
+        }
+        const QStringList conCamino = quitaNuevas(antes);
+        if (conCamino != conTab) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(" typed %1, left by %2: stores %3; Tab then Aceptar stores %4").arg(valores_.value(caja), camino, conCamino.join(QStringLiteral("; ")), conTab.join(QStringLiteral("; ")));
+        }
+        return true;
+    }
+
+    // The number of the declaration box that a part of a breakdown dialog is stored under (the bold
+    // number beside it); 0 when it shows none.
+    static int NumeroDeParte(QWidget* ventana, const ui::TextBox* caja)
+    {
+        if (!qobject_cast<DialogoMontos*>(ventana))
+            return 0;
+        const QString nombre = caja->objectName();
+        const int i = nombre.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0).toInt();
+        auto* numero = ventana->findChild<QLabel*>(ctl::kLblNumero.en(i));
+        return numero ? numero->text().toInt() : 0;
+    }
+
     // The button of the window with that caption, shown and enabled.
     static QAbstractButton* boton(QWidget* ventana, const QString& texto)
     {
@@ -1194,6 +1488,9 @@ protected:
         else if (cierre == Cierre::SalidaClic || cierre == Cierre::SalidaTecla)
             b = ui::exitOf(ventana);
         if (cierre != Cierre::CajaCierre && !b)
+            return;
+        // A register entry whose Aceptar stores a row: the row is compared.
+        if ((cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla) && aceptaYLee(ventana, caja, b))
             return;
         // Tab's value, unless an earlier walk knows it.
         if (!tab_.contains(caja)) {
@@ -1237,6 +1534,25 @@ protected:
             fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
                                  + QStringLiteral(" typed %1, left by %2: shows \"%3\", Tab leaves \"%4\"").arg(valores_.value(caja), camino, caja->text(), tab_.value(caja));
         }
+        // A part of a breakdown dialog, written into the declaration by Aceptar: the declaration's Grabar
+        // stores it under its number as the declaration stores the text Tab leaves.
+        const int parte = NumeroDeParte(ventana, caja);
+        const bool aceptar = cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla;
+        if (!parte || !aceptar || ventana->isVisible() || !declaracionAbierta_ || !declaracionAbierta_->isVisible())
+            return;
+        QAbstractButton* grabar = botonGeneral(declaracionAbierta_, ctl::kGrabar);
+        if (!grabar)
+            return;
+        activa(declaracionAbierta_);
+        QTest::mouseClick(grabar, Qt::LeftButton);
+        Asienta();
+        ++partesLeidas;
+        const QString esperado = casillas::ValorAlmacenado(parte, tab_.value(caja));
+        if (filaDet(declaracionAbierta_, parte) != esperado) {
+            ++faltasSalida;
+            fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
+                                 + QStringLiteral(" typed %1, left by %2, then the declaration's Grabar: stores %3 = \"%4\", Tab leaves \"%5\" (stored \"%6\")").arg(valores_.value(caja), camino).arg(parte).arg(filaDet(declaracionAbierta_, parte), tab_.value(caja), esperado);
+        }
     }
 
     QSet<QKeyCombination> teclasDeAcceso_;
@@ -1245,8 +1561,21 @@ protected:
     // By box of the window visited, the value it takes and what Tab leaves of it.
     QMap<ui::TextBox*, QString> valores_;
     QMap<ui::TextBox*, QString> tab_;
+    // The declaration window of the walk, while it is open; whether this walk left it from a box.
+    QPointer<Frm0728> declaracionAbierta_;
+    QMap<int, QString> valorDeCasilla_;
+    bool declaracionDejada_ = false;
 
 public:
+    // The declaration's boxes the first walk tried and Tab let go, and one of each kind of them,
+    // which the closing walks leave the declaration from, one box a walk.
+    QList<int> casillasProbadas;
+    QList<int> representativas;
+    int caminosDeclaracion = 0;
+    int partesLeidas = 0;
+    // The register rows stored by Aceptar and compared, and the windows that stored them.
+    int filasLeidas = 0;
+    QSet<QString> conFilas;
     QMap<QString, int> probadasEn;
     // The roads out that did not leave what Tab leaves.
     QStringList fueraDeCamino;
@@ -1278,18 +1607,27 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
         mensajes.clear();
         visitadas.clear();
         ventanas = 0;
+        declaracionDejada_ = false;
         recorreTodas();
         ventanasVistas = std::max(ventanasVistas, ventanas);
     };
     cierre = Cierre::Ninguno;
     recorre();
+    // The declaration is left from one box of each kind of those tried (the kinds its own tables give).
+    representativas = PorClase(casillasProbadas);
+    QStringList clases;
+    for (int n : representativas)
+        clases << QStringLiteral("%1 (%2)").arg(n).arg(Clase(n));
     // Each road that closes a window, from each box of every window in turn: a walk for each box.
     for (Cierre c : {Cierre::AceptarClic, Cierre::AceptarTecla, Cierre::SalidaClic, Cierre::SalidaTecla, Cierre::CajaCierre})
-        for (vuelta = 0; vuelta < masCajas; ++vuelta) {
+        for (vuelta = 0; vuelta < std::max(masCajas, int(representativas.size())); ++vuelta) {
             cierre = c;
             recorre();
         }
-    const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8")
+    QStringList ventanasConFilas(conFilas.begin(), conFilas.end());
+    ventanasConFilas.sort();
+    const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8; "
+                                              "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11; register rows read back %12 (%13)")
                                    .arg(ventanasVistas)
                                    .arg(cajasProbadas)
                                    .arg(sinProbar)
@@ -1298,16 +1636,25 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
                                    .arg(caminosSalida)
                                    .arg(cierres)
                                    .arg(faltasSalida)
+                                   .arg(clases.join(QStringLiteral(", ")))
+                                   .arg(caminosDeclaracion)
+                                   .arg(partesLeidas)
+                                   .arg(filasLeidas)
+                                   .arg(ventanasConFilas.join(QStringLiteral(", ")))
                                    .toStdString();
     EXPECT_GT(cajasProbadas, 0) << cuenta;
+    // Among them a loss, stored negative, and a plain typed amount.
+    EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoParentesis && casillas::SignoDeLista(n) == 0; })) << cuenta;
+    EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoSimple; })) << cuenta;
+    EXPECT_EQ(caminosDeclaracion, 7 * int(representativas.size())) << cuenta;
+    EXPECT_GT(partesLeidas, 0) << cuenta;
+    EXPECT_GT(filasLeidas, 0) << cuenta;
     EXPECT_GT(cierres, 0) << cuenta;
     // The roads out first: a road in that fails fails in every box.
     EXPECT_TRUE(fueraDeCamino.isEmpty()) << fueraDeCamino.join('\n').toStdString() << "\n"
                                          << cuenta;
     EXPECT_TRUE(faltas.isEmpty()) << faltas.mid(0, 100).join('\n').toStdString() << "\n... " << faltas.size() << " faults\n"
                                   << cuenta;
-    for (auto it = probadasEn.constBegin(); it != probadasEn.constEnd(); ++it)
-        std::cout << it.key().toStdString() << ": " << it.value() << "\n";
     for (auto it = probadasEn.constBegin(); it != probadasEn.constEnd(); ++it)
         std::cout << it.key().toStdString() << ": " << it.value() << "\n";
     std::cout << cuenta << "\n";

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the walks over the windows share beyond opening them: the digits each amount box keeps, the
-// widest amounts typed into it, and a message service that answers every question No.
+// widest amounts typed into it, and a message service that answers every question No (or Yes).
 
 #include "support/Messages.h"
 
@@ -38,15 +38,16 @@ std::optional<Cifras> CifrasDe(const QWidget* ventana, const ui::TextBox* caja, 
 // An amount of `enteros` integer digits and `decimales` decimals, all 9, with its separators.
 QString Nueves(int enteros, int decimales);
 
-// Answers every question No (or Cancel), so that leaving never saves, and records it.
-class ContestaNo : public rt::ScopedMessageService {
+// Answers every question with `respuesta` where the question offers it (else No, or Cancel), and
+// records it: No, so that leaving never saves; Yes, so that leaving saves.
+class Contesta : public rt::ScopedMessageService {
 public:
-    explicit ContestaNo(kvtest::ScriptedMessages& m) : m_(m) {}
+    Contesta(kvtest::ScriptedMessages& m, rt::MsgAnswer respuesta) : m_(m), respuesta_(respuesta) {}
     rt::MsgAnswer show(const rt::MessageRequest& r) override
     {
         m_.shown.append(r);
         const QList<rt::MsgAnswer> botones = rt::ButtonAnswers(r.buttons);
-        for (rt::MsgAnswer a : {rt::MsgAnswer::No, rt::MsgAnswer::Cancel})
+        for (rt::MsgAnswer a : {respuesta_, rt::MsgAnswer::No, rt::MsgAnswer::Cancel})
             if (botones.contains(a))
                 return a;
         return rt::DefaultAnswer(r);
@@ -54,4 +55,10 @@ public:
 
 private:
     kvtest::ScriptedMessages& m_;
+    rt::MsgAnswer respuesta_;
+};
+
+class ContestaNo : public Contesta {
+public:
+    explicit ContestaNo(kvtest::ScriptedMessages& m) : Contesta(m, rt::MsgAnswer::No) {}
 };

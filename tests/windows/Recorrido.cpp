@@ -41,6 +41,8 @@ void RecorridoVentanas::SetUp()
             preparaNuevo(&d);
             nuevo->click();
         }
+        if (d.isVisible())
+            deja(&d);
         d.hide();
         return int(QDialog::Rejected);
     });

@@ -34,6 +34,9 @@ protected:
 
     // A window shown, to be looked at or tried; it is closed or left afterwards by the walk.
     virtual void visita(QWidget* w) = 0;
+    // A window run as a dialog, once it and the windows it opens have been visited, as the walk is
+    // about to leave it: a walk may leave it itself (its exit, its close box).
+    virtual void deja(QWidget* /*w*/) {}
     // Opens the main window and every registered window, each for every state it depends on, and
     // checks that each was visited.
     void recorreTodas();
