@@ -162,6 +162,16 @@ protected:
     }
 
     // The declaration window with every income type ticked, so that its boxes take input.
+    // The declaration the walks open to change: a new one of the demo declarant, saved.
+    void guardaDeclaracionDeLaDemo()
+    {
+        auto w = nuevaCon(QStringLiteral("10123456781"));
+        Teclea(w->TxtValor(116), QStringLiteral("5000"));
+        for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
+            kvtest::ClickBox(w->Control(opcion));
+        w->Cmdgeneral_Click(1);
+    }
+
     static void preparaDeclaracion(Frm0728* d)
     {
         // The demo declarant chosen from the list.
@@ -830,14 +840,7 @@ public:
 
 TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
 {
-    // The declaration the walk opens to change: a new one of the demo declarant, saved.
-    {
-        auto w = nuevaCon(QStringLiteral("10123456781"));
-        Teclea(w->TxtValor(116), QStringLiteral("5000"));
-        for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
-            kvtest::ClickBox(w->Control(opcion));
-        w->Cmdgeneral_Click(1);
-    }
+    guardaDeclaracionDeLaDemo();
     mensajes.clear();
     recorreTodas();
     QStringList resumen;
@@ -1595,13 +1598,7 @@ public:
 
 TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes)
 {
-    {
-        auto w = nuevaCon(QStringLiteral("10123456781"));
-        Teclea(w->TxtValor(116), QStringLiteral("5000"));
-        for (const ctl::Nombre opcion : {ctl::kOptRectifica.en(0), ctl::kOptSom.en(0), ctl::kOptElabora.en(1)})
-            kvtest::ClickBox(w->Control(opcion));
-        w->Cmdgeneral_Click(1);
-    }
+    guardaDeclaracionDeLaDemo();
     int ventanasVistas = 0;
     auto recorre = [&] {
         mensajes.clear();
