@@ -49,6 +49,18 @@ QByteArrayList platformsTried(int argc, char** argv)
     return tried;
 }
 
+// The connection the check opened, held until Qt has its own: an X server whose last client goes resets
+// itself and refuses connections meanwhile, so a check that let go of a server nobody else used yet could
+// make Qt's own connection fail.
+::Display* g_checkedDisplay = nullptr;
+
+void releaseCheckedDisplay()
+{
+    if (g_checkedDisplay)
+        XCloseDisplay(g_checkedDisplay);
+    g_checkedDisplay = nullptr;
+}
+
 QString x11Missing(int argc, char** argv)
 {
     QByteArray display = optionValue(argc, argv, "-display");
@@ -59,7 +71,8 @@ QString x11Missing(int argc, char** argv)
     ::Display* d = XOpenDisplay(display.constData());
     if (!d)
         return QStringLiteral("cannot open display %1").arg(QString::fromLocal8Bit(display));
-    XCloseDisplay(d);
+    releaseCheckedDisplay();
+    g_checkedDisplay = d;
     return {};
 }
 
@@ -93,8 +106,6 @@ void startupMessage(QtMsgType type, const QMessageLogContext&, const QString& te
     std::_Exit(1);
 }
 
-} // namespace
-
 QString missingWindowSystem(int argc, char** argv)
 {
     QStringList reasons;
@@ -111,6 +122,8 @@ QString missingWindowSystem(int argc, char** argv)
     return reasons.join(QStringLiteral("; "));
 }
 
+} // namespace
+
 std::unique_ptr<QApplication> startWindowedApplication(int& argc, char** argv)
 {
     g_program = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
@@ -120,6 +133,7 @@ std::unique_ptr<QApplication> startWindowedApplication(int& argc, char** argv)
     }
     const QtMessageHandler previous = qInstallMessageHandler(startupMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
+    releaseCheckedDisplay();
     qInstallMessageHandler(previous);
     for (const auto& [type, text] : std::exchange(g_startupMessages, {}))
         previous(type, QMessageLogContext(), text);
