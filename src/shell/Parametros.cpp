@@ -96,6 +96,12 @@ const FilaParam* filaEnVigor(const QList<FilaParam>& filas, int ancho, const QSt
     return &filas[enVigor];
 }
 
+// A parameter row as an error names it: PARAM 404, Argumento 20120101, Funcion = "...".
+QString dondeParam(const QString& sNumParm, const FilaParam& fila)
+{
+    return QStringLiteral("PARAM %1, Argumento %2, Funcion = \"%3\"").arg(sNumParm, fila.argumento, fila.funcion);
+}
+
 // A tax unit is kept in its list with eight whole digits ("00003650.00").
 const rt::Decimal kUitLimite(100000000);
 
@@ -126,8 +132,7 @@ Lectura<rt::Decimal> TasaPorPeriodo(const EstadoAplicacion& estado, const QStrin
         return rt::Decimal(0);
     const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(rt::Mid(fila->funcion, 2, 6));
     if (!leida.ok())
-        return db::DbError::make(leida.error().number, QStringLiteral("PARAM %1, Argumento %2, Funcion = \"%3\"")
-                                                           .arg(sNumParm, fila->argumento, fila->funcion));
+        return db::DbError::make(leida.error().number, dondeParam(sNumParm, *fila));
     return leida->value_or(rt::Decimal(0));
 }
 
@@ -144,7 +149,7 @@ Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& esta
 
 Lectura<std::optional<rt::Decimal>> LeeUit(const QString& sArgumento, const QString& sFuncion)
 {
-    const QString donde = QStringLiteral("PARAM 404, Argumento %1, Funcion = \"%2\"").arg(sArgumento, sFuncion);
+    const QString donde = dondeParam(QStringLiteral("404"), {sArgumento, sFuncion});
     const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(sFuncion);
     if (!leida.ok())
         return db::DbError::make(leida.error().number, donde);

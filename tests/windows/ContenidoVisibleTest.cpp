@@ -105,13 +105,21 @@ QStringList FaltasDeTamano(QWidget* w, QSize* menor)
     return ContenidoCortado(w) + MasAnchaQueLaPantalla(w) + EnPortatil(w, menor);
 }
 
+// Each fault of a window, after its name.
+QStringList DeLaVentana(const QString& nombre, const QStringList& faltas)
+{
+    QStringList nombradas;
+    for (const QString& f : faltas)
+        nombradas << nombre + QStringLiteral(" > ") + f;
+    return nombradas;
+}
+
 class ContenidoVisible : public RecorridoVentanas {
 protected:
     void visita(QWidget* w) override
     {
         QSize menor;
-        for (const QString& f : FaltasDeTamano(w, &menor))
-            faltas << Nombre(w) + QStringLiteral(" > ") + f;
+        faltas << DeLaVentana(Nombre(w), FaltasDeTamano(w, &menor));
         tamanos << QStringLiteral("%1: opens %2 x %3 (its frame included), %4 x %5 on the laptop's screen, least %6 x %7")
                        .arg(Nombre(w))
                        .arg(w->frameGeometry().width())
@@ -251,8 +259,7 @@ protected:
     void visita(QWidget* w) override
     {
         QSize menor;
-        for (const QString& f : FaltasDeTamano(w, &menor))
-            faltas << Nombre(w) + QStringLiteral(" > ") + f;
+        faltas << DeLaVentana(Nombre(w), FaltasDeTamano(w, &menor));
     }
 
     QStringList faltas;
@@ -287,8 +294,7 @@ class ListasMasAnchas : public RecorridoVentanas {
 protected:
     void visita(QWidget* w) override
     {
-        for (const QString& f : ContenidoCortado(w) + MasAnchaQueLaPantalla(w))
-            faltas << Nombre(w) + QStringLiteral(" > ") + f;
+        faltas << DeLaVentana(Nombre(w), ContenidoCortado(w) + MasAnchaQueLaPantalla(w));
     }
 
     void ejecuta(const QString& sql, const QVariantList& valores = {})
