@@ -1,8 +1,10 @@
 // The installer with a failure at a statement of its run, the commits included: the run says so,
-// the database stays sound and a new run completes the installation. Every statement of a whole run
-// fails once, and every commit; a failed preparation goes the same way as a failed execution, so
-// every seventh one is tried. The rounds are spread over shards that ctest runs side by side, in
-// folders on a memory file system where there is one (the rounds need no durability).
+// the database stays sound and a new run completes the installation. A first run counts the statements
+// of each phase (preparation, execution, commit) and keeps their texts; then every commit fails once, the
+// executions Muestra chooses (each statement text where it starts and ends, and a sample of what repeats),
+// and every seventh preparation (a failed preparation goes the same way as a failed execution). The rounds
+// are spread over shards that ctest runs side by side, in folders on a memory file system where there is
+// one (the rounds need no durability).
 #include "HostFixture.h"
 
 #include "installer/Instalador.h"
@@ -17,12 +19,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace failure = db::failure;
+
+// The statements of a run to fail, numbered from 1, chosen from their texts in the order they ran
+// (`textos[n - 1]` is the nth's): the first and the last of the run, the first and the last execution of each
+// statement text, and every `paso`-th statement besides, so that a loop that repeats a statement (a row of
+// parameters after another) is sampled and every statement text is failed at least where it starts and ends.
+std::vector<long long> Muestra(const QStringList& textos, int paso)
+{
+    const long long total = textos.size();
+    std::set<long long> elegidas{1, total};
+    std::map<QString, std::pair<long long, long long>> extremos;
+    for (long long n = 1; n <= total; ++n) {
+        auto [it, nuevo] = extremos.try_emplace(textos[n - 1], n, n);
+        if (!nuevo)
+            it->second.second = n;
+        if (n % paso == 0)
+            elegidas.insert(n);
+    }
+    for (const auto& [texto, primeraUltima] : extremos)
+        elegidas.insert({primeraUltima.first, primeraUltima.second});
+    return {elegidas.begin(), elegidas.end()};
+}
 
 class FallosInstalador : public ::testing::Test {
 protected:
@@ -54,22 +81,34 @@ protected:
             << donde.toStdString();
     }
 
-    // The statements of `fase` from the first to the last of a whole run, every `paso`-th one (the
-    // last always), those of this shard only.
-    void Recorre(failure::Phase fase, const char* nombre, int shard, int paso)
+    // The statements of `fase` of a whole run that Muestra chooses (`porTexto`), else every `paso`-th one with the
+    // first and the last; those of this shard only.
+    void Recorre(failure::Phase fase, const char* nombre, int shard, int paso, bool porTexto)
     {
-        long long total = 0;
+        QStringList textos;
         {
             HostFixture h;
             failure::reset();
+            failure::recordTexts();
             EXPECT_EQ(Corre(h), Instalador::Correcto);
-            total = failure::counts().of(fase);
+            textos = failure::texts(fase);
+            ASSERT_EQ(textos.size(), failure::counts().of(fase));
+            failure::reset();
         }
+        const long long total = textos.size();
         ASSERT_GT(total, 0);
+        std::vector<long long> muestra;
+        if (porTexto) {
+            muestra = Muestra(textos, paso);
+        } else {
+            for (long long n = 1; n <= total; ++n) {
+                if (n % paso == 0 || n == 1 || n == total)
+                    muestra.push_back(n);
+            }
+        }
         long long probadas = 0;
-        for (long long n = 1 + shard; n <= total; n += kShards) {
-            if (n % paso != 0 && n != total && n != 1)
-                continue;
+        for (size_t i = size_t(shard); i < muestra.size(); i += kShards) {
+            const long long n = muestra[i];
             ++probadas;
             HostFixture h;
             failure::failAt(n, fase);
@@ -91,8 +130,8 @@ protected:
             if (HasFailure())
                 break; // one broken round tells enough
         }
-        std::printf("[ cifras   ] instalador, %s: %lld sentencias, %lld probadas en la parte %d de %d\n", nombre, total,
-                    probadas, shard + 1, kShards);
+        std::printf("[ cifras   ] instalador, %s: %lld sentencias, %zu en la muestra, %lld probadas en la parte %d de %d\n",
+                    nombre, total, muestra.size(), probadas, shard + 1, kShards);
     }
 
     kvtest::ScriptedMessages mensajes;
@@ -166,17 +205,17 @@ class FallosPorSentencia : public FallosInstalador, public ::testing::WithParamI
 
 TEST_P(FallosPorSentencia, CadaEjecucionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Step, "ejecuciones", GetParam(), 1);
+    Recorre(failure::Phase::Step, "ejecuciones", GetParam(), 25, true);
 }
 
 TEST_P(FallosPorSentencia, CadaConfirmacionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Commit, "confirmaciones", GetParam(), 1);
+    Recorre(failure::Phase::Commit, "confirmaciones", GetParam(), 1, true);
 }
 
 TEST_P(FallosPorSentencia, CadaPreparacionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Prepare, "preparaciones", GetParam(), 7);
+    Recorre(failure::Phase::Prepare, "preparaciones", GetParam(), 7, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tramos, FallosPorSentencia, ::testing::Range(0, FallosInstalador::kShards));

@@ -752,7 +752,7 @@ DbError Database::run(const QString& sql, const QVariantList& params)
         const QString text = QString::fromUtf8(p, int((tail ? tail : end) - p));
         const bool counted = raw && !detail::IsRollbackText(text);
         if (prc == SQLITE_OK && counted)
-            prc = detail::CountPrepare();
+            prc = detail::CountPrepare(text);
         if (prc != SQLITE_OK) {
             if (raw)
                 sqlite3_finalize(raw);

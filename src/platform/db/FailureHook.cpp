@@ -20,10 +20,12 @@ std::atomic<long long> g_commits{0};
 std::atomic<long long> g_failAt{0};
 std::atomic<int> g_phase{int(Phase::Step)};
 std::atomic<bool> g_fired{false};
+std::atomic<bool> g_recording{false};
 
 QMutex g_textMutex;
 QString g_lastText;
 QString g_countFile;
+QStringList g_texts[3]; // by phase, under g_textMutex
 
 const char* PhaseName(Phase p)
 {
@@ -38,10 +40,25 @@ const char* PhaseName(Phase p)
     return "step";
 }
 
+void Record(Phase phase, long long n, const QString& text)
+{
+    QMutexLocker lock(&g_textMutex);
+    QStringList& texts = g_texts[int(phase)];
+    while (texts.size() < n)
+        texts.append(QString());
+    texts[n - 1] = text.trimmed();
+}
+
+QString Text(const QString& sql) { return sql; }
+QString Text(const char* sql) { return QString::fromUtf8(sql); }
+
 // Counts one statement of `phase`; true when it is the one to fail.
-bool Hit(Phase phase, std::atomic<long long>& counter)
+template <typename Sql>
+bool Hit(Phase phase, std::atomic<long long>& counter, const Sql& sql)
 {
     const long long n = ++counter;
+    if (g_recording.load())
+        Record(phase, n, Text(sql));
     if (g_failAt.load() <= 0 || g_phase.load() != int(phase) || n != g_failAt.load())
         return false;
     long long expected = n;
@@ -70,6 +87,10 @@ void reset()
     g_steps = 0;
     g_commits = 0;
     g_fired = false;
+    g_recording = false;
+    QMutexLocker lock(&g_textMutex);
+    for (QStringList& texts : g_texts)
+        texts.clear();
 }
 
 void failAt(long long n, Phase phase)
@@ -82,6 +103,14 @@ void failAt(long long n, Phase phase)
 Counts counts() { return {g_prepares.load(), g_steps.load(), g_commits.load()}; }
 
 bool fired() { return g_fired.load(); }
+
+void recordTexts() { g_recording = true; }
+
+QStringList texts(Phase phase)
+{
+    QMutexLocker lock(&g_textMutex);
+    return g_texts[int(phase)];
+}
 
 bool parseSetting(const QString& text, long long* n, Phase* phase)
 {
@@ -117,15 +146,15 @@ void configureFromEnvironment()
 
 namespace db::detail {
 
-int CountPrepare()
+int CountPrepare(const QString& sql)
 {
-    return failure::Hit(failure::Phase::Prepare, failure::g_prepares) ? kInjectedFailure : 0;
+    return failure::Hit(failure::Phase::Prepare, failure::g_prepares, sql) ? kInjectedFailure : 0;
 }
 
-int CountStep(bool isCommit)
+int CountStep(bool isCommit, const char* sql)
 {
-    const bool step = failure::Hit(failure::Phase::Step, failure::g_steps);
-    const bool commit = isCommit && failure::Hit(failure::Phase::Commit, failure::g_commits);
+    const bool step = failure::Hit(failure::Phase::Step, failure::g_steps, sql);
+    const bool commit = isCommit && failure::Hit(failure::Phase::Commit, failure::g_commits, sql);
     return step || commit ? kInjectedFailure : 0;
 }
 

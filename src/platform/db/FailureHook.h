@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Failure injection for tests: makes the Nth statement the database layer runs fail, so that every error path
 // of an operation (the rollback after a failed INSERT, after a failed COMMIT, ...) can be exercised in turn.
@@ -19,7 +20,8 @@
 // provocado" and the statement number in the description; it fires once, and later statements run normally.
 //
 // Tests arm it with db::failure::failAt(n, phase) and read the counts with db::failure::counts() after
-// db::failure::reset(): an operation that ran C statements is tried with n = 1..C. Programs of a test build
+// db::failure::reset(): an operation that ran C statements is tried with n = 1..C. With db::failure::recordTexts()
+// the counting run also keeps the text of each statement it counts, so that a walk can choose which to fail. Programs of a test build
 // (KV744_TEST_HOOKS, platform/runtime/TestHooks.h) read
 //   KV744_FAIL_AT_STATEMENT=N[:prepare|step|commit]    (phase step when omitted)
 // at their first open or create of a database, and, when KV744_STATEMENT_COUNT_FILE names a file, write
@@ -45,6 +47,10 @@ void failAt(long long n, Phase phase = Phase::Step);
 [[nodiscard]] Counts counts();
 // True once an armed failure has fired.
 [[nodiscard]] bool fired();
+// Keeps, from now until the next reset() or failAt(), the text of each statement counted: texts(phase)[n - 1] is
+// the nth one's of that phase (trimmed).
+void recordTexts();
+[[nodiscard]] QStringList texts(Phase phase);
 // Reads KV744_FAIL_AT_STATEMENT and KV744_STATEMENT_COUNT_FILE in a test build, once per process (the layer calls it when a
 // database is opened or created).
 void configureFromEnvironment();
@@ -58,9 +64,9 @@ namespace db::detail {
 // SQLite-style result of an injected failure: an I/O error with an extended code of our own.
 constexpr int kInjectedFailure = 10 | (200 << 8); // SQLITE_IOERR | 200 << 8
 
-// The layer's calls: 0 to go on, kInjectedFailure when this statement must fail.
-[[nodiscard]] int CountPrepare();
-[[nodiscard]] int CountStep(bool isCommit);
+// The layer's calls, with the statement's text: 0 to go on, kInjectedFailure when this statement must fail.
+[[nodiscard]] int CountPrepare(const QString& sql);
+[[nodiscard]] int CountStep(bool isCommit, const char* sql);
 // Description of the last injected failure ("fallo provocado en la sentencia n (fase)").
 [[nodiscard]] QString InjectedDescription();
 // True for COMMIT, END and RELEASE texts.

@@ -219,7 +219,7 @@ Prepared::Prepared(sqlite3* db, const QString& sql, Counting counting)
     : counted_(counting == Counting::Counted && !IsRollbackText(sql)), commit_(IsCommitText(sql))
 {
     if (counted_) {
-        rc_ = CountPrepare();
+        rc_ = CountPrepare(sql);
         if (rc_ != SQLITE_OK)
             return;
     }
@@ -235,7 +235,7 @@ Prepared::~Prepared()
 int BeforeFirstStep(sqlite3_stmt* stmt, bool counted, bool isCommit)
 {
     if (counted) {
-        if (const int rc = CountStep(isCommit); rc != SQLITE_OK)
+        if (const int rc = CountStep(isCommit, sqlite3_sql(stmt)); rc != SQLITE_OK)
             return rc;
     }
     sqlite3* db = sqlite3_db_handle(stmt);

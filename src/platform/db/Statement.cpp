@@ -11,7 +11,7 @@ Statement::Statement(Database& db, const QString& sql)
     : db_(db), alive_(db.alive_), sql_(sql), counted_(!detail::IsRollbackText(sql)), commit_(detail::IsCommitText(sql))
 {
     if (counted_) {
-        const int rc = detail::CountPrepare();
+        const int rc = detail::CountPrepare(sql_);
         if (rc != SQLITE_OK) {
             fail(db_.mapError(rc, sql_));
             return;
