@@ -1,4 +1,4 @@
-// Built only by the test NombreControl.ANameMadeOutsideTheHeadersOfNamesDoesNotCompile, which passes
+// Compiled only by the test NombreControl.ANameMadeOutsideTheHeadersOfNamesDoesNotCompile, which passes
 // when the compiler refuses this file: a name written with the path of a header of names beside it is
 // still made outside that header, and no constructor takes a file.
 #include "shell/EstadoControles.h"
