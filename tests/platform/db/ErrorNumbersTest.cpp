@@ -145,6 +145,8 @@ TEST_F(ErrorNumbers, WritesAgainstAnotherWriterAre3260)
 {
     RawConnection other(dbPath);
     ASSERT_EQ(other.exec("BEGIN IMMEDIATE; UPDATE CAB SET Semana = 1;"), SQLITE_OK);
+    // What is checked is the number each write gets once its wait is over, not how long it waits.
+    sqlite3_busy_timeout(db->handle(), 20);
 
     EXPECT_EQ(db->execute(QStringLiteral("UPDATE CAB SET Semana = 2")).number, jet::CouldNotUpdateLocked);
     db::Transaction tx(*db);
