@@ -101,7 +101,7 @@ CajaFoco* Frm0728::creaCaja(int n, QWidget* padre)
     if (!texto)
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c->setAmount(edicion::TomaMontos(n));
-    c->setSinSuprimir(casillas::BloqueaSuprimir(n));
+    c->setProgramOnly(casillas::BloqueaSuprimir(n));
     c->setKeyFilter([this, n](int tecla) {
         TxtValor_KeyPress(n, tecla);
         return tecla;

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace ui {
 
 bool isPasteKey(const QKeyEvent* event)
@@ -29,6 +31,15 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void TextBox::applyReadOnly()
+{
+    const bool readOnly = locked_ || programOnly_;
+    if (readOnly == isReadOnly())
+        return;
+    setReadOnly(readOnly);
+    setCursor(Qt::IBeamCursor);
 }
 
 bool TextBox::roomFor(const QString& typed) const
@@ -285,14 +296,29 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
 {
     // Composed text counts as typing: it passes the filter character by character and the limit.
     // The text being composed (shown underlined until it is committed) is the input method's own.
+    // A box the user does not edit takes nothing from an input method, as the line edit's own.
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
     const QString commit = event->commitString();
     if (commit.isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    if (event->replacementLength() > 0 || !event->preeditString().isEmpty() || !event->attributes().isEmpty()) {
+    if (!event->preeditString().isEmpty() || !event->attributes().isEmpty()) {
         QInputMethodEvent composing(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&composing);
+    }
+    // The characters the commit replaces (counted from the caret) go, as in any line edit; the
+    // commit is then typed in their place.
+    if (event->replacementLength() > 0) {
+        const qsizetype from = std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, text().size());
+        const qsizetype length = std::min<qsizetype>(event->replacementLength(), text().size() - from);
+        if (length > 0) {
+            setSelection(int(from), int(length));
+            del();
+        }
     }
     typeIn(commit);
     event->accept();

@@ -22,7 +22,9 @@
 #include "registers/withholding/NombresRetencion.h"
 #include "registers/payments/NombresPagos.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -720,3 +722,75 @@ TEST_F(VentanasPagosTest, ASentDeclarationOpensEveryRegisterReadOnly)
 }
 
 } // namespace
+
+namespace {
+
+// An amount whose leaving the entry refuses (eleven whole digits) and then its Aceptar, by its Alt key
+// and by a click, in the window shown and active: the button does not act, and the refusal is told once
+// either way, the same message. The texts told for each press, in order.
+QStringList AceptarTrasRechazo(kvtest::ScriptedMessages& mensajes, QDialog& d, ctl::Nombre monto, ctl::Nombre aceptar)
+{
+    QStringList r;
+    d.show();
+    d.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* caja = d.findChild<ui::TextBox*>(monto);
+    auto* boton = d.findChild<QPushButton*>(aceptar);
+    if (!caja || !boton)
+        return {QStringLiteral("no such box or button")};
+    const QKeySequence tecla = QKeySequence::mnemonic(boton->text());
+    EXPECT_FALSE(tecla.isEmpty()) << boton->text().toStdString();
+    for (bool porTecla : {true, false}) {
+        caja->setFocus();
+        QApplication::processEvents();
+        caja->selectAll();
+        mensajes.clear();
+        QTest::keyClicks(caja, QStringLiteral("12345678901"));
+        const qsizetype dichos = mensajes.texts().size();
+        if (porTecla) {
+            QTest::keyClick(caja, tecla[0].key(), tecla[0].keyboardModifiers());
+            // A button pressed by its key is shown down a moment before it acts.
+            (void)QTest::qWaitFor([&] { return !boton->isDown(); });
+        } else {
+            QTest::mouseClick(boton, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        r << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + mensajes.texts().mid(dichos).join(QStringLiteral(" / "));
+        EXPECT_TRUE(d.isVisible());
+    }
+    return r;
+}
+
+} // namespace
+
+TEST_F(VentanasPagosTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoes)
+{
+    auto w = declaracion();
+    QStringList fallas;
+    auto mira = [&](const char* entrada, const QStringList& dicho) {
+        ASSERT_EQ(dicho.size(), 2) << entrada;
+        const QString tecla = dicho[0].section(QStringLiteral(": "), 1);
+        const QString clic = dicho[1].section(QStringLiteral(": "), 1);
+        if (tecla != clic || tecla.isEmpty() || tecla.contains(QStringLiteral(" / ")))
+            fallas << QStringLiteral("%1: %2; %3").arg(QLatin1String(entrada), dicho[0], dicho[1]);
+    };
+    dialogos << [&](QDialog& d) {
+        mira("the trust entry's balance", AceptarTrasRechazo(mensajes, d, ctl::pag::kTxtMtoSaldo, ctl::pag::kCmdFideicomiso_0));
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    w->cmdFideicomisos_Click(3);
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, ctl::pag::kCmdITF_0);
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        mira("the payment entry's payment", AceptarTrasRechazo(mensajes, det, ctl::pag::kTxtMonto.en(0), ctl::pag::kCmdITF_0));
+        det.hide();
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+}
