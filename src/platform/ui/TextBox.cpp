@@ -44,6 +44,21 @@ void TextBox::applyReadOnly()
 
 bool TextBox::roomFor(const QString& typed) const
 {
+    if (amount_ && wholeDigits_ > 0) {
+        // Its whole digits and its decimals, each counted in the text the key would leave; a key
+        // that adds to neither past its count has room (a text written by the program may hold more).
+        auto digits = [](const QString& t) {
+            const qsizetype point = t.indexOf(QLatin1Char('.'));
+            auto count = [&t](qsizetype from, qsizetype to) {
+                return int(std::count_if(t.cbegin() + from, t.cbegin() + to, [](QChar c) { return c.isDigit(); }));
+            };
+            return std::pair{count(0, point < 0 ? t.size() : point), point < 0 ? 0 : count(point + 1, t.size())};
+        };
+        const auto [whole, decimals] = digits(textWith(typed));
+        const auto [wholeNow, decimalsNow] = digits(text());
+        if ((whole > wholeDigits_ && whole > wholeNow) || (decimals > decimals_ && decimals > decimalsNow))
+            return false;
+    }
     if (limit_ <= 0)
         return true;
     QString t = textWith(typed);

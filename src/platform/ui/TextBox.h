@@ -79,6 +79,13 @@ public:
 
     // The box keeps amounts: its commas are thousands separators or nothing.
     void setAmount(bool on) { amount_ = on; }
+    // The whole digits and decimals the amount keeps (0: only the limit): a key that would take the
+    // amount past either is refused as one past the limit, through the filter (rt::key::AmountPastLimit).
+    void setAmountDigits(int whole, int decimals)
+    {
+        wholeDigits_ = whole;
+        decimals_ = decimals;
+    }
     [[nodiscard]] bool isAmount() const { return amount_; }
     // True while the box keeps amounts and holds a comma that is no thousands separator ("1,50",
     // "2500,50", "1,5000"): the box is not to be left, nor its text read as a number.
@@ -131,6 +138,8 @@ private:
     void applyReadOnly();
 
     int limit_ = 0;
+    int wholeDigits_ = 0;
+    int decimals_ = 0;
     bool locked_ = false;
     bool programOnly_ = false;
     KeyFilter filter_;

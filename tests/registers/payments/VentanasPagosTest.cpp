@@ -723,61 +723,40 @@ TEST_F(VentanasPagosTest, ASentDeclarationOpensEveryRegisterReadOnly)
 
 } // namespace
 
-namespace {
-
-// An amount whose leaving the entry refuses (eleven whole digits) and then its Aceptar, by its Alt key
-// and by a click, in the window shown and active: the button does not act, and the refusal is told once
-// either way, the same message. The texts told for each press, in order.
-QStringList AceptarTrasRechazo(kvtest::ScriptedMessages& mensajes, QDialog& d, ctl::Nombre monto, ctl::Nombre aceptar)
-{
-    QStringList r;
-    d.show();
-    d.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-    auto* caja = d.findChild<ui::TextBox*>(monto);
-    auto* boton = d.findChild<QPushButton*>(aceptar);
-    if (!caja || !boton)
-        return {QStringLiteral("no such box or button")};
-    const QKeySequence tecla = QKeySequence::mnemonic(boton->text());
-    EXPECT_FALSE(tecla.isEmpty()) << boton->text().toStdString();
-    for (bool porTecla : {true, false}) {
-        caja->setFocus();
-        QApplication::processEvents();
-        caja->selectAll();
-        mensajes.clear();
-        QTest::keyClicks(caja, QStringLiteral("12345678901"));
-        const qsizetype dichos = mensajes.texts().size();
-        if (porTecla) {
-            QTest::keyClick(caja, tecla[0].key(), tecla[0].keyboardModifiers());
-            // A button pressed by its key is shown down a moment before it acts.
-            (void)QTest::qWaitFor([&] { return !boton->isDown(); });
-        } else {
-            QTest::mouseClick(boton, Qt::LeftButton);
-        }
-        QApplication::processEvents();
-        QApplication::processEvents();
-        r << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + mensajes.texts().mid(dichos).join(QStringLiteral(" / "));
-        EXPECT_TRUE(d.isVisible());
-    }
-    return r;
-}
-
-} // namespace
-
-TEST_F(VentanasPagosTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoes)
+// The trust entry's balance and a payment entry's payment keep ten whole digits and two decimals: the
+// eleventh whole digit and a third decimal are refused at the key that types them, aloud, the text as it
+// was, as the 107 voucher and the breakdown dialogs refuse them.
+TEST_F(VentanasPagosTest, AnEleventhWholeDigitOrAThirdDecimalIsRefusedAtItsKey)
 {
     auto w = declaracion();
     QStringList fallas;
-    auto mira = [&](const char* entrada, const QStringList& dicho) {
-        ASSERT_EQ(dicho.size(), 2) << entrada;
-        const QString tecla = dicho[0].section(QStringLiteral(": "), 1);
-        const QString clic = dicho[1].section(QStringLiteral(": "), 1);
-        if (tecla != clic || tecla.isEmpty() || tecla.contains(QStringLiteral(" / ")))
-            fallas << QStringLiteral("%1: %2; %3").arg(QLatin1String(entrada), dicho[0], dicho[1]);
+    auto prueba = [&](const char* entrada, QDialog& d, ctl::Nombre monto) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* caja = d.findChild<ui::TextBox*>(monto);
+        ASSERT_TRUE(caja) << entrada;
+        for (const char* tecleado : {"12345678901", "1234.567", "1,234,567,890,1"}) {
+            caja->setFocus();
+            QApplication::processEvents();
+            caja->selectAll();
+            mensajes.clear();
+            QString antes;
+            for (QChar c : QString::fromLatin1(tecleado)) {
+                antes = caja->text();
+                QTest::keyClick(caja, c.toLatin1());
+                if (!mensajes.shown.isEmpty())
+                    break;
+            }
+            if (mensajes.shown.size() != 1 || !mensajes.texts().join(QString()).contains(QStringLiteral("10 enteros")) || caja->text() != antes)
+                fallas << QStringLiteral("%1, typed %2: shows \"%3\"; says %4").arg(QLatin1String(entrada), QLatin1String(tecleado), caja->text(), textos().join(QStringLiteral(" / ")));
+            caja->selectAll();
+            QTest::keyClicks(caja, QStringLiteral("5"));
+        }
+        d.hide();
     };
     dialogos << [&](QDialog& d) {
-        mira("the trust entry's balance", AceptarTrasRechazo(mensajes, d, ctl::pag::kTxtMtoSaldo, ctl::pag::kCmdFideicomiso_0));
-        d.hide();
+        prueba("the trust entry's balance", d, ctl::pag::kTxtMtoSaldo);
         return int(QDialog::Rejected);
     };
     w->cmdFideicomisos_Click(3);
@@ -786,8 +765,7 @@ TEST_F(VentanasPagosTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatACli
         return lista.result();
     };
     dialogos << [&](QDialog& det) {
-        mira("the payment entry's payment", AceptarTrasRechazo(mensajes, det, ctl::pag::kTxtMonto.en(0), ctl::pag::kCmdITF_0));
-        det.hide();
+        prueba("the payment entry's payment", det, ctl::pag::kTxtMonto.en(0));
         return int(QDialog::Rejected);
     };
     QTest::keyClick(w->TxtValor(133), Qt::Key_Return);

@@ -210,10 +210,12 @@ void VentanaRegistro::teclas(ctl::Nombre nombre, std::function<int(int, bool*)> 
     });
 }
 
-void VentanaRegistro::monto(ctl::Nombre nombre)
+void VentanaRegistro::monto(ctl::Nombre nombre, int enteros, int decimales)
 {
-    if (auto* w = qobject_cast<ui::TextBox*>(control(nombre)))
+    if (auto* w = qobject_cast<ui::TextBox*>(control(nombre))) {
         w->setAmount(true);
+        w->setAmountDigits(enteros, decimales);
+    }
     else
         desconocido(nombre);
 }
