@@ -101,7 +101,8 @@ void TextBox::refuseDecimalComma()
         return;
     // What is left of an amount typed with its separators once a digit past the limit was refused
     // ("12,345,678,90" in a box of ten digits) is told as that digit was: by the limit.
-    if (limit_ > 0 && rt::DigitsMeant(text()) > limit_) {
+    const int most = wholeDigits_ > 0 ? wholeDigits_ : limit_;
+    if (most > 0 && rt::DigitsMeant(text()) > most) {
         (void)filter_(rt::key::AmountPastLimit);
         return;
     }
