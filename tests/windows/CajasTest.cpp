@@ -1665,7 +1665,8 @@ namespace {
 // Every box that takes no typing (filled by its register or its breakdown dialog, or by the window
 // alone), in every window the program opens, takes no editing either. The walk finds such a box as a
 // user does: entered by a click, neither letters nor digits typed into it change it (a digit that opens
-// its register opens it, and the register is closed). Then every key the platform binds to an editing
+// its register opens it, and the register is closed); an empty one is given a text by the program, as
+// its register writes it. Then every key the platform binds to an editing
 // command (QKeySequence's standard editing keys, each of their bindings, and the line editor's own
 // Ctrl+D, Ctrl+H, Ctrl+K, Ctrl+U and Ctrl+W), pressed with the caret at its start, at its end and over
 // its whole text selected, and a text an input method commits replacing a character: the box must keep
@@ -1760,6 +1761,10 @@ protected:
         if (!noTomaTexto(ventana, caja))
             return;
         const QString donde = Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja);
+        // An empty box is written by the program, as its register or dialog writes it, so that an
+        // edit has something to take away.
+        if (caja->text().trimmed().isEmpty())
+            caja->setText(QStringLiteral("3,500"));
         const int n = d && caja->property("casilla").isValid() ? caja->property("casilla").toInt() : 0;
         QAbstractButton* grabar = d ? botonGeneral(d, ctl::kGrabar) : nullptr;
         auto guarda = [&] {
