@@ -1801,7 +1801,8 @@ protected:
                     caja->selectAll();
                 QTest::keyClick(caja, tecla.key(), tecla.keyboardModifiers());
                 Asienta();
-                mira(nombre + (donde2 == 0 ? QStringLiteral(" at the start") : donde2 == 1 ? QStringLiteral(" at the end") : QStringLiteral(" over the text selected")));
+                mira(nombre + (donde2 == 0 ? QStringLiteral(" at the start") : donde2 == 1 ? QStringLiteral(" at the end")
+                                                                                           : QStringLiteral(" over the text selected")));
             }
         }
         if (ventana->isVisible() && (caja->hasFocus() || entra(ventana, caja, Entrada::Clic))) {

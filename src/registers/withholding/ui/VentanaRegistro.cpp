@@ -215,9 +215,9 @@ void VentanaRegistro::monto(ctl::Nombre nombre, int enteros, int decimales)
     if (auto* w = qobject_cast<ui::TextBox*>(control(nombre))) {
         w->setAmount(true);
         w->setAmountDigits(enteros, decimales);
-    }
-    else
+    } else {
         desconocido(nombre);
+    }
 }
 
 void VentanaRegistro::calculada(ctl::Nombre nombre)
