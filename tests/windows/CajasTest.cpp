@@ -53,6 +53,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QClipboard>
 #include <QMap>
 #include <QTabBar>
@@ -1654,6 +1655,200 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
                                   << cuenta;
     for (auto it = probadasEn.constBegin(); it != probadasEn.constEnd(); ++it)
         std::cout << it.key().toStdString() << ": " << it.value() << "\n";
+    std::cout << cuenta << "\n";
+}
+
+} // namespace
+
+namespace {
+
+// Every box that takes no typing (filled by its register or its breakdown dialog, or by the window
+// alone), in every window the program opens, takes no editing either. The walk finds such a box as a
+// user does: entered by a click, neither letters nor digits typed into it change it (a digit that opens
+// its register opens it, and the register is closed); an empty one is given a text by the program, as
+// its register writes it. Then every key the platform binds to an editing
+// command (QKeySequence's standard editing keys, each of their bindings, and the line editor's own
+// Ctrl+D, Ctrl+H, Ctrl+K, Ctrl+U and Ctrl+W), pressed with the caret at its start, at its end and over
+// its whole text selected, and a text an input method commits replacing a character: the box must keep
+// its text, and the declaration's Grabar must store its row as before, the work tables of the registers
+// unchanged.
+class SinEdicion : public Caminos {
+protected:
+    void visita(QWidget* w) override
+    {
+        if (!w->isWindow())
+            return;
+        soloCierra = true;
+        activa(w);
+        ++ventanasVistas;
+        auto* d = qobject_cast<Frm0728*>(w);
+        if (d)
+            preparaDeclaracion(d);
+        QSet<QWidget*> vistas;
+        QSet<QPair<QTabWidget*, int>> pestanas;
+        const std::function<void()> cada = [&] {
+            Asienta();
+            for (ui::TextBox* c : w->findChildren<ui::TextBox*>()) {
+                if (vistas.contains(c) || c->window() != w || !c->isVisibleTo(w) || !c->isEnabled() || c->focusPolicy() == Qt::NoFocus
+                    || qobject_cast<ui::MaskedBox*>(c))
+                    continue;
+                vistas.insert(c);
+                if (w->isVisible())
+                    pruebaSinEdicion(w, c, d);
+            }
+        };
+        cada();
+        CadaPestanaNueva(w, pestanas, cada);
+        soloCierra = false;
+    }
+
+    // Whether the box, entered by a click, takes no typing: neither the letters nor the digits probed
+    // change it, and it keeps the keyboard.
+    bool noTomaTexto(QWidget* ventana, ui::TextBox* caja)
+    {
+        activa(ventana);
+        MuestraPestana(ventana, caja);
+        if (!entra(ventana, caja, Entrada::Clic))
+            return false;
+        const QString antes = caja->text();
+        for (const QString& sonda : {QStringLiteral("KLMN"), QStringLiteral("4321")}) {
+            for (QChar c : sonda) {
+                QTest::keyClick(caja, c.toLatin1());
+                Asienta();
+                activa(ventana);
+                if (!ventana->isVisible() || caja->text() != antes)
+                    return false;
+            }
+        }
+        MuestraPestana(ventana, caja);
+        return entra(ventana, caja, Entrada::Clic) && caja->text() == antes;
+    }
+
+    // The editing keys: each binding of the standard editing keys, then the line editor's own.
+    static QList<QPair<QString, QKeyCombination>> TeclasDeEdicion()
+    {
+        const QPair<QKeySequence::StandardKey, const char*> estandar[] = {
+            {QKeySequence::Delete, "Delete"},
+            {QKeySequence::Backspace, "Backspace"},
+            {QKeySequence::DeleteEndOfWord, "DeleteEndOfWord"},
+            {QKeySequence::DeleteStartOfWord, "DeleteStartOfWord"},
+            {QKeySequence::DeleteEndOfLine, "DeleteEndOfLine"},
+            {QKeySequence::DeleteCompleteLine, "DeleteCompleteLine"},
+            {QKeySequence::Cut, "Cut"},
+            {QKeySequence::Undo, "Undo"},
+            {QKeySequence::Redo, "Redo"},
+            {QKeySequence::Paste, "Paste"},
+        };
+        QList<QPair<QString, QKeyCombination>> r;
+        QSet<QKeyCombination> vistas;
+        for (const auto& [tecla, nombre] : estandar)
+            for (const QKeySequence& s : QKeySequence::keyBindings(tecla))
+                if (s.count() == 1 && !vistas.contains(s[0])) {
+                    vistas.insert(s[0]);
+                    r << qMakePair(QStringLiteral("%1 (%2)").arg(QLatin1String(nombre), s.toString()), s[0]);
+                }
+        for (Qt::Key k : {Qt::Key_D, Qt::Key_H, Qt::Key_K, Qt::Key_U, Qt::Key_W})
+            if (const QKeyCombination c(Qt::ControlModifier, k); !vistas.contains(c)) {
+                vistas.insert(c);
+                r << qMakePair(QKeySequence(c).toString(), c);
+            }
+        return r;
+    }
+
+    void pruebaSinEdicion(QWidget* ventana, ui::TextBox* caja, Frm0728* d)
+    {
+        ContestaNo contesta(mensajes);
+        if (!noTomaTexto(ventana, caja))
+            return;
+        const QString donde = Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja);
+        // An empty box is written by the program, as its register or dialog writes it, so that an
+        // edit has something to take away.
+        if (caja->text().trimmed().isEmpty())
+            caja->setText(QStringLiteral("3,500"));
+        const int n = d && caja->property("casilla").isValid() ? caja->property("casilla").toInt() : 0;
+        QAbstractButton* grabar = d ? botonGeneral(d, ctl::kGrabar) : nullptr;
+        auto guarda = [&] {
+            if (!grabar || !n)
+                return QString();
+            QTest::mouseClick(grabar, Qt::LeftButton);
+            Asienta();
+            return filaDet(d, n);
+        };
+        const QString filaAntes = guarda();
+        const QMap<QString, QString> registrosAntes = filasRegistro();
+        if (!entra(ventana, caja, Entrada::Clic))
+            return;
+        ++cajasSinTeclear;
+        const QString texto = caja->text();
+        QStringList cambian;
+        auto mira = [&](const QString& camino) {
+            ++caminosEdicion;
+            if (caja->text() == texto)
+                return;
+            cambian << QStringLiteral("%1 leaves \"%2\"").arg(camino, caja->text());
+            caja->setText(texto);
+        };
+        for (const auto& [nombre, tecla] : TeclasDeEdicion()) {
+            for (int donde2 = 0; donde2 < 3 && ventana->isVisible(); ++donde2) {
+                activa(ventana);
+                if (!caja->hasFocus() && !entra(ventana, caja, Entrada::Clic))
+                    break;
+                if (donde2 == 0)
+                    QTest::keyClick(caja, Qt::Key_Home);
+                else if (donde2 == 1)
+                    QTest::keyClick(caja, Qt::Key_End);
+                else
+                    caja->selectAll();
+                QTest::keyClick(caja, tecla.key(), tecla.keyboardModifiers());
+                Asienta();
+                mira(nombre + (donde2 == 0 ? QStringLiteral(" at the start") : donde2 == 1 ? QStringLiteral(" at the end")
+                                                                                           : QStringLiteral(" over the text selected")));
+            }
+        }
+        if (ventana->isVisible() && (caja->hasFocus() || entra(ventana, caja, Entrada::Clic))) {
+            QTest::keyClick(caja, Qt::Key_End);
+            QInputMethodEvent compone(QString(), {});
+            compone.setCommitString(QStringLiteral("X"), -1, 1);
+            QApplication::sendEvent(caja, &compone);
+            Asienta();
+            mira(QStringLiteral("an input method's commit of X replacing the character before the caret"));
+        }
+        if (!cambian.isEmpty()) {
+            ++faltasEdicion;
+            faltasSinEdicion << donde + QStringLiteral(" holding \"%1\": ").arg(texto) + cambian.join(QStringLiteral("; "));
+        }
+        if (!ventana->isVisible())
+            return;
+        activa(ventana);
+        const QString filaDespues = guarda();
+        if (filaDespues != filaAntes)
+            faltasSinEdicion << donde + QStringLiteral(": Grabar stored \"%1\" before the keys, \"%2\" after them").arg(filaAntes, filaDespues);
+        if (filasRegistro() != registrosAntes)
+            faltasSinEdicion << donde + QStringLiteral(": the keys changed the registers' rows");
+    }
+
+public:
+    int ventanasVistas = 0;
+    int cajasSinTeclear = 0;
+    int caminosEdicion = 0;
+    int faltasEdicion = 0;
+    QStringList faltasSinEdicion;
+};
+
+TEST_F(SinEdicion, EveryBoxThatTakesNoTypingTakesNoEditingKeyNorInputMethod)
+{
+    guardaDeclaracionDeLaDemo();
+    mensajes.clear();
+    recorreTodas();
+    const std::string cuenta = QStringLiteral("windows %1, boxes that take no typing %2, editing roads %3, boxes edited %4")
+                                   .arg(ventanasVistas)
+                                   .arg(cajasSinTeclear)
+                                   .arg(caminosEdicion)
+                                   .arg(faltasEdicion)
+                                   .toStdString();
+    EXPECT_GT(cajasSinTeclear, 0) << cuenta;
+    EXPECT_TRUE(faltasSinEdicion.isEmpty()) << faltasSinEdicion.join('\n').toStdString() << "\n"
+                                            << cuenta;
     std::cout << cuenta << "\n";
 }
 

@@ -63,10 +63,10 @@ QStringList MasAnchaQueLaPantalla(const QWidget* w)
     return {QStringLiteral("the window opens %1 pixels wide, beyond a screen %2 pixels wide").arg(ancho).arg(kPantallaEstrecha)};
 }
 
-// A laptop's screen of 1366 x 768 under a window manager, with a panel of 40 pixels and a title bar of 30 on
+// A laptop's screen of 1366 x 768 under a window manager, with a panel of 40 pixels and a title bar of 32 on
 // each window: the room of a window's content.
 constexpr int kPanel = 40;
-constexpr int kBarraTitulo = 30;
+constexpr int kBarraTitulo = 32;
 const QSize kPortatil(1366, 768);
 const QSize kSitioPortatil(kPortatil.width(), kPortatil.height() - kPanel - kBarraTitulo);
 
@@ -120,14 +120,16 @@ protected:
     {
         QSize menor;
         faltas << DeLaVentana(Nombre(w), FaltasDeTamano(w, &menor));
-        tamanos << QStringLiteral("%1: opens %2 x %3 (its frame included), %4 x %5 on the laptop's screen, least %6 x %7")
+        tamanos << QStringLiteral("%1: opens %2 x %3 (its frame included), %4 x %5 on the laptop's screen, least %6 x %7, its layout's least %8 x %9")
                        .arg(Nombre(w))
                        .arg(w->frameGeometry().width())
                        .arg(w->frameGeometry().height())
                        .arg(menor.width())
                        .arg(menor.height())
                        .arg(w->minimumSize().width())
-                       .arg(w->minimumSize().height());
+                       .arg(w->minimumSize().height())
+                       .arg(w->minimumSizeHint().width())
+                       .arg(w->minimumSizeHint().height());
     }
 
     QStringList faltas;

@@ -450,7 +450,9 @@ TEST_F(SalidasDeclaracion, TheDeclarationWindowIsLeftWhateverItsBoxesHold)
 
 // A box left by a button's Alt key while it still holds the keyboard is left as Tab leaves it: box 115
 // (losses of earlier years, shown in parentheses and stored negative) typed "2500" and left by Grabar's
-// Alt+G, or by Salir's Alt+S answered Yes, stores -2500; the close box answered Yes, -2700.
+// Alt+G, or by Salir's Alt+S answered Yes, stores -2500; the close box answered Yes, -2700; and so
+// does the close box pressed while another program holds the keyboard (its window active, none of the
+// program's), as the window manager closes a window it does not activate first.
 TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave)
 {
     const QString ruc = QStringLiteral("10123456781");
@@ -461,11 +463,13 @@ TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave
         Qt::Key tecla;
         const char* tecleado;
         const char* guardado;
+        bool otroPrograma = false;
     };
     const Caso casos[] = {
         {"Grabar by Alt+G", ctl::kGrabar, Qt::Key_G, "2500", "-2500"},
         {"Salir by Alt+S, saving", ctl::kSalir, Qt::Key_S, "2600", "-2600"},
         {"the close box, saving", -1, Qt::Key_unknown, "2700", "-2700"},
+        {"the close box with another program's window active, saving", -1, Qt::Key_unknown, "2800", "-2800", true},
     };
     for (const Caso& c : casos) {
         auto w = abre();
@@ -480,6 +484,17 @@ TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave
         ASSERT_TRUE(caja->hasFocus()) << c.como;
         caja->selectAll();
         QTest::keyClicks(caja, QString::fromLatin1(c.tecleado));
+        // Another program's window takes the keyboard: none of the program's is active.
+        QWidget otro;
+        if (c.otroPrograma) {
+            otro.setWindowTitle(QStringLiteral("Another program"));
+            otro.resize(200, 100);
+            otro.show();
+            otro.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&otro)) << c.como;
+            ASSERT_FALSE(w->isActiveWindow()) << c.como;
+            ASSERT_EQ(QApplication::focusWidget(), nullptr) << c.como;
+        }
         mensajes.clear();
         mensajes.queue(rt::MsgAnswer::Yes);
         if (c.boton < 0)

@@ -281,11 +281,6 @@ bool EsAsistida(int n)
     return Asistidas().contains(n);
 }
 
-bool BloqueaSuprimir(int n)
-{
-    return n != 200 && n != 201 && EsAsistida(n);
-}
-
 bool ConservaEnVistaEnviada(int n)
 {
     return en({102, 151, 107, 108, 111, 522, 519, 117, 122, 125, 127, 128, 130, 131, 132, 133, 157, 200,

@@ -39,9 +39,6 @@ enum class Diseno { Calculada,
 const QVector<int>& Asistidas();
 [[nodiscard]] bool EsAsistida(int n);
 
-// Boxes whose Delete key is cancelled (their amount changes only through their window).
-[[nodiscard]] bool BloqueaSuprimir(int n);
-
 // Boxes kept enabled by the read-only view of a sent declaration.
 [[nodiscard]] bool ConservaEnVistaEnviada(int n);
 

@@ -19,8 +19,6 @@
 #include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QPalette>
 #include <QPointer>
 #include <QTabWidget>
@@ -127,20 +125,6 @@ bool RehusaComaDecimal(QWidget* ventana)
         }
     }
     return false;
-}
-
-void CajaFoco::keyPressEvent(QKeyEvent* event)
-{
-    if (sinSuprimir_
-        && (event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo)
-            || event->matches(QKeySequence::Redo) || event->matches(QKeySequence::DeleteEndOfWord)
-            || event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfLine)
-            || event->matches(QKeySequence::DeleteCompleteLine))) {
-        event->accept();
-        emit suprimirRechazado();
-        return;
-    }
-    ui::TextBox::keyPressEvent(event);
 }
 
 void PonColorFondo(QWidget* w, qint64 color)

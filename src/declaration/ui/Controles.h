@@ -13,18 +13,15 @@
 class QWidget;
 
 // Text box that reports entering and leaving it as the old GotFocus / LostFocus events (a change
-// of the active window is neither), shows its whole text selected once entered, and can refuse the Delete key and the editing shortcuts that
-// change its text without typing (cut, undo, redo), so that a box filled only by its register
-// keeps its amount.
+// of the active window is neither) and shows its whole text selected once entered. A box filled only
+// by its register or dialog is written by the program alone (ui::TextBox::setProgramOnly).
 class CajaFoco : public ui::TextBox {
     Q_OBJECT
 public:
     explicit CajaFoco(QWidget* parent = nullptr);
 
-    void setSinSuprimir(bool v) { sinSuprimir_ = v; }
     // Enter as Tab: the focus goes to the next control in tab order.
     void siguienteCampo() { focusNextPrevChild(true); }
-    [[nodiscard]] bool sinSuprimir() const { return sinSuprimir_; }
     // Refuses a comma the box holds that is no thousands separator (its message shown once) and
     // takes the focus back to the box, its text as typed.
     void rehusaComaDecimal();
@@ -40,15 +37,12 @@ public:
 signals:
     void entro();
     void salio();
-    void suprimirRechazado();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool sinSuprimir_ = false;
     bool vuelve_ = false;
 };
 

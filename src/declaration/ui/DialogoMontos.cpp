@@ -108,13 +108,15 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
     static_cast<QVBoxLayout*>(layout())->addLayout(botones);
     connect(grabar_, &QPushButton::clicked, this, [this] {
         // Pressed by its key with the keyboard in a box: the box is left first, as a click leaves it.
-        ui::leaveBoxFor(grabar_);
-        if (!RehusaComaDecimal(this)) // a decimal comma left in a box is refused, never saved
+        const bool dejada = ui::leaveBoxFor(grabar_);
+        // A decimal comma left in a box is refused, never saved; a text refused as its box was left
+        // was told so then.
+        if (!RehusaComaDecimal(this) && dejada)
             CmdGrabar_Click();
     });
     ui::markExit(cancelar_);
     connect(cancelar_, &QPushButton::clicked, this, [this] {
-        ui::leaveBoxFor(cancelar_);
+        (void)ui::leaveBoxFor(cancelar_);
         DescartaLoRehusado(this);
         cmdCancelar_Click();
     });

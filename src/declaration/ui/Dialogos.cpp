@@ -136,7 +136,7 @@ FrmExoneradas::FrmExoneradas(Frm0728& ventana, QWidget* padre) : DialogoConNorma
     CajaFoco* otras = agregaFila(4, {}, QStringLiteral("d) Otras rentas exoneradas"));
     PonColorFondo(otras, colores::kCian);
     otras->setLimit(17);
-    otras->setSinSuprimir(true);
+    otras->setProgramOnly(true);
     agregaPie(QStringLiteral("Total Rentas Exoneradas:"));
     resize(Tw(8500), sizeHint().height());
 
@@ -230,7 +230,7 @@ FrmInafectas::FrmInafectas(Frm0728& ventana, QWidget* padre) : DialogoConNorma(v
     agregaFila(6, {}, QStringLiteral("f) Los subsidios por incapacidad temporal, maternidad y lactancia"));
     CajaFoco* g = agregaFila(5, {}, QStringLiteral("g) Otras rentas inafectas"));
     PonColorFondo(g, colores::kCian);
-    g->setSinSuprimir(true);
+    g->setProgramOnly(true);
     agregaPie(QStringLiteral("Total Rentas Inafectas:"));
     PonColorFondo(total_, colores::kGris);
     resize(Tw(8500), sizeHint().height());

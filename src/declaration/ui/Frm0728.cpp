@@ -101,7 +101,8 @@ CajaFoco* Frm0728::creaCaja(int n, QWidget* padre)
     if (!texto)
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c->setAmount(edicion::TomaMontos(n));
-    c->setSinSuprimir(casillas::BloqueaSuprimir(n));
+    // A box filled from its register or its breakdown dialog is written by the program alone.
+    c->setProgramOnly(casillas::EsAsistida(n));
     c->setKeyFilter([this, n](int tecla) {
         TxtValor_KeyPress(n, tecla);
         return tecla;

@@ -166,7 +166,10 @@ void Frm0728::Cmdgeneral_Click(int i)
 {
     // Pressed by its key or the close box with the keyboard in a box: the box is left first, as a
     // click on the button leaves it, so that the button reads what Tab would have left.
-    ui::leaveBoxFor(qobject_cast<QAbstractButton*>(Control(ctl::Elemento(ctl::kCmdGeneral, i))));
+    const bool dejada = ui::leaveBoxFor(qobject_cast<QAbstractButton*>(Control(ctl::Elemento(ctl::kCmdGeneral, i))));
+    // A text refused as its box was left (told then) keeps the buttons that read the boxes from acting.
+    if (!dejada && i != ctl::kSalir)
+        return;
     switch (i) {
     case ctl::kValidar:
         (void)ValidaTodo(ModoValidacion::Informa); // the findings are the outcome, shown

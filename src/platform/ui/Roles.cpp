@@ -1,7 +1,10 @@
 #include "Roles.h"
 
+#include "TextBox.h"
+
 #include <QAbstractButton>
-#include <QApplication>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -35,18 +38,37 @@ QAbstractButton* exitOf(const QWidget* window)
 
 bool leavesForExit(const QWidget* box)
 {
-    return box && isExitOf(QApplication::focusWidget(), box->window());
+    // The window's own focus: the new one while the box is being left, whichever window is active.
+    return box && isExitOf(box->window()->focusWidget(), box->window());
 }
 
-void leaveBoxFor(QAbstractButton* button)
+bool leaveBoxFor(QAbstractButton* button)
 {
     if (!button)
-        return;
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus == button || focus->window() != button->window() || !qobject_cast<QLineEdit*>(focus))
-        return;
-    // The focus goes to the button as a click gives it, whatever focus the button takes from a click.
-    button->setFocus(Qt::OtherFocusReason);
+        return true;
+    QWidget* window = button->window();
+    QWidget* focus = window->focusWidget();
+    if (focus && focus != button && qobject_cast<QLineEdit*>(focus)) {
+        // The focus goes to the button as a click gives it, whatever focus the button takes from a click.
+        const bool told = window->isActiveWindow();
+        button->setFocus(Qt::OtherFocusReason);
+        if (!told && window->focusWidget() == button) {
+            // An inactive window moves its focus without a word: the box is told it is left.
+            QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(focus, &left);
+        }
+    }
+    return !holdsRefusal(window);
+}
+
+bool holdsRefusal(const QWidget* window)
+{
+    if (!window)
+        return false;
+    for (const TextBox* box : window->findChildren<TextBox*>())
+        if (box->window() == window && box->isVisibleTo(window) && box->holdsRefusedEdit())
+            return true;
+    return false;
 }
 
 void markComputed(QWidget* box)

@@ -27,7 +27,14 @@ void markExit(QAbstractButton* button);
 // the keyboard is left for the button, as a click on the button leaves it, so that the box's own
 // leaving runs first, exactly as Tab runs it (its format, its sign, its limit, the boxes it feeds;
 // left for an exit, a text it refuses is dropped). The button then reads what Tab would have left.
-void leaveBoxFor(QAbstractButton* button);
+// The box is the window's own focus, kept by the window whether or not it is active: a window
+// closed or pressed while another program holds the keyboard has its box left all the same (the
+// focus moves inside the inactive window, and the box is told it is left as a focus change would
+// tell it). False when a box of the window refused its text as it was left (the refusal told once,
+// by the leaving): the button does not act, as after a click the refusal took the focus back from.
+[[nodiscard]] bool leaveBoxFor(QAbstractButton* button);
+// True when a box of the window holds a text its leaving refused (its message already shown).
+[[nodiscard]] bool holdsRefusal(const QWidget* window);
 
 void markComputed(QWidget* box);
 [[nodiscard]] bool isComputed(const QWidget* box);

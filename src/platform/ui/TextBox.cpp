@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace ui {
 
 bool isPasteKey(const QKeyEvent* event)
@@ -31,8 +33,32 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
+void TextBox::applyReadOnly()
+{
+    const bool readOnly = locked_ || programOnly_;
+    if (readOnly == isReadOnly())
+        return;
+    setReadOnly(readOnly);
+    setCursor(Qt::IBeamCursor);
+}
+
 bool TextBox::roomFor(const QString& typed) const
 {
+    if (amount_ && wholeDigits_ > 0) {
+        // Its whole digits and its decimals, each counted in the text the key would leave; a key
+        // that adds to neither past its count has room (a text written by the program may hold more).
+        auto digits = [](const QString& t) {
+            const qsizetype point = t.indexOf(QLatin1Char('.'));
+            auto count = [&t](qsizetype from, qsizetype to) {
+                return int(std::count_if(t.cbegin() + from, t.cbegin() + to, [](QChar c) { return c.isDigit(); }));
+            };
+            return std::pair{count(0, point < 0 ? t.size() : point), point < 0 ? 0 : count(point + 1, t.size())};
+        };
+        const auto [whole, decimals] = digits(textWith(typed));
+        const auto [wholeNow, decimalsNow] = digits(text());
+        if ((whole > wholeDigits_ && whole > wholeNow) || (decimals > decimals_ && decimals > decimalsNow))
+            return false;
+    }
     if (limit_ <= 0)
         return true;
     QString t = textWith(typed);
@@ -75,7 +101,8 @@ void TextBox::refuseDecimalComma()
         return;
     // What is left of an amount typed with its separators once a digit past the limit was refused
     // ("12,345,678,90" in a box of ten digits) is told as that digit was: by the limit.
-    if (limit_ > 0 && rt::DigitsMeant(text()) > limit_) {
+    const int most = wholeDigits_ > 0 ? wholeDigits_ : limit_;
+    if (most > 0 && rt::DigitsMeant(text()) > most) {
         (void)filter_(rt::key::AmountPastLimit);
         return;
     }
@@ -285,14 +312,29 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
 {
     // Composed text counts as typing: it passes the filter character by character and the limit.
     // The text being composed (shown underlined until it is committed) is the input method's own.
+    // A box the user does not edit takes nothing from an input method, as the line edit's own.
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
     const QString commit = event->commitString();
     if (commit.isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    if (event->replacementLength() > 0 || !event->preeditString().isEmpty() || !event->attributes().isEmpty()) {
+    if (!event->preeditString().isEmpty() || !event->attributes().isEmpty()) {
         QInputMethodEvent composing(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&composing);
+    }
+    // The characters the commit replaces (counted from the caret) go, as in any line edit; the
+    // commit is then typed in their place.
+    if (event->replacementLength() > 0) {
+        const qsizetype from = std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, text().size());
+        const qsizetype length = std::min<qsizetype>(event->replacementLength(), text().size() - from);
+        if (length > 0) {
+            setSelection(int(from), int(length));
+            del();
+        }
     }
     typeIn(commit);
     event->accept();

@@ -20,6 +20,11 @@ using KeyFilter = std::function<int(int keyAscii)>;
 //   several. A key with Ctrl, Alt or Meta is a command, never text: one that no access key of the
 //   window took puts nothing into the box (the box's editing commands, Ctrl+A, Ctrl+C, Ctrl+Z and
 //   the like, still work);
+// - a box the program alone writes (setProgramOnly: filled from its register or a dialog) is the
+//   line edit's own read-only box: no key the platform binds to editing (Delete, Backspace, cut, undo,
+//   the delete-word and delete-line keys, the line editor's Ctrl+D, Ctrl+H, Ctrl+K, Ctrl+U, Ctrl+W),
+//   no input method, no drop or paste changes its text; its keys still reach the filter (a digit or
+//   Enter that opens its register), and the program writes it with setText;
 // - pasting into the box is refused (Ctrl+V, Shift+Insert, the context menu, a right or middle click,
 //   dropping text) without touching the system clipboard;
 // - Enter can move to the next field;
@@ -52,8 +57,19 @@ public:
     // The filter set, empty when none: the characters the box can hold.
     const KeyFilter& keyFilter() const { return filter_; }
 
-    void setLocked(bool locked) { setReadOnly(locked); }
+    void setLocked(bool locked)
+    {
+        locked_ = locked;
+        applyReadOnly();
+    }
     [[nodiscard]] bool locked() const { return isReadOnly(); }
+    // The program alone writes the box, whatever its lock.
+    void setProgramOnly(bool on)
+    {
+        programOnly_ = on;
+        applyReadOnly();
+    }
+    [[nodiscard]] bool programOnly() const { return programOnly_; }
 
     // Selects the whole text, as a box just entered shows it (after its on-entry rewrite, or when a
     // window that closed back onto it wrote into it), so that typing replaces it. The press of a click would place the caret: the release of the first click
@@ -63,6 +79,13 @@ public:
 
     // The box keeps amounts: its commas are thousands separators or nothing.
     void setAmount(bool on) { amount_ = on; }
+    // The whole digits and decimals the amount keeps (0: only the limit): a key that would take the
+    // amount past either is refused as one past the limit, through the filter (rt::key::AmountPastLimit).
+    void setAmountDigits(int whole, int decimals)
+    {
+        wholeDigits_ = whole;
+        decimals_ = decimals;
+    }
     [[nodiscard]] bool isAmount() const { return amount_; }
     // True while the box keeps amounts and holds a comma that is no thousands separator ("1,50",
     // "2500,50", "1,5000"): the box is not to be left, nor its text read as a number.
@@ -111,7 +134,14 @@ private:
     // Types `text` character by character, each as a key through the filter and the limit.
     void typeIn(const QString& text);
 
+    // Read-only while locked or written by the program alone; the pointer over it stays the text one.
+    void applyReadOnly();
+
     int limit_ = 0;
+    int wholeDigits_ = 0;
+    int decimals_ = 0;
+    bool locked_ = false;
+    bool programOnly_ = false;
     KeyFilter filter_;
     bool enterAsTab_ = false;
     bool amount_ = false;

@@ -188,6 +188,73 @@ TEST(TextBox, EnterMovesToNextFieldAndLockedRefusesEdits)
     EXPECT_EQ(w.second->text(), "5");
 }
 
+// A commit that replaces characters (counted from the caret) replaces them, as in a plain line edit:
+// "ab" and "X" over the character before the caret give "aX"; the commit still passes the filter.
+TEST(TextBox, AnInputMethodCommitReplacesWhatItSaysItReplaces)
+{
+    Window w;
+    QLineEdit llano;
+    struct Caso {
+        const char* texto;
+        int desde;
+        int largo;
+        const char* commit;
+    };
+    for (const Caso& c : {Caso{"ab", -1, 1, "X"}, Caso{"abc", -3, 2, "XY"}, Caso{"abc", -2, 1, "X"}, Caso{"ab", 0, 0, "X"}}) {
+        for (QLineEdit* e : {static_cast<QLineEdit*>(w.first), &llano}) {
+            e->setText(QString::fromLatin1(c.texto));
+            e->end(false);
+            QInputMethodEvent compuesto;
+            compuesto.setCommitString(QString::fromLatin1(c.commit), c.desde, c.largo);
+            QApplication::sendEvent(e, &compuesto);
+        }
+        EXPECT_EQ(w.first->text(), llano.text()) << c.texto << " " << c.desde << " " << c.largo;
+    }
+    w.first->setKeyFilter([](int k) { return k >= '0' && k <= '9' ? k : 0; });
+    w.first->setText("12");
+    w.first->end(false);
+    QInputMethodEvent compuesto;
+    compuesto.setCommitString(QStringLiteral("x7"), -1, 1);
+    QApplication::sendEvent(w.first, &compuesto);
+    EXPECT_EQ(w.first->text(), "17");
+}
+
+// A box the program alone writes is read-only to the user, whatever its lock: no editing key the
+// platform binds, no input method changes it; its keys still reach its filter (a digit or Enter that
+// opens its register) and the program writes it.
+TEST(TextBox, ABoxTheProgramAloneWritesTakesNoEditingButItsFilterSeesItsKeys)
+{
+    Window w;
+    QList<int> vistas;
+    w.first->setKeyFilter([&vistas](int k) {
+        vistas << k;
+        return 0;
+    });
+    w.first->setProgramOnly(true);
+    w.first->setLocked(false);
+    EXPECT_TRUE(w.first->isReadOnly());
+    w.first->setText("3,500");
+    w.first->setFocus();
+    QTest::keyClick(w.first, Qt::Key_Home);
+    for (QKeySequence::StandardKey k : {QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
+                                        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine, QKeySequence::Cut, QKeySequence::Undo})
+        for (const QKeySequence& s : QKeySequence::keyBindings(k))
+            QTest::keyClick(w.first, s[0].key(), s[0].keyboardModifiers());
+    for (Qt::Key k : {Qt::Key_D, Qt::Key_H, Qt::Key_K, Qt::Key_U, Qt::Key_W})
+        QTest::keyClick(w.first, k, Qt::ControlModifier);
+    QInputMethodEvent compuesto;
+    compuesto.setCommitString(QStringLiteral("7"), 0, 1);
+    QApplication::sendEvent(w.first, &compuesto);
+    EXPECT_EQ(w.first->text(), "3,500");
+    EXPECT_TRUE(w.first->hasFocus());
+    vistas.clear();
+    QTest::keyClicks(w.first, "5");
+    QTest::keyClick(w.first, Qt::Key_Return);
+    EXPECT_EQ(vistas, (QList<int>{'5', 13}));
+    w.first->setProgramOnly(false);
+    EXPECT_FALSE(w.first->isReadOnly());
+}
+
 TEST(TextBox, SelectedForTypingTheFirstClickKeepsTheSelectionAndTheSecondPlacesTheCaret)
 {
     Window w;

@@ -22,7 +22,9 @@
 #include "registers/withholding/NombresRetencion.h"
 #include "registers/payments/NombresPagos.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -720,3 +722,53 @@ TEST_F(VentanasPagosTest, ASentDeclarationOpensEveryRegisterReadOnly)
 }
 
 } // namespace
+
+// The trust entry's balance and a payment entry's payment keep ten whole digits and two decimals: the
+// eleventh whole digit and a third decimal are refused at the key that types them, aloud, the text as it
+// was, as the 107 voucher and the breakdown dialogs refuse them.
+TEST_F(VentanasPagosTest, AnEleventhWholeDigitOrAThirdDecimalIsRefusedAtItsKey)
+{
+    auto w = declaracion();
+    QStringList fallas;
+    auto prueba = [&](const char* entrada, QDialog& d, ctl::Nombre monto) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* caja = d.findChild<ui::TextBox*>(monto);
+        ASSERT_TRUE(caja) << entrada;
+        for (const char* tecleado : {"12345678901", "1234.567", "1,234,567,890,1"}) {
+            caja->setFocus();
+            QApplication::processEvents();
+            caja->selectAll();
+            mensajes.clear();
+            QString antes;
+            for (QChar c : QString::fromLatin1(tecleado)) {
+                antes = caja->text();
+                QTest::keyClick(caja, c.toLatin1());
+                if (!mensajes.shown.isEmpty())
+                    break;
+            }
+            if (mensajes.shown.size() != 1 || !mensajes.texts().join(QString()).contains(QStringLiteral("10 enteros")) || caja->text() != antes)
+                fallas << QStringLiteral("%1, typed %2: shows \"%3\"; says %4").arg(QLatin1String(entrada), QLatin1String(tecleado), caja->text(), textos().join(QStringLiteral(" / ")));
+            caja->selectAll();
+            QTest::keyClicks(caja, QStringLiteral("5"));
+        }
+        d.hide();
+    };
+    dialogos << [&](QDialog& d) {
+        prueba("the trust entry's balance", d, ctl::pag::kTxtMtoSaldo);
+        return int(QDialog::Rejected);
+    };
+    w->cmdFideicomisos_Click(3);
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, ctl::pag::kCmdITF_0);
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        prueba("the payment entry's payment", det, ctl::pag::kTxtMonto.en(0));
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+}

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -205,11 +206,12 @@ TEST_F(VentanasTest, Box130PeriodLinesMoveTheBalanceBoxes)
         Escribe(linea, ctl::ret::kMkePeriodo, QStringLiteral("02"));
         Escribe(linea, ctl::ret::kTxtMtoRetenido, QStringLiteral("500"));
         Clic(linea, ctl::ret::kCmdITF_0);
-        // The same month once more: refused, the typed line stays on screen.
+        // The same month once more: refused, the typed line stays on screen, its amount left as Tab
+        // leaves it.
         Escribe(linea, ctl::ret::kMkePeriodo, QStringLiteral("02"));
         Escribe(linea, ctl::ret::kTxtMtoRetenido, QStringLiteral("7"));
         Clic(linea, ctl::ret::kCmdITF_0);
-        EXPECT_EQ(linea.findChild<QLineEdit*>(ctl::ret::kTxtMtoRetenido)->text(), QStringLiteral("7"));
+        EXPECT_EQ(linea.findChild<QLineEdit*>(ctl::ret::kTxtMtoRetenido)->text(), QStringLiteral("7.00"));
         Clic(linea, ctl::ret::kCmdITF_1);
         return linea.result();
     };
@@ -567,6 +569,70 @@ TEST_F(VentanasTest, ANameTypedOverOnAnExistingHeaderIsStoredBySalir)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT des_razon FROM TMP_F0735RETCAB WHERE casilla='130'")).value().toString(),
               QStringLiteral("ZETA SAC"));
+}
+
+// A 107 voucher amount whose leaving is refused (a digit typed before its point, past the whole digits
+// the voucher keeps), then Aceptar by its Alt key or by a click: the button does not act, the refusal is
+// told once either way, the same message, and nothing is stored.
+TEST_F(VentanasTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoes)
+{
+    auto w = declaracion();
+    const QString pagador = DigitoVerificador(QStringLiteral("2010000001"));
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, ctl::ret::kCmdDividendos.en(0));
+        Clic(lista, ctl::ret::kCmdDividendos.en(3));
+        return lista.result();
+    };
+    dialogos << [&](QDialog& cab) {
+        Elige(cab, ctl::ret::kCboTipo, QStringLiteral("06"));
+        Escribe(cab, ctl::ret::kTxtrucdes, pagador);
+        Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("acme sa"));
+        Clic(cab, ctl::ret::kCmdDetalle.en(0));
+        Clic(cab, ctl::ret::kCmdDetalle.en(3));
+        return cab.result();
+    };
+    QStringList dicho;
+    dialogos << [&](QDialog& det) {
+        det.show();
+        det.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&det));
+        Escribe(det, ctl::ret::kMkePeriodo, QStringLiteral("03"));
+        Elige(det, ctl::ret::kCmbRetencion, QStringLiteral("02"));
+        Escribe(det, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
+        Escribe(det, ctl::ret::kTxtNumOri, QStringLiteral("00000001"));
+        Escribe(det, ctl::ret::kMskFecEmiOri, QStringLiteral("15032012"));
+        auto* importe = det.findChild<ui::TextBox*>(ctl::ret::kTxtImporte);
+        auto* aceptar = det.findChild<QPushButton*>(ctl::ret::kCmddetalle_0);
+        const QKeySequence tecla = QKeySequence::mnemonic(aceptar->text());
+        EXPECT_FALSE(tecla.isEmpty());
+        for (bool porTecla : {true, false}) {
+            QTest::mouseClick(importe, Qt::LeftButton, {}, importe->rect().center());
+            QApplication::processEvents();
+            importe->selectAll();
+            QTest::keyClicks(importe, QStringLiteral("123456789012.5"));
+            QTest::keyClick(importe, Qt::Key_Home);
+            mensajes.shown.clear();
+            QTest::keyClicks(importe, QStringLiteral("1"));
+            EXPECT_TRUE(mensajes.shown.isEmpty()) << textos().join('\n').toStdString();
+            if (porTecla) {
+                QTest::keyClick(importe, tecla[0].key(), tecla[0].keyboardModifiers());
+                (void)QTest::qWaitFor([&] { return !aceptar->isDown(); });
+            } else {
+                QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
+            }
+            QApplication::processEvents();
+            QApplication::processEvents();
+            dicho << textos().join(QStringLiteral(" / "));
+            EXPECT_EQ(mensajes.shown.size(), 1) << (porTecla ? "by its key: " : "by a click: ") << textos().join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).value().toInt(), 0);
+        }
+        Clic(det, ctl::ret::kCmddetalle_1);
+        return det.result();
+    };
+    QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    ASSERT_EQ(dicho.size(), 2);
+    EXPECT_EQ(dicho[0], dicho[1]);
 }
 
 } // namespace

@@ -247,7 +247,7 @@ ui::TextBox* VentanaEntrada::montoSimple(ctl::Nombre nombre, QWidget* padre, con
 {
     ui::TextBox* t = caja(nombre, padre);
     t->setAlignment(Qt::AlignRight);
-    monto(nombre);
+    monto(nombre, 10, 2);
     teclas(nombre, [this, t, nombre](int k, bool* s) { return caja_monto::Tecla(modelo_, nombre, k, t->selectedText(), s); });
     alEntrar(nombre, [this, nombre] { caja_monto::Entra(modelo_, nombre); });
     alSalir(nombre, [this, nombre] { caja_monto::Sale(modelo_, nombre); });
@@ -334,7 +334,7 @@ frmPagosDet::frmPagosDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : Ven
 
     for (int i = 0; i < 4; ++i) {
         const ctl::Nombre n = EntradaPago::monto(i);
-        monto(n);
+        monto(n, 10, 2);
         teclas(n, [this, i](int k, bool* s) { return e_.TxtMonto_KeyPress(i, k, s); });
         alEntrar(n, [this, i] { e_.TxtMonto_GotFocus133(i); });
         alSalir(n, [this, i] { e_.TxtMonto_LostFocus(i); });
@@ -388,7 +388,7 @@ frmPagCtaDet::frmPagCtaDet(ListaRegistro& lista, bool nuevo, QWidget* padre) : V
     botones(ctl::pag::kCmdITF, [this](int i) { e_.CmdITF_Click(i); });
     for (int i = 0; i < 7; ++i) {
         const ctl::Nombre n = EntradaPagoCuenta::monto(i);
-        monto(n);
+        monto(n, 10, 2);
         teclas(n, [this, i](int k, bool* s) { return e_.TxtMonto_KeyPress(i, k, s); });
         alEntrar(n, [this, i] { e_.TxtMonto_GotFocus(i); });
         alSalir(n, [this, i] { e_.TxtMonto_LostFocus(i); });

@@ -118,11 +118,12 @@ QPushButton* VentanaRegistro::boton(ctl::Nombre nombre, QWidget* padre, std::fun
         return w;
     }
     connect(w, &QPushButton::clicked, this, [this, w, clic = std::move(clic)] {
-        // Pressed by its key with the keyboard in a box: the box is left first, as a click leaves it.
-        ui::leaveBoxFor(w);
+        // Pressed by its key with the keyboard in a box: the box is left first, as a click leaves it;
+        // a text its leaving refused (told once, as it was left) keeps the button from acting.
+        const bool dejada = ui::leaveBoxFor(w);
         // Aceptar, Grabar or any other button pressed while a box holds a decimal comma: refused, as
         // leaving the box is, never read as a larger amount.
-        if (RehusaComaDecimal(this))
+        if (RehusaComaDecimal(this) || !dejada)
             return;
         actua(clic);
     });
@@ -159,7 +160,7 @@ void VentanaRegistro::sale(QAbstractButton* salida, const std::function<void()>&
 {
     // Left by a key (the button's Alt key, the close box), the box keeps the focus: it is left now
     // for the exit, as a click on it leaves it.
-    ui::leaveBoxFor(salida);
+    (void)ui::leaveBoxFor(salida);
     DescartaLoRehusado(this);
     actua(clic);
 }
@@ -209,12 +210,14 @@ void VentanaRegistro::teclas(ctl::Nombre nombre, std::function<int(int, bool*)> 
     });
 }
 
-void VentanaRegistro::monto(ctl::Nombre nombre)
+void VentanaRegistro::monto(ctl::Nombre nombre, int enteros, int decimales)
 {
-    if (auto* w = qobject_cast<ui::TextBox*>(control(nombre)))
+    if (auto* w = qobject_cast<ui::TextBox*>(control(nombre))) {
         w->setAmount(true);
-    else
+        w->setAmountDigits(enteros, decimales);
+    } else {
         desconocido(nombre);
+    }
 }
 
 void VentanaRegistro::calculada(ctl::Nombre nombre)

@@ -57,8 +57,9 @@ protected:
     QComboBox* combo(ctl::Nombre nombre, QWidget* padre, std::function<void()> clic);
     // Key filter of a box: the model's handler gives the key to keep and whether Enter moves on.
     void teclas(ctl::Nombre nombre, std::function<int(int tecla, bool* siguiente)> filtro);
-    // The box keeps amounts: a comma in it is a thousands separator or is refused on leaving.
-    void monto(ctl::Nombre nombre);
+    // The box keeps amounts: a comma in it is a thousands separator or is refused on leaving; given
+    // its whole digits and decimals, a key past either is refused at once (ui::TextBox::setAmountDigits).
+    void monto(ctl::Nombre nombre, int enteros = 0, int decimales = 0);
     // The window computes the box's value from others (ui::markComputed): leaving the box never
     // refuses it; its limits are checked at Enter and Aceptar.
     void calculada(ctl::Nombre nombre);

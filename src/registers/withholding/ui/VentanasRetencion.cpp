@@ -382,7 +382,7 @@ frmOtrasdet::frmOtrasdet(ListaPagadores& lista, CabeceraPagador* cab, ModoEntrad
     teclas(ctl::ret::kTxtNumRUC, [this](int k, bool* s) { return linea_.TxtNumRUC_KeyPress(k, s); });
     teclas(ctl::ret::kTxtRazon, [this](int k, bool* s) { return linea_.TxtRazon_KeyPress(k, s); });
     teclas(ctl::ret::kMskFec_donacion, [this](int k, bool* s) { return linea_.MskFec_donacion_KeyPress(k, s); });
-    this->monto(ctl::ret::kTxtMtoRetenido);
+    this->monto(ctl::ret::kTxtMtoRetenido, 10, 2);
     teclas(ctl::ret::kTxtMtoRetenido, [this, monto](int k, bool* s) {
         return linea_.TxtMtoRetenido_KeyPress(k, monto->selectedText(), s);
     });
