@@ -22,10 +22,10 @@ enum class ClaseMonto {
 
 struct CasoMonto {
     ClaseMonto clase;
-    const char* nombre;   // names the test
-    QString guardado;     // as stored
-    int error;            // 0 when the rule reads it, else the error naming where it is stored
-    const char* leido;    // the value read, as rt::Decimal::toString gives it; "" for none
+    const char* nombre; // names the test
+    QString guardado;   // as stored
+    int error;          // 0 when the rule reads it, else the error naming where it is stored
+    const char* leido;  // the value read, as rt::Decimal::toString gives it; "" for none
 };
 
 inline const std::vector<CasoMonto>& CasosMontos()
@@ -54,7 +54,7 @@ inline const std::vector<CasoMonto>& CasosMontos()
         {ClaseMonto::Registro, "RegistroMasAncho", QStringLiteral("9999999999.99"), 0, "9999999999.99"},
         {ClaseMonto::Registro, "RegistroConUnaCifraMas", QStringLiteral("10000000000.00"), 3349, ""},
         {ClaseMonto::Registro, "RegistroNegativo", QStringLiteral("-1500.00"), 3349, ""},
-        {ClaseMonto::Registro, "RegistroEnBlanco", QStringLiteral(""), 0, ""},
+        {ClaseMonto::Registro, "RegistroEnBlanco", QStringLiteral("  "), 0, ""},
         {ClaseMonto::Registro, "RegistroSinNumero", QStringLiteral("abc"), 3421, ""},
         {ClaseMonto::Registro, "RegistroConComaDecimal", QStringLiteral("1,50"), 3421, ""},
     };

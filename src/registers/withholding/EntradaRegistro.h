@@ -58,8 +58,8 @@ protected:
 private:
     struct MontoSinLeer {
         ctl::Nombre campo;
-        QString texto;       // what the field showed at the load
-        db::DbError error;   // the rule's refusal, naming the field
+        QString texto;     // what the field showed at the load
+        db::DbError error; // the rule's refusal, naming the field
     };
     QList<MontoSinLeer> sinLeer_;
     ContextoRegistro ctx_;

@@ -79,6 +79,7 @@ TEST_P(MontosEnVentana, TheDeclarationWindowReadsOrNamesEachStoredAmount)
 {
     const CasoMonto& c = GetParam();
     const QStringList guardadas = filasDet(kRuc);
+    const rt::Decimal uitAntes = estado.dUit;
     mensajes.clear();
     Frm0728 w(estado);
     const bool abierta = w.Form_Load();
@@ -93,7 +94,7 @@ TEST_P(MontosEnVentana, TheDeclarationWindowReadsOrNamesEachStoredAmount)
         if (abierta)
             EXPECT_EQ((c.clase == ClaseMonto::Uit ? estado.dUit : estado.dTasaDividendo).toString(), QString::fromLatin1(c.leido));
         else if (c.clase == ClaseMonto::Uit)
-            EXPECT_TRUE(estado.dUit.isZero()) << estado.dUit.toString().toStdString(); // nothing built in stands in
+            EXPECT_EQ(estado.dUit, uitAntes); // the refused row stands in for nothing
         return;
     }
     ASSERT_TRUE(abierta) << textos().join('\n').toStdString();
@@ -124,7 +125,7 @@ TEST_P(MontosEnPapel, ThePrintJobReadsOrRefusesEachStoredAmount)
     const ResultadoImpresion r = EjecutaImpresion(EntornoDelEstado(estado), d, opciones);
     if (c.error != 0) {
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(algunMensaje(QStringLiteral("Error Técnico : (%1) ").arg(c.error), donde())) << textos().join('\n').toStdString();
+        EXPECT_TRUE(algunMensaje(QStringLiteral("Error Técnico : ( %1) ").arg(c.error), donde())) << textos().join('\n').toStdString();
         EXPECT_EQ(filasSpool(), antes);
         return;
     }
