@@ -14,7 +14,7 @@
 #include <vector>
 
 enum class ClaseMonto {
-    Casilla,  // a declaration box: box 116 (typed, twelve whole digits), DET.I_VALOR
+    Casilla,  // a declaration box (DET.I_VALOR): box 116 (typed, twelve whole digits), or the amount to pay, 598
     Uit,      // the tax unit: PARAM 404, Argumento 20120101
     Tasa,     // the dividend rate: PARAM 916, Argumento 20030101
     Registro, // a register amount: the trust balance, TMP_F0731FIDEI.mto_saldo (ten whole digits)
@@ -26,6 +26,7 @@ struct CasoMonto {
     QString guardado;   // as stored
     int error;          // 0 when the rule reads it, else the error naming where it is stored
     const char* leido;  // the value read, as rt::Decimal::toString gives it; "" for none
+    int casilla = 116;  // the box planted (ClaseMonto::Casilla)
 };
 
 inline const std::vector<CasoMonto>& CasosMontos()
@@ -36,6 +37,7 @@ inline const std::vector<CasoMonto>& CasosMontos()
         {ClaseMonto::Casilla, "CasillaQueRedondeadaTieneUnaCifraMas", QStringLiteral("999999999999.5"), 3349, ""},
         {ClaseMonto::Casilla, "CasillaSinNumero", QStringLiteral("abc"), 3421, ""},
         {ClaseMonto::Casilla, "CasillaConDosPuntos", QStringLiteral("1.2.3"), 3421, ""},
+        {ClaseMonto::Casilla, "ImporteAPagarSinNumero", QStringLiteral("abc"), 3421, "", 598},
         {ClaseMonto::Uit, "UitMasAncha", QStringLiteral("99999999.99"), 0, "99999999.99"},
         {ClaseMonto::Uit, "UitConUnaCifraMas", QStringLiteral("100000000.00"), 3349, ""},
         {ClaseMonto::Uit, "UitDeCuarentaNueves", QString(40, u'9'), 3349, ""},

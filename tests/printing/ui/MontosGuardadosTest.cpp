@@ -33,7 +33,7 @@ protected:
         const CasoMonto& c = GetParam();
         switch (c.clase) {
         case ClaseMonto::Casilla:
-            ponFilaDet(kRuc, 116, c.guardado);
+            ponFilaDet(kRuc, c.casilla, c.guardado);
             break;
         case ClaseMonto::Uit:
         case ClaseMonto::Tasa:
@@ -54,7 +54,7 @@ protected:
     {
         const CasoMonto& c = GetParam();
         if (c.clase == ClaseMonto::Casilla)
-            return QStringLiteral("casilla 116");
+            return QStringLiteral("casilla %1").arg(c.casilla);
         return QStringLiteral("PARAM %1, Argumento %2, Funcion = \"%3\"")
             .arg(QString::fromLatin1(numero()), QString::fromLatin1(argumento()), c.guardado);
     }
@@ -102,10 +102,11 @@ TEST_P(MontosEnVentana, TheDeclarationWindowReadsOrNamesEachStoredAmount)
         EXPECT_EQ(w.Texto(116), QStringLiteral("999,999,999,999"));
         return;
     }
-    EXPECT_EQ(w.Texto(116), c.guardado);
+    // Shown as it is stored, never as an empty box or label.
+    EXPECT_EQ(c.casilla == 598 ? w.Importe() : w.Texto(c.casilla), c.guardado);
     mensajes.clear();
     w.Cmdgeneral_Click(ctl::kGrabar);
-    EXPECT_TRUE(algunMensaje(QStringLiteral("Error tecnico:  %1\n").arg(c.error), QStringLiteral("(casilla 116)")))
+    EXPECT_TRUE(algunMensaje(QStringLiteral("Error tecnico:  %1\n").arg(c.error), QStringLiteral("(%1)").arg(donde())))
         << textos().join('\n').toStdString();
     EXPECT_EQ(filasDet(kRuc), guardadas);
 }
@@ -140,7 +141,13 @@ TEST_P(MontosEnPapel, ThePrintJobReadsOrRefusesEachStoredAmount)
 
 INSTANTIATE_TEST_SUITE_P(Montos, MontosEnVentana, ::testing::ValuesIn(CasosMontos({ClaseMonto::Casilla, ClaseMonto::Uit, ClaseMonto::Tasa})),
                          NombreCasoMonto());
-// The print job reads the boxes and the tax unit; never the dividend rate.
-INSTANTIATE_TEST_SUITE_P(Montos, MontosEnPapel, ::testing::ValuesIn(CasosMontos({ClaseMonto::Casilla, ClaseMonto::Uit})), NombreCasoMonto());
+// The print job reads the boxes and the tax unit; never the dividend rate nor the amount to pay.
+std::vector<CasoMonto> CasosEnPapel()
+{
+    std::vector<CasoMonto> r = CasosMontos({ClaseMonto::Casilla, ClaseMonto::Uit});
+    r.erase(std::remove_if(r.begin(), r.end(), [](const CasoMonto& c) { return c.casilla == 598; }), r.end()); // not printed
+    return r;
+}
+INSTANTIATE_TEST_SUITE_P(Montos, MontosEnPapel, ::testing::ValuesIn(CasosEnPapel()), NombreCasoMonto());
 
 } // namespace
