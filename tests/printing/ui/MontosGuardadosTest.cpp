@@ -91,10 +91,11 @@ TEST_P(MontosEnVentana, TheDeclarationWindowReadsOrNamesEachStoredAmount)
     }
     if (c.clase != ClaseMonto::Casilla) {
         ASSERT_EQ(abierta, c.error == 0) << textos().join('\n').toStdString();
-        if (abierta)
+        if (abierta) {
             EXPECT_EQ((c.clase == ClaseMonto::Uit ? estado.dUit : estado.dTasaDividendo).toString(), QString::fromLatin1(c.leido));
-        else if (c.clase == ClaseMonto::Uit)
+        } else if (c.clase == ClaseMonto::Uit) {
             EXPECT_EQ(estado.dUit, uitAntes); // the refused row stands in for nothing
+        }
         return;
     }
     ASSERT_TRUE(abierta) << textos().join('\n').toStdString();
