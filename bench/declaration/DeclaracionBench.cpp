@@ -50,6 +50,7 @@ struct Entorno {
         e_.iSemana = 0;
         e_.iOperacion = Operacion::Modifica;
         e_.bEnviada = false;
+        e_.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
         CargaListasCasillas(e_);
 
         // 10,000 detail rows of one declaration in four working tables: payers of boxes 107 and 108,

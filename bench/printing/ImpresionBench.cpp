@@ -2,6 +2,7 @@
 // its annexes: written as a spool file, read back and rendered to PDF, against Qt drawing the same
 // texts and frames straight into a PDF, both timed in every iteration of the same run. The counter
 // "ratio" is spool-and-render / direct drawing.
+#include "declaration/model/Casillas.h"
 #include "printing/ConsultasImpresion.h"
 #include "printing/ImpRep.h"
 #include "printing/LectorSpool.h"
@@ -59,6 +60,7 @@ struct Entorno {
                         {kRuc});
         (void)t.commit();
         entorno.db = base.get();
+        entorno.excedeCasilla = casillas::ExcedeCasilla;
         declaracion.ruc = kRuc;
         declaracion.razonSocial = QStringLiteral("QUISPE MAMANI ROSA ELENA");
     }

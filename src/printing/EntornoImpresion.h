@@ -25,11 +25,14 @@ struct EntornoImpresion : ContextoDeclaracion {
     // "0" when the user sees every declarant (CLAVES.Tipo); anything else filters by CONT.Usuario.
     // Or the error of the read.
     std::function<db::Result<QString>()> tipoUsuario;
-    // Tax unit of the exercise year as the parameter table stores it, read as a stored amount; none
-    // when the table has none (the job then fails: page 1 cannot state the deduction's maximum). Or
-    // the error of the read, naming the row (one that is no number, beyond the range or wider than
-    // its list keeps it).
-    std::function<db::Result<std::optional<rt::Decimal>>()> uitDelEjercicio;
+    // Tax unit of the exercise year read by the shell's rule of a stored tax unit (LeeUit), or the error
+    // of the read, naming the row (none in force for the year, blank, no number, below one, wider than
+    // its list keeps it): the job then fails, as page 1 states the deduction's maximum from it.
+    std::function<db::Result<rt::Decimal>()> uitDelEjercicio;
+    // The rule of a declaration box (casillas::ExcedeCasilla): true when the stored text of box n is an
+    // amount the box cannot take (beyond the range, or wider than the widest the box reaches). The
+    // print job takes no box the declaration window refuses; without the rule it takes none.
+    std::function<bool(int casilla, const QString& valor)> excedeCasilla;
 };
 
 // The declaration in hand, taken from the chosen row of the chooser's list.

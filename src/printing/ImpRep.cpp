@@ -160,6 +160,10 @@ void ImpRep::Importe(int x, int y, int casilla, int hoja)
     const QString valor = Casilla(casilla);
     const QString donde = CasillaConValor(casilla, valor);
     (void)ImporteLeido(valor, donde); // no number, or one beyond the range, ends the job
+    // Paper takes no box the declaration window refuses: wider than the box reaches, it ends the job.
+    const std::function<bool(int, const QString&)>& excede = consultas_.entorno().excedeCasilla;
+    if (!excede || excede(casilla, valor))
+        LanzaImporteMuyAncho(donde);
     const QString texto = ImporteCasilla(valor);
     const int ancho = AnchoImporteCasilla(valor);
     if (texto.size() <= ancho) {

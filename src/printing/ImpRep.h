@@ -78,10 +78,11 @@ private:
     void Cabecera(int& hoja, int desplazamiento, const QString& tabla);
     void Etiquetas(bool conNumeroHojas);
     void Texto(int x, int y, const QString& texto, bool negrita, int hoja, int tamano = 8);
-    // The amount cell of box `casilla` at x, read as a stored amount (ImporteLeido). A value wider than
-    // the cell's 15 characters (16 when negative) ends where they end and shrinks until it clears the
-    // box-number cell on its left; one wider than the cell at the smallest size ends the job with
-    // numeric overflow naming the box, and nothing of it is drawn.
+    // The amount cell of box `casilla` at x, read as a stored amount (ImporteLeido) and by the box's
+    // rule (EntornoImpresion::excedeCasilla): an amount the box cannot take ends the job with numeric
+    // overflow naming the box. A value wider than the cell's 15 characters (16 when negative) ends
+    // where they end and shrinks until it clears the box-number cell on its left; one wider than the
+    // cell at the smallest size ends the job the same way, and nothing of it is drawn.
     void Importe(int x, int y, int casilla, int hoja);
     // A listing's amount, right-aligned to 15 characters at x. One longer than `anchoMaximo`, the
     // widest value its entries take, ends where that one ends: its further characters (a sum the entry

@@ -107,8 +107,9 @@ ResultadoImpresion EjecutaImpresion(const EntornoImpresion& entorno, const Decla
         LecturaUnica lectura(*entorno.db);
         ConsultasImpresion consultas(entorno, declaracion);
         const CasillasImpresion casillas = consultas.CargarCasillas();
-        const db::Result<std::optional<rt::Decimal>> uit =
-            entorno.uitDelEjercicio ? entorno.uitDelEjercicio() : db::Result<std::optional<rt::Decimal>>(std::nullopt);
+        if (!entorno.uitDelEjercicio)
+            throw ErrorSpool(13, QStringLiteral("No coinciden los tipos (unidad impositiva del ejercicio)"));
+        const db::Result<rt::Decimal> uit = entorno.uitDelEjercicio();
         LanzaSiFalla(uit.error());
         QBuffer salida(&contenido);
         salida.open(QIODevice::WriteOnly);

@@ -52,7 +52,7 @@ void EstadoAplicacion::Reinicia()
 
     bCargando = false;
 
-    dUit = rt::Decimal(kUitPorDefecto);
+    dUit = rt::Decimal();
     dTasaDividendo = rt::Decimal();
 
     sVersion = QString::fromLatin1(kVersionPorDefecto);

@@ -95,7 +95,7 @@ public:
     bool bCargando = false;
 
     // Values of the year.
-    rt::Decimal dUit;           // tax unit of the exercise year (kUitPorDefecto until the parameters are read)
+    rt::Decimal dUit;           // tax unit of the exercise year (0 until the parameters are read)
     rt::Decimal dTasaDividendo; // dividend withholding rate (0.041)
 
     // Module version (parameter 856), used by the version check.
@@ -117,9 +117,6 @@ public:
 // The declaration in hand, its mode, the connection and the folders, as the registers, the import
 // and printing take them.
 [[nodiscard]] ContextoDeclaracion ContextoDe(const EstadoAplicacion& estado);
-
-// The tax unit of the form's year, in force until the year's parameters are read.
-inline constexpr int kUitPorDefecto = 3650;
 
 // Version of the module when parameter 856 has none.
 inline constexpr const char* kVersionPorDefecto = "1.0";

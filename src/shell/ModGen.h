@@ -83,18 +83,21 @@ void CierraBaseDatos(EstadoAplicacion& estado);
 // gives its value or the error of the read (no connection is one): a failed read is no answer.
 
 // The dividend rate of list sNumParm in force for sEjercicio (positions 2-7 of its Funcion, "000.04100"
-// gives 0.041), read as a stored number (db::ReadAmount); 0 without rows or with blanks there. One that is no
-// number is the error (3421), naming the list, the row's Argumento and Funcion.
+// gives 0.041), read by LeeTasa; 0 when the list has no row in force.
 [[nodiscard]] Lectura<rt::Decimal> TasaPorPeriodo(const EstadoAplicacion& estado, const QString& sNumParm);
-// The tax unit of sEjercicio (list 404: Funcion of the row in force, "00003650.00"), read as a
-// stored amount (db::ReadAmount); none without rows or with a blank Funcion. A Funcion that is no
-// number (3421), or one beyond the range or wider than its eight whole digits (3349), is the error,
-// naming the list, the row's Argumento and Funcion.
-[[nodiscard]] Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& estado);
-// A row of the tax-unit list read as UitDelEjercicio reads it, naming the row when it cannot be.
-[[nodiscard]] Lectura<std::optional<rt::Decimal>> LeeUit(const QString& sArgumento, const QString& sFuncion);
-// dUit = UitDelEjercicio() when the year has one; on a failed read dUit stays as it was and the
-// error is returned.
+// The rule of a stored rate: positions 2-7 of the row's Funcion read as a stored number
+// (db::ReadAmount), between 0 and 1. Blank there or no number is 3421; a number outside 0-1 (or
+// beyond the range) is 3349; each names the list, the row's Argumento and Funcion.
+[[nodiscard]] Lectura<rt::Decimal> LeeTasa(const QString& sNumParm, const QString& sArgumento, const QString& sFuncion);
+// The tax unit of sEjercicio (list 404: Funcion of the row in force, "00003650.00"), read by LeeUit.
+// A year without a row in force is 3021 naming the list and the year: no built-in value stands in.
+[[nodiscard]] Lectura<rt::Decimal> UitDelEjercicio(const EstadoAplicacion& estado);
+// The rule of a stored tax unit: a Funcion read as a stored amount (db::ReadAmount) that is at least
+// one and below 100,000,000 (the eight whole digits its list keeps). A blank Funcion or one that is
+// no number is 3421; one below one (zero and negatives included), wider or beyond the range is 3349;
+// each names the list, the row's Argumento and Funcion.
+[[nodiscard]] Lectura<rt::Decimal> LeeUit(const QString& sArgumento, const QString& sFuncion);
+// dUit = UitDelEjercicio(); on a failed read dUit stays as it was and the error is returned.
 [[nodiscard]] db::DbError CargaParametros(EstadoAplicacion& estado);
 // Long name (nClase 1) or short name (any other) of a document type of list 044, trimmed.
 [[nodiscard]] Lectura<QString> DescripcionDocumento(const EstadoAplicacion& estado, const QString& sTipDoc, int nClase);

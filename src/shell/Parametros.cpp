@@ -102,8 +102,9 @@ QString dondeParam(const QString& sNumParm, const FilaParam& fila)
     return QStringLiteral("PARAM %1, Argumento %2, Funcion = \"%3\"").arg(sNumParm, fila.argumento, fila.funcion);
 }
 
-// A tax unit is kept in its list with eight whole digits ("00003650.00").
+// A tax unit is kept in its list with eight whole digits ("00003650.00"), and is at least one.
 const rt::Decimal kUitLimite(100000000);
+const rt::Decimal kUitMinima(1);
 
 int leeNumero(const QString& texto)
 {
@@ -130,43 +131,55 @@ Lectura<rt::Decimal> TasaPorPeriodo(const EstadoAplicacion& estado, const QStrin
     const FilaParam* fila = filaEnVigor(*filas, 8, estado.sEjercicio);
     if (!fila)
         return rt::Decimal(0);
-    const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(rt::Mid(fila->funcion, 2, 6));
-    if (!leida.ok())
-        return db::DbError::make(leida.error().number, dondeParam(sNumParm, *fila));
-    return leida->value_or(rt::Decimal(0));
+    return LeeTasa(sNumParm, fila->argumento, fila->funcion);
 }
 
-Lectura<std::optional<rt::Decimal>> UitDelEjercicio(const EstadoAplicacion& estado)
+Lectura<rt::Decimal> LeeTasa(const QString& sNumParm, const QString& sArgumento, const QString& sFuncion)
+{
+    const QString donde = dondeParam(sNumParm, {sArgumento, sFuncion});
+    const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(rt::Mid(sFuncion, 2, 6));
+    if (!leida.ok())
+        return db::DbError::make(leida.error().number, donde);
+    if (!*leida)
+        return db::DbError::make(db::jet::TypeConversion, donde);
+    if ((*leida)->isNegative() || rt::Decimal(1) < **leida)
+        return db::DbError::make(db::jet::NumericOverflow, donde);
+    return **leida;
+}
+
+Lectura<rt::Decimal> UitDelEjercicio(const EstadoAplicacion& estado)
 {
     const Lectura<QList<FilaParam>> filas = filasFechadas(estado, QStringLiteral("404"), 4);
     if (!filas.ok())
         return filas.error();
     const FilaParam* enVigor = filaEnVigor(*filas, 4, estado.sEjercicio);
     if (!enVigor)
-        return std::optional<rt::Decimal>();
+        return db::DbError::make(db::jet::NoCurrentRecord, QStringLiteral("PARAM 404, ejercicio %1").arg(estado.sEjercicio));
     return LeeUit(enVigor->argumento, enVigor->funcion);
 }
 
-Lectura<std::optional<rt::Decimal>> LeeUit(const QString& sArgumento, const QString& sFuncion)
+Lectura<rt::Decimal> LeeUit(const QString& sArgumento, const QString& sFuncion)
 {
     const QString donde = dondeParam(QStringLiteral("404"), {sArgumento, sFuncion});
     const db::Result<std::optional<rt::Decimal>> leida = db::ReadAmount(sFuncion);
     if (!leida.ok())
         return db::DbError::make(leida.error().number, donde);
-    // Wider than the list keeps it (eight whole digits): every multiple the computations and the
-    // labels take of it then fits the boxes.
-    if (*leida && !((*leida)->abs() < kUitLimite))
+    // A blank row is no tax unit: nothing stands in for it.
+    if (!*leida)
+        return db::DbError::make(db::jet::TypeConversion, donde);
+    // Below one, or wider than the list keeps it (eight whole digits): every multiple the
+    // computations and the labels take of it must be a deduction that fits the boxes.
+    if (**leida < kUitMinima || !(**leida < kUitLimite))
         return db::DbError::make(db::jet::NumericOverflow, donde);
-    return *leida;
+    return **leida;
 }
 
 db::DbError CargaParametros(EstadoAplicacion& estado)
 {
-    const Lectura<std::optional<rt::Decimal>> uit = UitDelEjercicio(estado);
+    const Lectura<rt::Decimal> uit = UitDelEjercicio(estado);
     if (!uit.ok())
         return uit.error();
-    if (*uit)
-        estado.dUit = **uit;
+    estado.dUit = *uit;
     return {};
 }
 

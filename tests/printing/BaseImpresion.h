@@ -10,6 +10,8 @@
 #include "printing/LectorSpool.h"
 #include "printing/TrabajoImpresion.h"
 
+#include "declaration/model/Casillas.h"
+
 #include "support/Database.h"
 #include "support/Host.h"
 #include "support/Messages.h"
@@ -43,7 +45,12 @@ protected:
         entorno.sRutaRpt = dir.path() + QStringLiteral("/RPT");
         entorno.sSysUser = QStringLiteral("ANA");
         entorno.tipoUsuario = [this] { return db::Result<QString>(tipoUsuario); };
-        entorno.uitDelEjercicio = [this] { return db::Result<std::optional<rt::Decimal>>(uit); };
+        entorno.uitDelEjercicio = [this]() -> db::Result<rt::Decimal> {
+            if (!uit)
+                return db::DbError::make(db::jet::NoCurrentRecord, QStringLiteral("PARAM 404, ejercicio 2012"));
+            return *uit;
+        };
+        entorno.excedeCasilla = casillas::ExcedeCasilla;
         declaracion.ruc = kRuc;
         declaracion.razonSocial = QStringLiteral("QUISPE MAMANI ROSA ELENA");
     }

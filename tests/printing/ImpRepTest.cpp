@@ -134,7 +134,8 @@ TEST_F(ImpRepTest, MissingTaxUnitFailsTheJobWithTheMessageAndRegistersNothing)
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Impresión"));
-    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 13) ")));
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error Técnico : ( 3021) ")));
+    EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("(PARAM 404, ejercicio 2012)"))) << mensajes.shown[0].text.toStdString();
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
     EXPECT_EQ(Registrados(), 0);
     EXPECT_TRUE(QDir(entorno.sRutaRpt).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());

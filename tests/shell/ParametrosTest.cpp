@@ -1,5 +1,7 @@
 #include "BaseShell.h"
 
+#include "support/CasosMontos.h"
+
 #include "platform/runtime/Strings.h"
 
 class Parametros : public BaseShell {
@@ -18,7 +20,11 @@ protected:
 
 TEST_F(Parametros, TaxUnitOfTheYear)
 {
-    EXPECT_EQ(UitDelEjercicio(estado).value(), std::nullopt);
+    // A year without its row is no tax unit: nothing built in stands in for it.
+    const auto ninguna = UitDelEjercicio(estado);
+    ASSERT_FALSE(ninguna.ok());
+    EXPECT_EQ(ninguna.error().number, 3021);
+    EXPECT_TRUE(ninguna.error().description.endsWith(QStringLiteral("(PARAM 404, ejercicio 2012)"))) << ninguna.error().description.toStdString();
     const char* filas[][2] = {{"20040101", "00003200.00"}, {"20110101", "00003600.00"}, {"20120101", "00003650.00"}, {"20130101", "00003700.00"}};
     for (auto& f : filas)
         param(QStringLiteral("404"), QString::fromLatin1(f[0]), QString::fromLatin1(f[1]));
@@ -58,7 +64,7 @@ TEST_F(Parametros, ATaxUnitThatCannotBeReadIsRefusedNamingItsRow)
         const db::DbError e = CargaParametros(estado);
         if (c.numero == 0) {
             ASSERT_TRUE(uit.ok());
-            EXPECT_EQ(*uit, rt::Decimal::parse(c.funcion));
+            EXPECT_EQ(*uit, rt::Decimal::parse(c.funcion).value());
             EXPECT_TRUE(e.ok());
             continue;
         }
@@ -108,6 +114,38 @@ TEST_F(Parametros, ADividendRateThatCannotBeReadIsRefusedNamingItsRow)
             << tasa.error().description.toStdString();
     }
 }
+
+// The rules of the tax unit and of the dividend rate over every planted case: the value read, or
+// the error naming the row in force, with nothing standing in for it.
+class ReglaDeMontosParametros : public BaseShell, public ::testing::WithParamInterface<CasoMonto> {};
+
+TEST_P(ReglaDeMontosParametros, EachStoredParameterAmountIsReadOrRefusedNamingItsRow)
+{
+    const CasoMonto& c = GetParam();
+    const bool uit = c.clase == ClaseMonto::Uit;
+    const QString numero = uit ? QStringLiteral("404") : QStringLiteral("916");
+    const QString argumento = uit ? QStringLiteral("20120101") : QStringLiteral("20030101");
+    param(numero, argumento, c.guardado);
+    estado.dUit = rt::Decimal(1);
+    const Lectura<rt::Decimal> leida = uit ? UitDelEjercicio(estado) : TasaPorPeriodo(estado, numero);
+    if (c.error == 0) {
+        ASSERT_TRUE(leida.ok()) << leida.error().description.toStdString();
+        EXPECT_EQ(leida->toString(), QString::fromLatin1(c.leido));
+        return;
+    }
+    ASSERT_FALSE(leida.ok()) << leida->toString().toStdString();
+    EXPECT_EQ(leida.error().number, c.error);
+    EXPECT_TRUE(leida.error().description.endsWith(QStringLiteral("(PARAM %1, Argumento %2, Funcion = \"%3\")").arg(numero, argumento, c.guardado)))
+        << leida.error().description.toStdString();
+    if (uit) {
+        // The program's tax unit is never replaced by a row that cannot be read.
+        EXPECT_EQ(CargaParametros(estado).number, c.error);
+        EXPECT_EQ(estado.dUit, rt::Decimal(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Montos, ReglaDeMontosParametros, ::testing::ValuesIn(CasosMontos({ClaseMonto::Uit, ClaseMonto::Tasa})),
+                         NombreCasoMonto());
 
 TEST_F(Parametros, DocumentTypesAreFoundWithTheirTrailingBlank)
 {

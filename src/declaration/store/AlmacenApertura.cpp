@@ -165,11 +165,17 @@ bool AlmacenDeclaracion::CargarCab()
     if (!cabecera.ok())
         return FallaAlGrabar(cabecera.error());
     db::Recordset* rs = cabecera->get();
-    // Shown as the computation shows it, not as the header stores it; an amount beyond the range
-    // as it is stored, reported.
-    v_.PonImporte(importe.isNull() ? QString() : casillas::FormatoImporte(importe.toString()));
-    if (casillas::FueraDeRango(598, importe.toString()))
-        MuestraErrorTecnico(DesbordamientoCasillas({598}));
+    // Shown as the computation shows it, not as the header stores it; an amount beyond the range,
+    // or a text that is no number, as it is stored, reported as the boxes are.
+    const db::Result<std::optional<rt::Decimal>> monto = db::ReadAmount(importe);
+    if (!monto.ok() && monto.error().number != db::jet::NumericOverflow) {
+        v_.PonImporte(Trim(importe.toString()));
+        MuestraErrorTecnico(CasillasSinNumero({598}));
+    } else {
+        v_.PonImporte(importe.isNull() ? QString() : casillas::FormatoImporte(importe.toString()));
+        if (casillas::FueraDeRango(598, importe.toString()))
+            MuestraErrorTecnico(DesbordamientoCasillas({598}));
+    }
     if (rs->Eof())
         return true;
     if (estado_.bEnviada) {

@@ -80,6 +80,9 @@ db::DbError VentanaDeclaracion::CasillaSinImporte() const
     }
     if (Desbordada(598) || casillas::FueraDeRango(598, Importe()))
         return DesbordamientoCasillas({598});
+    // The amount to pay as its opening found it, no number, until the boxes it sums give another.
+    if (rt::Decimal d; !Trim(Importe()).isEmpty() && !rt::ParseNumber(Importe(), &d))
+        return CasillasSinNumero({598});
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "printing/ui/FrmConsist.h"
 #include "printing/ui/frmImprimir.h"
 
+#include "declaration/model/Casillas.h"
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/VentanasDeclaracion.h"
 #include "shell/AppState.h"
@@ -26,6 +27,7 @@ EntornoImpresion EntornoDelEstado(EstadoAplicacion& estado)
     };
     // The job reads the year's tax unit for itself: the program's own stays as its opening read it.
     x.uitDelEjercicio = [&estado] { return UitDelEjercicio(estado); };
+    x.excedeCasilla = casillas::ExcedeCasilla;
     return x;
 }
 

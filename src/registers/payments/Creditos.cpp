@@ -167,7 +167,7 @@ void EntradaFext::Captura_Datos()
     MuestraCodigoEnCombo(*this, ctl::pag::kCboPais, celda("cod_pais").toString(), 4);
     cboPais_Click();
     setMaxLength(ctl::pag::kTxtMtoSaldo, 16);
-    setTexto(ctl::pag::kTxtMtoSaldo, MontoMostrado(celda("mto_retenido")));
+    cargaMonto(ctl::pag::kTxtMtoSaldo, celda("mto_retenido"), QString::fromLatin1(kTablaFext), QStringLiteral("mto_retenido"));
     setHabilitado(ctl::pag::kCboPais, false);
 }
 
@@ -276,7 +276,7 @@ void EntradaNorma::Captura_Datos()
     setTexto(ctl::pag::kTxtAnno, celda("anno_nor").toString());
     setTexto(ctl::pag::kTxtArt, celda("art_nor").toString());
     setMaxLength(ctl::pag::kTxtMtoRetenido, 16);
-    setTexto(ctl::pag::kTxtMtoRetenido, MontoMostrado(celda("mto_retenido")));
+    cargaMonto(ctl::pag::kTxtMtoRetenido, celda("mto_retenido"), QString::fromLatin1(kTablaNormas), QStringLiteral("mto_retenido"));
     MuestraCodigoNumerico(*this, ctl::pag::kCboNorma, celda("tip_nor").toLongLong(), 2);
     cboNorma_Click();
     for (ctl::Nombre n : {ctl::pag::kCboNorma, ctl::pag::kTxtnumero, ctl::pag::kTxtAnno, ctl::pag::kTxtArt})
@@ -366,7 +366,7 @@ void EntradaAmazonia::Captura_Datos()
     setTexto(ctl::pag::kTxtNumRUC, celda("num_doc_ret").toString());
     setTexto(ctl::pag::kTxtNombre_3, celda("des_razon").toString());
     setMaxLength(ctl::pag::kTxtMtoRetenido, 16);
-    setTexto(ctl::pag::kTxtMtoRetenido, MontoMostrado(celda("mto_total")));
+    cargaMonto(ctl::pag::kTxtMtoRetenido, celda("mto_total"), QString::fromLatin1(kTablaAmazonia), QStringLiteral("mto_total"));
     deshabilita(ctl::pag::kTxtNumRUC, colores::kGris);
 }
 

@@ -116,7 +116,7 @@ void EntradaFideicomiso::Captura_Datos()
     setTexto(descripcion(1), t("des_tip_fideicomiso"));
     setMaxLength(ctl::pag::kTxtMtoSaldo, 15);
     // The stored balance as every entry shows a stored amount: with its separators and cents.
-    setTexto(ctl::pag::kTxtMtoSaldo, MontoMostrado(fila_.value(QStringLiteral("mto_saldo"))));
+    cargaMonto(ctl::pag::kTxtMtoSaldo, fila_.value(QStringLiteral("mto_saldo")), QString::fromLatin1(kTablaFideicomisos), QStringLiteral("mto_saldo"));
     for (int p = 0; p < 2; ++p) {
         deshabilita(comboDoc(p), colores::kBotonSistema);
         deshabilita(numeroDoc(p), colores::kBotonSistema);

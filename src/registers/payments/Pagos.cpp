@@ -322,7 +322,8 @@ void EntradaPago::Captura_Datos()
     capturaClave(colores::kBotonSistema);
     const char* campos[] = {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"};
     for (int i = 0; i < (conGravado() ? 4 : 3); ++i) {
-        setTexto(monto(i), MontoMostrado(fila_.value(QString::fromLatin1(campos[i]))));
+        const QString campo = QString::fromLatin1(campos[i]);
+        cargaMonto(monto(i), fila_.value(campo), tabla(), campo, i == 2 ? kEnterosMontoSumado : kEnterosMontoTecleado);
         if (i == 0)
             dPagoAlEntrar = Vale(0);
         if (i == 3)
@@ -528,9 +529,9 @@ void EntradaPagoCuenta::Captura_Datos()
     capturaClave(colores::kGris);
     const char* campos[] = {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"};
     for (int i = 0; i < 7; ++i) {
-        const QString t = MontoMostrado(fila_.value(QString::fromLatin1(campos[i])));
-        if (!t.isEmpty())
-            setTexto(monto(i), t);
+        const QString campo = QString::fromLatin1(campos[i]);
+        if (!MontoMostrado(fila_.value(campo)).isEmpty())
+            cargaMonto(monto(i), fila_.value(campo), tabla(), campo, i == 4 || i == 6 ? kEnterosMontoSumado : kEnterosMontoTecleado);
     }
     habilitaCreditos(false);
 }

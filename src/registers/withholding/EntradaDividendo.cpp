@@ -50,9 +50,10 @@ void EntradaDividendo::Captura_Datos()
     setTexto(ctl::ret::kMskFec_Retencion, fecha.typeId() == QMetaType::QDate ? rt::Format(fecha.toDate(), QStringLiteral("dd/mm/yyyy")) : fecha.toString());
     const QString enteros = QStringLiteral("###,###,###,##0");
     // The dividend first: the stored withholding replaces the one proposed from it.
-    setTexto(ctl::ret::kTxtMontoDistribuido, MontoMostrado(valor(3), enteros));
+    const QString tabla = QStringLiteral("TMP_F0724DIVID");
+    cargaMonto(ctl::ret::kTxtMontoDistribuido, valor(3), tabla, QStringLiteral("mto_distribuido"), kEnterosDividendo, enteros);
     TxtMontoDistribuido_Change();
-    setTexto(ctl::ret::kTxtMontoRetenido, MontoMostrado(valor(4), enteros));
+    cargaMonto(ctl::ret::kTxtMontoRetenido, valor(4), tabla, QStringLiteral("mto_retenido"), kEnterosDividendo, enteros);
     deshabilita(ctl::ret::kTxtNumRUC, colores::kBotonSistema);
     deshabilita(ctl::ret::kMskFec_Retencion, colores::kBotonSistema);
 }

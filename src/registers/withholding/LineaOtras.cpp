@@ -209,11 +209,12 @@ void LineaOtras::Captura_Datos()
         if (cab_) {
             const QString p = cab_->valorLinea(QStringLiteral("periodo")).toString();
             setTexto(ctl::ret::kMkePeriodo, rt::Left(p, 2) + QLatin1Char('/') + rt::Mid(p, 3, 4));
-            setTexto(ctl::ret::kTxtMtoRetenido, MontoMostrado(cab_->valorLinea(QStringLiteral("mto_retenido"))));
+            cargaMonto(ctl::ret::kTxtMtoRetenido, cab_->valorLinea(QStringLiteral("mto_retenido")), tablaLinea(),
+                       QStringLiteral("mto_retenido"));
         }
         return;
     }
-    setTexto(ctl::ret::kTxtMtoRetenido, MontoMostrado(lista_.valorActual(QStringLiteral("mto_total"))));
+    cargaMonto(ctl::ret::kTxtMtoRetenido, lista_.valorActual(QStringLiteral("mto_total")), tablaLinea(), QStringLiteral("mto_total"));
     if (casilla() == 519)
         setTexto(ctl::ret::kMskFec_donacion, fechaDeLista());
 }

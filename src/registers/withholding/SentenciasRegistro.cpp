@@ -114,10 +114,32 @@ rt::Decimal ValorMontoTecleado(const QString& texto)
     return rt::AmountOf(texto); // a text that is no amount is none
 }
 
-QString MontoMostrado(const QVariant& guardado, const QString& mascara)
+db::Result<std::optional<rt::Decimal>> LeeMontoRegistro(const QVariant& guardado, int enteros, const QString& donde)
 {
     const db::Result<std::optional<rt::Decimal>> monto = db::ReadAmount(guardado);
-    if (!monto.ok() || !monto->has_value() || (**monto).isNegative())
+    if (!monto.ok())
+        return db::DbError::make(monto.error().number, donde);
+    if (!*monto)
+        return std::optional<rt::Decimal>();
+    rt::Decimal limite(1);
+    for (int i = 0; i < enteros; ++i)
+        limite = limite * rt::Decimal(10);
+    if ((*monto)->isNegative() || !((*monto)->round(2) < limite))
+        return db::DbError::make(db::jet::NumericOverflow, donde);
+    return *monto;
+}
+
+QString CampoConValor(const QString& tabla, const QString& campo, const QVariant& guardado)
+{
+    return tabla + QLatin1Char('.') + campo + QStringLiteral(" = \"") + guardado.toString() + QLatin1Char('"');
+}
+
+QString MontoMostrado(const QVariant& guardado, int enteros, const QString& mascara)
+{
+    const db::Result<std::optional<rt::Decimal>> monto = LeeMontoRegistro(guardado, enteros, QString());
+    if (!monto.ok())
+        return rt::Trim(guardado.toString());
+    if (!*monto)
         return QString();
     return rt::Format(**monto, mascara);
 }

@@ -83,14 +83,14 @@ frmBancos::frmBancos(const EstadoAplicacion& estado, QWidget* parent)
             // that cannot be read, shown empty after its error naming the row.
             std::stable_sort(param.begin(), param.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
             for (const auto& p : param) {
-                const Lectura<std::optional<rt::Decimal>> uit = LeeUit(p.first, p.second);
+                const Lectura<rt::Decimal> uit = LeeUit(p.first, p.second);
                 if (!uit.ok()) {
                     MuestraErrorTecnico(uit.error());
                     filas.clear();
                     break;
                 }
                 filas.append({rt::Mid(p.first, 7, 2) + rt::Mid(p.first, 5, 2) + rt::Mid(p.first, 1, 4),
-                              uit->value_or(rt::Decimal(0)).toString()});
+                              uit->toString()});
             }
         } else {
             for (const auto& p : param)

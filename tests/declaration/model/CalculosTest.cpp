@@ -29,6 +29,7 @@ TEST_P(CalculoTabla, EscribeLasCasillas)
 {
     const Caso& c = GetParam();
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     for (const auto& [n, t] : c.entradas)
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CalculoTabla, ::testing::ValuesIn(kCasos),
 TEST(Saldo, SeparaFavorYTesoroYAbreLaCasillaDeUso)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     m.setTexto(158, "1,000");
@@ -117,6 +119,7 @@ TEST(Saldo, SeparaFavorYTesoroYAbreLaCasillaDeUso)
 TEST(Saldo, SinEntradasVaciaAmbasYNoTocaElUso)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     m.setTexto(159, "0");
@@ -131,6 +134,7 @@ TEST(Saldo, SinEntradasVaciaAmbasYNoTocaElUso)
 TEST(Limite122, ProporcionDeLaRentaExtranjera)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     EXPECT_EQ(m.Calcular122(), "");
@@ -162,6 +166,7 @@ TEST(Limite122, ProporcionDeLaRentaExtranjera)
 TEST(ImporteTotal, SumaLasTresCasillasAPagar)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     m.CalcularImporteTotal();
@@ -179,6 +184,7 @@ TEST(ImporteTotal, SumaLasTresCasillasAPagar)
 TEST(UnidadTributaria, SinUnidadLosTopesQuedanVacios)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     m.estado().dUit = rt::Decimal();
@@ -214,6 +220,7 @@ TEST(FueraDeRango, LosCalculosQuedanEnElLimiteSinEnvolverse)
     for (const CasoLimite& c : casos) {
         SCOPED_TRACE(c.nombre);
         EstadoAplicacion estado;
+        estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
         Frm0728Modelo m(estado);
         for (const auto& [n, t] : c.entradas)
             m.setTexto(n, t);
@@ -239,6 +246,7 @@ TEST(FueraDeRango, LosCalculosQuedanEnElLimiteSinEnvolverse)
 TEST(FueraDeRango, UnaSumaEnElLimiteQuedaMarcadaHastaQueSusPartesCambian)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     const QString nueves(32, u'9');
     m.setTexto(535, nueves);

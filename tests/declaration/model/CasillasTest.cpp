@@ -62,6 +62,7 @@ TEST(Lectores, ValeYVacio)
     };
     for (const Caso& c : casos) {
         EstadoAplicacion estado;
+        estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
         Frm0728Modelo m(estado);
         m.estado().bCargando = true;
         m.setTexto(c.casilla, c.texto);
@@ -73,6 +74,7 @@ TEST(Lectores, ValeYVacio)
 TEST(Lectores, FormaDeUnaCasillaCalculada)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     const std::pair<const char*, const char*> casos[] = {
@@ -181,6 +183,7 @@ TEST(Almacenamiento, NombresLargosEnMitades)
 TEST(Diseno, EstadosIniciales)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     EXPECT_FALSE(m.habilitado(120));
     EXPECT_TRUE(m.bloqueado(120));

@@ -13,6 +13,7 @@ namespace {
 TEST(Cadena, TrabajoCompletoEnUnaPasadaYSeVaciaAlBorrar)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setTexto(107, "100000");
     EXPECT_EQ(m.texto(507), "(20,000)");
@@ -45,6 +46,7 @@ TEST(Cadena, TrabajoCompletoEnUnaPasadaYSeVaciaAlBorrar)
 TEST(Cadena, PrimeraYSegundaCategoria)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setTexto(351, "(18250)");
     m.setTexto(100, "10,000");
@@ -89,6 +91,7 @@ TEST(Cadena, PrimeraYSegundaCategoria)
 TEST(Cadena, CasillasQueNoDisparanNada)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     int cambios = 0;
     m.alCambiarCasilla([&](int) { ++cambios; });
@@ -106,6 +109,7 @@ TEST(Cadena, CasillasQueNoDisparanNada)
 TEST(Cadena, Amazonia)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setTexto(817, "BENEFICIARIO");
     m.setTexto(117, "(5,000)");
@@ -121,6 +125,7 @@ TEST(Cadena, Amazonia)
 TEST(Reentrada, LosCambiosAnidadosLleganAntesDeQueElCalculoSiga)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     std::vector<int> orden;
     QString vistoEn508AlCambiar507 = "unset";
@@ -152,6 +157,7 @@ TEST(Reentrada, LosCambiosAnidadosLleganAntesDeQueElCalculoSiga)
 TEST(Reentrada, UnOyentePuedeEscribirOtraCasilla)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     // The listener writes a credit whenever the tax changes; the chain absorbs the nested write.
     m.alCambiarCasilla([&](int n) {
@@ -168,6 +174,7 @@ TEST(Supresion, NadaSeCalculaAlCargarNiEnUnaDeclaracionEnviada)
 {
     for (bool cargando : {true, false}) {
         EstadoAplicacion estado;
+        estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
         Frm0728Modelo m(estado);
         m.estado().bCargando = cargando;
         m.estado().bEnviada = !cargando;
@@ -185,6 +192,7 @@ TEST(Supresion, NadaSeCalculaAlCargarNiEnUnaDeclaracionEnviada)
 TEST(Contadores, LaSumaDe200CorreUnaSolaVez)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     m.setTexto(535, "1,000");
@@ -205,6 +213,7 @@ TEST(Contadores, LaSumaDe200CorreUnaSolaVez)
 TEST(Contadores, El518SigueAl200AunqueLaSumaNoCorra)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setTexto(116, "1,000");
     // A dialog that is cancelled writes box 200 without any focus change: the sum does not run,
@@ -219,6 +228,7 @@ TEST(Contadores, El518SigueAl200AunqueLaSumaNoCorra)
 TEST(Importe, LasCasillasAPagarActualizanLaFormaDePago)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setTexto(168, "1,000");
     m.setTexto(366, "500");
@@ -228,6 +238,7 @@ TEST(Importe, LasCasillasAPagarActualizanLaFormaDePago)
 TEST(Descasilla, VaciarUnaCasillaEsUnCambioQueRecalcula)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setTexto(107, "100,000");
     m.Descasilla(107);

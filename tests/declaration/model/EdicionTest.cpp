@@ -97,6 +97,7 @@ TEST(Foco, TextoAlEntrarYAlSalir)
 TEST(Manejadores, TeclaActivaYMarcaModificado)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     QVector<int> activadas;
     bool registroCambiado = false;
@@ -132,6 +133,7 @@ TEST(Manejadores, TeclaActivaYMarcaModificado)
 TEST(Manejadores, TeclaDeDocumentoSegunElTipoDelCombo)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     QString alfa = QString(70, ' ') + "0";
     QString num = QString(70, ' ') + "1";
@@ -145,6 +147,7 @@ TEST(Manejadores, TeclaDeDocumentoSegunElTipoDelCombo)
 TEST(Manejadores, FocoEnCasillaBloqueadaYAlSalirDe107)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.iCambios200 = 5;
     EXPECT_FALSE(m.TxtValor_GotFocus(120));
@@ -169,6 +172,7 @@ TEST(Manejadores, ReglaDeCondominos)
 {
     for (const char* cuenta : {"0", "1", "fallo"}) {
         EstadoAplicacion estado;
+        estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
         Frm0728Modelo m(estado);
         m.NumSuministros = [&]() -> Lectura<QString> {
             if (QString(cuenta) == "fallo")

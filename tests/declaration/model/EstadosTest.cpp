@@ -12,6 +12,7 @@ namespace {
 TEST(EstadoCasilla, LosCuatroEstados)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     m.setTexto(151, "10");
@@ -37,6 +38,7 @@ TEST(EstadoCasilla, LosCuatroEstados)
 TEST(Deuda, DesDeudaRecConservaLosMontosYVaciaElAPagar)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     m.setTexto(120, "1,000");
@@ -54,6 +56,7 @@ TEST(Deuda, DesDeudaRecConservaLosMontosYVaciaElAPagar)
 TEST(Deuda, LosInteresesSobrevivenALaApertura)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     for (int n : {145, 163, 364, 144})
@@ -73,6 +76,7 @@ TEST(Deuda, LosInteresesSobrevivenALaApertura)
 TEST(Deuda, HabDeudaYTiposFueraDeRango)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.DesDeuda(2);
     m.HabDeuda(2);
@@ -90,6 +94,7 @@ TEST(Deuda, HabDeudaYTiposFueraDeRango)
 TEST(Grupos, AlquilerConservaLosCombosSoloAlCargar)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     const ctl::Nombre c = ctl::kCmbTipDoc.en(204);
     m.setItemsCombo(c, {"01 DNI", "06 RUC"});
@@ -116,6 +121,7 @@ TEST(Grupos, AlquilerConservaLosCombosSoloAlCargar)
 TEST(Grupos, CuartaCategoria)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.HabCuarta();
     EXPECT_TRUE(m.habilitado(822));
@@ -129,6 +135,7 @@ TEST(Grupos, CuartaCategoria)
 TEST(ActivaBotones, RestauraOpcionesYConceptos)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     std::vector<std::pair<QString, int>> clics;
     m.alPulsarOpcion([&](const QString& g, int i) { clics.emplace_back(g, i); });
@@ -160,6 +167,7 @@ TEST(ActivaBotones, RestauraOpcionesYConceptos)
 TEST(VistaEnviada, DesTodo)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.DesTodo();
     EXPECT_EQ(m.colorFondo(356), colores::kBotonSistema); // kept list: its state stays
@@ -190,6 +198,7 @@ TEST(VistaEnviada, DesTodo)
 TEST(Disposicion, PestanaDeDeuda)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.Arregla(1);
     EXPECT_EQ(m.control(ctl::kFraDetalle).top, 0);
@@ -214,6 +223,7 @@ namespace {
 TEST(Combos, SeleccionaPorCodigoYCalculoPorNumero)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setItemsCombo(ctl::kCmbTipDoc.en(301), {"01 DNI", "06 RUC", "07 PASAPORTE"});
     EXPECT_EQ(m.seleccionaEnCombo(ctl::kCmbTipDoc.en(301), "06", 2), 1);

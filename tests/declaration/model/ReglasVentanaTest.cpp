@@ -32,6 +32,7 @@ Lectura<int> longitudes(const QString& codigo)
 TEST(ReglasVentana, OpeningClosesTheExemptBoxesTheDebtColumnsAndThePaymentMethod)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.bFormCargado = true;
     m.setTexto(200, QStringLiteral("500"));
@@ -47,6 +48,7 @@ TEST(ReglasVentana, OpeningClosesTheExemptBoxesTheDebtColumnsAndThePaymentMethod
 TEST(ReglasVentana, CaptionsCarryTheYearAndTheYearBefore)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     ventana::PonTitulosDelEjercicio(m, 2012);
     EXPECT_EQ(m.control(ctl::kLblTituloTotalFid).texto, QStringLiteral("Total Saldo al 31/12/2012"));
@@ -58,6 +60,7 @@ TEST(ReglasVentana, CaptionsCarryTheYearAndTheYearBefore)
 TEST(ReglasVentana, TaxUnitGivesTheDeductionCaptionAndBox351)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     ventana::PonTextosUit(m, rt::Decimal(3650));
@@ -84,6 +87,7 @@ TEST_P(GruposPorValores, FollowTheValuesPlaced)
 {
     const CasoGrupos& c = GetParam();
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     for (auto [n, v] : c.valores)
@@ -112,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReglasVentana, SentDeclarationShowsOnlyTheOrderNumber)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setControlVisible(ctl::kTxtOrden, false);
     ventana::MuestraEnviada(m);
@@ -126,6 +131,7 @@ TEST(ReglasVentana, IdentificationAnswersFreezeOnceGiven)
     for (bool conMarco : {false, true}) {
         SCOPED_TRACE(conMarco);
         EstadoAplicacion estado;
+        estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
         Frm0728Modelo m(estado);
         m.setOpcion(ctl::kOptSom, ctl::kSi);
         m.setOpcion(ctl::kOptRectifica, ctl::kNo);
@@ -138,6 +144,7 @@ TEST(ReglasVentana, IdentificationAnswersFreezeOnceGiven)
     }
     // A correction and no personalised file keep everything open.
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.setOpcion(ctl::kOptSom, ctl::kNo);
     m.setOpcion(ctl::kOptRectifica, ctl::kSi);
@@ -168,6 +175,7 @@ TEST(ReglasVentana, DeclarantItemGivesTheRucAndTheThreeNames)
         EXPECT_EQ(i.nombres, QString::fromLatin1(c.nombres));
     }
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     ventana::PonContribuyente(m, ventana::LeeItemContribuyente(QString::fromLatin1(casos[0].item)));
     EXPECT_EQ(ventana::RazonSocial(m), QStringLiteral("QUISPE MAMANI, ROSA ELENA"));
@@ -176,6 +184,7 @@ TEST(ReglasVentana, DeclarantItemGivesTheRucAndTheThreeNames)
 TEST(ReglasVentana, DocumentTypeSetsTheNumberLengthAndClearsTheNumber)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     preparaTipos(m, 204);
     m.setTexto(208, QStringLiteral("12345678"));
@@ -202,6 +211,7 @@ TEST(ReglasVentana, DocumentTypeSetsTheNumberLengthAndClearsTheNumber)
 TEST(ReglasVentana, ComboWithoutTheCodeSelectsNothingAndKeepsTheCode)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     preparaTipos(m, 301);
     const ctl::Nombre combo = Elemento(ctl::kCmbTipDoc, 301);
@@ -223,6 +233,7 @@ TEST(ReglasVentana, ComboWithoutTheCodeSelectsNothingAndKeepsTheCode)
 TEST(ReglasVentana, TaxpayerMadeDeclarationCopiesTheDeclarantAndARepresentantiveEmptiesIt)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     preparaTipos(m, 301);
     for (auto [n, t] : {std::pair{801, "QUISPE"}, std::pair{802, "MAMANI"}, std::pair{803, "ROSA"}})
@@ -245,6 +256,7 @@ TEST(ReglasVentana, TaxpayerMadeDeclarationCopiesTheDeclarantAndARepresentantive
 TEST(ReglasVentana, ExemptAndNonTaxableNoClearTheirBreakdownAndTheTotal)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.bFormCargado = true;
     m.Habcasilla(200);
@@ -275,6 +287,7 @@ TEST(ReglasVentana, ExemptAndNonTaxableNoClearTheirBreakdownAndTheTotal)
 TEST(ReglasVentana, LastCoOwnerGoneClosesTheQuestionUnlessThereAreRents)
 {
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     m.estado().bCargando = true;
     m.setOpcion(ctl::kOptCondomino, ctl::kSi);
@@ -295,6 +308,7 @@ TEST(ReglasVentana, IncomeTypesOpenTheirTabAndDebtColumn)
     EXPECT_EQ(ventana::PestanaDeConcepto(ctl::kConceptoTrabajo), ctl::kTrabajo);
     EXPECT_EQ(ventana::PestanaDeConcepto(ctl::kConceptoSegunda), ctl::kSegunda);
     EstadoAplicacion estado;
+    estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
     ventana::PreparaApertura(m);
     EXPECT_FALSE(ventana::HayConcepto(m));

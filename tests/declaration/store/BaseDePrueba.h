@@ -54,6 +54,7 @@ protected:
         estado.iSemana = 0;
         estado.iOperacion = Operacion::Modifica;
         estado.bEnviada = false;
+        estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
         CargaListasCasillas(estado);
     }
     void TearDown() override { estado.Reinicia(); }

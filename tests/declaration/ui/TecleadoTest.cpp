@@ -583,7 +583,7 @@ TEST_F(TecleadoTest, ATaxUnitThatCannotBeReadRefusesTheOpeningNamingItsRow)
         EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [&](const rt::MessageRequest& m) {
             return m.text.startsWith(QStringLiteral("Error : %1 Descripción : ").arg(numero)) && m.text.endsWith(fila);
         })) << textos().join('\n').toStdString();
-        EXPECT_EQ(estado.dUit, rt::Decimal(kUitPorDefecto));
+        EXPECT_EQ(estado.dUit, rt::Decimal(3650)); // the one read at the last opening stays
     }
     uit(QStringLiteral("00003650.00"));
     mensajes.clear();

@@ -6,6 +6,8 @@
 
 #include "printing/ui/frmPreview.h"
 
+#include "declaration/model/Edicion.h"
+
 #include "platform/print/SpoolRenderer.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -69,6 +72,9 @@ struct Pieza {
 };
 
 } // namespace
+
+// An amount wider than any box reaches (a box that takes any amount is printed at it).
+const QString kImporteMasAncho = QStringLiteral("999999999999999999");
 
 class ListadosLegibles : public BaseImpresion {
 protected:
@@ -262,6 +268,29 @@ protected:
         }
     }
 
+    // Every amount the declaration's pages and the page of boxes 200 and 201 print, each at the widest
+    // amount its box takes (edicion::MontoMasAncho: paper takes no box the window refuses; a box that
+    // takes any amount at kImporteMasAncho), with the sign given.
+    void ImportesAlMasAncho(const QString& signo)
+    {
+        QList<int> cajas = ImportesImpresos();
+        cajas << 535 << 536 << 537 << 386 << 530 << 531 << 532 << 533 << 534 << 387 << 540;
+        ImportesA(QString());
+        for (int c : cajas) {
+            QString ancho = edicion::MontoMasAncho(c).remove(u',').remove(u'(').remove(u')');
+            Ejecuta(QStringLiteral("UPDATE DET SET I_VALOR = ? WHERE CAST(CASILLA AS INTEGER) = ?"),
+                    {signo + (ancho.isEmpty() ? kImporteMasAncho : ancho), c});
+        }
+    }
+    // A printed amount at the widest its box takes: nines in groups of three, between parentheses
+    // when negative.
+    static bool AlMasAncho(const QString& texto, bool negativo)
+    {
+        static const QRegularExpression positivo(QStringLiteral("^9{1,3}(,999){3,}$"));
+        static const QRegularExpression negativoRe(QStringLiteral("^\\(9{1,3}(,999){3,}\\)$"));
+        return (negativo ? negativoRe : positivo).match(texto).hasMatch();
+    }
+
     // Every amount the declaration's pages and the page of boxes 200 and 201 print, at `valor`.
     void ImportesA(const QString& valor)
     {
@@ -322,8 +351,6 @@ TEST_F(ListadosLegibles, WidestValuesAndTotalsOfEveryListingStayClearOfTheirNeig
 
 // Wider than any amount a box reaches: a thousand dividends of twelve digits sum to fifteen, the year's
 // total income (box 518) adds four boxes to them.
-const QString kImporteMasAncho = QStringLiteral("999999999999999999");
-
 TEST_F(ListadosLegibles, TheDeclarationsPagesKeepEveryAmountInsideItsCellAtTheWidestValues)
 {
     DeclaracionCompleta();
@@ -332,16 +359,15 @@ TEST_F(ListadosLegibles, TheDeclarationsPagesKeepEveryAmountInsideItsCellAtTheWi
     opciones.anexos[5] = true; // the page of boxes 200 and 201
     for (const QString& signo : {QString(), QStringLiteral("-")}) {
         SCOPED_TRACE(signo.isEmpty() ? "positive" : "negative");
-        ImportesA(signo + kImporteMasAncho);
+        ImportesAlMasAncho(signo);
         QList<Pieza> piezas;
         QList<ComandoSpool> cuadros;
         ASSERT_NO_FATAL_FAILURE(Lee(Spool(opciones), &piezas, &cuadros));
         CompruebaLineas(piezas, cuadros);
         // Every amount printed whole, inside its cell.
-        const QString impreso = signo.isEmpty() ? QStringLiteral("999,999,999,999,999,999") : QStringLiteral("(999,999,999,999,999,999)");
         QList<Pieza> importes;
         for (const Pieza& p : piezas)
-            if (p.texto == impreso)
+            if (AlMasAncho(p.texto, !signo.isEmpty()))
                 importes.append(p);
         CompruebaCeldas(importes, cuadros);
         const qsizetype vistos = importes.size();
@@ -357,7 +383,7 @@ TEST_F(ListadosLegibles, EveryPageStaysInsideThePrintableAreaOfAPrinterWithWideM
 {
     LlenaListados();
     DeclaracionCompleta();
-    ImportesA(QStringLiteral("-") + kImporteMasAncho);
+    ImportesAlMasAncho(QStringLiteral("-"));
     for (int c : {873, 874, 875})
         Casilla(c, QStringLiteral("1"));
     OpcionesImpresion opciones = TodosLosAnexos();

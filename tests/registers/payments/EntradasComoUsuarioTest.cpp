@@ -4,6 +4,8 @@
 
 #include "../VentanasRegistro.h"
 
+#include "support/CasosMontos.h"
+
 #include "registers/payments/ui/RegistroVentanasPagos.h"
 #include "registers/payments/ui/VentanasPagos.h"
 #include "registers/withholding/ui/CasillasFrm0728.h"
@@ -906,5 +908,57 @@ TEST_F(EntradasComoUsuario, ReadOnlyValuesStayReadableAndTheFocusedControlIsFram
     MuestraVentana(lista);
     EXPECT_TRUE(dialogos.isEmpty());
 }
+
+// A register amount planted into a stored row (the trust balance), the entry opened on it as a
+// preparer opens it: one the register amount rule reads shows as the entry shows it; one it refuses
+// is named as the entry opens, shown as it is stored, and Aceptar refuses it again, with the stored
+// row left as it was, until the preparer types another amount.
+class MontosDeRegistro : public EntradasComoUsuario, public ::testing::WithParamInterface<CasoMonto> {};
+
+TEST_P(MontosDeRegistro, AnEntryReadsOrNamesItsStoredAmountAndKeepsTheStoredRow)
+{
+    const CasoMonto& c = GetParam();
+    auto w = nuevaDeclaracion({1, 2, 3});
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, ?, 1, '12345678', 7, 'JOYAS', 1, '', ?)"),
+                                       {kRuc, c.guardado})
+                    .ok());
+    const QString consultaSaldo = QStringLiteral("SELECT mto_saldo FROM TMP_F0731FIDEI");
+    const QString nombrado = QStringLiteral("(TMP_F0731FIDEI.mto_saldo = \"%1\")").arg(c.guardado);
+    auto nombra = [&] {
+        return std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [&](const rt::MessageRequest& m) {
+            return m.text.startsWith(QStringLiteral("Error : %1 Descripción : ").arg(c.error)) && m.text.contains(nombrado);
+        });
+    };
+    QString mostrado;
+    bool nombradoAlAbrir = false;
+    bool rehusadoAlAceptar = false;
+    mensajes.clear();
+    dialogos << [&](QDialog& d) {
+        mostrado = Texto(d, ctl::pag::kTxtMtoSaldo);
+        nombradoAlAbrir = nombra();
+        if (c.error != 0) {
+            mensajes.clear();
+            Clic(d, ctl::pag::kCmdFideicomiso_0);
+            // Named again, or refused by the box as it is left ("1,50": the comma message).
+            rehusadoAlAceptar = nombra() || !mensajes.shown.isEmpty();
+        }
+        Clic(d, ctl::pag::kCmdFideicomiso_1);
+        return d.result();
+    };
+    w->Get_Fideicomiso();
+    w->cmdFideicomisos_Click(4);
+    EXPECT_TRUE(dialogos.isEmpty());
+    if (c.error == 0) {
+        EXPECT_TRUE(mensajes.shown.empty()) << textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(mostrado, c.guardado.trimmed().isEmpty() ? QString() : QStringLiteral("9,999,999,999.99"));
+        return;
+    }
+    EXPECT_TRUE(nombradoAlAbrir) << textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(mostrado, c.guardado);
+    EXPECT_TRUE(rehusadoAlAceptar);
+    EXPECT_EQ(consulta(consultaSaldo), c.guardado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Montos, MontosDeRegistro, ::testing::ValuesIn(CasosMontos({ClaseMonto::Registro})), NombreCasoMonto());
 
 } // namespace

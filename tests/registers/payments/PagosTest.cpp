@@ -363,29 +363,32 @@ TEST_F(PagosTest, ASentDeclarationOpensEveryListReadOnly)
 
 // A stored amount read to be shown, and an amount box's text read as the box is entered, both by the
 // amount rule: thousands separators are read whole, and a text the rule does not take is never the
-// number before its first comma.
+// number before its first comma. One the register amount rule refuses (no number, negative) shows as
+// it is stored, never as an empty box, and the rule names it.
 TEST(MontosLeidos, StoredAndTypedAmountTextsAreReadByTheAmountRule)
 {
     const struct {
         QVariant guardado;
         const char* mostrado; // the entry box as its line opens
         const char* alEntrar; // the box's text once entered
+        int error;            // the register amount rule's refusal; 0 when it reads
     } casos[] = {
-        {QStringLiteral("1,500.00"), "1,500.00", "1500.00"},
-        {QStringLiteral(" 1,234,567.8 "), "1,234,567.80", "1234567.80"},
-        {QStringLiteral("1500.5"), "1,500.50", "1500.50"},
-        {1500.5, "1,500.50", "1500.50"},
-        {QStringLiteral("1,50"), "", "1,50"},
-        {QStringLiteral("2500,50"), "", "2500,50"},
-        {QStringLiteral("1,5000"), "", "1,5000"},
-        {QStringLiteral("-1,500.00"), "", "1500.00"},
-        {QStringLiteral("abc"), "", "abc"},
-        {QVariant(), "", "0.00"},
+        {QStringLiteral("1,500.00"), "1,500.00", "1500.00", 0},
+        {QStringLiteral(" 1,234,567.8 "), "1,234,567.80", "1234567.80", 0},
+        {QStringLiteral("1500.5"), "1,500.50", "1500.50", 0},
+        {1500.5, "1,500.50", "1500.50", 0},
+        {QStringLiteral("1,50"), "1,50", "1,50", 3421},
+        {QStringLiteral("2500,50"), "2500,50", "2500,50", 3421},
+        {QStringLiteral("1,5000"), "1,5000", "1,5000", 3421},
+        {QStringLiteral("-1,500.00"), "-1,500.00", "1500.00", 3349},
+        {QStringLiteral("abc"), "abc", "abc", 3421},
+        {QVariant(), "", "0.00", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.guardado.toString().toStdString());
         EXPECT_EQ(MontoMostrado(c.guardado), QString::fromLatin1(c.mostrado));
         EXPECT_EQ(campo_monto::AlEntrar(c.guardado.toString()), QString::fromLatin1(c.alEntrar));
+        EXPECT_EQ(LeeMontoRegistro(c.guardado, kEnterosMontoTecleado, QStringLiteral("t.c")).error().number, c.error);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Units.h"
 
+#include "support/CasosMontos.h"
+
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -279,6 +281,32 @@ TEST_F(Ventanas, ParameterLists)
     EXPECT_EQ(vacia.grdBancos()->rowCount(), 0);
     EXPECT_FALSE(vacia.grdBancos()->isEnabled());
 }
+
+// The tax-unit consultation reads each row by the tax unit's rule: a row the rule refuses lists
+// nothing, after the error naming it; the widest it takes is listed as it is shown (whole units).
+class ConsultaUit : public Ventanas, public ::testing::WithParamInterface<CasoMonto> {};
+
+TEST_P(ConsultaUit, TheTaxUnitConsultationListsOrNamesEachStoredTaxUnit)
+{
+    const CasoMonto& c = GetParam();
+    param(QStringLiteral("404"), QStringLiteral("20120101"), c.guardado);
+    estado.nTipoConsulta = TipoConsulta::Uit;
+    mensajes.clear();
+    frmBancos lista(estado);
+    if (c.error == 0) {
+        EXPECT_TRUE(mensajes.shown.isEmpty());
+        ASSERT_EQ(lista.grdBancos()->rowCount(), 1);
+        EXPECT_EQ(lista.grdBancos()->shownText(0, 1), QStringLiteral("100,000,000"));
+        return;
+    }
+    EXPECT_EQ(lista.grdBancos()->rowCount(), 0);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Error : %1 ").arg(c.error))) << mensajes.shown[0].text.toStdString();
+    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("(PARAM 404, Argumento 20120101, Funcion = \"%1\")").arg(c.guardado)))
+        << mensajes.shown[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Montos, ConsultaUit, ::testing::ValuesIn(CasosMontos({ClaseMonto::Uit})), NombreCasoMonto());
 
 TEST(RegistroVentanas, FactoriesByName)
 {
