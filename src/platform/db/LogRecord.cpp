@@ -4,12 +4,16 @@
 #include "platform/db/Opening.h"
 #include "platform/runtime/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -115,34 +120,85 @@ bool ReadRecord(const std::string& path, Record* out)
     return ok;
 }
 
-// Where the folder does not let the record be replaced (one that keeps each account's files, as /tmp does, and
-// the record another account's), the record there is written over in place, as SQLite writes its log: a regular
-// file of one name, opened without following a link or waiting on a FIFO.
-bool OverwriteRecord(const std::string& path, const Record& record)
+// Writes the record over the one at the name, in place: a regular file of one name, opened without following a
+// link or waiting on a FIFO, which this account may write (it has the database's group and mode, below). One
+// synced write of a few bytes, as SQLite writes its log; false when there is no such file.
+bool OverwriteRecord(const std::string& path, const Record& record, const struct stat& database)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
-              && WriteWhole(fd, &record, sizeof record, 0) && ::ftruncate(fd, off_t(sizeof record)) == 0
-              && ::fdatasync(fd) == 0;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    // A record of this account with another group or mode than the database's (an older one): given them, so
+    // that the group's other accounts may write it too.
+    if (ok && st.st_uid == ::geteuid() && database.st_gid != gid_t(-1)
+        && (st.st_gid != database.st_gid || (st.st_mode & 0777) != (database.st_mode & 0666))) {
+        (void)::fchown(fd, uid_t(-1), database.st_gid);
+        (void)::fchmod(fd, database.st_mode & 0666);
+    }
+    ok = ok && WriteWhole(fd, &record, sizeof record, 0) && ::ftruncate(fd, off_t(sizeof record)) == 0
+         && ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     return ok;
 }
 
-// Replaces the record whole (rt::WriteFileAtomically: a new file beside it, synced, renamed over the name, which
-// replaces a link there rather than following it, and the folder synced, so that the record of a log whose
-// header reached the disk is there after a crash too). Readable and writable as the database file is, as SQLite
-// makes its log.
+// Makes the record anew (a new file beside it, `.<db>-walid.XXXXXXXX.tmp`, held while it is written, given the
+// database file's group and mode, synced and renamed over the name, which replaces whatever is there rather than
+// following it, and the folder synced, so that the record of a log whose header reached the disk is there after a
+// crash too). Every account that may write the database may write the record made so: a folder shared by a
+// group works whether or not it gives its files its own group (setgid) and keeps each account's files (sticky).
+bool CreateRecord(const std::string& path, const Record& record, const struct stat& database)
+{
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(QRandomGenerator::system()->generate()));
+        const std::string temp = folder + "." + base + suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return false;
+        // Held while it is written: an opening removes only temporaries nobody holds (RemoveLeftTemporaries).
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        // The group may be refused (an account not of the database's group): the mode is set all the same.
+        if (database.st_gid != gid_t(-1))
+            (void)::fchown(fd, uid_t(-1), database.st_gid);
+        bool ok = ::fchmod(fd, database.st_mode & 0666) == 0 && WriteWhole(fd, &record, sizeof record, 0)
+                  && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+            // Removed meanwhile by an opening's clean-up (before it was held): made again.
+            if (errno == ENOENT)
+                continue;
+            ok = false;
+        }
+        if (!ok) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            (void)::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    return false;
+}
+
+// Writes the record of `database`: over the one there when it may (cheap), else made anew.
 bool WriteRecord(const std::string& database, const Record& record)
 {
     const std::string path = database + kRecordSuffix;
     struct stat db {};
-    const int mode = ::stat(database.c_str(), &db) == 0 ? int(db.st_mode & 0666) : 0600;
-    const QByteArray bytes(reinterpret_cast<const char*>(&record), qsizetype(sizeof record));
-    return rt::WriteFileAtomically(QFile::decodeName(QByteArray::fromStdString(path)), bytes, mode).ok()
-           || OverwriteRecord(path, record);
+    if (::stat(database.c_str(), &db) != 0) {
+        db.st_mode = 0600;
+        db.st_gid = gid_t(-1);
+    }
+    return OverwriteRecord(path, record, db) || CreateRecord(path, record, db);
 }
 
 // A file opened through the layer's VFS: SQLite's unix file, after it in the same allocation.
@@ -281,7 +337,21 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
         g->base.pMethods = &kMethods;
     return rc;
 }
-int Delete(sqlite3_vfs* vfs, const char* name, int sync) { return Unix(vfs)->xDelete(Unix(vfs), name, sync); }
+// The record lives and dies with its log: when SQLite removes a log (the last connection of its file closing, all its
+// pages in the file, under the file's exclusive lock), the record goes after it. Never before: a log left without
+// its record would be refused.
+int Delete(sqlite3_vfs* vfs, const char* name, int sync)
+{
+    const int rc = Unix(vfs)->xDelete(Unix(vfs), name, sync);
+    const size_t length = name ? std::strlen(name) : 0;
+    if (rc == SQLITE_OK && length > 4 && std::strcmp(name + length - 4, "-wal") == 0) {
+        const std::string record = std::string(name, length - 4) + kRecordSuffix;
+        struct stat st {};
+        if (::lstat(record.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            (void)::unlink(record.c_str());
+    }
+    return rc;
+}
 int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) { return Unix(vfs)->xAccess(Unix(vfs), name, flags, out); }
 int FullPathname(sqlite3_vfs* vfs, const char* name, int n, char* out) { return Unix(vfs)->xFullPathname(Unix(vfs), name, n, out); }
 void* DlOpen(sqlite3_vfs* vfs, const char* name) { return Unix(vfs)->xDlOpen(Unix(vfs), name); }
@@ -380,7 +450,19 @@ DbError CheckLogBelongs(const QString& path, const FileIdentity& file)
             return {};
     }
     return DbError::make(jet::SideFileUnusable,
-                         QStringLiteral("%1 guarda cambios que no constan como de este archivo").arg(QFile::decodeName(log)));
+                         QStringLiteral("%1 guarda cambios hechos en otro archivo (una carpeta copiada mientras estaba en "
+                                        "uso o tras una caída, u otro archivo puesto con ese nombre): el archivo "
+                                        "original los conserva")
+                             .arg(QFile::decodeName(log)));
+}
+
+void RemoveLeftTemporaries(const QString& path)
+{
+    const QFileInfo database(path);
+    const QDir folder = database.absoluteDir();
+    const QString pattern = QLatin1Char('.') + database.fileName() + QLatin1String(kRecordSuffix) + QStringLiteral(".*.tmp");
+    for (const QString& name : folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
+        (void)rt::RemoveUnheldFile(folder.filePath(name));
 }
 
 void MovePagesIntoHeldFile(sqlite3* h, bool wait)
@@ -393,11 +475,29 @@ void MovePagesIntoHeldFile(sqlite3* h, bool wait)
         return;
     if (!sqlite3_get_autocommit(h))
         (void)sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!wait)
-        sqlite3_busy_timeout(h, 0);
-    (void)sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (!wait)
-        sqlite3_busy_timeout(h, Database::kBusyTimeoutMs);
+    if (wait)
+        (void)sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    else
+        EmptyLogWithoutWaiting(h, "main");
+}
+
+void EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
+{
+    // The connection's own wait (the layer's, or one a caller set with PRAGMA busy_timeout) comes back after.
+    int timeoutMs = Database::kBusyTimeoutMs;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "PRAGMA busy_timeout", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        timeoutMs = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_busy_timeout(h, 0);
+    (void)sqlite3_wal_checkpoint_v2(h, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(h, timeoutMs);
+}
+
+int EmptyLogAfterCommit(void* /*unused*/, sqlite3* h, const char* schema, int /*pages*/)
+{
+    EmptyLogWithoutWaiting(h, schema);
+    return SQLITE_OK;
 }
 
 } // namespace db::detail

@@ -362,15 +362,24 @@ constexpr uid_t kOther = 65533;
 // A group both accounts belong to, for a folder they share.
 constexpr gid_t kSharedGroup = 65532;
 
-// Runs `work` in a child process turned into `uid` (its group `gid`, by default its own); its result, or -1 when
-// the child could not be made.
-int AsAccount(uid_t uid, const std::function<int()>& work, gid_t gid = gid_t(-1))
+// Turns this process into `uid`, its primary group `gid` (by default its own) and, when given, a member of
+// `member` too; false when it cannot.
+bool BecomeAccount(uid_t uid, gid_t gid = gid_t(-1), gid_t member = gid_t(-1))
+{
+    const int groups = member == gid_t(-1) ? 0 : 1;
+    return ::setgroups(size_t(groups), groups ? &member : nullptr) == 0 && ::setgid(gid == gid_t(-1) ? uid : gid) == 0
+           && ::setuid(uid) == 0;
+}
+
+// Runs `work` in a child process turned into `uid` (its group `gid`, by default its own, and a member of
+// `member` when given); its result, or -1 when the child could not be made.
+int AsAccount(uid_t uid, const std::function<int()>& work, gid_t gid = gid_t(-1), gid_t member = gid_t(-1))
 {
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid == gid_t(-1) ? uid : gid) != 0 || ::setuid(uid) != 0)
+        if (!BecomeAccount(uid, gid, member))
             ::_exit(100);
         ::_exit(work());
     }
@@ -483,8 +492,11 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
     EXPECT_EQ(sticky, 0) << "1: not refused; 2: the message does not name the files";
 }
 
-// A group of accounts sharing a host folder that keeps each account's files (sticky bit), the files given the
-// group and mode 0660: each account writes in turn, whoever made the log's record beside the database.
+// A group of accounts sharing a host folder, each account with a primary group of its own and a member of the
+// folder's group, the files given that group and mode 0660: each account writes in turn, whoever made the log's
+// record, whether the folder gives its files its group (setgid) or not, and while it keeps each account's files
+// (sticky): the record takes the database's group and mode. Written while the other account holds the database
+// (its log and record in place) and after it has closed it.
 TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFiles)
 {
     if (::geteuid() != 0)
@@ -492,13 +504,7 @@ TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFil
     db.reset();
     const QString user = QString::fromLatin1(kUser);
     const QString password = QString::fromLatin1(kPassword);
-    for (const QString& file : {dbPath, wgPath}) {
-        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kSharedGroup), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
-    }
     const QByteArray folder = QFile::encodeName(dir.path());
-    ASSERT_EQ(::chown(folder.constData(), 0, kSharedGroup), 0);
-    ASSERT_EQ(::chmod(folder.constData(), 03770), 0);
     const auto writes = [&](int x) {
         return [&, x] {
             auto abierta = db::Database::open(dbPath, wgPath, user, password);
@@ -510,14 +516,50 @@ TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFil
             return writer->execute(QStringLiteral("INSERT INTO turnos VALUES (?)"), {x}).ok() ? 0 : 3;
         };
     };
-    EXPECT_EQ(AsAccount(kOwner, writes(1), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
-    ASSERT_TRUE(QFileInfo::exists(dbPath + QStringLiteral("-walid"))) << "no record: nothing to show";
-    EXPECT_EQ(AsAccount(kOther, writes(2), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
-    EXPECT_EQ(AsAccount(kOwner, writes(3), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
-    auto again = openDb();
-    ASSERT_TRUE(again);
-    EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM turnos ORDER BY x")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    for (const int mode : {03770, 01770}) {
+        SCOPED_TRACE(mode == 03770 ? "folder 03770" : "folder 01770");
+        for (const char* side : {"-wal", "-shm", "-walid"})
+            QFile::remove(dbPath + QLatin1String(side));
+        for (const QString& file : {dbPath, wgPath}) {
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kSharedGroup), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
+        }
+        ASSERT_EQ(::chown(folder.constData(), 0, kSharedGroup), 0);
+        ASSERT_EQ(::chmod(folder.constData(), mode_t(mode)), 0);
+        {
+            auto reset = openDb();
+            ASSERT_TRUE(reset);
+            ASSERT_TRUE(kvtest::Exec(*reset, QStringLiteral("DROP TABLE IF EXISTS turnos")));
+        }
+        // In turn, each closing before the other opens.
+        EXPECT_EQ(AsAccount(kOwner, writes(1), kOwner, kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+        EXPECT_EQ(AsAccount(kOther, writes(2), kOther, kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+        // Each while the other holds the database, its log and its record.
+        for (const uid_t holderAccount : {kOwner, kOther}) {
+            ForkedProgram holder([&](ForkedProgram& self) {
+                if (!BecomeAccount(holderAccount, holderAccount, kSharedGroup))
+                    return 100;
+                auto held = db::Database::open(dbPath, wgPath, user, password);
+                const bool ok = held.ok()
+                                && (*held)->execute(QStringLiteral("INSERT INTO turnos VALUES (?)"), {10 + int(holderAccount % 2)}).ok();
+                self.put(ok ? 'y' : 'n');
+                return self.get(-1) == 'g' ? 0 : 102;
+            });
+            ASSERT_TRUE(holder.started());
+            EXPECT_EQ(holder.get(), 'y');
+            EXPECT_TRUE(QFileInfo::exists(dbPath + QStringLiteral("-walid"))) << "no record while held";
+            const uid_t account = holderAccount == kOwner ? kOther : kOwner;
+            EXPECT_EQ(AsAccount(account, writes(20 + int(account % 2)), account, kSharedGroup), 0)
+                << "1: refused; 2-3: writes refused";
+            ASSERT_TRUE(holder.put('g'));
+            EXPECT_EQ(holder.finish(), 0);
+        }
+        auto again = openDb();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM turnos ORDER BY x")),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("11"),
+                               QStringLiteral("20"), QStringLiteral("21")}));
+    }
 }
 
 namespace {
@@ -648,13 +690,13 @@ TEST_F(OpeningTest, ARecordWithASecondNameIsReplacedAndTheCopyKept)
     exec(QStringLiteral("INSERT INTO t VALUES (1)"));
     const QString record = dbPath + QStringLiteral("-walid");
     ASSERT_TRUE(QFileInfo(record).isFile()) << "no record: nothing to show";
-    db.reset();
     const QString copy = dir.filePath(QStringLiteral("copia") + QStringLiteral("-walid"));
     ASSERT_EQ(::link(QFile::encodeName(record).constData(), QFile::encodeName(copy).constData()), 0);
     const QByteArray kept = ReadAll(copy);
     DbError refused;
-    db = openDb(&refused);
-    ASSERT_TRUE(db) << refused.description.toStdString();
+    auto another = openDb(&refused);
+    ASSERT_TRUE(another) << refused.description.toStdString();
+    another.reset();
     exec(QStringLiteral("INSERT INTO t VALUES (2)"));
     EXPECT_EQ(ReadAll(copy), kept);
     EXPECT_NE(ReadAll(record), kept) << "the record of the new log was not written";
@@ -1216,4 +1258,84 @@ TEST_F(OpeningTest, ALogIsStartedOnlyOnceItsFileIsRecorded)
     auto again = openDb();
     ASSERT_TRUE(again);
     EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+}
+
+namespace {
+
+// What the database file alone holds, read without its log: the file copied by itself into another folder and
+// read there with SQLite directly.
+QStringList FileAloneHolds(const QString& path, const QString& sql)
+{
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("solo.db"));
+    if (!elsewhere.isValid() || !QFile::copy(path, copy))
+        return {QStringLiteral("(no copy)")};
+    QStringList out;
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    return out;
+}
+
+qint64 SizeOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+} // namespace
+
+// At rest the log is empty: each commit ends by moving the log's pages into the database file and emptying the log,
+// so that the file alone (a folder copied while the programs are open and idle) holds every save. A program reading
+// meanwhile keeps the log's pages from the file; the next commit after it has ended moves them all.
+TEST_F(OpeningTest, EachSaveLeavesTheDatabaseFileHoldingItAndTheLogEmpty)
+{
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(SizeOf(wal), 0);
+    {
+        db::Transaction tx(*db);
+        exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+        exec(QStringLiteral("UPDATE t SET x = 3 WHERE x = 2"));
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(SizeOf(wal), 0);
+
+    // Another program reading during the save.
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    ForkedProgram reader([&](ForkedProgram& self) {
+        auto held = db::Database::open(dbPath, wgPath, user, password);
+        if (!held.ok())
+            return 1;
+        // A read transaction kept open: its snapshot keeps the log's next pages from the file.
+        const bool ok = (*held)->execute(QStringLiteral("BEGIN")).ok()
+                        && (*held)->scalar(QStringLiteral("SELECT count(*) FROM t")).ok();
+        self.put(ok ? 'y' : 'n');
+        return self.get(-1) == 'g' ? 0 : 2;
+    });
+    ASSERT_TRUE(reader.started());
+    ASSERT_EQ(reader.get(), 'y');
+    exec(QStringLiteral("INSERT INTO t VALUES (4)"));
+    EXPECT_EQ(kvtest::Column(*db, sql), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
+    ASSERT_TRUE(reader.put('g'));
+    EXPECT_EQ(reader.finish(), 0);
+    exec(QStringLiteral("INSERT INTO t VALUES (5)"));
+    EXPECT_EQ(FileAloneHolds(dbPath, sql),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(SizeOf(wal), 0);
+
+    // The last close removes the log and its record together.
+    db.reset();
+    EXPECT_FALSE(QFileInfo::exists(wal));
+    EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral("-walid")));
 }
