@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -43,9 +44,23 @@ constexpr int kSaltsLength = 8;
 constexpr int kLooks = 3;
 constexpr std::chrono::milliseconds kLookPause(20);
 
-// What `<db>-walid` holds, written whole by one program and read whole by another on the same machine.
+// What the database file is as the layer last wrote it: in WAL mode only checkpoints write the file, and the layer
+// sees each of them. Its size and time of change, and a digest of its first page (the header: the file's page count,
+// schema cookie and free list; and the schema's root). A file whose bytes were replaced (a backup copied in place
+// over it: the same inode, the same birth time) differs in one of them unless it is that state byte for byte, with
+// its time of change kept too.
+struct Fingerprint {
+    std::uint64_t size = 0;
+    std::int64_t changedSec = 0;
+    std::uint64_t changedNsec = 0;
+    std::uint64_t firstPage = 0;
+    bool operator==(const Fingerprint&) const = default;
+};
+static_assert(sizeof(Fingerprint) == 32);
+
+// What `<db>-walid` holds, written by one program and read whole by another on the same machine.
 struct Record {
-    char magic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '1'};
+    char magic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '2'};
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t birthSec = 0;
@@ -53,8 +68,32 @@ struct Record {
     std::uint32_t hasPrevious = 0;
     unsigned char salts[kSaltsLength] = {};
     unsigned char previous[kSaltsLength] = {};
+    // What the two states below tell (State).
+    std::uint32_t state = 0;
+    std::uint32_t unused = 0;
+    Fingerprint before;
+    Fingerprint after;
 };
-static_assert(sizeof(Record) == 56);
+static_assert(sizeof(Record) == 128);
+// Settled: the file is as the last checkpoint left it (`after`), or as it was before it (`before`: its pages did not
+// reach the disk). Writing: a checkpoint is writing it, and it was `before`. Unknown (the first form of the record,
+// or a file that could not be read): the log is told by the file's identity and salts alone.
+enum State : std::uint32_t { Unknown = 0,
+                             Settled = 1,
+                             Writing = 2 };
+
+// The first form of the record (identity and salts only), as a program of an earlier version leaves it.
+constexpr size_t kFirstRecordSize = 56;
+constexpr char kFirstRecordMagic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '1'};
+
+// A cheap digest (FNV-1a, 64 bits).
+std::uint64_t Digest(const unsigned char* bytes, size_t length)
+{
+    std::uint64_t h = 14695981039346656037ULL;
+    for (size_t i = 0; i < length; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ULL;
+    return h;
+}
 
 bool IsRecord(const Record& r) { return std::memcmp(r.magic, Record{}.magic, sizeof r.magic) == 0; }
 
@@ -114,16 +153,60 @@ bool ReadRecord(const std::string& path, Record* out)
     if (fd < 0)
         return false;
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == off_t(sizeof(Record))
-                    && ReadWhole(fd, out, sizeof(Record), 0) && IsRecord(*out);
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && st.st_size == off_t(kFirstRecordSize)) {
+        // The first form: the same fields up to the salts, no state of the file.
+        Record first;
+        ok = ReadWhole(fd, &first, kFirstRecordSize, 0) && std::memcmp(first.magic, kFirstRecordMagic, 8) == 0;
+        std::memcpy(first.magic, Record{}.magic, sizeof first.magic);
+        first.state = Unknown;
+        *out = first;
+    } else {
+        ok = ok && st.st_size == off_t(sizeof(Record)) && ReadWhole(fd, out, sizeof(Record), 0) && IsRecord(*out);
+    }
     ::close(fd);
     return ok;
+}
+
+// The fingerprint of the file open at `fd`; false when it cannot be read.
+bool FingerprintOf(int fd, Fingerprint* out)
+{
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return false;
+    out->size = std::uint64_t(st.st_size);
+    out->changedSec = st.st_mtim.tv_sec;
+    out->changedNsec = std::uint64_t(st.st_mtim.tv_nsec);
+    // The page size is the header's (bytes 16-17, 1 for 65536); the first page, or what there is of it.
+    unsigned char size[2] = {};
+    size_t page = 4096;
+    if (st.st_size >= 100 && ReadWhole(fd, size, 2, 16)) {
+        const unsigned v = (unsigned(size[0]) << 8) | size[1];
+        page = v == 1 ? 65536 : (v >= 512 ? v : 4096);
+    }
+    const size_t length = std::min(page, size_t(st.st_size));
+    std::string bytes(length, '\0');
+    if (length > 0 && !ReadWhole(fd, bytes.data(), length, 0))
+        return false;
+    out->firstPage = Digest(reinterpret_cast<const unsigned char*>(bytes.data()), length);
+    return true;
+}
+
+// Whether the file open at `fd` is in a state the record keeps (or the record keeps none). A file killed in the
+// middle of a checkpoint's writes (the moment between its first page and its sync) is in neither, and is refused as
+// a file replaced would be; a checkpoint of the same log brings it in (README).
+bool IsRecordedState(const Record& r, int fd)
+{
+    if (r.state != Settled && r.state != Writing)
+        return true;
+    Fingerprint now;
+    return FingerprintOf(fd, &now) && (now == r.before || (r.state == Settled && now == r.after));
 }
 
 // Writes the record over the one at the name, in place: a regular file of one name, opened without following a
 // link or waiting on a FIFO, which this account may write (it has the database's group and mode, below). One
 // synced write of a few bytes, as SQLite writes its log; false when there is no such file.
-bool OverwriteRecord(const std::string& path, const Record& record, const struct stat& database)
+bool OverwriteRecord(const std::string& path, const Record& record, const struct stat& database, bool sync = true)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -138,7 +221,7 @@ bool OverwriteRecord(const std::string& path, const Record& record, const struct
         (void)::fchmod(fd, database.st_mode & 0666);
     }
     ok = ok && WriteWhole(fd, &record, sizeof record, 0) && ::ftruncate(fd, off_t(sizeof record)) == 0
-         && ::fdatasync(fd) == 0;
+         && (!sync || ::fdatasync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     return ok;
 }
@@ -208,7 +291,13 @@ struct GuardedFile {
     bool isLog;
     bool knowsHeld;
     FileIdentity held;     // the database file: which one; a log: the file its database connection holds
-    sqlite3_filename name; // a log's name as SQLite gave it (valid until it is closed)
+    sqlite3_filename name; // the name SQLite gave (valid until the file is closed)
+    // The database file: a descriptor of its own on the held file, for its fingerprint, and whether a checkpoint
+    // is writing it (since its first write, until it is synced).
+    int own;
+    bool writing;
+    // A log: its database file, when that is the layer's.
+    GuardedFile* database;
 };
 
 GuardedFile* Guarded(sqlite3_file* f) { return reinterpret_cast<GuardedFile*>(f); }
@@ -233,6 +322,11 @@ bool RecordNewLog(GuardedFile* log, const void* header)
     record.birthSec = log->held.birthSec;
     record.birthNsec = log->held.birthNsec;
     std::memcpy(record.salts, static_cast<const unsigned char*>(header) + kSaltsAt, kSaltsLength);
+    // The file as the last checkpoint left it: a log starts only once its earlier pages are all in the file.
+    if (log->database && !log->database->writing && FingerprintOf(log->database->own, &record.after)) {
+        record.before = record.after;
+        record.state = Settled;
+    }
     unsigned char replaced[kLogHeader];
     Record was;
     if (log->real->pMethods->xRead(log->real, replaced, kLogHeader, 0) == SQLITE_OK && IsLogHeader(replaced)
@@ -256,16 +350,77 @@ bool LogOfHeldFile(GuardedFile* log)
            && OfFile(record, log->held) && HasSalts(record, header + kSaltsAt);
 }
 
-int Close(sqlite3_file* f) { return Methods(f)->xClose(Real(f)); }
+// The database file is about to be written (a checkpoint, in WAL mode): its record, when it is this file's and
+// keeps its state, keeps it no longer until the checkpoint is done (synced first, so that a log taken after a crash
+// in the middle is told by its identity and salts, as before).
+void BeginWriting(GuardedFile* db)
+{
+    if (db->writing || db->isLog || !db->knowsHeld || !db->name)
+        return;
+    db->writing = true;
+    const std::string path = std::string(db->name) + kRecordSuffix;
+    Record record;
+    if (!ReadRecord(path, &record) || !OfFile(record, db->held) || record.state != Settled)
+        return;
+    record.state = Writing;
+    record.before = record.after;
+    struct stat st {};
+    if (::stat(db->name, &st) != 0)
+        st.st_gid = gid_t(-1);
+    (void)OverwriteRecord(path, record, st);
+}
+
+// The checkpoint has written the file: the record keeps its state before and after (the file before, when the
+// checkpoint's pages never reach the disk). Not synced: the record is read only once every program of the file has
+// ended, and a program killed meanwhile leaves it in the kernel's cache as written.
+void EndWriting(GuardedFile* db)
+{
+    if (!db->writing)
+        return;
+    db->writing = false;
+    const std::string path = std::string(db->name) + kRecordSuffix;
+    Record record;
+    if (!ReadRecord(path, &record) || !OfFile(record, db->held) || record.state != Writing
+        || !FingerprintOf(db->own, &record.after))
+        return;
+    record.state = Settled;
+    struct stat st {};
+    if (::stat(db->name, &st) != 0)
+        st.st_gid = gid_t(-1);
+    (void)OverwriteRecord(path, record, st, false);
+}
+
+bool IsHeldDatabase(sqlite3_file* f) { return !Guarded(f)->isLog && Guarded(f)->own >= 0; }
+
+int Close(sqlite3_file* f)
+{
+    if (Guarded(f)->own >= 0) {
+        ::close(Guarded(f)->own);
+        Guarded(f)->own = -1;
+    }
+    return Methods(f)->xClose(Real(f));
+}
 int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Methods(f)->xRead(Real(f), p, n, at); }
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at)
 {
     if (Guarded(f)->isLog && at == 0 && n == kLogHeader && !RecordNewLog(Guarded(f), p))
         return SQLITE_IOERR_WRITE;
+    if (IsHeldDatabase(f))
+        BeginWriting(Guarded(f));
     return Methods(f)->xWrite(Real(f), p, n, at);
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Methods(f)->xTruncate(Real(f), size); }
-int Sync(sqlite3_file* f, int flags) { return Methods(f)->xSync(Real(f), flags); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    if (IsHeldDatabase(f))
+        BeginWriting(Guarded(f));
+    return Methods(f)->xTruncate(Real(f), size);
+}
+int Sync(sqlite3_file* f, int flags)
+{
+    if (IsHeldDatabase(f))
+        EndWriting(Guarded(f));
+    return Methods(f)->xSync(Real(f), flags);
+}
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Methods(f)->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Methods(f)->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Methods(f)->xUnlock(Real(f), level); }
@@ -320,9 +475,21 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     g->knowsHeld = false;
     g->held = {};
     g->name = nullptr;
+    g->own = -1;
+    g->writing = false;
+    g->database = nullptr;
     if ((flags & SQLITE_OPEN_MAIN_DB) && t_held) {
         g->held = *t_held;
         g->knowsHeld = true;
+        g->name = name;
+        if (name) {
+            g->own = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            FileIdentity opened;
+            if (g->own >= 0 && !(IdentityOf(g->own, &opened) && opened == g->held)) {
+                ::close(g->own);
+                g->own = -1;
+            }
+        }
     } else if ((flags & SQLITE_OPEN_WAL) && name) {
         g->isLog = true;
         g->name = name;
@@ -330,9 +497,14 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
         if (database && database->base.pMethods == &kMethods && database->knowsHeld) {
             g->held = database->held;
             g->knowsHeld = true;
+            g->database = database;
         }
     }
     const int rc = Unix(vfs)->xOpen(Unix(vfs), name, g->real, flags, outFlags);
+    if (rc != SQLITE_OK && g->own >= 0) {
+        ::close(g->own);
+        g->own = -1;
+    }
     if (g->real->pMethods)
         g->base.pMethods = &kMethods;
     return rc;
@@ -446,8 +618,17 @@ DbError CheckLogBelongs(const QString& path, const FileIdentity& file)
         // The log first, then the record: a program of this file that starts a new log meanwhile has written
         // the record of that log before its header.
         Record record;
-        if (ReadRecord(recordPath, &record) && OfFile(record, file) && HasSalts(record, header + kSaltsAt))
-            return {};
+        if (ReadRecord(recordPath, &record) && OfFile(record, file) && HasSalts(record, header + kSaltsAt)) {
+            // The file must also be as the log's last checkpoint left it: bytes copied over it in place (a backup
+            // put back after a crash) keep its identity, and are not what the log's pages were written on.
+            const int db = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            FileIdentity opened;
+            const bool same = db >= 0 && IdentityOf(db, &opened) && opened == file && IsRecordedState(record, db);
+            if (db >= 0)
+                ::close(db);
+            if (same)
+                return {};
+        }
     }
     return DbError::make(jet::SideFileUnusable,
                          QStringLiteral("%1 guarda cambios hechos en otro archivo (una carpeta copiada mientras estaba en "
@@ -492,6 +673,11 @@ void EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
     sqlite3_busy_timeout(h, 0);
     (void)sqlite3_wal_checkpoint_v2(h, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_busy_timeout(h, timeoutMs);
+    // Without synchronous writes the checkpoint syncs nothing: its end is here.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(h, schema, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file
+        && file->pMethods == &kMethods && IsHeldDatabase(file))
+        EndWriting(Guarded(file));
 }
 
 int EmptyLogAfterCommit(void* /*unused*/, sqlite3* h, const char* schema, int /*pages*/)

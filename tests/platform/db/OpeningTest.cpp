@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <functional>
 #include <thread>
@@ -1338,4 +1339,120 @@ TEST_F(OpeningTest, EachSaveLeavesTheDatabaseFileHoldingItAndTheLogEmpty)
     db.reset();
     EXPECT_FALSE(QFileInfo::exists(wal));
     EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral("-walid")));
+}
+
+namespace {
+
+// A program that saves one row after another into `path` until it is killed, telling the test the number of each
+// save reported done ('0' + its number modulo 10: the test counts them).
+int SavesUntilKilled(ForkedProgram& self, const QString& path, const QString& wgPath)
+{
+    auto writer = db::Database::open(path, wgPath, QString::fromLatin1(kvtest::kUser), QString::fromLatin1(kvtest::kPassword));
+    if (!writer.ok())
+        return 1;
+    for (int i = 0;; ++i) {
+        if (!(*writer)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {1000 + i}).ok())
+            return 2;
+        self.put('s');
+    }
+}
+
+// Whether the database at `path` reads whole: its integrity checked, and its rows.
+QStringList RowsIfWhole(db::Database& db)
+{
+    const QStringList check = kvtest::Column(db, QStringLiteral("PRAGMA integrity_check"));
+    if (check != QStringList{QStringLiteral("ok")})
+        return {QStringLiteral("malformed: ") + check.join(QLatin1Char(' '))};
+    return kvtest::Column(db, QStringLiteral("SELECT x FROM t ORDER BY x"));
+}
+
+} // namespace
+
+// Bytes copied over the database itself, the program that wrote it killed at a random moment (in a save, in the
+// checkpoint after it, in the writing of the log's record): the same file, so the same name, inode and birth time,
+// but not what the log's pages were written on. The log is refused by its name and nothing changes, or there was no
+// page left in it and the copy opens as it was: never the copy with the killed program's rows, never a malformed
+// file.
+TEST_F(OpeningTest, ABackupCopiedOverTheClosedDatabaseAfterACrashNeverTakesTheLog)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    for (int i = 1; i <= 5; ++i)
+        exec(QStringLiteral("INSERT INTO t VALUES (?)"), {i});
+    db.reset();
+    const QByteArray backup = ReadAll(dbPath);
+    const QStringList base{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5")};
+    const QString wal = dbPath + QStringLiteral("-wal");
+    std::random_device seed;
+    std::mt19937 random(seed());
+    int refused = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ForkedProgram writer([&](ForkedProgram& self) { return SavesUntilKilled(self, dbPath, wgPath); });
+        ASSERT_TRUE(writer.started());
+        ASSERT_EQ(writer.get(), 's');
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+        writer.kill();
+        {
+            QFile inPlace(dbPath);
+            ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(inPlace.write(backup), backup.size());
+        }
+        const QByteArray logBefore = ReadAll(wal);
+        DbError e;
+        auto opened = openDb(&e);
+        if (!opened) {
+            ++refused;
+            EXPECT_EQ(e.number, jet::SideFileUnusable);
+            EXPECT_TRUE(e.description.contains(wal)) << e.description.toStdString();
+            EXPECT_EQ(ReadAll(dbPath), backup) << "the copy was changed";
+            EXPECT_EQ(ReadAll(wal), logBefore) << "the log was changed";
+            for (const char* side : {"-wal", "-shm", "-walid"})
+                QFile::remove(dbPath + QLatin1String(side));
+            continue;
+        }
+        EXPECT_EQ(RowsIfWhole(*opened), base) << "the copy took the killed program's log";
+        opened.reset();
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(refused, 0) << "no log was left with pages: nothing shown";
+}
+
+// A program killed at a random moment of its saves, with the checkpoint after each and the writing of the log's
+// record: the next program always takes the file's own log, and finds every save reported done.
+TEST_F(OpeningTest, AProgramKilledAnywhereInItsSavesLeavesItsLogToItsOwnFile)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    db.reset();
+    std::random_device seed;
+    std::mt19937 random(seed());
+    int next = 1000;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        ForkedProgram writer([&](ForkedProgram& self) {
+            auto w = db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+            if (!w.ok())
+                return 1;
+            for (int i = next;; ++i) {
+                if (!(*w)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {i}).ok())
+                    return 2;
+                self.put('s');
+            }
+        });
+        ASSERT_TRUE(writer.started());
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        writer.kill();
+        int done = 0;
+        while (writer.get(0) == 's')
+            ++done;
+        DbError e;
+        auto opened = openDb(&e);
+        ASSERT_TRUE(opened) << "the file's own log was refused: " << e.description.toStdString();
+        const QStringList rows = RowsIfWhole(*opened);
+        ASSERT_FALSE(!rows.isEmpty() && rows.first().startsWith(QLatin1String("malformed"))) << rows.first().toStdString();
+        const int stored = int(kvtest::Column(*opened, QStringLiteral("SELECT count(*) FROM t WHERE x >= ?"), {next}).value(0).toInt());
+        EXPECT_GE(stored, done) << "a save reported done was lost";
+        next += stored + 1;
+    }
 }
