@@ -1456,3 +1456,105 @@ TEST_F(OpeningTest, AProgramKilledAnywhereInItsSavesLeavesItsLogToItsOwnFile)
         next += stored + 1;
     }
 }
+
+namespace {
+
+// A file's bytes and its time of change, to be put back as they were.
+struct FileState {
+    QByteArray bytes;
+    timespec changed{};
+};
+
+FileState StateOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return {ReadAll(path), st.st_mtim};
+}
+
+// Writes `state` at `path` (into the file there, or a new one) with its time of change.
+bool PutState(const QString& path, const FileState& state)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, state.bytes.constData(), size_t(state.bytes.size())) == state.bytes.size();
+    const timespec times[2] = {state.changed, state.changed};
+    return ::futimens(fd, times) == 0 && ::close(fd) == 0 && ok;
+}
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+// A program that ends after it has recorded a new log and before it writes the log's header leaves the log it was
+// about to replace, whose pages are all in the file already: that log is still shown to be the file's own (the
+// record keeps the salts of the header it replaces), and the next program opens the file. Made here as the disk
+// holds it then: the old log and the file put back, and the record of the new log.
+TEST_F(OpeningTest, AProgramEndedBetweenTheRecordAndTheHeaderOfANewLogLeavesALogOfItsFile)
+{
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString record = dbPath + QStringLiteral("-walid");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    // A reader keeps the log from being emptied; once it ends, a checkpoint that does not empty the log moves
+    // every page into the file.
+    {
+        auto reader = openDb();
+        ASSERT_TRUE(reader);
+        ASSERT_TRUE(kvtest::Exec(*reader, QStringLiteral("BEGIN")));
+        ASSERT_FALSE(kvtest::Column(*reader, QStringLiteral("SELECT count(*) FROM t")).isEmpty());
+        exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+    }
+    ASSERT_EQ(kvtest::Column(*db, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).value(0), QStringLiteral("0"));
+    const QByteArray oldLog = ReadAll(wal);
+    ASSERT_GT(oldLog.size(), 32) << "the log was emptied: nothing to show";
+    const FileState file = StateOf(dbPath);
+    // The next commit starts a new log over it: its record is written first.
+    exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+    const QByteArray newRecord = ReadAll(record);
+    db.reset();
+    ASSERT_TRUE(PutState(dbPath, file));
+    WriteAll(wal, oldLog);
+    WriteAll(record, newRecord);
+    DbError e;
+    db = openDb(&e);
+    ASSERT_TRUE(db) << "the file's own log was refused: " << e.description.toStdString();
+    EXPECT_EQ(kvtest::Column(*db, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+// A database removed and made again at its name is another file, even with the same inode (a file system often
+// gives the freed one at once) and the same bytes and time of change (a copy put back with its times): only its
+// birth time tells it. The log the old file's killed programs left is refused by its name.
+TEST_F(OpeningTest, AFileMadeAgainWithTheSameInodeIsToldByItsBirthTime)
+{
+    db.reset();
+    QFile::remove(dbPath);
+    LeavePagesInTheLog(dbPath, wgPath);
+    if (HasFatalFailure())
+        return;
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const FileState old = StateOf(dbPath);
+    const ino_t inode = InodeOf(dbPath);
+    bool sameInode = false;
+    for (int attempt = 0; attempt < 20 && !sameInode; ++attempt) {
+        ASSERT_TRUE(QFile::remove(dbPath));
+        // Birth times a clock tick apart at least.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(PutState(dbPath, old));
+        sameInode = InodeOf(dbPath) == inode;
+    }
+    if (!sameInode)
+        GTEST_SKIP() << "the file system gave the file made again another inode: nothing to show";
+    const QByteArray log = ReadAll(wal);
+    DbError e;
+    auto opened = openDb(&e);
+    EXPECT_FALSE(opened) << "the old file's log was taken";
+    EXPECT_EQ(e.number, jet::SideFileUnusable);
+    EXPECT_TRUE(e.description.contains(wal)) << e.description.toStdString();
+    EXPECT_EQ(ReadAll(wal), log);
+}
