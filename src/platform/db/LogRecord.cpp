@@ -76,11 +76,10 @@ struct Record {
 };
 static_assert(sizeof(Record) == 128);
 // Settled: the file is as the last checkpoint left it (`after`), or as it was before it (`before`: its pages did not
-// reach the disk). Writing: a checkpoint is writing it, and it was `before`. Unknown (the first form of the record,
-// or a file that could not be read): the log is told by the file's identity and salts alone.
+// reach the disk). Unknown (the first form of the record, or a file that could not be read, or one a checkpoint was
+// writing when the log started): the log is told by the file's identity and salts alone.
 enum State : std::uint32_t { Unknown = 0,
-                             Settled = 1,
-                             Writing = 2 };
+                             Settled = 1 };
 
 // The first form of the record (identity and salts only), as a program of an earlier version leaves it.
 constexpr size_t kFirstRecordSize = 56;
@@ -192,15 +191,13 @@ bool FingerprintOf(int fd, Fingerprint* out)
     return true;
 }
 
-// Whether the file open at `fd` is in a state the record keeps (or the record keeps none). A file killed in the
-// middle of a checkpoint's writes (the moment between its first page and its sync) is in neither, and is refused as
-// a file replaced would be; a checkpoint of the same log brings it in (README).
+// Whether the file open at `fd` is in a state the record keeps (or the record keeps none).
 bool IsRecordedState(const Record& r, int fd)
 {
-    if (r.state != Settled && r.state != Writing)
+    if (r.state != Settled)
         return true;
     Fingerprint now;
-    return FingerprintOf(fd, &now) && (now == r.before || (r.state == Settled && now == r.after));
+    return FingerprintOf(fd, &now) && (now == r.before || now == r.after);
 }
 
 // Writes the record over the one at the name, in place: a regular file of one name, opened without following a
@@ -350,29 +347,18 @@ bool LogOfHeldFile(GuardedFile* log)
            && OfFile(record, log->held) && HasSalts(record, header + kSaltsAt);
 }
 
-// The database file is about to be written (a checkpoint, in WAL mode): its record, when it is this file's and
-// keeps its state, keeps it no longer until the checkpoint is done (synced first, so that a log taken after a crash
-// in the middle is told by its identity and salts, as before).
+// The database file is about to be written (a checkpoint, in WAL mode): until it is synced, it is in no state the
+// record keeps. A program killed in the middle of the checkpoint's writes (the moment between its first page and
+// its sync) leaves a file in neither state, which an opening refuses as it refuses a replaced one (README).
 void BeginWriting(GuardedFile* db)
 {
-    if (db->writing || db->isLog || !db->knowsHeld || !db->name)
-        return;
-    db->writing = true;
-    const std::string path = std::string(db->name) + kRecordSuffix;
-    Record record;
-    if (!ReadRecord(path, &record) || !OfFile(record, db->held) || record.state != Settled)
-        return;
-    record.state = Writing;
-    record.before = record.after;
-    struct stat st {};
-    if (::stat(db->name, &st) != 0)
-        st.st_gid = gid_t(-1);
-    (void)OverwriteRecord(path, record, st);
+    if (!db->isLog && db->knowsHeld && db->name)
+        db->writing = true;
 }
 
-// The checkpoint has written the file: the record keeps its state before and after (the file before, when the
-// checkpoint's pages never reach the disk). Not synced: the record is read only once every program of the file has
-// ended, and a program killed meanwhile leaves it in the kernel's cache as written.
+// The checkpoint has written the file, before it is synced: the record keeps the state before and after it (the
+// file before, when the checkpoint's pages never reach the disk). Not synced: a program killed from now on leaves
+// the record in the kernel's cache as written; the record of the next log is synced.
 void EndWriting(GuardedFile* db)
 {
     if (!db->writing)
@@ -380,10 +366,11 @@ void EndWriting(GuardedFile* db)
     db->writing = false;
     const std::string path = std::string(db->name) + kRecordSuffix;
     Record record;
-    if (!ReadRecord(path, &record) || !OfFile(record, db->held) || record.state != Writing
-        || !FingerprintOf(db->own, &record.after))
+    if (!ReadRecord(path, &record) || !OfFile(record, db->held) || record.state != Settled)
         return;
-    record.state = Settled;
+    record.before = record.after;
+    if (!FingerprintOf(db->own, &record.after))
+        return;
     struct stat st {};
     if (::stat(db->name, &st) != 0)
         st.st_gid = gid_t(-1);
