@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1557,4 +1558,45 @@ TEST_F(OpeningTest, AFileMadeAgainWithTheSameInodeIsToldByItsBirthTime)
     EXPECT_EQ(e.number, jet::SideFileUnusable);
     EXPECT_TRUE(e.description.contains(wal)) << e.description.toStdString();
     EXPECT_EQ(ReadAll(wal), log);
+}
+
+// A record removed or damaged while a program holds the database is written again by its next save (each save
+// starts a new log), so a program killed after it leaves a log that is still its file's own. Temporaries of the
+// record left by programs killed while they made it (nobody holds them) are removed by the next opening; one being
+// written (held) is left.
+TEST_F(OpeningTest, ARecordRemovedOrDamagedWhileHeldIsWrittenAgainAtTheNextSave)
+{
+    const QString record = dbPath + QStringLiteral("-walid");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    const std::function<bool()> damages[] = {
+        [&] { return QFile::remove(record); },
+        [&] {
+            WriteAll(record, QByteArray(7, 'x'));
+            return true;
+        },
+        [&] {
+            WriteAll(record, QByteArray(4096, '\0'));
+            return true;
+        },
+    };
+    int x = 1;
+    for (const auto& damage : damages) {
+        exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x++});
+        ASSERT_TRUE(damage());
+        exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x++});
+        EXPECT_EQ(SizeOf(record), 128) << "the record was not written again";
+    }
+    const QString left = dir.filePath(QStringLiteral(".host.db-walid.0badf00d.tmp"));
+    const QString held = dir.filePath(QStringLiteral(".host.db-walid.0c0ffee0.tmp"));
+    WriteAll(left, QByteArray(3, 'x'));
+    WriteAll(held, QByteArray(3, 'x'));
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    DbError e;
+    auto another = openDb(&e);
+    ASSERT_TRUE(another) << e.description.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left)) << "a temporary nobody holds was left";
+    EXPECT_TRUE(QFileInfo::exists(held)) << "a temporary being written was removed";
+    ::close(holder);
 }
