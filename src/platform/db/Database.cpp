@@ -486,6 +486,7 @@ Database::Database(sqlite3* handle, const QString& path)
     : db_(handle), path_(path), tableDefs_(std::make_unique<TableDefs>(*this))
 {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_wal_hook(db_, detail::EmptyLogAfterCommit, nullptr);
 }
 
 Database::~Database()

@@ -54,4 +54,16 @@ void ExpectHeldFile(const FileIdentity* held);
 // whose file is in place.
 void MovePagesIntoHeldFile(sqlite3* h, bool wait);
 
+// Removes the temporaries left beside `path` by programs that ended while they made its record (those nobody holds).
+void RemoveLeftTemporaries(const QString& path);
+
+// Moves the log's pages into the database file and empties the log (a checkpoint that truncates it), without
+// waiting: a program reading the log keeps it (the next commit or the last close empties it), another program's
+// checkpoint or write stops it.
+void EmptyLogWithoutWaiting(sqlite3* h, const char* schema);
+
+// The connection's hook after each commit (sqlite3_wal_hook), the one place every transaction of the layer ends:
+// the log is emptied (EmptyLogWithoutWaiting), so that at rest the database file alone holds every save.
+int EmptyLogAfterCommit(void* unused, sqlite3* h, const char* schema, int pages);
+
 } // namespace db::detail

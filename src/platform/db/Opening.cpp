@@ -72,9 +72,27 @@ bool Same(const struct stat& st, const Expected& e) { return st.st_dev == e.file
 
 // SQLite's "open", which compares what it opened at the expected path with the checked file: another file is
 // closed and the opening fails as if there were none.
+// A log or index SQLite has just made (empty, this account's) gets the database file's group, as SQLite gives it
+// the database's mode: in a folder shared by a group that does not give its files its own group (no setgid), the
+// other accounts of the group may then use it while this program holds it.
+void GiveDatabaseGroup(int fd, const char* path, int flags)
+{
+    const size_t length = std::strlen(path);
+    if (!(flags & O_CREAT) || length < 5
+        || (std::strcmp(path + length - 4, "-wal") != 0 && std::strcmp(path + length - 4, "-shm") != 0))
+        return;
+    struct stat side {};
+    struct stat database {};
+    if (::fstat(fd, &side) == 0 && side.st_size == 0 && side.st_uid == ::geteuid()
+        && ::stat(std::string(path, length - 4).c_str(), &database) == 0 && database.st_gid != side.st_gid)
+        (void)::fchown(fd, uid_t(-1), database.st_gid);
+}
+
 int OpenWatched(const char* path, int flags, int mode)
 {
     const int fd = reinterpret_cast<OpenCall>(g_open)(path, flags, mode);
+    if (fd >= 0)
+        GiveDatabaseGroup(fd, path, flags);
     Expected* e = t_expected;
     if (fd < 0 || !e || std::strcmp(path, e->path) != 0)
         return fd;
@@ -438,6 +456,7 @@ Result<Connection> OpenCheckedFile(const CheckedFile& file, int flags, const std
         if (DbError log = CheckLogBelongs(file.path, file.identity()); !log.ok() && !ThisProcessHoldsTheIndex(file))
             return log;
     }
+    RemoveLeftTemporaries(file.path);
     Remember(h.get(), file);
     return Result<Connection>(std::move(h));
 }

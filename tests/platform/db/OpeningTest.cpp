@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <functional>
 #include <thread>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -362,15 +364,24 @@ constexpr uid_t kOther = 65533;
 // A group both accounts belong to, for a folder they share.
 constexpr gid_t kSharedGroup = 65532;
 
-// Runs `work` in a child process turned into `uid` (its group `gid`, by default its own); its result, or -1 when
-// the child could not be made.
-int AsAccount(uid_t uid, const std::function<int()>& work, gid_t gid = gid_t(-1))
+// Turns this process into `uid`, its primary group `gid` (by default its own) and, when given, a member of
+// `member` too; false when it cannot.
+bool BecomeAccount(uid_t uid, gid_t gid = gid_t(-1), gid_t member = gid_t(-1))
+{
+    const int groups = member == gid_t(-1) ? 0 : 1;
+    return ::setgroups(size_t(groups), groups ? &member : nullptr) == 0 && ::setgid(gid == gid_t(-1) ? uid : gid) == 0
+           && ::setuid(uid) == 0;
+}
+
+// Runs `work` in a child process turned into `uid` (its group `gid`, by default its own, and a member of
+// `member` when given); its result, or -1 when the child could not be made.
+int AsAccount(uid_t uid, const std::function<int()>& work, gid_t gid = gid_t(-1), gid_t member = gid_t(-1))
 {
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid == gid_t(-1) ? uid : gid) != 0 || ::setuid(uid) != 0)
+        if (!BecomeAccount(uid, gid, member))
             ::_exit(100);
         ::_exit(work());
     }
@@ -483,8 +494,11 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
     EXPECT_EQ(sticky, 0) << "1: not refused; 2: the message does not name the files";
 }
 
-// A group of accounts sharing a host folder that keeps each account's files (sticky bit), the files given the
-// group and mode 0660: each account writes in turn, whoever made the log's record beside the database.
+// A group of accounts sharing a host folder, each account with a primary group of its own and a member of the
+// folder's group, the files given that group and mode 0660: each account writes in turn, whoever made the log's
+// record, whether the folder gives its files its group (setgid) or not, and while it keeps each account's files
+// (sticky): the record takes the database's group and mode. Written while the other account holds the database
+// (its log and record in place) and after it has closed it.
 TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFiles)
 {
     if (::geteuid() != 0)
@@ -492,13 +506,7 @@ TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFil
     db.reset();
     const QString user = QString::fromLatin1(kUser);
     const QString password = QString::fromLatin1(kPassword);
-    for (const QString& file : {dbPath, wgPath}) {
-        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kSharedGroup), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
-    }
     const QByteArray folder = QFile::encodeName(dir.path());
-    ASSERT_EQ(::chown(folder.constData(), 0, kSharedGroup), 0);
-    ASSERT_EQ(::chmod(folder.constData(), 03770), 0);
     const auto writes = [&](int x) {
         return [&, x] {
             auto abierta = db::Database::open(dbPath, wgPath, user, password);
@@ -510,14 +518,50 @@ TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFil
             return writer->execute(QStringLiteral("INSERT INTO turnos VALUES (?)"), {x}).ok() ? 0 : 3;
         };
     };
-    EXPECT_EQ(AsAccount(kOwner, writes(1), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
-    ASSERT_TRUE(QFileInfo::exists(dbPath + QStringLiteral("-walid"))) << "no record: nothing to show";
-    EXPECT_EQ(AsAccount(kOther, writes(2), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
-    EXPECT_EQ(AsAccount(kOwner, writes(3), kSharedGroup), 0) << "1: refused; 2-3: writes refused";
-    auto again = openDb();
-    ASSERT_TRUE(again);
-    EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM turnos ORDER BY x")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    for (const int mode : {03770, 01770}) {
+        SCOPED_TRACE(mode == 03770 ? "folder 03770" : "folder 01770");
+        for (const char* side : {"-wal", "-shm", "-walid"})
+            QFile::remove(dbPath + QLatin1String(side));
+        for (const QString& file : {dbPath, wgPath}) {
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kSharedGroup), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
+        }
+        ASSERT_EQ(::chown(folder.constData(), 0, kSharedGroup), 0);
+        ASSERT_EQ(::chmod(folder.constData(), mode_t(mode)), 0);
+        {
+            auto reset = openDb();
+            ASSERT_TRUE(reset);
+            ASSERT_TRUE(kvtest::Exec(*reset, QStringLiteral("DROP TABLE IF EXISTS turnos")));
+        }
+        // In turn, each closing before the other opens.
+        EXPECT_EQ(AsAccount(kOwner, writes(1), kOwner, kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+        EXPECT_EQ(AsAccount(kOther, writes(2), kOther, kSharedGroup), 0) << "1: refused; 2-3: writes refused";
+        // Each while the other holds the database, its log and its record.
+        for (const uid_t holderAccount : {kOwner, kOther}) {
+            ForkedProgram holder([&](ForkedProgram& self) {
+                if (!BecomeAccount(holderAccount, holderAccount, kSharedGroup))
+                    return 100;
+                auto held = db::Database::open(dbPath, wgPath, user, password);
+                const bool ok = held.ok()
+                                && (*held)->execute(QStringLiteral("INSERT INTO turnos VALUES (?)"), {10 + int(holderAccount % 2)}).ok();
+                self.put(ok ? 'y' : 'n');
+                return self.get(-1) == 'g' ? 0 : 102;
+            });
+            ASSERT_TRUE(holder.started());
+            EXPECT_EQ(holder.get(), 'y');
+            EXPECT_TRUE(QFileInfo::exists(dbPath + QStringLiteral("-walid"))) << "no record while held";
+            const uid_t account = holderAccount == kOwner ? kOther : kOwner;
+            EXPECT_EQ(AsAccount(account, writes(20 + int(account % 2)), account, kSharedGroup), 0)
+                << "1: refused; 2-3: writes refused";
+            ASSERT_TRUE(holder.put('g'));
+            EXPECT_EQ(holder.finish(), 0);
+        }
+        auto again = openDb();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM turnos ORDER BY x")),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("11"),
+                               QStringLiteral("20"), QStringLiteral("21")}));
+    }
 }
 
 namespace {
@@ -648,13 +692,13 @@ TEST_F(OpeningTest, ARecordWithASecondNameIsReplacedAndTheCopyKept)
     exec(QStringLiteral("INSERT INTO t VALUES (1)"));
     const QString record = dbPath + QStringLiteral("-walid");
     ASSERT_TRUE(QFileInfo(record).isFile()) << "no record: nothing to show";
-    db.reset();
     const QString copy = dir.filePath(QStringLiteral("copia") + QStringLiteral("-walid"));
     ASSERT_EQ(::link(QFile::encodeName(record).constData(), QFile::encodeName(copy).constData()), 0);
     const QByteArray kept = ReadAll(copy);
     DbError refused;
-    db = openDb(&refused);
-    ASSERT_TRUE(db) << refused.description.toStdString();
+    auto another = openDb(&refused);
+    ASSERT_TRUE(another) << refused.description.toStdString();
+    another.reset();
     exec(QStringLiteral("INSERT INTO t VALUES (2)"));
     EXPECT_EQ(ReadAll(copy), kept);
     EXPECT_NE(ReadAll(record), kept) << "the record of the new log was not written";
@@ -1216,4 +1260,343 @@ TEST_F(OpeningTest, ALogIsStartedOnlyOnceItsFileIsRecorded)
     auto again = openDb();
     ASSERT_TRUE(again);
     EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+}
+
+namespace {
+
+// What the database file alone holds, read without its log: the file copied by itself into another folder and
+// read there with SQLite directly.
+QStringList FileAloneHolds(const QString& path, const QString& sql)
+{
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("solo.db"));
+    if (!elsewhere.isValid() || !QFile::copy(path, copy))
+        return {QStringLiteral("(no copy)")};
+    QStringList out;
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    return out;
+}
+
+qint64 SizeOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+} // namespace
+
+// At rest the log is empty: each commit ends by moving the log's pages into the database file and emptying the log,
+// so that the file alone (a folder copied while the programs are open and idle) holds every save. A program reading
+// meanwhile keeps the log's pages from the file; the next commit after it has ended moves them all.
+TEST_F(OpeningTest, EachSaveLeavesTheDatabaseFileHoldingItAndTheLogEmpty)
+{
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(SizeOf(wal), 0);
+    {
+        db::Transaction tx(*db);
+        exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+        exec(QStringLiteral("UPDATE t SET x = 3 WHERE x = 2"));
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(SizeOf(wal), 0);
+
+    // Another program reading during the save.
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    ForkedProgram reader([&](ForkedProgram& self) {
+        auto held = db::Database::open(dbPath, wgPath, user, password);
+        if (!held.ok())
+            return 1;
+        // A read transaction kept open: its snapshot keeps the log's next pages from the file.
+        const bool ok = (*held)->execute(QStringLiteral("BEGIN")).ok()
+                        && (*held)->scalar(QStringLiteral("SELECT count(*) FROM t")).ok();
+        self.put(ok ? 'y' : 'n');
+        return self.get(-1) == 'g' ? 0 : 2;
+    });
+    ASSERT_TRUE(reader.started());
+    ASSERT_EQ(reader.get(), 'y');
+    exec(QStringLiteral("INSERT INTO t VALUES (4)"));
+    EXPECT_EQ(kvtest::Column(*db, sql), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
+    ASSERT_TRUE(reader.put('g'));
+    EXPECT_EQ(reader.finish(), 0);
+    exec(QStringLiteral("INSERT INTO t VALUES (5)"));
+    EXPECT_EQ(FileAloneHolds(dbPath, sql),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(SizeOf(wal), 0);
+
+    // The last close removes the log and its record together.
+    db.reset();
+    EXPECT_FALSE(QFileInfo::exists(wal));
+    EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral("-walid")));
+}
+
+namespace {
+
+// A program that saves one row after another into `path` until it is killed, telling the test the number of each
+// save reported done ('0' + its number modulo 10: the test counts them).
+int SavesUntilKilled(ForkedProgram& self, const QString& path, const QString& wgPath)
+{
+    auto writer = db::Database::open(path, wgPath, QString::fromLatin1(kvtest::kUser), QString::fromLatin1(kvtest::kPassword));
+    if (!writer.ok())
+        return 1;
+    for (int i = 0;; ++i) {
+        if (!(*writer)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {1000 + i}).ok())
+            return 2;
+        self.put('s');
+    }
+}
+
+// Whether the database at `path` reads whole: its integrity checked, and its rows.
+QStringList RowsIfWhole(db::Database& db)
+{
+    const QStringList check = kvtest::Column(db, QStringLiteral("PRAGMA integrity_check"));
+    if (check != QStringList{QStringLiteral("ok")})
+        return {QStringLiteral("malformed: ") + check.join(QLatin1Char(' '))};
+    return kvtest::Column(db, QStringLiteral("SELECT x FROM t ORDER BY x"));
+}
+
+} // namespace
+
+// Bytes copied over the database itself, the program that wrote it killed at a random moment (in a save, in the
+// checkpoint after it, in the writing of the log's record): the same file, so the same name, inode and birth time,
+// but not what the log's pages were written on. The log is refused by its name and nothing changes, or there was no
+// page left in it and the copy opens as it was: never the copy with the killed program's rows, never a malformed
+// file.
+TEST_F(OpeningTest, ABackupCopiedOverTheClosedDatabaseAfterACrashNeverTakesTheLog)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    for (int i = 1; i <= 5; ++i)
+        exec(QStringLiteral("INSERT INTO t VALUES (?)"), {i});
+    db.reset();
+    const QByteArray backup = ReadAll(dbPath);
+    const QStringList base{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5")};
+    const QString wal = dbPath + QStringLiteral("-wal");
+    std::random_device seed;
+    std::mt19937 random(seed());
+    int refused = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ForkedProgram writer([&](ForkedProgram& self) { return SavesUntilKilled(self, dbPath, wgPath); });
+        ASSERT_TRUE(writer.started());
+        ASSERT_EQ(writer.get(), 's');
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+        writer.kill();
+        {
+            QFile inPlace(dbPath);
+            ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(inPlace.write(backup), backup.size());
+        }
+        const QByteArray logBefore = ReadAll(wal);
+        DbError e;
+        auto opened = openDb(&e);
+        if (!opened) {
+            ++refused;
+            EXPECT_EQ(e.number, jet::SideFileUnusable);
+            EXPECT_TRUE(e.description.contains(wal)) << e.description.toStdString();
+            EXPECT_EQ(ReadAll(dbPath), backup) << "the copy was changed";
+            EXPECT_EQ(ReadAll(wal), logBefore) << "the log was changed";
+            for (const char* side : {"-wal", "-shm", "-walid"})
+                QFile::remove(dbPath + QLatin1String(side));
+            continue;
+        }
+        EXPECT_EQ(RowsIfWhole(*opened), base) << "the copy took the killed program's log";
+        opened.reset();
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(refused, 0) << "no log was left with pages: nothing shown";
+}
+
+// A program killed at a random moment of its saves, with the checkpoint after each and the writing of the log's
+// record: the next program always takes the file's own log, and finds every save reported done.
+TEST_F(OpeningTest, AProgramKilledAnywhereInItsSavesLeavesItsLogToItsOwnFile)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    db.reset();
+    std::random_device seed;
+    std::mt19937 random(seed());
+    int next = 1000;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        ForkedProgram writer([&](ForkedProgram& self) {
+            auto w = db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+            if (!w.ok())
+                return 1;
+            for (int i = next;; ++i) {
+                if (!(*w)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {i}).ok())
+                    return 2;
+                self.put('s');
+            }
+        });
+        ASSERT_TRUE(writer.started());
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        writer.kill();
+        int done = 0;
+        while (writer.get(0) == 's')
+            ++done;
+        DbError e;
+        auto opened = openDb(&e);
+        ASSERT_TRUE(opened) << "the file's own log was refused: " << e.description.toStdString();
+        const QStringList rows = RowsIfWhole(*opened);
+        ASSERT_FALSE(!rows.isEmpty() && rows.first().startsWith(QLatin1String("malformed"))) << rows.first().toStdString();
+        const int stored = int(kvtest::Column(*opened, QStringLiteral("SELECT count(*) FROM t WHERE x >= ?"), {next}).value(0).toInt());
+        EXPECT_GE(stored, done) << "a save reported done was lost";
+        next += stored + 1;
+    }
+}
+
+namespace {
+
+// A file's bytes and its time of change, to be put back as they were.
+struct FileState {
+    QByteArray bytes;
+    timespec changed{};
+};
+
+FileState StateOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return {ReadAll(path), st.st_mtim};
+}
+
+// Writes `state` at `path` (into the file there, or a new one) with its time of change.
+bool PutState(const QString& path, const FileState& state)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, state.bytes.constData(), size_t(state.bytes.size())) == state.bytes.size();
+    const timespec times[2] = {state.changed, state.changed};
+    return ::futimens(fd, times) == 0 && ::close(fd) == 0 && ok;
+}
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+// A program that ends after it has recorded a new log and before it writes the log's header leaves the log it was
+// about to replace, whose pages are all in the file already: that log is still shown to be the file's own (the
+// record keeps the salts of the header it replaces), and the next program opens the file. Made here as the disk
+// holds it then: the old log and the file put back, and the record of the new log.
+TEST_F(OpeningTest, AProgramEndedBetweenTheRecordAndTheHeaderOfANewLogLeavesALogOfItsFile)
+{
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString record = dbPath + QStringLiteral("-walid");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    // A reader keeps the log from being emptied; once it ends, a checkpoint that does not empty the log moves
+    // every page into the file.
+    {
+        auto reader = openDb();
+        ASSERT_TRUE(reader);
+        ASSERT_TRUE(kvtest::Exec(*reader, QStringLiteral("BEGIN")));
+        ASSERT_FALSE(kvtest::Column(*reader, QStringLiteral("SELECT count(*) FROM t")).isEmpty());
+        exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+    }
+    ASSERT_EQ(kvtest::Column(*db, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).value(0), QStringLiteral("0"));
+    const QByteArray oldLog = ReadAll(wal);
+    ASSERT_GT(oldLog.size(), 32) << "the log was emptied: nothing to show";
+    const FileState file = StateOf(dbPath);
+    // The next commit starts a new log over it: its record is written first.
+    exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+    const QByteArray newRecord = ReadAll(record);
+    db.reset();
+    ASSERT_TRUE(PutState(dbPath, file));
+    WriteAll(wal, oldLog);
+    WriteAll(record, newRecord);
+    DbError e;
+    db = openDb(&e);
+    ASSERT_TRUE(db) << "the file's own log was refused: " << e.description.toStdString();
+    EXPECT_EQ(kvtest::Column(*db, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+// A database removed and made again at its name is another file, even with the same inode (a file system often
+// gives the freed one at once) and the same bytes and time of change (a copy put back with its times): only its
+// birth time tells it. The log the old file's killed programs left is refused by its name.
+TEST_F(OpeningTest, AFileMadeAgainWithTheSameInodeIsToldByItsBirthTime)
+{
+    db.reset();
+    QFile::remove(dbPath);
+    LeavePagesInTheLog(dbPath, wgPath);
+    if (HasFatalFailure())
+        return;
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const FileState old = StateOf(dbPath);
+    const ino_t inode = InodeOf(dbPath);
+    bool sameInode = false;
+    for (int attempt = 0; attempt < 20 && !sameInode; ++attempt) {
+        ASSERT_TRUE(QFile::remove(dbPath));
+        // Birth times a clock tick apart at least.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(PutState(dbPath, old));
+        sameInode = InodeOf(dbPath) == inode;
+    }
+    if (!sameInode)
+        GTEST_SKIP() << "the file system gave the file made again another inode: nothing to show";
+    const QByteArray log = ReadAll(wal);
+    DbError e;
+    auto opened = openDb(&e);
+    EXPECT_FALSE(opened) << "the old file's log was taken";
+    EXPECT_EQ(e.number, jet::SideFileUnusable);
+    EXPECT_TRUE(e.description.contains(wal)) << e.description.toStdString();
+    EXPECT_EQ(ReadAll(wal), log);
+}
+
+// A record removed or damaged while a program holds the database is written again by its next save (each save
+// starts a new log), so a program killed after it leaves a log that is still its file's own. Temporaries of the
+// record left by programs killed while they made it (nobody holds them) are removed by the next opening; one being
+// written (held) is left.
+TEST_F(OpeningTest, ARecordRemovedOrDamagedWhileHeldIsWrittenAgainAtTheNextSave)
+{
+    const QString record = dbPath + QStringLiteral("-walid");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    const std::function<bool()> damages[] = {
+        [&] { return QFile::remove(record); },
+        [&] {
+            WriteAll(record, QByteArray(7, 'x'));
+            return true;
+        },
+        [&] {
+            WriteAll(record, QByteArray(4096, '\0'));
+            return true;
+        },
+    };
+    int x = 1;
+    for (const auto& damage : damages) {
+        exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x++});
+        ASSERT_TRUE(damage());
+        exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x++});
+        EXPECT_EQ(SizeOf(record), 128) << "the record was not written again";
+    }
+    const QString left = dir.filePath(QStringLiteral(".host.db-walid.0badf00d.tmp"));
+    const QString held = dir.filePath(QStringLiteral(".host.db-walid.0c0ffee0.tmp"));
+    WriteAll(left, QByteArray(3, 'x'));
+    WriteAll(held, QByteArray(3, 'x'));
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    DbError e;
+    auto another = openDb(&e);
+    ASSERT_TRUE(another) << e.description.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left)) << "a temporary nobody holds was left";
+    EXPECT_TRUE(QFileInfo::exists(held)) << "a temporary being written was removed";
+    ::close(holder);
 }
