@@ -52,6 +52,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QClipboard>
@@ -1118,9 +1119,11 @@ protected:
         const QKeySequence k = QKeySequence::mnemonic(b->text());
         if (k.isEmpty())
             return false;
+        const QPointer<QAbstractButton> boton(b);
         QTest::keyClick(desde, k[0].key(), k[0].keyboardModifiers());
-        // A button pressed by its key is shown down a moment before it acts.
-        QTest::qWait(130);
+        // A button pressed by its key is shown down a moment before it acts: over once it is up again (or gone
+        // with its window).
+        (void)QTest::qWaitFor([&] { return !boton || !boton->isDown(); }, 10000);
         Asienta();
         return true;
     }
