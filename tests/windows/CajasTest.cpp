@@ -893,7 +893,8 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
 // window (its Aceptar and its exit, by a click and by its Alt key, and its close box) are one to a walk:
 // the walk is run for each, from each box of every window in turn, and the box must show what Tab leaves
 // once the window is gone. Where such a road stores, what it stores is read back: a part of a breakdown
-// dialog left by Aceptar (its row after the declaration's Grabar), a withholding line or record left by
+// dialog left by Aceptar (its row after the declaration's Grabar, against the row Tab then Aceptar stores,
+// both read from the database), a withholding line or record left by
 // Aceptar (the rows it writes, against those Tab then Aceptar writes). The declaration window is left in those
 // walks too, once the windows it opens were visited, from one box of each kind its own tables give, a
 // box a walk: by Validar then Grabar and by Grabar (a click, their keys), by Salir (a click, its key) and
@@ -902,6 +903,7 @@ class Caminos : public Cajas {
 protected:
     // How a window is left at the end of its visit.
     enum class Cierre { Ninguno,
+                        TabAceptar,
                         AceptarClic,
                         AceptarTecla,
                         SalidaClic,
@@ -1210,7 +1212,7 @@ protected:
     void deja(QWidget* w) override
     {
         auto* d = qobject_cast<Frm0728*>(w);
-        if (!d || cierre == Cierre::Ninguno || vuelta >= representativas.size() || declaracionDejada_)
+        if (!d || cierre == Cierre::Ninguno || cierre == Cierre::TabAceptar || vuelta >= representativas.size() || declaracionDejada_)
             return;
         declaracionDejada_ = true;
         soloCierra = true;
@@ -1490,12 +1492,17 @@ protected:
     void cierra(QWidget* ventana, ui::TextBox* caja)
     {
         QAbstractButton* b = nullptr;
-        if (cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla)
+        if (cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla || cierre == Cierre::TabAceptar)
             b = qobject_cast<Frm0728*>(ventana) ? nullptr : boton(ventana, QStringLiteral("Aceptar"));
         else if (cierre == Cierre::SalidaClic || cierre == Cierre::SalidaTecla)
             b = ui::exitOf(ventana);
         if (cierre != Cierre::CajaCierre && !b)
             return;
+        // The walk that gives each part of a breakdown dialog the row Tab then Aceptar stores.
+        if (cierre == Cierre::TabAceptar) {
+            tabYAceptar(ventana, caja, b);
+            return;
+        }
         // A register entry whose Aceptar stores a row: the row is compared.
         if ((cierre == Cierre::AceptarClic || cierre == Cierre::AceptarTecla) && aceptaYLee(ventana, caja, b))
             return;
@@ -1532,6 +1539,7 @@ protected:
             Asienta();
             break;
         case Cierre::Ninguno:
+        case Cierre::TabAceptar:
             return;
         }
         ++caminosSalida;
@@ -1554,12 +1562,41 @@ protected:
         QTest::mouseClick(grabar, Qt::LeftButton);
         Asienta();
         ++partesLeidas;
-        const QString esperado = casillas::ValorAlmacenado(parte, tab_.value(caja));
+        if (!conTabYAceptar.contains(parte)) {
+            ++faltasSalida;
+            fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja) + QStringLiteral(": no row stored by Tab then Aceptar to compare %1 with").arg(camino);
+            return;
+        }
+        const QString esperado = conTabYAceptar.value(parte);
         if (filaDet(declaracionAbierta_, parte) != esperado) {
             ++faltasSalida;
             fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
-                                 + QStringLiteral(" typed %1, left by %2, then the declaration's Grabar: stores %3 = \"%4\", Tab leaves \"%5\" (stored \"%6\")").arg(valores_.value(caja), camino).arg(parte).arg(filaDet(declaracionAbierta_, parte), tab_.value(caja), esperado);
+                                 + QStringLiteral(" typed %1, left by %2, then the declaration's Grabar: stores %3 = \"%4\", Tab leaves \"%5\" (Tab then Aceptar stored \"%6\")").arg(valores_.value(caja), camino).arg(parte).arg(filaDet(declaracionAbierta_, parte), tab_.value(caja), esperado);
         }
+    }
+
+    // A part of a breakdown dialog given its value, left with Tab and the dialog accepted by a click on
+    // Aceptar, then the declaration's Grabar: the row stored under the part's number, which the walks by
+    // Aceptar's roads must store.
+    void tabYAceptar(QWidget* ventana, ui::TextBox* caja, QAbstractButton* aceptar)
+    {
+        const int parte = NumeroDeParte(ventana, caja);
+        if (!parte || !declaracionAbierta_ || !declaracionAbierta_->isVisible() || !retecla(ventana, caja))
+            return;
+        ContestaNo contesta(mensajes);
+        QTest::keyClick(caja, Qt::Key_Tab);
+        Asienta();
+        if (!mensajes.shown.isEmpty() || caja->hasFocus())
+            return;
+        QTest::mouseClick(aceptar, Qt::LeftButton);
+        Asienta();
+        QAbstractButton* grabar = botonGeneral(declaracionAbierta_, ctl::kGrabar);
+        if (ventana->isVisible() || !grabar)
+            return;
+        activa(declaracionAbierta_);
+        QTest::mouseClick(grabar, Qt::LeftButton);
+        Asienta();
+        conTabYAceptar[parte] = filaDet(declaracionAbierta_, parte);
     }
 
     QSet<QKeyCombination> teclasDeAcceso_;
@@ -1580,6 +1617,8 @@ public:
     QList<int> representativas;
     int caminosDeclaracion = 0;
     int partesLeidas = 0;
+    // By part number of a breakdown dialog, the row Tab then Aceptar stores.
+    QMap<int, QString> conTabYAceptar;
     // The register rows stored by Aceptar and compared, and the windows that stored them.
     int filasLeidas = 0;
     QSet<QString> conFilas;
@@ -1620,9 +1659,16 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
     for (int n : representativas)
         clases << QStringLiteral("%1 (%2)").arg(n).arg(Clase(n));
     // Each road that closes a window, from each box of every window in turn: a walk for each box.
-    for (Cierre c : {Cierre::AceptarClic, Cierre::AceptarTecla, Cierre::SalidaClic, Cierre::SalidaTecla, Cierre::CajaCierre})
+    // First the rows Tab then Aceptar stores for each part of a breakdown dialog, which the roads by
+    // Aceptar must store; before each of those walks the parts' rows are taken out of the declaration, so
+    // that only the road can store them again.
+    for (Cierre c : {Cierre::TabAceptar, Cierre::AceptarClic, Cierre::AceptarTecla, Cierre::SalidaClic, Cierre::SalidaTecla, Cierre::CajaCierre})
         for (vuelta = 0; vuelta < std::max(masCajas, int(representativas.size())); ++vuelta) {
             cierre = c;
+            if (c == Cierre::AceptarClic || c == Cierre::AceptarTecla)
+                for (auto it = conTabYAceptar.constBegin(); it != conTabYAceptar.constEnd(); ++it)
+                    (void)estado.dbBase->execute(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND CASILLA=?"),
+                                                 {QStringLiteral("10123456781"), QStringLiteral("%1").arg(it.key(), 3, 10, QLatin1Char('0'))});
             recorre();
         }
     QStringList ventanasConFilas(conFilas.begin(), conFilas.end());
@@ -1649,6 +1695,7 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
     EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoSimple; })) << cuenta;
     EXPECT_EQ(caminosDeclaracion, 7 * int(representativas.size())) << cuenta;
     EXPECT_GT(partesLeidas, 0) << cuenta;
+    EXPECT_FALSE(conTabYAceptar.isEmpty()) << cuenta;
     EXPECT_GT(filasLeidas, 0) << cuenta;
     EXPECT_GT(cierres, 0) << cuenta;
     // The roads out first: a road in that fails fails in every box.
