@@ -235,7 +235,8 @@ bool CreateRecord(const std::string& path, const Record& record, const struct st
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(QRandomGenerator::system()->generate()));
-        const std::string temp = folder + "." + base + suffix;
+        std::string temp = folder;
+        temp.append(".").append(base).append(suffix);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
             continue;
