@@ -1,5 +1,6 @@
 #include "tools/Entorno.h"
 
+#include "declaration/model/Casillas.h"
 #include "platform/runtime/SafeFile.h"
 
 #include <QDateTime>
@@ -68,6 +69,12 @@ void LanzaBase(const db::DbError& e)
 void LanzaDesbordamiento(const QString& detalle)
 {
     LanzaBase(db::DbError::make(db::jet::NumericOverflow, detalle));
+}
+
+void CompruebaCasilla(int casilla, const QString& valor)
+{
+    if (casillas::ExcedeCasilla(casilla, valor))
+        LanzaDesbordamiento(CasillaConValor(casilla, valor));
 }
 
 std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores)

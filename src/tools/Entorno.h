@@ -43,6 +43,10 @@ using ::CasillaConValor;
 // Throws numeric overflow (3349, the database layer's text) naming what left the range: a box whose
 // amount is beyond it, or a sum of boxes that would leave it.
 [[noreturn]] void LanzaDesbordamiento(const QString& detalle);
+// A box's stored text read by the rule of a declaration box (casillas::ExcedeCasilla): an amount the box
+// cannot take (beyond the range, or wider than the widest the box reaches) throws numeric overflow
+// naming the box, as the declaration window and the print job refuse it. Any other text passes.
+void CompruebaCasilla(int casilla, const QString& valor);
 // Read-only snapshot of `sql` with bound `valores`. Throws ErrorTecnico when it cannot be opened.
 [[nodiscard]] std::unique_ptr<db::Recordset> Consulta(db::Database& base, const QString& sql, const QVariantList& valores);
 

@@ -50,14 +50,14 @@ bool BuscaDeclarante(db::Database& base, const LineaComandoDeclaracion& linea, Q
 
 QString Fecha(const QDateTime& momento) { return momento.toString(QStringLiteral("dd/MM/yyyy")); }
 
-// Cell of a box: only when its text is numeric; an amount beyond the range is no cell but an error.
+// Cell of a box: only when its text is numeric; an amount the box cannot take (the box rule) is no cell
+// but an error.
 void AgregaCasilla(QString& linea, int casilla, const QString& valor, const QString& mascara, int ancho)
 {
     rt::Decimal d;
     if (!rt::IsNumeric(valor) || !rt::ParseNumber(valor, &d))
         return;
-    if (d.atLimit())
-        herramientas::LanzaDesbordamiento(herramientas::CasillaConValor(casilla, valor));
+    herramientas::CompruebaCasilla(casilla, valor);
     AgregaImporte(linea, d, mascara, ancho);
 }
 
@@ -90,13 +90,17 @@ QString FigurasResumen::TextoPago() const
 rt::Decimal FigurasResumen::TotalDeuda() const
 {
     const QString flags = Casilla(171);
+    auto monto = [this](int n) {
+        herramientas::CompruebaCasilla(n, Casilla(n));
+        return MontoCasilla(Casilla(n));
+    };
     rt::Decimal total;
     if (rt::Left(flags, 1) == QLatin1String("1"))
-        total = MontoCasilla(Casilla(164));
+        total = monto(164);
     if (rt::Mid(flags, 2, 1) == QLatin1String("1"))
-        total += MontoCasilla(Casilla(146));
+        total += monto(146);
     if (rt::Right(flags, 1) == QLatin1String("1"))
-        total += MontoCasilla(Casilla(365));
+        total += monto(365);
     if (total.atLimit())
         herramientas::LanzaDesbordamiento(QStringLiteral("total de la deuda: casillas 164, 146 y 365"));
     return total;

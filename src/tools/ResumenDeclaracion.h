@@ -27,8 +27,8 @@ struct FigurasResumen {
     [[nodiscard]] QString Casilla(int n) const; // "" outside the stored ranges
     [[nodiscard]] bool Rectificatoria() const;  // box 871 not "0" and not blank
     [[nodiscard]] QString TextoPago() const;    // "EFECTIVO" or "CHEQUE"
-    // Boxes 164, 146, 365 by the flags of box 171. Throws ErrorTecnico (3349) when the total, or an
-    // amount in it, is beyond the range.
+    // Boxes 164, 146, 365 by the flags of box 171. Throws ErrorTecnico (3349) when an amount in it is
+    // one its box cannot take (the box rule, naming the box), or the total is beyond the range.
     [[nodiscard]] rt::Decimal TotalDeuda() const;
 };
 

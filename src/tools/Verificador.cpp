@@ -109,8 +109,7 @@ rt::Decimal NumeroDeCasilla(const QString& valor, int casilla)
     const QString donde = herramientas::CasillaConValor(casilla, valor);
     if (!rt::ParseNumber(valor, &d))
         Lanza(herramientas::kTiposNoCoinciden, donde);
-    if (d.atLimit())
-        herramientas::LanzaDesbordamiento(donde);
+    herramientas::CompruebaCasilla(casilla, valor);
     return d;
 }
 

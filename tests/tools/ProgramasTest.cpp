@@ -5,6 +5,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/runtime/SafeFile.h"
 
+#include "support/CasosMontos.h"
 #include "support/Database.h"
 #include "support/Host.h"
 
@@ -161,8 +162,9 @@ TEST(Verificador0744, DiferenciaEnCasilla108DejaInformeYMarca)
         EXPECT_EQ(Modo(h.Tmp(kClave + extension)), 0600u) << extension;
 }
 
-// Boxes whose sum leaves the range of the exact numbers: the verification fails with numeric overflow, never
-// compares a wrapped sum (which matched the 102 holding it) nor passes.
+// Boxes whose sum would leave the range of the exact numbers are wider than their boxes: the verification
+// fails with numeric overflow naming the box, never compares a wrapped sum (which matched the 102 holding
+// it) nor passes.
 TEST(Verificador0744, SumaDeCasillasFueraDelRangoEsError)
 {
     const QString nueves(32, '9'); // inside the range; twice it is not
@@ -172,7 +174,8 @@ TEST(Verificador0744, SumaDeCasillasFueraDelRangoEsError)
         const char* motivo;
     };
     const Caso casos[] = {
-        {"the sum as it wrapped", "-140282366920938463463374607431770.211456", "(suma del detalle de la casilla 102)"},
+        {"the sum as it wrapped", "-140282366920938463463374607431770.211456",
+         "(casilla 102 = \"-140282366920938463463374607431770.211456\")"},
         {"the true sum", "199999999999999999999999999999998", "(casilla 102 = \"199999999999999999999999999999998\")"},
     };
     for (const Caso& c : casos) {
@@ -378,8 +381,8 @@ TEST(Reporte0744, ChequeYContribuyenteInexistente)
     EXPECT_EQ(h.Archivos("TMP"), antes);
 }
 
-// A debt total beyond the range of the exact numbers, or a box beyond it, is an error: no report, no wrapped
-// or cut total, nothing registered.
+// A box whose debt total would leave the range of the exact numbers (it is wider than its box), or a box
+// beyond the range, is an error naming the box: no report, no wrapped or cut total, nothing registered.
 TEST(Reporte0744, TotalDeDeudaFueraDelRangoEsError)
 {
     const QString nueves(32, '9');
@@ -389,7 +392,7 @@ TEST(Reporte0744, TotalDeDeudaFueraDelRangoEsError)
         const char* motivo;
     };
     const Caso casos[] = {
-        {"three boxes inside the range", {{164, nueves}, {146, nueves}, {365, nueves}}, "(total de la deuda: casillas 164, 146 y 365)"},
+        {"three boxes inside the range", {{164, nueves}, {146, nueves}, {365, nueves}}, "(casilla 164 = \"99999999999999999999999999999999\")"},
         {"one box beyond the range", {{164, "5"}, {146, QString(40, '9')}}, "(casilla 146 = \"9999999999999999999999999999999999999999\")"},
     };
     for (const Caso& c : casos) {
@@ -852,3 +855,84 @@ TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
     EXPECT_EQ(r.salida, 0) << r.error.toStdString();
     EXPECT_FALSE(h.Archivos("RPT").isEmpty());
 }
+
+namespace {
+
+// The box cases of the stored amounts read by both programs: the report from box 164 (the debt of the first
+// row, in the total by box 171), the verifier from box 557 (a part of box 102). Every box they read takes
+// thirteen whole digits, one more than the typed box of the cases: each case is planted with one more
+// leading 9, which keeps it legal, wider or no number alike.
+class CasillasEnHerramientas : public ::testing::TestWithParam<CasoMonto> {
+protected:
+    static QString Plantado() { return "9" + GetParam().guardado; }
+    static QString Rehusado(const char* numero, const char* texto, int casilla)
+    {
+        return QStringLiteral("%1 - %2 (casilla %3 = \"%4\")").arg(numero, texto).arg(casilla).arg(Plantado());
+    }
+};
+
+std::vector<CasoMonto> CasosDeCasillaTecleada()
+{
+    std::vector<CasoMonto> r;
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Casilla}))
+        if (c.casilla == 116)
+            r.push_back(c);
+    return r;
+}
+
+} // namespace
+
+// The report prints the box exactly, or refuses a box the declaration window refuses, naming it, with nothing
+// spooled nor copied; a box that is no number leaves its cell blank.
+TEST_P(CasillasEnHerramientas, ElReporteLeeLaCasillaComoLaVentana)
+{
+    const CasoMonto& c = GetParam();
+    Host h;
+    h.Cabecera();
+    h.Casilla(171, "100");
+    h.Casilla(164, Plantado());
+    const QStringList tmp = h.Archivos("TMP");
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    const QString texto = QString::fromUtf8(Lee(h.Tmp("0744201200000001234.txt")));
+    if (c.error == 3349) {
+        EXPECT_EQ(r.salida, 1);
+        EXPECT_TRUE(r.error.contains("Error tecnico: " + Rehusado("3349", "Desbordamiento del campo numérico.", 164).replace(" - ", " / ")))
+            << r.error.toStdString();
+        EXPECT_TRUE(h.Archivos("RPT").isEmpty());
+        EXPECT_EQ(h.Archivos("TMP"), tmp);
+        EXPECT_EQ(h.FilasSpool(), 0);
+    } else if (c.error == 0) {
+        ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+        EXPECT_TRUE(texto.contains("\r\nRtas. Capital-1era.Cat.  " + Plantado() + "\r\n")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("\r\nTOTAL:" + QString(19, ' ') + Plantado() + "\r\n")) << texto.toStdString();
+        EXPECT_EQ(h.FilasSpool(), 1);
+    } else {
+        ASSERT_EQ(r.salida, 0) << r.error.toStdString();
+        EXPECT_TRUE(texto.contains("\r\nRtas. Capital-1era.Cat. \r\n")) << texto.toStdString();
+    }
+}
+
+// The verifier compares the box exactly, or ends as for any error, naming the box in its report.
+TEST_P(CasillasEnHerramientas, ElVerificadorLeeLaCasillaComoLaVentana)
+{
+    const CasoMonto& c = GetParam();
+    Host h;
+    h.Cabecera();
+    h.Casilla(102, c.error == 0 ? Plantado() : "1");
+    h.Casilla(557, Plantado());
+    const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    if (c.error == 0) {
+        EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+        EXPECT_FALSE(QFile::exists(h.Tmp(kClave + ".ERR")));
+        EXPECT_FALSE(QFile::exists(h.Tmp(kClave + ".TXT")));
+        return;
+    }
+    EXPECT_EQ(r.salida, 2) << r.error.toStdString();
+    const QString motivo = c.error == 3349 ? Rehusado("3349", "Desbordamiento del campo numérico.", 557)
+                                           : Rehusado("13", "No coinciden los tipos", 557);
+    const QString informe = QString::fromUtf8(Lee(h.Tmp(kClave + ".ERR")));
+    EXPECT_TRUE(informe.endsWith("\r\n001) Error en la validación de las casillas: " + motivo + "\r\n")) << informe.toStdString();
+    EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Montos, CasillasEnHerramientas, ::testing::ValuesIn(CasosDeCasillaTecleada()), NombreCasoMonto());

@@ -60,9 +60,9 @@ TEST(Verificacion, RedondeoDeLaSumaAUnidades)
     for (const Caso& c : {Caso{{"1234.5"}, "1235", false}, Caso{{"1234.49"}, "1234", false},
                           Caso{{"1234.5"}, "1234", true}, Caso{{"1234.5"}, "-1235", false}, Caso{{"-1234.5"}, "-1235", true},
                           // A total of 16 significant digits (two rows: a field holds 15 characters) is read
-                          // with 15 (…234.5) before it is rounded.
-                          Caso{{"12345678901234", "0.49"}, "12345678901235", false},
-                          Caso{{"12345678901234", "0.49"}, "12345678901234", true}}) {
+                          // with 15 (…123.50) before it is rounded; the box holds its widest, 13 whole digits.
+                          Caso{{"1234567890123", "0.495"}, "1234567890124", false},
+                          Caso{{"1234567890123", "0.495"}, "1234567890123", true}}) {
         SCOPED_TRACE(c.detalles.join(QLatin1Char('+')).toStdString() + " " + c.casilla);
         BaseDePrueba b;
         b.Casilla(122, c.casilla);
