@@ -25,6 +25,26 @@ const QString kTitulo = QStringLiteral("Mensaje");
 
 bool esSeparador(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
+// A statement as its failure names it: its text, followed by the values bound to it (the row it writes).
+QString Nombra(const QString& sql, const QVariantList& valores)
+{
+    if (valores.isEmpty())
+        return sql;
+    QStringList textos;
+    for (const QVariant& v : valores) {
+        const bool numero = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+        textos << (numero ? v.toString() : QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+    }
+    return sql + QStringLiteral(" con (") + textos.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The box of a refused statement: its number and description, then the statement, so that each one refused is
+// told apart from the others (a database replaced during the run refuses every statement with the same error).
+QString TextoError(const db::DbError& e, const QString& sentencia)
+{
+    return QStringLiteral("Error Número : %1\n%2\nSentencia: %3").arg(e.number).arg(e.description, sentencia);
+}
+
 } // namespace
 
 Instalador::Instalador(QString iniPath)
@@ -117,7 +137,7 @@ void Instalador::BorraTemporales()
             e = tx.commit();
         if (!e.ok()) {
             tx.rollback();
-            TrataError(e, tabla);
+            TrataError(e, tabla, QStringLiteral("renovación de la tabla %1 (DROP TABLE y CREATE TABLE)").arg(tabla));
             continue;
         }
         renovadas_ << tabla;
@@ -142,10 +162,10 @@ void Instalador::EjecutaSentencia(const QString& sql, const QVariantList& valore
     static const QRegularExpression creacion(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\\[?([A-Za-z0-9_]+)"),
                                              QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = creacion.match(sql);
-    TrataError(e, m.hasMatch() ? m.captured(1) : sql);
+    TrataError(e, m.hasMatch() ? m.captured(1) : sql, Nombra(sql, valores));
 }
 
-void Instalador::TrataError(const db::DbError& e, const QString& tabla)
+void Instalador::TrataError(const db::DbError& e, const QString& tabla, const QString& sentencia)
 {
     switch (e.number) {
     case db::jet::TableExists:
@@ -156,14 +176,14 @@ void Instalador::TrataError(const db::DbError& e, const QString& tabla)
         return;
     default:
         ++fallidas_;
-        rt::MsgBox(QStringLiteral("Error Número : %1\n%2").arg(e.number).arg(e.description), rt::MsgButtons::Ok,
-                   rt::MsgIcon::Critical, QStringLiteral("Error al Ejecutar Sentencia SQL"));
+        rt::MsgBox(TextoError(e, sentencia), rt::MsgButtons::Ok, rt::MsgIcon::Critical,
+                   QStringLiteral("Error al Ejecutar Sentencia SQL"));
     }
 }
 
-void Instalador::ErrorNoControlado(const db::DbError& e)
+void Instalador::ErrorNoControlado(const db::DbError& e, const QString& sentencia)
 {
-    Termina(QStringLiteral("Error %1: %2").arg(e.number).arg(e.description));
+    Termina(QStringLiteral("Error %1: %2\nSentencia: %3").arg(e.number).arg(e.description, sentencia));
 }
 
 void Instalador::Termina(const QString& texto)
@@ -184,12 +204,12 @@ void Instalador::CreaTablas()
             // granted, a grant made earlier stays).
             const db::DbError e = defs.applyRules(defs.storedName(nombre), false);
             if (!e.ok())
-                TrataError(e, nombre);
+                TrataError(e, nombre, QStringLiteral("reglas de los campos de la tabla %1").arg(nombre));
             continue;
         }
         const db::DbError e = defs.createTable(DefinicionTabla(t));
         if (!e.ok())
-            TrataError(e, nombre);
+            TrataError(e, nombre, QStringLiteral("CREATE TABLE %1").arg(nombre));
     }
 }
 
@@ -212,16 +232,16 @@ void Instalador::PermiteCadenaVacia(const QString& tabla)
         // A refusal leaves this field as it was and is reported like any refused statement.
         const db::DbError e = defs.setAllowZeroLength(guardada, campo, true);
         if (!e.ok())
-            TrataError(e, tabla);
+            TrataError(e, tabla, QStringLiteral("cadena vacía permitida en %1.%2").arg(tabla, campo));
     }
 }
 
 bool Instalador::HayParametro(const QString& numero, const QString& argumento)
 {
-    const db::Result<std::unique_ptr<db::Recordset>> rs =
-        dbDatos_->openRecordset(QStringLiteral("SELECT * FROM Param WHERE Numero = ? AND Argumento = ?"), {numero, argumento});
+    const QString sql = QStringLiteral("SELECT * FROM Param WHERE Numero = ? AND Argumento = ?");
+    const db::Result<std::unique_ptr<db::Recordset>> rs = dbDatos_->openRecordset(sql, {numero, argumento});
     if (!rs.ok())
-        ErrorNoControlado(rs.error());
+        ErrorNoControlado(rs.error(), Nombra(sql, {numero, argumento}));
     return !(*rs)->Eof();
 }
 
@@ -251,7 +271,7 @@ void Instalador::GrabaFilasParametro()
     // find a row missing and both add it.
     db::Transaction tx(*dbDatos_);
     if (!tx.beginError().ok())
-        ErrorNoControlado(tx.beginError());
+        ErrorNoControlado(tx.beginError(), QStringLiteral("BEGIN (filas de Param)"));
     for (const FilaParametro& p : FilasParametro()) {
         const QString numero = QString::fromUtf8(p.numero);
         const QString argumento = QString::fromUtf8(p.argumento);
@@ -264,7 +284,7 @@ void Instalador::GrabaFilasParametro()
     }
     const db::DbError e = tx.commit();
     if (!e.ok())
-        TrataError(e, QStringLiteral("Param"));
+        TrataError(e, QStringLiteral("Param"), QStringLiteral("COMMIT (filas de Param)"));
 }
 
 void Instalador::CargaDatosModulo()
@@ -273,7 +293,7 @@ void Instalador::CargaDatosModulo()
     {
         db::Transaction tx(*dbDatos_); // each code's row replaced under one write lock, as the parameters
         if (!tx.beginError().ok())
-            ErrorNoControlado(tx.beginError());
+            ErrorNoControlado(tx.beginError(), QStringLiteral("BEGIN (filas de reportes)"));
         for (const CodigoReporte& r : CodigosReporte()) {
             const QString codigo = QString::fromUtf8(r.codrep);
             EjecutaSentencia(QStringLiteral("DELETE FROM reportes WHERE codrep = ?"), {codigo});
@@ -282,7 +302,7 @@ void Instalador::CargaDatosModulo()
         }
         const db::DbError e = tx.commit();
         if (!e.ok())
-            TrataError(e, QStringLiteral("reportes"));
+            TrataError(e, QStringLiteral("reportes"), QStringLiteral("COMMIT (filas de reportes)"));
     }
     CargaCatalogoEnvio();
     dbDatos_.reset();
@@ -290,10 +310,10 @@ void Instalador::CargaDatosModulo()
 
 bool Instalador::ExisteEnvio(const QString& tablaO)
 {
-    const db::Result<std::unique_ptr<db::Recordset>> rs =
-        dbDatos_->openRecordset(QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?"), {sFormulario, tablaO});
+    const QString sql = QStringLiteral("SELECT * FROM envio_t WHERE formulario = ? AND tabla_o = ?");
+    const db::Result<std::unique_ptr<db::Recordset>> rs = dbDatos_->openRecordset(sql, {sFormulario, tablaO});
     if (!rs.ok())
-        ErrorNoControlado(rs.error()); // an open transaction rolls back
+        ErrorNoControlado(rs.error(), Nombra(sql, {sFormulario, tablaO})); // an open transaction rolls back
     return !(*rs)->Eof();
 }
 
@@ -322,36 +342,37 @@ void Instalador::CargaCatalogoEnvio()
 
     db::Transaction tx(*dbDatos_);
     if (!tx.beginError().ok())
-        ErrorNoControlado(tx.beginError());
+        ErrorNoControlado(tx.beginError(), QStringLiteral("BEGIN (catálogo de envío)"));
 
-    auto falla = [&](const db::DbError& e) {
+    auto falla = [&](const db::DbError& e, const QString& sentencia) {
         tx.rollback();
         ++fallidas_;
-        rt::MsgBox(QStringLiteral("Error Número : %1\n%2").arg(e.number).arg(e.description), rt::MsgButtons::Ok,
-                   rt::MsgIcon::Critical, QStringLiteral("Error al Ejecutar Sentencia SQL"));
+        rt::MsgBox(TextoError(e, sentencia), rt::MsgButtons::Ok, rt::MsgIcon::Critical,
+                   QStringLiteral("Error al Ejecutar Sentencia SQL"));
         Termina(QStringLiteral("No se pudo cargar el catálogo de envío.") + intacto);
     };
+    // Runs one statement of the load; a refusal ends it.
+    auto ejecuta = [&](const QString& sql, const QVariantList& valores) {
+        const db::DbError e = dbDatos_->execute(sql, valores);
+        if (!e.ok())
+            falla(e, Nombra(sql, valores));
+    };
 
-    db::DbError e = dbDatos_->execute(QStringLiteral("DELETE FROM envio_t WHERE formulario = ?"), {sFormulario});
-    if (!e.ok())
-        falla(e);
+    ejecuta(QStringLiteral("DELETE FROM envio_t WHERE formulario = ?"), {sFormulario});
     for (const FilaEnvio& f : lectura.value()) {
         if (ExisteEnvio(f.tablaO)) {
-            e = dbDatos_->execute(
-                QStringLiteral("UPDATE envio_t SET tabla_d = ?, tabla_ext = ?, indice = ?, obliga = ?, c_tip_doc_d = ?, "
-                               "c_doc_id_d = ?, c_Formulario = ?, c_periodo = ?, c_estado = ?, c_envio = ?, c_semana = ? "
-                               "WHERE formulario = ? AND tabla_o = ?"),
-                {f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD, f.cDocIdD, f.cFormulario, f.cPeriodo, f.cEstado,
-                 f.cEnvio, f.cSemana, sFormulario, f.tablaO});
+            ejecuta(QStringLiteral("UPDATE envio_t SET tabla_d = ?, tabla_ext = ?, indice = ?, obliga = ?, c_tip_doc_d = ?, "
+                                   "c_doc_id_d = ?, c_Formulario = ?, c_periodo = ?, c_estado = ?, c_envio = ?, c_semana = ? "
+                                   "WHERE formulario = ? AND tabla_o = ?"),
+                    {f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD, f.cDocIdD, f.cFormulario, f.cPeriodo, f.cEstado,
+                     f.cEnvio, f.cSemana, sFormulario, f.tablaO});
         } else {
-            e = dbDatos_->execute(QStringLiteral("INSERT INTO envio_t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                  {sFormulario, f.tablaO, f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD,
-                                   f.cDocIdD, f.cFormulario, f.cPeriodo, f.cEstado, f.cEnvio, f.cSemana});
+            ejecuta(QStringLiteral("INSERT INTO envio_t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {sFormulario, f.tablaO, f.tablaD, f.tablaExt, f.indice, f.obliga, f.cTipDocD, f.cDocIdD,
+                     f.cFormulario, f.cPeriodo, f.cEstado, f.cEnvio, f.cSemana});
         }
-        if (!e.ok())
-            falla(e);
     }
-    e = tx.commit();
+    const db::DbError e = tx.commit();
     if (!e.ok())
-        falla(e);
+        falla(e, QStringLiteral("COMMIT (catálogo de envío)"));
 }

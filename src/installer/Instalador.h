@@ -65,8 +65,10 @@ public:
     };
 
 private:
-    void TrataError(const db::DbError& e, const QString& tabla);
-    [[noreturn]] void ErrorNoControlado(const db::DbError& e);
+    // A refused statement, told once: `tabla` is the table a 3010 names, `sentencia` the statement as its box
+    // names it (its text and values, or the step and its table).
+    void TrataError(const db::DbError& e, const QString& tabla, const QString& sentencia);
+    [[noreturn]] void ErrorNoControlado(const db::DbError& e, const QString& sentencia);
     [[noreturn]] void Termina(const QString& texto);
 
     QString iniPath_;

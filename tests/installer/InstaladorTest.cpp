@@ -10,12 +10,15 @@
 #include "support/Messages.h"
 
 #include <QFile>
+#include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -273,6 +276,59 @@ TEST_F(InstaladorTest, StatementErrorsAreHandledByNumber)
     EXPECT_EQ(inst.sentenciasFallidas(), 1);
     EXPECT_TRUE(inst.ExisteTabla("X1"));
     EXPECT_FALSE(inst.ExisteTabla("x1")); // callers pass capitals
+}
+
+// Another database renamed over the one the installer holds (a backup put back during a run): every statement
+// after it is refused, each told once and named (the table, field or row it writes), and the run ends at the
+// first step that cannot go on without the database.
+TEST_F(InstaladorTest, ADatabaseReplacedDuringARunNamesEachRefusedStatementOnce)
+{
+    ASSERT_EQ(corre(), Instalador::Correcto) << textos().join("\n").toStdString();
+    const QString nueva = host.sysPath + "nueva.db";
+    const QString vieja = host.sysPath + "vieja.db";
+    ASSERT_TRUE(QFile::copy(host.dbPath, nueva));
+    Instalador inst(host.iniPath);
+    inst.setAvisos([this](const QString& t) { avisos << t; });
+    inst.usaBaseDatos(host.open(), host.sysPath);
+    ASSERT_EQ(::link(QFile::encodeName(host.dbPath).constData(), QFile::encodeName(vieja).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(nueva).constData(), QFile::encodeName(host.dbPath).constData()), 0);
+    mensajes.shown.clear();
+    int salida = Instalador::Correcto;
+    try {
+        inst.InstalaModulo();
+    } catch (const Instalador::FinPrograma& fin) {
+        salida = fin.salida;
+    }
+    // Two rows of one statement, outside a transaction: each named by its values.
+    inst.EjecutaSentencia("INSERT INTO reportes VALUES (?, ?, ?)", {"RP9901", "uno", 1});
+    inst.EjecutaSentencia("INSERT INTO reportes VALUES (?, ?, ?)", {"RP9902", "dos", 1});
+    // Ended where the parameter rows could not begin, and said so by naming that step.
+    EXPECT_EQ(salida, Instalador::Terminado);
+    ASSERT_FALSE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [](const rt::MessageRequest& m) {
+        return m.title == "TAB744" && m.text.startsWith("Error 3045: ") && m.text.endsWith("\nSentencia: BEGIN (filas de Param)");
+    })) << textos().join("\n").toStdString();
+    QStringList sentencias;
+    for (const rt::MessageRequest& m : mensajes.shown) {
+        if (m.title != "Error al Ejecutar Sentencia SQL")
+            continue;
+        const QStringList lineas = m.text.split('\n');
+        ASSERT_EQ(lineas.size(), 3) << m.text.toStdString();
+        EXPECT_EQ(lineas[0], "Error Número : 3045");
+        EXPECT_TRUE(lineas[1].contains("fue reemplazada mientras estaba abierta")) << m.text.toStdString();
+        EXPECT_TRUE(lineas[2].startsWith("Sentencia: ")) << m.text.toStdString();
+        sentencias << lineas[2];
+    }
+    EXPECT_EQ(sentencias.size(), inst.sentenciasFallidas());
+    EXPECT_EQ(QSet<QString>(sentencias.begin(), sentencias.end()).size(), sentencias.size()) << sentencias.join("\n").toStdString();
+    for (const QString& tabla : TablasTemporalesBorradas())
+        EXPECT_TRUE(sentencias.contains("Sentencia: renovación de la tabla " + tabla + " (DROP TABLE y CREATE TABLE)"))
+            << tabla.toStdString();
+    EXPECT_TRUE(sentencias.contains("Sentencia: reglas de los campos de la tabla F0735CORREL")) << sentencias.join("\n").toStdString();
+    ASSERT_GE(sentencias.size(), 2);
+    EXPECT_EQ(sentencias.mid(sentencias.size() - 2),
+              (QStringList{"Sentencia: INSERT INTO reportes VALUES (?, ?, ?) con ('RP9901', 'uno', 1)",
+                           "Sentencia: INSERT INTO reportes VALUES (?, ?, ?) con ('RP9902', 'dos', 1)"}));
 }
 
 TEST_F(InstaladorTest, ConfigurationAndConnectionFailuresEndTheRunBeforeAnyChange)

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FailureHook.h"
 #include "platform/db/JetLike.h"
+#include "platform/db/LogRecord.h"
 #include "platform/db/Opening.h"
 #include "platform/db/Password.h"
 #include "platform/db/SqlUtil.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -392,6 +394,8 @@ DbError OpenError(int rc, const QString& path)
         return DbError::make(jet::DiskError, detail::InjectedDescription());
     if (rc == detail::kReplacedFile)
         return ChangedWhileOpening(path);
+    if (rc == detail::kRecordNotWritten)
+        return detail::RecordNotWritten(path);
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -652,6 +656,8 @@ DbError Database::mapError(int rc, const QString& sql) const
     // Refused before its first step (detail::BeforeFirstStep): nothing was written.
     if (rc == detail::kReplacedFile)
         return detail::ReplacedWhileOpen(path_);
+    if (rc == detail::kRecordNotWritten)
+        return detail::RecordNotWritten(QFile::decodeName(sqlite3_db_filename(db_, "main")));
     const int primary = rc & 0xff;
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     static const QRegularExpression jetRe(QStringLiteral(R"(^JET(\d+):(.*)$)"));

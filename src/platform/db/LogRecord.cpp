@@ -392,7 +392,7 @@ int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Methods(f)-
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at)
 {
     if (Guarded(f)->isLog && at == 0 && n == kLogHeader && !RecordNewLog(Guarded(f), p))
-        return SQLITE_IOERR_WRITE;
+        return kRecordNotWritten;
     if (IsHeldDatabase(f))
         BeginWriting(Guarded(f));
     return Methods(f)->xWrite(Real(f), p, n, at);
@@ -585,6 +585,11 @@ const char* GuardedVfs()
 }
 
 void ExpectHeldFile(const FileIdentity* held) { t_held = held; }
+
+DbError RecordNotWritten(const QString& database)
+{
+    return DbError::make(jet::DiskError, QStringLiteral("no se puede escribir %1").arg(database + QLatin1String(kRecordSuffix)));
+}
 
 DbError CheckLogBelongs(const QString& path, const FileIdentity& file)
 {

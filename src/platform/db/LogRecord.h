@@ -33,6 +33,14 @@ struct FileIdentity {
 // The identity of the file open at `fd`; false when it cannot be read.
 [[nodiscard]] bool IdentityOf(int fd, FileIdentity* out);
 
+// What the write that would start a log returns when the log's record cannot be written (an I/O error of the write,
+// with an extended code of our own): the log is not started, and the layer reports it as 3043 naming the record
+// (RecordNotWritten).
+constexpr int kRecordNotWritten = 10 | (201 << 8); // SQLITE_IOERR | 201 << 8
+
+// 3043 naming the record of the database file SQLite opened as `database`.
+[[nodiscard]] DbError RecordNotWritten(const QString& database);
+
 // The name of the layer's VFS (registered on the first call), or nullptr when SQLite's unix VFS is not there to
 // stand on.
 [[nodiscard]] const char* GuardedVfs();

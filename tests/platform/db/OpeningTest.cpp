@@ -1561,7 +1561,8 @@ TEST_F(OpeningTest, AFileMadeAgainWithTheSameInodeIsToldByItsBirthTime)
 }
 
 // A record removed or damaged while a program holds the database is written again by its next save (each save
-// starts a new log), so a program killed after it leaves a log that is still its file's own. Temporaries of the
+// starts a new log), so a program killed after it leaves a log that is still its file's own; one that cannot be
+// written (a folder at its name) refuses the save with a disk error naming it. Temporaries of the
 // record left by programs killed while they made it (nobody holds them) are removed by the next opening; one being
 // written (held) is left.
 TEST_F(OpeningTest, ARecordRemovedOrDamagedWhileHeldIsWrittenAgainAtTheNextSave)
@@ -1586,6 +1587,14 @@ TEST_F(OpeningTest, ARecordRemovedOrDamagedWhileHeldIsWrittenAgainAtTheNextSave)
         exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x++});
         EXPECT_EQ(SizeOf(record), 128) << "the record was not written again";
     }
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkdir(record));
+    const DbError refused = db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {x});
+    EXPECT_EQ(refused.number, jet::DiskError);
+    EXPECT_TRUE(refused.description.contains(record)) << refused.description.toStdString();
+    ASSERT_TRUE(QDir().rmdir(record));
+    exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x});
+    EXPECT_EQ(SizeOf(record), 128) << "the record was not written once it could be";
     const QString left = dir.filePath(QStringLiteral(".host.db-walid.0badf00d.tmp"));
     const QString held = dir.filePath(QStringLiteral(".host.db-walid.0c0ffee0.tmp"));
     WriteAll(left, QByteArray(3, 'x'));
