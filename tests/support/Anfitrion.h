@@ -9,10 +9,17 @@
 #include "support/Messages.h"
 #include "support/Widgets.h"
 
+#include "platform/ui/TextBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -60,3 +67,54 @@ private:
 
 // Types text into a widget key by key ("\r" is Return).
 inline void Teclea(QWidget* w, const QString& texto) { kvtest::TypeKeys(w, texto); }
+
+// The box given a text its leaving refuses, then the button pressed by its Alt key and, the text typed
+// afresh, by a click, in the window shown and active. What was told after each press, in order ("by its
+// key: ...", "by a click: ..."): a button pressed by its key does what a click does, the refusal told
+// once and the button not acting.
+inline QStringList PulsaTrasRechazo(kvtest::ScriptedMessages& mensajes, QWidget& ventana, ui::TextBox* caja, QAbstractButton* boton,
+                                    const QString& texto)
+{
+    if (!caja || !boton)
+        return {QStringLiteral("no such box or button")};
+    ventana.show();
+    ventana.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    const QKeySequence tecla = QKeySequence::mnemonic(boton->text());
+    EXPECT_FALSE(tecla.isEmpty()) << boton->text().toStdString();
+    QStringList r;
+    // The tab that holds the box made current.
+    for (QWidget* p = caja; p && p != &ventana; p = p->parentWidget())
+        if (auto* pestanas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr); pestanas && pestanas->indexOf(p) >= 0)
+            pestanas->setCurrentWidget(p);
+    for (bool porTecla : {true, false}) {
+        caja->setFocus();
+        QApplication::processEvents();
+        caja->selectAll();
+        mensajes.clear();
+        QTest::keyClicks(caja, texto);
+        const qsizetype dichos = mensajes.texts().size();
+        if (porTecla) {
+            QTest::keyClick(caja, tecla[0].key(), tecla[0].keyboardModifiers());
+            // A button pressed by its key is shown down a moment before it acts.
+            (void)QTest::qWaitFor([&] { return !boton->isDown(); });
+        } else {
+            QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        r << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + mensajes.texts().mid(dichos).join(QStringLiteral(" / "));
+        EXPECT_TRUE(ventana.isVisible());
+    }
+    return r;
+}
+
+// Whether what PulsaTrasRechazo found told the same single refusal for both presses.
+inline bool UnaVezYIgual(const QStringList& dicho)
+{
+    if (dicho.size() != 2)
+        return false;
+    const QString tecla = dicho[0].section(QStringLiteral(": "), 1);
+    const QString clic = dicho[1].section(QStringLiteral(": "), 1);
+    return tecla == clic && !tecla.isEmpty() && !tecla.contains(QStringLiteral(" / "));
+}

@@ -899,6 +899,10 @@ TEST_F(Cajas, EveryBoxKeepsWhatIsTypedHoweverItIsEntered)
 // walks too, once the windows it opens were visited, from one box of each kind its own tables give, a
 // box a walk: by Validar then Grabar and by Grabar (a click, their keys), by Salir (a click, its key) and
 // its close box answered Yes; each road over another value stored must store what Tab then Grabar stores.
+// A click on Aceptar (the declaration's Grabar) and the close box are taken once more with another
+// program's window active first, as a window manager closes a window it does not activate and as a
+// click reaches a window before it is activated: the program has no active window and no focus widget,
+// and what is stored must still be what Tab then Aceptar (or Grabar) stores.
 class Caminos : public Cajas {
 protected:
     // How a window is left at the end of its visit.
@@ -1031,6 +1035,34 @@ protected:
             }
         }
         return false;
+    }
+
+    // Another program's window takes the keyboard, in the walks that take their road so: none of the
+    // program's windows is active and it has no focus widget.
+    void otroPrograma(const QString& donde)
+    {
+        if (!conOtroPrograma)
+            return;
+        if (!otro_) {
+            otro_ = std::make_unique<QWidget>();
+            otro_->setWindowTitle(QStringLiteral("Another program"));
+            // Above the program's modal windows, as another program's window is.
+            otro_->setWindowModality(Qt::ApplicationModal);
+            otro_->resize(200, 100);
+        }
+        otro_->show();
+        otro_->activateWindow();
+        (void)QTest::qWaitForWindowActive(otro_.get());
+        if (QApplication::activeWindow() != otro_.get() || QApplication::focusWidget()) {
+            ++faltasSalida;
+            fueraDeCamino << donde + QStringLiteral(": another program's window does not take the keyboard");
+        }
+    }
+    // The other program's window gone, back to the program's.
+    void sinOtroPrograma()
+    {
+        if (otro_)
+            otro_->hide();
     }
 
     // The window active again (a window a button opened and closed may leave none active).
@@ -1318,6 +1350,7 @@ protected:
                 // Back in the window, as a user is once a window Validar opened is closed.
                 activa(d);
                 QAbstractButton* b = p.boton < 0 ? nullptr : botonGeneral(d, p.boton);
+                otroPrograma(donde);
                 if (p.boton < 0) {
                     nombres << QStringLiteral("the close box");
                     d->close();
@@ -1332,6 +1365,11 @@ protected:
                     QTest::mouseClick(b, Qt::LeftButton);
                     Asienta();
                 }
+                sinOtroPrograma();
+            }
+            if (conOtroPrograma) {
+                nombres << QStringLiteral("(another program's window active first)");
+                ++conOtro;
             }
             const QString guardado = filaDet(d, n);
             const bool cerrada = !d->isVisible();
@@ -1451,9 +1489,12 @@ protected:
             return true;
         }
         if (cierre == Cierre::AceptarClic) {
-            camino = QStringLiteral("a click on Aceptar");
+            camino = QStringLiteral("a click on Aceptar") + (conOtroPrograma ? QStringLiteral(" with another program's window active") : QString());
+            otroPrograma(donde);
             QTest::mouseClick(aceptar, Qt::LeftButton);
             Asienta();
+            sinOtroPrograma();
+            conOtro += conOtroPrograma ? 1 : 0;
         } else {
             camino = QStringLiteral("Aceptar by its key");
             (void)pulsaTecla(caja, aceptar);
@@ -1524,8 +1565,10 @@ protected:
         case Cierre::AceptarClic:
         case Cierre::SalidaClic:
             camino = QStringLiteral("a click on ") + b->text();
+            otroPrograma(Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja));
             QTest::mouseClick(b, Qt::LeftButton);
             Asienta();
+            sinOtroPrograma();
             break;
         case Cierre::AceptarTecla:
         case Cierre::SalidaTecla:
@@ -1535,8 +1578,10 @@ protected:
             break;
         case Cierre::CajaCierre:
             camino = QStringLiteral("the close box");
+            otroPrograma(Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja));
             ventana->close();
             Asienta();
+            sinOtroPrograma();
             break;
         case Cierre::Ninguno:
         case Cierre::TabAceptar:
@@ -1544,6 +1589,10 @@ protected:
         }
         ++caminosSalida;
         ++cierres;
+        if (conOtroPrograma) {
+            camino += QStringLiteral(" with another program's window active");
+            ++conOtro;
+        }
         if (caja->text() != tab_.value(caja)) {
             ++faltasSalida;
             fueraDeCamino << Nombre(ventana) + QStringLiteral(" > ") + Ruta(caja)
@@ -1608,6 +1657,7 @@ protected:
     // The declaration window of the walk, while it is open; whether this walk left it from a box.
     QPointer<Frm0728> declaracionAbierta_;
     QMap<int, QString> valorDeCasilla_;
+    std::unique_ptr<QWidget> otro_;
     bool declaracionDejada_ = false;
 
 public:
@@ -1626,6 +1676,9 @@ public:
     // The roads out that did not leave what Tab leaves.
     QStringList fueraDeCamino;
     Cierre cierre = Cierre::Ninguno;
+    // Whether the walk's road is taken with another program's window active first; the roads so taken.
+    bool conOtroPrograma = false;
+    int conOtro = 0;
     // The box of each window the walk closes it from, and the most boxes a window has but the
     // declaration (which its own test leaves from a box).
     int vuelta = 0;
@@ -1662,9 +1715,12 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
     // First the rows Tab then Aceptar stores for each part of a breakdown dialog, which the roads by
     // Aceptar must store; before each of those walks the parts' rows are taken out of the declaration, so
     // that only the road can store them again.
-    for (Cierre c : {Cierre::TabAceptar, Cierre::AceptarClic, Cierre::AceptarTecla, Cierre::SalidaClic, Cierre::SalidaTecla, Cierre::CajaCierre})
+    // Then a click on Aceptar and the close box once more, with another program's window active first.
+    const QList<QPair<Cierre, bool>> salidas = {{Cierre::TabAceptar, false}, {Cierre::AceptarClic, false}, {Cierre::AceptarTecla, false}, {Cierre::SalidaClic, false}, {Cierre::SalidaTecla, false}, {Cierre::CajaCierre, false}, {Cierre::AceptarClic, true}, {Cierre::CajaCierre, true}};
+    for (const auto& [c, otro] : salidas)
         for (vuelta = 0; vuelta < std::max(masCajas, int(representativas.size())); ++vuelta) {
             cierre = c;
+            conOtroPrograma = otro;
             if (c == Cierre::AceptarClic || c == Cierre::AceptarTecla)
                 for (auto it = conTabYAceptar.constBegin(); it != conTabYAceptar.constEnd(); ++it)
                     (void)estado.dbBase->execute(QStringLiteral("DELETE FROM DET WHERE DOC_ID_D=? AND CASILLA=?"),
@@ -1674,7 +1730,8 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
     QStringList ventanasConFilas(conFilas.begin(), conFilas.end());
     ventanasConFilas.sort();
     const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8; "
-                                              "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11; register rows read back %12 (%13)")
+                                              "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11; register rows read back %12 (%13); "
+                                              "roads out taken with another program's window active %14")
                                    .arg(ventanasVistas)
                                    .arg(cajasProbadas)
                                    .arg(sinProbar)
@@ -1688,12 +1745,14 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
                                    .arg(partesLeidas)
                                    .arg(filasLeidas)
                                    .arg(ventanasConFilas.join(QStringLiteral(", ")))
+                                   .arg(conOtro)
                                    .toStdString();
     EXPECT_GT(cajasProbadas, 0) << cuenta;
     // Among them a loss, stored negative, and a plain typed amount.
     EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoParentesis && casillas::SignoDeLista(n) == 0; })) << cuenta;
     EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoSimple; })) << cuenta;
-    EXPECT_EQ(caminosDeclaracion, 7 * int(representativas.size())) << cuenta;
+    EXPECT_EQ(caminosDeclaracion, 10 * int(representativas.size())) << cuenta;
+    EXPECT_GT(conOtro, 0) << cuenta;
     EXPECT_GT(partesLeidas, 0) << cuenta;
     EXPECT_FALSE(conTabYAceptar.isEmpty()) << cuenta;
     EXPECT_GT(filasLeidas, 0) << cuenta;

@@ -511,3 +511,23 @@ TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave
         mensajes.clear();
     }
 }
+
+// The declaration's Validar and Grabar, each pressed by its Alt key and by a click after box 116's
+// leaving refused a decimal comma ("1,50"): neither acts, the refusal is told once either way, the same
+// message, and the stored boxes are as they were.
+TEST_F(SalidasDeclaracion, ValidarAndGrabarByTheirKeysAfterARefusedLeavingDoWhatAClickDoes)
+{
+    const QString ruc = QStringLiteral("10123456781");
+    grabaDeclaracionNueva(ruc, ctl::kConceptoTrabajo);
+    const QStringList antes = filasDet(ruc);
+    auto w = abre();
+    ui::TextBox* caja = w->TxtValor(116);
+    ASSERT_NE(caja, nullptr);
+    MuestraPestana(w.get(), caja);
+    for (int boton : {ctl::kValidar, ctl::kGrabar}) {
+        const QStringList dicho = PulsaTrasRechazo(mensajes, *w, caja, qobject_cast<QAbstractButton*>(w->Control(ctl::Elemento(ctl::kCmdGeneral, boton))), QStringLiteral("1,50"));
+        EXPECT_TRUE(UnaVezYIgual(dicho)) << (boton == ctl::kValidar ? "Validar: " : "Grabar: ") << dicho.join(QStringLiteral("; ")).toStdString();
+    }
+    EXPECT_EQ(filasDet(ruc), antes);
+    w->Cmdgeneral_Click(ctl::kSalir);
+}

@@ -48,6 +48,15 @@ bool leaveBoxFor(QAbstractButton* button)
         return true;
     QWidget* window = button->window();
     QWidget* focus = window->focusWidget();
+    if (!window->isActiveWindow()) {
+        // A click on a window another program holds the keyboard from moves its focus without a
+        // word (to the button clicked): the box that held it then is told now that it is left.
+        for (TextBox* box : window->findChildren<TextBox*>())
+            if (box != focus && box->window() == window && box->focusLentAway()) {
+                QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(box, &left);
+            }
+    }
     if (focus && focus != button && qobject_cast<QLineEdit*>(focus)) {
         // The focus goes to the button as a click gives it, whatever focus the button takes from a click.
         const bool told = window->isActiveWindow();

@@ -30,7 +30,8 @@ void markExit(QAbstractButton* button);
 // The box is the window's own focus, kept by the window whether or not it is active: a window
 // closed or pressed while another program holds the keyboard has its box left all the same (the
 // focus moves inside the inactive window, and the box is told it is left as a focus change would
-// tell it). False when a box of the window refused its text as it was left (the refusal told once,
+// tell it); a click on such a window, which moves its focus to the button without a word, has the
+// box that held the focus as the window lost the keyboard left the same way. False when a box of the window refused its text as it was left (the refusal told once,
 // by the leaving): the button does not act, as after a click the refusal took the focus back from.
 [[nodiscard]] bool leaveBoxFor(QAbstractButton* button);
 // True when a box of the window holds a text its leaving refused (its message already shown).

@@ -98,6 +98,9 @@ public:
     void setRefusedEdit(bool refused) { refused_ = refused; }
     // The box holds a text refused on leaving it: a decimal comma, or one the window refused.
     [[nodiscard]] bool holdsRefusedEdit() const { return refused_ || holdsDecimalComma(); }
+    // The box held the focus when another window took the keyboard, and has not had it back since:
+    // while its window is inactive, a click in it moves its focus without telling the box it is left.
+    [[nodiscard]] bool focusLentAway() const { return lent_; }
     // Leaving the window without saving (its exit): a refused text goes back to what the box showed
     // when it was entered, so that nothing reads it, nothing stores it and nothing refuses it again.
     void discardRefusedEdit();

@@ -772,3 +772,36 @@ TEST_F(VentanasPagosTest, AnEleventhWholeDigitOrAThirdDecimalIsRefusedAtItsKey)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
 }
+
+// The trust entry's balance and a payment entry's payment given a decimal comma ("1,50"), refused as the
+// box is left, then their Aceptar by its Alt key and by a click: the button does not act, the refusal
+// is told once either way, the same message, and nothing is stored.
+TEST_F(VentanasPagosTest, AceptarByItsKeyAfterARefusedLeavingDoesWhatAClickDoes)
+{
+    auto w = declaracion();
+    const QStringList antes = volcado({"TMP_F0731FIDEI", "TMP_F0731PAGOS"});
+    QStringList fallas;
+    auto prueba = [&](const char* entrada, QDialog& d, ctl::Nombre monto, ctl::Nombre aceptar) {
+        const QStringList dicho = PulsaTrasRechazo(mensajes, d, d.findChild<ui::TextBox*>(monto), d.findChild<QPushButton*>(aceptar), QStringLiteral("1,50"));
+        if (!UnaVezYIgual(dicho))
+            fallas << QLatin1String(entrada) + QStringLiteral(": ") + dicho.join(QStringLiteral("; "));
+        d.hide();
+    };
+    dialogos << [&](QDialog& d) {
+        prueba("the trust entry's balance", d, ctl::pag::kTxtMtoSaldo, ctl::pag::kCmdFideicomiso_0);
+        return int(QDialog::Rejected);
+    };
+    w->cmdFideicomisos_Click(3);
+    dialogos << [&](QDialog& lista) {
+        Clic(lista, ctl::pag::kCmdITF_0);
+        return lista.result();
+    };
+    dialogos << [&](QDialog& det) {
+        prueba("the payment entry's payment", det, ctl::pag::kTxtMonto.en(0), ctl::pag::kCmdITF_0);
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+    EXPECT_EQ(volcado({"TMP_F0731FIDEI", "TMP_F0731PAGOS"}), antes);
+}

@@ -10,6 +10,7 @@
 #include "registers/withholding/ui/VentanasRetencion.h"
 
 #include "declaration/ui/Controles.h"
+#include "declaration/ui/Dialogos.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
@@ -571,27 +572,38 @@ TEST_F(VentanasTest, ANameTypedOverOnAnExistingHeaderIsStoredBySalir)
               QStringLiteral("ZETA SAC"));
 }
 
-// A 107 voucher amount whose leaving is refused (a digit typed before its point, past the whole digits
-// the voucher keeps), then Aceptar by its Alt key or by a click: the button does not act, the refusal is
-// told once either way, the same message, and nothing is stored.
+// A button that reads the boxes, pressed by its Alt key after a box's leaving refused its text, does
+// what a click does: it does not act, and the refusal is told once either way, the same message. A 107
+// voucher amount with a digit typed before its point, past the whole digits the voucher keeps; and a
+// decimal comma ("1,50", refused as any amount box is left) in a 107 voucher and a 108 withholding line
+// before their Aceptar, and in a part of the 102 breakdown before its Aceptar. Nothing is stored.
 TEST_F(VentanasTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoes)
 {
     auto w = declaracion();
     const QString pagador = DigitoVerificador(QStringLiteral("2010000001"));
-    dialogos << [&](QDialog& lista) {
-        Clic(lista, ctl::ret::kCmdDividendos.en(0));
-        Clic(lista, ctl::ret::kCmdDividendos.en(3));
-        return lista.result();
+    QStringList fallas;
+    auto mira = [&](const QString& donde, const QStringList& dicho) {
+        if (!UnaVezYIgual(dicho))
+            fallas << donde + QStringLiteral(": ") + dicho.join(QStringLiteral("; "));
     };
-    dialogos << [&](QDialog& cab) {
-        Elige(cab, ctl::ret::kCboTipo, QStringLiteral("06"));
-        Escribe(cab, ctl::ret::kTxtrucdes, pagador);
-        Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("acme sa"));
-        Clic(cab, ctl::ret::kCmdDetalle.en(0));
-        Clic(cab, ctl::ret::kCmdDetalle.en(3));
-        return cab.result();
+    auto lineas = [&](const char* tipo) {
+        dialogos << [&](QDialog& lista) {
+            Clic(lista, ctl::ret::kCmdDividendos.en(0));
+            Clic(lista, ctl::ret::kCmdDividendos.en(3));
+            return lista.result();
+        };
+        dialogos << [&, tipo](QDialog& cab) {
+            if (auto* c = cab.findChild<QComboBox*>(ctl::ret::kCboTipo); c && c->isVisibleTo(&cab))
+                Elige(cab, ctl::ret::kCboTipo, QString::fromLatin1(tipo));
+            Escribe(cab, ctl::ret::kTxtrucdes, pagador);
+            Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("acme sa"));
+            Clic(cab, ctl::ret::kCmdDetalle.en(0));
+            Clic(cab, ctl::ret::kCmdDetalle.en(3));
+            return cab.result();
+        };
     };
-    QStringList dicho;
+    // The 107 voucher.
+    lineas("06");
     dialogos << [&](QDialog& det) {
         det.show();
         det.activateWindow();
@@ -605,6 +617,7 @@ TEST_F(VentanasTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoe
         auto* aceptar = det.findChild<QPushButton*>(ctl::ret::kCmddetalle_0);
         const QKeySequence tecla = QKeySequence::mnemonic(aceptar->text());
         EXPECT_FALSE(tecla.isEmpty());
+        QStringList dicho;
         for (bool porTecla : {true, false}) {
             QTest::mouseClick(importe, Qt::LeftButton, {}, importe->rect().center());
             QApplication::processEvents();
@@ -622,17 +635,45 @@ TEST_F(VentanasTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoe
             }
             QApplication::processEvents();
             QApplication::processEvents();
-            dicho << textos().join(QStringLiteral(" / "));
-            EXPECT_EQ(mensajes.shown.size(), 1) << (porTecla ? "by its key: " : "by a click: ") << textos().join(QStringLiteral(" / ")).toStdString();
-            EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).value().toInt(), 0);
+            dicho << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + textos().join(QStringLiteral(" / "));
         }
+        mira(QStringLiteral("the 107 voucher's Aceptar after a twelfth whole digit"), dicho);
+        mira(QStringLiteral("the 107 voucher's Aceptar after \"1,50\""),
+             PulsaTrasRechazo(mensajes, det, importe, aceptar, QStringLiteral("1,50")));
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")).value().toInt(), 0);
         Clic(det, ctl::ret::kCmddetalle_1);
         return det.result();
     };
     QTest::keyClick(w->TxtValor(107), Qt::Key_Return);
     EXPECT_TRUE(dialogos.isEmpty());
-    ASSERT_EQ(dicho.size(), 2);
-    EXPECT_EQ(dicho[0], dicho[1]);
+    dialogos.clear();
+    // A 108 withholding line.
+    lineas("06");
+    dialogos << [&](QDialog& linea) {
+        EXPECT_EQ(linea.objectName(), QStringLiteral("frmOtrasdet"));
+        Escribe(linea, ctl::ret::kMkePeriodo, QStringLiteral("01"));
+        mira(QStringLiteral("the 108 line's Aceptar after \"1,50\""),
+             PulsaTrasRechazo(mensajes, linea, linea.findChild<ui::TextBox*>(ctl::ret::kTxtMtoRetenido), linea.findChild<QPushButton*>(ctl::ret::kCmdITF_0), QStringLiteral("1,50")));
+        EXPECT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA")).value().toInt(), 0);
+        linea.hide();
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(w->TxtValor(108), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty());
+    dialogos.clear();
+    // A part of the 102 breakdown.
+    {
+        const QString antes102 = w->TxtValor(102)->text();
+        frmFicta d(*w, w.get());
+        ui::TextBox* parte = nullptr;
+        for (ui::TextBox* c : d.findChildren<ui::TextBox*>())
+            if (!parte && c->isEnabled() && !c->isReadOnly() && c->isVisibleTo(&d))
+                parte = c;
+        mira(QStringLiteral("the 102 breakdown's Aceptar after \"1,50\""),
+             PulsaTrasRechazo(mensajes, d, parte, d.findChild<QPushButton*>(ctl::kCmdGrabar), QStringLiteral("1,50")));
+        EXPECT_EQ(w->TxtValor(102)->text(), antes102);
+    }
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
 }
 
 } // namespace
