@@ -1541,8 +1541,9 @@ TEST_F(OpeningTest, AFileMadeAgainWithTheSameInodeIsToldByItsBirthTime)
     const QString wal = dbPath + QStringLiteral("-wal");
     const FileState old = StateOf(dbPath);
     const ino_t inode = InodeOf(dbPath);
+    // Other programs of the machine take freed inodes too: a busy file system may need many tries.
     bool sameInode = false;
-    for (int attempt = 0; attempt < 20 && !sameInode; ++attempt) {
+    for (int attempt = 0; attempt < 400 && !sameInode; ++attempt) {
         ASSERT_TRUE(QFile::remove(dbPath));
         // Birth times a clock tick apart at least.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

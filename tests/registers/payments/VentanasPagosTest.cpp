@@ -30,6 +30,8 @@
 #include <QStyle>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // The next control that Tab reaches from w.
@@ -55,6 +57,27 @@ protected:
         RegistraVentanasPagos();
     }
     std::unique_ptr<Frm0728> declaracion() { return nuevaDeclaracion({1, 2, 3}); }
+    // The trust entry of the third trust row, then a new payment entry of box 133, each given to `prueba` and
+    // cancelled.
+    void FideicomisoYPago(Frm0728& w, const std::function<void(QDialog&)>& enFideicomiso,
+                          const std::function<void(QDialog&)>& enPago)
+    {
+        dialogos << [&](QDialog& d) {
+            enFideicomiso(d);
+            return int(QDialog::Rejected);
+        };
+        w.cmdFideicomisos_Click(3);
+        dialogos << [&](QDialog& lista) {
+            Clic(lista, ctl::pag::kCmdITF_0);
+            return lista.result();
+        };
+        dialogos << [&](QDialog& det) {
+            enPago(det);
+            return int(QDialog::Rejected);
+        };
+        QTest::keyClick(w.TxtValor(133), Qt::Key_Return);
+        EXPECT_TRUE(dialogos.isEmpty());
+    }
 };
 
 TEST_F(VentanasPagosTest, Box133PaymentsGoToTheBoxInParenthesesAndTheTaxableIncomeToBox100)
@@ -755,21 +778,9 @@ TEST_F(VentanasPagosTest, AnEleventhWholeDigitOrAThirdDecimalIsRefusedAtItsKey)
         }
         d.hide();
     };
-    dialogos << [&](QDialog& d) {
-        prueba("the trust entry's balance", d, ctl::pag::kTxtMtoSaldo);
-        return int(QDialog::Rejected);
-    };
-    w->cmdFideicomisos_Click(3);
-    dialogos << [&](QDialog& lista) {
-        Clic(lista, ctl::pag::kCmdITF_0);
-        return lista.result();
-    };
-    dialogos << [&](QDialog& det) {
-        prueba("the payment entry's payment", det, ctl::pag::kTxtMonto.en(0));
-        return int(QDialog::Rejected);
-    };
-    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
-    EXPECT_TRUE(dialogos.isEmpty());
+    FideicomisoYPago(
+        *w, [&](QDialog& d) { prueba("the trust entry's balance", d, ctl::pag::kTxtMtoSaldo); },
+        [&](QDialog& det) { prueba("the payment entry's payment", det, ctl::pag::kTxtMonto.en(0)); });
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
 }
 
@@ -787,21 +798,9 @@ TEST_F(VentanasPagosTest, AceptarByItsKeyAfterARefusedLeavingDoesWhatAClickDoes)
             fallas << QLatin1String(entrada) + QStringLiteral(": ") + dicho.join(QStringLiteral("; "));
         d.hide();
     };
-    dialogos << [&](QDialog& d) {
-        prueba("the trust entry's balance", d, ctl::pag::kTxtMtoSaldo, ctl::pag::kCmdFideicomiso_0);
-        return int(QDialog::Rejected);
-    };
-    w->cmdFideicomisos_Click(3);
-    dialogos << [&](QDialog& lista) {
-        Clic(lista, ctl::pag::kCmdITF_0);
-        return lista.result();
-    };
-    dialogos << [&](QDialog& det) {
-        prueba("the payment entry's payment", det, ctl::pag::kTxtMonto.en(0), ctl::pag::kCmdITF_0);
-        return int(QDialog::Rejected);
-    };
-    QTest::keyClick(w->TxtValor(133), Qt::Key_Return);
-    EXPECT_TRUE(dialogos.isEmpty());
+    FideicomisoYPago(
+        *w, [&](QDialog& d) { prueba("the trust entry's balance", d, ctl::pag::kTxtMtoSaldo, ctl::pag::kCmdFideicomiso_0); },
+        [&](QDialog& det) { prueba("the payment entry's payment", det, ctl::pag::kTxtMonto.en(0), ctl::pag::kCmdITF_0); });
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
     EXPECT_EQ(volcado({"TMP_F0731FIDEI", "TMP_F0731PAGOS"}), antes);
 }

@@ -39,13 +39,26 @@ protected:
     static void Comprobante(QDialog& d, const char* tipo, const char* periodo, const char* numero, const char* fecha,
                             const char* importe)
     {
+        ClaveDeComprobante(d, tipo, periodo, numero, fecha);
+        Escribe(d, ctl::ret::kTxtImporte, QString::fromLatin1(importe));
+        Clic(d, ctl::ret::kCmddetalle_0);
+    }
+    // Every field of a voucher but its amount.
+    static void ClaveDeComprobante(QDialog& d, const char* tipo, const char* periodo, const char* numero, const char* fecha)
+    {
         Escribe(d, ctl::ret::kMkePeriodo, QString::fromLatin1(periodo));
         Elige(d, ctl::ret::kCmbRetencion, QString::fromLatin1(tipo));
         Escribe(d, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
         Escribe(d, ctl::ret::kTxtNumOri, QString::fromLatin1(numero));
         Escribe(d, ctl::ret::kMskFecEmiOri, QString::fromLatin1(fecha));
-        Escribe(d, ctl::ret::kTxtImporte, QString::fromLatin1(importe));
-        Clic(d, ctl::ret::kCmddetalle_0);
+    }
+    // The voucher window shown and active, every field but its amount typed.
+    static void ComprobanteActivo(QDialog& det)
+    {
+        det.show();
+        det.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&det));
+        ClaveDeComprobante(det, "02", "03", "00000001", "15032012");
     }
 };
 
@@ -142,14 +155,7 @@ TEST_F(VentanasTest, AVoucherAmountWithADecimalCommaIsNeverStored)
         return cab.result();
     };
     dialogos << [&](QDialog& det) {
-        det.show();
-        det.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&det));
-        Escribe(det, ctl::ret::kMkePeriodo, QStringLiteral("03"));
-        Elige(det, ctl::ret::kCmbRetencion, QStringLiteral("02"));
-        Escribe(det, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
-        Escribe(det, ctl::ret::kTxtNumOri, QStringLiteral("00000001"));
-        Escribe(det, ctl::ret::kMskFecEmiOri, QStringLiteral("15032012"));
+        ComprobanteActivo(det);
         auto* importe = det.findChild<ui::TextBox*>(ctl::ret::kTxtImporte);
         auto* serie = det.findChild<ui::TextBox*>(ctl::ret::kTxtSerOri);
         auto* aceptar = det.findChild<QPushButton*>(ctl::ret::kCmddetalle_0);
@@ -605,14 +611,7 @@ TEST_F(VentanasTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoe
     // The 107 voucher.
     lineas("06");
     dialogos << [&](QDialog& det) {
-        det.show();
-        det.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&det));
-        Escribe(det, ctl::ret::kMkePeriodo, QStringLiteral("03"));
-        Elige(det, ctl::ret::kCmbRetencion, QStringLiteral("02"));
-        Escribe(det, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
-        Escribe(det, ctl::ret::kTxtNumOri, QStringLiteral("00000001"));
-        Escribe(det, ctl::ret::kMskFecEmiOri, QStringLiteral("15032012"));
+        ComprobanteActivo(det);
         auto* importe = det.findChild<ui::TextBox*>(ctl::ret::kTxtImporte);
         auto* aceptar = det.findChild<QPushButton*>(ctl::ret::kCmddetalle_0);
         const QKeySequence tecla = QKeySequence::mnemonic(aceptar->text());
