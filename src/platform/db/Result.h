@@ -42,7 +42,7 @@ public:
     }
     // The value, or `fallback` when the read failed: only for a caller that has nothing to do with
     // the error (the items of a list that may stay empty), which says so where it calls.
-    [[nodiscard]] T valueOr(T fallback) const { return ok() ? value_ : std::move(fallback); }
+    [[nodiscard]] T valueOr(const T& fallback) const { return ok() ? value_ : fallback; }
 
 private:
     T value_{};

@@ -49,7 +49,7 @@ public:
     }
     // The value, or `fallback` on a failure: only for a caller that has nothing to do with the
     // reason, which says so where it calls.
-    [[nodiscard]] T valueOr(T fallback) const { return ok_ ? value_ : std::move(fallback); }
+    [[nodiscard]] T valueOr(const T& fallback) const { return ok_ ? value_ : fallback; }
 
 private:
     T value_{};

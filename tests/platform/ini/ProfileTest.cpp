@@ -261,11 +261,10 @@ TEST_F(Profile, NonRegularOrOversizedFileReadsAsMissingWithoutWaiting)
             return std::pair<unsigned, qint64>(st.st_mode, st.st_size);
         };
         const auto antes = huella();
-        const QString file = ini;
-        const auto leido = WithinLimit<QString>(20000, [file] { return ReadProfileString(file, "Options", "SysPath", "none"); });
+        const auto leido = WithinLimit<QString>(20000, [file = ini] { return ReadProfileString(file, "Options", "SysPath", "none"); });
         ASSERT_TRUE(leido.has_value()) << "the read waited without limit";
         EXPECT_EQ(*leido, "none");
-        const auto escrito = WithinLimit<bool>(20000, [file] { return WriteProfileString(file, "Options", "SysPath", "/srv"); });
+        const auto escrito = WithinLimit<bool>(20000, [file = ini] { return WriteProfileString(file, "Options", "SysPath", "/srv"); });
         ASSERT_TRUE(escrito.has_value()) << "the write waited without limit";
         EXPECT_FALSE(*escrito);
         EXPECT_EQ(huella(), antes) << "the file was replaced";

@@ -9,7 +9,7 @@
 
 // Runs `accion` on the next modal window of class T once it is shown.
 template <typename T>
-void AlAbrirse(std::function<void(T*)> accion)
+void AlAbrirse(const std::function<void(T*)>& accion)
 {
     // Owned by the application, so a window that never opens leaves no timer behind.
     auto* timer = new QTimer(QCoreApplication::instance());
