@@ -245,8 +245,6 @@ const FilaHoja kHoja1[] = {
     {41, 1, true, false, "TOTAL RENTA IMPONIBLE DE TRABAJO Y FUENTE EXTRANJERA", nullptr, 517, 250, false},
 };
 
-QString U(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
-
 } // namespace
 
 void ImpRep::ImprimeHoja1()
@@ -268,7 +266,7 @@ void ImpRep::ImprimeHoja1()
     Texto(3000, 2640, QStringLiteral("RENTAS DE CAPITAL (PRIMERA CATEGORIA)"), true, hoja);
     for (const FilaHoja& f : kHoja1) {
         const int y = TopeFila(f.fila) + 60;
-        QString linea1 = U(f.linea1);
+        QString linea1 = QString::fromUtf8(f.linea1);
         if (f.casilla == 507) {
             if (!uit_)
                 throw ErrorSpool(13, QStringLiteral("No coinciden los tipos (unidad impositiva del ejercicio)"));
@@ -277,13 +275,13 @@ void ImpRep::ImprimeHoja1()
         }
         Texto(f.x, y, linea1, f.negrita, hoja);
         if (f.fila == 27)
-            Texto(kEtiquetaX, y + 270, U(f.linea2), false, hoja);
+            Texto(kEtiquetaX, y + 270, QString::fromUtf8(f.linea2), false, hoja);
         if (f.casilla) {
             Texto(kNumeroX, y, QString::number(f.casilla), false, hoja);
             Importe(kImporteX, y, f.casilla, hoja);
         }
         if (f.linea2 && f.fila != 27)
-            Texto(kEtiquetaX, y + 270, U(f.linea2), false, hoja);
+            Texto(kEtiquetaX, y + 270, QString::fromUtf8(f.linea2), false, hoja);
     }
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // ---- page of boxes 200 and 201 ----
 
 struct LineaAnexo {
@@ -239,7 +237,7 @@ void ImpRep::ImprimeAnexo200()
         imp_.EscribeCuadro(8775, m[0], 11000, m[1], hoja);
     }
     for (const LineaAnexo& l : kAnexo200) {
-        Texto(300, l.y, U(l.texto), l.negrita, hoja, l.tamano);
+        Texto(300, l.y, QString::fromUtf8(l.texto), l.negrita, hoja, l.tamano);
         if (l.casilla)
             Importe(9275, l.y, l.casilla, hoja);
     }
@@ -250,7 +248,7 @@ void ImpRep::ImprimeAnexo200()
 void ImpRep::TitulosCasilla(const QString& sCasilla, int iHoja, const QString& sTabla)
 {
     for (const Cabeza& c : CabezasCasilla(sCasilla, sTabla))
-        Texto(c.x, 2600, U(c.texto), true, iHoja, TamanoListado(rt::Trim(sCasilla)));
+        Texto(c.x, 2600, QString::fromUtf8(c.texto), true, iHoja, TamanoListado(rt::Trim(sCasilla)));
 }
 
 void ImpRep::TitulosTabla(int iHoja, int iY, const QString& sTabla)
@@ -259,7 +257,7 @@ void ImpRep::TitulosTabla(int iHoja, int iY, const QString& sTabla)
         return;
     const Cabeza cabezas[] = {{300, "R.U.C."}, {kXRazonSocial, "Razón Social"}, {5550, "Fecha de Pago Dividendo"}, {7550, "Dividendo Percibido"}, {9800, "Retención"}};
     for (const Cabeza& c : cabezas)
-        Texto(c.x, iY, U(c.texto), true, iHoja, iTamanoLetra_);
+        Texto(c.x, iY, QString::fromUtf8(c.texto), true, iHoja, iTamanoLetra_);
 }
 
 // ---- listings ----
@@ -330,7 +328,7 @@ void ImpRep::ImprimeDetalle(const QString& sTabla, const QString& sTitulo, const
                 const QString campo = QString::fromLatin1(t->campo);
                 const QString suma = t->porTabla ? consultas_.SumaTabla(sTabla, campo)
                                                  : consultas_.SumaTablaCasilla(sTabla, campo, sCasilla);
-                Texto(t->xEtiqueta, y, U(t->etiqueta), false, hoja, iTamanoLetra_);
+                Texto(t->xEtiqueta, y, QString::fromUtf8(t->etiqueta), false, hoja, iTamanoLetra_);
                 const QString total = rt::Format(suma, QString::fromLatin1(t->mascara));
                 Monto(t->xValor, y, total, kAnchoMonto, t->ancho,
                       ImporteDeListado(sTabla, sCasilla, QStringLiteral("total de ") + campo, total), hoja, iTamanoLetra_);

@@ -36,17 +36,15 @@ QString NumeroControlRegistro(const db::Recordset& rs, int iCampos)
     return NumeroControlRegistro(valores, iCampos);
 }
 
-namespace {
-db::DbError sinConexion()
+db::DbError SinConexion()
 {
     return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
 }
-} // namespace
 
 Lectura<QString> TipoUsuario(db::Database* base, const QString& sUsuario)
 {
     if (!base)
-        return sinConexion();
+        return SinConexion();
     const db::Result<QVariant> leido = base->scalar(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {sUsuario});
     if (!leido.ok())
         return leido.error();
@@ -60,7 +58,7 @@ Lectura<QString> TipoUsuario(db::Database* base, const QString& sUsuario)
 Lectura<QString> DescripcionError(db::Database* base, int iNumero)
 {
     if (!base)
-        return sinConexion();
+        return SinConexion();
     const QString codigo = rt::Format(iNumero, QStringLiteral("0000"));
     const db::Result<QVariant> texto = base->scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {codigo});
     if (!texto.ok())
@@ -71,7 +69,7 @@ Lectura<QString> DescripcionError(db::Database* base, int iNumero)
 Lectura<QString> AsignaArchivoSpool(const ContextoDeclaracion& declaracion, const QString& sCodRep, int iTipDoc, const QString& sNumDoc)
 {
     if (!declaracion.db)
-        return sinConexion();
+        return SinConexion();
     PedidoSpool pedido;
     pedido.carpeta = declaracion.sRutaRpt;
     pedido.codRep = sCodRep;

@@ -51,6 +51,8 @@ void CierraBaseDatos(EstadoAplicacion& estado);
 // "Error Número : " n, a line feed and the description (critical icon, title "Error al Ejecutar
 // Sentencia SQL") and returns the error; the caller must not go on as after a success.
 // A statement that changes no row is no failure.
+// The error of a statement asked of a database that is not open.
+[[nodiscard]] db::DbError SinConexion();
 [[nodiscard]] db::DbError EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores = {});
 
 // ---------------------------------------------------------------------------------------------

@@ -19,16 +19,11 @@ struct FilaParam {
     QString funcion;
 };
 
-db::DbError sinConexion()
-{
-    return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-}
-
 // Rows of one list in table order, or the error of the read.
 Lectura<QList<FilaParam>> filasLista(const EstadoAplicacion& estado, const QString& sNumParm)
 {
     if (!estado.dbBase)
-        return sinConexion();
+        return SinConexion();
     const db::Result<QList<db::ParamRow>> leidas = db::ReadParamList(*estado.dbBase, sNumParm);
     if (!leidas.ok())
         return leidas.error();
@@ -43,7 +38,7 @@ Lectura<QList<FilaParam>> filasLista(const EstadoAplicacion& estado, const QStri
 Lectura<std::optional<QString>> funcionDe(const EstadoAplicacion& estado, const QString& sNumParm, const QString& sArgumento)
 {
     if (!estado.dbBase)
-        return sinConexion();
+        return SinConexion();
     const db::Result<std::optional<QString>> f = db::ReadParam(*estado.dbBase, sNumParm, sArgumento);
     if (!f.ok())
         return f.error();
@@ -278,7 +273,7 @@ Lectura<QStringList> ItemsComboContribuyentes(EstadoAplicacion& estado)
 {
     QStringList items;
     if (!estado.dbBase)
-        return sinConexion();
+        return SinConexion();
     const Lectura<SentenciaSql> s = SqlContribuyentes(estado, QString::fromLatin1(kFormulario));
     if (!s.ok())
         return s.error();

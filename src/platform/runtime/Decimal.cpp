@@ -69,8 +69,6 @@ i128 rawFromDigits(const QString& s, qsizetype from, qsizetype to, bool negative
     return negative ? -i128(raw) : i128(raw);
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 } // namespace
 
 bool Decimal::tryParse(const QString& text, Decimal* out)
@@ -86,7 +84,7 @@ bool Decimal::tryParse(const QString& text, Decimal* out)
     int digits = 0;
     int points = 0;
     for (; i < n; ++i) {
-        if (isDigit(text[i]))
+        if (IsDigit(text[i]))
             ++digits;
         else if (text[i] == u'.')
             ++points;
@@ -119,7 +117,7 @@ Decimal Decimal::fromVal(const QString& text)
     for (QChar c : text) {
         if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
             continue;
-        if (isDigit(c)) {
+        if (IsDigit(c)) {
             compact.append(c);
             anyDigit = true;
         } else if (c == u'.' && !pointSeen) {

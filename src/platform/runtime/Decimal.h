@@ -9,6 +9,9 @@
 
 namespace rt {
 
+// An ASCII digit, 0 to 9 (no other script's digits: amounts are typed in these).
+inline bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
 // Exact fixed-point number for amounts: a 128-bit integer counting millionths.
 // Range: about 1.7e32, six decimal places. Every rounding is half away from zero. A text or a real
 // beyond the range is read as the limit of its sign (limit(), -limit()), which no amount reaches:

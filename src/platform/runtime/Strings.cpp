@@ -5,8 +5,6 @@
 namespace rt {
 
 namespace {
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 } // namespace
@@ -57,7 +55,7 @@ bool ParseNumber(const QString& text, Decimal* out)
     int group = 0; // digits since the last comma
     for (qsizetype i = b; i < e; ++i) {
         const QChar c = text[i];
-        if (isDigit(c)) {
+        if (IsDigit(c)) {
             digits.append(c);
             (point ? fracDigits : intDigits)++;
             if (!point)
@@ -223,7 +221,7 @@ int DigitsMeant(const QString& text)
         if (g.isEmpty() || g.size() > 3 || (!primero && !ultimo && g.size() != 3) || (ultimo && g.size() == 3))
             return -1;
         for (QChar c : g)
-            if (!isDigit(c))
+            if (!IsDigit(c))
                 return -1;
         digitos += ultimo ? 3 : int(g.size());
     }
@@ -236,7 +234,7 @@ bool LooksLikeAmount(const QString& text)
     bool digit = false;
     bool point = false;
     for (QChar c : t) {
-        if (isDigit(c))
+        if (IsDigit(c))
             digit = true;
         else if (c == u'.' && !point)
             point = true;

@@ -12,15 +12,11 @@
 
 using rt::Trim;
 
-namespace {
-QString u8(const char* s) { return QString::fromUtf8(s); }
-} // namespace
-
 EntradaCondominio::EntradaCondominio(const ContextoRegistro& ctx, GridCondominos grid) : ctx_(ctx), grid_(std::move(grid))
 {
-    titulo = u8("Condóminos y/o Sociedad Conyugal");
+    titulo = QString::fromUtf8("Condóminos y/o Sociedad Conyugal");
     setTexto(ctl::pag::kLabel2, QStringLiteral("Tipo de Documento"));
-    setTexto(ctl::pag::kLabel1, u8("Número de Documento"));
+    setTexto(ctl::pag::kLabel1, QString::fromUtf8("Número de Documento"));
     setTexto(ctl::pag::kCmddetalle_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmddetalle_1, QStringLiteral("&Salir"));
     setMaxLength(ctl::pag::kTxtNumRUC, 15);
@@ -86,23 +82,23 @@ bool EntradaCondominio::ValidaCondomino(bool& nuevo)
             return false;
         }
         if (n->toLongLong() > 0) {
-            util().MuestraMensaje(u8("Ya se ingresó el condómino y/o Sociedad Conyugal"), titulo, 1);
+            util().MuestraMensaje(QString::fromUtf8("Ya se ingresó el condómino y/o Sociedad Conyugal"), titulo, 1);
             return false;
         }
     }
     if (rt::Left(textoCombo(ctl::pag::kCboTipo), 2) == QLatin1String("06") && numero == ctx_.sRucDeclarante)
         return Rechaza(*this, QStringLiteral("El RUC es igual al del declarante"), ctl::pag::kTxtNumRUC);
     if (Trim(textoCombo(ctl::pag::kCboTipo)).isEmpty())
-        return Rechaza(*this, u8("Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal"), ctl::pag::kCboTipo);
+        return Rechaza(*this, QString::fromUtf8("Debe ingresar el tipo de documento del condómino y/o Sociedad Conyugal"), ctl::pag::kCboTipo);
     const Lectura<bool> valido = ValidaNumeroDocumento(ctx_.aplicacion(), QString::number(codigo()), Trim(numero));
     if (!valido.ok())
         return FallaLectura(*this, valido.error(), ctl::pag::kTxtNumRUC);
     if (*valido) {
         if (codigo() == 6 && !util().ValidaRuc(Trim(numero)))
-            return Rechaza(*this, u8("El número de RUC no es válido"), ctl::pag::kTxtNumRUC);
+            return Rechaza(*this, QString::fromUtf8("El número de RUC no es válido"), ctl::pag::kTxtNumRUC);
         return true;
     }
-    return Rechaza(*this, codigo() == 6 ? u8("La longitud del RUC no es válida") : u8("La longitud del documento  no es válida"), ctl::pag::kTxtNumRUC);
+    return Rechaza(*this, codigo() == 6 ? QString::fromUtf8("La longitud del RUC no es válida") : QString::fromUtf8("La longitud del documento  no es válida"), ctl::pag::kTxtNumRUC);
 }
 
 bool EntradaCondominio::GrabarDet(bool& nuevo)

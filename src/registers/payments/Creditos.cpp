@@ -19,8 +19,6 @@ using rt::Trim;
 
 namespace {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
-
 // The box total written by Salir in the plain box format.
 void escribeTotalSimple(ListaRegistro& l, const QString& etiqueta)
 {
@@ -35,7 +33,7 @@ void escribeTotalSimple(ListaRegistro& l, const QString& etiqueta)
 DescripcionLista DescripcionFext()
 {
     DescripcionLista d;
-    d.titulo = u8("Casilla 122 - Crédito por Impuesto a la Renta de Fuente Extranjera");
+    d.titulo = QString::fromUtf8("Casilla 122 - Crédito por Impuesto a la Renta de Fuente Extranjera");
     d.tabla = QString::fromLatin1(kTablaFext);
     d.seleccion = QStringLiteral("casilla, cod_pais, mto_retenido");
     d.porCasilla = false;
@@ -46,8 +44,8 @@ DescripcionLista DescripcionFext()
 
 TextosNorma TextosDeNorma(const QString& sCasilla)
 {
-    const QString conDev = u8("Otros Créditos con derecho a devolución");
-    const QString sinDev = u8("Otros Créditos sin derecho a devolución");
+    const QString conDev = QString::fromUtf8("Otros Créditos con derecho a devolución");
+    const QString sinDev = QString::fromUtf8("Otros Créditos sin derecho a devolución");
     if (sCasilla == QLatin1String("132") || sCasilla == QLatin1String("157"))
         return {QStringLiteral("Casilla %1 - ").arg(sCasilla) + conDev + QLatin1Char(' '), conDev + QLatin1Char(' '),
                 QStringLiteral("Detalle de la Casilla %1 - ").arg(sCasilla) + conDev, ayudas::kDeuda};
@@ -82,7 +80,7 @@ DescripcionLista DescripcionNorma(const QString& sCasilla, const std::function<v
 DescripcionLista DescripcionAmazonia()
 {
     DescripcionLista d;
-    d.titulo = u8("Casilla  117- Promoción de la Inversión en la Amazonía - Ley 27037");
+    d.titulo = QString::fromUtf8("Casilla  117- Promoción de la Inversión en la Amazonía - Ley 27037");
     d.tabla = QString::fromLatin1(kTablaAmazonia);
     d.seleccion = QStringLiteral(
         "casilla, tip_doc_ret, num_doc_ret, des_razon, des_ape_pat, des_ape_mat, des_nombres, mto_total, "
@@ -117,11 +115,11 @@ EntradaCredito::EntradaCredito(ListaRegistro& lista, bool nuevo) : EntradaRegist
 
 EntradaFext::EntradaFext(ListaRegistro& lista, bool nuevo) : EntradaCredito(lista, nuevo)
 {
-    titulo = u8("Casilla 122 - Detalle de Crédito por Impuesto a la Renta de Fuente Extranjera ");
+    titulo = QString::fromUtf8("Casilla 122 - Detalle de Crédito por Impuesto a la Renta de Fuente Extranjera ");
     setTexto(ctl::pag::kFrame1, QStringLiteral("Detalle del Impuesto a la Renta de fuente extranjera"));
-    setTexto(ctl::pag::kFrame2, u8("País"));
-    setTexto(ctl::pag::kLabel1, u8("Código :"));
-    setTexto(ctl::pag::kLabel2, u8("Descripción :"));
+    setTexto(ctl::pag::kFrame2, QString::fromUtf8("País"));
+    setTexto(ctl::pag::kLabel1, QString::fromUtf8("Código :"));
+    setTexto(ctl::pag::kLabel2, QString::fromUtf8("Descripción :"));
     setTexto(ctl::pag::kLabel3, QStringLiteral("Monto del Impuesto:"));
     setTexto(ctl::pag::kCmdExtranjero_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdExtranjero_1, QStringLiteral("&Salir"));
@@ -175,7 +173,7 @@ bool EntradaFext::Valida_Datos()
 {
     foco.clear();
     if (nuevo() && c(ctl::pag::kCboPais).listIndex < 0)
-        return Rechaza(*this, u8("Debe selecionar el país o territorio"), ctl::pag::kCboPais);
+        return Rechaza(*this, QString::fromUtf8("Debe selecionar el país o territorio"), ctl::pag::kCboPais);
     const QString t = Trim(texto(ctl::pag::kTxtMtoSaldo));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
         return Rechaza(*this, QStringLiteral("Debe registrar el monto del impuesto"), ctl::pag::kTxtMtoSaldo);
@@ -225,7 +223,7 @@ EntradaNorma::EntradaNorma(ListaRegistro& lista, bool nuevo) : EntradaCredito(li
 {
     setTexto(ctl::pag::kFrame1, QStringLiteral("Norma"));
     setTexto(ctl::pag::kLabel1_0, QStringLiteral("Tipo:"));
-    setTexto(ctl::pag::kLabel1_1, u8("Número:"));
+    setTexto(ctl::pag::kLabel1_1, QString::fromUtf8("Número:"));
     setTexto(ctl::pag::kLabel1_2, QStringLiteral("Monto "));
     setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
@@ -289,7 +287,7 @@ bool EntradaNorma::Valida_Datos()
     if (nuevo() && c(ctl::pag::kCboNorma).listIndex < 0)
         return Rechaza(*this, QStringLiteral("Debe selecionar la norma"), ctl::pag::kCboNorma);
     if (nuevo() && Trim(texto(ctl::pag::kTxtnumero)).isEmpty())
-        return Rechaza(*this, u8("Debe ingresar el número  de la norma"), ctl::pag::kTxtnumero);
+        return Rechaza(*this, QString::fromUtf8("Debe ingresar el número  de la norma"), ctl::pag::kTxtnumero);
     const QString t = Trim(texto(ctl::pag::kTxtMtoRetenido));
     const QString etiqueta = texto(ctl::pag::kLabel1_2);
     if (t.isEmpty())
@@ -332,10 +330,10 @@ void EntradaNorma::Limpia_variables()
 
 EntradaAmazonia::EntradaAmazonia(ListaRegistro& lista, bool nuevo) : EntradaCredito(lista, nuevo)
 {
-    titulo = u8("Detalle de la Casilla 117 - Promoción de la Inversión en la Amazonía - Ley 27037");
-    setTexto(ctl::pag::kFrame1, u8("Detalle de la promoción de la Inversión en la Amazonía - Ley 27037"));
+    titulo = QString::fromUtf8("Detalle de la Casilla 117 - Promoción de la Inversión en la Amazonía - Ley 27037");
+    setTexto(ctl::pag::kFrame1, QString::fromUtf8("Detalle de la promoción de la Inversión en la Amazonía - Ley 27037"));
     setTexto(ctl::pag::kLabel1_0, QStringLiteral("RUC del beneficiario"));
-    setTexto(ctl::pag::kLabel1_1, u8("Apellidos y nombres, denominación o razón social del beneficiario"));
+    setTexto(ctl::pag::kLabel1_1, QString::fromUtf8("Apellidos y nombres, denominación o razón social del beneficiario"));
     setTexto(ctl::pag::kLabel1_2, QStringLiteral("Monto Invertido :"));
     setTexto(ctl::pag::kCmdITF_0, QStringLiteral("&Aceptar"));
     setTexto(ctl::pag::kCmdITF_1, QStringLiteral("&Salir"));
@@ -380,17 +378,17 @@ bool EntradaAmazonia::Valida_Datos()
         if (ruc.isEmpty())
             return Rechaza(*this, QStringLiteral("Registre el ") + etiqueta, ctl::pag::kTxtNumRUC);
         if (ruc.size() != 11)
-            return Rechaza(*this, QStringLiteral("La longitud del ") + etiqueta + u8(" debe ser de once dígitos"), ctl::pag::kTxtNumRUC);
+            return Rechaza(*this, QStringLiteral("La longitud del ") + etiqueta + QString::fromUtf8(" debe ser de once dígitos"), ctl::pag::kTxtNumRUC);
         if (ruc == contexto().sRucDeclarante)
             return Rechaza(*this, QStringLiteral("El ") + etiqueta + QStringLiteral(" no debe ser igual al RUC del declarante "), ctl::pag::kTxtNumRUC);
         // A RUC that fails its check digit is reported, and the other rules still run.
         if (!util().ValidaRuc(ruc)) {
-            Rechaza(*this, QStringLiteral("El ") + etiqueta + u8(" no es válido"), ctl::pag::kTxtNumRUC);
+            Rechaza(*this, QStringLiteral("El ") + etiqueta + QString::fromUtf8(" no es válido"), ctl::pag::kTxtNumRUC);
             bien = false;
         }
     }
     if (Trim(texto(ctl::pag::kTxtNombre_3)).isEmpty())
-        return Rechaza(*this, u8("Debe ingresar la razón social"), ctl::pag::kTxtNombre_3);
+        return Rechaza(*this, QString::fromUtf8("Debe ingresar la razón social"), ctl::pag::kTxtNombre_3);
     const QString t = Trim(texto(ctl::pag::kTxtMtoRetenido));
     if (t.isEmpty() || ValorMontoTecleado(t).isZero())
         return Rechaza(*this, QStringLiteral("Debe registrar el ") + texto(ctl::pag::kLabel1_2), ctl::pag::kTxtMtoRetenido);

@@ -14,7 +14,6 @@
 using rt::Trim;
 
 namespace {
-QString u8(const char* s) { return QString::fromUtf8(s); }
 const char* kParte[] = {"Fiduciario", "Fideicomitente"};
 } // namespace
 
@@ -25,7 +24,7 @@ EntradaFideicomiso::EntradaFideicomiso(const ContextoRegistro& ctx, bool nuevo, 
     for (auto it = filaActual.constBegin(); it != filaActual.constEnd(); ++it)
         fila_.insert(it.key().toLower(), it.value());
     titulo = QStringLiteral("Inversiones en Fideicomisos");
-    setTexto(ctl::pag::kFrame1, u8("Detalle de la Inversión en  Fideicomisos"));
+    setTexto(ctl::pag::kFrame1, QString::fromUtf8("Detalle de la Inversión en  Fideicomisos"));
     setTexto(ctl::pag::kFrame4, QStringLiteral("Fiduciario"));
     setTexto(ctl::pag::kFrame5, QStringLiteral("Fideicomitente"));
     setTexto(ctl::pag::kFrame6, QStringLiteral("Tipo de Patrimonio"));
@@ -133,7 +132,7 @@ bool EntradaFideicomiso::validaDocumento(int parte, bool* bien)
                        comboDoc(parte));
     const QString codigo = rt::Left(item, 2);
     const QString numero = Trim(texto(numeroDoc(parte)));
-    const QString invalido = u8("El número de documento del ") + nombre + u8(" no es válido");
+    const QString invalido = QString::fromUtf8("El número de documento del ") + nombre + QString::fromUtf8(" no es válido");
     if (codigo != QLatin1String("06")) {
         if (numero.isEmpty())
             return Rechaza(*this, invalido, numeroDoc(parte));
@@ -153,7 +152,7 @@ bool EntradaFideicomiso::validaDocumento(int parte, bool* bien)
         return RechazaConTextoHost(*this, contexto().aplicacion(), 1, numeroDoc(parte));
     // The fiduciary cannot be the declarant; the other rules still run.
     if (parte == 0 && numero == contexto().sRucDeclarante) {
-        Rechaza(*this, u8("El número de documento del Fiduciario no puede ser igual al del declarante"), numeroDoc(0));
+        Rechaza(*this, QString::fromUtf8("El número de documento del Fiduciario no puede ser igual al del declarante"), numeroDoc(0));
         *bien = false;
     }
     return true;
@@ -172,12 +171,12 @@ bool EntradaFideicomiso::Valida_Datos()
             return Rechaza(*this, QStringLiteral("Debe selecionar el tipo de fideicomiso"), comboTipo(1));
         if (rt::Left(textoCombo(comboDoc(0)), 2) == rt::Left(textoCombo(comboDoc(1)), 2)
             && Trim(texto(numeroDoc(0))) == Trim(texto(numeroDoc(1))))
-            return Rechaza(*this, u8("El tipo y número de documento del fiduciario y del fideicomitente no pueden ser iguales"), comboDoc(0));
+            return Rechaza(*this, QString::fromUtf8("El tipo y número de documento del fiduciario y del fideicomitente no pueden ser iguales"), comboDoc(0));
     }
     if (rt::Left(textoCombo(comboTipo(0)), 1) == QLatin1String("7") && Trim(texto(descripcion(0))).isEmpty())
-        return Rechaza(*this, u8("Debe ingresar la descripción del tipo de Patrimonio"), descripcion(0));
+        return Rechaza(*this, QString::fromUtf8("Debe ingresar la descripción del tipo de Patrimonio"), descripcion(0));
     if (rt::Left(textoCombo(comboTipo(1)), 1) == QLatin1String("7") && Trim(texto(descripcion(1))).isEmpty())
-        return Rechaza(*this, u8("Debe ingresar la descripción del tipo de fideicomiso"), descripcion(1));
+        return Rechaza(*this, QString::fromUtf8("Debe ingresar la descripción del tipo de fideicomiso"), descripcion(1));
     const QString saldo = Trim(texto(ctl::pag::kTxtMtoSaldo));
     if (saldo.isEmpty() || ValorMontoTecleado(saldo).isZero())
         return Rechaza(*this, QStringLiteral("Debe registrar el saldo al 31/12/") + contexto().sEjercicio, ctl::pag::kTxtMtoSaldo);

@@ -14,10 +14,6 @@
 
 using rt::Trim;
 
-namespace {
-QString u8(const char* s) { return QString::fromUtf8(s); }
-} // namespace
-
 DescripcionLista DescripcionPredios()
 {
     DescripcionLista d;
@@ -141,7 +137,7 @@ bool EntradaPredio::Valida_Datos()
     if (nuevo()) {
         // The period is checked for every new row, whatever the declaration's operation.
         if (!util().PeriodoEnRango(texto(ctl::pag::kMkePeriodo), QStringLiteral("01/") + anio, QStringLiteral("31/12/") + anio))
-            return Rechaza(*this, u8("¡El Período tributario no es Válido! "), ctl::pag::kMkePeriodo);
+            return Rechaza(*this, QString::fromUtf8("¡El Período tributario no es Válido! "), ctl::pag::kMkePeriodo);
         const QString item = Trim(textoCombo(ctl::pag::kCboFideicomitente));
         const QString numero = Trim(texto(ctl::pag::kTxtNumDoc1));
         if (rt::Left(item, 2) == QLatin1String("06")) {
@@ -166,14 +162,14 @@ bool EntradaPredio::Valida_Datos()
     const QString hoy = rt::Format(contexto().hoy, QStringLiteral("dd/mm/yyyy"));
     const bool noFutura = FechaNoFutura(fecha, contexto().hoy);
     if (!util().FechaEnRango(fecha, QStringLiteral("01/01/") + anio, hoy) || !noFutura) {
-        util().MuestraMensaje(noFutura ? u8("La fecha no es válida") : QStringLiteral("La fecha es mayor a la fecha del sistema"), titulo, 1);
+        util().MuestraMensaje(noFutura ? QString::fromUtf8("La fecha no es válida") : QStringLiteral("La fecha es mayor a la fecha del sistema"), titulo, 1);
         pideFoco(ctl::pag::kMskFecPag);
         return false;
     }
     if (Trim(texto(ctl::pag::kTxtFormulario)).isEmpty())
-        return Rechaza(*this, u8("Debe registrar el número de formulario"), ctl::pag::kTxtFormulario);
+        return Rechaza(*this, QString::fromUtf8("Debe registrar el número de formulario"), ctl::pag::kTxtFormulario);
     if (Trim(texto(ctl::pag::kTxtOrden)).isEmpty())
-        return Rechaza(*this, u8("Debe registrar el número de orden del formulario"), ctl::pag::kTxtOrden);
+        return Rechaza(*this, QString::fromUtf8("Debe registrar el número de orden del formulario"), ctl::pag::kTxtOrden);
     for (int i = 0; i < 4; ++i) {
         const QString t = Trim(texto(monto(i)));
         const QString etiqueta = texto(ctl::pag::kLabel1.en(i));
