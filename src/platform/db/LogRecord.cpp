@@ -1,6 +1,7 @@
 #include "platform/db/LogRecord.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/OneSave.h"
 #include "platform/db/Opening.h"
 #include "platform/runtime/SafeFile.h"
 
@@ -955,10 +956,32 @@ void EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
         EndWriting(Guarded(file));
 }
 
-int EmptyLogAfterCommit(void* /*unused*/, sqlite3* h, const char* schema, int /*pages*/)
+namespace {
+// The hook's argument while a save of several commits is in course.
+char g_held = 0;
+} // namespace
+
+int EmptyLogAfterCommit(void* held, sqlite3* h, const char* schema, int /*pages*/)
 {
-    EmptyLogWithoutWaiting(h, schema);
+    if (held != &g_held)
+        EmptyLogWithoutWaiting(h, schema);
     return SQLITE_OK;
 }
 
+void HoldLogEmptying(sqlite3* h) { sqlite3_wal_hook(h, EmptyLogAfterCommit, &g_held); }
+
+void ReleaseLogEmptying(sqlite3* h)
+{
+    if (sqlite3_wal_hook(h, EmptyLogAfterCommit, nullptr) == &g_held)
+        EmptyLogWithoutWaiting(h, "main");
+}
+
 } // namespace db::detail
+
+namespace db {
+
+OneSave::OneSave(Database& db) : db_(db) { detail::HoldLogEmptying(db_.handle()); }
+
+OneSave::~OneSave() { detail::ReleaseLogEmptying(db_.handle()); }
+
+} // namespace db

@@ -2,6 +2,7 @@
 // and a schema changed by another program while opening.
 #include "TestSupport.h"
 
+#include "platform/db/OneSave.h"
 #include "platform/db/Opening.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <functional>
 #include <thread>
@@ -1376,6 +1378,35 @@ QStringList RowsIfWhole(db::Database& db)
 }
 
 } // namespace
+
+// Commits the user sees as one save (an installation's steps): the log keeps them until the save ends, then the
+// database file alone holds them and the log is empty, the save ended as planned or left by an error; the next
+// commits empty it each again.
+TEST_F(OpeningTest, ASaveOfSeveralCommitsEmptiesTheLogOnceAtItsEnd)
+{
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    {
+        const db::OneSave save(*db);
+        exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+        exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+        EXPECT_GT(SizeOf(wal), 0) << "a commit of the save emptied the log";
+        EXPECT_EQ(FileAloneHolds(dbPath, sql), QStringList{});
+    }
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(SizeOf(wal), 0);
+    try {
+        const db::OneSave save(*db);
+        exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+        throw std::runtime_error("the save failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(SizeOf(wal), 0);
+    exec(QStringLiteral("INSERT INTO t VALUES (4)"));
+    EXPECT_EQ(SizeOf(wal), 0);
+}
 
 // Bytes copied over the database itself, the program that wrote it killed at a random moment (in a save, in the
 // checkpoint after it, in the writing of the log's record): the same file, so the same name, inode and birth time,
