@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -84,8 +85,12 @@ static_assert(sizeof(Record) == 128);
 // Settled: the file is as the last checkpoint left it (`after`), or as it was before it (`before`: its pages did not
 // reach the disk). Unknown (the first form of the record, or a file that could not be read, or one a checkpoint was
 // writing when the log started): the log is told by the file's identity and salts alone.
+// Checkpointing: as Settled, and a checkpoint has begun writing the file since (written in place before its first
+// write): the file may be that state with some of the log's pages in it, or with only its time of change changed
+// (the kernel changes it before it copies a write's bytes).
 enum State : std::uint32_t { Unknown = 0,
-                             Settled = 1 };
+                             Settled = 1,
+                             Checkpointing = 2 };
 
 // The first form of the record (identity and salts only), as a program of an earlier version leaves it.
 constexpr size_t kFirstRecordSize = 56;
@@ -208,7 +213,7 @@ bool ReadRecord(const std::string& path, Record* out, PageDigests* pages = nullp
         }
         ok = ok && IsRecord(*out);
         const size_t count = PageCount(out->after.size, out->pageSize);
-        if (ok && (out->state != Settled || std::uint64_t(st.st_size) < sizeof(Record) + count * 8))
+        if (ok && ((out->state != Settled && out->state != Checkpointing) || std::uint64_t(st.st_size) < sizeof(Record) + count * 8))
             out->pageSize = 0;
         if (ok && pages && out->pageSize) {
             pages->resize(count);
@@ -332,9 +337,10 @@ bool CommittedPages(int fd, LogPages* out, std::uint32_t* pageSize, std::uint32_
 // with a checkpoint of the log open at `log` stopped part way: a checkpoint writes pages of the log in place, then
 // cuts the file to the log's size. So each page is as it was or holds one of the log's frames of that page, every
 // page the log does not hold is in the file, and the file is no shorter than it was unless cut to the log's size.
-// At least one page (or its size) changed: the layer never writes a page with the bytes it holds (Write), so a
-// file as it was, whose time of change is another, is a copy of it put over it, and its log is not taken.
-bool IsOwnFileInCheckpoint(const Record& r, const PageDigests& digests, int db, int log)
+// `changeNeeded` (no checkpoint marked as begun: the record is Settled): at least one page (or its size) changed,
+// since the layer never writes a page with the bytes it holds (Write); a file as it was, whose time of change is
+// another, is then a copy of it put over it, and its log is not taken.
+bool IsOwnFileInCheckpoint(const Record& r, const PageDigests& digests, int db, int log, bool changeNeeded)
 {
     LogPages frames;
     std::uint32_t pageSize = 0;
@@ -365,14 +371,14 @@ bool IsOwnFileInCheckpoint(const Record& r, const PageDigests& digests, int db, 
             return false;
         changed = true;
     }
-    return changed;
+    return changed || !changeNeeded;
 }
 
 // Whether the file open at `fd` is in a state the record keeps (or the record keeps none), or that state with a
 // checkpoint of the log at `log` stopped part way.
 bool IsRecordedState(const Record& r, const PageDigests& digests, int fd, const char* log)
 {
-    if (r.state != Settled)
+    if (r.state != Settled && r.state != Checkpointing)
         return true;
     Fingerprint now;
     if (!FingerprintOf(fd, &now))
@@ -382,7 +388,7 @@ bool IsRecordedState(const Record& r, const PageDigests& digests, int fd, const 
     const int logFd = ::open(log, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (logFd < 0)
         return false;
-    const bool own = IsOwnFileInCheckpoint(r, digests, fd, logFd);
+    const bool own = IsOwnFileInCheckpoint(r, digests, fd, logFd, r.state != Checkpointing);
     ::close(logFd);
     return own;
 }
@@ -391,7 +397,7 @@ bool IsRecordedState(const Record& r, const PageDigests& digests, int fd, const 
 std::string RecordBytes(const Record& record, const PageDigests& pages)
 {
     Record head = record;
-    const bool withPages = head.state == Settled && head.pageSize != 0 && pages.size() == PageCount(head.after.size, head.pageSize);
+    const bool withPages = (head.state == Settled || head.state == Checkpointing) && head.pageSize != 0 && pages.size() == PageCount(head.after.size, head.pageSize);
     if (!withPages)
         head.pageSize = 0;
     std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
@@ -542,7 +548,7 @@ bool RecordNewLog(GuardedFile* log, const void* header)
     if (log->database && !log->database->writing && FingerprintOf(log->database->own, &record.after)) {
         record.before = record.after;
         record.state = Settled;
-        if (recorded && was.state == Settled && was.pageSize != 0 && was.after == record.after)
+        if (recorded && was.pageSize != 0 && was.after == record.after)
             record.pageSize = was.pageSize;
         else
             record.pageSize = DigestsOf(log->database->own, record.after.size, &pages);
@@ -567,6 +573,24 @@ bool LogOfHeldFile(GuardedFile* log)
            && OfFile(record, log->held) && HasSalts(record, header + kSaltsAt);
 }
 
+// Before a checkpoint's first write into the file: its record, when Settled, is marked Checkpointing in place (not
+// synced). A program killed from then on, inside that first write too, leaves its file's pages as they were or as
+// the log holds them.
+void MarkCheckpointing(GuardedFile* db)
+{
+    const std::string path = std::string(db->name) + kRecordSuffix;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    Record head;
+    struct stat st {};
+    const std::uint32_t state = Checkpointing;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ReadWhole(fd, &head, sizeof head, 0)
+        && IsRecord(head) && OfFile(head, db->held) && head.state == Settled)
+        (void)WriteWhole(fd, &state, sizeof state, off_t(offsetof(Record, state)));
+    ::close(fd);
+}
+
 // The database file is about to be written (a checkpoint, in WAL mode): until it is synced, it is in no state the
 // record keeps. A program killed in the middle of the checkpoint's writes (the moment between its first page and
 // its sync) leaves each page as it was or as the log holds it, which an opening tells by the record's digests of
@@ -582,6 +606,7 @@ void BeginWriting(GuardedFile* db)
         *db->checkpoint = Checkpoint{};
         db->checkpoint->found = FingerprintOf(db->own, &db->checkpoint->before);
     }
+    MarkCheckpointing(db);
 }
 
 // A write of `n` bytes at `at` reached the file (`done`) or failed.
@@ -612,8 +637,10 @@ void EndWriting(GuardedFile* db)
     const std::string path = std::string(db->name) + kRecordSuffix;
     Record record;
     PageDigests pages;
-    if (!ReadRecord(path, &record, &pages) || !OfFile(record, db->held) || record.state != Settled)
+    if (!ReadRecord(path, &record, &pages) || !OfFile(record, db->held)
+        || (record.state != Settled && record.state != Checkpointing))
         return;
+    record.state = Settled;
     const Fingerprint found = record.after;
     record.before = record.after;
     if (!FingerprintOf(db->own, &record.after))

@@ -1595,14 +1595,18 @@ struct KillAtWrite {
 
 // A program killed at each write of the checkpoint after a save, one by one (the pages the save changed, those it
 // added at the end, the file cut to its size), before the record's digests of the file's pages are updated: the
-// next program takes the file's own log, finds the save and a whole file. The file as it was before the save,
-// copied over that one after the crash, never takes the log.
+// next program takes the file's own log, finds the save and a whole file. A copy of the file from before its last
+// saves, put over it after the crash, never takes the log.
 TEST_F(OpeningTest, AProgramKilledAtEachWriteOfACheckpointLeavesItsLogToItsOwnFile)
 {
     exec(QStringLiteral("CREATE TABLE t (x INT, y TEXT(255))"));
     exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300) "
                         "INSERT INTO t SELECT x, ? FROM n"),
          {QString(180, QLatin1Char('a'))});
+    db.reset();
+    const QByteArray backup = ReadAll(dbPath);
+    db = openDb();
+    exec(QStringLiteral("UPDATE t SET y = ? WHERE x = 1"), {QString(180, QLatin1Char('c'))});
     db.reset();
     const QByteArray base = ReadAll(dbPath);
     const QStringList sides{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-walid")};
@@ -1627,11 +1631,11 @@ TEST_F(OpeningTest, AProgramKilledAtEachWriteOfACheckpointLeavesItsLogToItsOwnFi
         ASSERT_EQ(ended, -1) << "the program failed on its own";
         ++kills;
         const FileState crashed = StateOf(dbPath);
-        WriteAll(dbPath, base);
+        WriteAll(dbPath, backup);
         {
             DbError e;
-            auto backup = openDb(&e);
-            EXPECT_FALSE(backup) << "the copy took the log";
+            auto copy = openDb(&e);
+            EXPECT_FALSE(copy) << "the copy took the log";
             EXPECT_EQ(e.number, jet::SideFileUnusable);
         }
         ASSERT_TRUE(PutState(dbPath, crashed));
