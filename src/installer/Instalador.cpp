@@ -5,6 +5,7 @@
 #include "installer/DefinicionTabla.h"
 #include "installer/Parametros.h"
 #include "installer/TablasModulo.h"
+#include "platform/db/OneSave.h"
 #include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/Formulario.h"
 #include "platform/runtime/MessageService.h"
@@ -107,13 +108,18 @@ void Instalador::ConectaBaseDatos(const QString& rutaSistema)
 
 void Instalador::InstalaModulo()
 {
-    BorraTemporales();
-    CreaTablas();
-    for (const QString& tabla : TablasCadenaVacia()) {
-        if (!renovadas_.contains(tabla))
-            PermiteCadenaVacia(tabla);
+    {
+        // One save in the user's eyes: the log is emptied once, at its end, failed or not.
+        const db::OneSave instalacion(*dbDatos_);
+        BorraTemporales();
+        CreaTablas();
+        for (const QString& tabla : TablasCadenaVacia()) {
+            if (!renovadas_.contains(tabla))
+                PermiteCadenaVacia(tabla);
+        }
+        CargaDatosModulo();
     }
-    CargaDatosModulo();
+    dbDatos_.reset();
 }
 
 void Instalador::BorraTemporales()
@@ -305,7 +311,6 @@ void Instalador::CargaDatosModulo()
             TrataError(e, QStringLiteral("reportes"), QStringLiteral("COMMIT (filas de reportes)"));
     }
     CargaCatalogoEnvio();
-    dbDatos_.reset();
 }
 
 bool Instalador::ExisteEnvio(const QString& tablaO)

@@ -1,6 +1,7 @@
 #include "platform/db/LogRecord.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/OneSave.h"
 #include "platform/db/Opening.h"
 #include "platform/runtime/SafeFile.h"
 
@@ -13,12 +14,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -58,9 +63,10 @@ struct Fingerprint {
 };
 static_assert(sizeof(Fingerprint) == 32);
 
-// What `<db>-walid` holds, written by one program and read whole by another on the same machine.
+// What `<db>-walid` holds, written by one program and read whole by another on the same machine: this, then the
+// digests of the pages of the file in the state `after` (PageDigests), one for each page of `pageSize` bytes.
 struct Record {
-    char magic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '2'};
+    char magic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '3'};
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t birthSec = 0;
@@ -70,7 +76,8 @@ struct Record {
     unsigned char previous[kSaltsLength] = {};
     // What the two states below tell (State).
     std::uint32_t state = 0;
-    std::uint32_t unused = 0;
+    // The size of the pages whose digests follow (0: none follow).
+    std::uint32_t pageSize = 0;
     Fingerprint before;
     Fingerprint after;
 };
@@ -78,12 +85,23 @@ static_assert(sizeof(Record) == 128);
 // Settled: the file is as the last checkpoint left it (`after`), or as it was before it (`before`: its pages did not
 // reach the disk). Unknown (the first form of the record, or a file that could not be read, or one a checkpoint was
 // writing when the log started): the log is told by the file's identity and salts alone.
+// Checkpointing: as Settled, and a checkpoint has begun writing the file since (written in place before its first
+// write): the file may be that state with some of the log's pages in it, or with only its time of change changed
+// (the kernel changes it before it copies a write's bytes).
 enum State : std::uint32_t { Unknown = 0,
-                             Settled = 1 };
+                             Settled = 1,
+                             Checkpointing = 2 };
 
 // The first form of the record (identity and salts only), as a program of an earlier version leaves it.
 constexpr size_t kFirstRecordSize = 56;
 constexpr char kFirstRecordMagic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '1'};
+// The second form: the record alone, no digests of pages.
+constexpr char kSecondRecordMagic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '2'};
+
+// A digest of each page of the database file, page 1 first. A program killed while a checkpoint writes the file
+// leaves it in neither state the record keeps: each page it wrote holds a page of the log, each other page is as it
+// was, which these digests tell (IsOwnFileInCheckpoint).
+using PageDigests = std::vector<std::uint64_t>;
 
 // A cheap digest (FNV-1a, 64 bits).
 std::uint64_t Digest(const unsigned char* bytes, size_t length)
@@ -92,6 +110,27 @@ std::uint64_t Digest(const unsigned char* bytes, size_t length)
     for (size_t i = 0; i < length; ++i)
         h = (h ^ bytes[i]) * 1099511628211ULL;
     return h;
+}
+
+// A cheaper digest of a page (the same multiply, eight bytes at a time): any one word changed changes it.
+std::uint64_t PageDigest(const unsigned char* bytes, size_t length)
+{
+    std::uint64_t h = 14695981039346656037ULL ^ length;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 1099511628211ULL;
+    }
+    for (; i < length; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ULL;
+    return h;
+}
+
+// How many pages of `pageSize` bytes a file of `size` bytes holds (the last one maybe in part).
+size_t PageCount(std::uint64_t size, std::uint32_t pageSize)
+{
+    return pageSize == 0 ? 0 : size_t((size + pageSize - 1) / pageSize);
 }
 
 bool IsRecord(const Record& r) { return std::memcmp(r.magic, Record{}.magic, sizeof r.magic) == 0; }
@@ -146,8 +185,12 @@ bool WriteWhole(int fd, const void* from, size_t length, off_t at)
     return true;
 }
 
-bool ReadRecord(const std::string& path, Record* out)
+// Reads the record at `path`, and the digests of its pages into `pages` when given (none for a record of an
+// earlier form). Bytes after the digests (a longer record written over in place, cut short after) are no part of it.
+bool ReadRecord(const std::string& path, Record* out, PageDigests* pages = nullptr)
 {
+    if (pages)
+        pages->clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -161,10 +204,38 @@ bool ReadRecord(const std::string& path, Record* out)
         first.state = Unknown;
         *out = first;
     } else {
-        ok = ok && st.st_size == off_t(sizeof(Record)) && ReadWhole(fd, out, sizeof(Record), 0) && IsRecord(*out);
+        ok = ok && st.st_size >= off_t(sizeof(Record)) && ReadWhole(fd, out, sizeof(Record), 0);
+        if (ok && std::memcmp(out->magic, kSecondRecordMagic, 8) == 0) {
+            // The second form: no digests.
+            ok = st.st_size == off_t(sizeof(Record));
+            std::memcpy(out->magic, Record{}.magic, sizeof out->magic);
+            out->pageSize = 0;
+        }
+        ok = ok && IsRecord(*out);
+        const size_t count = PageCount(out->after.size, out->pageSize);
+        if (ok && ((out->state != Settled && out->state != Checkpointing) || std::uint64_t(st.st_size) < sizeof(Record) + count * 8))
+            out->pageSize = 0;
+        if (ok && pages && out->pageSize) {
+            pages->resize(count);
+            if (!ReadWhole(fd, pages->data(), count * 8, off_t(sizeof(Record)))) {
+                pages->clear();
+                out->pageSize = 0;
+            }
+        }
     }
     ::close(fd);
     return ok;
+}
+
+// The size of the pages of the database file open at `fd` (`size` bytes long): its header's (bytes 16-17, 1 for
+// 65536), 4096 when it has none.
+std::uint32_t PageSizeOf(int fd, std::uint64_t size)
+{
+    unsigned char bytes[2] = {};
+    if (size < 100 || !ReadWhole(fd, bytes, 2, 16))
+        return 4096;
+    const unsigned v = (unsigned(bytes[0]) << 8) | bytes[1];
+    return v == 1 ? 65536 : (v >= 512 && (v & (v - 1)) == 0 ? v : 4096);
 }
 
 // The fingerprint of the file open at `fd`; false when it cannot be read.
@@ -176,14 +247,8 @@ bool FingerprintOf(int fd, Fingerprint* out)
     out->size = std::uint64_t(st.st_size);
     out->changedSec = st.st_mtim.tv_sec;
     out->changedNsec = std::uint64_t(st.st_mtim.tv_nsec);
-    // The page size is the header's (bytes 16-17, 1 for 65536); the first page, or what there is of it.
-    unsigned char size[2] = {};
-    size_t page = 4096;
-    if (st.st_size >= 100 && ReadWhole(fd, size, 2, 16)) {
-        const unsigned v = (unsigned(size[0]) << 8) | size[1];
-        page = v == 1 ? 65536 : (v >= 512 ? v : 4096);
-    }
-    const size_t length = std::min(page, size_t(st.st_size));
+    // The first page, or what there is of it.
+    const size_t length = std::min(size_t(PageSizeOf(fd, out->size)), size_t(st.st_size));
     std::string bytes(length, '\0');
     if (length > 0 && !ReadWhole(fd, bytes.data(), length, 0))
         return false;
@@ -191,19 +256,160 @@ bool FingerprintOf(int fd, Fingerprint* out)
     return true;
 }
 
-// Whether the file open at `fd` is in a state the record keeps (or the record keeps none).
-bool IsRecordedState(const Record& r, int fd)
+// The digests of the pages of the file open at `fd`, `size` bytes long, read whole: their page size, 0 when the
+// file cannot be read.
+std::uint32_t DigestsOf(int fd, std::uint64_t size, PageDigests* out)
 {
-    if (r.state != Settled)
+    const std::uint32_t pageSize = PageSizeOf(fd, size);
+    out->assign(PageCount(size, pageSize), 0);
+    std::vector<unsigned char> page(pageSize);
+    for (size_t i = 0; i < out->size(); ++i) {
+        const size_t length = size_t(std::min<std::uint64_t>(pageSize, size - std::uint64_t(i) * pageSize));
+        if (!ReadWhole(fd, page.data(), length, off_t(i) * pageSize)) {
+            out->clear();
+            return 0;
+        }
+        (*out)[i] = PageDigest(page.data(), length);
+    }
+    return pageSize;
+}
+
+std::uint32_t Get4(const unsigned char* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// SQLite's running checksum of a log (`sum` carried from the bytes before): pairs of words in the byte order its
+// header's magic number names.
+void AddLogChecksum(bool bigEndian, const unsigned char* bytes, size_t length, std::uint32_t sum[2])
+{
+    for (size_t i = 0; i + 8 <= length; i += 8) {
+        const unsigned char* w = bytes + i;
+        const std::uint32_t a = bigEndian ? Get4(w) : (w[0] | (w[1] << 8) | (w[2] << 16) | (std::uint32_t(w[3]) << 24));
+        const std::uint32_t b = bigEndian ? Get4(w + 4)
+                                          : (w[4] | (w[5] << 8) | (w[6] << 16) | (std::uint32_t(w[7]) << 24));
+        sum[0] += a + sum[1];
+        sum[1] += b + sum[0];
+    }
+}
+
+// The pages SQLite takes from the log open at `fd` (those of its valid frames up to the last that ends a
+// transaction), each with the digests of its frames; `pageSize` the log's, `pages` the size of the database in
+// pages that last frame gives. False when the log holds no such page.
+using LogPages = std::map<std::uint32_t, std::vector<std::uint64_t>>;
+bool CommittedPages(int fd, LogPages* out, std::uint32_t* pageSize, std::uint32_t* pages)
+{
+    unsigned char header[kLogHeader];
+    if (!ReadWhole(fd, header, sizeof header, 0) || !IsLogHeader(header))
+        return false;
+    const bool bigEndian = (header[3] & 1) != 0;
+    *pageSize = Get4(header + 8);
+    if (*pageSize < 512 || *pageSize > 65536 || (*pageSize & (*pageSize - 1)) != 0)
+        return false;
+    std::uint32_t sum[2] = {0, 0};
+    AddLogChecksum(bigEndian, header, 24, sum);
+    if (sum[0] != Get4(header + 24) || sum[1] != Get4(header + 28))
+        return false;
+    std::vector<unsigned char> frame(kPageHeader + size_t(*pageSize));
+    LogPages open;
+    for (off_t at = kLogHeader; ReadWhole(fd, frame.data(), frame.size(), at); at += off_t(frame.size())) {
+        const unsigned char* f = frame.data();
+        if (std::memcmp(f + 8, header + kSaltsAt, kSaltsLength) != 0 || Get4(f) == 0)
+            break;
+        AddLogChecksum(bigEndian, f, 8, sum);
+        AddLogChecksum(bigEndian, f + kPageHeader, *pageSize, sum);
+        if (sum[0] != Get4(f + 16) || sum[1] != Get4(f + 20))
+            break;
+        open[Get4(f)].push_back(PageDigest(f + kPageHeader, *pageSize));
+        if (Get4(f + 4) != 0) {
+            for (auto& [page, digests] : open) {
+                std::vector<std::uint64_t>& all = (*out)[page];
+                all.insert(all.end(), digests.begin(), digests.end());
+            }
+            open.clear();
+            *pages = Get4(f + 4);
+        }
+    }
+    return !out->empty();
+}
+
+// Whether the file open at `db` is the file the record keeps (its state `after`, whose page digests are `digests`)
+// with a checkpoint of the log open at `log` stopped part way: a checkpoint writes pages of the log in place, then
+// cuts the file to the log's size. So each page is as it was or holds one of the log's frames of that page, every
+// page the log does not hold is in the file, and the file is no shorter than it was unless cut to the log's size.
+// `changeNeeded` (no checkpoint marked as begun: the record is Settled): at least one page (or its size) changed,
+// since the layer never writes a page with the bytes it holds (Write); a file as it was, whose time of change is
+// another, is then a copy of it put over it, and its log is not taken.
+bool IsOwnFileInCheckpoint(const Record& r, const PageDigests& digests, int db, int log, bool changeNeeded)
+{
+    LogPages frames;
+    std::uint32_t pageSize = 0;
+    std::uint32_t pages = 0;
+    struct stat st {};
+    if (r.pageSize == 0 || digests.empty() || !CommittedPages(log, &frames, &pageSize, &pages) || pageSize != r.pageSize
+        || ::fstat(db, &st) != 0 || st.st_size % pageSize != 0)
+        return false;
+    const size_t had = digests.size();
+    const size_t has = size_t(st.st_size) / pageSize;
+    if (has < had && has != pages)
+        return false;
+    bool changed = has != had;
+    std::vector<unsigned char> page(pageSize);
+    for (size_t p = 1; p <= std::max<size_t>(has, pages); ++p) {
+        const auto inLog = frames.find(std::uint32_t(p));
+        if (p > has) {
+            if (inLog == frames.end())
+                return false;
+            continue;
+        }
+        if (!ReadWhole(db, page.data(), pageSize, off_t(p - 1) * pageSize))
+            return false;
+        const std::uint64_t digest = PageDigest(page.data(), pageSize);
+        if (p <= had && digests[p - 1] == digest)
+            continue;
+        if (inLog == frames.end() || std::find(inLog->second.begin(), inLog->second.end(), digest) == inLog->second.end())
+            return false;
+        changed = true;
+    }
+    return changed || !changeNeeded;
+}
+
+// Whether the file open at `fd` is in a state the record keeps (or the record keeps none), or that state with a
+// checkpoint of the log at `log` stopped part way.
+bool IsRecordedState(const Record& r, const PageDigests& digests, int fd, const char* log)
+{
+    if (r.state != Settled && r.state != Checkpointing)
         return true;
     Fingerprint now;
-    return FingerprintOf(fd, &now) && (now == r.before || now == r.after);
+    if (!FingerprintOf(fd, &now))
+        return false;
+    if (now == r.before || now == r.after)
+        return true;
+    const int logFd = ::open(log, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (logFd < 0)
+        return false;
+    const bool own = IsOwnFileInCheckpoint(r, digests, fd, logFd, r.state != Checkpointing);
+    ::close(logFd);
+    return own;
+}
+
+// The bytes of the record: the record, then its pages' digests (none when they are not those of its state).
+std::string RecordBytes(const Record& record, const PageDigests& pages)
+{
+    Record head = record;
+    const bool withPages = (head.state == Settled || head.state == Checkpointing) && head.pageSize != 0 && pages.size() == PageCount(head.after.size, head.pageSize);
+    if (!withPages)
+        head.pageSize = 0;
+    std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
+    if (withPages)
+        bytes.append(reinterpret_cast<const char*>(pages.data()), pages.size() * sizeof(std::uint64_t));
+    return bytes;
 }
 
 // Writes the record over the one at the name, in place: a regular file of one name, opened without following a
 // link or waiting on a FIFO, which this account may write (it has the database's group and mode, below). One
 // synced write of a few bytes, as SQLite writes its log; false when there is no such file.
-bool OverwriteRecord(const std::string& path, const Record& record, const struct stat& database, bool sync = true)
+bool OverwriteRecord(const std::string& path, const std::string& bytes, const struct stat& database, bool sync = true)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -217,7 +423,7 @@ bool OverwriteRecord(const std::string& path, const Record& record, const struct
         (void)::fchown(fd, uid_t(-1), database.st_gid);
         (void)::fchmod(fd, database.st_mode & 0666);
     }
-    ok = ok && WriteWhole(fd, &record, sizeof record, 0) && ::ftruncate(fd, off_t(sizeof record)) == 0
+    ok = ok && WriteWhole(fd, bytes.data(), bytes.size(), 0) && ::ftruncate(fd, off_t(bytes.size())) == 0
          && (!sync || ::fdatasync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     return ok;
@@ -228,7 +434,7 @@ bool OverwriteRecord(const std::string& path, const Record& record, const struct
 // following it, and the folder synced, so that the record of a log whose header reached the disk is there after a
 // crash too). Every account that may write the database may write the record made so: a folder shared by a
 // group works whether or not it gives its files its own group (setgid) and keeps each account's files (sticky).
-bool CreateRecord(const std::string& path, const Record& record, const struct stat& database)
+bool CreateRecord(const std::string& path, const std::string& bytes, const struct stat& database)
 {
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     const std::string base = path.substr(path.rfind('/') + 1);
@@ -247,7 +453,7 @@ bool CreateRecord(const std::string& path, const Record& record, const struct st
         // The group may be refused (an account not of the database's group): the mode is set all the same.
         if (database.st_gid != gid_t(-1))
             (void)::fchown(fd, uid_t(-1), database.st_gid);
-        bool ok = ::fchmod(fd, database.st_mode & 0666) == 0 && WriteWhole(fd, &record, sizeof record, 0)
+        bool ok = ::fchmod(fd, database.st_mode & 0666) == 0 && WriteWhole(fd, bytes.data(), bytes.size(), 0)
                   && ::fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;
         if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
@@ -271,7 +477,7 @@ bool CreateRecord(const std::string& path, const Record& record, const struct st
 }
 
 // Writes the record of `database`: over the one there when it may (cheap), else made anew.
-bool WriteRecord(const std::string& database, const Record& record)
+bool WriteRecord(const std::string& database, const Record& record, const PageDigests& pages)
 {
     const std::string path = database + kRecordSuffix;
     struct stat db {};
@@ -279,8 +485,19 @@ bool WriteRecord(const std::string& database, const Record& record)
         db.st_mode = 0600;
         db.st_gid = gid_t(-1);
     }
-    return OverwriteRecord(path, record, db) || CreateRecord(path, record, db);
+    const std::string bytes = RecordBytes(record, pages);
+    return OverwriteRecord(path, bytes, db) || CreateRecord(path, bytes, db);
 }
+
+// What a checkpoint wrote into the database file, for the page digests of the record: the file as it found it, and
+// the digest of each page it wrote (by its index from 0). `whole`: every write was one whole page of one size.
+struct Checkpoint {
+    bool found = false;
+    Fingerprint before;
+    bool whole = true;
+    std::uint32_t pageSize = 0;
+    std::map<size_t, std::uint64_t> pages;
+};
 
 // A file opened through the layer's VFS: SQLite's unix file, after it in the same allocation.
 struct GuardedFile {
@@ -294,6 +511,8 @@ struct GuardedFile {
     // is writing it (since its first write, until it is synced).
     int own;
     bool writing;
+    // The database file, while a checkpoint writes it: what it wrote (made at its first write).
+    Checkpoint* checkpoint;
     // A log: its database file, when that is the layer's.
     GuardedFile* database;
 };
@@ -320,20 +539,26 @@ bool RecordNewLog(GuardedFile* log, const void* header)
     record.birthSec = log->held.birthSec;
     record.birthNsec = log->held.birthNsec;
     std::memcpy(record.salts, static_cast<const unsigned char*>(header) + kSaltsAt, kSaltsLength);
-    // The file as the last checkpoint left it: a log starts only once its earlier pages are all in the file.
+    unsigned char replaced[kLogHeader];
+    Record was;
+    PageDigests pages;
+    const bool recorded = ReadRecord(std::string(database) + kRecordSuffix, &was, &pages) && OfFile(was, log->held);
+    // The file as the last checkpoint left it: a log starts only once its earlier pages are all in the file. Its
+    // pages' digests are the record's when that kept this state, else read anew.
     if (log->database && !log->database->writing && FingerprintOf(log->database->own, &record.after)) {
         record.before = record.after;
         record.state = Settled;
+        if (recorded && was.pageSize != 0 && was.after == record.after)
+            record.pageSize = was.pageSize;
+        else
+            record.pageSize = DigestsOf(log->database->own, record.after.size, &pages);
     }
-    unsigned char replaced[kLogHeader];
-    Record was;
-    if (log->real->pMethods->xRead(log->real, replaced, kLogHeader, 0) == SQLITE_OK && IsLogHeader(replaced)
-        && ReadRecord(std::string(database) + kRecordSuffix, &was) && OfFile(was, log->held)
-        && HasSalts(was, replaced + kSaltsAt)) {
+    if (recorded && log->real->pMethods->xRead(log->real, replaced, kLogHeader, 0) == SQLITE_OK
+        && IsLogHeader(replaced) && HasSalts(was, replaced + kSaltsAt)) {
         record.hasPrevious = 1;
         std::memcpy(record.previous, replaced + kSaltsAt, kSaltsLength);
     }
-    return WriteRecord(database, record);
+    return WriteRecord(database, record, pages);
 }
 
 // Whether the log a connection has open was started for the file it holds, as its record shows: a connection that
@@ -348,18 +573,62 @@ bool LogOfHeldFile(GuardedFile* log)
            && OfFile(record, log->held) && HasSalts(record, header + kSaltsAt);
 }
 
+// Before a checkpoint's first write into the file: its record, when Settled, is marked Checkpointing in place (not
+// synced). A program killed from then on, inside that first write too, leaves its file's pages as they were or as
+// the log holds them.
+void MarkCheckpointing(GuardedFile* db)
+{
+    const std::string path = std::string(db->name) + kRecordSuffix;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    Record head;
+    struct stat st {};
+    const std::uint32_t state = Checkpointing;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ReadWhole(fd, &head, sizeof head, 0)
+        && IsRecord(head) && OfFile(head, db->held) && head.state == Settled)
+        (void)WriteWhole(fd, &state, sizeof state, off_t(offsetof(Record, state)));
+    ::close(fd);
+}
+
 // The database file is about to be written (a checkpoint, in WAL mode): until it is synced, it is in no state the
 // record keeps. A program killed in the middle of the checkpoint's writes (the moment between its first page and
-// its sync) leaves a file in neither state, which an opening refuses as it refuses a replaced one (README).
+// its sync) leaves each page as it was or as the log holds it, which an opening tells by the record's digests of
+// the pages (IsOwnFileInCheckpoint).
 void BeginWriting(GuardedFile* db)
 {
-    if (!db->isLog && db->knowsHeld && db->name)
-        db->writing = true;
+    if (db->isLog || !db->knowsHeld || !db->name || db->writing)
+        return;
+    db->writing = true;
+    if (!db->checkpoint)
+        db->checkpoint = new (std::nothrow) Checkpoint;
+    if (db->checkpoint) {
+        *db->checkpoint = Checkpoint{};
+        db->checkpoint->found = FingerprintOf(db->own, &db->checkpoint->before);
+    }
+    MarkCheckpointing(db);
+}
+
+// A write of `n` bytes at `at` reached the file (`done`) or failed.
+void NoteWrite(GuardedFile* db, const void* p, int n, sqlite3_int64 at, bool done)
+{
+    Checkpoint* c = db->checkpoint;
+    if (!c || !c->whole)
+        return;
+    const auto size = std::uint32_t(n);
+    if (!done || n < 512 || (size & (size - 1)) != 0 || (c->pageSize != 0 && c->pageSize != size) || at % n != 0) {
+        c->whole = false;
+        return;
+    }
+    c->pageSize = size;
+    c->pages[size_t(at / n)] = PageDigest(static_cast<const unsigned char*>(p), size);
 }
 
 // The checkpoint has written the file, before it is synced: the record keeps the state before and after it (the
-// file before, when the checkpoint's pages never reach the disk). Not synced: a program killed from now on leaves
-// the record in the kernel's cache as written; the record of the next log is synced.
+// file before, when the checkpoint's pages never reach the disk), and the digests of the pages after it: those it
+// kept with the pages the checkpoint wrote, when they were the file's as the checkpoint found it, else read anew.
+// Not synced: a program killed from now on leaves the record in the kernel's cache as written; the record of the
+// next log is synced.
 void EndWriting(GuardedFile* db)
 {
     if (!db->writing)
@@ -367,21 +636,48 @@ void EndWriting(GuardedFile* db)
     db->writing = false;
     const std::string path = std::string(db->name) + kRecordSuffix;
     Record record;
-    if (!ReadRecord(path, &record) || !OfFile(record, db->held) || record.state != Settled)
+    PageDigests pages;
+    if (!ReadRecord(path, &record, &pages) || !OfFile(record, db->held)
+        || (record.state != Settled && record.state != Checkpointing))
         return;
+    record.state = Settled;
+    const Fingerprint found = record.after;
     record.before = record.after;
     if (!FingerprintOf(db->own, &record.after))
         return;
+    const Checkpoint* c = db->checkpoint;
+    bool kept = record.pageSize != 0 && c && c->found && c->before == found && c->whole
+                && (c->pageSize == 0 || c->pageSize == record.pageSize);
+    if (kept) {
+        const size_t had = pages.size();
+        pages.resize(PageCount(record.after.size, record.pageSize));
+        for (const auto& [index, digest] : c->pages)
+            if (index < pages.size())
+                pages[index] = digest;
+        for (size_t index = had; kept && index < pages.size(); ++index)
+            kept = c->pages.count(index) != 0;
+    }
+    if (!kept)
+        record.pageSize = DigestsOf(db->own, record.after.size, &pages);
     struct stat st {};
     if (::stat(db->name, &st) != 0)
         st.st_gid = gid_t(-1);
-    (void)OverwriteRecord(path, record, st, false);
+    (void)OverwriteRecord(path, RecordBytes(record, pages), st, false);
+}
+
+// Whether the file open at `fd` holds the `n` bytes at `at` already.
+bool HoldsAlready(int fd, const void* p, int n, sqlite3_int64 at)
+{
+    std::vector<unsigned char> now(size_t(n > 0 ? n : 0));
+    return n > 0 && ReadWhole(fd, now.data(), now.size(), off_t(at)) && std::memcmp(now.data(), p, now.size()) == 0;
 }
 
 bool IsHeldDatabase(sqlite3_file* f) { return !Guarded(f)->isLog && Guarded(f)->own >= 0; }
 
 int Close(sqlite3_file* f)
 {
+    delete Guarded(f)->checkpoint;
+    Guarded(f)->checkpoint = nullptr;
     if (Guarded(f)->own >= 0) {
         ::close(Guarded(f)->own);
         Guarded(f)->own = -1;
@@ -393,14 +689,25 @@ int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at)
 {
     if (Guarded(f)->isLog && at == 0 && n == kLogHeader && !RecordNewLog(Guarded(f), p))
         return kRecordNotWritten;
-    if (IsHeldDatabase(f))
-        BeginWriting(Guarded(f));
-    return Methods(f)->xWrite(Real(f), p, n, at);
+    if (!IsHeldDatabase(f))
+        return Methods(f)->xWrite(Real(f), p, n, at);
+    // The file changes only where its bytes change, and its time of change with them: a page a checkpoint writes
+    // as the file holds it is left alone (IsOwnFileInCheckpoint).
+    if (HoldsAlready(Guarded(f)->own, p, n, at))
+        return SQLITE_OK;
+    BeginWriting(Guarded(f));
+    const int rc = Methods(f)->xWrite(Real(f), p, n, at);
+    NoteWrite(Guarded(f), p, n, at, rc == SQLITE_OK);
+    return rc;
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size)
 {
-    if (IsHeldDatabase(f))
-        BeginWriting(Guarded(f));
+    if (!IsHeldDatabase(f))
+        return Methods(f)->xTruncate(Real(f), size);
+    struct stat st {};
+    if (::fstat(Guarded(f)->own, &st) == 0 && st.st_size == size)
+        return SQLITE_OK;
+    BeginWriting(Guarded(f));
     return Methods(f)->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags)
@@ -465,6 +772,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     g->name = nullptr;
     g->own = -1;
     g->writing = false;
+    g->checkpoint = nullptr;
     g->database = nullptr;
     if ((flags & SQLITE_OPEN_MAIN_DB) && t_held) {
         g->held = *t_held;
@@ -611,12 +919,14 @@ DbError CheckLogBelongs(const QString& path, const FileIdentity& file)
         // The log first, then the record: a program of this file that starts a new log meanwhile has written
         // the record of that log before its header.
         Record record;
-        if (ReadRecord(recordPath, &record) && OfFile(record, file) && HasSalts(record, header + kSaltsAt)) {
+        PageDigests digests;
+        if (ReadRecord(recordPath, &record, &digests) && OfFile(record, file) && HasSalts(record, header + kSaltsAt)) {
             // The file must also be as the log's last checkpoint left it: bytes copied over it in place (a backup
             // put back after a crash) keep its identity, and are not what the log's pages were written on.
             const int db = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             FileIdentity opened;
-            const bool same = db >= 0 && IdentityOf(db, &opened) && opened == file && IsRecordedState(record, db);
+            const bool same = db >= 0 && IdentityOf(db, &opened) && opened == file
+                              && IsRecordedState(record, digests, db, log.constData());
             if (db >= 0)
                 ::close(db);
             if (same)
@@ -673,10 +983,32 @@ void EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
         EndWriting(Guarded(file));
 }
 
-int EmptyLogAfterCommit(void* /*unused*/, sqlite3* h, const char* schema, int /*pages*/)
+namespace {
+// The hook's argument while a save of several commits is in course.
+char g_held = 0;
+} // namespace
+
+int EmptyLogAfterCommit(void* held, sqlite3* h, const char* schema, int /*pages*/)
 {
-    EmptyLogWithoutWaiting(h, schema);
+    if (held != &g_held)
+        EmptyLogWithoutWaiting(h, schema);
     return SQLITE_OK;
 }
 
+void HoldLogEmptying(sqlite3* h) { sqlite3_wal_hook(h, EmptyLogAfterCommit, &g_held); }
+
+void ReleaseLogEmptying(sqlite3* h)
+{
+    if (sqlite3_wal_hook(h, EmptyLogAfterCommit, nullptr) == &g_held)
+        EmptyLogWithoutWaiting(h, "main");
+}
+
 } // namespace db::detail
+
+namespace db {
+
+OneSave::OneSave(Database& db) : db_(db) { detail::HoldLogEmptying(db_.handle()); }
+
+OneSave::~OneSave() { detail::ReleaseLogEmptying(db_.handle()); }
+
+} // namespace db

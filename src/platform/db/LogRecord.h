@@ -71,7 +71,13 @@ void RemoveLeftTemporaries(const QString& path);
 void EmptyLogWithoutWaiting(sqlite3* h, const char* schema);
 
 // The connection's hook after each commit (sqlite3_wal_hook), the one place every transaction of the layer ends:
-// the log is emptied (EmptyLogWithoutWaiting), so that at rest the database file alone holds every save.
-int EmptyLogAfterCommit(void* unused, sqlite3* h, const char* schema, int pages);
+// the log is emptied (EmptyLogWithoutWaiting), so that at rest the database file alone holds every save. Given
+// `held` (a OneSave in course, HoldLogEmptying), it leaves the log for the end of the save.
+int EmptyLogAfterCommit(void* held, sqlite3* h, const char* schema, int pages);
+
+// The hook of the connection leaves its log until ReleaseLogEmptying, which empties it (without waiting) when it was
+// held: a OneSave's start and end, and the closing of its connection.
+void HoldLogEmptying(sqlite3* h);
+void ReleaseLogEmptying(sqlite3* h);
 
 } // namespace db::detail

@@ -2,6 +2,7 @@
 // and a schema changed by another program while opening.
 #include "TestSupport.h"
 
+#include "platform/db/OneSave.h"
 #include "platform/db/Opening.h"
 
 #include <QCryptographicHash>
@@ -11,10 +12,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <functional>
 #include <thread>
@@ -1290,6 +1293,13 @@ qint64 SizeOf(const QString& path)
     return QFileInfo(path).size();
 }
 
+// The size of the record of the database at `path` as its file is: 128 bytes, and a digest of 8 for each of its
+// pages (of 4096 bytes).
+qint64 RecordSizeOf(const QString& path)
+{
+    return 128 + 8 * ((SizeOf(path) + 4095) / 4096);
+}
+
 } // namespace
 
 // At rest the log is empty: each commit ends by moving the log's pages into the database file and emptying the log,
@@ -1368,6 +1378,35 @@ QStringList RowsIfWhole(db::Database& db)
 }
 
 } // namespace
+
+// Commits the user sees as one save (an installation's steps): the log keeps them until the save ends, then the
+// database file alone holds them and the log is empty, the save ended as planned or left by an error; the next
+// commits empty it each again.
+TEST_F(OpeningTest, ASaveOfSeveralCommitsEmptiesTheLogOnceAtItsEnd)
+{
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    {
+        const db::OneSave save(*db);
+        exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+        exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+        EXPECT_GT(SizeOf(wal), 0) << "a commit of the save emptied the log";
+        EXPECT_EQ(FileAloneHolds(dbPath, sql), QStringList{});
+    }
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(SizeOf(wal), 0);
+    try {
+        const db::OneSave save(*db);
+        exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+        throw std::runtime_error("the save failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(SizeOf(wal), 0);
+    exec(QStringLiteral("INSERT INTO t VALUES (4)"));
+    EXPECT_EQ(SizeOf(wal), 0);
+}
 
 // Bytes copied over the database itself, the program that wrote it killed at a random moment (in a save, in the
 // checkpoint after it, in the writing of the log's record): the same file, so the same name, inode and birth time,
@@ -1492,6 +1531,127 @@ ino_t InodeOf(const QString& path)
 
 } // namespace
 
+namespace {
+
+// A program whose writes into one file end it (SIGKILL) at the moment the `n`th of them is done: SQLite's own
+// calls that write a file ("pwrite", "pwrite64", "write", "ftruncate") are replaced in it, through its VFS, by calls
+// that count those made on that file. Set in a forked program alone, once it has opened the file.
+struct KillAtWrite {
+    static inline ino_t inode = 0;
+    static inline int left = 0;
+    static inline sqlite3_syscall_ptr real[4] = {};
+
+    static void count(int fd)
+    {
+        struct stat st {};
+        if (left > 0 && ::fstat(fd, &st) == 0 && st.st_ino == inode && --left == 0)
+            ::raise(SIGKILL);
+    }
+    static ssize_t pwriteCall(int fd, const void* p, size_t n, off_t at)
+    {
+        const ssize_t done = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(real[0])(fd, p, n, at);
+        count(fd);
+        return done;
+    }
+    static ssize_t pwrite64Call(int fd, const void* p, size_t n, off64_t at)
+    {
+        const ssize_t done = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(real[1])(fd, p, n, at);
+        count(fd);
+        return done;
+    }
+    static ssize_t writeCall(int fd, const void* p, size_t n)
+    {
+        const ssize_t done = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(real[2])(fd, p, n);
+        count(fd);
+        return done;
+    }
+    static int ftruncateCall(int fd, off_t size)
+    {
+        const int done = reinterpret_cast<int (*)(int, off_t)>(real[3])(fd, size);
+        count(fd);
+        return done;
+    }
+    static void arm(const QString& path, int n)
+    {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        inode = st.st_ino;
+        left = n;
+        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+        const char* names[] = {"pwrite", "pwrite64", "write", "ftruncate"};
+        const sqlite3_syscall_ptr calls[] = {reinterpret_cast<sqlite3_syscall_ptr>(&pwriteCall),
+                                             reinterpret_cast<sqlite3_syscall_ptr>(&pwrite64Call),
+                                             reinterpret_cast<sqlite3_syscall_ptr>(&writeCall),
+                                             reinterpret_cast<sqlite3_syscall_ptr>(&ftruncateCall)};
+        for (int i = 0; i < 4; ++i) {
+            real[i] = vfs->xGetSystemCall(vfs, names[i]);
+            if (real[i])
+                vfs->xSetSystemCall(vfs, names[i], calls[i]);
+        }
+    }
+};
+
+} // namespace
+
+// A program killed at each write of the checkpoint after a save, one by one (the pages the save changed, those it
+// added at the end, the file cut to its size), before the record's digests of the file's pages are updated: the
+// next program takes the file's own log, finds the save and a whole file. A copy of the file from before its last
+// saves, put over it after the crash, never takes the log.
+TEST_F(OpeningTest, AProgramKilledAtEachWriteOfACheckpointLeavesItsLogToItsOwnFile)
+{
+    exec(QStringLiteral("CREATE TABLE t (x INT, y TEXT(255))"));
+    exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300) "
+                        "INSERT INTO t SELECT x, ? FROM n"),
+         {QString(180, QLatin1Char('a'))});
+    db.reset();
+    const QByteArray backup = ReadAll(dbPath);
+    db = openDb();
+    exec(QStringLiteral("UPDATE t SET y = ? WHERE x = 1"), {QString(180, QLatin1Char('c'))});
+    db.reset();
+    const QByteArray base = ReadAll(dbPath);
+    const QStringList sides{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-walid")};
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        for (const QString& side : sides)
+            QFile::remove(dbPath + side);
+        WriteAll(dbPath, base);
+        ForkedProgram writer([&](ForkedProgram&) {
+            auto w = db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+            if (!w.ok())
+                return 1;
+            KillAtWrite::arm(dbPath, n);
+            // One save: every row changed and longer, the file longer after it.
+            return (*w)->execute(QStringLiteral("UPDATE t SET y = ?"), {QString(250, QLatin1Char('b'))}).ok() ? 0 : 2;
+        });
+        ASSERT_TRUE(writer.started());
+        const int ended = writer.finish();
+        if (ended == 0)
+            break;
+        ASSERT_EQ(ended, -1) << "the program failed on its own";
+        ++kills;
+        const FileState crashed = StateOf(dbPath);
+        WriteAll(dbPath, backup);
+        {
+            DbError e;
+            auto copy = openDb(&e);
+            EXPECT_FALSE(copy) << "the copy took the log";
+            EXPECT_EQ(e.number, jet::SideFileUnusable);
+        }
+        ASSERT_TRUE(PutState(dbPath, crashed));
+        DbError e;
+        auto opened = openDb(&e);
+        ASSERT_TRUE(opened) << "the file's own log was refused: " << e.description.toStdString();
+        EXPECT_EQ(kvtest::Column(*opened, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        EXPECT_EQ(kvtest::Column(*opened, QStringLiteral("SELECT count(*) FROM t WHERE length(y) = 250")),
+                  QStringList{QStringLiteral("300")})
+            << "the save was lost";
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(kills, 10) << "the checkpoint wrote too few pages to show anything";
+}
+
 // A program that ends after it has recorded a new log and before it writes the log's header leaves the log it was
 // about to replace, whose pages are all in the file already: that log is still shown to be the file's own (the
 // record keeps the salts of the header it replaces), and the next program opens the file. Made here as the disk
@@ -1586,7 +1746,7 @@ TEST_F(OpeningTest, ARecordRemovedOrDamagedWhileHeldIsWrittenAgainAtTheNextSave)
         exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x++});
         ASSERT_TRUE(damage());
         exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x++});
-        EXPECT_EQ(SizeOf(record), 128) << "the record was not written again";
+        EXPECT_EQ(SizeOf(record), RecordSizeOf(dbPath)) << "the record was not written again";
     }
     ASSERT_TRUE(QFile::remove(record));
     ASSERT_TRUE(QDir().mkdir(record));
@@ -1595,7 +1755,7 @@ TEST_F(OpeningTest, ARecordRemovedOrDamagedWhileHeldIsWrittenAgainAtTheNextSave)
     EXPECT_TRUE(refused.description.contains(record)) << refused.description.toStdString();
     ASSERT_TRUE(QDir().rmdir(record));
     exec(QStringLiteral("INSERT INTO t VALUES (?)"), {x});
-    EXPECT_EQ(SizeOf(record), 128) << "the record was not written once it could be";
+    EXPECT_EQ(SizeOf(record), RecordSizeOf(dbPath)) << "the record was not written once it could be";
     const QString left = dir.filePath(QStringLiteral(".host.db-walid.0badf00d.tmp"));
     const QString held = dir.filePath(QStringLiteral(".host.db-walid.0c0ffee0.tmp"));
     WriteAll(left, QByteArray(3, 'x'));
