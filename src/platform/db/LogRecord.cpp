@@ -985,21 +985,21 @@ void EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
 
 namespace {
 // The hook's argument while a save of several commits is in course.
-char g_held = 0;
+char g_emptyingHeld = 0;
 } // namespace
 
 int EmptyLogAfterCommit(void* held, sqlite3* h, const char* schema, int /*pages*/)
 {
-    if (held != &g_held)
+    if (held != &g_emptyingHeld)
         EmptyLogWithoutWaiting(h, schema);
     return SQLITE_OK;
 }
 
-void HoldLogEmptying(sqlite3* h) { sqlite3_wal_hook(h, EmptyLogAfterCommit, &g_held); }
+void HoldLogEmptying(sqlite3* h) { sqlite3_wal_hook(h, EmptyLogAfterCommit, &g_emptyingHeld); }
 
 void ReleaseLogEmptying(sqlite3* h)
 {
-    if (sqlite3_wal_hook(h, EmptyLogAfterCommit, nullptr) == &g_held)
+    if (sqlite3_wal_hook(h, EmptyLogAfterCommit, nullptr) == &g_emptyingHeld)
         EmptyLogWithoutWaiting(h, "main");
 }
 

@@ -1396,12 +1396,15 @@ TEST_F(OpeningTest, ASaveOfSeveralCommitsEmptiesTheLogOnceAtItsEnd)
     }
     EXPECT_EQ(FileAloneHolds(dbPath, sql), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(SizeOf(wal), 0);
+    bool thrown = false;
     try {
         const db::OneSave save(*db);
         exec(QStringLiteral("INSERT INTO t VALUES (3)"));
         throw std::runtime_error("the save failed");
     } catch (const std::runtime_error&) {
+        thrown = true;
     }
+    EXPECT_TRUE(thrown);
     EXPECT_EQ(FileAloneHolds(dbPath, sql), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(SizeOf(wal), 0);
     exec(QStringLiteral("INSERT INTO t VALUES (4)"));
@@ -1544,7 +1547,10 @@ struct KillAtWrite {
     static void count(int fd)
     {
         struct stat st {};
-        if (left > 0 && ::fstat(fd, &st) == 0 && st.st_ino == inode && --left == 0)
+        if (left == 0 || ::fstat(fd, &st) != 0 || st.st_ino != inode)
+            return;
+        --left;
+        if (left == 0)
             ::raise(SIGKILL);
     }
     static ssize_t pwriteCall(int fd, const void* p, size_t n, off_t at)
