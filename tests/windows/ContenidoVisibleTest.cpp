@@ -143,7 +143,8 @@ TEST_F(ContenidoVisible, EveryWindowShowsItsContentAtItsOpeningSizeAndOnALaptopS
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
     // The sizes, for the README's table of the smallest screens.
     if (qEnvironmentVariableIsSet("KV744_TAMANOS"))
-        std::cout << tamanos.join('\n').toStdString() << "\n" << std::flush;
+        std::cout << tamanos.join('\n').toStdString() << "\n"
+                  << std::flush;
 }
 
 // The widest amounts the inputs give: a list's total of twelve whole digits and cents (the lists
@@ -249,7 +250,8 @@ TEST(VentanasImpresion, ThePageRangeAndThePreviewShowTheirContentAtTheirOpeningS
         EXPECT_TRUE(faltas.isEmpty()) << w->objectName().toStdString() << ": " << faltas.join('\n').toStdString();
         if (qEnvironmentVariableIsSet("KV744_TAMANOS"))
             std::cout << w->objectName().toStdString() << ": opens " << w->frameGeometry().width() << " x "
-                      << w->frameGeometry().height() << "\n" << std::flush;
+                      << w->frameGeometry().height() << "\n"
+                      << std::flush;
         w->hide();
     }
 }
