@@ -23,6 +23,7 @@
 #include "support/Host.h"
 #include "support/Messages.h"
 #include "support/Widgets.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,8 +37,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kRuc = QStringLiteral("10123456781");
 
 void Clic(QDialog& d, const QString& nombre)
 {

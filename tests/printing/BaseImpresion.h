@@ -15,6 +15,7 @@
 #include "support/Database.h"
 #include "support/Host.h"
 #include "support/Messages.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,8 +23,6 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-inline const QString kRuc = QStringLiteral("10123456781");
 
 class BaseImpresion : public ::testing::Test {
 public:

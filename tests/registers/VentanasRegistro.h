@@ -17,6 +17,7 @@
 
 #include "support/Database.h"
 #include "support/Widgets.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -26,9 +27,6 @@
 
 #include <initializer_list>
 #include <memory>
-
-// The demo declarant of the host folder.
-inline const QString kRuc = QStringLiteral("10123456781");
 
 // Presses a button of the dialog, which must be there and enabled.
 inline void Clic(QDialog& d, const QString& nombre)

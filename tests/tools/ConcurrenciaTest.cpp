@@ -5,6 +5,7 @@
 #include "tools/Entorno.h"
 #include "tools/ResumenDeclaracion.h"
 #include "tools/Verificador.h"
+#include "LineasPrueba.h"
 
 #include <atomic>
 #include <functional>
@@ -50,15 +51,6 @@ private:
     std::thread hilo_;
 };
 
-ClaveVerificacion Clave()
-{
-    ClaveVerificacion c;
-    c.docId = QStringLiteral("20123456789");
-    c.formulario = QStringLiteral("0744");
-    c.anio = QStringLiteral("2012");
-    return c;
-}
-
 } // namespace
 
 TEST(Concurrencia, VerificadorNoVeUnaGrabacionAMedias)
@@ -73,7 +65,7 @@ TEST(Concurrencia, VerificadorNoVeUnaGrabacionAMedias)
     int falsos = 0, errores = 0;
     for (int i = 0; i < kCorridas; ++i) {
         try {
-            EXPECT_TRUE(VerificaDeclaracion(b.db(), Clave(), [&](const QString& h) {
+            EXPECT_TRUE(VerificaDeclaracion(b.db(), ClaveEmpresa(), [&](const QString& h) {
                 falsos += h.contains("casilla 133 no coincide") ? 1 : 0;
             }));
         } catch (const ErrorTecnico& e) {

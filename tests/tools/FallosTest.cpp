@@ -9,6 +9,8 @@
 #include "support/Environment.h"
 #include "support/Host.h"
 #include "support/Messages.h"
+#include "support/DeclaranteDemo.h"
+#include "LineasPrueba.h"
 
 #include <QDir>
 
@@ -21,8 +23,6 @@ namespace {
 
 namespace failure = db::failure;
 
-const QString kRuc = QStringLiteral("10123456781");
-const QString kLinea = QStringLiteral("06") + kRuc + "    " + "0744" + "201200" + "0" + "00001234";
 
 // A host folder of the shared test support (laid out by the host stand-in, installed) and a
 // declaration whose boxes agree with their detail; the stand-in's demo rows hold its declarant.

@@ -1,15 +1,15 @@
 #include "tools/LineaComando.h"
+#include "LineasPrueba.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-const QString kLinea = QStringLiteral("06") + "20123456789" + "    " + "0744" + "201200" + "0" + "00001234";
 }
 
 TEST(LineaComando, CampoPorColumnaYNombresDeArchivo)
 {
-    ASSERT_EQ(kLinea.size(), 36);
-    const auto l = LineaComandoDeclaracion::Corta(kLinea);
+    ASSERT_EQ(kLineaEmpresa.size(), 36);
+    const auto l = LineaComandoDeclaracion::Corta(kLineaEmpresa);
     EXPECT_EQ(l.tipDoc, "06");
     EXPECT_EQ(l.docId, "20123456789    ");
     EXPECT_EQ(l.formulario, "0744");
@@ -23,7 +23,7 @@ TEST(LineaComando, CampoPorColumnaYNombresDeArchivo)
     EXPECT_TRUE(l.Valida().ok());
 
     // Characters after column 36 are ignored; a short line gives short fields.
-    const auto larga = LineaComandoDeclaracion::Corta(kLinea + "XYZ/../..");
+    const auto larga = LineaComandoDeclaracion::Corta(kLineaEmpresa + "XYZ/../..");
     EXPECT_EQ(larga.numeroNC, "00001234");
     EXPECT_TRUE(larga.Valida().ok());
     const auto corta = LineaComandoDeclaracion::Corta("0620123");
@@ -34,13 +34,13 @@ TEST(LineaComando, CampoPorColumnaYNombresDeArchivo)
 TEST(LineaComando, LineasMalFormadasYHostilesSonRechazadas)
 {
     auto con = [](int columna, const QString& texto) {
-        QString l = kLinea;
+        QString l = kLineaEmpresa;
         l.replace(columna - 1, texto.size(), texto);
         return l;
     };
     const QString casos[] = {
         QString(),                     // empty
-        kLinea.left(35),               // short
+        kLineaEmpresa.left(35),               // short
         QString(36, QLatin1Char(' ')), // blank
         con(1, "  "),                  // type blank
         con(1, "6x"),                  // type not digits

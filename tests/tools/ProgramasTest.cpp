@@ -8,6 +8,8 @@
 #include "support/CasosMontos.h"
 #include "support/Database.h"
 #include "support/Host.h"
+#include "support/DeclaranteDemo.h"
+#include "LineasPrueba.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,8 +32,6 @@
 
 namespace {
 
-const QString kRuc = QStringLiteral("10123456781");
-const QString kLinea = QStringLiteral("06") + kRuc + "    " + "0744" + "201200" + "0" + "00001234";
 
 struct Resultado {
     int salida = -1;

@@ -3,6 +3,7 @@
 #include "printing/LectorSpool.h"
 #include "tools/Entorno.h"
 #include "tools/ResumenDeclaracion.h"
+#include "LineasPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kLinea = QStringLiteral("06") + "20123456789" + "    " + "0744" + "201200" + "0" + "00001234";
 
 FigurasResumen Figuras(std::initializer_list<std::pair<int, const char*>> casillas)
 {
@@ -36,7 +36,7 @@ QStringList Lineas(const QByteArray& bytes)
 DatosResumen Datos(const FigurasResumen& f, const QString& nombre = QStringLiteral("QUISPE MAMANI ROSA ELENA"))
 {
     DatosResumen d;
-    d.linea = LineaComandoDeclaracion::Corta(kLinea);
+    d.linea = LineaComandoDeclaracion::Corta(kLineaEmpresa);
     d.nombreDeclarante = nombre;
     d.momento = QDateTime(QDate(2013, 3, 14), QTime(10, 22, 5));
     d.figuras = f;
@@ -126,7 +126,7 @@ TEST(ResumenSpool, FormaDeLasLineas)
 TEST(CargaFiguras, CabeceraBancoYCasillas)
 {
     BaseDePrueba b;
-    const auto linea = LineaComandoDeclaracion::Corta(kLinea);
+    const auto linea = LineaComandoDeclaracion::Corta(kLineaEmpresa);
     FigurasResumen vacia = CargaFiguras(b.db(), linea);
     EXPECT_FALSE(vacia.bPagoEfectivo); // no header: a cheque payment without number or bank
     EXPECT_EQ(vacia.sNumCheque, "");

@@ -2,6 +2,7 @@
 
 #include "tools/Entorno.h"
 #include "tools/Verificador.h"
+#include "LineasPrueba.h"
 
 #include <QFile>
 
@@ -9,20 +10,10 @@
 
 namespace {
 
-ClaveVerificacion Clave()
-{
-    ClaveVerificacion c;
-    c.tipDoc = 6;
-    c.docId = QStringLiteral("20123456789");
-    c.formulario = QStringLiteral("0744");
-    c.anio = QStringLiteral("2012");
-    return c;
-}
-
 QStringList Hallazgos(BaseDePrueba& b)
 {
     QStringList h;
-    VerificacionCasillas v(b.db(), Clave());
+    VerificacionCasillas v(b.db(), ClaveEmpresa());
     v.Ejecuta([&](const QString& t) { h << t; });
     return h;
 }
@@ -163,30 +154,30 @@ TEST(Verificacion, ErrorDetieneLasPruebasYConservaLoHallado)
     b.Casilla(107, "5");            // finding of row 1
     b.Casilla(108, "no es numero"); // error at row 3
     QStringList h;
-    VerificacionCasillas v(b.db(), Clave());
+    VerificacionCasillas v(b.db(), ClaveEmpresa());
     EXPECT_THROW(v.Ejecuta([&](const QString& t) { h << t; }), ErrorTecnico);
     EXPECT_EQ(h, QStringList({Comparacion(107, "F0735RETCAB")}));
 
     BaseDePrueba sinTabla;
     sinTabla.Ejecuta("DROP TABLE F0731FEXT");
-    VerificacionCasillas w(sinTabla.db(), Clave());
+    VerificacionCasillas w(sinTabla.db(), ClaveEmpresa());
     EXPECT_THROW(w.Ejecuta([](const QString&) {}), ErrorTecnico);
 
     BaseDePrueba importeMalo;
     importeMalo.Casilla(122, "5");
     importeMalo.Detalle("F0731FEXT", "mto_retenido", 122, "5x");
-    VerificacionCasillas x(importeMalo.db(), Clave());
+    VerificacionCasillas x(importeMalo.db(), ClaveEmpresa());
     EXPECT_THROW(x.Ejecuta([](const QString&) {}), ErrorTecnico);
 }
 
 TEST(Verificacion, ExisteDeclaracionPorCabeceraOCasillas)
 {
     BaseDePrueba b;
-    VerificacionCasillas v(b.db(), Clave());
+    VerificacionCasillas v(b.db(), ClaveEmpresa());
     EXPECT_FALSE(v.ExisteDeclaracion());
     b.Ejecuta("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana) VALUES (6, '20123456789', "
               "'2012', '0744', 0)");
-    VerificacionCasillas w(b.db(), Clave());
+    VerificacionCasillas w(b.db(), ClaveEmpresa());
     EXPECT_TRUE(w.ExisteDeclaracion());
 }
 

@@ -69,15 +69,6 @@
 namespace {
 
 // Where a box is: the names of its named ancestors within its window, then its own name.
-QString Ruta(const QWidget* w)
-{
-    QStringList partes{w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()};
-    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
-            partes.prepend(p->objectName());
-    return partes.join(QLatin1Char('/'));
-}
-
 // A box's text read as a number (separators, parentheses and blanks aside); false when it is none.
 bool Numero(const QString& texto, rt::Decimal* valor)
 {

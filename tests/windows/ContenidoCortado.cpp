@@ -36,9 +36,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-// Where a widget is: the names of its named ancestors up to the window, then its own name or class.
 QString Ruta(const QWidget* w)
 {
     QStringList partes;
@@ -48,6 +45,10 @@ QString Ruta(const QWidget* w)
             partes.prepend(p->objectName());
     return partes.join(QLatin1Char('/'));
 }
+
+namespace {
+
+// Where a widget is: the names of its named ancestors up to the window, then its own name or class.
 
 // The text as drawn: mnemonic markers dropped (when they are markers), blanks at the end ignored.
 QString Mostrado(QString t, bool mnemonicos)
@@ -79,7 +80,7 @@ bool SinSeparadores(const QString& t)
 // the signs names and numbers hold.
 const QString kMayusculas = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÑÁÉÍÓÚ");
 const QString kMinusculas = QStringLiteral("abcdefghijklmnopqrstuvwxyzñáéíóú");
-const QString kCifras = QStringLiteral("0123456789");
+const QString kDigitos = QStringLiteral("0123456789");
 const QString kSignos = QStringLiteral(" .,-&/()'");
 // The widest amount a box holds however it is typed: ten whole digits with their separators,
 // between parentheses. Computed boxes and the totals of lists reach further: a window holding them
@@ -101,7 +102,7 @@ QChar MasAncho(const QFontMetrics& fm, const QString& de)
 // kept. A list shows this one as soon as a stored value has that shape.
 QString MasAnchoDeSuForma(const QFontMetrics& fm, const QString& t)
 {
-    const QChar mayuscula = MasAncho(fm, kMayusculas), minuscula = MasAncho(fm, kMinusculas), cifra = MasAncho(fm, kCifras);
+    const QChar mayuscula = MasAncho(fm, kMayusculas), minuscula = MasAncho(fm, kMinusculas), cifra = MasAncho(fm, kDigitos);
     QString r = t;
     for (QChar& c : r) {
         if (c.isDigit())
@@ -119,7 +120,7 @@ QString MasAnchoDeSuForma(const QFontMetrics& fm, const QString& t)
 QString MasAnchoTecleable(const QFontMetrics& fm, const ui::TextBox* caja)
 {
     QString admitidos;
-    for (QChar c : kMayusculas + kMinusculas + kCifras + kSignos) {
+    for (QChar c : kMayusculas + kMinusculas + kDigitos + kSignos) {
         const int codigo = caja->keyFilter() ? caja->keyFilter()(int(c.unicode())) : int(c.unicode());
         if (codigo > 31)
             admitidos += QChar(codigo);

@@ -20,3 +20,6 @@ void Asienta();
 // a window larger than its screen. Every tab of every tab control is looked at in turn, without
 // the tab controls' signals, and the tabs shown before are put back.
 QStringList ContenidoCortado(QWidget* ventana);
+
+// Where a control stands in its window: its name after those of the named containers it is in ("fraX/txtY").
+QString Ruta(const QWidget* w);

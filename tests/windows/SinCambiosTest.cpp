@@ -30,6 +30,7 @@
 #include "platform/ui/TextBox.h"
 
 #include "support/Database.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,7 +49,6 @@
 
 namespace {
 
-const QString kRuc = QStringLiteral("10123456781");
 const QString kPregunta = QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?");
 
 // A control of a dialog by name, which must be there.
@@ -60,14 +60,14 @@ T* En(QDialog& d, const QString& nombre)
     return w;
 }
 
-void Clic(QDialog& d, const QString& nombre)
+void PulsaBoton(QDialog& d, const QString& nombre)
 {
     if (auto* b = En<QAbstractButton>(d, nombre))
         b->click();
 }
 
 // Types into a box of a dialog key by key, over what it holds.
-void Escribe(QDialog& d, const QString& nombre, const QString& texto)
+void Sobrescribe(QDialog& d, const QString& nombre, const QString& texto)
 {
     auto* w = En<QLineEdit>(d, nombre);
     if (!w)
@@ -80,7 +80,7 @@ void Escribe(QDialog& d, const QString& nombre, const QString& texto)
     Teclea(w, texto);
 }
 
-void Elige(QDialog& d, const QString& nombre, const QString& codigo)
+void Escoge(QDialog& d, const QString& nombre, const QString& codigo)
 {
     auto* c = En<QComboBox>(d, nombre);
     if (!c)
@@ -140,8 +140,8 @@ protected:
         // A payer list whose Nuevo opens the next dialog, then Salir.
         auto nuevoYSalir = [this] {
             dialogos << [](QDialog& lista) {
-                Clic(lista, ctl::ret::kCmdDividendos.en(0));
-                Clic(lista, ctl::ret::kCmdDividendos.en(3));
+                PulsaBoton(lista, ctl::ret::kCmdDividendos.en(0));
+                PulsaBoton(lista, ctl::ret::kCmdDividendos.en(3));
                 return lista.result();
             };
         };
@@ -149,17 +149,17 @@ protected:
         auto cabecera = [this](const std::function<void(QDialog&)>& identifica) {
             dialogos << [identifica](QDialog& cab) {
                 identifica(cab);
-                Clic(cab, ctl::ret::kCmdDetalle.en(0));
-                Clic(cab, ctl::ret::kCmdDetalle.en(3));
+                PulsaBoton(cab, ctl::ret::kCmdDetalle.en(0));
+                PulsaBoton(cab, ctl::ret::kCmdDetalle.en(3));
                 return cab.result();
             };
         };
         auto periodo = [this](const char* mes, const char* monto) {
             dialogos << [mes, monto](QDialog& linea) {
-                Escribe(linea, ctl::ret::kMkePeriodo, QString::fromLatin1(mes));
-                Escribe(linea, ctl::ret::kTxtMtoRetenido, QString::fromLatin1(monto));
-                Clic(linea, ctl::ret::kCmdITF_0);
-                Clic(linea, ctl::ret::kCmdITF_1);
+                Sobrescribe(linea, ctl::ret::kMkePeriodo, QString::fromLatin1(mes));
+                Sobrescribe(linea, ctl::ret::kTxtMtoRetenido, QString::fromLatin1(monto));
+                PulsaBoton(linea, ctl::ret::kCmdITF_0);
+                PulsaBoton(linea, ctl::ret::kCmdITF_1);
                 return linea.result();
             };
         };
@@ -175,23 +175,23 @@ protected:
         // Box 107: a voucher of 1,500.50 and a credit note of 500.
         nuevoYSalir();
         cabecera([&](QDialog& cab) {
-            Elige(cab, ctl::ret::kCboTipo, QStringLiteral("06"));
-            Escribe(cab, ctl::ret::kTxtrucdes, pagador);
-            Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("ACME SA"));
+            Escoge(cab, ctl::ret::kCboTipo, QStringLiteral("06"));
+            Sobrescribe(cab, ctl::ret::kTxtrucdes, pagador);
+            Sobrescribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("ACME SA"));
         });
         dialogos << [](QDialog& det) {
             auto comprobante = [&det](const char* tipo, const char* numero, const char* importe) {
-                Escribe(det, ctl::ret::kMkePeriodo, QStringLiteral("03"));
-                Elige(det, ctl::ret::kCmbRetencion, QString::fromLatin1(tipo));
-                Escribe(det, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
-                Escribe(det, ctl::ret::kTxtNumOri, QString::fromLatin1(numero));
-                Escribe(det, ctl::ret::kMskFecEmiOri, QStringLiteral("15032012"));
-                Escribe(det, ctl::ret::kTxtImporte, QString::fromLatin1(importe));
-                Clic(det, ctl::ret::kCmddetalle_0);
+                Sobrescribe(det, ctl::ret::kMkePeriodo, QStringLiteral("03"));
+                Escoge(det, ctl::ret::kCmbRetencion, QString::fromLatin1(tipo));
+                Sobrescribe(det, ctl::ret::kTxtSerOri, QStringLiteral("0001"));
+                Sobrescribe(det, ctl::ret::kTxtNumOri, QString::fromLatin1(numero));
+                Sobrescribe(det, ctl::ret::kMskFecEmiOri, QStringLiteral("15032012"));
+                Sobrescribe(det, ctl::ret::kTxtImporte, QString::fromLatin1(importe));
+                PulsaBoton(det, ctl::ret::kCmddetalle_0);
             };
             comprobante("02", "00000001", "1500.50");
             comprobante("07", "00000002", "500");
-            Clic(det, ctl::ret::kCmddetalle_1);
+            PulsaBoton(det, ctl::ret::kCmddetalle_1);
             return det.result();
         };
         abreCasilla(107);
@@ -199,16 +199,16 @@ protected:
         // Boxes 108 and 111: one month each, in cents.
         nuevoYSalir();
         cabecera([&](QDialog& cab) {
-            Elige(cab, ctl::ret::kCboTipo, QStringLiteral("06"));
-            Escribe(cab, ctl::ret::kTxtrucdes, pagador);
-            Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("ACME SA"));
+            Escoge(cab, ctl::ret::kCboTipo, QStringLiteral("06"));
+            Sobrescribe(cab, ctl::ret::kTxtrucdes, pagador);
+            Sobrescribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("ACME SA"));
         });
         periodo("04", "1200.75");
         abreCasilla(108);
         nuevoYSalir();
         cabecera([&](QDialog& cab) {
-            Escribe(cab, ctl::ret::kTxtrucdes, pagador);
-            Escribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("ACME SA"));
+            Sobrescribe(cab, ctl::ret::kTxtrucdes, pagador);
+            Sobrescribe(cab, ctl::ret::kTxtNombre_3, QStringLiteral("ACME SA"));
         });
         periodo("05", "2500.40");
         abreCasilla(111);
@@ -222,13 +222,13 @@ protected:
         for (const Linea& l : {Linea{519, donatario, "CARIDAD", "100.50"}, Linea{522, banco, "BANCO", "35.25"}}) {
             nuevoYSalir();
             dialogos << [l](QDialog& d) {
-                Escribe(d, ctl::ret::kTxtNumRUC, l.ruc);
-                Escribe(d, ctl::ret::kTxtRazon, QString::fromLatin1(l.nombre));
+                Sobrescribe(d, ctl::ret::kTxtNumRUC, l.ruc);
+                Sobrescribe(d, ctl::ret::kTxtRazon, QString::fromLatin1(l.nombre));
                 if (l.casilla == 519)
-                    Escribe(d, ctl::ret::kMskFec_donacion, QStringLiteral("0105"));
-                Escribe(d, ctl::ret::kTxtMtoRetenido, QString::fromLatin1(l.monto));
-                Clic(d, ctl::ret::kCmdITF_0);
-                Clic(d, ctl::ret::kCmdITF_1);
+                    Sobrescribe(d, ctl::ret::kMskFec_donacion, QStringLiteral("0105"));
+                Sobrescribe(d, ctl::ret::kTxtMtoRetenido, QString::fromLatin1(l.monto));
+                PulsaBoton(d, ctl::ret::kCmdITF_0);
+                PulsaBoton(d, ctl::ret::kCmdITF_1);
                 return d.result();
             };
             abreCasilla(l.casilla);
@@ -236,30 +236,30 @@ protected:
         // Box 133: a direct payment of 50.50.
         w->tab0743()->setCurrentIndex(ctl::kPrimera);
         dialogos << [](QDialog& lista) {
-            Clic(lista, ctl::pag::kCmdITF_0);
-            Clic(lista, ctl::pag::kCmdITF.en(3));
+            PulsaBoton(lista, ctl::pag::kCmdITF_0);
+            PulsaBoton(lista, ctl::pag::kCmdITF.en(3));
             return lista.result();
         };
         dialogos << [](QDialog& det) {
-            Escribe(det, ctl::pag::kMkePeriodo, QStringLiteral("03"));
-            Elige(det, ctl::pag::kCboFormulario, QStringLiteral("5703"));
-            Escribe(det, ctl::pag::kTxtOrden, QStringLiteral("0011"));
-            Escribe(det, ctl::pag::kMskFecPag, QStringLiteral("15062012"));
-            Escribe(det, ctl::pag::kTxtMonto.en(0), QStringLiteral("50.50"));
-            Clic(det, ctl::pag::kCmdITF_0);
-            Clic(det, ctl::pag::kCmdITF_1);
+            Sobrescribe(det, ctl::pag::kMkePeriodo, QStringLiteral("03"));
+            Escoge(det, ctl::pag::kCboFormulario, QStringLiteral("5703"));
+            Sobrescribe(det, ctl::pag::kTxtOrden, QStringLiteral("0011"));
+            Sobrescribe(det, ctl::pag::kMskFecPag, QStringLiteral("15062012"));
+            Sobrescribe(det, ctl::pag::kTxtMonto.en(0), QStringLiteral("50.50"));
+            PulsaBoton(det, ctl::pag::kCmdITF_0);
+            PulsaBoton(det, ctl::pag::kCmdITF_1);
             return det.result();
         };
         abreCasilla(133);
         // A dividend.
         const QString empresa = DigitoVerificador(QStringLiteral("2010000004"));
         dialogos << [empresa](QDialog& d) {
-            Escribe(d, ctl::ret::kTxtNumRUC, empresa);
-            Escribe(d, ctl::ret::kTxtEntidad, QStringLiteral("EMPRESA"));
-            Escribe(d, ctl::ret::kMskFec_Retencion, QStringLiteral("10052012"));
-            Escribe(d, ctl::ret::kTxtMontoDistribuido, QStringLiteral("1000.50"));
-            Clic(d, ctl::ret::kCmdRetenciones_0);
-            Clic(d, ctl::ret::kCmdRetenciones_1);
+            Sobrescribe(d, ctl::ret::kTxtNumRUC, empresa);
+            Sobrescribe(d, ctl::ret::kTxtEntidad, QStringLiteral("EMPRESA"));
+            Sobrescribe(d, ctl::ret::kMskFec_Retencion, QStringLiteral("10052012"));
+            Sobrescribe(d, ctl::ret::kTxtMontoDistribuido, QStringLiteral("1000.50"));
+            PulsaBoton(d, ctl::ret::kCmdRetenciones_0);
+            PulsaBoton(d, ctl::ret::kCmdRetenciones_1);
             return d.result();
         };
         w->CmdDividendos_Click(0);
@@ -277,8 +277,8 @@ protected:
         kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptExonera, ctl::kSi)));
         kvtest::ClickBox(w->Control(ctl::Elemento(ctl::kOptInafecta, ctl::kSi)));
         dialogos << [](QDialog& d) {
-            Escribe(d, QStringLiteral("TxtMonto(0)"), QStringLiteral("1200"));
-            Clic(d, QStringLiteral("CmdGrabar"));
+            Sobrescribe(d, QStringLiteral("TxtMonto(0)"), QStringLiteral("1200"));
+            PulsaBoton(d, QStringLiteral("CmdGrabar"));
             return d.result();
         };
         abreCasilla(200);
@@ -538,22 +538,22 @@ TEST_F(SinCambios, OneChangedValueIsAskedAboutAtSalir)
         {"a voucher's cents typed over",
          [this](Frm0728& w) {
              dialogos << [](QDialog& lista) {
-                 Clic(lista, ctl::ret::kCmdDividendos.en(1));
-                 Clic(lista, ctl::ret::kCmdDividendos.en(3));
+                 PulsaBoton(lista, ctl::ret::kCmdDividendos.en(1));
+                 PulsaBoton(lista, ctl::ret::kCmdDividendos.en(3));
                  return lista.result();
              };
              dialogos << [](QDialog& cab) {
-                 Clic(cab, ctl::ret::kCmdDetalle.en(1));
-                 Clic(cab, ctl::ret::kCmdDetalle.en(3));
+                 PulsaBoton(cab, ctl::ret::kCmdDetalle.en(1));
+                 PulsaBoton(cab, ctl::ret::kCmdDetalle.en(3));
                  return cab.result();
              };
              dialogos << [](QDialog& det) {
                  auto* importe = En<QLineEdit>(det, ctl::ret::kTxtImporte);
                  EXPECT_EQ(importe ? importe->text().remove(QLatin1Char(',')) : QString(), QStringLiteral("1500.50"));
-                 Escribe(det, ctl::ret::kTxtImporte, QStringLiteral("1500.60"));
-                 Clic(det, ctl::ret::kCmddetalle_0);
+                 Sobrescribe(det, ctl::ret::kTxtImporte, QStringLiteral("1500.60"));
+                 PulsaBoton(det, ctl::ret::kCmddetalle_0);
                  if (det.isVisible())
-                     Clic(det, ctl::ret::kCmddetalle_1);
+                     PulsaBoton(det, ctl::ret::kCmddetalle_1);
                  return det.result();
              };
              w.tab0743()->setCurrentIndex(ctl::kTrabajo);

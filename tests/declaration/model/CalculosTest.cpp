@@ -14,20 +14,20 @@
 
 namespace {
 
-struct Caso {
+struct CasoCalculo {
     const char* nombre;
     std::map<int, QString> entradas;
     void (Frm0728Modelo::*calculo)();
     std::map<int, QString> esperado;
 };
 
-void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
+void PrintTo(const CasoCalculo& c, std::ostream* os) { *os << c.nombre; }
 
-class CalculoTabla : public ::testing::TestWithParam<Caso> {};
+class CalculoTabla : public ::testing::TestWithParam<CasoCalculo> {};
 
 TEST_P(CalculoTabla, EscribeLasCasillas)
 {
-    const Caso& c = GetParam();
+    const CasoCalculo& c = GetParam();
     EstadoAplicacion estado;
     estado.dUit = rt::Decimal(3650); // the year's tax unit, as the opening reads it
     Frm0728Modelo m(estado);
@@ -39,7 +39,7 @@ TEST_P(CalculoTabla, EscribeLasCasillas)
         EXPECT_EQ(m.texto(n), t) << "box " << n;
 }
 
-const Caso kCasos[] = {
+const CasoCalculo kCasos[] = {
     // Bracket tax of box 120.
     {"tax_100000", {{517, "100,000"}}, &Frm0728Modelo::Calcular120, {{120, "15,087"}}},
     {"tax_200000", {{517, "200,000"}}, &Frm0728Modelo::Calcular120, {{120, "36,348"}}},

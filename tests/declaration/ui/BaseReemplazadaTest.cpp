@@ -12,6 +12,7 @@
 #include "shell/AppState.h"
 
 #include "platform/ui/TabControl.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kRuc = QStringLiteral("10123456781");
 const QString kPregunta = QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?");
 
 class BaseReemplazada : public VentanaPrueba {

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TabControl.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,8 +23,6 @@
 #include <QtTest/qtestspontaneevent.h>
 
 namespace {
-
-const QString kRuc = QStringLiteral("10123456781");
 
 class DisposicionTest : public VentanaPrueba {
 protected:

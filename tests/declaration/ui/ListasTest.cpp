@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString kRuc = QStringLiteral("10123456781");
-
 class ListasTest : public VentanaPrueba {
 protected:
     std::unique_ptr<Frm0728> existente()
@@ -538,6 +536,7 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
 } // namespace
 
 #include "platform/ui/MaskedBox.h"
+#include "support/DeclaranteDemo.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/TabControl.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,8 +31,6 @@
 #include <functional>
 
 namespace {
-
-const QString kRuc = QStringLiteral("10123456781");
 
 class TecleadoTest : public VentanaPrueba {
 protected:

@@ -14,6 +14,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Units.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,8 +33,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kRuc = QStringLiteral("10123456781");
 
 QString Modo(ModoEntrada m)
 {

@@ -21,6 +21,7 @@
 #include "support/Widgets.h"
 
 #include "platform/db/FailureHook.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,8 +31,6 @@
 #include <ostream>
 
 namespace {
-
-const QString kRuc = QStringLiteral("10123456781");
 
 void Marca(Frm0728& w, ctl::Nombre nombre)
 {

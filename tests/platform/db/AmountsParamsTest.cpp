@@ -4,10 +4,11 @@
 #include "platform/db/Amounts.h"
 #include "platform/db/FailureHook.h"
 #include "platform/db/Params.h"
+#include "support/Decimales.h"
 
 namespace {
 
-rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin1(text)).value(); }
+using kvtest::Dec;
 
 struct AmountCase {
     const char* label;

@@ -4,6 +4,7 @@
 #include "platform/db/Identifier.h"
 #include "platform/db/Statement.h"
 #include "platform/runtime/Decimal.h"
+#include "support/Decimales.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,7 +17,7 @@ namespace jet = db::jet;
 
 namespace {
 
-rt::Decimal Dec(const char* text) { return rt::Decimal::parse(QString::fromLatin1(text)).value(); }
+using kvtest::Dec;
 
 struct ValueCase {
     const char* label;

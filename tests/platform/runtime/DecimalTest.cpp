@@ -1,4 +1,5 @@
 #include "platform/runtime/Decimal.h"
+#include "support/Decimales.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@ using rt::Decimal;
 
 namespace {
 
-Decimal D(const char* s)
-{
-    const std::optional<Decimal> d = Decimal::parse(QString::fromLatin1(s));
-    EXPECT_TRUE(d.has_value()) << s;
-    return d.value_or(Decimal());
-}
+using kvtest::Dec;
 
 std::string S(const Decimal& d) { return d.toString().toStdString(); }
 
@@ -58,16 +54,16 @@ TEST(Decimal, StrictParsing)
 
 TEST(Decimal, ArithmeticIsExact)
 {
-    EXPECT_EQ(D("0.1") + D("0.2"), D("0.3"));
-    EXPECT_EQ(S(D("1234.56") - D("1234.57")), "-0.01");
-    EXPECT_EQ(S(D("19.99") * Decimal(3)), "59.97");
-    EXPECT_EQ(S(D("-2.5") * D("-4")), "10");
-    EXPECT_EQ(S(D("-2.5") * D("4")), "-10");
+    EXPECT_EQ(Dec("0.1") + Dec("0.2"), Dec("0.3"));
+    EXPECT_EQ(S(Dec("1234.56") - Dec("1234.57")), "-0.01");
+    EXPECT_EQ(S(Dec("19.99") * Decimal(3)), "59.97");
+    EXPECT_EQ(S(Dec("-2.5") * Dec("-4")), "10");
+    EXPECT_EQ(S(Dec("-2.5") * Dec("4")), "-10");
     // Ten-digit amounts multiplied keep every digit.
-    EXPECT_EQ(S(D("9999999999.99") * D("9999999999.99")), "99999999999800000000.0001");
+    EXPECT_EQ(S(Dec("9999999999.99") * Dec("9999999999.99")), "99999999999800000000.0001");
     Decimal sum;
     for (int i = 0; i < 1000; ++i)
-        sum += D("0.01");
+        sum += Dec("0.01");
     EXPECT_EQ(sum, Decimal(10));
     EXPECT_EQ(S(Decimal(qint64(9000000000LL)) * Decimal(1000)), "9000000000000");
 }
@@ -85,7 +81,7 @@ TEST(Decimal, ValuesBeyondTheRangeReadAsTheLimitAndASumPastItIsRefused)
     EXPECT_EQ(Decimal::limit(), Decimal::parse(QString(40, u'9')).value());
 
     EXPECT_EQ(top.checkedAdd(-top), std::optional<Decimal>(Decimal()));
-    EXPECT_EQ(top.checkedAdd(D("0.5")), std::optional<Decimal>(top + D("0.5")));
+    EXPECT_EQ(top.checkedAdd(Dec("0.5")), std::optional<Decimal>(top + Dec("0.5")));
     EXPECT_EQ(top.checkedAdd(top), std::nullopt);
     EXPECT_EQ((-top).checkedAdd(-top), std::nullopt);
     EXPECT_EQ(Decimal::limit().checkedAdd(Decimal::fromRaw(1)), std::nullopt);
@@ -94,27 +90,27 @@ TEST(Decimal, ValuesBeyondTheRangeReadAsTheLimitAndASumPastItIsRefused)
 
 TEST(Decimal, ProductAndQuotientRoundHalfAwayFromZero)
 {
-    EXPECT_EQ(S(D("0.000001") * D("0.5")), "0.000001");
-    EXPECT_EQ(S(D("-0.000001") * D("0.5")), "-0.000001");
-    EXPECT_EQ(S(D("0.000001") * D("0.4")), "0");
+    EXPECT_EQ(S(Dec("0.000001") * Dec("0.5")), "0.000001");
+    EXPECT_EQ(S(Dec("-0.000001") * Dec("0.5")), "-0.000001");
+    EXPECT_EQ(S(Dec("0.000001") * Dec("0.4")), "0");
     EXPECT_EQ(S(Decimal(1) / Decimal(3)), "0.333333");
     EXPECT_EQ(S(Decimal(2) / Decimal(3)), "0.666667");
     EXPECT_EQ(S(Decimal(-2) / Decimal(3)), "-0.666667");
-    EXPECT_EQ(S(D("0.000001") / Decimal(2)), "0.000001");
-    EXPECT_EQ(S(D("1234567890.12") / D("0.01")), "123456789012");
-    EXPECT_EQ(S(Decimal(100) / D("-8")), "-12.5");
+    EXPECT_EQ(S(Dec("0.000001") / Decimal(2)), "0.000001");
+    EXPECT_EQ(S(Dec("1234567890.12") / Dec("0.01")), "123456789012");
+    EXPECT_EQ(S(Decimal(100) / Dec("-8")), "-12.5");
     // A divisor wider than a tenth of the 128 bits keeps every digit of the quotient.
-    const Decimal ancho = D("30000000000000000000000000000000");
+    const Decimal ancho = Dec("30000000000000000000000000000000");
     EXPECT_EQ(S(ancho / (ancho + ancho + ancho)), "0.333333");
     EXPECT_EQ(S((ancho + ancho) / (ancho + ancho + ancho)), "0.666667");
     // Fractions of wide values: no partial product leaves the 128 bits.
-    EXPECT_EQ(S(D("0.5") * D("100000000000000000000000000000000")), "50000000000000000000000000000000");
-    EXPECT_EQ(S(D("100000000000000000000000000000000.5") * D("0.5")), "50000000000000000000000000000000.25");
+    EXPECT_EQ(S(Dec("0.5") * Dec("100000000000000000000000000000000")), "50000000000000000000000000000000");
+    EXPECT_EQ(S(Dec("100000000000000000000000000000000.5") * Dec("0.5")), "50000000000000000000000000000000.25");
 }
 
 TEST(Decimal, NoArithmeticWrapsAResultPastTheRangeOrFromTheLimitIsTheLimit)
 {
-    const Decimal nueves = D("99999999999999999999999999999999"); // 32 nines, inside the range
+    const Decimal nueves = Dec("99999999999999999999999999999999"); // 32 nines, inside the range
     const Decimal limite = Decimal::limit();
     const Decimal masCercano = limite - Decimal::fromRaw(1);    // the widest value inside the range
     const Decimal minimo = Decimal::fromRaw(-limite.raw() - 1); // the one raw value that has no negative
@@ -139,7 +135,7 @@ TEST(Decimal, NoArithmeticWrapsAResultPastTheRangeOrFromTheLimitIsTheLimit)
         {"negative product past the range", [&] { return nueves * Decimal(-3); }, -1},
         {"*= past the range", [&] { Decimal d = nueves; d *= nueves; return d; }, 1},
         {"the limit times zero", [&] { return limite * Decimal(); }, 1},
-        {"quotient past the range", [&] { return nueves / D("0.01"); }, 1},
+        {"quotient past the range", [&] { return nueves / Dec("0.01"); }, 1},
         {"quotient of the limit", [&] { return limite / Decimal(-2); }, -1},
         {"division by zero", [&] { return Decimal(1) / Decimal(); }, 1},
         {"negative division by zero", [&] { return Decimal(-1) / Decimal(); }, -1},
@@ -158,7 +154,7 @@ TEST(Decimal, NoArithmeticWrapsAResultPastTheRangeOrFromTheLimitIsTheLimit)
     // Inside the range the operations stay exact.
     EXPECT_EQ(S(nueves - nueves), "0");
     EXPECT_EQ(nueves + Decimal(1) - Decimal(1), nueves);
-    EXPECT_FALSE((nueves + D("0.5")).atLimit());
+    EXPECT_FALSE((nueves + Dec("0.5")).atLimit());
     EXPECT_EQ(nueves.checkedAdd(nueves), std::nullopt);
     EXPECT_EQ(limite.checkedAdd(-limite), std::nullopt);
     EXPECT_EQ(Decimal(1).checkedAdd(limite), std::nullopt);
@@ -183,13 +179,13 @@ TEST(Decimal, RoundingTruncationAndConversions)
         {"-1249", -2, "-1200"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(S(D(c.v).round(c.places)), c.r) << c.v << " to " << c.places;
-    EXPECT_EQ(S(D("-7.9").truncate()), "-7");
-    EXPECT_EQ(D("-7.9").toInt64(), -7);
-    EXPECT_EQ(S(D("-3.25").abs()), "3.25");
-    EXPECT_TRUE(D("-0.000").isZero());
-    EXPECT_LT(D("-0.01"), Decimal());
-    EXPECT_GT(D("10.5"), Decimal(10));
+        EXPECT_EQ(S(Dec(c.v).round(c.places)), c.r) << c.v << " to " << c.places;
+    EXPECT_EQ(S(Dec("-7.9").truncate()), "-7");
+    EXPECT_EQ(Dec("-7.9").toInt64(), -7);
+    EXPECT_EQ(S(Dec("-3.25").abs()), "3.25");
+    EXPECT_TRUE(Dec("-0.000").isZero());
+    EXPECT_LT(Dec("-0.01"), Decimal());
+    EXPECT_GT(Dec("10.5"), Decimal(10));
     EXPECT_EQ(S(Decimal::fromDouble(0.1)), "0.1");
     EXPECT_EQ(S(Decimal::fromDouble(-1234.5)), "-1234.5");
 }

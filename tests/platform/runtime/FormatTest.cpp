@@ -1,5 +1,6 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
+#include "support/Decimales.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -11,18 +12,13 @@ using rt::Format;
 
 namespace {
 
+using kvtest::Dec;
+
 struct Case {
     const char* value;
     const char* pattern;
     const char* expected;
 };
-
-Decimal D(const char* s)
-{
-    const std::optional<Decimal> d = Decimal::parse(QString::fromLatin1(s));
-    EXPECT_TRUE(d.has_value()) << s;
-    return d.value_or(Decimal());
-}
 
 // Every numeric pattern the windows and reports use, with values that exercise grouping, padding,
 // rounding, zero, negatives and more digits than places.
@@ -141,7 +137,7 @@ const Case kPatterns[] = {
 TEST(Format, EveryPatternInUse)
 {
     for (const Case& c : kPatterns)
-        EXPECT_EQ(Format(D(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected)
+        EXPECT_EQ(Format(Dec(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected)
             << c.value << " with " << c.pattern;
 }
 
@@ -151,7 +147,7 @@ TEST(Format, HalvesRoundAwayFromZero)
         {"2.5", "0", "3"}, {"-2.5", "0", "-3"}, {"3.5", "0", "4"}, {"0.5", "0", "1"}, {"2.4999", "0", "2"}, {"0.045", "0.00", "0.05"}, {"-0.045", "0.00", "-0.05"}, {"2.675", "0.00", "2.68"}, // binary floating point would give 2.67
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Format(D(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected) << c.value;
+        EXPECT_EQ(Format(Dec(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected) << c.value;
 }
 
 TEST(Format, SectionsLiteralsAndOtherSymbols)
@@ -168,7 +164,7 @@ TEST(Format, SectionsLiteralsAndOtherSymbols)
         {"1234.5", "", "1234.5"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Format(D(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected)
+        EXPECT_EQ(Format(Dec(c.value), QString::fromLatin1(c.pattern)).toStdString(), c.expected)
             << c.value << " with " << c.pattern;
     EXPECT_EQ(Format(1234, "###,##0").toStdString(), "1,234");
     EXPECT_EQ(Format(0, "##########").toStdString(), "");
@@ -271,7 +267,7 @@ TEST(Format, FieldValuesAsRecordsetsGiveThem)
     EXPECT_EQ(FormatValue(QVariant(QStringLiteral("abc")), "##0"), "abc");
     EXPECT_EQ(FormatValue(QVariant(QDate(2012, 3, 5)), "dd/mm/yyyy"), "05/03/2012");
     EXPECT_EQ(FormatValue(QVariant(QDateTime(QDate(2012, 3, 5), QTime(10, 30))), "yyyymmdd"), "20120305");
-    EXPECT_EQ(FormatValue(QVariant::fromValue(D("1234.565")), "#,##0.00"), "1,234.57");
+    EXPECT_EQ(FormatValue(QVariant::fromValue(Dec("1234.565")), "#,##0.00"), "1,234.57");
 }
 
 TEST(Format, Dates)
@@ -294,7 +290,7 @@ TEST(Format, IndependentOfLocale)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(Format(D("1234567.891"), "###,###,###,##0.#0"), "1,234,567.89");
+    EXPECT_EQ(Format(Dec("1234567.891"), "###,###,###,##0.#0"), "1,234,567.89");
     EXPECT_EQ(Format(QString("1,234.5"), "#0.00"), "1234.50");
     QLocale::setDefault(saved);
 }

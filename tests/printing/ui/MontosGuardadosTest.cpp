@@ -12,14 +12,13 @@
 
 #include "declaration/model/ControlesVentana.h"
 #include "declaration/ui/Frm0728.h"
+#include "support/DeclaranteDemo.h"
 
 #include <QFile>
 
 #include <algorithm>
 
 namespace {
-
-const QString kRuc = QStringLiteral("10123456781");
 
 class MontosGuardados : public VentanaPrueba, public ::testing::WithParamInterface<CasoMonto> {
 protected:
