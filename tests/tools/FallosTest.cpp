@@ -23,7 +23,6 @@ namespace {
 
 namespace failure = db::failure;
 
-
 // A host folder of the shared test support (laid out by the host stand-in, installed) and a
 // declaration whose boxes agree with their detail; the stand-in's demo rows hold its declarant.
 class FallosHerramientas : public ::testing::Test {

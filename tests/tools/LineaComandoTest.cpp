@@ -40,7 +40,7 @@ TEST(LineaComando, LineasMalFormadasYHostilesSonRechazadas)
     };
     const QString casos[] = {
         QString(),                     // empty
-        kLineaEmpresa.left(35),               // short
+        kLineaEmpresa.left(35),        // short
         QString(36, QLatin1Char(' ')), // blank
         con(1, "  "),                  // type blank
         con(1, "6x"),                  // type not digits

@@ -32,7 +32,6 @@
 
 namespace {
 
-
 struct Resultado {
     int salida = -1;
     QString error;

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 FigurasResumen Figuras(std::initializer_list<std::pair<int, const char*>> casillas)
 {
     FigurasResumen f;
