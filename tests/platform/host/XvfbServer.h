@@ -1,7 +1,12 @@
 #pragma once
 
-// A private X server for tests: Xvfb picks a free display number and reports it through a pipe.
+// A private X server for tests. Its display number is drawn at random far above the ones servers choosing the
+// first free number take: a server of another test ending on a low number may still be reachable by its
+// sockets for a moment, and a server started on that number at that moment would lose its clients to it. Xvfb
+// writes the number through a pipe once it takes connections; a number another server holds makes it exit,
+// and another is drawn.
 
+#include <QRandomGenerator>
 #include <QString>
 
 #include <csignal>
@@ -29,6 +34,31 @@ public:
         const QString bin = binary();
         if (bin.isEmpty())
             return false;
+        for (int intento = 0; intento < 10; ++intento) {
+            if (startOn(1000 + int(QRandomGenerator::global()->bounded(20000))))
+                return true;
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+
+    ~XvfbServer() { stop(); }
+    QString display() const { return display_; }
+
+private:
+    bool startOn(int numero)
+    {
+        const QString bin = binary();
+        const std::string pantalla = ":" + std::to_string(numero);
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
@@ -42,7 +72,7 @@ public:
                 ::dup2(devnull, 1);
                 ::dup2(devnull, 2);
             }
-            ::execl(exe.c_str(), exe.c_str(), "-displayfd", fdArg.c_str(), "-nolisten", "tcp",
+            ::execl(exe.c_str(), exe.c_str(), pantalla.c_str(), "-displayfd", fdArg.c_str(), "-nolisten", "tcp",
                     "-screen", "0", "800x600x24", static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -68,20 +98,6 @@ public:
         return true;
     }
 
-    void stop()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
-
-    ~XvfbServer() { stop(); }
-    QString display() const { return display_; }
-
-private:
     pid_t pid_ = -1;
     QString display_;
 };
