@@ -1,4 +1,5 @@
 #include "support/Anfitrion.h"
+#include "support/DeclaranteDemo.h"
 
 #include "declaration/ui/RegistroFrm0728.h"
 
@@ -536,7 +537,6 @@ TEST_F(ListasTest, SentVersionRegistersItsOrderNumber)
 } // namespace
 
 #include "platform/ui/MaskedBox.h"
-#include "support/DeclaranteDemo.h"
 
 namespace {
 
