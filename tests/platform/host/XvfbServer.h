@@ -35,7 +35,7 @@ public:
         if (bin.isEmpty())
             return false;
         for (int intento = 0; intento < 10; ++intento) {
-            if (startOn(1000 + int(QRandomGenerator::global()->bounded(20000))))
+            if (startOn(bin, 1000 + int(QRandomGenerator::global()->bounded(20000))))
                 return true;
         }
         return false;
@@ -55,9 +55,8 @@ public:
     QString display() const { return display_; }
 
 private:
-    bool startOn(int numero)
+    bool startOn(const QString& bin, int numero)
     {
-        const QString bin = binary();
         const std::string pantalla = ":" + std::to_string(numero);
         int fds[2];
         if (::pipe(fds) != 0)
