@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlUtil.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -313,28 +314,43 @@ bool TableDefs::allowZeroLength(const QString& table, const QString& field) cons
 
 DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLength)
 {
-    sqlite3* h = db_.handle();
-    // Drop the layer's triggers of the table, then write them afresh.
-    for (const QVariant& v : detail::Column(h,
-                                            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
-                                                           "tbl_name = ? AND (name LIKE 'jetrule:%' OR name LIKE 'jetzl:%')"),
-                                            {T})) {
-        DbError e = db_.run(QStringLiteral("DROP TRIGGER %1").arg(Quote(v.toString())), {});
+    // The layer's triggers of the table as they are to be: the rules pair, then a zero-length trigger for each
+    // text field that refuses "".
+    const auto [ins, upd] = ruleTriggerTexts(T, allowZeroLength);
+    QMap<QString, QString> wanted{{RuleTrigger(T, "ins"), ins}, {RuleTrigger(T, "upd"), upd}};
+    for (const Column& c : columns(T)) {
+        const FieldDef f = FieldFromDeclared(c.name, c.declared);
+        if (IsTextType(f.type) && !allowZeroLength.contains(c.name, Qt::CaseInsensitive))
+            wanted.insert(ZeroLengthTrigger(T, c.name, "upd"), zeroLengthTriggerText(T, c.name));
+    }
+    // Rules that stand as they are to be are left alone: a schema change costs every connection a new reading
+    // of the schema, and an installation run again over a complete one changes nothing.
+    QMap<QString, QString> standing;
+    Prepared found(db_.handle(),
+                   QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND "
+                                  "(name LIKE 'jetrule:%' OR name LIKE 'jetzl:%')"),
+                   detail::Counting::Uncounted);
+    if (found.ok() && detail::BindAll(found.get(), {T}).ok()) {
+        while (sqlite3_step(found.get()) == SQLITE_ROW)
+            standing.insert(detail::ColumnValue(found.get(), 0).toString(), detail::ColumnValue(found.get(), 1).toString());
+    }
+    if (standing == wanted)
+        return {};
+    // Otherwise the table's triggers of the layer are dropped and written afresh.
+    for (auto it = standing.cbegin(); it != standing.cend(); ++it) {
+        DbError e = db_.run(QStringLiteral("DROP TRIGGER %1").arg(Quote(it.key())), {});
         if (!e.ok())
             return e;
     }
-    DbError e = writeRuleTriggers(T, allowZeroLength);
-    for (const Column& c : columns(T)) {
+    for (const QString& sql : wanted) {
+        DbError e = db_.run(sql, {});
         if (!e.ok())
-            break;
-        const FieldDef f = FieldFromDeclared(c.name, c.declared);
-        if (IsTextType(f.type) && !allowZeroLength.contains(c.name, Qt::CaseInsensitive))
-            e = writeZeroLengthTrigger(T, c.name);
+            return e;
     }
-    return e;
+    return {};
 }
 
-DbError TableDefs::writeRuleTriggers(const QString& T, const QStringList& allowZeroLength)
+std::pair<QString, QString> TableDefs::ruleTriggerTexts(const QString& T, const QStringList& allowZeroLength) const
 {
     const QList<Column> cols = columns(T);
     // SQLite fills a Null INTEGER PRIMARY KEY itself: no Null check for it.
@@ -365,24 +381,33 @@ DbError TableDefs::writeRuleTriggers(const QString& T, const QStringList& allowZ
         ins = QStringLiteral("  SELECT 1 WHERE 0;\n");
     if (upd.isEmpty())
         upd = QStringLiteral("  SELECT 1 WHERE 0;\n");
+    return {QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN\n%3END").arg(Quote(RuleTrigger(T, "ins")), Quote(T), ins),
+            QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 BEGIN\n%3END").arg(Quote(RuleTrigger(T, "upd")), Quote(T), upd)};
+}
+
+DbError TableDefs::writeRuleTriggers(const QString& T, const QStringList& allowZeroLength)
+{
+    const auto [ins, upd] = ruleTriggerTexts(T, allowZeroLength);
     DbError e = db_.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(RuleTrigger(T, "ins"))), {});
     if (e.ok())
-        e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN\n%3END").arg(Quote(RuleTrigger(T, "ins")), Quote(T), ins),
-                    {});
+        e = db_.run(ins, {});
     if (e.ok() && !triggerExists(RuleTrigger(T, "upd")))
-        e = db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 BEGIN\n%3END").arg(Quote(RuleTrigger(T, "upd")), Quote(T), upd),
-                    {});
+        e = db_.run(upd, {});
     return e;
 }
 
-DbError TableDefs::writeZeroLengthTrigger(const QString& T, const QString& field)
+QString TableDefs::zeroLengthTriggerText(const QString& T, const QString& field)
 {
     const QString n = QStringLiteral("NEW.") + Quote(field);
     const QString raise = QStringLiteral("SELECT RAISE(ABORT, %1);")
                               .arg(QuoteLiteral(QStringLiteral("JET%1:%2.%3").arg(jet::ZeroLengthRefused).arg(T, field)));
-    return db_.run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END")
-                       .arg(Quote(ZeroLengthTrigger(T, field, "upd")), Quote(field), Quote(T), ZeroLengthCondition(n), raise),
-                   {});
+    return QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END")
+        .arg(Quote(ZeroLengthTrigger(T, field, "upd")), Quote(field), Quote(T), ZeroLengthCondition(n), raise);
+}
+
+DbError TableDefs::writeZeroLengthTrigger(const QString& T, const QString& field)
+{
+    return db_.run(zeroLengthTriggerText(T, field), {});
 }
 
 bool TableDefs::triggerExists(const QString& name) const

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <utility>
+
 namespace db {
 
 class Database;
@@ -93,8 +95,11 @@ private:
     [[nodiscard]] bool hasRules(const QString& storedTable) const;
     [[nodiscard]] QStringList zeroLengthAllowed(const QString& storedTable) const;
     [[nodiscard]] DbError installRules(const QString& T, const QStringList& allowZeroLength);
+    // The statements that make the rules pair: the insert one, then the update one.
+    [[nodiscard]] std::pair<QString, QString> ruleTriggerTexts(const QString& T, const QStringList& allowZeroLength) const;
     // The rules pair written anew (the update one only when missing: it holds no zero-length check).
     [[nodiscard]] DbError writeRuleTriggers(const QString& T, const QStringList& allowZeroLength);
+    [[nodiscard]] static QString zeroLengthTriggerText(const QString& T, const QString& field);
     [[nodiscard]] DbError writeZeroLengthTrigger(const QString& T, const QString& field);
     [[nodiscard]] bool triggerExists(const QString& name) const;
     [[nodiscard]] DbError rebuild(const QString& T, const QString& keyName, const QStringList& key,

@@ -221,6 +221,46 @@ TEST_F(TableDefsTest, KeyThatTheRowsDoNotFitChangesNothing)
               jet::TableNotFound);
 }
 
+// Rules that stand as they are to be are not written again (a schema change makes every connection read the
+// schema anew); rules that differ in any trigger, or miss one, are.
+TEST_F(TableDefsTest, RulesAreWrittenAgainOnlyWhereTheyDifferFromWhatTheyAreToBe)
+{
+    db::TableDef t{QStringLiteral("F0731PAGOS"),
+                   {{QStringLiteral("casilla"), FieldType::Text, 3},
+                    {QStringLiteral("mto_trib"), FieldType::Text, 15},
+                    {QStringLiteral("num"), FieldType::Byte}},
+                   QStringLiteral("PK_F0731PAGOS"),
+                   {QStringLiteral("casilla")}};
+    ASSERT_TRUE(defs().createTable(t).ok());
+    ASSERT_TRUE(defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib"), true).ok());
+    const auto version = [&] { return db->scalar(QStringLiteral("PRAGMA schema_version")).value().toInt(); };
+    const auto triggers = [&] {
+        QStringList out;
+        auto rs = db->openRecordset(QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'trigger' "
+                                                   "ORDER BY name"))
+                      .take();
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            out.append(rs->Fields(0).toString());
+        return out;
+    };
+    const QStringList made = triggers();
+    const int before = version();
+    ASSERT_TRUE(defs().applyRules(QStringLiteral("f0731pagos")).ok());
+    EXPECT_EQ(version(), before);
+    EXPECT_EQ(triggers(), made);
+
+    // A rule changed by hand, and one gone: both are as they are to be again, the grant kept.
+    exec(QStringLiteral("DROP TRIGGER \"jetrule:F0731PAGOS:ins\""));
+    exec(QStringLiteral("CREATE TRIGGER \"jetrule:F0731PAGOS:ins\" BEFORE INSERT ON F0731PAGOS BEGIN SELECT 1 WHERE 0; END"));
+    exec(QStringLiteral("DROP TRIGGER \"jetrule:F0731PAGOS:upd\""));
+    ASSERT_TRUE(defs().applyRules(QStringLiteral("F0731PAGOS")).ok());
+    EXPECT_EQ(triggers(), made);
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO F0731PAGOS VALUES ('1', '', 300)")).number, jet::NumericOverflow);
+    exec(QStringLiteral("INSERT INTO F0731PAGOS VALUES ('1', '', 3)"));
+    EXPECT_EQ(db->execute(QStringLiteral("UPDATE F0731PAGOS SET num = 300")).number, jet::NumericOverflow);
+    EXPECT_EQ(db->execute(QStringLiteral("UPDATE F0731PAGOS SET casilla = ''")).number, jet::ZeroLengthRefused);
+}
+
 TEST_F(TableDefsTest, ApplyRulesOnATableMadeByAnotherClient)
 {
     db.reset();
