@@ -24,6 +24,10 @@ namespace {
 // that refuses it: a trigger of its own, so that it fires only when the field is written, as Jet
 // checks it). Files made by earlier versions also hold "jetzl:<table>:<field>:ins"; they are read,
 // and go when the table's rules are next installed.
+// Where the catalogue holds the layer's triggers of the table bound to the one parameter.
+constexpr const char* kLayerTriggersOf = "FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
+                                         "AND (name LIKE 'jetrule:%' OR name LIKE 'jetzl:%')";
+
 QString RuleTrigger(const QString& table, const char* op)
 {
     return QStringLiteral("jetrule:%1:%2").arg(table, QLatin1String(op));
@@ -276,11 +280,7 @@ QString TableDefs::primaryKeyName(const QString& table) const
 
 bool TableDefs::hasRules(const QString& storedTable) const
 {
-    return !detail::Column(db_.handle(),
-                           QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
-                                          "AND (name LIKE 'jetrule:%' OR name LIKE 'jetzl:%')"),
-                           {storedTable})
-                .isEmpty();
+    return !detail::Column(db_.handle(), QStringLiteral("SELECT 1 ") + QLatin1String(kLayerTriggersOf), {storedTable}).isEmpty();
 }
 
 QStringList TableDefs::zeroLengthAllowed(const QString& storedTable) const
@@ -325,15 +325,19 @@ DbError TableDefs::installRules(const QString& T, const QStringList& allowZeroLe
     }
     // Rules that stand as they are to be are left alone: a schema change costs every connection a new reading
     // of the schema, and an installation run again over a complete one changes nothing.
+    // A catalogue that cannot be read is the error: rules written over triggers not seen would fail or be lost.
     QMap<QString, QString> standing;
-    Prepared found(db_.handle(),
-                   QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND "
-                                  "(name LIKE 'jetrule:%' OR name LIKE 'jetzl:%')"),
-                   detail::Counting::Uncounted);
-    if (found.ok() && detail::BindAll(found.get(), {T}).ok()) {
-        while (sqlite3_step(found.get()) == SQLITE_ROW)
-            standing.insert(detail::ColumnValue(found.get(), 0).toString(), detail::ColumnValue(found.get(), 1).toString());
-    }
+    const QString read = QStringLiteral("SELECT name, sql ") + QLatin1String(kLayerTriggersOf);
+    Prepared found(db_.handle(), read, detail::Counting::Uncounted);
+    if (!found.ok())
+        return db_.mapError(found.prepareResult(), read);
+    if (DbError e = detail::BindAll(found.get(), {T}); !e.ok())
+        return e;
+    int rc = 0;
+    while ((rc = sqlite3_step(found.get())) == SQLITE_ROW)
+        standing.insert(detail::ColumnValue(found.get(), 0).toString(), detail::ColumnValue(found.get(), 1).toString());
+    if (rc != SQLITE_DONE)
+        return db_.mapError(rc, read);
     if (standing == wanted)
         return {};
     // Otherwise the table's triggers of the layer are dropped and written afresh.
