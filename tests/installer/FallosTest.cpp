@@ -1,10 +1,10 @@
 // The installer with a failure at a statement of its run, the commits included: the run says so,
 // the database stays sound and a new run completes the installation. A first run counts the statements
-// of each phase (preparation, execution, commit) and keeps their texts; then every commit fails once, the
-// executions Muestra chooses (each statement text where it starts and ends, and a sample of what repeats),
-// and every seventh preparation (a failed preparation goes the same way as a failed execution). The rounds
-// are spread over shards that ctest runs side by side, in folders on a memory file system where there is
-// one (the rounds need no durability).
+// of each phase (preparation, execution, commit) and keeps them, a statement that writes with the values bound
+// to it (the row it writes); then every commit fails once, the executions Muestra chooses (every row written,
+// each statement where it starts and ends, and every 25th execution besides), and every seventh preparation
+// (a failed preparation goes the same way as a failed execution). The rounds are spread over shards that ctest
+// runs side by side, in folders on a memory file system where there is one (the rounds need no durability).
 #include "HostFixture.h"
 
 #include "installer/Instalador.h"
@@ -30,10 +30,11 @@ namespace {
 
 namespace failure = db::failure;
 
-// The statements of a run to fail, numbered from 1, chosen from their texts in the order they ran
-// (`textos[n - 1]` is the nth's): the first and the last of the run, the first and the last execution of each
-// statement text, and every `paso`-th statement besides, so that a loop that repeats a statement (a row of
-// parameters after another) is sampled and every statement text is failed at least where it starts and ends.
+// The statements of a run to fail, numbered from 1, chosen from what the counting run kept of them in the order
+// they ran (`textos[n - 1]` is the nth's: a statement that writes with its bound values, a read by its text): the
+// first and the last of the run, the first and the last execution of each of those keys, and every `paso`-th
+// statement besides. So every row the run writes is failed where it is first and where it is last written, every
+// read where it starts and ends, and a loop of reads is sampled.
 std::vector<long long> Muestra(const QStringList& textos, int paso)
 {
     const long long total = textos.size();
@@ -82,8 +83,8 @@ protected:
     }
 
     // The statements of `fase` of a whole run that Muestra chooses (`porTexto`), else every `paso`-th one with the
-    // first and the last; those of this shard only.
-    void Recorre(failure::Phase fase, const char* nombre, int shard, int paso, bool porTexto)
+    // first and the last; those of shard `shard` of `shards` only (every `shards`-th of the sample).
+    void Recorre(failure::Phase fase, const char* nombre, int shard, int shards, int paso, bool porTexto)
     {
         QStringList textos;
         {
@@ -107,7 +108,7 @@ protected:
             }
         }
         long long probadas = 0;
-        for (size_t i = size_t(shard); i < muestra.size(); i += kShards) {
+        for (size_t i = size_t(shard); i < muestra.size(); i += size_t(shards)) {
             const long long n = muestra[i];
             ++probadas;
             HostFixture h;
@@ -121,8 +122,10 @@ protected:
             EXPECT_FALSE(mensajes.shown.isEmpty()) << donde.toStdString();
             {
                 auto db = h.open();
-                if (!db)
+                if (!db) {
+                    ADD_FAILURE() << donde.toStdString() << ": the database does not open after the failed run";
                     break;
+                }
                 EXPECT_EQ(db->scalar("PRAGMA integrity_check").value().toString(), "ok") << donde.toStdString();
             }
             EXPECT_EQ(Corre(h), Instalador::Correcto) << donde.toStdString();
@@ -131,14 +134,17 @@ protected:
                 break; // one broken round tells enough
         }
         std::printf("[ cifras   ] instalador, %s: %lld sentencias, %zu en la muestra, %lld probadas en la parte %d de %d\n",
-                    nombre, total, muestra.size(), probadas, shard + 1, kShards);
+                    nombre, total, muestra.size(), probadas, shard + 1, shards);
     }
 
     kvtest::ScriptedMessages mensajes;
     std::optional<kvtest::ScopedEnv> tmpdir_;
 
 public:
+    // Shards of the walks: the executions' sample holds a round for every row the run writes, well over a
+    // thousand rounds of about a second and a half each; in 40 shards each takes about a minute on a core.
     static constexpr int kShards = 8;
+    static constexpr int kShardsEjecuciones = 40;
 };
 
 // A row in every work table, of values each field takes.
@@ -202,22 +208,24 @@ TEST_F(FallosInstalador, FailedRenewalOfAWorkTableKeepsTheTableAndItsRows)
 }
 
 class FallosPorSentencia : public FallosInstalador, public ::testing::WithParamInterface<int> {};
+class FallosPorSentenciaEjecutada : public FallosInstalador, public ::testing::WithParamInterface<int> {};
 
-TEST_P(FallosPorSentencia, CadaEjecucionFallidaSeInformaYUnaNuevaCorridaCompleta)
+TEST_P(FallosPorSentenciaEjecutada, CadaEjecucionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Step, "ejecuciones", GetParam(), 25, true);
+    Recorre(failure::Phase::Step, "ejecuciones", GetParam(), kShardsEjecuciones, 25, true);
 }
 
 TEST_P(FallosPorSentencia, CadaConfirmacionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Commit, "confirmaciones", GetParam(), 1, true);
+    Recorre(failure::Phase::Commit, "confirmaciones", GetParam(), kShards, 1, true);
 }
 
 TEST_P(FallosPorSentencia, CadaPreparacionFallidaSeInformaYUnaNuevaCorridaCompleta)
 {
-    Recorre(failure::Phase::Prepare, "preparaciones", GetParam(), 7, false);
+    Recorre(failure::Phase::Prepare, "preparaciones", GetParam(), kShards, 7, false);
 }
 
+INSTANTIATE_TEST_SUITE_P(Tramos, FallosPorSentenciaEjecutada, ::testing::Range(0, FallosInstalador::kShardsEjecuciones));
 INSTANTIATE_TEST_SUITE_P(Tramos, FallosPorSentencia, ::testing::Range(0, FallosInstalador::kShards));
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -50,7 +52,19 @@ void Record(Phase phase, long long n, const QString& text)
 }
 
 QString Text(const QString& sql) { return sql; }
-QString Text(const char* sql) { return QString::fromUtf8(sql); }
+// A statement that writes is kept with the values bound to it, so that each row it writes is told from the
+// others; a read by its text alone.
+QString Text(sqlite3_stmt* stmt)
+{
+    if (!sqlite3_stmt_readonly(stmt)) {
+        if (char* expanded = sqlite3_expanded_sql(stmt)) {
+            const QString text = QString::fromUtf8(expanded);
+            sqlite3_free(expanded);
+            return text;
+        }
+    }
+    return QString::fromUtf8(sqlite3_sql(stmt));
+}
 
 // Counts one statement of `phase`; true when it is the one to fail.
 template <typename Sql>
@@ -151,10 +165,10 @@ int CountPrepare(const QString& sql)
     return failure::Hit(failure::Phase::Prepare, failure::g_prepares, sql) ? kInjectedFailure : 0;
 }
 
-int CountStep(bool isCommit, const char* sql)
+int CountStep(bool isCommit, sqlite3_stmt* stmt)
 {
-    const bool step = failure::Hit(failure::Phase::Step, failure::g_steps, sql);
-    const bool commit = isCommit && failure::Hit(failure::Phase::Commit, failure::g_commits, sql);
+    const bool step = failure::Hit(failure::Phase::Step, failure::g_steps, stmt);
+    const bool commit = isCommit && failure::Hit(failure::Phase::Commit, failure::g_commits, stmt);
     return step || commit ? kInjectedFailure : 0;
 }
 

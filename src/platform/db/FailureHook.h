@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3_stmt;
+
 // Failure injection for tests: makes the Nth statement the database layer runs fail, so that every error path
 // of an operation (the rollback after a failed INSERT, after a failed COMMIT, ...) can be exercised in turn.
 //
@@ -48,7 +50,9 @@ void failAt(long long n, Phase phase = Phase::Step);
 // True once an armed failure has fired.
 [[nodiscard]] bool fired();
 // Keeps, from now until the next reset() or failAt(), the text of each statement counted: texts(phase)[n - 1] is
-// the nth one's of that phase (trimmed).
+// the nth one's of that phase (trimmed). A run (Step, Commit) of a statement that writes is kept with the values
+// bound to it (sqlite3_expanded_sql), so that the rows a repeated INSERT or UPDATE writes are told apart; a
+// preparation and a read are kept as their text.
 void recordTexts();
 [[nodiscard]] QStringList texts(Phase phase);
 // Reads KV744_FAIL_AT_STATEMENT and KV744_STATEMENT_COUNT_FILE in a test build, once per process (the layer calls it when a
@@ -66,7 +70,7 @@ constexpr int kInjectedFailure = 10 | (200 << 8); // SQLITE_IOERR | 200 << 8
 
 // The layer's calls, with the statement's text: 0 to go on, kInjectedFailure when this statement must fail.
 [[nodiscard]] int CountPrepare(const QString& sql);
-[[nodiscard]] int CountStep(bool isCommit, const char* sql);
+[[nodiscard]] int CountStep(bool isCommit, sqlite3_stmt* stmt);
 // Description of the last injected failure ("fallo provocado en la sentencia n (fase)").
 [[nodiscard]] QString InjectedDescription();
 // True for COMMIT, END and RELEASE texts.

@@ -235,7 +235,7 @@ Prepared::~Prepared()
 int BeforeFirstStep(sqlite3_stmt* stmt, bool counted, bool isCommit)
 {
     if (counted) {
-        if (const int rc = CountStep(isCommit, sqlite3_sql(stmt)); rc != SQLITE_OK)
+        if (const int rc = CountStep(isCommit, stmt); rc != SQLITE_OK)
             return rc;
     }
     sqlite3* db = sqlite3_db_handle(stmt);
