@@ -83,6 +83,21 @@ TEST_F(FailureHookTest, CountsEveryStatementOfAnOperation)
     EXPECT_FALSE(failure::fired());
 }
 
+// The texts a counting run keeps tell the rows apart: a run of a statement that writes carries the values bound
+// to it, a read and a preparation their text alone.
+TEST_F(FailureHookTest, RecordedTextsOfWritesCarryTheirBoundValues)
+{
+    failure::reset();
+    failure::recordTexts();
+    ASSERT_TRUE(save().ok());
+    const QStringList runs = failure::texts(failure::Phase::Step);
+    ASSERT_EQ(runs.size(), 10) << runs.join('\n').toStdString();
+    EXPECT_EQ(runs.mid(1, 4), (QStringList{QStringLiteral("DELETE FROM P WHERE k = 'old'"), QStringLiteral("INSERT INTO P (k, v) VALUES ('n0', 0)"),
+                                           QStringLiteral("INSERT INTO P (k, v) VALUES ('n1', 1)"), QStringLiteral("INSERT INTO P (k, v) VALUES ('n2', 2)")}));
+    EXPECT_TRUE(runs.contains(QStringLiteral("SELECT count(*) FROM P"))) << runs.join('\n').toStdString();
+    EXPECT_TRUE(failure::texts(failure::Phase::Prepare).contains(QStringLiteral("INSERT INTO P (k, v) VALUES (?, ?)")));
+}
+
 TEST_F(FailureHookTest, EveryStatementFailingInTurnLeavesTheDatabaseAsBefore)
 {
     const QString before = contents();
