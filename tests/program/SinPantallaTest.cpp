@@ -2,6 +2,7 @@
 // naming what is missing, and ends with status 1: no display named, a display nobody serves, a window
 // system Qt has no plugin for. Started on a display that is there, it shows its window.
 
+#include "support/Maquina.h"
 #include "../platform/host/XvfbServer.h"
 
 #include <QDir>
@@ -104,8 +105,10 @@ TEST(ProgramaSinPantalla, EachProgramWithWindowsSaysWhatIsMissingInOneLineAndEnd
 TEST(ProgramaSinPantalla, TheHostWindowStillOpensOnADisplayThatIsThere)
 {
     testsupport::XvfbServer servidor;
-    if (!servidor.start())
-        GTEST_SKIP() << "Xvfb is not installed";
+    if (!servidor.start()) {
+        kvtest::FaltaEnLaMaquina("Xvfb is not installed or did not start");
+        GTEST_SKIP() << "Xvfb is not installed or did not start";
+    }
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
     QProcessEnvironment e = SinVentanas(carpeta);

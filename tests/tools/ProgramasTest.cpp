@@ -9,6 +9,7 @@
 #include "support/Database.h"
 #include "support/Host.h"
 #include "support/DeclaranteDemo.h"
+#include "support/Maquina.h"
 #include "LineasPrueba.h"
 
 #include <QDateTime>
@@ -804,7 +805,10 @@ TEST(Programas0744, BaseEnlazadaSeRevisaJuntoASuDestino)
 TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
 {
     if (::geteuid() != 0)
+    {
+        kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
+    }
     constexpr uid_t kDueno = 65534;
     constexpr uid_t kOtra = 65533;
     Host h;

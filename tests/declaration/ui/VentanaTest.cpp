@@ -1,5 +1,6 @@
 #include "support/Anfitrion.h"
 #include "support/NombresPrueba.h"
+#include "support/Maquina.h"
 
 #include "declaration/ui/Controles.h"
 #include "declaration/ui/Dialogos.h"
@@ -236,7 +237,7 @@ TEST_F(VentanaTest, DeclarantComboShowsTheWholeRucAndWholeNames)
         largo = std::max(largo, combo->view()->fontMetrics().horizontalAdvance(visible));
     }
     combo->showPopup();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()->window()));
     EXPECT_GE(combo->view()->viewport()->width(), largo);
     EXPECT_EQ(combo->view()->textElideMode(), Qt::ElideNone);
     combo->hidePopup();
@@ -251,8 +252,10 @@ TEST_F(VentanaTest, DeclarantComboTakesNoKeysButTabMovesOn)
     QComboBox* combo = w->CmbRuc();
     w->show();
     w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
+    if (!QTest::qWaitForWindowActive(w.get())) {
+        kvtest::FaltaEnLaMaquina("no active window on this platform");
         GTEST_SKIP() << "no active window on this platform";
+    }
     combo->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(combo->hasFocus());
     const int elegido = combo->currentIndex();
@@ -727,8 +730,10 @@ TEST_F(VentanaTest, FocusFormatsTheBoxesOfAShownWindow)
     w->tab0743()->forceTab(ctl::kTrabajo);
     w->show();
     w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
+    if (!QTest::qWaitForWindowActive(w.get())) {
+        kvtest::FaltaEnLaMaquina("no active window on this platform");
         GTEST_SKIP() << "no active window on this platform";
+    }
     CajaFoco* c116 = w->TxtValor(116);
     int salidas = 0;
     QObject::connect(c116, &CajaFoco::salio, [&] { ++salidas; });

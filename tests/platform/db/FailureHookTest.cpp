@@ -172,7 +172,8 @@ TEST(FailureHookSetting, ParsesCountAndPhase)
     }
 }
 
-// Run in a process of its own by the test below: its first open reads the environment.
+// Run in a process of its own by the test below (ctest never runs it by itself): its first open reads the
+// environment.
 TEST(FailureHookChild, OpensWithTheSettingOfItsEnvironment)
 {
     if (!qEnvironmentVariableIsSet("KV744_HOOK_CHILD_DIR"))

@@ -2,6 +2,8 @@
 // and a schema changed by another program while opening.
 #include "TestSupport.h"
 
+#include "support/Maquina.h"
+
 #include "platform/db/OneSave.h"
 #include "platform/db/Opening.h"
 
@@ -416,7 +418,10 @@ uid_t OwnerOf(const QString& path)
 TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrites)
 {
     if (::geteuid() != 0)
+    {
+        kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
+    }
     db.reset();
     const QString user = QString::fromLatin1(kUser);
     const QString password = QString::fromLatin1(kPassword);
@@ -505,7 +510,10 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
 TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFiles)
 {
     if (::geteuid() != 0)
+    {
+        kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
+    }
     db.reset();
     const QString user = QString::fromLatin1(kUser);
     const QString password = QString::fromLatin1(kPassword);
@@ -713,7 +721,10 @@ TEST_F(OpeningTest, ARecordWithASecondNameIsReplacedAndTheCopyKept)
 TEST_F(OpeningTest, SideFilesLeftByAnotherAccountBesideALinkedDatabaseDoNotStopTheOwner)
 {
     if (::geteuid() != 0)
+    {
+        kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
+    }
     db.reset();
     const QString user = QString::fromLatin1(kUser);
     const QString password = QString::fromLatin1(kPassword);
@@ -1224,11 +1235,12 @@ TEST_F(OpeningTest, ALogLeftByKilledProgramsGoesOnlyIntoTheFileItWasWrittenFor)
 // its own file, and goes into it.
 TEST_F(OpeningTest, ALogLeftByKilledProgramsIsTheFilesOwnOnItsFileSystemMountedAnew)
 {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs to mount a file system: run as root");
         GTEST_SKIP() << "needs to mount a file system: run as root";
+    }
     LoopFileSystem fs(dir.path());
-    if (!fs.ok())
-        GTEST_SKIP() << "no file system could be made and mounted here (mkfs.ext4, losetup, mount)";
+    ASSERT_TRUE(fs.ok()) << "no file system could be made and mounted here (mkfs.ext4, losetup, mount)";
     const QString path = fs.path() + QStringLiteral("/host.db");
     LeavePagesInTheLog(path, wgPath);
     if (HasFatalFailure())
@@ -1696,32 +1708,54 @@ TEST_F(OpeningTest, AProgramEndedBetweenTheRecordAndTheHeaderOfANewLogLeavesALog
 
 // A database removed and made again at its name is another file, even with the same inode (a file system often
 // gives the freed one at once) and the same bytes and time of change (a copy put back with its times): only its
-// birth time tells it. The log the old file's killed programs left is refused by its name.
+// birth time tells it. The log the old file's killed programs left is refused by its name. Made on a file system
+// of the test's own (ext4 gives the inode just freed to the next file made there, and no other program takes it
+// first); without one (not root), in the test's folder, where a busy machine may need many tries.
 TEST_F(OpeningTest, AFileMadeAgainWithTheSameInodeIsToldByItsBirthTime)
 {
     db.reset();
-    QFile::remove(dbPath);
-    LeavePagesInTheLog(dbPath, wgPath);
+    std::optional<LoopFileSystem> fs;
+    QString path = dbPath;
+    if (::geteuid() == 0) {
+        fs.emplace(dir.path());
+        ASSERT_TRUE(fs->ok()) << "no file system could be made and mounted here (mkfs.ext4, losetup, mount)";
+        path = fs->path() + QStringLiteral("/host.db");
+    }
+    QFile::remove(path);
+    LeavePagesInTheLog(path, wgPath);
     if (HasFatalFailure())
         return;
-    const QString wal = dbPath + QStringLiteral("-wal");
-    const FileState old = StateOf(dbPath);
-    const ino_t inode = InodeOf(dbPath);
-    // Other programs of the machine take freed inodes too: a busy file system may need many tries.
+    const QString wal = path + QStringLiteral("-wal");
+    const FileState old = StateOf(path);
+    const ino_t inode = InodeOf(path);
+    struct statx made {};
+    ASSERT_EQ(::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &made), 0);
+    ASSERT_TRUE(made.stx_mask & STATX_BTIME) << "the file system keeps no birth times";
+    // The new file's birth time is after the old one's: the clock files are stamped with has passed it.
+    const auto stampedAfter = [&made] {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now.tv_sec > made.stx_btime.tv_sec || (now.tv_sec == made.stx_btime.tv_sec && now.tv_nsec > long(made.stx_btime.tv_nsec));
+    };
+    while (!stampedAfter())
+        std::this_thread::yield();
     bool sameInode = false;
-    for (int attempt = 0; attempt < 400 && !sameInode; ++attempt) {
-        ASSERT_TRUE(QFile::remove(dbPath));
-        // Birth times a clock tick apart at least.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(PutState(dbPath, old));
-        sameInode = InodeOf(dbPath) == inode;
+    for (int attempt = 0; attempt < (fs ? 1 : 400) && !sameInode; ++attempt) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(PutState(path, old));
+        sameInode = InodeOf(path) == inode;
     }
-    if (!sameInode)
+    if (!sameInode) {
+        ASSERT_FALSE(fs) << "the file system of the test's own gave the file made again another inode";
+        kvtest::FaltaEnLaMaquina("the file system gave the file made again another inode (run as root for a file system of the test's own)");
         GTEST_SKIP() << "the file system gave the file made again another inode: nothing to show";
+    }
     const QByteArray log = ReadAll(wal);
     DbError e;
-    auto opened = openDb(&e);
-    EXPECT_FALSE(opened) << "the old file's log was taken";
+    auto opened = db::Database::open(path, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+    EXPECT_FALSE(opened.ok()) << "the old file's log was taken";
+    if (!opened.ok())
+        e = opened.error();
     EXPECT_EQ(e.number, jet::SideFileUnusable);
     EXPECT_TRUE(e.description.contains(wal)) << e.description.toStdString();
     EXPECT_EQ(ReadAll(wal), log);
