@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 
@@ -213,8 +214,10 @@ TEST_F(TecleadoTest, ADecimalCommaIsRefusedHoweverTheBoxIsLeft)
         [&] { QTest::keyClick(c, Qt::Key_Tab, Qt::ShiftModifier); },
         [&] { QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(ctl::kComplementaria).center()); },
         [&] {
+            // The shortcut's click comes after its press is shown.
+            QSignalSpy clic(w->Control(ctl::Elemento(ctl::kCmdGeneral, ctl::kGrabar)), SIGNAL(clicked(bool)));
             QTest::keyClick(c, Qt::Key_G, Qt::AltModifier);
-            QTest::qWait(300); // the shortcut's click comes after its press is shown
+            EXPECT_TRUE(clic.count() > 0 || clic.wait(10000)) << "Alt+G did not click Grabar";
         },
         [&] { Pulsa(*w, ctl::kGrabar); },
     };

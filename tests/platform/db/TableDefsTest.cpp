@@ -1,6 +1,11 @@
 // Table definitions: creation, declared types, keys, zero-length permission and rules.
 #include "TestSupport.h"
 
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
+
 using db::DbError;
 using db::FieldDef;
 using db::FieldType;
@@ -308,6 +313,38 @@ TEST_F(TableDefsTest, RawCreateKeepsWhatSqliteTablesSay)
 
 } // namespace
 
+namespace {
+
+// A busy handler that records that its connection met a lock, then waits for it a millisecond at a time, up to a
+// minute.
+struct EsperaDeBloqueo {
+    std::mutex m;
+    std::condition_variable cv;
+    bool encontrada = false;
+
+    static int Espera(void* self, int veces)
+    {
+        auto* e = static_cast<EsperaDeBloqueo*>(self);
+        {
+            const std::lock_guard<std::mutex> lock(e->m);
+            e->encontrada = true;
+        }
+        e->cv.notify_all();
+        if (veces >= 60000)
+            return 0;
+        sqlite3_sleep(1);
+        return 1;
+    }
+    // True once the connection has met the lock, within `limite`.
+    bool Aguarda(std::chrono::seconds limite)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, limite, [this] { return encontrada; });
+    }
+};
+
+} // namespace
+
 // Two programs grant "" on different fields of one table at once. Each writes the table's insert rule from
 // the list of allowed fields: a list read before its write lock would drop the other's grant.
 TEST_F(TableDefsTest, GrantsMadeAtOnceByTwoConnectionsAreBothKept)
@@ -330,18 +367,22 @@ TEST_F(TableDefsTest, GrantsMadeAtOnceByTwoConnectionsAreBothKept)
         ASSERT_TRUE(kvtest::Exec(*db, QStringLiteral("BEGIN IMMEDIATE")));
         std::atomic<bool> hecho{false};
         DbError suyo;
+        // The other connection's busy handler tells when it has met the lock (and waits as its timeout would).
+        EsperaDeBloqueo espera;
+        sqlite3_busy_handler(otra->handle(), &EsperaDeBloqueo::Espera, &espera);
         std::thread hilo([&] {
             db::TableDefs& d = otra->tableDefs();
             suyo = porReglas ? d.applyRules(QStringLiteral("F0731PAGOS"))
                              : d.setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_tot_pag"), true);
             hecho = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(espera.Aguarda(std::chrono::seconds(60))) << "the other connection never met the lock";
         EXPECT_FALSE(hecho.load());
         const DbError mio = defs().setAllowZeroLength(QStringLiteral("F0731PAGOS"), QStringLiteral("mto_trib"), true);
         EXPECT_TRUE(mio.ok()) << mio.description.toStdString();
         EXPECT_TRUE(kvtest::Exec(*db, QStringLiteral("COMMIT")));
         hilo.join();
+        sqlite3_busy_timeout(otra->handle(), db::Database::kBusyTimeoutMs);
         EXPECT_TRUE(suyo.ok()) << suyo.description.toStdString();
 
         EXPECT_TRUE(db->execute(QStringLiteral("INSERT INTO F0731PAGOS VALUES ('1', '', '5')")).ok());

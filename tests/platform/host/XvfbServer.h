@@ -3,8 +3,9 @@
 // A private X server for tests. Its display number is drawn at random far above the ones servers choosing the
 // first free number take: a server of another test ending on a low number may still be reachable by its
 // sockets for a moment, and a server started on that number at that moment would lose its clients to it. Xvfb
-// writes the number through a pipe once it takes connections; a number another server holds makes it exit,
-// and another is drawn.
+// writes the number through a pipe once it takes connections (-displayfd); a number another server holds makes
+// it exit, and another is drawn. `screen` is the first screen's geometry and depth; with `noReset` the server does
+// not reset whenever its last client leaves (a program that connects during a reset is refused).
 
 #include <QRandomGenerator>
 #include <QString>
@@ -15,12 +16,16 @@
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace testsupport {
 
 class XvfbServer {
 public:
+    explicit XvfbServer(std::string screen = "800x600x24", bool noReset = false) : screen_(std::move(screen)), noReset_(noReset) {}
+
     static QString binary()
     {
         for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
@@ -63,6 +68,13 @@ private:
             return false;
         const std::string exe = bin.toStdString();
         const std::string fdArg = std::to_string(fds[1]);
+        std::vector<std::string> args{exe, pantalla, "-displayfd", fdArg, "-nolisten", "tcp", "-screen", "0", screen_};
+        if (noReset_)
+            args.emplace_back("-noreset");
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
@@ -71,8 +83,7 @@ private:
                 ::dup2(devnull, 1);
                 ::dup2(devnull, 2);
             }
-            ::execl(exe.c_str(), exe.c_str(), pantalla.c_str(), "-displayfd", fdArg.c_str(), "-nolisten", "tcp",
-                    "-screen", "0", "800x600x24", static_cast<char*>(nullptr));
+            ::execv(exe.c_str(), argv.data());
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -82,7 +93,7 @@ private:
         }
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
-        while (::poll(&p, 1, 10000) > 0) {
+        while (::poll(&p, 1, 30000) > 0) { // a loaded machine may take many seconds to start it
             char c;
             if (::read(fds[0], &c, 1) != 1 || c == '\n')
                 break;
@@ -97,6 +108,8 @@ private:
         return true;
     }
 
+    std::string screen_;
+    bool noReset_ = false;
     pid_t pid_ = -1;
     QString display_;
 };

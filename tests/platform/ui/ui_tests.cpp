@@ -708,9 +708,9 @@ TEST(QtMessageService, AMessageBoxOffersNoMinimiseAndComesBackWhenMinimised)
         // What a window manager does with the minimise button of a transient window.
         detras.setWindowState(Qt::WindowMinimized);
         box->setWindowState(Qt::WindowMinimized);
-        QTest::qWait(50);
-        EXPECT_FALSE(box->windowState() & Qt::WindowMinimized);
-        EXPECT_FALSE(detras.windowState() & Qt::WindowMinimized);
+        // Shown again as soon as the state change is taken in.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !(box->windowState() & Qt::WindowMinimized); }, 10000)) << "the box stays minimised";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !(detras.windowState() & Qt::WindowMinimized); }, 10000)) << "the window behind stays minimised";
         box->defaultButton()->click();
     });
     rt::MessageRequest r{"Registre sólo montos enteros", "Aviso", rt::MsgIcon::Exclamation, rt::MsgButtons::Ok, 0};

@@ -3,6 +3,7 @@
 
 #include "support/Host.h"
 #include "support/Maquina.h"
+#include "platform/host/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,41 +40,21 @@ protected:
         const QString bin = QCoreApplication::applicationDirPath();
         kv744 = QDir(bin).filePath(QStringLiteral("KV744"));
         velquora = QDir(bin).filePath(QStringLiteral("velquora"));
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty() || !QFileInfo::exists(kv744) || !QFileInfo::exists(velquora)) {
+        if (testsupport::XvfbServer::binary().isEmpty() || !QFileInfo::exists(kv744) || !QFileInfo::exists(velquora)) {
             kvtest::FaltaEnLaMaquina("Xvfb, KV744 or velquora not available");
             GTEST_SKIP() << "Xvfb, KV744 or velquora not available";
         }
 
         // Nothing reads the programs' messages: a full pipe would stop them.
-        servidor.setStandardErrorFile(QProcess::nullDevice());
         for (QProcess* p : {&anfitrion, &programa, &segundo}) {
             p->setStandardOutputFile(QProcess::nullDevice());
             p->setStandardErrorFile(runtime.filePath(p->objectName() + QStringLiteral("err.txt")), QIODevice::Append);
         }
-        // A display of its own, far above the ones that servers choosing the first free number take,
-        // so that other tests starting their servers at the same moment never share it.
-        for (int intento = 0; intento < 10 && pantalla.isEmpty(); ++intento) {
-            const int n = 400 + int(QRandomGenerator::global()->bounded(500));
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            // -noreset: the probe opens a connection for each look, and a server that resets whenever its
-            // last client leaves refuses a program that connects during the reset.
-            servidor.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
-                                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                  QStringLiteral("1280x1024x24")});
-            if (!servidor.waitForStarted(5000))
-                continue;
-            const QDeadlineTimer limite(15000);
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            while (!limite.hasExpired() && servidor.state() == QProcess::Running && !QFileInfo::exists(socket))
-                QThread::msleep(50);
-            if (servidor.state() == QProcess::Running && QFileInfo::exists(socket))
-                pantalla = QStringLiteral(":%1").arg(n);
-            else
-                termina(servidor);
-        }
-        ASSERT_FALSE(pantalla.isEmpty()) << "Xvfb did not start";
+        // A display of its own, numbered by the server itself. -noreset: the probe opens a connection for each
+        // look, and a server that resets whenever its last client leaves refuses a program that connects during
+        // the reset.
+        ASSERT_TRUE(servidor.start()) << "Xvfb did not start";
+        pantalla = servidor.display();
 
         entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("DISPLAY"), pantalla);
@@ -94,7 +72,7 @@ protected:
         termina(segundo);
         termina(programa);
         termina(anfitrion);
-        termina(servidor);
+        servidor.stop();
     }
 
     QString leeErrores() const
@@ -130,7 +108,8 @@ protected:
     QTemporaryDir runtime;
     kvtest::HostFolder host{kvtest::HostFolder::Layout::Host};
     QProcessEnvironment entorno;
-    QProcess servidor, anfitrion, programa, segundo;
+    testsupport::XvfbServer servidor{"1280x1024x24", true};
+    QProcess anfitrion, programa, segundo;
 };
 
 } // namespace
@@ -170,8 +149,8 @@ TEST_F(Programa, StartsFromTheFolderAboveARelativeWindir)
     ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo))
         << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString() << " state " << int(programa.state()) << " "
         << leeErrores().toStdString();
-    // Still running: an end meanwhile is taken in by the wait.
-    EXPECT_FALSE(programa.waitForFinished(1500));
+    // The main window takes its title once the database is open and its error table read: the program that
+    // shows it connected, and is still running.
     EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
     EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(QStringLiteral("Error de Conección")))
         << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
@@ -212,8 +191,8 @@ TEST_F(Programa, LinkedDatabaseHasTheSideFilesBesideItsTargetChecked)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Una carta que no es de la base.\n"));
 
-    // Through the link as it is, the program starts.
+    // Through the link as it is, the program starts: its main window takes its title once the database is open.
     ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
-    QThread::msleep(1000);
+    EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
     EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(QStringLiteral("Error de Conección")));
 }
