@@ -738,6 +738,21 @@ Resultado CorreConLimite(const QProcessEnvironment& env, const QString& programa
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Two accounts of this run's own, for a test run by root: numbers far above those systems give their accounts
+// (and "nobody"), drawn from this process's id, so that no other process of the machine runs as them (two runs at
+// once take two pairs). A shared account's programs and files are open to every process of that account: a kill
+// of its processes by name, a file removed or changed in a folder it owns.
+struct CuentasPropias {
+    uid_t dueno;
+    uid_t otra;
+};
+
+CuentasPropias CuentasDeEstaCorrida()
+{
+    const uid_t base = 0x60000000u + (uid_t(::getpid()) % 0x1000000u) * 2u;
+    return {base, base + 1};
+}
+
 // Moves the file into `carpeta` and leaves a symbolic link to it at its name. Its new name.
 QString DetrasDeUnEnlace(const QString& ruta, const QString& carpeta)
 {
@@ -804,13 +819,13 @@ TEST(Programas0744, BaseEnlazadaSeRevisaJuntoASuDestino)
 // the file a link at the database's name leads to: the owner's report still writes its row.
 TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
 {
-    if (::geteuid() != 0)
-    {
+    if (::geteuid() != 0) {
         kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
     }
-    constexpr uid_t kDueno = 65534;
-    constexpr uid_t kOtra = 65533;
+    const CuentasPropias cuentas = CuentasDeEstaCorrida();
+    const uid_t dueno = cuentas.dueno;
+    const uid_t otra = cuentas.otra;
     Host h;
     h.Cabecera();
     h.base.reset();
@@ -820,11 +835,11 @@ TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
     // folder every account may write.
     QDirIterator todo(h.anfitrion.root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
                       QDirIterator::Subdirectories);
-    ASSERT_EQ(::chown(QFile::encodeName(h.anfitrion.root.path()).constData(), kDueno, kDueno), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(h.anfitrion.root.path()).constData(), dueno, dueno), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(h.anfitrion.root.path()).constData(), 0755), 0);
     while (todo.hasNext()) {
         const QByteArray ruta = QFile::encodeName(todo.next());
-        ASSERT_EQ(::lchown(ruta.constData(), kDueno, kDueno), 0);
+        ASSERT_EQ(::lchown(ruta.constData(), dueno, dueno), 0);
         if (todo.fileInfo().isDir() && !todo.fileInfo().isSymLink()) {
             ASSERT_EQ(::chmod(ruta.constData(), 0755), 0);
         }
@@ -838,7 +853,7 @@ TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
     const pid_t lector = ::fork();
     ASSERT_GE(lector, 0);
     if (lector == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtra) != 0 || ::setuid(kOtra) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(otra) != 0 || ::setuid(otra) != 0)
             ::_exit(100);
         auto conexion = db::Database::open(h.anfitrion.dbPath, h.anfitrion.workgroupPath, logon.user, logon.password);
         const bool leidas = conexion.ok() && (*conexion)->openRecordset("SELECT count(*) FROM CAB").ok();
@@ -849,10 +864,10 @@ TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the other account could not read: " << estado;
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(base + "-shm").constData(), &st), 0) << "the reader left nothing: nothing to show";
-    ASSERT_EQ(st.st_uid, kOtra);
+    ASSERT_EQ(st.st_uid, otra);
 
-    const Resultado r = CorreConLimite(h.env, REP_EXE, {kLinea}, 60000, [] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kDueno) != 0 || ::setuid(kDueno) != 0)
+    const Resultado r = CorreConLimite(h.env, REP_EXE, {kLinea}, 60000, [dueno] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(dueno) != 0 || ::setuid(dueno) != 0)
             ::_exit(100);
     });
     EXPECT_EQ(r.salida, 0) << r.error.toStdString();

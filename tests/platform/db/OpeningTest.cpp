@@ -417,8 +417,7 @@ uid_t OwnerOf(const QString& path)
 // the reader is still at work) the owner's opening is refused with the files' names and their owner.
 TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrites)
 {
-    if (::geteuid() != 0)
-    {
+    if (::geteuid() != 0) {
         kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
     }
@@ -509,8 +508,7 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
 // (its log and record in place) and after it has closed it.
 TEST_F(OpeningTest, AccountsOfAGroupWriteInTurnInAFolderThatKeepsEachAccountsFiles)
 {
-    if (::geteuid() != 0)
-    {
+    if (::geteuid() != 0) {
         kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
     }
@@ -720,8 +718,7 @@ TEST_F(OpeningTest, ARecordWithASecondNameIsReplacedAndTheCopyKept)
 // to: the owner's connection through the link finds them there and still writes.
 TEST_F(OpeningTest, SideFilesLeftByAnotherAccountBesideALinkedDatabaseDoNotStopTheOwner)
 {
-    if (::geteuid() != 0)
-    {
+    if (::geteuid() != 0) {
         kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
     }
