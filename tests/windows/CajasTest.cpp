@@ -1683,8 +1683,16 @@ public:
     int faltasSalida = 0;
 };
 
-TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes)
+// The walks that close the windows are shared out among four tests by the box they leave each window from (the
+// nth box of each window in test n modulo 4), each after its own first walk: each takes about a minute on a core.
+class CaminosPorTramo : public Caminos, public ::testing::WithParamInterface<int> {
+public:
+    static constexpr int kTramos = 4;
+};
+
+TEST_P(CaminosPorTramo, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes)
 {
+    const int tramo = GetParam();
     guardaDeclaracionDeLaDemo();
     int ventanasVistas = 0;
     auto recorre = [&] {
@@ -1709,7 +1717,7 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
     // Then a click on Aceptar and the close box once more, with another program's window active first.
     const QList<QPair<Cierre, bool>> salidas = {{Cierre::TabAceptar, false}, {Cierre::AceptarClic, false}, {Cierre::AceptarTecla, false}, {Cierre::SalidaClic, false}, {Cierre::SalidaTecla, false}, {Cierre::CajaCierre, false}, {Cierre::AceptarClic, true}, {Cierre::CajaCierre, true}};
     for (const auto& [c, otro] : salidas)
-        for (vuelta = 0; vuelta < std::max(masCajas, int(representativas.size())); ++vuelta) {
+        for (vuelta = tramo; vuelta < std::max(masCajas, int(representativas.size())); vuelta += CaminosPorTramo::kTramos) {
             cierre = c;
             conOtroPrograma = otro;
             if (c == Cierre::AceptarClic || c == Cierre::AceptarTecla)
@@ -1742,12 +1750,21 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
     // Among them a loss, stored negative, and a plain typed amount.
     EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoParentesis && casillas::SignoDeLista(n) == 0; })) << cuenta;
     EXPECT_TRUE(std::ranges::any_of(representativas, [](int n) { return casillas::ClaseDe(n) == casillas::Clase::MontoSimple; })) << cuenta;
-    EXPECT_EQ(caminosDeclaracion, 10 * int(representativas.size())) << cuenta;
+    // Ten roads out of the declaration from each of its boxes this test leaves it from.
+    int dejadas = 0;
+    for (int v = tramo; v < int(representativas.size()); v += CaminosPorTramo::kTramos)
+        ++dejadas;
+    EXPECT_EQ(caminosDeclaracion, 10 * dejadas) << cuenta;
     EXPECT_GT(conOtro, 0) << cuenta;
-    EXPECT_GT(partesLeidas, 0) << cuenta;
-    EXPECT_FALSE(conTabYAceptar.isEmpty()) << cuenta;
-    EXPECT_GT(filasLeidas, 0) << cuenta;
     EXPECT_GT(cierres, 0) << cuenta;
+    // Each part a breakdown dialog stores by Tab then Aceptar is left by the roads by Aceptar too.
+    EXPECT_EQ(partesLeidas > 0, !conTabYAceptar.isEmpty()) << cuenta;
+    // The second box of the windows is among them the part of a breakdown dialog and the entry of a register
+    // whose Aceptar stores a row: those roads are read back there at least.
+    if (tramo == 1) {
+        EXPECT_GT(partesLeidas, 0) << cuenta;
+        EXPECT_GT(filasLeidas, 0) << cuenta;
+    }
     // The roads out first: a road in that fails fails in every box.
     EXPECT_TRUE(fueraDeCamino.isEmpty()) << fueraDeCamino.join('\n').toStdString() << "\n"
                                          << cuenta;
@@ -1757,6 +1774,8 @@ TEST_F(Caminos, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes
         std::cout << it.key().toStdString() << ": " << it.value() << "\n";
     std::cout << cuenta << "\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tramos, CaminosPorTramo, ::testing::Range(0, CaminosPorTramo::kTramos));
 
 } // namespace
 
