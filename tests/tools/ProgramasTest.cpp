@@ -738,21 +738,6 @@ Resultado CorreConLimite(const QProcessEnvironment& env, const QString& programa
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
-// Two accounts of this run's own, for a test run by root: numbers far above those systems give their accounts
-// (and "nobody"), drawn from this process's id, so that no other process of the machine runs as them (two runs at
-// once take two pairs). A shared account's programs and files are open to every process of that account: a kill
-// of its processes by name, a file removed or changed in a folder it owns.
-struct CuentasPropias {
-    uid_t dueno;
-    uid_t otra;
-};
-
-CuentasPropias CuentasDeEstaCorrida()
-{
-    const uid_t base = 0x60000000u + (uid_t(::getpid()) % 0x1000000u) * 2u;
-    return {base, base + 1};
-}
-
 // Moves the file into `carpeta` and leaves a symbolic link to it at its name. Its new name.
 QString DetrasDeUnEnlace(const QString& ruta, const QString& carpeta)
 {
@@ -823,9 +808,9 @@ TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
         kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
         GTEST_SKIP() << "needs two accounts: run as root";
     }
-    const CuentasPropias cuentas = CuentasDeEstaCorrida();
-    const uid_t dueno = cuentas.dueno;
-    const uid_t otra = cuentas.otra;
+    // Accounts of the test's own: no other process of the machine runs as them.
+    const uid_t dueno = kvtest::CuentaPropia(0);
+    const uid_t otra = kvtest::CuentaPropia(1);
     Host h;
     h.Cabecera();
     h.base.reset();

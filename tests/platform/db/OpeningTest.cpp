@@ -304,18 +304,18 @@ int AsUnprivilegedUser(const QString& folder, const std::function<int()>& work)
 {
     if (::geteuid() != 0)
         return work();
-    constexpr uid_t kNobody = 65534;
+    const uid_t kUnprivileged = kvtest::CuentaPropia(0);
     const QByteArray root = QFile::encodeName(folder);
-    if (::chown(root.constData(), kNobody, kNobody) != 0)
+    if (::chown(root.constData(), kUnprivileged, kUnprivileged) != 0)
         return -1;
     for (const QString& entry : Entries(folder))
-        if (::chown(QFile::encodeName(folder + QLatin1Char('/') + entry).constData(), kNobody, kNobody) != 0)
+        if (::chown(QFile::encodeName(folder + QLatin1Char('/') + entry).constData(), kUnprivileged, kUnprivileged) != 0)
             return -1;
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        if (::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0)
             ::_exit(100);
         ::_exit(work());
     }
@@ -363,11 +363,11 @@ namespace {
 
 // Two accounts that share a host folder, for a test run by root (whom no mode stops): the database's owner and
 // another one. Neither needs to be known to the system.
-constexpr uid_t kOwner = 65534;
-constexpr uid_t kOther = 65533;
+const uid_t kOwner = kvtest::CuentaPropia(0);
+const uid_t kOther = kvtest::CuentaPropia(1);
 
 // A group both accounts belong to, for a folder they share.
-constexpr gid_t kSharedGroup = 65532;
+const gid_t kSharedGroup = kvtest::CuentaPropia(2);
 
 // Turns this process into `uid`, its primary group `gid` (by default its own) and, when given, a member of
 // `member` too; false when it cannot.
