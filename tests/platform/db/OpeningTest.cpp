@@ -1730,7 +1730,7 @@ TEST_F(OpeningTest, AFileMadeAgainWithTheSameInodeIsToldByItsBirthTime)
     ASSERT_TRUE(made.stx_mask & STATX_BTIME) << "the file system keeps no birth times";
     // The new file's birth time is after the old one's: the clock files are stamped with has passed it.
     const auto stampedAfter = [&made] {
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
         return now.tv_sec > made.stx_btime.tv_sec || (now.tv_sec == made.stx_btime.tv_sec && now.tv_nsec > long(made.stx_btime.tv_nsec));
     };
