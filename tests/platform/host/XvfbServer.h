@@ -72,6 +72,7 @@ private:
         if (noReset_)
             args.emplace_back("-noreset");
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
