@@ -1293,11 +1293,11 @@ qint64 SizeOf(const QString& path)
     return QFileInfo(path).size();
 }
 
-// The size of the record of the database at `path` as its file is: 128 bytes, and a digest of 8 for each of its
+// The size of the record of the database at `path` as its file is: 128 bytes, and a hash of 16 for each of its
 // pages (of 4096 bytes).
 qint64 RecordSizeOf(const QString& path)
 {
-    return 128 + 8 * ((SizeOf(path) + 4095) / 4096);
+    return 128 + 16 * ((SizeOf(path) + 4095) / 4096);
 }
 
 } // namespace
@@ -1681,9 +1681,14 @@ TEST_F(OpeningTest, AProgramEndedBetweenTheRecordAndTheHeaderOfANewLogLeavesALog
     const QByteArray oldLog = ReadAll(wal);
     ASSERT_GT(oldLog.size(), 32) << "the log was emptied: nothing to show";
     const FileState file = StateOf(dbPath);
-    // The next commit starts a new log over it: its record is written first.
-    exec(QStringLiteral("INSERT INTO t VALUES (3)"));
-    const QByteArray newRecord = ReadAll(record);
+    // The next commit starts a new log over it: its record is written first, as it is before the log's pages are
+    // moved into the file (held until the save ends).
+    QByteArray newRecord;
+    {
+        db::OneSave save(*db);
+        exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+        newRecord = ReadAll(record);
+    }
     db.reset();
     ASSERT_TRUE(PutState(dbPath, file));
     WriteAll(wal, oldLog);
