@@ -72,6 +72,8 @@ LogCheck LookAtLog(const QByteArray& path, const QByteArray& log, const std::str
         check = {LogFound::Untold, QStringLiteral("falta")};
     else if (read == RecordFound::Damaged)
         check = {LogFound::Untold, QStringLiteral("está dañado")};
+    else if (read == RecordFound::Earlier)
+        check = {LogFound::Untold, QStringLiteral("es de una versión anterior de los programas")};
     else if (!OfFile(record, file) || !same)
         check = {LogFound::OfAnotherFile, {}};
     else if (!HasSalts(record, header + kSaltsAt))

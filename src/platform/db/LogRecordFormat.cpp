@@ -19,9 +19,8 @@ namespace db::detail {
 
 namespace {
 
-// The earlier forms: the first (identity and salts only, 56 bytes), the second (the head alone, 128 bytes) and the
-// third (a head of another layout, then 8-byte digests of the pages). Their first 56 bytes are laid out as today's.
-constexpr std::size_t kEarlierHead = 56;
+// The magic numbers of the record's earlier forms (identity and salts only; the head alone; 8-byte digests of the
+// pages), read as no record of today's: nothing in them is taken.
 constexpr char kEarlierMagics[3][8] = {{'K', 'V', 'W', 'A', 'L', 'I', 'D', '1'},
                                        {'K', 'V', 'W', 'A', 'L', 'I', 'D', '2'},
                                        {'K', 'V', 'W', 'A', 'L', 'I', 'D', '3'}};
@@ -44,27 +43,15 @@ bool IsSoundHead(const RecordHead& h, std::uint64_t length)
 RecordFound ReadOpenRecord(int fd, RecordHead* out, PageHashes* hashes, std::uint64_t maxHashes)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(kEarlierHead))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(sizeof(std::uint64_t)))
         return RecordFound::Damaged;
     const auto length = std::uint64_t(st.st_size);
     RecordHead head;
     if (!ReadWhole(fd, &head, std::min<std::uint64_t>(length, sizeof head), 0))
         return RecordFound::Damaged;
-    for (const char* magic : kEarlierMagics) {
-        if (std::memcmp(head.magic, magic, sizeof head.magic) != 0)
-            continue;
-        // What an earlier form tells: the file and the log's salts.
-        RecordHead earlier;
-        earlier.device = head.device;
-        earlier.inode = head.inode;
-        earlier.birthSec = head.birthSec;
-        earlier.birthNsec = head.birthNsec;
-        earlier.hasPrevious = head.hasPrevious;
-        std::memcpy(earlier.salts, head.salts, sizeof earlier.salts);
-        std::memcpy(earlier.previous, head.previous, sizeof earlier.previous);
-        *out = earlier;
-        return RecordFound::Read;
-    }
+    for (const char* magic : kEarlierMagics)
+        if (std::memcmp(head.magic, magic, sizeof head.magic) == 0)
+            return RecordFound::Earlier;
     if (length < sizeof head || !IsSoundHead(head, length))
         return RecordFound::Damaged;
     *out = head;

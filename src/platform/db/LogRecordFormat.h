@@ -20,8 +20,8 @@ struct FileIdentity;
 constexpr const char* kRecordSuffix = "-walid";
 
 // What the record tells of the database file (`state`).
-// Unknown: nothing but the file's identity and the log's salts (a record of an earlier version, or one written where
-// the file could not be read, or while a checkpoint was writing it).
+// Unknown: nothing but the file's identity and the log's salts (a record written where the file could not be read,
+// or while a checkpoint was writing it).
 // Settled: the file is the state whose page hashes follow, byte for byte.
 // Checkpointing: as Settled, and a checkpoint has begun writing the file since (marked in place before its first
 // write): the file may be that state with some of the log's pages in it.
@@ -31,7 +31,6 @@ enum RecordState : std::uint32_t { Unknown = 0,
 
 // The head of the record, written by one program and read whole by another on the same machine; then, for a Settled
 // or Checkpointing record, the hash of each of the `pageCount` pages of `pageSize` bytes of the file (PageHashes).
-// The head's first 56 bytes (magic to `previous`) are laid out as in every earlier form.
 struct RecordHead {
     char magic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '4'};
     std::uint64_t device = 0;
@@ -54,14 +53,15 @@ struct RecordHead {
 static_assert(sizeof(RecordHead) == 128);
 
 // What reading a record found: none at the name, one that fails a check (its length, its form, a size or count
-// that does not fit; a file that is no regular file, or cannot be read), or a record.
+// that does not fit; a file that is no regular file, or cannot be read), one of an earlier form (written by an
+// earlier version of the programs: nothing in it is taken), or a record.
 enum class RecordFound { Missing,
                          Damaged,
+                         Earlier,
                          Read };
 
 // Reads the record at `path` into `out`; with `hashes`, also the hashes of its first `maxHashes` pages at most
 // (those a caller can compare: a file's real page count), which are read only from a record that passed every check.
-// A record of an earlier form is read as Unknown, without hashes.
 [[nodiscard]] RecordFound ReadRecord(const std::string& path, RecordHead* out, PageHashes* hashes = nullptr,
                                      std::uint64_t maxHashes = 0);
 
