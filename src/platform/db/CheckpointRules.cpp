@@ -64,7 +64,7 @@ void BeginWriting(GuardedFile* db)
         db->checkpoint = new (std::nothrow) CheckpointWrites;
     if (db->checkpoint) {
         *db->checkpoint = CheckpointWrites{};
-        db->checkpoint->found = StampOf(db->own, &db->checkpoint->before);
+        db->checkpoint->beforeRead = StampOf(db->own, &db->checkpoint->before);
     }
     // Before the first write: a program killed inside it leaves the file's pages as they were or as the log holds
     // them, which the mark lets an opening take.
@@ -96,15 +96,16 @@ void EndWriting(GuardedFile* db)
     const CheckpointWrites* c = db->checkpoint;
     RecordHead record;
     PageHashes hashes;
-    const std::uint64_t found = c && c->found ? PageCount(c->before.size, 512) : 0;
-    if (ReadRecord(std::string(db->name) + kRecordSuffix, &record, &hashes, found) != RecordFound::Read
+    // At most as many hashes as the file the checkpoint found can have pages.
+    const std::uint64_t mostHashes = c && c->beforeRead ? PageCount(c->before.size, 512) : 0;
+    if (ReadRecord(std::string(db->name) + kRecordSuffix, &record, &hashes, mostHashes) != RecordFound::Read
         || !OfFile(record, db->held) || (record.state != Settled && record.state != Checkpointing))
         return;
     const FileStamp was = record.stamp;
     record.state = Settled;
     if (!StampOf(db->own, &record.stamp))
         return;
-    bool kept = c && c->found && c->before == was && c->whole && hashes.size() == record.pageCount
+    bool kept = c && c->beforeRead && c->before == was && c->whole && hashes.size() == record.pageCount
                 && (c->pageSize == 0 || c->pageSize == record.pageSize);
     if (kept) {
         const std::size_t had = hashes.size();

@@ -61,8 +61,9 @@ bool RecordNewLog(GuardedFile* log, const void* header)
     PageHashes hashes;
     const GuardedFile* db = log->database;
     const bool settled = db && !db->writing && StampOf(db->own, &record.stamp);
-    const std::uint64_t filePages = settled ? PageCount(record.stamp.size, 512) : 0;
-    const bool recorded = ReadRecord(std::string(database) + kRecordSuffix, &was, &hashes, filePages) == RecordFound::Read
+    // At most as many hashes as the file can have pages.
+    const std::uint64_t mostHashes = settled ? PageCount(record.stamp.size, 512) : 0;
+    const bool recorded = ReadRecord(std::string(database) + kRecordSuffix, &was, &hashes, mostHashes) == RecordFound::Read
                           && OfFile(was, log->held);
     if (settled) {
         record.state = Settled;

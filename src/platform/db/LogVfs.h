@@ -17,7 +17,7 @@ namespace db::detail {
 // What a checkpoint wrote into the database file, for the page hashes of the record: the file as it found it, and
 // the hash of each page it wrote (by its index from 0). `whole`: every write was one whole page of one size.
 struct CheckpointWrites {
-    bool found = false;
+    bool beforeRead = false;
     FileStamp before;
     bool whole = true;
     std::uint32_t pageSize = 0;
