@@ -67,13 +67,17 @@ void LogEmptying::empty()
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return;
-    if (!idle_) {
-        idle_ = std::make_unique<QTimer>();
-        idle_->setInterval(kIdleRetryMs);
-        QObject::connect(idle_.get(), &QTimer::timeout, [this] { emptyIfIdle(); });
+    try {
+        if (!idle_) {
+            idle_ = std::make_unique<QTimer>();
+            idle_->setInterval(kIdleRetryMs);
+            QObject::connect(idle_.get(), &QTimer::timeout, [this] { emptyIfIdle(); });
+        }
+        if (!idle_->isActive())
+            idle_->start();
+    } catch (...) {
+        // No timer: the next commit or the last close empties the log.
     }
-    if (!idle_->isActive())
-        idle_->start();
 }
 
 void LogEmptying::emptyIfIdle()
