@@ -2,6 +2,7 @@
 #include "platform/db/FailureHook.h"
 #include "platform/db/JetLike.h"
 #include "platform/db/LogRecord.h"
+#include "platform/db/LogEmptying.h"
 #include "platform/db/Opening.h"
 #include "platform/db/Password.h"
 #include "platform/db/SqlUtil.h"
@@ -490,7 +491,7 @@ Database::Database(sqlite3* handle, const QString& path)
     : db_(handle), path_(path), tableDefs_(std::make_unique<TableDefs>(*this))
 {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    sqlite3_wal_hook(db_, detail::EmptyLogAfterCommit, nullptr);
+    logEmptying_ = std::make_unique<detail::LogEmptying>(db_);
 }
 
 Database::~Database()
@@ -498,6 +499,8 @@ Database::~Database()
     for (sqlite3_stmt* st : std::as_const(cache_))
         sqlite3_finalize(st);
     cache_.clear();
+    // A save of several commits in course ends here (OneSave): its log is emptied as any save's.
+    logEmptying_.reset();
     if (db_)
         detail::CloseConnection{}(db_);
 }

@@ -35,6 +35,10 @@ struct Logon {
 // One open connection to a host database (an SQLite file opened shared, WAL journal,
 // busy timeout). Transactions must not outlive it; a recordset may, and keeps reading the rows it
 // holds in memory.
+namespace detail {
+class LogEmptying;
+}
+
 class Database {
 public:
     static constexpr int kBusyTimeoutMs = 3000;
@@ -97,6 +101,7 @@ public:
 private:
     friend class Transaction;
     friend class TableDefs;
+    friend class OneSave;
     Database(sqlite3* handle, const QString& path);
     DbError fail(const DbError& e)
     {
@@ -122,6 +127,8 @@ private:
     sqlite3_stmt* takeCached(const QString& sql);
     void giveBack(const QString& sql, sqlite3_stmt* stmt);
     QMultiHash<QString, sqlite3_stmt*> cache_;
+    // The log emptied after each commit, and again when idle (LogEmptying.h).
+    std::unique_ptr<detail::LogEmptying> logEmptying_;
 };
 
 // Begins a transaction (BEGIN IMMEDIATE; a SAVEPOINT when one is already open) and rolls it

@@ -2,13 +2,14 @@
 
 // Which database file a write-ahead log at a database's name was written for. SQLite finds a database's log by
 // the database's name and applies whatever it finds there to the file it opens; a file put at the name takes a log
-// written for another. So the layer's connections go through a VFS of their own over SQLite's unix VFS: each time
-// SQLite starts a log (the 32-byte header at the start of a file opened as a log), the VFS first records, beside the
-// database (`<db>-walid`, replaced whole, or written over in place where the folder keeps another account's), the
-// file the connection holds (device, inode, birth time) and the salts of the new header, with the salts of the
-// header it replaces when those were the same file's. An opening then shows a log with pages to belong to the file
-// it opens (by its inode and birth time) before SQLite may read it (CheckLogBelongs). Not part of the public
-// interface.
+// written for another. So the layer's connections go through a VFS of their own over SQLite's unix VFS (LogVfs):
+// each time SQLite starts a log (the 32-byte header at the start of a file opened as a log), the VFS first records,
+// beside the database (`<db>-walid`, LogRecordFormat.h: written over the one there in place when this account may,
+// else made anew and renamed over it), the file the connection holds (inode and birth time), the salts of the new
+// header (with those of the header it replaces when those were the same file's) and the hash of each page of the
+// file (PageHashes.h), which the checkpoint rules keep true (CheckpointRules.h). An opening then shows a log with
+// pages to belong to the file it opens, by the record and the file's bytes, before SQLite may read it
+// (CheckLogBelongs). Not part of the public interface.
 
 #include "platform/db/DbError.h"
 
@@ -50,8 +51,10 @@ constexpr int kRecordNotWritten = 10 | (201 << 8); // SQLITE_IOERR | 201 << 8
 void ExpectHeldFile(const FileIdentity* held);
 
 // 3045 naming `path`-wal when the log there holds pages that cannot be shown to belong to `file` (the file at
-// `path`): no record, a record of another file, or salts that are not the record's. A log that is absent, holds no
-// page or has no valid header is nothing SQLite would apply, and goes.
+// `path`): with a record of another file, or a file whose bytes are no state the record keeps, "… guarda cambios
+// hechos en otro archivo …"; with no record, a damaged one, one of an earlier form or one of another log of the
+// file, "… puede guardar cambios de este archivo que no pasaron a él, y no se puede saber si son suyos …" naming
+// the record. A log that is absent, holds no page or has no valid header is nothing SQLite would apply, and goes.
 [[nodiscard]] DbError CheckLogBelongs(const QString& path, const FileIdentity& file);
 
 // A connection whose database file is no longer at its name moves the pages of its log into the file it holds
@@ -66,18 +69,8 @@ void MovePagesIntoHeldFile(sqlite3* h, bool wait);
 void RemoveLeftTemporaries(const QString& path);
 
 // Moves the log's pages into the database file and empties the log (a checkpoint that truncates it), without
-// waiting: a program reading the log keeps it (the next commit or the last close empties it), another program's
-// checkpoint or write stops it.
-void EmptyLogWithoutWaiting(sqlite3* h, const char* schema);
-
-// The connection's hook after each commit (sqlite3_wal_hook), the one place every transaction of the layer ends:
-// the log is emptied (EmptyLogWithoutWaiting), so that at rest the database file alone holds every save. Given
-// `held` (a OneSave in course, HoldLogEmptying), it leaves the log for the end of the save.
-int EmptyLogAfterCommit(void* held, sqlite3* h, const char* schema, int pages);
-
-// The hook of the connection leaves its log until ReleaseLogEmptying, which empties it (without waiting) when it was
-// held: a OneSave's start and end, and the closing of its connection.
-void HoldLogEmptying(sqlite3* h);
-void ReleaseLogEmptying(sqlite3* h);
+// waiting: a program reading the log keeps it, another program's checkpoint or write stops it. True when the log
+// was emptied.
+bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema);
 
 } // namespace db::detail

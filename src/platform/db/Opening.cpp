@@ -400,8 +400,6 @@ DbError CheckSideFiles(const QString& path)
 void CloseConnection::operator()(sqlite3* h) const
 {
     Forget(h);
-    // A save of several commits in course ends here (OneSave): its log is emptied as any save's.
-    ReleaseLogEmptying(h);
     // SQLite leaves the log of a file no longer at its name as it is when it closes: its pages go into the file
     // first, whatever file is at the name now.
     MovePagesIntoHeldFile(h, true);

@@ -7,7 +7,9 @@
 #include "platform/db/OneSave.h"
 #include "platform/db/Opening.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -1251,6 +1253,57 @@ TEST_F(OpeningTest, ALogLeftByKilledProgramsIsTheFilesOwnOnItsFileSystemMountedA
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
 }
 
+// After a crash with saves in the log, the file's bytes decide whose the log is, not its times: a file touched
+// (a backup tool, a sync) keeps the log's saves. With the record gone, nothing tells whose the log is: the opening
+// says so truly, naming the record, and leaves the three files as they are; SQLite's own checkpoint (the README's
+// remedy when the user knows the file is the log's) then brings the saves into the file.
+TEST_F(OpeningTest, AfterACrashTheFilesBytesDecideAndALogWithoutItsRecordIsRefusedTruly)
+{
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString record = dbPath + QStringLiteral("-walid");
+    const QStringList saved{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    db.reset();
+    QFile::remove(dbPath);
+    LeavePagesInTheLog(dbPath, wgPath);
+    if (HasFatalFailure())
+        return;
+    // Its times set by hand, an hour apart from any the layer saw.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dbPath).constData(), &st), 0);
+    const timespec times[2] = {{st.st_atim.tv_sec + 3600, 0}, {st.st_mtim.tv_sec + 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dbPath).constData(), times, 0), 0);
+    {
+        DbError e;
+        auto touched = openDb(&e);
+        ASSERT_TRUE(touched) << "the file's own log was refused: " << e.description.toStdString();
+        EXPECT_EQ(kvtest::Column(*touched, QStringLiteral("SELECT x FROM t ORDER BY x")), saved);
+    }
+
+    QFile::remove(dbPath);
+    LeavePagesInTheLog(dbPath, wgPath);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QFile::remove(record));
+    const QByteArray before[] = {ReadAll(dbPath), ReadAll(wal)};
+    DbError e;
+    EXPECT_FALSE(openDb(&e));
+    EXPECT_EQ(e.number, jet::SideFileUnusable);
+    EXPECT_TRUE(e.description.contains(wal + QStringLiteral(" puede guardar cambios de este archivo que no pasaron a él, y "
+                                                            "no se puede saber si son suyos")))
+        << e.description.toStdString();
+    EXPECT_TRUE(e.description.contains(record)) << e.description.toStdString();
+    EXPECT_FALSE(e.description.contains(QStringLiteral("otro archivo"))) << e.description.toStdString();
+    EXPECT_EQ(ReadAll(dbPath), before[0]);
+    EXPECT_EQ(ReadAll(wal), before[1]);
+    EXPECT_FALSE(QFileInfo::exists(record));
+    // The README's remedy that keeps the log's saves.
+    ASSERT_TRUE(RunCommand(QStringLiteral("sqlite3"), {dbPath, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")}))
+        << "sqlite3 could not be run";
+    auto kept = openDb(&e);
+    ASSERT_TRUE(kept) << e.description.toStdString();
+    EXPECT_EQ(kvtest::Column(*kept, QStringLiteral("SELECT x FROM t ORDER BY x")), saved);
+}
+
 // A log is started only once the file it is written for is recorded beside it: a record that cannot be written
 // (a folder at its name) fails the commit that would start the log, with a disk error, and loses nothing.
 TEST_F(OpeningTest, ALogIsStartedOnlyOnceItsFileIsRecorded)
@@ -1302,11 +1355,11 @@ qint64 SizeOf(const QString& path)
     return QFileInfo(path).size();
 }
 
-// The size of the record of the database at `path` as its file is: 128 bytes, and a digest of 8 for each of its
+// The size of the record of the database at `path` as its file is: 128 bytes, and a hash of 16 for each of its
 // pages (of 4096 bytes).
 qint64 RecordSizeOf(const QString& path)
 {
-    return 128 + 8 * ((SizeOf(path) + 4095) / 4096);
+    return 128 + 16 * ((SizeOf(path) + 4095) / 4096);
 }
 
 } // namespace
@@ -1359,6 +1412,40 @@ TEST_F(OpeningTest, EachSaveLeavesTheDatabaseFileHoldingItAndTheLogEmpty)
     db.reset();
     EXPECT_FALSE(QFileInfo::exists(wal));
     EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral("-walid")));
+}
+
+// A reader of the log that ends without closing (killed while it reads) beside a program that saved meanwhile and
+// is now idle: within a few seconds the idle program moves the log's pages into the file, so that the database file
+// alone holds every save, whatever reader came and went.
+TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogOnceAKilledReaderNoLongerReadsIt)
+{
+    static int argc = 1;
+    static char name[] = "platform_db_tests";
+    static char* argv[] = {name, nullptr};
+    const std::unique_ptr<QCoreApplication> app(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    // A plain SQLite reader, as the sqlite3 shell or a report tool holds one.
+    ForkedProgram reader([&](ForkedProgram& self) {
+        RawConnection raw(dbPath);
+        const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM t") == SQLITE_OK;
+        self.put(ok ? 'r' : 'n');
+        self.get(-1);
+        return 0;
+    });
+    ASSERT_EQ(reader.get(), 'r');
+    exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+    ASSERT_GT(SizeOf(wal), 0) << "the reader did not keep the log: nothing to show";
+    reader.kill();
+    const QStringList all{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QDeadlineTimer deadline(5000);
+    while (!(SizeOf(wal) == 0 && FileAloneHolds(dbPath, sql) == all) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(SizeOf(wal), 0);
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), all);
 }
 
 namespace {
@@ -1609,9 +1696,10 @@ struct KillAtWrite {
 } // namespace
 
 // A program killed at each write of the checkpoint after a save, one by one (the pages the save changed, those it
-// added at the end, the file cut to its size), before the record's digests of the file's pages are updated: the
-// next program takes the file's own log, finds the save and a whole file. A copy of the file from before its last
-// saves, put over it after the crash, never takes the log.
+// added at the end, the file cut to its size), before the record's hashes of the file's pages are updated: the
+// next program takes the file's own log (the record marked before the first write lets the file be its state with
+// some of the log's pages in it), finds the save and a whole file. A copy of the file from before its last saves,
+// or the crashed file with two bytes of one page changed, put over it after the crash, never takes the log.
 TEST_F(OpeningTest, AProgramKilledAtEachWriteOfACheckpointLeavesItsLogToItsOwnFile)
 {
     exec(QStringLiteral("CREATE TABLE t (x INT, y TEXT(255))"));
@@ -1653,6 +1741,18 @@ TEST_F(OpeningTest, AProgramKilledAtEachWriteOfACheckpointLeavesItsLogToItsOwnFi
             EXPECT_FALSE(copy) << "the copy took the log";
             EXPECT_EQ(e.number, jet::SideFileUnusable);
         }
+        // A copy of the crashed file that differs from it in two bytes of one page: the top bits of two of its words.
+        FileState altered = crashed;
+        const qsizetype page = altered.bytes.size() / 4096 / 2 * 4096;
+        altered.bytes[page + 7] = char(altered.bytes[page + 7] ^ 0x80);
+        altered.bytes[page + 15] = char(altered.bytes[page + 15] ^ 0x80);
+        ASSERT_TRUE(PutState(dbPath, altered));
+        {
+            DbError e;
+            auto copy = openDb(&e);
+            EXPECT_FALSE(copy) << "a copy differing in two bytes took the log";
+            EXPECT_EQ(e.number, jet::SideFileUnusable);
+        }
         ASSERT_TRUE(PutState(dbPath, crashed));
         DbError e;
         auto opened = openDb(&e);
@@ -1690,9 +1790,14 @@ TEST_F(OpeningTest, AProgramEndedBetweenTheRecordAndTheHeaderOfANewLogLeavesALog
     const QByteArray oldLog = ReadAll(wal);
     ASSERT_GT(oldLog.size(), 32) << "the log was emptied: nothing to show";
     const FileState file = StateOf(dbPath);
-    // The next commit starts a new log over it: its record is written first.
-    exec(QStringLiteral("INSERT INTO t VALUES (3)"));
-    const QByteArray newRecord = ReadAll(record);
+    // The next commit starts a new log over it: its record is written first, as it is before the log's pages are
+    // moved into the file (held until the save ends).
+    QByteArray newRecord;
+    {
+        db::OneSave save(*db);
+        exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+        newRecord = ReadAll(record);
+    }
     db.reset();
     ASSERT_TRUE(PutState(dbPath, file));
     WriteAll(wal, oldLog);

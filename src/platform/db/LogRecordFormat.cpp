@@ -1,0 +1,217 @@
+#include "platform/db/LogRecordFormat.h"
+
+#include "platform/db/LogRecord.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db::detail {
+
+namespace {
+
+// The magic numbers of the record's earlier forms (identity and salts only; the head alone; 8-byte digests of the
+// pages), read as no record of today's: nothing in them is taken.
+constexpr char kEarlierMagics[3][8] = {{'K', 'V', 'W', 'A', 'L', 'I', 'D', '1'},
+                                       {'K', 'V', 'W', 'A', 'L', 'I', 'D', '2'},
+                                       {'K', 'V', 'W', 'A', 'L', 'I', 'D', '3'}};
+// SQLite's largest page count: no record keeps more.
+constexpr std::uint64_t kMostPages = 0xfffffffeULL;
+
+// Whether the head passes every check against the record's real length `length`.
+bool IsSoundHead(const RecordHead& h, std::uint64_t length)
+{
+    if (std::memcmp(h.magic, RecordHead{}.magic, sizeof h.magic) != 0 || h.hashBytes != kPageHashBytes)
+        return false;
+    if (h.state == Unknown)
+        return h.pageSize == 0 && h.pageCount == 0 && length == sizeof(RecordHead);
+    if (h.state != Settled && h.state != Checkpointing)
+        return false;
+    return IsPageSize(h.pageSize) && h.pageCount <= kMostPages && h.pageCount == PageCount(h.stamp.size, h.pageSize)
+           && length - sizeof(RecordHead) == h.pageCount * kPageHashBytes;
+}
+
+RecordFound ReadOpenRecord(int fd, RecordHead* out, PageHashes* hashes, std::uint64_t maxHashes)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(sizeof(std::uint64_t)))
+        return RecordFound::Damaged;
+    const auto length = std::uint64_t(st.st_size);
+    RecordHead head;
+    if (!ReadWhole(fd, &head, std::min<std::uint64_t>(length, sizeof head), 0))
+        return RecordFound::Damaged;
+    for (const char* magic : kEarlierMagics)
+        if (std::memcmp(head.magic, magic, sizeof head.magic) == 0)
+            return RecordFound::Earlier;
+    if (length < sizeof head || !IsSoundHead(head, length))
+        return RecordFound::Damaged;
+    *out = head;
+    if (hashes && head.pageCount > 0) {
+        hashes->resize(std::min(head.pageCount, maxHashes));
+        if (!ReadWhole(fd, hashes->data(), hashes->size() * kPageHashBytes, off_t(sizeof head)))
+            return RecordFound::Damaged;
+    }
+    return RecordFound::Read;
+}
+
+// Writes the record over the one at the name, in place: a regular file of one name, opened without following a
+// link or waiting on a FIFO, which this account may write (it has the database's group and mode, below). Synced
+// when `sync`; false when there is no such file.
+bool OverwriteRecord(const std::string& path, const std::string& bytes, const struct stat& database, bool sync = true)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    // A record of this account with another group or mode than the database's (an older one): given them, so
+    // that the group's other accounts may write it too.
+    if (ok && st.st_uid == ::geteuid() && database.st_gid != gid_t(-1)
+        && (st.st_gid != database.st_gid || (st.st_mode & 0777) != (database.st_mode & 0666))) {
+        (void)::fchown(fd, uid_t(-1), database.st_gid);
+        (void)::fchmod(fd, database.st_mode & 0666);
+    }
+    ok = ok && WriteWhole(fd, bytes.data(), bytes.size(), 0) && ::ftruncate(fd, off_t(bytes.size())) == 0
+         && (!sync || ::fdatasync(fd) == 0);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// Makes the record anew (a new file beside it, `.<db>-walid.XXXXXXXX.tmp`, held while it is written, given the
+// database file's group and mode, synced and renamed over the name, which replaces whatever is there rather than
+// following it, and the folder synced, so that the record of a log whose header reached the disk is there after a
+// crash too). Every account that may write the database may write the record made so: a folder shared by a
+// group works whether or not it gives its files its own group (setgid) and keeps each account's files (sticky).
+bool CreateRecord(const std::string& path, const std::string& bytes, const struct stat& database)
+{
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(QRandomGenerator::system()->generate()));
+        std::string temp = folder;
+        temp.append(".").append(base).append(suffix);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return false;
+        // Held while it is written: an opening removes only temporaries nobody holds (RemoveLeftTemporaries).
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        // The group may be refused (an account not of the database's group): the mode is set all the same.
+        if (database.st_gid != gid_t(-1))
+            (void)::fchown(fd, uid_t(-1), database.st_gid);
+        bool ok = ::fchmod(fd, database.st_mode & 0666) == 0 && WriteWhole(fd, bytes.data(), bytes.size(), 0)
+                  && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+            // Removed meanwhile by an opening's clean-up (before it was held): made again.
+            if (errno == ENOENT)
+                continue;
+            ok = false;
+        }
+        if (!ok) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            (void)::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The database file's group and mode, which the record is given.
+struct stat DatabaseStat(const std::string& database)
+{
+    struct stat db {};
+    if (::stat(database.c_str(), &db) != 0) {
+        db.st_mode = 0600;
+        db.st_gid = gid_t(-1);
+    }
+    return db;
+}
+
+} // namespace
+
+RecordFound ReadRecord(const std::string& path, RecordHead* out, PageHashes* hashes, std::uint64_t maxHashes)
+{
+    if (hashes)
+        hashes->clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? RecordFound::Missing : RecordFound::Damaged;
+    const RecordFound found = ReadOpenRecord(fd, out, hashes, maxHashes);
+    ::close(fd);
+    if (found != RecordFound::Read && hashes)
+        hashes->clear();
+    return found;
+}
+
+bool OfFile(const RecordHead& r, const FileIdentity& file)
+{
+    return r.inode == std::uint64_t(file.inode) && r.birthSec == file.birthSec && r.birthNsec == file.birthNsec;
+}
+
+bool HasSalts(const RecordHead& r, const unsigned char* salts)
+{
+    return std::memcmp(r.salts, salts, kSaltsLength) == 0
+           || (r.hasPrevious && std::memcmp(r.previous, salts, kSaltsLength) == 0);
+}
+
+std::string RecordBytes(const RecordHead& head, const PageHashes& hashes)
+{
+    RecordHead h = head;
+    const bool withHashes = (h.state == Settled || h.state == Checkpointing) && IsPageSize(h.pageSize)
+                            && hashes.size() == PageCount(h.stamp.size, h.pageSize);
+    if (!withHashes) {
+        h.state = Unknown;
+        h.pageSize = 0;
+    }
+    h.pageCount = withHashes ? hashes.size() : 0;
+    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+    if (withHashes)
+        bytes.append(reinterpret_cast<const char*>(hashes.data()), hashes.size() * kPageHashBytes);
+    return bytes;
+}
+
+bool WriteRecord(const std::string& database, const std::string& bytes)
+{
+    const std::string path = database + kRecordSuffix;
+    const struct stat db = DatabaseStat(database);
+    return OverwriteRecord(path, bytes, db) || CreateRecord(path, bytes, db);
+}
+
+bool RewriteRecordInPlace(const std::string& database, const std::string& bytes)
+{
+    return OverwriteRecord(database + kRecordSuffix, bytes, DatabaseStat(database), false);
+}
+
+void MarkRecordCheckpointing(const std::string& path, const FileIdentity& file)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    RecordHead head;
+    const std::uint32_t state = Checkpointing;
+    // The head alone is checked: the hashes after it are not read.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+        && ReadOpenRecord(fd, &head, nullptr, 0) == RecordFound::Read && OfFile(head, file) && head.state == Settled)
+        (void)WriteWhole(fd, &state, sizeof state, off_t(offsetof(RecordHead, state)));
+    ::close(fd);
+}
+
+} // namespace db::detail

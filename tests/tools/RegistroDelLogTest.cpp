@@ -1,0 +1,193 @@
+// The record of the log (`-walid`) is anyone's who may write the host folder: beside a log left with saves by a
+// crash, a record damaged or made by hand stops no program. Each ends with its status and one line naming the
+// record, and the database, the log and the record stay as they were.
+#include "LineasPrueba.h"
+
+#include "support/Host.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Lee(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes `bytes` into the file at `ruta` (the same file when there is one: its identity is kept).
+bool Escribe(const QString& ruta, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// What a file is, as far as a program could have changed it: its size, its time of change and its first 64 KiB
+// (a record of 2 GiB is not read whole).
+QByteArray Estado(const QString& ruta)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return "(no está)";
+    QFile f(ruta);
+    const QByteArray inicio = f.open(QIODevice::ReadOnly) ? f.read(65536) : QByteArray();
+    return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' '
+           + QCryptographicHash::hash(inicio, QCryptographicHash::Sha256).toHex();
+}
+
+template <typename T>
+void Pon(QByteArray& bytes, int en, T valor)
+{
+    std::memcpy(bytes.data() + en, &valor, sizeof valor);
+}
+
+// Where the record's head keeps each field.
+constexpr int kEstado = 56;
+constexpr int kTamanoPagina = 60;
+constexpr int kPaginas = 72;
+constexpr int kTamanoArchivo = 80;
+
+struct Corrida {
+    int salida = -1;
+    QString error;
+};
+
+Corrida Corre(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(programa, argumentos);
+    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombrandoloSinCambiarNada)
+{
+    kvtest::HostFolder anfitrion;
+    ASSERT_TRUE(anfitrion.ok);
+    const QString base = anfitrion.dbPath;
+    const QString log = base + "-wal";
+    const QString registro = base + "-walid";
+    // A crash with saves in the log: a reader keeps them from the file; the database file, the log and its record
+    // as they are then are put back once every program has closed.
+    QByteArray archivo;
+    QByteArray cambios;
+    QByteArray valido;
+    {
+        auto escritor = anfitrion.open();
+        auto lector = anfitrion.open();
+        ASSERT_TRUE(escritor && lector);
+        ASSERT_TRUE(kvtest::Exec(*lector, "BEGIN"));
+        ASSERT_FALSE(kvtest::Column(*lector, "SELECT COUNT(*) FROM CONT").isEmpty());
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(kvtest::Exec(*escritor,
+                                     "INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) "
+                                     "VALUES (6, ?, 'GUARDADO EN EL LOG', 2, 'ADMIN')",
+                                     {QStringLiteral("2099999999%1").arg(i)}));
+        archivo = Lee(base);
+        cambios = Lee(log);
+        valido = Lee(registro);
+    }
+    ASSERT_GT(cambios.size(), 32) << "nothing left in the log: nothing to show";
+    ASSERT_GT(valido.size(), 128);
+    QFile::remove(base + "-shm");
+
+    const auto conCampo = [&](auto cambia) {
+        return [&valido, cambia] {
+            QByteArray r = valido;
+            cambia(r);
+            return r;
+        };
+    };
+    // A record of the programs' earlier form (8-byte digests), as made by hand: a size of 2^61 + 1 pages of one
+    // byte, whose digests would fill 136 bytes once the count wraps.
+    const auto formaAnterior = [&] {
+        QByteArray r = valido.left(136);
+        std::memcpy(r.data(), "KVWALID3", 8);
+        Pon<std::uint32_t>(r, kEstado, 1);
+        Pon<std::uint32_t>(r, kTamanoPagina, 1);
+        Pon<std::uint64_t>(r, 96, (std::uint64_t(1) << 61) + 1);
+        return r;
+    };
+    const struct {
+        const char* caso;
+        std::function<QByteArray()> bytes;
+        qint64 largo = -1; // the record extended to this length (the rest reads as zeros)
+    } casos[] = {
+        {"page size 0", conCampo([](QByteArray& r) { Pon<std::uint32_t>(r, kTamanoPagina, 0); })},
+        {"page size 1", conCampo([](QByteArray& r) { Pon<std::uint32_t>(r, kTamanoPagina, 1); })},
+        {"page size 3", conCampo([](QByteArray& r) { Pon<std::uint32_t>(r, kTamanoPagina, 3); })},
+        {"page size 2^31", conCampo([](QByteArray& r) { Pon<std::uint32_t>(r, kTamanoPagina, 0x80000000u); })},
+        {"a page count that wraps to the record's length",
+         conCampo([](QByteArray& r) {
+             Pon<std::uint64_t>(r, kPaginas, std::uint64_t(1) << 60);
+             r.truncate(128);
+         })},
+        {"a file size past the hashes the record holds",
+         conCampo([](QByteArray& r) { Pon<std::uint64_t>(r, kTamanoArchivo, std::uint64_t(1) << 40); })},
+        {"a hash table cut short", [&] { return valido.left(valido.size() - 16); }},
+        {"2 GiB", [&] { return valido; }, qint64(1) << 31},
+        {"an unknown state", conCampo([](QByteArray& r) { Pon<std::uint32_t>(r, kEstado, 7); })},
+        {"the earlier form with a count that wraps", formaAnterior},
+    };
+    const struct {
+        const char* programa;
+        QStringList argumentos;
+        int salida;
+    } programas[] = {
+        {TAB744_EXE, {}, 1},
+        {REP_EXE, {kLinea}, 1},
+        {CNSINF_EXE, {kLinea}, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(Escribe(base, archivo));
+        ASSERT_TRUE(Escribe(log, cambios));
+        ASSERT_TRUE(Escribe(registro, c.bytes()));
+        if (c.largo > 0) {
+            ASSERT_TRUE(QFile::resize(registro, c.largo));
+        }
+        const QByteArray antes[] = {Estado(base), Estado(log), Estado(registro)};
+        for (const auto& p : programas) {
+            SCOPED_TRACE(p.programa);
+            const Corrida r = Corre(QString::fromUtf8(p.programa), p.argumentos);
+            EXPECT_EQ(r.salida, p.salida) << r.error.toStdString();
+            const QStringList lineas = r.error.trimmed().split('\n');
+            EXPECT_EQ(lineas.size(), 1) << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains(registro)) << r.error.toStdString();
+            const QByteArray despues[] = {Estado(base), Estado(log), Estado(registro)};
+            EXPECT_TRUE(std::equal(std::begin(antes), std::end(antes), std::begin(despues))) << "a file was changed";
+        }
+        QFile::remove(base + "-shm");
+        if (HasFailure())
+            return;
+    }
+    // The record as the crash left it: the log is the file's own, and its saves are taken.
+    ASSERT_TRUE(Escribe(base, archivo));
+    ASSERT_TRUE(Escribe(log, cambios));
+    ASSERT_TRUE(Escribe(registro, valido));
+    db::DbError e;
+    auto abierta = kvtest::OpenHost(anfitrion.windir, &e);
+    ASSERT_TRUE(abierta) << e.description.toStdString();
+    EXPECT_EQ(kvtest::Column(*abierta, "SELECT COUNT(*) FROM CONT WHERE Nombre = 'GUARDADO EN EL LOG'"), QStringList{"3"});
+}
