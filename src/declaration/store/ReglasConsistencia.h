@@ -4,6 +4,8 @@
 
 #include "shell/Lectura.h"
 
+#include "platform/runtime/SafeFile.h"
+
 #include <QDate>
 #include <QFile>
 #include <QString>
@@ -128,5 +130,5 @@ private:
     QString errorArchivo_;
     QStringList hallazgos_;
     db::DbError errorLectura_;
-    std::unique_ptr<QFile> archivo_;
+    std::unique_ptr<rt::AtomicFile> archivo_;
 };

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,17 +163,6 @@ void RestoreJournalModes(const QString& dbPath)
     }
 }
 
-// Who owns a file, for a message: the account's name, else its number.
-QString OwnerName(uid_t uid)
-{
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(qulonglong(uid));
-}
 
 // A program of another account that could only read the database leaves its -wal and -shm files behind, owned by
 // that account with the database's mode of reading: SQLite made them for its reading and could not remove them
@@ -209,7 +197,7 @@ DbError RecoverForeignSideFiles(const CheckedFile& file)
         QStringList owners;
         for (const Side& side : foreign) {
             names << QFile::decodeName(side.path);
-            const QString owner = OwnerName(side.st.st_uid);
+            const QString owner = rt::AccountName(side.st.st_uid);
             if (!owners.contains(owner))
                 owners << owner;
         }
@@ -560,6 +548,8 @@ Result<std::unique_ptr<Database>> Database::open(const QString& dbPath, const QS
     auto connection = OpenConnection(file, [&dbPath](int rc) { return OpenError(rc, dbPath); });
     if (!connection.ok())
         return connection.error();
+    // What the program makes in the host folder from now on takes this file's group and mode.
+    rt::SetHostDatabase(file.path);
     return std::unique_ptr<Database>(new Database(connection.take().release(), dbPath));
 }
 
@@ -642,6 +632,7 @@ Result<std::unique_ptr<Database>> Database::create(const QString& path)
             ::unlink(name.constData());
         return connection.error();
     }
+    rt::SetHostDatabase(file.path);
     return std::unique_ptr<Database>(new Database(connection.take().release(), path));
 }
 
