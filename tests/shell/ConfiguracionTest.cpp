@@ -53,6 +53,8 @@ TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::None);
     EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("\n 3024"))) << mensajes.shown[0].text.toStdString();
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(db::ErrorText(db::jet::FileNotFound) + QStringLiteral(" (") + estado.sRutaBD + QLatin1Char(')')))
+        << mensajes.shown[0].text.toStdString();
 
     // A refused logon: the password never appears in the message.
     (void)ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"), estado.sSysPath);
