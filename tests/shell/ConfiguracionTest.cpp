@@ -101,7 +101,9 @@ TEST_F(Anfitrion, AnOpeningStartedAheadIsTakenOnlyForTheSameFiles)
 TEST(MensajeConexion, Texts)
 {
     EXPECT_EQ(MensajeConexion(db::DbError{3051, QStringLiteral("x")}), QStringLiteral(" 3051- Base esta bloqueda"));
-    EXPECT_EQ(MensajeConexion(db::DbError{3024, QStringLiteral("x")}), db::ErrorText(3024) + QStringLiteral("\n 3024"));
+    // A missing database is named by its own description, which names the file.
+    EXPECT_EQ(MensajeConexion(db::DbError{3024, QStringLiteral("x")}), QStringLiteral("x\n 3024"));
+    EXPECT_EQ(MensajeConexion(db::DbError{3028, QStringLiteral("x")}), db::ErrorText(3028) + QStringLiteral("\n 3028"));
 }
 
 class Sentencias : public BaseShell {};

@@ -167,6 +167,12 @@ bool ReglasConsistencia::fechaEnRango(const QString& fecha, const QString& desde
     return rt::DateInRange(fecha, desde, hasta);
 }
 
+void ReglasConsistencia::descartaLista()
+{
+    archivo_.reset();
+    QFile::remove(archivoReporte_);
+}
+
 void ReglasConsistencia::escribeLinea(const QString& linea)
 {
     hallazgos_.append(linea);
@@ -270,8 +276,8 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
         if (!ValIdent(ModoValidacion::Informa))
             resultado = false;
         if (!errorLectura_.ok()) {
-            // Shown by ValIdent; the list of an unfinished run is neither shown nor kept.
-            archivo_.reset();
+            // Shown by ValIdent; the list of an unfinished run is neither shown nor kept, nor an earlier one.
+            descartaLista();
             return false;
         }
     }
@@ -292,7 +298,8 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
     if (!reglas(modo))
         resultado = false;
     if (!errorLectura_.ok()) {
-        archivo_.reset();
+        if (archivo_)
+            descartaLista();
         return false;
     }
 

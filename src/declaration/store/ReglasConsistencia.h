@@ -131,4 +131,6 @@ private:
     QStringList hallazgos_;
     db::DbError errorLectura_;
     std::unique_ptr<rt::AtomicFile> archivo_;
+    // Drops the list being written and the one it would replace (a run that did not end).
+    void descartaLista();
 };
