@@ -1,5 +1,5 @@
-// A host folder shared by two real accounts of one group, laid out as the README says (velquora init, then
-// the group and the modes given by chgrp and chmod): after the first account has made every file and folder
+// A host folder shared by two real accounts of one group, made as the README says (the folder with the group's
+// mode, then velquora init): after the first account has made every file and folder
 // (a save, a validation, a print job, the report, the verifier, and a verifier killed while it held its lock),
 // the second account joins (its own INI and the first account's logon) and saves, validates, prints, runs the
 // report tool and the verifier. Everything the programs made is the group's.
@@ -227,8 +227,8 @@ bool DaA(const QString& ruta, const Cuenta& c, mode_t modo)
         GTEST_SKIP() << "useradd/groupadd could not make the accounts";                                              \
     }
 
-// A host folder in `raiz` laid out by the first account and shared as the README says, in mode `modo`, with the
-// module installed: each account's windows folder made (the second's without its INI yet). The host folder, or
+// A host folder in `raiz` made by the first account as the README says (the folder with the group and mode `modo`,
+// then velquora init), with the module installed: each account's windows folder made (the second's without its INI yet). The host folder, or
 // empty after a failure.
 QString PreparaCarpeta(Grupo& grupo, const QTemporaryDir& raiz, const char* modo)
 {
@@ -245,14 +245,14 @@ QString PreparaCarpeta(Grupo& grupo, const QTemporaryDir& raiz, const char* modo
     // The folder that holds the host folder is the first account's.
     if (!DaA(raiz.path(), a, 0755))
         return {};
-    Salida s = Corre(a, g, QStringLiteral(VELQUORA_EXE), {QStringLiteral("init"), host});
-    EXPECT_EQ(s.codigo, 0) << s.describe("velquora init (first account)");
+    Salida s = Corre(a, g, QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"), QStringLiteral("mkdir %2 && chgrp %1 %2 && chmod %3 %2")
+                                                .arg(grupo.nombre(), host, QString::fromLatin1(modo))});
+    EXPECT_EQ(s.codigo, 0) << s.describe("mkdir/chgrp/chmod");
     if (s.codigo != 0)
         return {};
-    s = Corre(a, g, QStringLiteral("/bin/sh"),
-              {QStringLiteral("-c"), QStringLiteral("chgrp -R %1 %2 && chmod -R g+rwX %2 && chmod %3 %2")
-                                         .arg(grupo.nombre(), host, QString::fromLatin1(modo))});
-    EXPECT_EQ(s.codigo, 0) << s.describe("chgrp/chmod");
+    s = Corre(a, g, QStringLiteral(VELQUORA_EXE), {QStringLiteral("init"), host});
+    EXPECT_EQ(s.codigo, 0) << s.describe("velquora init (first account)");
     if (s.codigo != 0)
         return {};
     s = Corre(a, g, QStringLiteral(TAB744_EXE), {});
@@ -265,6 +265,7 @@ bool UneSegunda(Grupo& grupo, const QString& host)
 {
     Cuenta& b = grupo.segunda;
     const QString logon = b.windir + QStringLiteral("/KV000.LOGON");
+    QFile::remove(logon);
     if (!QFile::copy(grupo.primera.windir + QStringLiteral("/KV000.LOGON"), logon) || !DaA(logon, b, 0600))
         return false;
     const Salida s = Corre(b, grupo.gid, QStringLiteral(VELQUORA_EXE), {QStringLiteral("init"), host});
@@ -307,7 +308,7 @@ TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
         EXPECT_TRUE(s.error.contains(QStringLiteral("KV000.LOGON"))) << s.describe("velquora init without a logon");
         EXPECT_EQ(Lee(host + QStringLiteral("/KV000.MDW")), grupoDeTrabajo);
         // With the first account's logon beside its INI it joins, and the first account still connects.
-        ASSERT_TRUE(UneSegunda(grupo, host));
+        EXPECT_TRUE(UneSegunda(grupo, host));
         s = Corre(a, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), kRucPrimera});
         EXPECT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe("save (first account, after the join)");
 
@@ -328,7 +329,8 @@ TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
         s = Corre(a, g, QStringLiteral(CNSINF_EXE), {Linea(kRucPrimera)});
         EXPECT_TRUE(s.codigo == 0 || s.codigo == 1) << s.describe("0744CNSINF (first account, again)");
 
-        EXPECT_EQ(AjenosAlGrupo(host, g), QStringList());
+        const QStringList ajenos = AjenosAlGrupo(host, g);
+        EXPECT_TRUE(ajenos.isEmpty()) << ajenos.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -358,12 +358,13 @@ DbError CheckLogon(const CheckedFile& file, const QString& user, const QString& 
     return result;
 }
 
-// Makes a new empty file at `name` (mode 0600; no file there, no link followed) and examines it as any other: the
+// Makes a new empty file at `name` (the host folder's group and mode, rt::kHostMode: its owner's alone unless the
+// folder is shared; no file there, no link followed) and examines it as any other: the
 // file examined is the one made, or the name was swapped meanwhile (3045). A file that cannot be made is
 // `failure`.
 Result<CheckedFile> MakeFile(const QString& name, int failure)
 {
-    auto made = rt::CreateNewFile(name, 0600);
+    auto made = rt::CreateNewFile(name, rt::kHostMode);
     if (!made.ok())
         return DbError::make(failure, name);
     struct stat st {};
@@ -564,7 +565,7 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
     case FileKind::Database:
         break;
     case FileKind::Missing: {
-        // Readable by its owner only; a group shares it by a mode the administrator sets.
+        // With the database's group and mode: its owner's only, or the group's in a shared folder.
         auto made = MakeFile(path, jet::WorkgroupMissing);
         if (!made.ok())
             return made.error();
@@ -608,7 +609,9 @@ Result<std::unique_ptr<Database>> Database::create(const QString& path)
     case FileKind::Database:
         break;
     case FileKind::Missing: {
-        // Readable by its owner only (SQLite gives its -wal and -shm files the same mode).
+        // Readable by its owner only, or by the group of a shared folder (SQLite gives its -wal and -shm files the
+        // same mode).
+        rt::SetHostDatabase(path);
         auto nuevo = MakeFile(path, jet::FileNotFound);
         if (!nuevo.ok())
             return nuevo.error();

@@ -162,10 +162,17 @@ HostAccess HostFileAccess()
         database = g_hostDatabase;
     }
     HostAccess access;
+    if (database.isEmpty())
+        return access;
     struct stat st {};
-    if (!database.isEmpty() && ::stat(QFile::encodeName(database).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::stat(QFile::encodeName(database).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
         // Never less than the owner's reading and writing: the program must read back what it writes.
         access.mode = (st.st_mode & 0666) | 0600;
+        access.group = st.st_gid;
+    } else if (::stat(QFile::encodeName(QFileInfo(database).absolutePath()).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+               && (st.st_mode & S_IWGRP)) {
+        // No database yet (it is being made): a folder its group may write is shared, and so is what is made in it.
+        access.mode = 0660;
         access.group = st.st_gid;
     }
     return access;
@@ -388,11 +395,12 @@ Status WriteFileAtomically(const QString& path, const QByteArray& data, int mode
 
 Result<std::unique_ptr<QFile>> CreateNewFile(const QString& path, int mode)
 {
+    // Read before the file is there: it may be the database itself.
+    const HostAccess host = mode == kHostMode ? HostFileAccess() : HostAccess{};
     const int fd = ::open(QFile::encodeName(path).constData(), kCreateFlags, mode == kDefaultMode ? 0666 : 0600);
     if (fd < 0) {
         return Fail(SystemError(QStringLiteral("No se puede crear"), path, errno));
     }
-    const HostAccess host = mode == kHostMode ? HostFileAccess() : HostAccess{};
     if (mode == kHostMode ? !GiveHostAccess(fd, host.mode, host.group)
                           : mode != kDefaultMode && ::fchmod(fd, mode_t(mode)) != 0) {
         const int err = errno;

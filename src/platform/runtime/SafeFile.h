@@ -28,7 +28,8 @@ constexpr int kHostMode = -2;
 // the group and the mode of the host's database file, whatever the umask: where the database is the group's to
 // write (a folder shared by a group of accounts), so is each of them, whether or not the folder gives its files
 // its own group. The database file is the one the program opened last (db::Database::open and create name it);
-// before any, a file is its owner's alone (0600) and keeps the account's group.
+// before any, a file is its owner's alone (0600) and keeps the account's group. While the database is not there
+// yet (it is being made), a folder its group may write gives it and what is made beside it that group and 0660.
 void SetHostDatabase(const QString& databaseFile);
 struct HostAccess {
     unsigned mode = 0600;  // permission bits of a file (a folder adds search wherever it may read)
