@@ -80,9 +80,9 @@ bool Sigue(int ronda, int rondas)
     return ronda <= rondas && (parada.isEmpty() || !QFile::exists(parada));
 }
 
-int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
+// The declaration window of `ruc` with its identification complete, as every verb opens it.
+void PreparaVentana(VentanaPrueba& v, EstadoAplicacion& estado, const QString& ruc)
 {
-    VentanaPrueba v;
     v.identificacionCompleta();
     v.cmbRuc = ruc;
     v.numRuc = ruc;
@@ -94,18 +94,30 @@ int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::Scripte
     estado.iSemana = 0;
     estado.bEnviada = false;
     CargaListasCasillas(estado);
+}
+
+// The payment register's work copy as the save finds it: one box-133 payment of `monto`.
+db::DbError PonPago(db::Database& base, const QString& monto)
+{
+    db::DbError e = base.execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
+    if (e.ok())
+        e = base.execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
+                                        "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
+                                        "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
+                                        "'0', '0')"),
+                         {monto, monto});
+    return e;
+}
+
+int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
+{
+    VentanaPrueba v;
+    PreparaVentana(v, estado, ruc);
     db::Database& base = *estado.dbBase;
     for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
         const QString monto = Monto(ronda);
         mensajes.shown.clear();
-        // The payment register leaves its work copy as the save finds it.
-        db::DbError e = base.execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
-        if (e.ok())
-            e = base.execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
-                                            "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
-                                            "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
-                                            "'0', '0')"),
-                             {monto, monto});
+        const db::DbError e = PonPago(base, monto);
         if (!e.ok()) {
             if (EsOcupado(e.number))
                 out << "busy " << monto << ' ' << e.number << Qt::endl;
@@ -192,12 +204,8 @@ QString Textos(const rt::ScriptedMessageService& mensajes)
 int Valida(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
 {
     VentanaPrueba v;
-    v.identificacionCompleta();
-    v.cmbRuc = ruc;
-    v.numRuc = ruc;
-    estado.sEjercicio = QStringLiteral("2012");
+    PreparaVentana(v, estado, ruc);
     estado.sRucDeclarante = ruc;
-    CargaListasCasillas(estado);
     for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
         mensajes.shown.clear();
         ReglasConsistencia reglas(v, ServiciosDelEstado(estado));
@@ -236,32 +244,15 @@ int Imprime(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::Script
 int Edita(EstadoAplicacion& estado, const QString& monto, const QString& ruc, rt::ScriptedMessageService& mensajes)
 {
     VentanaPrueba v;
-    v.identificacionCompleta();
-    v.cmbRuc = ruc;
-    v.numRuc = ruc;
-    for (int i = 1; i <= 3; ++i)
-        v.conceptos[i] = true;
-    v.opciones[Opcion::Por] = 1;
-    v.importe = QStringLiteral("0");
-    estado.sEjercicio = QStringLiteral("2012");
-    estado.iSemana = 0;
-    estado.bEnviada = false;
+    PreparaVentana(v, estado, ruc);
     estado.sRucDeclarante = ruc;
     estado.iOperacion = Operacion::Modifica;
-    CargaListasCasillas(estado);
     AlmacenDeclaracion almacen(estado, v);
     if (!almacen.CargaDetalles()) {
         out << "refused " << Textos(mensajes) << Qt::endl;
         return 0;
     }
-    db::DbError e = estado.dbBase->execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
-    if (e.ok())
-        e = estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
-                                                  "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
-                                                  "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
-                                                  "'0', '0')"),
-                                   {monto, monto});
-    if (!e.ok()) {
+    if (const db::DbError e = PonPago(*estado.dbBase, monto); !e.ok()) {
         out << "error work copy: " << e.number << ' ' << e.description << Qt::endl;
         return 0;
     }
