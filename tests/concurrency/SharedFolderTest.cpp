@@ -1,6 +1,7 @@
 // A host folder shared by two real accounts of one group, made as the README says (the folder with the group's
 // mode, then velquora init): after the first account has made every file and folder
-// (a save, a validation, a print job, the report, the verifier, and a verifier killed while it held its lock),
+// (a save, a validation, a print job, the report, the verifier, and a verifier killed while it held its lock, a
+// second account's verifier meanwhile being told another copy runs),
 // the second account joins (its own INI and the first account's logon) and saves, validates, prints, runs the
 // report tool and the verifier. Everything the programs made is the group's.
 //
@@ -165,30 +166,23 @@ QByteArray Lee(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Kills the account's verifier once it holds its lock (the lock file names its process); true when it was
-// killed holding it, leaving the file behind.
-bool MataVerificadorConSuBloqueo(const Cuenta& c, gid_t grupo, const QString& host)
+// The account's verifier stopped (SIGSTOP) once it holds its lock (the lock file names its process), or null when
+// it never was.
+std::unique_ptr<QProcess> VerificadorDetenidoConSuBloqueo(const Cuenta& c, gid_t grupo, const QString& host)
 {
     const QString bloqueo = host + QStringLiteral("/0744CNSINF.lck");
     for (int intento = 0; intento < 50; ++intento) {
         auto p = Inicia(c, grupo, QStringLiteral(CNSINF_EXE), {Linea(kRucPrimera)});
         if (!p->waitForStarted())
-            return false;
+            return nullptr;
         const QByteArray suyo = QByteArray::number(qint64(p->processId())) + '\n';
-        bool muerto = false;
         while (p->state() == QProcess::Running) {
-            if (Lee(bloqueo) == suyo) {
-                ::kill(pid_t(p->processId()), SIGKILL);
-                muerto = true;
-                break;
-            }
+            if (Lee(bloqueo) == suyo && ::kill(pid_t(p->processId()), SIGSTOP) == 0)
+                return p;
             (void)p->waitForFinished(1);
         }
-        p->waitForFinished();
-        if (muerto && p->exitStatus() == QProcess::CrashExit && QFileInfo::exists(bloqueo))
-            return true;
     }
-    return false;
+    return nullptr;
 }
 
 // Every file and folder under `carpeta` that is not the group's, or that the group may not read and write.
@@ -289,7 +283,7 @@ TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
         const QString host = PreparaCarpeta(grupo, raiz, modo);
         ASSERT_FALSE(host.isEmpty());
 
-        // The first account uses every program, and its verifier is killed holding its lock.
+        // The first account uses every program.
         Salida s;
         for (const char* verbo : {"save", "validate", "print"}) {
             s = Corre(a, g, QStringLiteral(ACTOR_EXE), {QString::fromLatin1(verbo), QStringLiteral("1"), kRucPrimera});
@@ -299,7 +293,6 @@ TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
         EXPECT_EQ(s.codigo, 0) << s.describe("0744REP (first account)");
         s = Corre(a, g, QStringLiteral(CNSINF_EXE), {Linea(kRucPrimera)});
         EXPECT_TRUE(s.codigo == 0 || s.codigo == 1) << s.describe("0744CNSINF (first account)");
-        ASSERT_TRUE(MataVerificadorConSuBloqueo(a, g, host)) << "the first account's verifier was never killed holding its lock";
 
         // The second account joins: without a logon its init changes nothing and says what to do.
         const QByteArray grupoDeTrabajo = Lee(host + QStringLiteral("/KV000.MDW"));
@@ -311,6 +304,18 @@ TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
         EXPECT_TRUE(UneSegunda(grupo, host));
         s = Corre(a, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), kRucPrimera});
         EXPECT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe("save (first account, after the join)");
+
+        // While the first account's verifier holds its lock, the second's is another copy (3); killed, it leaves its
+        // lock file, which stops nobody.
+        std::unique_ptr<QProcess> detenido = VerificadorDetenidoConSuBloqueo(a, g, host);
+        ASSERT_TRUE(detenido) << "the first account's verifier was never seen holding its lock";
+        s = Corre(b, g, QStringLiteral(CNSINF_EXE), {Linea(kRucSegunda)});
+        EXPECT_EQ(s.codigo, 3) << s.describe("0744CNSINF (second account, the first's running)");
+        EXPECT_TRUE(s.error.contains(QStringLiteral("ya se encuentra en Ejecución"))) << s.describe("0744CNSINF");
+        ::kill(pid_t(detenido->processId()), SIGKILL);
+        (void)detenido->waitForFinished();
+        detenido.reset();
+        ASSERT_TRUE(QFileInfo::exists(host + QStringLiteral("/0744CNSINF.lck")));
 
         // The second account: every program works.
         for (const char* verbo : {"save", "validate", "print"}) {
