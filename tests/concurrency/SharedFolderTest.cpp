@@ -209,17 +209,9 @@ bool DaA(const QString& ruta, const Cuenta& c, mode_t modo)
     return ::chown(n.constData(), c.uid, c.gid) == 0 && ::chmod(n.constData(), modo) == 0;
 }
 
-// The test's accounts, or a skip (a failure under CI) naming why there are none.
-#define NECESITA_CUENTAS(grupo)                                                                                      \
-    if (::geteuid() != 0) {                                                                                          \
-        kvtest::FaltaEnLaMaquina("needs root to make two accounts of one group");                                    \
-        GTEST_SKIP() << "needs root to make two accounts of one group (useradd, groupadd)";                          \
-    }                                                                                                                \
-    Grupo grupo;                                                                                                     \
-    if (!grupo.ok) {                                                                                                 \
-        kvtest::FaltaEnLaMaquina("useradd/groupadd could not make the accounts");                                    \
-        GTEST_SKIP() << "useradd/groupadd could not make the accounts";                                              \
-    }
+// Why the test's accounts cannot be had here: the test is skipped naming it (a failure under CI).
+const char* const kSinRoot = "needs root to make two accounts of one group (useradd, groupadd)";
+const char* const kSinCuentas = "useradd/groupadd could not make the accounts";
 
 // A host folder in `raiz` made by the first account as the README says (the folder with the group and mode `modo`,
 // then velquora init), with the module installed: each account's windows folder made (the second's without its INI yet). The host folder, or
@@ -271,7 +263,15 @@ bool UneSegunda(Grupo& grupo, const QString& host)
 
 TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
 {
-    NECESITA_CUENTAS(grupo);
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina(kSinRoot);
+        GTEST_SKIP() << kSinRoot;
+    }
+    Grupo grupo;
+    if (!grupo.ok) {
+        kvtest::FaltaEnLaMaquina(kSinCuentas);
+        GTEST_SKIP() << kSinCuentas;
+    }
     const gid_t g = grupo.gid;
     Cuenta& a = grupo.primera;
     Cuenta& b = grupo.segunda;
@@ -385,7 +385,15 @@ QStringList PagosGuardados(const Cuenta& a, gid_t g, const QString& host, const 
 // declaration, the second window is told it is in use and nothing of it is stored.
 TEST(SharedHostFolder, TwoAccountsEditingAtOnceStoreOnlyTheirOwnDeclaration)
 {
-    NECESITA_CUENTAS(grupo);
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina(kSinRoot);
+        GTEST_SKIP() << kSinRoot;
+    }
+    Grupo grupo;
+    if (!grupo.ok) {
+        kvtest::FaltaEnLaMaquina(kSinCuentas);
+        GTEST_SKIP() << kSinCuentas;
+    }
     const gid_t g = grupo.gid;
     Cuenta& a = grupo.primera;
     Cuenta& b = grupo.segunda;

@@ -163,7 +163,6 @@ void RestoreJournalModes(const QString& dbPath)
     }
 }
 
-
 // A program of another account that could only read the database leaves its -wal and -shm files behind, owned by
 // that account with the database's mode of reading: SQLite made them for its reading and could not remove them
 // at its end, as only a connection that may write the database can. No connection of this account could write

@@ -32,8 +32,8 @@ constexpr int kHostMode = -2;
 // yet (it is being made), a folder its group may write gives it and what is made beside it that group and 0660.
 void SetHostDatabase(const QString& databaseFile);
 struct HostAccess {
-    unsigned mode = 0600;  // permission bits of a file (a folder adds search wherever it may read)
-    long long group = -1;  // the group, -1 for the account's own
+    unsigned mode = 0600; // permission bits of a file (a folder adds search wherever it may read)
+    long long group = -1; // the group, -1 for the account's own
 };
 [[nodiscard]] HostAccess HostFileAccess();
 
