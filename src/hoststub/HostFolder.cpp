@@ -60,13 +60,15 @@ HostResult failure(HostResult r, const QString& message)
     return r;
 }
 
+// A folder of the host, made with the database's group and mode (one of this account's that is already there gets
+// them too).
 bool ensureDir(const QString& path, HostResult& r)
 {
-    if (QFileInfo(path).isDir())
-        return true;
-    if (!QDir().mkpath(path))
+    const bool existed = QFileInfo(path).isDir();
+    if (!rt::MakeHostFolder(path).ok())
         return false;
-    r.notes << QStringLiteral("created %1").arg(path);
+    if (!existed)
+        r.notes << QStringLiteral("created %1").arg(path);
     return true;
 }
 
@@ -371,6 +373,8 @@ HostResult InitHostFolder(const QString& dir)
     const QString hostPath = HostPath(dir);
     if (QFileInfo(hostPath).exists() && !QFileInfo(hostPath).isDir())
         return failure(r, QStringLiteral("%1 no es una carpeta.").arg(QDir::cleanPath(hostPath)));
+    // What is made takes the group and the mode of a database that is already there.
+    rt::SetHostDatabase(hostPath + dbNameFromIni());
     for (const QString& sub : {QString(), QString(hostcfg::kReportFolder), QString(hostcfg::kWorkFolder),
                                QString(hostcfg::kLoadFolder)})
         if (!ensureDir(hostPath + sub, r))
@@ -379,7 +383,7 @@ HostResult InitHostFolder(const QString& dir)
     const QString loadFile = hostPath + QStringLiteral("tmp/env744.txt");
     if (!QFileInfo::exists(loadFile) && !QFileInfo(loadFile).isSymLink()) {
         // Only where nothing is: a link at the name, even one to nowhere, is kept and never written through.
-        if (!rt::WriteFileAtomically(loadFile, Env744Contents()).ok())
+        if (!rt::WriteFileAtomically(loadFile, Env744Contents(), rt::kHostMode).ok())
             return failure(r, QStringLiteral("No se pudo escribir %1.").arg(loadFile));
         r.notes << QStringLiteral("created %1").arg(loadFile);
     }
@@ -387,6 +391,20 @@ HostResult InitHostFolder(const QString& dir)
     if (!completeIni(hostPath, r))
         return failure(r, QStringLiteral("No se pudo escribir %1.").arg(iniPath()));
 
+    // A workgroup that is there already is another account's as well: its accounts and passwords are kept, and a
+    // newcomer presents the logon of the accounts that use it (never a new password for them).
+    const QString workgroup = hostcfg::WorkgroupFile(hostPath);
+    const bool sharedWorkgroup = QFileInfo::exists(workgroup) || QFileInfo(workgroup).isSymLink();
+    const QString joining = QStringLiteral("La carpeta %1 ya tiene su archivo de grupo de trabajo %2, que no se "
+                                           "cambia: copie en %3 el archivo %4 de una cuenta que ya usa la carpeta "
+                                           "(o defina KV744_LOGON_USER y KV744_LOGON_PASSWORD) y ejecute de nuevo "
+                                           "velquora init.")
+                                .arg(QDir::cleanPath(hostPath), workgroup, iniDir(), QString(hostcfg::kLogonFile));
+    if (sharedWorkgroup) {
+        const db::Logon present = db::LoadLogon(iniDir());
+        if (present.user.isEmpty() || present.password.isEmpty())
+            return failure(r, joining);
+    }
     db::Logon logon;
     if (!ensureLogon(logon, r))
         return failure(r, QStringLiteral("No se pudo escribir el archivo de acceso en %1.").arg(iniDir()));
@@ -406,11 +424,12 @@ HostResult InitHostFolder(const QString& dir)
             return failure(r, QStringLiteral("Error en la base de datos %1: %2").arg(dbPath, describe(e)));
     }
 
-    // The workgroup must accept the logon; an account is added only when it does not.
-    const QString workgroup = hostcfg::WorkgroupFile(hostPath);
+    // The workgroup must accept the logon; it is made, with its account, only where there is none.
     auto check = hostcfg::Connect(iniPath(), dbPath, workgroup);
     if (!check.ok()) {
         const db::DbError e = check.error();
+        if (e.number == db::jet::BadLogon && sharedWorkgroup)
+            return failure(r, QStringLiteral("%1: %2").arg(describe(e), joining));
         if (e.number != db::jet::WorkgroupMissing && e.number != db::jet::BadLogon)
             return failure(r, QStringLiteral("No se pudo abrir %1: %2").arg(dbPath, describe(e)));
         const db::DbError alta = db::Database::createWorkgroup(workgroup, logon.user, logon.password);

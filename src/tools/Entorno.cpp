@@ -96,15 +96,12 @@ rt::Result<BloqueoEjecucion::Estado> BloqueoEjecucion::Toma(const QString& ruta)
 {
     Suelta();
     const QByteArray nombre = QFile::encodeName(ruta);
-    auto falla = [](int error) { return rt::Fail(QString::fromLocal8Bit(std::strerror(error))); };
     // A copy that ends between our opening and our lock removes the file we opened: try again.
     for (int intento = 0; intento < 10; ++intento) {
-        int fd;
-        do {
-            fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0)
-            return falla(errno);
+        rt::Result<int> abierto = rt::OpenLockFile(ruta);
+        if (!abierto.ok())
+            return rt::Fail(abierto.reason());
+        const int fd = *abierto;
         int rc;
         do {
             rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -114,27 +111,24 @@ rt::Result<BloqueoEjecucion::Estado> BloqueoEjecucion::Toma(const QString& ruta)
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return Ocupado;
-            return falla(error);
+            return rt::Fail(rt::SystemErrorText(error));
         }
-        struct stat abierto {
+        struct stat visto {
         }, nombrado{};
-        if (::fstat(fd, &abierto) != 0 || ::lstat(nombre.constData(), &nombrado) != 0
-            || abierto.st_ino != nombrado.st_ino || abierto.st_dev != nombrado.st_dev) {
+        if (::fstat(fd, &visto) != 0 || ::lstat(nombre.constData(), &nombrado) != 0
+            || visto.st_ino != nombrado.st_ino || visto.st_dev != nombrado.st_dev) {
             ::close(fd);
             continue;
         }
-        // Who holds it, for a person who looks; nothing depends on the contents.
+        // Who holds it, for a person who looks, where this account may write it; nothing depends on the contents.
         const QByteArray dueno = QByteArray::number(qint64(::getpid())) + '\n';
-        if (::ftruncate(fd, 0) != 0 || ::write(fd, dueno.constData(), size_t(dueno.size())) != dueno.size()) {
-            const int error = errno;
-            ::close(fd);
-            return falla(error);
-        }
+        if (::ftruncate(fd, 0) == 0)
+            (void)!::write(fd, dueno.constData(), size_t(dueno.size()));
         fd_ = fd;
         ruta_ = ruta;
         return Tomado;
     }
-    return falla(EAGAIN);
+    return rt::Fail(rt::SystemErrorText(EAGAIN));
 }
 
 void BloqueoEjecucion::Suelta() { SueltaArchivo(fd_, ruta_); }
@@ -173,10 +167,16 @@ bool ArchivoTrabajo::Crea(const QString& ruta, const QByteArray& contenido, bool
     if (existia)
         *existia = false;
     const QByteArray nombre = QFile::encodeName(ruta);
-    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kModoSalida);
-    if (fd < 0) {
+    rt::Result<std::unique_ptr<QFile>> creado = rt::CreateNewFile(ruta, kModoSalida);
+    if (!creado.ok()) {
         if (existia)
-            *existia = errno == EEXIST;
+            *existia = QFileInfo(ruta).exists() || QFileInfo(ruta).isSymLink();
+        return false;
+    }
+    const std::unique_ptr<QFile> archivo = creado.take();
+    const int fd = ::fcntl(archivo->handle(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        ::unlink(nombre.constData());
         return false;
     }
     bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;

@@ -8,6 +8,7 @@
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/NumberedError.h"
 #include "platform/runtime/Result.h"
+#include "platform/runtime/SafeFile.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -30,9 +31,9 @@ inline constexpr int kRutaNoEncontrada = 76;
 inline constexpr int kUsoNoValidoNull = 94;
 inline constexpr int kTiposNoCoinciden = 13;
 
-// The mode of every file the two programs write: they hold declaration data, readable by their owner only
-// (as the database), whatever the umask.
-inline constexpr int kModoSalida = 0600;
+// The mode of every file the two programs write: they hold declaration data, with the group and the mode of the
+// database (its owner's only, or the group's where the host folder is shared), whatever the umask.
+inline constexpr int kModoSalida = rt::kHostMode;
 
 [[nodiscard]] QString TextoError(int numero);
 [[noreturn]] void Lanza(int numero, const QString& detalle = {});
@@ -70,8 +71,8 @@ private:
 
 // The lock that keeps a program to one copy per host folder: an advisory lock (flock) on a file,
 // which the operating system drops however the holder ends. A lock file that no live process
-// holds (empty, damaged, left by a killed copy) is taken over; a file that cannot be created or
-// opened is an error of its own, never "another copy".
+// holds (empty, damaged, left by a killed copy, of any account of the group) is taken over; a file
+// that cannot be created or opened is an error of its own, never "another copy".
 class BloqueoEjecucion {
 public:
     enum Estado { Tomado,

@@ -10,6 +10,14 @@
 //                                           transaction it keeps open, prints "reading <amount>", and ends
 //                                           when KV744_ACTOR_STOP's file exists (or after <rounds> times
 //                                           10 ms).
+//   concurrency_actor validate <rounds> <ruc>  Validar on the declaration window of <ruc>: the inconsistency
+//                                           list written into SysPath (Mens.txt);
+//   concurrency_actor print <rounds> <ruc>  Preliminar of the declaration of <ruc>: its spool file in RPT/.
+//   concurrency_actor edit <amount> <ruc>   the declaration window on the stored declaration of <ruc>: opened
+//                                           (its work copies filled), its box-133 payment set to <amount> in
+//                                           the work copy, "ready" printed; once KV744_ACTOR_STOP's file
+//                                           exists, saved ("ok", or "error <messages>"). An opening refused
+//                                           prints "refused <messages>".
 // Each goes on for <rounds> rounds, or, with KV744_ACTOR_STOP naming a file, until that file
 // exists (at most <rounds> rounds).
 // One line per round on standard output: "ok <amount>", "busy <amount> <error number>" (the
@@ -17,6 +25,9 @@
 // unless the database could not be opened.
 
 #include "declaration/store/AlmacenDeclaracion.h"
+#include "declaration/store/ReglasConsistencia.h"
+#include "printing/TrabajoImpresion.h"
+#include "printing/ui/RegistroVentanasImpresion.h"
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
 
@@ -26,6 +37,8 @@
 #include "platform/runtime/MessageService.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -67,9 +80,9 @@ bool Sigue(int ronda, int rondas)
     return ronda <= rondas && (parada.isEmpty() || !QFile::exists(parada));
 }
 
-int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
+// The declaration window of `ruc` with its identification complete, as every verb opens it.
+void PreparaVentana(VentanaPrueba& v, EstadoAplicacion& estado, const QString& ruc)
 {
-    VentanaPrueba v;
     v.identificacionCompleta();
     v.cmbRuc = ruc;
     v.numRuc = ruc;
@@ -81,18 +94,30 @@ int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::Scripte
     estado.iSemana = 0;
     estado.bEnviada = false;
     CargaListasCasillas(estado);
+}
+
+// The payment register's work copy as the save finds it: one box-133 payment of `monto`.
+db::DbError PonPago(db::Database& base, const QString& monto)
+{
+    db::DbError e = base.execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
+    if (e.ok())
+        e = base.execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
+                                        "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
+                                        "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
+                                        "'0', '0')"),
+                         {monto, monto});
+    return e;
+}
+
+int Guarda(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
+{
+    VentanaPrueba v;
+    PreparaVentana(v, estado, ruc);
     db::Database& base = *estado.dbBase;
     for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
         const QString monto = Monto(ronda);
         mensajes.shown.clear();
-        // The payment register leaves its work copy as the save finds it.
-        db::DbError e = base.execute(QStringLiteral("DELETE FROM TMP_F0731PAGOS"));
-        if (e.ok())
-            e = base.execute(QStringLiteral("INSERT INTO TMP_F0731PAGOS (casilla, per_tri, num_for, num_ord, "
-                                            "fec_pago, mto_trib, mto_int, mto_tot_pag, mto_gravado, ind_importa) "
-                                            "VALUES ('133', '201201', '1683', '12345678', '2012-02-10', ?, '0', ?, "
-                                            "'0', '0')"),
-                             {monto, monto});
+        const db::DbError e = PonPago(base, monto);
         if (!e.ok()) {
             if (EsOcupado(e.number))
                 out << "busy " << monto << ' ' << e.number << Qt::endl;
@@ -167,15 +192,94 @@ int Lee(db::Database& base, int rondas, const QString& ruc)
     return 0;
 }
 
+// The messages of a run, as one line.
+QString Textos(const rt::ScriptedMessageService& mensajes)
+{
+    QStringList textos;
+    for (const rt::MessageRequest& m : mensajes.shown)
+        textos << m.text.simplified();
+    return textos.join(QStringLiteral(" / "));
+}
+
+int Valida(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
+{
+    VentanaPrueba v;
+    PreparaVentana(v, estado, ruc);
+    estado.sRucDeclarante = ruc;
+    for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
+        mensajes.shown.clear();
+        ReglasConsistencia reglas(v, ServiciosDelEstado(estado));
+        (void)reglas.ValidaTodo(ModoValidacion::Informa);
+        const QString lista = estado.sArchivoReporte;
+        const bool escrita = !lista.isEmpty() && QFileInfo(lista).isFile()
+                             && QFileInfo(lista).lastModified().secsTo(QDateTime::currentDateTime()) < 60;
+        const QString textos = Textos(mensajes);
+        if (escrita && !textos.contains(QStringLiteral("No se pudo")))
+            out << "ok " << lista << Qt::endl;
+        else
+            out << "error " << textos << Qt::endl;
+    }
+    return 0;
+}
+
+int Imprime(EstadoAplicacion& estado, int rondas, const QString& ruc, rt::ScriptedMessageService& mensajes)
+{
+    estado.sEjercicio = QStringLiteral("2012");
+    DeclaracionImpresa declaracion;
+    declaracion.ruc = ruc;
+    declaracion.formulario = QStringLiteral("0744");
+    declaracion.periodo = QStringLiteral("2012");
+    OpcionesImpresion opciones;
+    for (int ronda = 1; Sigue(ronda, rondas); ++ronda) {
+        mensajes.shown.clear();
+        const ResultadoImpresion r = EjecutaImpresion(EntornoDelEstado(estado), declaracion, opciones);
+        if (r.ok && !r.archivo.isEmpty())
+            out << "ok " << r.archivo << Qt::endl;
+        else
+            out << "error " << Textos(mensajes) << Qt::endl;
+    }
+    return 0;
+}
+
+int Edita(EstadoAplicacion& estado, const QString& monto, const QString& ruc, rt::ScriptedMessageService& mensajes)
+{
+    VentanaPrueba v;
+    PreparaVentana(v, estado, ruc);
+    estado.sRucDeclarante = ruc;
+    estado.iOperacion = Operacion::Modifica;
+    AlmacenDeclaracion almacen(estado, v);
+    if (!almacen.CargaDetalles()) {
+        out << "refused " << Textos(mensajes) << Qt::endl;
+        return 0;
+    }
+    if (const db::DbError e = PonPago(*estado.dbBase, monto); !e.ok()) {
+        out << "error work copy: " << e.number << ' ' << e.description << Qt::endl;
+        return 0;
+    }
+    v.cajas[133] = monto;
+    out << "ready" << Qt::endl;
+    const QString parada = qEnvironmentVariable("KV744_ACTOR_STOP");
+    while (!parada.isEmpty() && !QFile::exists(parada))
+        QThread::msleep(10);
+    mensajes.shown.clear();
+    if (almacen.GrabarForm())
+        out << "ok " << monto << Qt::endl;
+    else
+        out << "error " << Textos(mensajes) << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4
-        || (args[1] != QLatin1String("save") && args[1] != QLatin1String("write") && args[1] != QLatin1String("read"))) {
-        std::fprintf(stderr, "usage: concurrency_actor save|write|read <rounds> <ruc>\n");
+    static const QStringList verbos = {QStringLiteral("save"), QStringLiteral("write"), QStringLiteral("read"),
+                                       QStringLiteral("validate"), QStringLiteral("print"), QStringLiteral("edit")};
+    if (args.size() != 4 || !verbos.contains(args[1])) {
+        std::fprintf(stderr, "usage: concurrency_actor save|write|read|validate|print <rounds> <ruc>\n"
+                             "       concurrency_actor edit <amount> <ruc>\n");
         return 64;
     }
     rt::ScriptedMessageService mensajes;
@@ -188,9 +292,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const int rondas = args[2].toInt();
-    const int status = args[1] == QLatin1String("save")   ? Guarda(estado, rondas, args[3], mensajes)
-                       : args[1] == QLatin1String("read") ? Lee(*estado.dbBase, rondas, args[3])
-                                                          : Escribe(*estado.dbBase, rondas, args[3]);
+    const QString& verbo = args[1];
+    const int status = verbo == QLatin1String("save")       ? Guarda(estado, rondas, args[3], mensajes)
+                       : verbo == QLatin1String("read")     ? Lee(*estado.dbBase, rondas, args[3])
+                       : verbo == QLatin1String("validate") ? Valida(estado, rondas, args[3], mensajes)
+                       : verbo == QLatin1String("print")    ? Imprime(estado, rondas, args[3], mensajes)
+                       : verbo == QLatin1String("edit")     ? Edita(estado, args[2], args[3], mensajes)
+                                                            : Escribe(*estado.dbBase, rondas, args[3]);
     CierraBaseDatos(estado);
     rt::setMessageService(nullptr);
     return status;

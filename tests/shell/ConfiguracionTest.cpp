@@ -53,6 +53,8 @@ TEST_F(Anfitrion, AbreBaseDatosFailuresShowTheConnectionMessage)
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Error de Conección"));
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::None);
     EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("\n 3024"))) << mensajes.shown[0].text.toStdString();
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(db::ErrorText(db::jet::FileNotFound) + QStringLiteral(" (") + estado.sRutaBD + QLatin1Char(')')))
+        << mensajes.shown[0].text.toStdString();
 
     // A refused logon: the password never appears in the message.
     (void)ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("DBPath"), estado.sSysPath);
@@ -99,7 +101,9 @@ TEST_F(Anfitrion, AnOpeningStartedAheadIsTakenOnlyForTheSameFiles)
 TEST(MensajeConexion, Texts)
 {
     EXPECT_EQ(MensajeConexion(db::DbError{3051, QStringLiteral("x")}), QStringLiteral(" 3051- Base esta bloqueda"));
-    EXPECT_EQ(MensajeConexion(db::DbError{3024, QStringLiteral("x")}), db::ErrorText(3024) + QStringLiteral("\n 3024"));
+    // A missing database is named by its own description, which names the file.
+    EXPECT_EQ(MensajeConexion(db::DbError{3024, QStringLiteral("x")}), QStringLiteral("x\n 3024"));
+    EXPECT_EQ(MensajeConexion(db::DbError{3028, QStringLiteral("x")}), db::ErrorText(3028) + QStringLiteral("\n 3028"));
 }
 
 class Sentencias : public BaseShell {};

@@ -18,6 +18,7 @@
 #include "platform/runtime/Strings.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <QHash>
@@ -29,11 +30,65 @@ using namespace almacen;
 // ---------------------------------------------------------------------------------------------
 // Opening
 
+namespace {
+
+// The work copy `tabla` as a TEMP table of this connection, made (once) from the host's own definition: the
+// table, its keys and indexes, and the layer's rules (triggers). Unqualified, its name names this copy from
+// then on, for every statement of the program.
+db::DbError HazTemporalPropia(db::Database& base, const QString& tabla)
+{
+    const db::Result<QVariant> hecha = base.scalar(
+        QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {tabla});
+    if (!hecha.ok())
+        return hecha.error();
+    if (hecha->toInt() > 0)
+        return {};
+    db::Result<std::unique_ptr<db::Recordset>> leidas = base.openRecordset(
+        QStringLiteral("SELECT type, sql FROM main.sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL "
+                       "ORDER BY type = 'table' DESC, type = 'index' DESC, rowid"),
+        {tabla});
+    if (!leidas.ok())
+        return leidas.error();
+    std::unique_ptr<db::Recordset> filas = leidas.take();
+    QStringList sentencias;
+    for (; !filas->Eof(); filas->MoveNext()) {
+        const QString tipo = filas->Fields(0).toString();
+        QString sql = filas->Fields(1).toString();
+        static const QRegularExpression tablaOregla(QStringLiteral("^\\s*CREATE\\s+(TABLE|TRIGGER)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (tipo == QLatin1String("table") || tipo == QLatin1String("trigger"))
+            sql.replace(tablaOregla, QStringLiteral("CREATE TEMP \\1"));
+        sentencias << sql;
+    }
+    filas.reset();
+    if (sentencias.isEmpty())
+        return db::DbError::make(db::jet::TableNotFound, tabla);
+    for (const QString& sql : sentencias)
+        if (db::DbError e = base.execute(sql); !e.ok())
+            return e;
+    return {};
+}
+
+} // namespace
+
 bool AlmacenDeclaracion::BorraTemporal()
 {
     db::Transaction t(base_);
     if (!t.beginError().ok())
         return FallaAlGrabar(t.beginError());
+    for (const QString& tabla : TablasTemporales()) {
+        const db::DbError e = HazTemporalPropia(base_, tabla);
+        if (e.number == db::jet::TableNotFound) {
+            // The module's tables are not in the host's database: TAB744 has not run on it.
+            rt::MsgBox(QStringLiteral("Las tablas del módulo no están instaladas en la base de datos %1 (falta la tabla %2): "
+                                      "ejecute TAB744 y vuelva a intentarlo.")
+                           .arg(estado_.sRutaBD, tabla),
+                       rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Mensaje"));
+            return false;
+        }
+        if (!e.ok())
+            return FallaAlGrabar(e);
+    }
     for (const QString& tabla : TablasTemporales()) {
         db::DbError e = base_.execute(QStringLiteral("DELETE FROM ") + cita(tabla));
         if (!e.ok()) {
@@ -129,6 +184,9 @@ bool AlmacenDeclaracion::CopiaTablasTrabajo()
 
 bool AlmacenDeclaracion::CargaDetalles()
 {
+    // A working declaration another program holds is not opened: its work would be saved over.
+    if (estado_.iOperacion != Operacion::Nueva && !TomaDeclaracion())
+        return false;
     db::Transaction t(base_);
     if (!t.beginError().ok())
         return FallaAlGrabar(t.beginError());

@@ -44,8 +44,16 @@ public:
     ~AlmacenDeclaracion();
 
     // ---- opening
-    // Empties every work copy.
+    // Empties every work copy. The work copies are this program's own (TEMP tables of its connection, made
+    // on the first opening in the layout of the host's, with their keys and rules): another program of the
+    // host, of this account or another, editing another declaration at the same time never sees them.
     [[nodiscard]] bool BorraTemporal();
+    // The working declaration in hand (its RUC, year and week), held by this program until another is taken
+    // or the store goes: a lock (flock) on its file in the host's work folder, which the system drops
+    // however the program ends. Held by another program (of any account of the group): "Registro bloqueado.
+    // Intente luego" (3260) is shown and false is returned. Without a work folder (no host folder) nothing is
+    // held.
+    [[nodiscard]] bool TomaDeclaracion();
     // Copies the personalised-file marker of a working declaration into its work copy.
     [[nodiscard]] bool CargaTemporal();
     // Fills the 17 work copies from the working tables, or for a sent declaration from the
@@ -164,4 +172,6 @@ private:
     db::Database& base_;
     VentanaDeclaracion& v_;
     std::unique_ptr<db::Statement> actualizaDet_, insertaDet_;
+    int bloqueo_ = -1;
+    QString declaracionTomada_;
 };

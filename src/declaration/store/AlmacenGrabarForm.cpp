@@ -83,6 +83,11 @@ bool AlmacenDeclaracion::GrabarForm()
     const QString rucVentana = estado_.iOperacion == Operacion::Nueva ? Trim(rt::Left(v_.TextoCmbRuc(), 11)) : v_.TextoNumRuc();
     if (!Trim(rucVentana).isEmpty())
         estado_.sRucDeclarante = Trim(rucVentana);
+    // Saved only by the program that holds it.
+    if (!TomaDeclaracion()) {
+        v_.CursorEspera(false);
+        return false;
+    }
     if (estado_.aCasillasPrimera.isEmpty() || estado_.aCasillasTrabajo.isEmpty() || estado_.aCasillasSegunda.isEmpty())
         CargaListasCasillas(estado_);
 

@@ -167,12 +167,18 @@ bool ReglasConsistencia::fechaEnRango(const QString& fecha, const QString& desde
     return rt::DateInRange(fecha, desde, hasta);
 }
 
+void ReglasConsistencia::descartaLista()
+{
+    archivo_.reset();
+    QFile::remove(archivoReporte_);
+}
+
 void ReglasConsistencia::escribeLinea(const QString& linea)
 {
     hallazgos_.append(linea);
     if (archivo_ && archivo_->isOpen()) {
         const QByteArray bytes = (linea + QLatin1Char('\n')).toUtf8();
-        archivo_->write(bytes);
+        (void)archivo_->write(bytes); // a failed write fails the commit
     }
 }
 
@@ -257,9 +263,10 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
         archivoReporte_ = carpeta + QStringLiteral("Mens.txt");
         if (s_.estado)
             s_.estado->sArchivoReporte = archivoReporte_;
-        archivo_ = std::make_unique<QFile>(archivoReporte_);
-        if (!archivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            errorArchivo_ = archivo_->errorString();
+        // Written beside the list and put in its place whole: a list of another account of the group is replaced.
+        archivo_ = std::make_unique<rt::AtomicFile>(archivoReporte_, rt::kHostMode);
+        if (const rt::Status abierto = archivo_->open(); !abierto.ok()) {
+            errorArchivo_ = abierto.reason();
             archivo_.reset();
             rt::MsgBox(QStringLiteral("No se pudo crear la lista de inconsistencias ") + archivoReporte_
                            + QStringLiteral(": ") + errorArchivo_,
@@ -269,9 +276,8 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
         if (!ValIdent(ModoValidacion::Informa))
             resultado = false;
         if (!errorLectura_.ok()) {
-            // Shown by ValIdent; the list of an unfinished run is neither shown nor kept.
-            archivo_->remove();
-            archivo_.reset();
+            // Shown by ValIdent; the list of an unfinished run is neither shown nor kept, nor an earlier one.
+            descartaLista();
             return false;
         }
     }
@@ -293,17 +299,16 @@ bool ReglasConsistencia::ValidaTodo(ModoValidacion modo)
         resultado = false;
     if (!errorLectura_.ok()) {
         if (archivo_)
-            archivo_->remove();
-        archivo_.reset();
+            descartaLista();
         return false;
     }
 
     if (informe && archivo_) {
         // A list that could not be written whole is not shown as if it were.
-        const bool escrito = archivo_->flush() && archivo_->error() == QFileDevice::NoError;
+        const rt::Status grabado = archivo_->commit();
+        const bool escrito = grabado.ok();
         if (!escrito)
-            errorArchivo_ = archivo_->errorString();
-        archivo_->close();
+            errorArchivo_ = grabado.reason();
         archivo_.reset();
         if (!escrito) {
             rt::MsgBox(QStringLiteral("No se pudo escribir la lista de inconsistencias ") + archivoReporte_

@@ -4,6 +4,8 @@
 
 #include "shell/Lectura.h"
 
+#include "platform/runtime/SafeFile.h"
+
 #include <QDate>
 #include <QFile>
 #include <QString>
@@ -128,5 +130,7 @@ private:
     QString errorArchivo_;
     QStringList hallazgos_;
     db::DbError errorLectura_;
-    std::unique_ptr<QFile> archivo_;
+    std::unique_ptr<rt::AtomicFile> archivo_;
+    // Drops the list being written and the one it would replace (a run that did not end).
+    void descartaLista();
 };

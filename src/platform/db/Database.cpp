@@ -23,7 +23,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,18 +164,6 @@ void RestoreJournalModes(const QString& dbPath)
     }
 }
 
-// Who owns a file, for a message: the account's name, else its number.
-QString OwnerName(uid_t uid)
-{
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(qulonglong(uid));
-}
-
 // A program of another account that could only read the database leaves its -wal and -shm files behind, owned by
 // that account with the database's mode of reading: SQLite made them for its reading and could not remove them
 // at its end, as only a connection that may write the database can. No connection of this account could write
@@ -210,7 +197,7 @@ DbError RecoverForeignSideFiles(const CheckedFile& file)
         QStringList owners;
         for (const Side& side : foreign) {
             names << QFile::decodeName(side.path);
-            const QString owner = OwnerName(side.st.st_uid);
+            const QString owner = rt::AccountName(side.st.st_uid);
             if (!owners.contains(owner))
                 owners << owner;
         }
@@ -371,12 +358,13 @@ DbError CheckLogon(const CheckedFile& file, const QString& user, const QString& 
     return result;
 }
 
-// Makes a new empty file at `name` (mode 0600; no file there, no link followed) and examines it as any other: the
+// Makes a new empty file at `name` (the host folder's group and mode, rt::kHostMode: its owner's alone unless the
+// folder is shared; no file there, no link followed) and examines it as any other: the
 // file examined is the one made, or the name was swapped meanwhile (3045). A file that cannot be made is
 // `failure`.
 Result<CheckedFile> MakeFile(const QString& name, int failure)
 {
-    auto made = rt::CreateNewFile(name, 0600);
+    auto made = rt::CreateNewFile(name, rt::kHostMode);
     if (!made.ok())
         return DbError::make(failure, name);
     struct stat st {};
@@ -563,6 +551,8 @@ Result<std::unique_ptr<Database>> Database::open(const QString& dbPath, const QS
     auto connection = OpenConnection(file, [&dbPath](int rc) { return OpenError(rc, dbPath); });
     if (!connection.ok())
         return connection.error();
+    // What the program makes in the host folder from now on takes this file's group and mode.
+    rt::SetHostDatabase(file.path);
     return std::unique_ptr<Database>(new Database(connection.take().release(), dbPath));
 }
 
@@ -577,7 +567,7 @@ DbError Database::createWorkgroup(const QString& path, const QString& user, cons
     case FileKind::Database:
         break;
     case FileKind::Missing: {
-        // Readable by its owner only; a group shares it by a mode the administrator sets.
+        // With the database's group and mode: its owner's only, or the group's in a shared folder.
         auto made = MakeFile(path, jet::WorkgroupMissing);
         if (!made.ok())
             return made.error();
@@ -621,7 +611,9 @@ Result<std::unique_ptr<Database>> Database::create(const QString& path)
     case FileKind::Database:
         break;
     case FileKind::Missing: {
-        // Readable by its owner only (SQLite gives its -wal and -shm files the same mode).
+        // Readable by its owner only, or by the group of a shared folder (SQLite gives its -wal and -shm files the
+        // same mode).
+        rt::SetHostDatabase(path);
         auto nuevo = MakeFile(path, jet::FileNotFound);
         if (!nuevo.ok())
             return nuevo.error();
@@ -645,6 +637,7 @@ Result<std::unique_ptr<Database>> Database::create(const QString& path)
             ::unlink(name.constData());
         return connection.error();
     }
+    rt::SetHostDatabase(file.path);
     return std::unique_ptr<Database>(new Database(connection.take().release(), path));
 }
 

@@ -91,6 +91,9 @@ Options Options::Read(const QString& iniPath)
     o.dbName = ReadOption(o.iniPath, key::DBName);
     o.sysMenu = ReadOption(o.iniPath, key::SysMenu);
     o.sysUser = ReadOption(o.iniPath, key::SysUser);
+    // What a program makes in the host folder before it connects (a lock) takes the database's group and mode too.
+    if (!o.dbName.isEmpty())
+        rt::SetHostDatabase(o.DatabaseFile());
     return o;
 }
 
@@ -146,9 +149,10 @@ QString ConnectionMessage(const db::DbError& error, const QString& lockedText, D
     const QString numero = rt::Str(rt::Decimal(error.number));
     if (error.number == db::jet::DatabaseLocked)
         return numero + lockedText;
-    // The missing logon file has no fixed text of the engine, and a side file that cannot be used is told by
-    // its name: their own texts name the file.
-    const bool namesFile = error.number == kLogonMissing || error.number == db::jet::SideFileUnusable;
+    // The missing logon file has no fixed text of the engine, and a missing database or a side file that cannot
+    // be used is told by its name: their own texts name the file.
+    const bool namesFile = error.number == kLogonMissing || error.number == db::jet::SideFileUnusable
+                           || error.number == db::jet::FileNotFound;
     QString texto = description == Description::Fixed && !namesFile ? db::ErrorText(error.number) : QString();
     if (texto.isEmpty())
         texto = error.description;

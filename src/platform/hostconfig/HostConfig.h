@@ -104,7 +104,8 @@ IniWrite RecordWorkgroup(const QString& iniPath, const QString& workgroupFile);
 enum class Description {
     Own,   // the error's own description (with its details)
     Fixed, // the fixed text of its number (db::ErrorText), the own one when there is none or when the error
-           // is about one file (the missing logon file, a side file of the database that cannot be used)
+           // is about one file (the missing logon file or database, a side file of the database that cannot
+           // be used)
 };
 
 // The connection message as the host's programs word it: for a database held locked (3051) the

@@ -1,14 +1,18 @@
 #include "platform/runtime/SafeFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace rt {
 
@@ -18,7 +22,63 @@ constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXE
 
 QString SystemError(const QString& what, const QString& path, int err)
 {
-    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err)));
+    return QStringLiteral("%1 %2: %3").arg(what, path, SystemErrorText(err));
+}
+
+QMutex g_hostMutex;
+QString g_hostDatabase;
+
+// What to do about a file of another account that this one cannot replace nor write.
+QString ForeignFileText(const QString& path)
+{
+    return QStringLiteral("%1 es de la cuenta %2 y esta cuenta no puede reemplazarlo ni escribirlo: la cuenta %2 "
+                          "debe borrarlo, o darle el grupo y los permisos de la base de datos")
+        .arg(path, FileOwner(path));
+}
+
+// Gives a file or folder this account has just made (or owns) the host's group and `mode`. The group may be
+// refused (an account not of the database's group): the mode is set all the same.
+bool GiveHostAccess(int fd, mode_t mode, long long group)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    if (group >= 0 && st.st_gid != gid_t(group))
+        (void)::fchown(fd, uid_t(-1), gid_t(group));
+    // A folder's setgid bit (given by a setgid parent) is kept: what is made inside takes its group.
+    const mode_t keep = S_ISDIR(st.st_mode) ? (st.st_mode & S_ISGID) : 0;
+    return ::fchmod(fd, mode | keep) == 0;
+}
+
+// Writes the whole of `fd`'s new contents over the file at `target` in place, under its lock: for a file of
+// another account in a folder that keeps each account's files, which may be written but not renamed over.
+bool OverwriteInPlace(const QString& target, int source)
+{
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::flock(fd, LOCK_EX) == 0
+              && ::ftruncate(fd, 0) == 0 && ::lseek(source, 0, SEEK_SET) == 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(source, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(fd, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += ok ? w : 0;
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 // Syncs the folder so the rename itself survives a crash. Best effort: some file systems refuse it.
@@ -32,6 +92,171 @@ void SyncFolder(const QString& folder)
 }
 
 } // namespace
+
+QString SystemErrorText(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permiso denegado");
+    case ENOENT:
+        return QStringLiteral("no existe el archivo o la carpeta");
+    case ENOTDIR:
+        return QStringLiteral("una parte de la ruta no es una carpeta");
+    case EISDIR:
+        return QStringLiteral("es una carpeta");
+    case EEXIST:
+        return QStringLiteral("ya existe");
+    case ENOSPC:
+        return QStringLiteral("no queda espacio en el disco");
+    case EDQUOT:
+        return QStringLiteral("se agotó la cuota de disco");
+    case EROFS:
+        return QStringLiteral("el sistema de archivos es de solo lectura");
+    case ELOOP:
+        return QStringLiteral("es un enlace simbólico");
+    case ENAMETOOLONG:
+        return QStringLiteral("el nombre es demasiado largo");
+    case EIO:
+        return QStringLiteral("error de entrada o salida");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("está en uso");
+    case EAGAIN:
+        return QStringLiteral("no está disponible por ahora; intente de nuevo");
+    default:
+        return QStringLiteral("error del sistema %1").arg(err);
+    }
+}
+
+QString AccountName(unsigned uid)
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid_t(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(qulonglong(uid));
+}
+
+QString FileOwner(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return AccountName(st.st_uid);
+}
+
+void SetHostDatabase(const QString& databaseFile)
+{
+    const QMutexLocker lock(&g_hostMutex);
+    g_hostDatabase = QFileInfo(databaseFile).absoluteFilePath();
+}
+
+HostAccess HostFileAccess()
+{
+    QString database;
+    {
+        const QMutexLocker lock(&g_hostMutex);
+        database = g_hostDatabase;
+    }
+    HostAccess access;
+    if (database.isEmpty())
+        return access;
+    struct stat st {};
+    if (::stat(QFile::encodeName(database).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // Never less than the owner's reading and writing: the program must read back what it writes.
+        access.mode = (st.st_mode & 0666) | 0600;
+        access.group = st.st_gid;
+    } else if (::stat(QFile::encodeName(QFileInfo(database).absolutePath()).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+               && (st.st_mode & S_IWGRP)) {
+        // No database yet (it is being made): a folder its group may write is shared, and so is what is made in it.
+        access.mode = 0660;
+        access.group = st.st_gid;
+    }
+    return access;
+}
+
+Status MakeHostFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const HostAccess access = HostFileAccess();
+    const mode_t mode = mode_t(access.mode | ((access.mode & 0444) >> 2));
+    // The folders from the first missing one down.
+    QStringList missing;
+    for (QString at = clean; !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).path()) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return Fail(QStringLiteral("No se puede crear la carpeta %1: %2 no es una carpeta").arg(clean, at));
+            break;
+        }
+        missing.prepend(at);
+    }
+    for (const QString& at : missing) {
+        if (::mkdir(QFile::encodeName(at).constData(), 0700) != 0 && errno != EEXIST)
+            return Fail(SystemError(QStringLiteral("No se puede crear la carpeta"), at, errno));
+    }
+    // Made now or before by this account: given the host's group and mode, never fewer permissions than it has.
+    const int fd = ::open(QFile::encodeName(clean).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(SystemError(QStringLiteral("No se puede abrir la carpeta"), clean, errno));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) {
+        const bool made = missing.contains(clean);
+        const mode_t wanted = made ? mode : mode_t((st.st_mode & 0777) | mode);
+        if ((st.st_mode & 0777) != wanted || (access.group >= 0 && st.st_gid != gid_t(access.group)))
+            (void)GiveHostAccess(fd, wanted, access.group);
+    }
+    ::close(fd);
+    for (const QString& at : missing) {
+        if (at == clean)
+            continue;
+        const int above = ::open(QFile::encodeName(at).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (above >= 0) {
+            (void)GiveHostAccess(above, mode, access.group);
+            ::close(above);
+        }
+    }
+    return {};
+}
+
+Result<int> OpenLockFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int fd;
+        do {
+            fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && (errno == EACCES || errno == EPERM))
+            fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            const HostAccess access = HostFileAccess();
+            fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd >= 0)
+                (void)GiveHostAccess(fd, access.mode, access.group);
+        }
+        if (fd < 0) {
+            const int err = errno;
+            if ((err == EACCES || err == EPERM) && QFileInfo(path).isFile())
+                return Fail(QStringLiteral("es de la cuenta %1 y esta cuenta no puede abrirlo: la cuenta %1 debe "
+                                           "borrarlo, o darle el grupo y los permisos de la base de datos")
+                                .arg(FileOwner(path)));
+            return Fail(SystemErrorText(err));
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return Fail(QStringLiteral("no es un archivo"));
+        }
+        return fd;
+    }
+    return Fail(SystemErrorText(EAGAIN));
+}
 
 QRegularExpression AtomicTemporaryPattern(const QString& namePattern, QRegularExpression::PatternOptions options)
 {
@@ -50,11 +275,14 @@ Status AtomicFile::open()
     const QString folder = target.absolutePath();
     // While being written the temporary is private unless the file will be readable by others anyway.
     const int createMode = mode_ == kDefaultMode ? 0666 : 0600;
+    if (mode_ == kHostMode)
+        host_ = HostFileAccess();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = QStringLiteral("%1/.%2.%3.tmp")
                                  .arg(folder, target.fileName())
                                  .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(name).constData(), kCreateFlags, createMode);
+        // Read too: its contents may have to be copied over another account's file (commit).
+        const int fd = ::open(QFile::encodeName(name).constData(), (kCreateFlags & ~O_WRONLY) | O_RDWR, createMode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -93,7 +321,9 @@ Status AtomicFile::commit()
     if (failed_ || !file_.flush())
         return fail(QStringLiteral("No se puede escribir %1").arg(path_));
     // The mode: as asked, else that of the regular file being replaced (a link gives no mode of its own).
-    int mode = mode_;
+    int mode = mode_ == kHostMode ? int(host_.mode) : mode_;
+    if (mode_ == kHostMode && host_.group >= 0)
+        (void)::fchown(fd_, uid_t(-1), gid_t(host_.group));
     if (mode == kDefaultMode) {
         struct stat st {};
         if (::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISREG(st.st_mode))
@@ -103,6 +333,20 @@ Status AtomicFile::commit()
         return fail(SystemError(QStringLiteral("No se pueden poner los permisos de"), temp_, errno));
     if (::fsync(fd_) != 0)
         return fail(SystemError(QStringLiteral("No se puede escribir"), path_, errno));
+    // Another account's file in a folder that keeps each account's files: its contents are replaced.
+    struct stat target {};
+    const bool foreign = ::lstat(QFile::encodeName(path_).constData(), &target) == 0 && target.st_uid != ::geteuid();
+    if (foreign && S_ISREG(target.st_mode)) {
+        struct stat folder {};
+        if (::stat(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), &folder) == 0
+            && (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid()) {
+            const bool written = OverwriteInPlace(path_, fd_);
+            abandon();
+            if (!written)
+                return Fail(ForeignFileText(path_));
+            return {};
+        }
+    }
     file_.close();
     const int fd = fd_;
     fd_ = -1;
@@ -116,6 +360,8 @@ Status AtomicFile::commit()
         const int err = errno;
         ::unlink(QFile::encodeName(temp_).constData());
         temp_.clear();
+        if (foreign && (err == EPERM || err == EACCES))
+            return Fail(ForeignFileText(path_));
         return Fail(SystemError(QStringLiteral("No se puede reemplazar"), path_, err));
     }
     temp_.clear();
@@ -149,11 +395,14 @@ Status WriteFileAtomically(const QString& path, const QByteArray& data, int mode
 
 Result<std::unique_ptr<QFile>> CreateNewFile(const QString& path, int mode)
 {
+    // Read before the file is there: it may be the database itself.
+    const HostAccess host = mode == kHostMode ? HostFileAccess() : HostAccess{};
     const int fd = ::open(QFile::encodeName(path).constData(), kCreateFlags, mode == kDefaultMode ? 0666 : 0600);
     if (fd < 0) {
         return Fail(SystemError(QStringLiteral("No se puede crear"), path, errno));
     }
-    if (mode != kDefaultMode && ::fchmod(fd, mode_t(mode)) != 0) {
+    if (mode == kHostMode ? !GiveHostAccess(fd, host.mode, host.group)
+                          : mode != kDefaultMode && ::fchmod(fd, mode_t(mode)) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(QFile::encodeName(path).constData());

@@ -17,10 +17,44 @@
 // either the old file or the new one. QSaveFile is not used: it writes through a link at the target name.
 //
 // Modes: kDefaultMode keeps the mode of the regular file being replaced, and gives a new file the usual
-// 0666 less the umask; any other value is applied exactly (0600 for secrets, whatever the umask).
+// 0666 less the umask; kHostMode gives it the group and the mode of the host's database file (below); any other
+// value is applied exactly (0600 for secrets, whatever the umask).
 namespace rt {
 
 constexpr int kDefaultMode = -1;
+constexpr int kHostMode = -2;
+
+// What the programs make in a host folder (folders, spool files, copies, lists, markers, locks, temporaries) takes
+// the group and the mode of the host's database file, whatever the umask: where the database is the group's to
+// write (a folder shared by a group of accounts), so is each of them, whether or not the folder gives its files
+// its own group. The database file is the one the program opened last (db::Database::open and create name it);
+// before any, a file is its owner's alone (0600) and keeps the account's group. While the database is not there
+// yet (it is being made), a folder its group may write gives it and what is made beside it that group and 0660.
+void SetHostDatabase(const QString& databaseFile);
+struct HostAccess {
+    unsigned mode = 0600; // permission bits of a file (a folder adds search wherever it may read)
+    long long group = -1; // the group, -1 for the account's own
+};
+[[nodiscard]] HostAccess HostFileAccess();
+
+// Makes the folder `path` and any missing folder above it with the host's group and mode (a folder may be searched
+// wherever it may be read; inside a setgid folder it stays setgid). A folder that is already there and is this
+// account's is given them too when it has fewer (one made before the database was shared); another account's is
+// left as it is. Fails with the reason in Spanish.
+[[nodiscard]] Status MakeHostFolder(const QString& path);
+
+// Opens the lock file `path` for flock: the regular file at the name, never a link (for writing when it may, else
+// for reading, which locks as well: a lock file left by another account never stops this one), or a new one with
+// the host's group and mode. The descriptor, or the reason in Spanish, after the file's name (naming the owner
+// of a file it cannot open and what to do).
+[[nodiscard]] Result<int> OpenLockFile(const QString& path);
+
+// The system's reason for `err`, in Spanish, for a message.
+[[nodiscard]] QString SystemErrorText(int err);
+// An account as a message names it: its name, else its number.
+[[nodiscard]] QString AccountName(unsigned uid);
+// Who owns the file at `path` (not following a link), as AccountName gives it; empty when there is none.
+[[nodiscard]] QString FileOwner(const QString& path);
 
 // Writes `data` as the whole content of `path`. A failure (the old file and folder as they were, no temporary
 // left) gives the reason.
@@ -49,7 +83,9 @@ public:
     // The open temporary as a device (for QTextStream and the like); null when not open.
     QIODevice* device() { return isOpen() ? &file_ : nullptr; }
     // Flushes, syncs and renames the temporary over the path. Fails with the reason (temporary removed) when
-    // any step failed.
+    // any step failed. Inside a folder that keeps each account's files (sticky), another account's file cannot be
+    // renamed over: when it is the group's to write (as the programs make it), its contents are replaced instead,
+    // under its lock; one that cannot be written either is named with its owner and what to do.
     [[nodiscard]] Status commit();
     // Removes the temporary; the path is left as it was.
     void abandon();
@@ -60,6 +96,7 @@ private:
     QString path_;
     QString temp_;
     int mode_;
+    HostAccess host_;
     int fd_ = -1;
     bool failed_ = false;
     QFile file_;

@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int kIntentos = 1000;
-// Reports hold declaration data: readable by their owner only, as the database.
-constexpr int kModoReporte = 0600;
+// Reports hold declaration data: with the group and the mode of the database.
+constexpr int kModoReporte = rt::kHostMode;
 
 // The allocation's own failures carry numbers of their own beside the database's: 76 folder missing,
 // 75 file not created, 6 numbering exhausted, 3421 a highest number that is no whole number.

@@ -5,6 +5,7 @@
 #include "support/Messages.h"
 #include "support/Printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -584,8 +585,8 @@ TEST_F(ReglasTest, MessageBoxesCarryTheCaptionAndTheirIcons)
 
 TEST_F(ReglasTest, ListThatCannotBeWrittenIsNotShown)
 {
-    // The list lands on a device that refuses every byte.
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.path() + QStringLiteral("/Mens.txt")));
+    // A folder holds the list's name: the list written beside it cannot be put in its place.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Mens.txt")));
     ReglasConsistencia reglas(v, servicios);
     EXPECT_FALSE(reglas.ValidaTodo(ModoValidacion::Informa));
     EXPECT_EQ(v.consistencia, 0);

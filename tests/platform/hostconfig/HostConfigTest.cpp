@@ -170,7 +170,8 @@ TEST(HostConfig, ConnectionMessageInTheProgramsWords)
     EXPECT_EQ(hostcfg::ConnectionMessage(bloqueada, "- Base esta bloqueda"), " 3051- Base esta bloqueda");
     const db::DbError falta{db::jet::FileNotFound, QStringLiteral("propia (x.db)")};
     EXPECT_EQ(hostcfg::ConnectionMessage(falta, "-"), "propia (x.db)\n 3024");
-    EXPECT_EQ(hostcfg::ConnectionMessage(falta, "-", hostcfg::Description::Fixed), db::ErrorText(3024) + "\n 3024");
+    // A missing database is named by its file in either wording.
+    EXPECT_EQ(hostcfg::ConnectionMessage(falta, "-", hostcfg::Description::Fixed), "propia (x.db)\n 3024");
     // A side file that cannot be used is named in every program's words.
     const db::DbError lateral = db::DbError::make(db::jet::SideFileUnusable, QStringLiteral("/h/KV000.db-journal no es un archivo común"));
     EXPECT_EQ(hostcfg::ConnectionMessage(lateral, "-", hostcfg::Description::Fixed), lateral.description + "\n 3045");
