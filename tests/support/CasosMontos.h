@@ -6,8 +6,12 @@
 // road that reads a kind is tested over the same cases (the rules themselves, the declaration
 // window, the print job, the register entries).
 
-#include <QString>
+#include "platform/db/Amounts.h"
 
+#include <QString>
+#include <QVariant>
+
+#include <deque>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -18,6 +22,7 @@ enum class ClaseMonto {
     Uit,      // the tax unit: PARAM 404, Argumento 20120101
     Tasa,     // the dividend rate: PARAM 916, Argumento 20030101
     Registro, // a register amount: the trust balance, TMP_F0731FIDEI.mto_saldo (ten whole digits)
+    Columna,  // every register amount column, by the kind the register amount rule declares for it
 };
 
 struct CasoMonto {
@@ -27,6 +32,11 @@ struct CasoMonto {
     int error;          // 0 when the rule reads it, else the error naming where it is stored
     const char* leido;  // the value read, as rt::Decimal::toString gives it; "" for none
     int casilla = 116;  // the box planted (ClaseMonto::Casilla)
+    // ClaseMonto::Columna: the work table and column planted, and the row's value of the column that
+    // lets the amount be negative (a credit note's voucher type 7, box 107's header), or none.
+    QString tabla = {};
+    QString columna = {};
+    QVariant signo = {};
 };
 
 inline const std::vector<CasoMonto>& CasosMontos()
@@ -63,10 +73,53 @@ inline const std::vector<CasoMonto>& CasosMontos()
     return casos;
 }
 
+// Every register amount column, each planted with the widest amount its kind takes, one digit wider,
+// a negative (read where the row lets it be negative, with its sign taking one digit), blank and no
+// number.
+inline const std::vector<CasoMonto>& CasosColumnas()
+{
+    static const std::vector<CasoMonto> casos = [] {
+        std::vector<CasoMonto> r;
+        for (const db::RegisterAmountKind& k : db::RegisterAmountKinds()) {
+            const QString tabla = QString::fromLatin1(k.workTable), columna = QString::fromLatin1(k.column);
+            const QString nueves(k.whole, u'9');
+            const std::string base = tabla.toStdString() + "_" + columna.toStdString() + "_";
+            auto caso = [&](const char* nombre, const QString& guardado, int error, const QString& leido, QVariant signo = {}) {
+                // The texts a case points to live as long as the table.
+                static std::deque<std::string> textos;
+                textos.push_back(base + nombre);
+                const char* nombreCaso = textos.back().c_str();
+                textos.push_back(leido.toStdString());
+                CasoMonto c{ClaseMonto::Columna, nombreCaso, guardado, error, textos.back().c_str()};
+                c.tabla = tabla;
+                c.columna = columna;
+                c.signo = std::move(signo);
+                r.push_back(c);
+            };
+            caso("MasAncho", nueves + QStringLiteral(".99"), 0, nueves + QStringLiteral(".99"));
+            // Without cents, so that the column's fifteen characters hold it.
+            caso("ConUnaCifraMas", QStringLiteral("1") + QString(k.whole, u'0'), 3349, {});
+            caso("Negativo", QStringLiteral("-5.00"), 3349, {});
+            caso("EnBlanco", QStringLiteral("  "), 0, {});
+            caso("SinNumero", QStringLiteral("abc"), 3421, {});
+            if (k.signColumn) {
+                const QString signo = QString::fromLatin1(k.signValue);
+                caso("NegativoDondeLaFilaLoPermite", QStringLiteral("-5.00"), 0, QStringLiteral("-5"), signo);
+                caso("NegativoDondeLaFilaLoPermiteMasAncho", QStringLiteral("-") + nueves, 3349, {}, signo);
+            }
+        }
+        return r;
+    }();
+    return casos;
+}
+
 // The cases of the kinds a road reads.
 inline std::vector<CasoMonto> CasosMontos(std::initializer_list<ClaseMonto> clases)
 {
     std::vector<CasoMonto> r;
+    for (ClaseMonto k : clases)
+        if (k == ClaseMonto::Columna)
+            r.insert(r.end(), CasosColumnas().begin(), CasosColumnas().end());
     for (const CasoMonto& c : CasosMontos())
         for (ClaseMonto k : clases)
             if (c.clase == k)

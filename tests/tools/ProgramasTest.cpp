@@ -6,6 +6,8 @@
 #include "platform/runtime/SafeFile.h"
 
 #include "support/CasosMontos.h"
+
+#include "platform/db/Amounts.h"
 #include "support/Database.h"
 #include "support/Host.h"
 #include "support/DeclaranteDemo.h"
@@ -935,3 +937,96 @@ TEST_P(CasillasEnHerramientas, ElVerificadorLeeLaCasillaComoLaVentana)
 }
 
 INSTANTIATE_TEST_SUITE_P(Montos, CasillasEnHerramientas, ::testing::ValuesIn(CasosDeCasillaTecleada()), NombreCasoMonto());
+
+namespace {
+
+// The register amount columns the verifier adds up against their boxes, and the box of each.
+int CasillaQueVerifica(const QString& tabla)
+{
+    const struct {
+        const char* tabla;
+        int casilla;
+    } columnas[] = {{"F0735RETCAB", 108}, {"F0741RETCAB", 350}, {"F0731FEXT", 122}, {"F0731NORMAS", 386}, {"F0731PAGOS", 133},
+                    {"F0731PAGCTA", 127}, {"F0741DETRTA", 350}, {"F0731RETDET", 107}, {"F0731DETRTA", 108}};
+    for (const auto& c : columnas)
+        if (tabla == QLatin1String(c.tabla))
+            return c.casilla;
+    return 0;
+}
+
+std::vector<CasoMonto> CasosDelVerificador()
+{
+    std::vector<CasoMonto> r;
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna})) {
+        const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
+        const QString columna = c.columna.toLower();
+        if (k && CasillaQueVerifica(QString::fromLatin1(k->table)) != 0
+            && (columna == QLatin1String("mto_total") || columna == QLatin1String("mto_retenido") || columna == QLatin1String("mto_trib")
+                || columna == QLatin1String("mto_imp_cp")))
+            r.push_back(c);
+    }
+    return r;
+}
+
+class ColumnasEnVerificador : public ::testing::TestWithParam<CasoMonto> {};
+
+} // namespace
+
+// Every register amount the verifier adds up, planted in the saved declaration's detail table: one the
+// register amount rule reads is compared as always (a finding at most), one it refuses ends the run
+// with 2, naming the table, the column and the stored text, as the entries name it.
+TEST_P(ColumnasEnVerificador, ElVerificadorLeeCadaMontoDeRegistroConSuRegla)
+{
+    const CasoMonto& c = GetParam();
+    const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
+    ASSERT_TRUE(k);
+    const QString tabla = QString::fromLatin1(k->table);
+    const bool conSigno = c.signo.isValid();
+    // A signed row of a header is one of box 107; a credit note is a voucher of box 107 too.
+    const int casilla = conSigno || tabla == QLatin1String("F0731RETDET") ? 107 : CasillaQueVerifica(tabla);
+    Host h;
+    h.Cabecera();
+    h.Casilla(casilla, QStringLiteral("5"));
+    // The row of the declaration: the planted column, the row's sign, its key; any other field "1".
+    QStringList campos, marcas;
+    QVariantList valores;
+    auto rs = h.base->openRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(tabla));
+    ASSERT_TRUE(rs.ok());
+    for (; !(*rs)->Eof(); (*rs)->MoveNext()) {
+        const QString campo = (*rs)->Fields(QStringLiteral("name")).toString();
+        const QString n = campo.toLower();
+        QVariant v = QStringLiteral("1");
+        if (n == QString::fromLatin1(k->column).toLower())
+            v = c.guardado;
+        else if (k->signColumn && n == QLatin1String(k->signColumn) && n != QLatin1String("casilla"))
+            v = conSigno ? c.signo : QVariant(1);
+        else if (n == QLatin1String("tip_doc_d"))
+            v = 6;
+        else if (n == QLatin1String("doc_id_d"))
+            v = kRuc;
+        else if (n == QLatin1String("periodo"))
+            v = QStringLiteral("2012");
+        else if (n == QLatin1String("formulario"))
+            v = QStringLiteral("0744");
+        else if (n == QLatin1String("casilla"))
+            v = QString::number(casilla);
+        else if (n.startsWith(QLatin1String("fec_")))
+            v = QStringLiteral("2012-01-15");
+        campos << campo;
+        marcas << QStringLiteral("?");
+        valores << v;
+    }
+    h.Ejecuta(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))), valores);
+    const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    const QString informe = QString::fromUtf8(Lee(h.Tmp(kClave + ".ERR")));
+    if (c.error == 0) {
+        EXPECT_NE(r.salida, 2) << r.error.toStdString() << informe.toStdString();
+        return;
+    }
+    EXPECT_EQ(r.salida, 2) << r.error.toStdString();
+    const QString nombrado = QStringLiteral("%1.%2 = \"%3\"").arg(tabla, QString::fromLatin1(k->column), c.guardado);
+    EXPECT_TRUE(informe.contains(QStringLiteral("Error en la validación de las casillas: ")) && informe.contains(nombrado))
+        << informe.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Columnas, ColumnasEnVerificador, ::testing::ValuesIn(CasosDelVerificador()), NombreCasoMonto());

@@ -173,7 +173,7 @@ bool AlmacenDeclaracion::CargarCab()
         MuestraErrorTecnico(CasillasSinNumero({598}));
     } else {
         v_.PonImporte(importe.isNull() ? QString() : casillas::FormatoImporte(importe.toString()));
-        if (casillas::FueraDeRango(598, importe.toString()))
+        if (casillas::ExcedeCasilla(598, importe.toString()))
             MuestraErrorTecnico(DesbordamientoCasillas({598}));
     }
     if (rs->Eof())

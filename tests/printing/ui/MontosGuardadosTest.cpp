@@ -40,6 +40,7 @@ protected:
                                      {c.guardado, QString::fromLatin1(numero()), QString::fromLatin1(argumento())}));
             break;
         case ClaseMonto::Registro:
+        case ClaseMonto::Columna:
             break;
         }
         estado.iOperacion = Operacion::Modifica;
