@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -107,6 +108,87 @@ inline QStringList PulsaTrasRechazo(kvtest::ScriptedMessages& mensajes, QWidget&
         EXPECT_TRUE(ventana.isVisible());
     }
     return r;
+}
+
+// Messages shown as the program shows them: each in a modal window of its own, over the window that
+// asked for it (which is no longer the active window while it is up), dismissed as soon as it is
+// shown; recorded and answered as ScriptedMessages does.
+class MensajesModales : public kvtest::ScriptedMessages {
+public:
+    rt::MsgAnswer show(const rt::MessageRequest& request) override
+    {
+        const rt::MsgAnswer r = kvtest::ScriptedMessages::show(request);
+        QWidget* padre = QApplication::activeWindow();
+        QDialog caja(padre);
+        caja.setWindowTitle(request.title);
+        caja.resize(200, 80);
+        QTimer::singleShot(0, &caja, [&caja] {
+            if (QTest::qWaitForWindowActive(&caja))
+                caja.accept();
+            else
+                caja.reject();
+        });
+        caja.exec();
+        // The window that asked is active again, as the window manager leaves it.
+        if (padre) {
+            padre->activateWindow();
+            (void)QTest::qWaitForWindowActive(padre);
+        }
+        return r;
+    }
+};
+
+// A box holding `texto` (typed once) and a button pressed `veces` times, first each by its access key,
+// then (the text typed again) each by a click: the messages of each press, "by its key: ..." or
+// "by a click: ...", joined by " / ".
+inline QStringList PulsaVecesTrasRechazo(kvtest::ScriptedMessages& mensajes, QWidget& ventana, ui::TextBox* caja,
+                                         QAbstractButton* boton, const QString& texto, int veces)
+{
+    if (!caja || !boton)
+        return {QStringLiteral("no such box or button")};
+    ventana.show();
+    ventana.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    const QKeySequence tecla = QKeySequence::mnemonic(boton->text());
+    EXPECT_FALSE(tecla.isEmpty()) << boton->text().toStdString();
+    QStringList r;
+    for (QWidget* p = caja; p && p != &ventana; p = p->parentWidget())
+        if (auto* pestanas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr); pestanas && pestanas->indexOf(p) >= 0)
+            pestanas->setCurrentWidget(p);
+    for (bool porTecla : {true, false}) {
+        caja->setFocus();
+        QApplication::processEvents();
+        caja->selectAll();
+        QTest::keyClicks(caja, texto);
+        for (int i = 0; i < veces; ++i) {
+            const qsizetype dichos = mensajes.texts().size();
+            if (porTecla) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, tecla[0].key(), tecla[0].keyboardModifiers());
+                (void)QTest::qWaitFor([&] { return !boton->isDown(); });
+            } else {
+                QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+            }
+            // The refused box takes the focus back once the press is over.
+            (void)QTest::qWaitFor([&] { return caja->hasFocus(); });
+            r << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + mensajes.texts().mid(dichos).join(QStringLiteral(" / "));
+        }
+        EXPECT_TRUE(ventana.isVisible());
+    }
+    return r;
+}
+
+// Whether every press PulsaVecesTrasRechazo made told one message, the same for each.
+inline bool UnaVezCadaPulsacion(const QStringList& dicho)
+{
+    if (dicho.isEmpty())
+        return false;
+    const QString primero = dicho[0].section(QStringLiteral(": "), 1);
+    for (const QString& d : dicho) {
+        const QString m = d.section(QStringLiteral(": "), 1);
+        if (m.isEmpty() || m.contains(QStringLiteral(" / ")) || m != primero)
+            return false;
+    }
+    return true;
 }
 
 // Whether what PulsaTrasRechazo found told the same single refusal for both presses.

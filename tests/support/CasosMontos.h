@@ -7,8 +7,11 @@
 // window, the print job, the register entries).
 
 #include "platform/db/Amounts.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <deque>
@@ -32,8 +35,8 @@ struct CasoMonto {
     int error;          // 0 when the rule reads it, else the error naming where it is stored
     const char* leido;  // the value read, as rt::Decimal::toString gives it; "" for none
     int casilla = 116;  // the box planted (ClaseMonto::Casilla)
-    // ClaseMonto::Columna: the work table and column planted, and the row's value of the column that
-    // lets the amount be negative (a credit note's voucher type 7, box 107's header), or none.
+    // ClaseMonto::Columna: the work table and column planted, and the row's value of the field that tells
+    // the column's kinds apart (a voucher's type, a header's box), or none.
     QString tabla = {};
     QString columna = {};
     QVariant signo = {};
@@ -83,8 +86,15 @@ inline const std::vector<CasoMonto>& CasosColumnas()
         for (const db::RegisterAmountKind& k : db::RegisterAmountKinds()) {
             const QString tabla = QString::fromLatin1(k.workTable), columna = QString::fromLatin1(k.column);
             const QString nueves(k.whole, u'9');
-            const std::string base = tabla.toStdString() + "_" + columna.toStdString() + "_";
-            auto caso = [&](const char* nombre, const QString& guardado, int error, const QString& leido, QVariant signo = {}) {
+            // The row of the entry: the first of its values, or one of none of the column's entries.
+            QVariant fila;
+            std::string base = tabla.toStdString() + "_" + columna.toStdString() + "_";
+            if (k.rowColumn) {
+                fila = k.rowValues ? QString::fromLatin1(k.rowValues).section(QLatin1Char('|'), 0, 0)
+                                   : QString::fromLatin1(QLatin1String(k.rowColumn) == QLatin1String("casilla") ? "108" : "1");
+                base += std::string(k.rowColumn) + fila.toString().toStdString() + "_";
+            }
+            auto caso = [&](const char* nombre, const QString& guardado, int error, const QString& leido) {
                 // The texts a case points to live as long as the table.
                 static std::deque<std::string> textos;
                 textos.push_back(base + nombre);
@@ -93,20 +103,18 @@ inline const std::vector<CasoMonto>& CasosColumnas()
                 CasoMonto c{ClaseMonto::Columna, nombreCaso, guardado, error, textos.back().c_str()};
                 c.tabla = tabla;
                 c.columna = columna;
-                c.signo = std::move(signo);
+                c.signo = fila;
                 r.push_back(c);
             };
-            caso("MasAncho", nueves + QStringLiteral(".99"), 0, nueves + QStringLiteral(".99"));
+            const QString masAncho = nueves + (k.decimals > 0 ? QLatin1Char('.') + QString(k.decimals, u'9') : QString());
+            caso("MasAncho", masAncho, 0, masAncho);
             // Without cents, so that the column's fifteen characters hold it.
             caso("ConUnaCifraMas", QStringLiteral("1") + QString(k.whole, u'0'), 3349, {});
-            caso("Negativo", QStringLiteral("-5.00"), 3349, {});
+            caso("Negativo", QStringLiteral("-5.00"), k.negative ? 0 : 3349, k.negative ? QStringLiteral("-5") : QString());
             caso("EnBlanco", QStringLiteral("  "), 0, {});
             caso("SinNumero", QStringLiteral("abc"), 3421, {});
-            if (k.signColumn) {
-                const QString signo = QString::fromLatin1(k.signValue);
-                caso("NegativoDondeLaFilaLoPermite", QStringLiteral("-5.00"), 0, QStringLiteral("-5"), signo);
-                caso("NegativoDondeLaFilaLoPermiteMasAncho", QStringLiteral("-") + nueves, 3349, {}, signo);
-            }
+            if (k.negative)
+                caso("NegativoMasAncho", QStringLiteral("-") + nueves, 3349, {});
         }
         return r;
     }();
@@ -125,6 +133,49 @@ inline std::vector<CasoMonto> CasosMontos(std::initializer_list<ClaseMonto> clas
             if (c.clase == k)
                 r.push_back(c);
     return r;
+}
+
+// A ClaseMonto::Columna case planted as a row of a saved declaration's detail table (the saved twin of
+// the case's work table) for box `casilla`: the planted column, the row's kind (a voucher's type),
+// the declaration's key; every other field "1", a date field a date. The error of the write, or "".
+inline QString PlantaColumna(db::Database& base, const CasoMonto& c, const QString& ruc, int casilla)
+{
+    const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
+    if (!k)
+        return QStringLiteral("no kind");
+    const QString tabla = QString::fromLatin1(k->table);
+    auto rs = base.openRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(tabla));
+    if (!rs.ok())
+        return rs.error().description;
+    QStringList campos, marcas;
+    QVariantList valores;
+    for (; !(*rs)->Eof(); (*rs)->MoveNext()) {
+        const QString campo = (*rs)->Fields(QStringLiteral("name")).toString();
+        const QString n = campo.toLower();
+        QVariant v = QStringLiteral("1");
+        if (n == QString::fromLatin1(k->column).toLower())
+            v = c.guardado;
+        else if (k->rowColumn && n == QLatin1String(k->rowColumn) && n != QLatin1String("casilla"))
+            v = c.signo;
+        else if (n == QLatin1String("tip_doc_d"))
+            v = 6;
+        else if (n == QLatin1String("doc_id_d"))
+            v = ruc;
+        else if (n == QLatin1String("periodo"))
+            v = QStringLiteral("2012");
+        else if (n == QLatin1String("formulario"))
+            v = QStringLiteral("0744");
+        else if (n == QLatin1String("casilla"))
+            v = QString::number(casilla);
+        else if (n.startsWith(QLatin1String("fec_")))
+            v = QStringLiteral("2012-01-15");
+        campos << campo;
+        marcas << QStringLiteral("?");
+        valores << v;
+    }
+    const db::DbError e = base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                                       valores);
+    return e.ok() ? QString() : e.description;
 }
 
 inline std::ostream& operator<<(std::ostream& os, const CasoMonto& c) { return os << c.nombre; }

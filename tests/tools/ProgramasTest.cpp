@@ -981,42 +981,14 @@ TEST_P(ColumnasEnVerificador, ElVerificadorLeeCadaMontoDeRegistroConSuRegla)
     const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
     ASSERT_TRUE(k);
     const QString tabla = QString::fromLatin1(k->table);
-    const bool conSigno = c.signo.isValid();
-    // A signed row of a header is one of box 107; a credit note is a voucher of box 107 too.
-    const int casilla = conSigno || tabla == QLatin1String("F0731RETDET") ? 107 : CasillaQueVerifica(tabla);
+    // A header's row is of its case's box; a voucher is one of box 107.
+    const int casilla = tabla == QLatin1String("F0735RETCAB")   ? c.signo.toInt()
+                        : tabla == QLatin1String("F0731RETDET") ? 107
+                                                                : CasillaQueVerifica(tabla);
     Host h;
     h.Cabecera();
     h.Casilla(casilla, QStringLiteral("5"));
-    // The row of the declaration: the planted column, the row's sign, its key; any other field "1".
-    QStringList campos, marcas;
-    QVariantList valores;
-    auto rs = h.base->openRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(tabla));
-    ASSERT_TRUE(rs.ok());
-    for (; !(*rs)->Eof(); (*rs)->MoveNext()) {
-        const QString campo = (*rs)->Fields(QStringLiteral("name")).toString();
-        const QString n = campo.toLower();
-        QVariant v = QStringLiteral("1");
-        if (n == QString::fromLatin1(k->column).toLower())
-            v = c.guardado;
-        else if (k->signColumn && n == QLatin1String(k->signColumn) && n != QLatin1String("casilla"))
-            v = conSigno ? c.signo : QVariant(1);
-        else if (n == QLatin1String("tip_doc_d"))
-            v = 6;
-        else if (n == QLatin1String("doc_id_d"))
-            v = kRuc;
-        else if (n == QLatin1String("periodo"))
-            v = QStringLiteral("2012");
-        else if (n == QLatin1String("formulario"))
-            v = QStringLiteral("0744");
-        else if (n == QLatin1String("casilla"))
-            v = QString::number(casilla);
-        else if (n.startsWith(QLatin1String("fec_")))
-            v = QStringLiteral("2012-01-15");
-        campos << campo;
-        marcas << QStringLiteral("?");
-        valores << v;
-    }
-    h.Ejecuta(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))), valores);
+    ASSERT_EQ(PlantaColumna(*h.base, c, kRuc, casilla), QString());
     const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
     const QString informe = QString::fromUtf8(Lee(h.Tmp(kClave + ".ERR")));
     if (c.error == 0) {

@@ -209,7 +209,7 @@ class RegisterAmountRule : public DbFixture, public ::testing::WithParamInterfac
 TEST_P(RegisterAmountRule, EachColumnReadsOrNamesItsStoredAmountWhateverCopyHoldsIt)
 {
     const CasoMonto& c = GetParam();
-    const db::RegisterAmountKind* kind = db::FindRegisterAmountKind(c.tabla, c.columna);
+    const db::RegisterAmountKind* kind = db::FindRegisterAmountKind(c.tabla, c.columna, c.signo);
     ASSERT_NE(kind, nullptr);
     const QString saved = QString::fromLatin1(kind->table);
     for (const QString& table : {c.tabla, saved, QStringLiteral("h") + saved}) {
@@ -227,14 +227,13 @@ TEST_P(RegisterAmountRule, EachColumnReadsOrNamesItsStoredAmountWhateverCopyHold
     }
     // Summed with a row of one unit beside it, in a table laid out as the register's.
     QString create = QStringLiteral("CREATE TABLE %1 (%2 TEXT").arg(c.tabla, c.columna);
-    if (kind->signColumn)
-        create += QStringLiteral(", %1 TEXT").arg(QString::fromLatin1(kind->signColumn));
+    if (kind->rowColumn)
+        create += QStringLiteral(", %1 TEXT").arg(QString::fromLatin1(kind->rowColumn));
     exec(create + QLatin1Char(')'));
-    const QVariant sign = kind->signColumn ? c.signo : QVariant();
-    const QString insert = kind->signColumn ? QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(c.tabla)
-                                            : QStringLiteral("INSERT INTO %1 VALUES (?)").arg(c.tabla);
-    exec(insert, kind->signColumn ? QVariantList{QStringLiteral("1.00"), QStringLiteral("1")} : QVariantList{QStringLiteral("1.00")});
-    exec(insert, kind->signColumn ? QVariantList{c.guardado, sign} : QVariantList{c.guardado});
+    const QString insert = kind->rowColumn ? QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(c.tabla)
+                                           : QStringLiteral("INSERT INTO %1 VALUES (?)").arg(c.tabla);
+    exec(insert, kind->rowColumn ? QVariantList{QStringLiteral("1.00"), c.signo} : QVariantList{QStringLiteral("1.00")});
+    exec(insert, kind->rowColumn ? QVariantList{c.guardado, c.signo} : QVariantList{c.guardado});
     const db::Result<db::AmountTotal> total = db::SumRegisterAmounts(*db, c.tabla, c.columna, QStringLiteral(" FROM ") + c.tabla, {});
     if (c.error != 0) {
         ASSERT_FALSE(total.ok());

@@ -1034,13 +1034,15 @@ QList<EntradaDeColumna> EntradasDeColumnas()
     return r;
 }
 
-// The cases of the columns an entry window shows, each on the row that opens in its entry.
+// The cases of the columns an entry window shows, each on the row that opens in its entry (a header
+// the entry types, box 117's, is of the kind of boxes 519, 522 and 117).
 std::vector<CasoMonto> CasosDeEntradas()
 {
     std::vector<CasoMonto> r;
     for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna}))
         for (const EntradaDeColumna& e : EntradasDeColumnas())
-            if (e.tabla == c.tabla && e.columna == c.columna && !(c.signo.isValid() && e.tabla == QLatin1String("TMP_F0735RETCAB")))
+            if (e.tabla == c.tabla && e.columna == c.columna
+                && (e.tabla != QLatin1String("TMP_F0735RETCAB") || c.signo.toString() == QLatin1String("519"))) // a typed header's kind
                 r.push_back(c);
     return r;
 }
