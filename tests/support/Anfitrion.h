@@ -69,47 +69,6 @@ private:
 // Types text into a widget key by key ("\r" is Return).
 inline void Teclea(QWidget* w, const QString& texto) { kvtest::TypeKeys(w, texto); }
 
-// The box given a text its leaving refuses, then the button pressed by its Alt key and, the text typed
-// afresh, by a click, in the window shown and active. What was told after each press, in order ("by its
-// key: ...", "by a click: ..."): a button pressed by its key does what a click does, the refusal told
-// once and the button not acting.
-inline QStringList PulsaTrasRechazo(kvtest::ScriptedMessages& mensajes, QWidget& ventana, ui::TextBox* caja, QAbstractButton* boton,
-                                    const QString& texto)
-{
-    if (!caja || !boton)
-        return {QStringLiteral("no such box or button")};
-    ventana.show();
-    ventana.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    const QKeySequence tecla = QKeySequence::mnemonic(boton->text());
-    EXPECT_FALSE(tecla.isEmpty()) << boton->text().toStdString();
-    QStringList r;
-    // The tab that holds the box made current.
-    for (QWidget* p = caja; p && p != &ventana; p = p->parentWidget())
-        if (auto* pestanas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr); pestanas && pestanas->indexOf(p) >= 0)
-            pestanas->setCurrentWidget(p);
-    for (bool porTecla : {true, false}) {
-        caja->setFocus();
-        QApplication::processEvents();
-        caja->selectAll();
-        mensajes.clear();
-        QTest::keyClicks(caja, texto);
-        const qsizetype dichos = mensajes.texts().size();
-        if (porTecla) {
-            QTest::keyClick(caja, tecla[0].key(), tecla[0].keyboardModifiers());
-            // A button pressed by its key is shown down a moment before it acts.
-            (void)QTest::qWaitFor([&] { return !boton->isDown(); });
-        } else {
-            QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
-        }
-        QApplication::processEvents();
-        QApplication::processEvents();
-        r << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + mensajes.texts().mid(dichos).join(QStringLiteral(" / "));
-        EXPECT_TRUE(ventana.isVisible());
-    }
-    return r;
-}
-
 // Messages shown as the program shows them: each in a modal window of its own, over the window that
 // asked for it (which is no longer the active window while it is up), dismissed as soon as it is
 // shown; recorded and answered as ScriptedMessages does.
@@ -138,11 +97,13 @@ public:
     }
 };
 
-// A box holding `texto` (typed once) and a button pressed `veces` times, first each by its access key,
-// then (the text typed again) each by a click: the messages of each press, "by its key: ..." or
-// "by a click: ...", joined by " / ".
-inline QStringList PulsaVecesTrasRechazo(kvtest::ScriptedMessages& mensajes, QWidget& ventana, ui::TextBox* caja,
-                                         QAbstractButton* boton, const QString& texto, int veces)
+// The box given a text its leaving refuses, then the button pressed `veces` times by its Alt key and,
+// the text typed afresh, `veces` times by a click, in the window shown and active, the box not typed
+// again between the presses. What was told after each press, in order ("by its key: ...", "by a click:
+// ..."): a button pressed by its key does what a click does, the refusal told once each press and the
+// button not acting.
+inline QStringList PulsaTrasRechazo(kvtest::ScriptedMessages& mensajes, QWidget& ventana, ui::TextBox* caja, QAbstractButton* boton,
+                                    const QString& texto, int veces = 1)
 {
     if (!caja || !boton)
         return {QStringLiteral("no such box or button")};
@@ -152,6 +113,7 @@ inline QStringList PulsaVecesTrasRechazo(kvtest::ScriptedMessages& mensajes, QWi
     const QKeySequence tecla = QKeySequence::mnemonic(boton->text());
     EXPECT_FALSE(tecla.isEmpty()) << boton->text().toStdString();
     QStringList r;
+    // The tab that holds the box made current.
     for (QWidget* p = caja; p && p != &ventana; p = p->parentWidget())
         if (auto* pestanas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr); pestanas && pestanas->indexOf(p) >= 0)
             pestanas->setCurrentWidget(p);
@@ -159,17 +121,22 @@ inline QStringList PulsaVecesTrasRechazo(kvtest::ScriptedMessages& mensajes, QWi
         caja->setFocus();
         QApplication::processEvents();
         caja->selectAll();
+        mensajes.clear();
         QTest::keyClicks(caja, texto);
         for (int i = 0; i < veces; ++i) {
             const qsizetype dichos = mensajes.texts().size();
             if (porTecla) {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, tecla[0].key(), tecla[0].keyboardModifiers());
+                // A button pressed by its key is shown down a moment before it acts.
                 (void)QTest::qWaitFor([&] { return !boton->isDown(); });
             } else {
                 QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
             }
-            // The refused box takes the focus back once the press is over.
-            (void)QTest::qWaitFor([&] { return caja->hasFocus(); });
+            QApplication::processEvents();
+            QApplication::processEvents();
+            // Pressed again: once the refused box has the keyboard back.
+            if (i + 1 < veces)
+                (void)QTest::qWaitFor([&] { return caja->hasFocus(); });
             r << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + mensajes.texts().mid(dichos).join(QStringLiteral(" / "));
         }
         EXPECT_TRUE(ventana.isVisible());
@@ -177,7 +144,7 @@ inline QStringList PulsaVecesTrasRechazo(kvtest::ScriptedMessages& mensajes, QWi
     return r;
 }
 
-// Whether every press PulsaVecesTrasRechazo made told one message, the same for each.
+// Whether every press PulsaTrasRechazo made told one message, the same for each.
 inline bool UnaVezCadaPulsacion(const QStringList& dicho)
 {
     if (dicho.isEmpty())

@@ -51,6 +51,11 @@ inline const std::vector<CasoMonto>& CasosMontos()
         {ClaseMonto::Casilla, "CasillaSinNumero", QStringLiteral("abc"), 3421, ""},
         {ClaseMonto::Casilla, "CasillaConDosPuntos", QStringLiteral("1.2.3"), 3421, ""},
         {ClaseMonto::Casilla, "ImporteAPagarSinNumero", QStringLiteral("abc"), 3421, "", 598},
+        // The amount to pay: the sum of three amounts to pay of thirteen digits, never negative.
+        {ClaseMonto::Casilla, "ImporteAPagarMasAncho", QStringLiteral("99999999999999"), 0, "99999999999999", 598},
+        {ClaseMonto::Casilla, "ImporteAPagarConUnaCifraMas", QStringLiteral("100000000000000"), 3349, "", 598},
+        {ClaseMonto::Casilla, "ImporteAPagarDeVeinteNueves", QString(20, u'9'), 3349, "", 598},
+        {ClaseMonto::Casilla, "ImporteAPagarNegativo", QStringLiteral("-5"), 3349, "", 598},
         {ClaseMonto::Uit, "UitMasAncha", QStringLiteral("99999999.99"), 0, "99999999.99"},
         {ClaseMonto::Uit, "UitConUnaCifraMas", QStringLiteral("100000000.00"), 3349, ""},
         {ClaseMonto::Uit, "UitDeCuarentaNueves", QString(40, u'9'), 3349, ""},

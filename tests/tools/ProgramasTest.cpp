@@ -872,11 +872,12 @@ protected:
     }
 };
 
-std::vector<CasoMonto> CasosDeCasillaTecleada()
+// The box cases of one box.
+std::vector<CasoMonto> CasosDeCasilla(int casilla)
 {
     std::vector<CasoMonto> r;
     for (const CasoMonto& c : CasosMontos({ClaseMonto::Casilla}))
-        if (c.casilla == 116)
+        if (c.casilla == casilla)
             r.push_back(c);
     return r;
 }
@@ -936,7 +937,38 @@ TEST_P(CasillasEnHerramientas, ElVerificadorLeeLaCasillaComoLaVentana)
     EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Montos, CasillasEnHerramientas, ::testing::ValuesIn(CasosDeCasillaTecleada()), NombreCasoMonto());
+INSTANTIATE_TEST_SUITE_P(Montos, CasillasEnHerramientas, ::testing::ValuesIn(CasosDeCasilla(116)), NombreCasoMonto());
+
+namespace {
+
+class ImporteAPagarEnReporte : public ::testing::TestWithParam<CasoMonto> {};
+
+} // namespace
+
+// The amount to pay (box 598) is read by the box rule as the declaration window reads it: wider than the
+// sum of the amounts to pay reaches, or negative, the report refuses it naming the box, with nothing
+// spooled; otherwise it prints it (a text that is no number as a blank cell).
+TEST_P(ImporteAPagarEnReporte, ElReporteLeeElImporteAPagarComoLaVentana)
+{
+    const CasoMonto& c = GetParam();
+    Host h;
+    h.Cabecera();
+    h.Casilla(171, "100");
+    h.Casilla(164, "1");
+    h.Casilla(598, c.guardado);
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    if (c.error == 3349) {
+        EXPECT_EQ(r.salida, 1) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("3349 / Desbordamiento del campo numérico. (casilla 598 = \"%1\")").arg(c.guardado)))
+            << r.error.toStdString();
+        EXPECT_EQ(h.FilasSpool(), 0);
+        return;
+    }
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(h.FilasSpool(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Montos, ImporteAPagarEnReporte, ::testing::ValuesIn(CasosDeCasilla(598)), NombreCasoMonto());
 
 namespace {
 

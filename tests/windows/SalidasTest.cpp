@@ -530,7 +530,7 @@ TEST_F(SalidasDeclaracion, EveryPressAfterARefusedLeavingTellsTheRefusalOnce)
     ASSERT_NE(caja, nullptr);
     MensajesModales modales;
     for (int boton : {ctl::kValidar, ctl::kGrabar}) {
-        const QStringList dicho = PulsaVecesTrasRechazo(modales, *w, caja, qobject_cast<QAbstractButton*>(w->Control(ctl::Elemento(ctl::kCmdGeneral, boton))),
+        const QStringList dicho = PulsaTrasRechazo(modales, *w, caja, qobject_cast<QAbstractButton*>(w->Control(ctl::Elemento(ctl::kCmdGeneral, boton))),
                                                         QStringLiteral("1,50"), 4);
         EXPECT_EQ(dicho.size(), 8);
         EXPECT_TRUE(UnaVezCadaPulsacion(dicho)) << (boton == ctl::kValidar ? "Validar: " : "Grabar: ") << dicho.join(QStringLiteral("; ")).toStdString();

@@ -409,14 +409,11 @@ bool ExcedeCasilla(int n, const QString& valor)
         return false;
     if (d.atLimit())
         return true;
-    const QString masAncho = edicion::MontoMasAncho(n);
     rt::Decimal mayor;
-    if (!rt::ParseNumber(masAncho, &mayor))
+    if (!rt::ParseNumber(edicion::MontoMasAncho(n), &mayor))
         return false;
-    // A sum of amounts none of which is negative (its widest amount has no parentheses, and it is no
-    // typed box, which shows its absolute value) takes no negative amount either.
-    const bool sinSigno = !masAncho.startsWith(QLatin1Char('(')) && ClaseDe(n) != Clase::MontoSimple;
-    if (sinSigno && d.round(0).isNegative())
+    // The amount to pay sums amounts to pay, none of which is negative: it takes no negative amount.
+    if (n == 598 && d.round(0).isNegative())
         return true;
     return d.round(0).abs() > mayor.abs();
 }

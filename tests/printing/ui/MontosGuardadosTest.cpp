@@ -100,7 +100,10 @@ TEST_P(MontosEnVentana, TheDeclarationWindowReadsOrNamesEachStoredAmount)
     }
     ASSERT_TRUE(abierta) << textos().join('\n').toStdString();
     if (c.error == 0) {
-        EXPECT_EQ(w.Texto(116), QStringLiteral("999,999,999,999"));
+        if (c.casilla == 598)
+            EXPECT_EQ(w.Importe(), QStringLiteral("99,999,999,999,999"));
+        else
+            EXPECT_EQ(w.Texto(116), QStringLiteral("999,999,999,999"));
         return;
     }
     // Shown as it is stored, never as an empty box or label.

@@ -674,7 +674,7 @@ TEST_F(VentanasTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoe
         // Pressed four times by its key and four by a click, each message in a window of its own: told
         // every time.
         MensajesModales modales;
-        const QStringList cuatro = PulsaVecesTrasRechazo(modales, d, parte, d.findChild<QPushButton*>(ctl::kCmdGrabar), QStringLiteral("1,50"), 4);
+        const QStringList cuatro = PulsaTrasRechazo(modales, d, parte, d.findChild<QPushButton*>(ctl::kCmdGrabar), QStringLiteral("1,50"), 4);
         EXPECT_TRUE(UnaVezCadaPulsacion(cuatro)) << cuatro.join(QStringLiteral("; ")).toStdString();
         EXPECT_EQ(w->TxtValor(102)->text(), antes102);
     }
