@@ -513,9 +513,6 @@ TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave
     }
 }
 
-// The declaration's Validar and Grabar, each pressed by its Alt key and by a click after box 116's
-// leaving refused a decimal comma ("1,50"): neither acts, the refusal is told once either way, the same
-// message, and the stored boxes are as they were.
 // Box 203 holding a decimal comma ("1,50") and Validar, then Grabar, pressed four times by its key and
 // four times by a click without the box being typed again, each message in a window of its own as the
 // program shows it: each press tells the refusal once, never nothing, and the stored boxes are as Tab
@@ -531,7 +528,7 @@ TEST_F(SalidasDeclaracion, EveryPressAfterARefusedLeavingTellsTheRefusalOnce)
     MensajesModales modales;
     for (int boton : {ctl::kValidar, ctl::kGrabar}) {
         const QStringList dicho = PulsaTrasRechazo(modales, *w, caja, qobject_cast<QAbstractButton*>(w->Control(ctl::Elemento(ctl::kCmdGeneral, boton))),
-                                                        QStringLiteral("1,50"), 4);
+                                                   QStringLiteral("1,50"), 4);
         EXPECT_EQ(dicho.size(), 8);
         EXPECT_TRUE(UnaVezCadaPulsacion(dicho)) << (boton == ctl::kValidar ? "Validar: " : "Grabar: ") << dicho.join(QStringLiteral("; ")).toStdString();
     }
@@ -539,6 +536,9 @@ TEST_F(SalidasDeclaracion, EveryPressAfterARefusedLeavingTellsTheRefusalOnce)
     w->Cmdgeneral_Click(ctl::kSalir);
 }
 
+// The declaration's Validar and Grabar, each pressed by its Alt key and by a click after box 116's
+// leaving refused a decimal comma ("1,50"): neither acts, the refusal is told once either way, the same
+// message, and the stored boxes are as they were.
 TEST_F(SalidasDeclaracion, ValidarAndGrabarByTheirKeysAfterARefusedLeavingDoWhatAClickDoes)
 {
     const QString ruc = QStringLiteral("10123456781");
