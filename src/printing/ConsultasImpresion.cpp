@@ -6,6 +6,7 @@
 #include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Identifier.h"
+#include "platform/db/Recordset.h"
 #include "platform/runtime/Formulario.h"
 #include "platform/runtime/Strings.h"
 
@@ -31,6 +32,15 @@ std::optional<rt::Decimal> ImporteLeido(const QVariant& valor, const QString& do
     const db::Result<std::optional<rt::Decimal>> leido = db::ReadAmount(valor);
     if (!leido.ok())
         LanzaSiFalla(db::DbError::make(leido.error().number, donde));
+    return *leido;
+}
+
+std::optional<rt::Decimal> ImporteRegistroLeido(const db::Recordset& fila, const QString& tabla, const QString& campo)
+{
+    const db::RegisterAmountKind* clase = db::FindRegisterAmountKind(tabla, campo);
+    const QVariant deLaFila = clase && clase->rowColumn ? fila.Fields(QString::fromLatin1(clase->rowColumn)) : QVariant();
+    const db::Result<std::optional<rt::Decimal>> leido = db::ReadRegisterAmount(tabla, campo, fila.Fields(campo), deLaFila);
+    LanzaSiFalla(leido.ok() ? db::DbError() : leido.error());
     return *leido;
 }
 
@@ -191,12 +201,12 @@ QString ConsultasImpresion::NombreRetenedor(const QString& sCasilla, int iTipDoc
 QString ConsultasImpresion::Suma(const QString& sTabla, const QString& sCampo, const QString& filtro, const QVariant& casilla)
 {
     QVariantList valores;
-    QString sql = QStringLiteral("SELECT ") + db::Identifier(sCampo) + DondeDeclaracion(sTabla, &valores);
+    QString desde = DondeDeclaracion(sTabla, &valores);
     if (!filtro.isEmpty()) {
-        sql += filtro;
+        desde += filtro;
         valores.append(casilla);
     }
-    const db::Result<db::AmountTotal> total = db::SumAmounts(*entorno_.db, sql, valores);
+    const db::Result<db::AmountTotal> total = db::SumRegisterAmounts(*entorno_.db, sTabla, sCampo, desde, valores);
     LanzaSiFalla(total.error());
     if (!total->anyAmount || total->sum.isNegative())
         return QStringLiteral("0");

@@ -45,6 +45,10 @@ void LanzaSiFalla(const db::DbError& error);
 // (3421) or a value beyond the range (3349) throws ErrorSpool with the database layer's number and
 // text, naming `donde` (CasillaConValor, or a listing's box and field).
 [[nodiscard]] std::optional<rt::Decimal> ImporteLeido(const QVariant& valor, const QString& donde);
+// An amount of a register row (a detail line's, a header's total) read by the register amount rule of
+// its column (db::ReadRegisterAmount, the row giving the column that lets it be negative): one the rule
+// refuses throws ErrorSpool naming the table, the column and the stored text. Nothing is spooled of it.
+[[nodiscard]] std::optional<rt::Decimal> ImporteRegistroLeido(const db::Recordset& fila, const QString& tabla, const QString& campo);
 // A printed amount wider than the place that shows it: ErrorSpool with numeric overflow (3349, the
 // database layer's text) naming `donde`. Nothing is drawn of such an amount.
 [[noreturn]] void LanzaImporteMuyAncho(const QString& donde);
@@ -70,7 +74,7 @@ public:
     [[nodiscard]] QString NombreRetenedor(const QString& sCasilla, int iTipDocRet, const QString& sNumDocRet);
 
     // Exact sum of the amounts of a field over the declaration's rows of a detail table (optionally
-    // only box `casilla`), read by db::SumAmounts; "0" when negative or without amounts.
+    // only box `casilla`), read by db::SumRegisterAmounts (the register amount rule); "0" when negative or without amounts.
     [[nodiscard]] QString SumaTabla(const QString& sTabla, const QString& sCampo, int nCasillaFiltro = -1);
     [[nodiscard]] QString SumaTablaCasilla(const QString& sTabla, const QString& sCampo, const QString& sCasilla);
 

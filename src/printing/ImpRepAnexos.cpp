@@ -375,12 +375,12 @@ void ImpRep::ImprimeFila(int iHoja, int iY, const db::Recordset& rs, const QStri
     auto campo = [&](const char* nombre) { return Campo(rs, nombre); };
     auto texto = [&](const char* nombre, int ancho) { return Relleno(campo(nombre), ancho); };
     auto recortado = [&](const char* nombre, int ancho) { return Relleno(rt::Trim(campo(nombre)), ancho); };
-    // An amount of the row read as a stored amount (ImporteLeido) and formatted with `mascara`; one wider
-    // than `limite` is refused.
+    // An amount of the row read by the register amount rule of its column (ImporteRegistroLeido) and
+    // formatted with `mascara`; one wider than `limite` is refused.
     auto leido = [&](const char* nombre, const QString& mascara, int limite) {
         const QString valor = campo(nombre);
         const QString donde = ImporteDeListado(sTabla, sCasilla, QString::fromLatin1(nombre), valor);
-        (void)ImporteLeido(rs.Fields(QString::fromLatin1(nombre)), donde);
+        (void)ImporteRegistroLeido(rs, sTabla, QString::fromLatin1(nombre));
         QString escrito = rt::Format(valor, mascara);
         if (escrito.size() > limite)
             LanzaImporteMuyAncho(donde);

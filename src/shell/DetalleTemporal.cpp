@@ -15,8 +15,8 @@ Lectura<QString> sumaTextos(db::Database* base, const QString& sTabla, const QSt
 {
     if (!base)
         return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-    const db::Result<db::AmountTotal> leido = db::SumAmounts(
-        *base, QStringLiteral("SELECT ") + db::Identifier(sCampo) + QStringLiteral(" FROM ") + db::Identifier(sTabla) + filtro, valores);
+    const db::Result<db::AmountTotal> leido =
+        db::SumRegisterAmounts(*base, sTabla, sCampo, QStringLiteral(" FROM ") + db::Identifier(sTabla) + filtro, valores);
     if (!leido.ok())
         return leido.error();
     const db::AmountTotal& total = *leido;

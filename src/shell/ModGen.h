@@ -221,7 +221,7 @@ int FiltraComaMontoDecimal(int iTecla);
 // "Error : " n " Descripción : " text " " (title "Error").
 [[nodiscard]] Lectura<long> CuentaFilas(db::Database* base, const QString& sTabla);
 // Exact sum of the amounts of a field (only the rows of the box when it is not blank), as
-// db::SumAmounts reads them: "0" when negative or without amounts; the error of the read otherwise,
+// db::SumRegisterAmounts reads them: "0" when negative or without amounts; the error of the read otherwise,
 // not shown.
 [[nodiscard]] Lectura<QString> SumaCampo(db::Database* base, const QString& sTabla, const QString& sCampo, const QString& sCasilla);
 // Shows "Error : n Descripción : text " with the icon IconoErrorDatos gives, title "Error".

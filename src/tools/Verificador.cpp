@@ -249,14 +249,15 @@ QString VerificacionCasillas::SumaDetalleTexto(const QString& tabla, const QStri
 {
     // Table and field names come from the fixed tables above, never from outside.
     const db::Result<db::AmountTotal> total =
-        db::SumAmounts(base_,
-                       QStringLiteral("SELECT %1 FROM %2 WHERE tip_doc_d = ? AND doc_id_d = ? AND periodo = ? "
-                                      "AND formulario = ? AND casilla = ?")
-                           .arg(campo, tabla),
-                       {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, NumeroCasilla(casilla)});
-    // An amount that is no number stops the checks as a type mismatch, naming where it is.
+        db::SumRegisterAmounts(base_, tabla, campo,
+                               QStringLiteral(" FROM %1 WHERE tip_doc_d = ? AND doc_id_d = ? AND periodo = ? "
+                                              "AND formulario = ? AND casilla = ?")
+                                   .arg(tabla),
+                               {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, NumeroCasilla(casilla)});
+    // An amount that is no number stops the checks as a type mismatch, and one the register amount rule
+    // refuses as its error, each naming where it is.
     if (total.error().number == db::jet::TypeConversion)
-        Lanza(herramientas::kTiposNoCoinciden, tabla + QLatin1Char('.') + campo + QStringLiteral(" = ") + total.error().description);
+        Lanza(herramientas::kTiposNoCoinciden, total.error().description);
     if (!total.ok())
         LanzaBase(total.error());
     return total->sum.toString();

@@ -2,6 +2,8 @@
 #include "installer/Parametros.h"
 #include "installer/TablasModulo.h"
 
+#include "platform/db/Amounts.h"
+
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,29 @@ TEST(Parametros, ExactTextsOfRowsOthersRead)
     EXPECT_EQ(por["233/99"].first.right(22), "10100 0 0 OTRO 0111110");
     EXPECT_EQ(por["979/99"].first, "PROFESION U OCUPACION NO ESPECIFICADA");
     EXPECT_EQ(por["992/0744"].second, "");
+}
+
+// Every amount column of the register tables (their work copies, saved tables and history twins) has
+// its kind in the register amount rule; the imported and declared amounts of the boxes (F0735DIFCAS)
+// are box amounts, read by the box rule.
+TEST(TablasModulo, EveryRegisterAmountColumnHasItsKind)
+{
+    QStringList sinClase;
+    int columnas = 0;
+    for (const TablaModulo& t : TablasModulo()) {
+        const QString nombre = QString::fromLatin1(t.nombre);
+        if (nombre.contains(QLatin1String("DIFCAS"), Qt::CaseInsensitive))
+            continue;
+        for (const Campo& c : t.campos) {
+            if (!QString::fromLatin1(c.nombre).startsWith(QLatin1String("mto_"), Qt::CaseInsensitive))
+                continue;
+            ++columnas;
+            if (!db::FindRegisterAmountKind(nombre, QString::fromLatin1(c.nombre)))
+                sinClase << nombre + QLatin1Char('.') + QString::fromLatin1(c.nombre);
+        }
+    }
+    EXPECT_GT(columnas, 60);
+    EXPECT_TRUE(sinClase.isEmpty()) << sinClase.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace

@@ -346,9 +346,9 @@ TEST_F(ImpRepTest, RowsOfEveryListingPrintTheirLayout)
     tiene(QStringLiteral("pPos|3000|2260|Información complementaria - Fideicomisos|True|14|5|"));
 }
 
-// An amount of a listing's row that the listing cannot show (no number, or wider than its column keeps
-// clear of the next piece) ends the job naming the listing's box (or table) and field: no file, no SPOOL
-// row. The widest each column takes still prints.
+// An amount of a listing's row that the register amount rule of its column refuses (no number, wider
+// than the column keeps, negative where it has no sign) ends the job naming the table, the field and the
+// stored text: no file, no SPOOL row. The widest each column takes still prints.
 TEST_F(ImpRepTest, AListingAmountNoColumnCanShowEndsTheJobNamingItsBoxAndField)
 {
     const QString desborde = QStringLiteral("( 3349) Desbordamiento del campo numérico.");
@@ -361,17 +361,17 @@ TEST_F(ImpRepTest, AListingAmountNoColumnCanShowEndsTheJobNamingItsBoxAndField)
     } casos[] = {
         {3, "INSERT INTO F0731DETRTA (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido) "
             "VALUES (6, ?, '2012', '0744', '130', 6, '20100070970', '201203', ?)",
-         QStringLiteral("1e40"), QStringLiteral("casilla 130, mto_retenido"), QStringLiteral("( 3421) Error de conversión del tipo de datos.")},
+         QStringLiteral("1e40"), QStringLiteral("F0731DETRTA.mto_retenido"), QStringLiteral("( 3421) Error de conversión del tipo de datos.")},
         {3, "INSERT INTO F0731DETRTA (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido) "
             "VALUES (6, ?, '2012', '0744', '130', 6, '20100070970', '201203', ?)",
-         QStringLiteral("-9999999999999"), QStringLiteral("casilla 130, mto_retenido"), desborde},
+         QStringLiteral("-9999999999999"), QStringLiteral("F0731DETRTA.mto_retenido"), desborde},
         {1, "INSERT INTO F0731RETDET (tip_doc_d, doc_id_d, periodo, formulario, casilla, tip_doc_ret, num_doc_ret, per_tri, tip_cp, "
             "num_serie_cp, num_cp, fec_emision_cp, mto_imp_cp) VALUES (6, ?, '2012', '0744', '107', 6, 'X2', '201202', 1, '0001', "
             "'124', '2012-02-29', ?)",
-         QStringLiteral("9999999999999.9"), QStringLiteral("casilla 107, mto_imp_cp"), desborde},
+         QStringLiteral("9999999999999.9"), QStringLiteral("F0731RETDET.mto_imp_cp"), desborde},
         {8, "INSERT INTO F0724DIVIDEND (tip_doc_d, doc_id_d, periodo, formulario, num_RUC, des_entpagadora, fec_retenida, "
             "mto_distribuido, mto_retenido) VALUES (6, ?, '2012', '0744', '20100070970', 'EMPRESA', '2012-05-02', ?, NULL)",
-         QStringLiteral("9999999999999"), QStringLiteral("F0724DIVIDEND, mto_distribuido"), desborde},
+         QStringLiteral("9999999999999"), QStringLiteral("F0724DIVIDEND.mto_distribuido"), desborde},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombrado.toStdString() + " = " + c.valor.toStdString());
@@ -421,10 +421,13 @@ TEST_F(ImpRepTest, LookupsReadTheCodeOneWayAndSumsAreExact)
     EXPECT_EQ(c.SumaTablaCasilla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), QStringLiteral("386")), QStringLiteral("0"));
     norma("386", "1", "0.1");
     norma("386", "2", "0.2");
-    norma("540", "3", "-5");
+    norma("540", "3", "5");
     EXPECT_EQ(c.SumaTablaCasilla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), QStringLiteral("386")), QStringLiteral("0.3"));
-    EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), 540), QStringLiteral("0"));
-    EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido")), QStringLiteral("0"));
+    EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), 540), QStringLiteral("5"));
+    EXPECT_EQ(c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido")), QStringLiteral("5.3"));
+    // A credit stored negative is one the register amount rule refuses: no sum, the job's error.
+    norma("540", "4", "-5");
+    EXPECT_THROW((void)c.SumaTabla(QStringLiteral("F0731NORMAS"), QStringLiteral("mto_retenido"), 540), ErrorSpool);
     // A table name that is no identifier never reaches a statement: the program ends on it.
     EXPECT_DEATH((void)c.SumaTabla(QStringLiteral("F0731NORMAS; DROP TABLE CAB"), QStringLiteral("x")), "nombre de tabla o campo no válido");
 }

@@ -31,9 +31,9 @@ protected:
     }
 };
 
-// The sum of a column as the lists show it: exact, "0" when negative or empty, only the box's rows
+// The sum of a column as the lists show it: exact, "0" when empty, only the box's rows
 // for a box that is not blank, the table the call names.
-TEST_F(DetalleTemporal, SumsAreExactAndNeverNegative)
+TEST_F(DetalleTemporal, SumsAreExactAndRefuseANegativePayment)
 {
     auto suma = [this](const char* tabla, const char* casilla) {
         const Lectura<QString> s = SumaCampo(estado.dbBase.get(), QString::fromLatin1(tabla), QStringLiteral("mto_trib"),
@@ -43,7 +43,7 @@ TEST_F(DetalleTemporal, SumsAreExactAndNeverNegative)
     EXPECT_EQ(suma("TMP_F0731PAGOS", ""), QStringLiteral("0"));
     temporal("130", "0.10", 1);
     temporal("130", "0.20", 2);
-    temporal("107", "-5", 1);
+    temporal("107", "5", 1);
     temporal("131", "20", 1);
     pago("10123456781", "130", "999");
     const struct {
@@ -52,16 +52,20 @@ TEST_F(DetalleTemporal, SumsAreExactAndNeverNegative)
         const char* total;
     } casos[] = {
         {"TMP_F0731PAGOS", "130", "0.3"},
-        {"TMP_F0731PAGOS", "107", "0"},
+        {"TMP_F0731PAGOS", "107", "5"},
         {"TMP_F0731PAGOS", "999", "0"},
-        {"TMP_F0731PAGOS", " ", "15.3"},
-        {"TMP_F0731PAGOS", "", "15.3"},
+        {"TMP_F0731PAGOS", " ", "25.3"},
+        {"TMP_F0731PAGOS", "", "25.3"},
         {"F0731PAGOS", "", "999"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(suma(c.tabla, c.casilla), QString::fromLatin1(c.total)) << c.tabla << " [" << c.casilla << "]";
     EXPECT_EQ(*CuentaFilas(estado.dbBase.get(), QStringLiteral("TMP_F0731PAGOS")), 4);
     EXPECT_TRUE(mensajes.shown.isEmpty());
+    // A payment stored negative is an amount the register amount rule refuses: no sum, its error.
+    temporal("108", "-5", 1);
+    EXPECT_EQ(suma("TMP_F0731PAGOS", "108"), QStringLiteral("error 3349"));
+    EXPECT_EQ(suma("TMP_F0731PAGOS", ""), QStringLiteral("error 3349"));
 }
 
 // A name that is no identifier never reaches a statement: the program ends on it. A failed read is an

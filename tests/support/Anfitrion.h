@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -68,12 +69,41 @@ private:
 // Types text into a widget key by key ("\r" is Return).
 inline void Teclea(QWidget* w, const QString& texto) { kvtest::TypeKeys(w, texto); }
 
-// The box given a text its leaving refuses, then the button pressed by its Alt key and, the text typed
-// afresh, by a click, in the window shown and active. What was told after each press, in order ("by its
-// key: ...", "by a click: ..."): a button pressed by its key does what a click does, the refusal told
-// once and the button not acting.
+// Messages shown as the program shows them: each in a modal window of its own, over the window that
+// asked for it (which is no longer the active window while it is up), dismissed as soon as it is
+// shown; recorded and answered as ScriptedMessages does.
+class MensajesModales : public kvtest::ScriptedMessages {
+public:
+    rt::MsgAnswer show(const rt::MessageRequest& request) override
+    {
+        const rt::MsgAnswer r = kvtest::ScriptedMessages::show(request);
+        QWidget* padre = QApplication::activeWindow();
+        QDialog caja(padre);
+        caja.setWindowTitle(request.title);
+        caja.resize(200, 80);
+        QTimer::singleShot(0, &caja, [&caja] {
+            if (QTest::qWaitForWindowActive(&caja))
+                caja.accept();
+            else
+                caja.reject();
+        });
+        caja.exec();
+        // The window that asked is active again, as the window manager leaves it.
+        if (padre) {
+            padre->activateWindow();
+            (void)QTest::qWaitForWindowActive(padre);
+        }
+        return r;
+    }
+};
+
+// The box given a text its leaving refuses, then the button pressed `veces` times by its Alt key and,
+// the text typed afresh, `veces` times by a click, in the window shown and active, the box not typed
+// again between the presses. What was told after each press, in order ("by its key: ...", "by a click:
+// ..."): a button pressed by its key does what a click does, the refusal told once each press and the
+// button not acting.
 inline QStringList PulsaTrasRechazo(kvtest::ScriptedMessages& mensajes, QWidget& ventana, ui::TextBox* caja, QAbstractButton* boton,
-                                    const QString& texto)
+                                    const QString& texto, int veces = 1)
 {
     if (!caja || !boton)
         return {QStringLiteral("no such box or button")};
@@ -93,20 +123,39 @@ inline QStringList PulsaTrasRechazo(kvtest::ScriptedMessages& mensajes, QWidget&
         caja->selectAll();
         mensajes.clear();
         QTest::keyClicks(caja, texto);
-        const qsizetype dichos = mensajes.texts().size();
-        if (porTecla) {
-            QTest::keyClick(caja, tecla[0].key(), tecla[0].keyboardModifiers());
-            // A button pressed by its key is shown down a moment before it acts.
-            (void)QTest::qWaitFor([&] { return !boton->isDown(); });
-        } else {
-            QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+        for (int i = 0; i < veces; ++i) {
+            const qsizetype dichos = mensajes.texts().size();
+            if (porTecla) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, tecla[0].key(), tecla[0].keyboardModifiers());
+                // A button pressed by its key is shown down a moment before it acts.
+                (void)QTest::qWaitFor([&] { return !boton->isDown(); });
+            } else {
+                QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+            }
+            QApplication::processEvents();
+            QApplication::processEvents();
+            // Pressed again: once the refused box has the keyboard back.
+            if (i + 1 < veces)
+                (void)QTest::qWaitFor([&] { return caja->hasFocus(); });
+            r << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + mensajes.texts().mid(dichos).join(QStringLiteral(" / "));
         }
-        QApplication::processEvents();
-        QApplication::processEvents();
-        r << (porTecla ? QStringLiteral("by its key: ") : QStringLiteral("by a click: ")) + mensajes.texts().mid(dichos).join(QStringLiteral(" / "));
         EXPECT_TRUE(ventana.isVisible());
     }
     return r;
+}
+
+// Whether every press PulsaTrasRechazo made told one message, the same for each.
+inline bool UnaVezCadaPulsacion(const QStringList& dicho)
+{
+    if (dicho.isEmpty())
+        return false;
+    const QString primero = dicho[0].section(QStringLiteral(": "), 1);
+    for (const QString& d : dicho) {
+        const QString m = d.section(QStringLiteral(": "), 1);
+        if (m.isEmpty() || m.contains(QStringLiteral(" / ")) || m != primero)
+            return false;
+    }
+    return true;
 }
 
 // Whether what PulsaTrasRechazo found told the same single refusal for both presses.

@@ -6,6 +6,8 @@
 #include "platform/runtime/SafeFile.h"
 
 #include "support/CasosMontos.h"
+
+#include "platform/db/Amounts.h"
 #include "support/Database.h"
 #include "support/Host.h"
 #include "support/DeclaranteDemo.h"
@@ -874,11 +876,12 @@ protected:
     }
 };
 
-std::vector<CasoMonto> CasosDeCasillaTecleada()
+// The box cases of one box.
+std::vector<CasoMonto> CasosDeCasilla(int casilla)
 {
     std::vector<CasoMonto> r;
     for (const CasoMonto& c : CasosMontos({ClaseMonto::Casilla}))
-        if (c.casilla == 116)
+        if (c.casilla == casilla)
             r.push_back(c);
     return r;
 }
@@ -938,4 +941,100 @@ TEST_P(CasillasEnHerramientas, ElVerificadorLeeLaCasillaComoLaVentana)
     EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Montos, CasillasEnHerramientas, ::testing::ValuesIn(CasosDeCasillaTecleada()), NombreCasoMonto());
+INSTANTIATE_TEST_SUITE_P(Montos, CasillasEnHerramientas, ::testing::ValuesIn(CasosDeCasilla(116)), NombreCasoMonto());
+
+namespace {
+
+class ImporteAPagarEnReporte : public ::testing::TestWithParam<CasoMonto> {};
+
+} // namespace
+
+// The amount to pay (box 598) is read by the box rule as the declaration window reads it: wider than the
+// sum of the amounts to pay reaches, or negative, the report refuses it naming the box, with nothing
+// spooled; otherwise it prints it (a text that is no number as a blank cell).
+TEST_P(ImporteAPagarEnReporte, ElReporteLeeElImporteAPagarComoLaVentana)
+{
+    const CasoMonto& c = GetParam();
+    Host h;
+    h.Cabecera();
+    h.Casilla(171, "100");
+    h.Casilla(164, "1");
+    h.Casilla(598, c.guardado);
+    const Resultado r = h.Corre(REP_EXE, {kLinea});
+    if (c.error == 3349) {
+        EXPECT_EQ(r.salida, 1) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("3349 / Desbordamiento del campo numérico. (casilla 598 = \"%1\")").arg(c.guardado)))
+            << r.error.toStdString();
+        EXPECT_EQ(h.FilasSpool(), 0);
+        return;
+    }
+    EXPECT_EQ(r.salida, 0) << r.error.toStdString();
+    EXPECT_EQ(h.FilasSpool(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Montos, ImporteAPagarEnReporte, ::testing::ValuesIn(CasosDeCasilla(598)), NombreCasoMonto());
+
+namespace {
+
+// The register amount columns the verifier adds up against their boxes, and the box of each.
+int CasillaQueVerifica(const QString& tabla)
+{
+    const struct {
+        const char* tabla;
+        int casilla;
+    } columnas[] = {{"F0735RETCAB", 108}, {"F0741RETCAB", 350}, {"F0731FEXT", 122}, {"F0731NORMAS", 386}, {"F0731PAGOS", 133},
+                    {"F0731PAGCTA", 127}, {"F0741DETRTA", 350}, {"F0731RETDET", 107}, {"F0731DETRTA", 108}};
+    for (const auto& c : columnas)
+        if (tabla == QLatin1String(c.tabla))
+            return c.casilla;
+    return 0;
+}
+
+std::vector<CasoMonto> CasosDelVerificador()
+{
+    std::vector<CasoMonto> r;
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna})) {
+        const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
+        const QString columna = c.columna.toLower();
+        if (k && CasillaQueVerifica(QString::fromLatin1(k->table)) != 0
+            && (columna == QLatin1String("mto_total") || columna == QLatin1String("mto_retenido") || columna == QLatin1String("mto_trib")
+                || columna == QLatin1String("mto_imp_cp")))
+            r.push_back(c);
+    }
+    return r;
+}
+
+class ColumnasEnVerificador : public ::testing::TestWithParam<CasoMonto> {};
+
+} // namespace
+
+// Every register amount the verifier adds up, planted in the saved declaration's detail table: one the
+// register amount rule reads is compared as always (a finding at most), one it refuses ends the run
+// with 2, naming the table, the column and the stored text, as the entries name it.
+TEST_P(ColumnasEnVerificador, ElVerificadorLeeCadaMontoDeRegistroConSuRegla)
+{
+    const CasoMonto& c = GetParam();
+    const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
+    ASSERT_TRUE(k);
+    const QString tabla = QString::fromLatin1(k->table);
+    // A header's row is of its case's box; a voucher is one of box 107.
+    const int casilla = tabla == QLatin1String("F0735RETCAB")   ? c.signo.toInt()
+                        : tabla == QLatin1String("F0731RETDET") ? 107
+                                                                : CasillaQueVerifica(tabla);
+    Host h;
+    h.Cabecera();
+    h.Casilla(casilla, QStringLiteral("5"));
+    ASSERT_EQ(PlantaColumna(*h.base, c, kRuc, casilla), QString());
+    const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    const QString informe = QString::fromUtf8(Lee(h.Tmp(kClave + ".ERR")));
+    if (c.error == 0) {
+        EXPECT_NE(r.salida, 2) << r.error.toStdString() << informe.toStdString();
+        return;
+    }
+    EXPECT_EQ(r.salida, 2) << r.error.toStdString();
+    const QString nombrado = QStringLiteral("%1.%2 = \"%3\"").arg(tabla, QString::fromLatin1(k->column), c.guardado);
+    EXPECT_TRUE(informe.contains(QStringLiteral("Error en la validación de las casillas: ")) && informe.contains(nombrado))
+        << informe.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Columnas, ColumnasEnVerificador, ::testing::ValuesIn(CasosDelVerificador()), NombreCasoMonto());

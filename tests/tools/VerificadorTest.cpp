@@ -49,11 +49,11 @@ TEST(Verificacion, RedondeoDeLaSumaAUnidades)
         bool hallazgo;
     };
     for (const Caso& c : {Caso{{"1234.5"}, "1235", false}, Caso{{"1234.49"}, "1234", false},
-                          Caso{{"1234.5"}, "1234", true}, Caso{{"1234.5"}, "-1235", false}, Caso{{"-1234.5"}, "-1235", true},
-                          // A total of 16 significant digits (two rows: a field holds 15 characters) is read
-                          // with 15 (…123.50) before it is rounded; the box holds its widest, 13 whole digits.
-                          Caso{{"1234567890123", "0.495"}, "1234567890124", false},
-                          Caso{{"1234567890123", "0.495"}, "1234567890123", true}}) {
+                          Caso{{"1234.5"}, "1234", true}, Caso{{"1234.5"}, "-1235", false},
+                          // A total of 17 significant digits (two rows of the widest credit, ten whole
+                          // digits) is read with 15 (…890.50000) before it is rounded.
+                          Caso{{"1234567890.49", "0.0099995"}, "1234567891", false},
+                          Caso{{"1234567890.49", "0.0099995"}, "1234567890", true}}) {
         SCOPED_TRACE(c.detalles.join(QLatin1Char('+')).toStdString() + " " + c.casilla);
         BaseDePrueba b;
         b.Casilla(122, c.casilla);

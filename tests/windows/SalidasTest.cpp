@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QMap>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -512,6 +513,29 @@ TEST_F(SalidasDeclaracion, AButtonPressedByItsKeyFromABoxStoresWhatTabWouldLeave
     }
 }
 
+// Box 203 holding a decimal comma ("1,50") and Validar, then Grabar, pressed four times by its key and
+// four times by a click without the box being typed again, each message in a window of its own as the
+// program shows it: each press tells the refusal once, never nothing, and the stored boxes are as Tab
+// would leave them (as they were: the box is refused).
+TEST_F(SalidasDeclaracion, EveryPressAfterARefusedLeavingTellsTheRefusalOnce)
+{
+    const QString ruc = QStringLiteral("10123456781");
+    grabaDeclaracionNueva(ruc, ctl::kConceptoTrabajo);
+    const QStringList antes = filasDet(ruc);
+    auto w = abre();
+    ui::TextBox* caja = w->TxtValor(203);
+    ASSERT_NE(caja, nullptr);
+    MensajesModales modales;
+    for (int boton : {ctl::kValidar, ctl::kGrabar}) {
+        const QStringList dicho = PulsaTrasRechazo(modales, *w, caja, qobject_cast<QAbstractButton*>(w->Control(ctl::Elemento(ctl::kCmdGeneral, boton))),
+                                                   QStringLiteral("1,50"), 4);
+        EXPECT_EQ(dicho.size(), 8);
+        EXPECT_TRUE(UnaVezCadaPulsacion(dicho)) << (boton == ctl::kValidar ? "Validar: " : "Grabar: ") << dicho.join(QStringLiteral("; ")).toStdString();
+    }
+    EXPECT_EQ(filasDet(ruc), antes);
+    w->Cmdgeneral_Click(ctl::kSalir);
+}
+
 // The declaration's Validar and Grabar, each pressed by its Alt key and by a click after box 116's
 // leaving refused a decimal comma ("1,50"): neither acts, the refusal is told once either way, the same
 // message, and the stored boxes are as they were.
@@ -530,4 +554,83 @@ TEST_F(SalidasDeclaracion, ValidarAndGrabarByTheirKeysAfterARefusedLeavingDoWhat
     }
     EXPECT_EQ(filasDet(ruc), antes);
     w->Cmdgeneral_Click(ctl::kSalir);
+}
+
+// The lists of the complementary information (trusts, dividends), each button pressed by its Alt key
+// while box 115 (losses of earlier years) still holds the keyboard with "2500" typed, its list's tab
+// shown by clicks on the tabs: the box is left first, so that what the box holds when the list acts,
+// and what Grabar then stores, is what Tab would leave.
+TEST_F(SalidasDeclaracion, TheListButtonsByTheirKeysLeaveTheBoxFirst)
+{
+    const QString ruc = QStringLiteral("10123456781");
+    grabaDeclaracionNueva(ruc, ctl::kConceptoTrabajo);
+    auto teclea = [&](Frm0728& w) {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        ui::TextBox* caja = w.TxtValor(115);
+        MuestraPestana(&w, caja);
+        QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
+        Asienta();
+        EXPECT_TRUE(caja->hasFocus());
+        caja->selectAll();
+        QTest::keyClicks(caja, QStringLiteral("2500"));
+        return caja;
+    };
+    // What Tab leaves, and what Grabar then stores.
+    QString tabDeja;
+    QStringList tabGraba;
+    {
+        auto w = abre();
+        QTest::keyClick(teclea(*w), Qt::Key_Tab);
+        Asienta();
+        tabDeja = w->Texto(115);
+        mensajes.clear();
+        w->Cmdgeneral_Click(ctl::kGrabar);
+        tabGraba = filasDet(ruc);
+        w->Cmdgeneral_Click(ctl::kSalir);
+    }
+    ASSERT_FALSE(tabDeja.isEmpty());
+    const struct {
+        ctl::Nombre grupo;
+        int indice;
+    } botones[] = {{ctl::kCmdFideicomisos, 3}, {ctl::kCmdFideicomisos, 4}, {ctl::kCmdFideicomisos, 5},
+                   {ctl::kCmdDividendos, 0},   {ctl::kCmdDividendos, 1},   {ctl::kCmdDividendos, 2}};
+    for (const auto& b : botones) {
+        ASSERT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("UPDATE DET SET I_VALOR = '0' WHERE DOC_ID_D = ? AND CASILLA = '115'"), {ruc}));
+        auto w = abre();
+        ui::TextBox* caja = teclea(*w);
+        auto* boton = qobject_cast<QAbstractButton*>(w->Control(ctl::Elemento(b.grupo, b.indice)));
+        ASSERT_TRUE(boton);
+        const std::string como = boton->text().toStdString() + " of " + b.grupo.texto().toStdString();
+        // The list's tabs shown by clicks on them: a tab takes no focus, the box keeps the keyboard.
+        for (QTabWidget* t : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->widget(i)->isAncestorOf(boton) && t->currentIndex() != i)
+                    QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(i).center());
+        Asienta();
+        ASSERT_TRUE(boton->isVisible()) << como;
+        if (!caja->hasFocus())
+            caja->setFocus();
+        QString alActuar = QStringLiteral("<did not act>");
+        dialogos << [&](QDialog& d) {
+            alActuar = w->Texto(115);
+            d.hide();
+            return int(QDialog::Rejected);
+        };
+        mensajes.clear();
+        const QKeySequence tecla = QKeySequence::mnemonic(boton->text());
+        ASSERT_FALSE(tecla.isEmpty()) << como;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, tecla[0].key(), tecla[0].keyboardModifiers());
+        (void)QTest::qWaitFor([&] { return !boton->isDown(); });
+        Asienta();
+        dialogos.clear();
+        if (alActuar == QLatin1String("<did not act>"))
+            alActuar = w->Texto(115); // the list told its message instead of opening
+        EXPECT_EQ(alActuar, tabDeja) << como << "; " << textos().join(QStringLiteral(" / ")).toStdString();
+        mensajes.clear();
+        w->Cmdgeneral_Click(ctl::kGrabar);
+        EXPECT_EQ(filasDet(ruc), tabGraba) << como;
+        w->Cmdgeneral_Click(ctl::kSalir);
+    }
 }

@@ -410,7 +410,12 @@ bool ExcedeCasilla(int n, const QString& valor)
     if (d.atLimit())
         return true;
     rt::Decimal mayor;
-    return rt::ParseNumber(edicion::MontoMasAncho(n), &mayor) && d.round(0).abs() > mayor.abs();
+    if (!rt::ParseNumber(edicion::MontoMasAncho(n), &mayor))
+        return false;
+    // The amount to pay sums amounts to pay, none of which is negative: it takes no negative amount.
+    if (n == 598 && d.round(0).isNegative())
+        return true;
+    return d.round(0).abs() > mayor.abs();
 }
 
 QString IdCasilla(int n)

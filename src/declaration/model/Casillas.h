@@ -77,7 +77,8 @@ QString FormatoImporte(const QString& importe);
 [[nodiscard]] bool FueraDeRango(int n, const QString& valor);
 // The box keeps an amount and its text is one the box cannot take: beyond the range (FueraDeRango),
 // or inside it with more whole digits, once rounded to whole units, than the widest amount the box
-// can reach (edicion::MontoMasAncho; a box whose widest sample is no amount is not concerned). No
+// can reach (edicion::MontoMasAncho; a box whose widest sample is no amount is not concerned), or
+// negative in the amount to pay 598 (the sum of amounts to pay, none of them negative). No
 // typing, list, dialog or computation of the box gives such an amount, nor does its width show it:
 // only another program stores one. It stays in the box as it is until the preparer types another.
 [[nodiscard]] bool ExcedeCasilla(int n, const QString& valor);

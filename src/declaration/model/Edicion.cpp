@@ -209,12 +209,17 @@ QString MontoMasAncho(int casilla)
     //   typed amount: below 1.01e15, sixteen digits;
     // - every other computed box adds or takes at most six amounts of thirteen digits (the balances
     //   in favour 141, 159 and 360 reach the sum of their credits, below 7e12), or a share of them:
-    //   thirteen digits.
-    if (!casillas::Existe(casilla) || !TomaMontos(casilla) || (casilla >= 801 && casilla <= 803))
-        return QString();
+    //   thirteen digits;
+    // - 598, the amount to pay of the payment control: 166 + 168 + 366, three typed amounts to pay of
+    //   thirteen digits, none of them negative: below 3e13, fourteen digits, never negative.
     int cifras = 13;
     bool parentesis = casillas::ClaseDe(casilla) != Clase::MontoSimple;
-    if (casilla == 118) {
+    if (casilla == 598) {
+        cifras = 14;
+        parentesis = false;
+    } else if (!casillas::Existe(casilla) || !TomaMontos(casilla) || (casilla >= 801 && casilla <= 803)) {
+        return QString();
+    } else if (casilla == 118) {
         cifras = 15;
         parentesis = false; // a sum of dividends is never negative
     } else if (casilla == 518) {

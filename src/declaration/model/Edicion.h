@@ -48,7 +48,8 @@ struct FormatoFoco {
 // amount its typing, its list or dialog, or its computation can give it, all digits 9, with its
 // separators and, unless the box only ever shows a positive amount plain, between parentheses.
 // "" for a box that shows no amount (names, document numbers and RUCs, the declarant's name 801 to
-// 803, the refund choice), laid out for its own text, and for a number the window has no box for.
+// 803, the refund choice), laid out for its own text, and for a number the window has no box for
+// other than 598, the amount to pay of the payment control.
 [[nodiscard]] QString MontoMasAncho(int casilla);
 
 // Order number of a sent declaration and its verifier digits: digits and Backspace only.

@@ -225,14 +225,17 @@ bool AlmacenDeclaracion::CargarCab()
     db::Recordset* rs = cabecera->get();
     // Shown as the computation shows it, not as the header stores it; an amount beyond the range,
     // or a text that is no number, as it is stored, reported as the boxes are.
+    // One the box rule refuses (wider than the sum of the amounts to pay reaches, or negative) is shown
+    // as it is stored too, never in another form.
     const db::Result<std::optional<rt::Decimal>> monto = db::ReadAmount(importe);
     if (!monto.ok() && monto.error().number != db::jet::NumericOverflow) {
         v_.PonImporte(Trim(importe.toString()));
         MuestraErrorTecnico(CasillasSinNumero({598}));
+    } else if (casillas::ExcedeCasilla(598, importe.toString())) {
+        v_.PonImporte(Trim(importe.toString()));
+        MuestraErrorTecnico(DesbordamientoCasillas({598}));
     } else {
         v_.PonImporte(importe.isNull() ? QString() : casillas::FormatoImporte(importe.toString()));
-        if (casillas::FueraDeRango(598, importe.toString()))
-            MuestraErrorTecnico(DesbordamientoCasillas({598}));
     }
     if (rs->Eof())
         return true;

@@ -78,7 +78,7 @@ db::DbError VentanaDeclaracion::CasillaSinImporte() const
         if (SinNumero(n))
             return CasillasSinNumero({n});
     }
-    if (Desbordada(598) || casillas::FueraDeRango(598, Importe()))
+    if (Desbordada(598) || casillas::ExcedeCasilla(598, Importe()))
         return DesbordamientoCasillas({598});
     // The amount to pay as its opening found it, no number, until the boxes it sums give another.
     if (rt::Decimal d; !Trim(Importe()).isEmpty() && !rt::ParseNumber(Importe(), &d))

@@ -30,8 +30,10 @@ CajaFoco::CajaFoco(QWidget* parent) : ui::TextBox(parent) {}
 void CajaFoco::focusInEvent(QFocusEvent* event)
 {
     ui::TextBox::focusInEvent(event);
-    if (vuelve_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-        // Back after a refused decimal comma: the text stays as typed, to be corrected.
+    // Back after a refused decimal comma: the text stays as typed, to be corrected. The focus given back
+    // while the refusal's message still held the window returns with the window (ActiveWindowFocusReason):
+    // it is back all the same, so that the next press is refused aloud again.
+    if (vuelve_ && event->reason() != Qt::PopupFocusReason) {
         vuelve_ = false;
         selectForTyping();
         return;

@@ -149,6 +149,18 @@ QPushButton* Frm0728::creaBoton(ctl::Nombre nombre, const QString& texto, QWidge
     return b;
 }
 
+QPushButton* Frm0728::creaBotonTrasCaja(ctl::Nombre nombre, const QString& texto, QWidget* padre, std::function<void()> accion)
+{
+    QPushButton* b = creaBoton(nombre, texto, padre);
+    connect(b, &QPushButton::clicked, this, [this, b, accion = std::move(accion)] {
+        const bool dejada = ui::leaveBoxFor(b);
+        if (RehusaComaDecimal(this) || !dejada)
+            return;
+        accion();
+    });
+    return b;
+}
+
 QLabel* Frm0728::creaEtiqueta(ctl::Nombre nombre, const QString& texto, QWidget* padre)
 {
     auto* l = new QLabel(texto, padre);

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -217,6 +218,10 @@ private:
     QRadioButton* creaOpcion(ctl::Nombre grupo, int i, const QString& texto, QWidget* padre);
     QComboBox* creaCombo(ctl::Nombre nombre, QWidget* padre);
     QPushButton* creaBoton(ctl::Nombre nombre, const QString& texto, QWidget* padre);
+    // A button that acts on what the boxes hold (the lists of the complementary information): pressed
+    // by its key or a click, the focused box is left first, as Tab leaves it, and a text its leaving
+    // refused (told then) or a decimal comma keeps `accion` from running.
+    QPushButton* creaBotonTrasCaja(ctl::Nombre nombre, const QString& texto, QWidget* padre, std::function<void()> accion);
     QLabel* creaEtiqueta(ctl::Nombre nombre, const QString& texto, QWidget* padre);
     void registra(ctl::Nombre nombre, QWidget* w);
     void conectaModelo();

@@ -178,16 +178,16 @@ QWidget* Frm0728::construyeComplementaria()
         gridCondominos_->setFixedHeight(Tw(1500));
         hd->addWidget(gridCondominos_, 1);
         auto* botones = new QVBoxLayout;
-        auto* nuevo = creaBoton(ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioNuevo), QStringLiteral("Nuevo"), doc);
-        auto* eliminar = creaBoton(ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioEliminar), QStringLiteral("Eliminar"), doc);
+        auto* nuevo = creaBotonTrasCaja(ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioNuevo), QStringLiteral("Nuevo"), doc,
+                                        [this] { cmdCondominio_Click(ctl::kCondominioNuevo); });
+        auto* eliminar = creaBotonTrasCaja(ctl::Elemento(ctl::kCmdCondominio, ctl::kCondominioEliminar), QStringLiteral("Eliminar"), doc,
+                                           [this] { cmdCondominio_Click(ctl::kCondominioEliminar); });
         botones->addWidget(nuevo);
         botones->addWidget(eliminar);
         botones->addWidget(creaEtiqueta(ctl::kLblNumSum, QString(), doc));
         botones->addStretch(1);
         hd->addLayout(botones);
         gc->addWidget(doc, 1, 0, 1, 3);
-        connect(nuevo, &QPushButton::clicked, this, [this] { cmdCondominio_Click(ctl::kCondominioNuevo); });
-        connect(eliminar, &QPushButton::clicked, this, [this] { cmdCondominio_Click(ctl::kCondominioEliminar); });
         v->addWidget(cond);
         // Main clients of fourth-category work: carried, not shown.
         auto* clientes = new QWidget(p);
@@ -220,9 +220,9 @@ QWidget* Frm0728::construyeComplementaria()
         gf->addWidget(gridFideicomisos_, 0, 0, 1, 4);
         const char* textos[] = {"&Nuevo", "&Modificar", "&Eliminar"};
         for (int i = 3; i <= 5; ++i) {
-            auto* b = creaBoton(ctl::Elemento(ctl::kCmdFideicomisos, i), QString::fromUtf8(textos[i - 3]), f);
+            auto* b = creaBotonTrasCaja(ctl::Elemento(ctl::kCmdFideicomisos, i), QString::fromUtf8(textos[i - 3]), f,
+                                        [this, i] { cmdFideicomisos_Click(i); });
             gf->addWidget(b, 1, i - 3);
-            connect(b, &QPushButton::clicked, this, [this, i] { cmdFideicomisos_Click(i); });
         }
         gf->addWidget(creaEtiqueta(ctl::kLblCantidadFideicomisos, QString(), f), 2, 0, 1, 2);
         auto* oculto = creaEtiqueta(ctl::kLblCtdFideicomiso, QStringLiteral("0"), f);
@@ -250,9 +250,9 @@ QWidget* Frm0728::construyeComplementaria()
         gf->addWidget(gridDividendos_, 0, 0, 1, 4);
         const char* textos[] = {"&Nuevo", "&Modificar", "&Eliminar"};
         for (int i = 0; i <= 2; ++i) {
-            auto* b = creaBoton(ctl::Elemento(ctl::kCmdDividendos, i), QString::fromUtf8(textos[i]), f);
+            auto* b = creaBotonTrasCaja(ctl::Elemento(ctl::kCmdDividendos, i), QString::fromUtf8(textos[i]), f,
+                                        [this, i] { CmdDividendos_Click(i); });
             gf->addWidget(b, 1, i);
-            connect(b, &QPushButton::clicked, this, [this, i] { CmdDividendos_Click(i); });
         }
         gf->addWidget(creaEtiqueta(ctl::kLblCtdRetenciones, QString(), f), 2, 0, 1, 2);
         gf->addWidget(new QLabel(QStringLiteral("Total Dividendo Percibido :"), f), 3, 0, 1, 2, Qt::AlignRight);

@@ -467,7 +467,9 @@ struct ImportaPersonalizado::Carga {
                 a.fila = busca.integer(0);
                 // The stored total is read as every stored amount is: a text that is no amount, or
                 // one beyond the range, ends the member here and is left as it was.
-                const db::Result<std::optional<rt::Decimal>> previo = db::ReadAmount(busca.value(1));
+                const db::Result<std::optional<rt::Decimal>> previo =
+                    db::ReadRegisterAmount(es350 ? QStringLiteral("TMPF0741RETCAB") : QStringLiteral("TMP_F0735RETCAB"),
+                                           QStringLiteral("mto_total"), busca.value(1), numCasilla);
                 busca.reset();
                 if (!previo.ok())
                     return clasifica(previo.error());
@@ -872,8 +874,9 @@ db::Result<std::optional<rt::Decimal>> ImportaPersonalizado::SumaColumna(const Q
         return db::DbError::make(db::jet::TableNotFound, sTabla);
     const bool porCasilla = !rt::Trim(nCasilla).isEmpty();
     const db::Result<db::AmountTotal> leido =
-        db::SumAmounts(*e_.db, QStringLiteral("SELECT %1 FROM %2%3").arg(sCampoSuma, sTabla, porCasilla ? QStringLiteral(" WHERE casilla = ?") : QString()),
-                       porCasilla ? QVariantList{nCasilla} : QVariantList{});
+        db::SumRegisterAmounts(*e_.db, sTabla, sCampoSuma,
+                               QStringLiteral(" FROM %1%2").arg(sTabla, porCasilla ? QStringLiteral(" WHERE casilla = ?") : QString()),
+                               porCasilla ? QVariantList{nCasilla} : QVariantList{});
     if (!leido.ok())
         return leido.error();
     return leido->anyAmount ? std::optional<rt::Decimal>(leido->sum) : std::nullopt;

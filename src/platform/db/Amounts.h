@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Decimal.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -30,10 +31,44 @@ struct AmountTotal {
     bool anyAmount = false; // some row held an amount (the sum of none is no sum)
 };
 
-// The exact sum of the first column of the statement's rows, read by ReadAmount, or the first
-// failure (the statement's, a text that is no number, an amount or a sum beyond the range: 3349),
-// which ends the read. `sql` is one SELECT
-// whose values are bound.
-[[nodiscard]] Result<AmountTotal> SumAmounts(Database& base, const QString& sql, const QVariantList& values);
+// The kind of a register amount column (a detail line's amount, a header's total): at most `whole`
+// whole digits once rounded to `decimals`, and negative only where `negative` (a credit note's voucher,
+// box 107's header), a negative amount then taking one of those digits for its sign. A column whose
+// rows are not all of one kind has an entry for each: `rowColumn` is the field of the row that tells
+// them apart and `rowValues` the values ("519|522|117") of the entry's rows, none for every other row.
+// The same column of the work table (TMP_...), the saved table and its history twin (H...) is one kind.
+struct RegisterAmountKind {
+    const char* table;     // the saved table
+    const char* workTable; // its work copy
+    const char* column;
+    int whole;
+    int decimals;
+    bool negative = false;
+    const char* rowColumn = nullptr;
+    const char* rowValues = nullptr;
+};
+
+// Every register amount column.
+[[nodiscard]] const QList<RegisterAmountKind>& RegisterAmountKinds();
+// The kind of a column of a register table (saved, work or history name, any case) for a row whose
+// rowColumn holds `rowValue`; without a row value the column's first entry (its rowColumn is the field
+// to read for the row's kind). nullptr for a column that is no register amount.
+[[nodiscard]] const RegisterAmountKind* FindRegisterAmountKind(const QString& table, const QString& column, const QVariant& rowValue = {});
+// A register column and its stored text as an error names them: TMP_F0731DETRTA.mto_retenido = "-5.00".
+[[nodiscard]] QString RegisterAmountPlace(const QString& table, const QString& column, const QVariant& stored);
+
+// The one rule of a stored register amount: read as ReadAmount reads it (none for Null or blanks),
+// then held to the kind of its column and row (`rowValue`: the row's value of the kind's rowColumn).
+// A text that is no number is 3421; a negative where the kind has none, a wider amount or one beyond
+// the range is 3349; each names the table, the column and the stored text (RegisterAmountPlace). A
+// column of no kind is read as ReadAmount reads it.
+[[nodiscard]] Result<std::optional<rt::Decimal>> ReadRegisterAmount(const QString& table, const QString& column,
+                                                                    const QVariant& stored, const QVariant& rowValue = {});
+
+// The exact sum of a register amount column over the rows of `fromWhere` (" FROM t WHERE ..." with
+// bound `values`), each row read by ReadRegisterAmount: the first amount the rule refuses, a sum beyond
+// the range or the statement's failure ends the read with its error.
+[[nodiscard]] Result<AmountTotal> SumRegisterAmounts(Database& base, const QString& table, const QString& column,
+                                                     const QString& fromWhere, const QVariantList& values);
 
 } // namespace db

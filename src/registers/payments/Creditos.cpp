@@ -364,7 +364,8 @@ void EntradaAmazonia::Captura_Datos()
     setTexto(ctl::pag::kTxtNumRUC, celda("num_doc_ret").toString());
     setTexto(ctl::pag::kTxtNombre_3, celda("des_razon").toString());
     setMaxLength(ctl::pag::kTxtMtoRetenido, 16);
-    cargaMonto(ctl::pag::kTxtMtoRetenido, celda("mto_total"), QString::fromLatin1(kTablaAmazonia), QStringLiteral("mto_total"));
+    cargaMonto(ctl::pag::kTxtMtoRetenido, celda("mto_total"), QString::fromLatin1(kTablaAmazonia), QStringLiteral("mto_total"),
+               QStringLiteral("#,###,###,##0.00"), celda("casilla"));
     deshabilita(ctl::pag::kTxtNumRUC, colores::kGris);
 }
 

@@ -323,7 +323,7 @@ void EntradaPago::Captura_Datos()
     const char* campos[] = {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"};
     for (int i = 0; i < (conGravado() ? 4 : 3); ++i) {
         const QString campo = QString::fromLatin1(campos[i]);
-        cargaMonto(monto(i), fila_.value(campo), tabla(), campo, i == 2 ? kEnterosMontoSumado : kEnterosMontoTecleado);
+        cargaMonto(monto(i), fila_.value(campo), tabla(), campo);
         if (i == 0)
             dPagoAlEntrar = Vale(0);
         if (i == 3)
@@ -530,8 +530,8 @@ void EntradaPagoCuenta::Captura_Datos()
     const char* campos[] = {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"};
     for (int i = 0; i < 7; ++i) {
         const QString campo = QString::fromLatin1(campos[i]);
-        if (!MontoMostrado(fila_.value(campo)).isEmpty())
-            cargaMonto(monto(i), fila_.value(campo), tabla(), campo, i == 4 || i == 6 ? kEnterosMontoSumado : kEnterosMontoTecleado);
+        if (!MontoMostrado(tabla(), campo, fila_.value(campo)).isEmpty())
+            cargaMonto(monto(i), fila_.value(campo), tabla(), campo);
     }
     habilitaCreditos(false);
 }

@@ -124,8 +124,7 @@ void EntradaPredio::Captura_Datos()
     setTexto(ctl::pag::kTxtNumDoc1, t("num_doc").toString());
     const char* campos[] = {"mto_sin_int", "mto_int", "mto_tot_pag", "mto_trib"};
     for (int i = 0; i < 4; ++i)
-        cargaMonto(monto(i), t(campos[i]), QString::fromLatin1(kTablaPredios), QString::fromLatin1(campos[i]),
-                   i == 2 ? kEnterosMontoSumado : kEnterosMontoTecleado);
+        cargaMonto(monto(i), t(campos[i]), QString::fromLatin1(kTablaPredios), QString::fromLatin1(campos[i]));
     for (ctl::Nombre n : {ctl::pag::kMkePeriodo, ctl::pag::kTxtFormulario, ctl::pag::kTxtOrden, ctl::pag::kCboFideicomitente, ctl::pag::kTxtNumDoc1})
         deshabilita(n, colores::kBotonSistema);
 }

@@ -30,7 +30,11 @@ QString AlEntrar(const QString& texto)
     rt::Decimal v;
     if (!DentroDeLimites(plano) || !rt::ParseNumber(plano, &v))
         return plano;
-    return rt::Format(v.abs(), QStringLiteral("#0.#0"));
+    // The box takes no sign: a negative amount is one stored that the register amount rule refused,
+    // shown as it is stored until another is typed, never turned into its absolute value.
+    if (v.isNegative())
+        return texto;
+    return rt::Format(v, QStringLiteral("#0.#0"));
 }
 
 bool RevisaAlSalir(const QString& texto)

@@ -7,9 +7,10 @@
 
 namespace campo_monto {
 
-// On entry: typing limit 13; "" becomes "0.00", any other text its absolute value as a plain number
-// with two decimals ("1,234.5" -> "1234.50"); a text beyond 10 integer or 2 decimal digits is kept
-// as typed, to be corrected, never rounded. The caller selects the whole text.
+// On entry: typing limit 13; "" becomes "0.00", any other amount a plain number with two decimals
+// ("1,234.5" -> "1234.50"); a text beyond 10 integer or 2 decimal digits is kept as typed, to be
+// corrected, never rounded, and a negative one (a stored amount the rule refused) as it is, its sign
+// included. The caller selects the whole text.
 // A text the amount rule does not take ("1,50") is kept as it is too, for leaving the box to refuse.
 [[nodiscard]] QString AlEntrar(const QString& texto);
 // Before AlSalir, however the box is left: false, after the digit message of ValidaDigitos

@@ -51,9 +51,9 @@ void EntradaDividendo::Captura_Datos()
     const QString enteros = QStringLiteral("###,###,###,##0");
     // The dividend first: the stored withholding replaces the one proposed from it.
     const QString tabla = QStringLiteral("TMP_F0724DIVID");
-    cargaMonto(ctl::ret::kTxtMontoDistribuido, valor(3), tabla, QStringLiteral("mto_distribuido"), kEnterosDividendo, enteros);
+    cargaMonto(ctl::ret::kTxtMontoDistribuido, valor(3), tabla, QStringLiteral("mto_distribuido"), enteros);
     TxtMontoDistribuido_Change();
-    cargaMonto(ctl::ret::kTxtMontoRetenido, valor(4), tabla, QStringLiteral("mto_retenido"), kEnterosDividendo, enteros);
+    cargaMonto(ctl::ret::kTxtMontoRetenido, valor(4), tabla, QStringLiteral("mto_retenido"), enteros);
     deshabilita(ctl::ret::kTxtNumRUC, colores::kBotonSistema);
     deshabilita(ctl::ret::kMskFec_Retencion, colores::kBotonSistema);
 }

@@ -7,7 +7,7 @@
 void EntradaRegistro::cargaEntrada()
 {
     bModificado = false;
-    sinLeer_.clear();
+    olvidaMontos();
     if (!nuevo_)
         Captura_Datos();
     bModificado = false;
@@ -25,14 +25,7 @@ bool EntradaRegistro::HayCambios() const
 bool EntradaRegistro::Aceptar()
 {
     foco.clear();
-    for (const MontoSinLeer& m : sinLeer_) {
-        if (texto(m.campo) != m.texto)
-            continue;
-        MuestraErrorTecnico(m.error);
-        pideFoco(m.campo);
-        return false;
-    }
-    if (!Valida_Datos() || !grabaEntrada())
+    if (!MontosLeidos() || !Valida_Datos() || !grabaEntrada())
         return false;
     bModificado = true;
     refrescaLista();
@@ -52,16 +45,4 @@ bool EntradaRegistro::grabaFila(const FilaRegistro& fila, const QString& mensaje
     if (r == ResultadoGrabacion::Duplicado)
         pideFoco(focoDuplicado);
     return r == ResultadoGrabacion::Grabado;
-}
-
-void EntradaRegistro::cargaMonto(ctl::Nombre campo, const QVariant& guardado, const QString& tabla, const QString& columna,
-                                 int enteros, const QString& mascara)
-{
-    const QString mostrado = MontoMostrado(guardado, enteros, mascara);
-    setTexto(campo, mostrado);
-    const db::Result<std::optional<rt::Decimal>> monto = LeeMontoRegistro(guardado, enteros, CampoConValor(tabla, columna, guardado));
-    if (monto.ok())
-        return;
-    MuestraErrorTecnico(monto.error());
-    sinLeer_.append({campo, mostrado, monto.error()});
 }

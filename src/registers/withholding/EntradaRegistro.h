@@ -47,21 +47,7 @@ protected:
     // the focus goes to focoDuplicado. A failed write has shown its error; the entry stays open with
     // what was typed, so the line can be accepted again or left.
     [[nodiscard]] bool grabaFila(const FilaRegistro& fila, const QString& mensajeDuplicado, ctl::Nombre focoDuplicado);
-    // A stored amount of the row into `campo` (MontoMostrado). One the register amount rule refuses
-    // (LeeMontoRegistro: no number, negative, wider than the column) is named at once
-    // (MuestraErrorTecnico: table, field and stored text) and shown as it is stored; Aceptar refuses
-    // the row, naming it again, while the field still shows that text, so the stored row stays until
-    // the preparer types another amount there.
-    void cargaMonto(ctl::Nombre campo, const QVariant& guardado, const QString& tabla, const QString& columna,
-                    int enteros = kEnterosMontoTecleado, const QString& mascara = QStringLiteral("#,###,###,##0.00"));
-
 private:
-    struct MontoSinLeer {
-        ctl::Nombre campo;
-        QString texto;     // what the field showed at the load
-        db::DbError error; // the rule's refusal, naming the field
-    };
-    QList<MontoSinLeer> sinLeer_;
     ContextoRegistro ctx_;
     bool nuevo_;
     // The row as the entry was loaded or last cleared (filaEntrada), what HayCambios compares with.

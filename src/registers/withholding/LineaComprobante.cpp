@@ -7,7 +7,6 @@
 #include "shell/ModGen.h"
 #include "shell/Ayudas.h"
 
-#include "platform/db/Amounts.h"
 #include "platform/db/Params.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Dates.h"
@@ -114,9 +113,10 @@ void LineaComprobante::Form_Load()
         setTexto(ctl::ret::kTxtSerOri, cab_.valorLinea(QStringLiteral("num_serie_cp")).toString());
         setTexto(ctl::ret::kTxtNumOri, cab_.valorLinea(QStringLiteral("num_cp")).toString());
         setTexto(ctl::ret::kMskFecEmiOri, FechaMostrada(cab_.valorLinea(QStringLiteral("fec_emision_cp"))));
-        // A credit note is stored negative and shown without its sign.
-        const db::Result<std::optional<rt::Decimal>> importe = db::ReadAmount(cab_.valorLinea(QStringLiteral("mto_imp_cp")));
-        setTexto(ctl::ret::kTxtImporte, importe.ok() && importe->has_value() ? rt::Format((**importe).abs(), QStringLiteral("#########0.#0")) : QString());
+        // A credit note is stored negative and shown without its sign; any other voucher stored
+        // negative, or an amount the column's rule refuses, is named and shown as it is stored.
+        cargaMonto(ctl::ret::kTxtImporte, cab_.valorLinea(QStringLiteral("mto_imp_cp")), QString::fromLatin1(kTablaComprobantes),
+                   QStringLiteral("mto_imp_cp"), QStringLiteral("#########0.#0"), tipo);
         for (ctl::Nombre n : {ctl::ret::kTxtSerOri, ctl::ret::kTxtNumOri, ctl::ret::kMskFecEmiOri})
             deshabilita(n, colores::kGris);
         if (consolidado) {
@@ -200,6 +200,8 @@ void LineaComprobante::refrescargrid(int iTipDoc, const QString& NumRuc)
 bool LineaComprobante::ValidaDet(bool nuevo)
 {
     foco.clear();
+    if (!MontosLeidos())
+        return false;
     const ContextoRegistro& ctx = contexto();
     const QString hoy = rt::Format(ctx.hoy, QStringLiteral("dd/mm/yyyy"));
     const QString anio = QLatin1String(kEjercicio);

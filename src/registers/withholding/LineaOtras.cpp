@@ -214,7 +214,8 @@ void LineaOtras::Captura_Datos()
         }
         return;
     }
-    cargaMonto(ctl::ret::kTxtMtoRetenido, lista_.valorActual(QStringLiteral("mto_total")), tablaLinea(), QStringLiteral("mto_total"));
+    cargaMonto(ctl::ret::kTxtMtoRetenido, lista_.valorActual(QStringLiteral("mto_total")), tablaLinea(), QStringLiteral("mto_total"),
+               QStringLiteral("#,###,###,##0.00"), casilla());
     if (casilla() == 519)
         setTexto(ctl::ret::kMskFec_donacion, fechaDeLista());
 }

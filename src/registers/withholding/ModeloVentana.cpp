@@ -1,6 +1,10 @@
 #include "registers/withholding/ModeloVentana.h"
 
+#include "registers/withholding/SentenciasRegistro.h"
+
 #include "shell/ModGen.h"
+
+#include "platform/db/Amounts.h"
 
 void ModeloVentana::setItems(ctl::Nombre nombre, const QStringList& items)
 {
@@ -22,6 +26,31 @@ void ModeloVentana::pideFoco(ctl::Nombre nombre)
 {
     if (c(nombre).habilitado)
         foco = nombre;
+}
+
+void ModeloVentana::cargaMonto(ctl::Nombre campo, const QVariant& guardado, const QString& tabla, const QString& columna,
+                               const QString& mascara, const QVariant& signo)
+{
+    const QString mostrado = MontoMostrado(tabla, columna, guardado, mascara, signo);
+    setTexto(campo, mostrado);
+    const db::Result<std::optional<rt::Decimal>> monto = db::ReadRegisterAmount(tabla, columna, guardado, signo);
+    if (monto.ok())
+        return;
+    MuestraErrorTecnico(monto.error());
+    sinLeer_.append({campo, mostrado, monto.error()});
+}
+
+bool ModeloVentana::MontosLeidos()
+{
+    for (const MontoSinLeer& m : sinLeer_) {
+        // Entering and leaving the box only drops or puts back its thousands separators.
+        if (QuitaComasCopia(texto(m.campo)) != QuitaComasCopia(m.texto))
+            continue;
+        MuestraErrorTecnico(m.error);
+        pideFoco(m.campo);
+        return false;
+    }
+    return true;
 }
 
 bool FallaLectura(ModeloVentana& v, const db::DbError& error, ctl::Nombre campo)

@@ -9,9 +9,11 @@
 
 #include "platform/db/DbError.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class ModeloVentana {
 public:
@@ -51,6 +53,19 @@ public:
 
     // The control that takes the focus after the action in hand, when it is enabled.
     void pideFoco(ctl::Nombre nombre);
+    // A stored register amount of the open row into `campo` (MontoMostrado: the rule of its column,
+    // db::ReadRegisterAmount, with `signo` the row's value of the column that lets it be negative).
+    // One the rule refuses is named at once (MuestraErrorTecnico: table, column and stored text) and
+    // shown exactly as it is stored; MontosLeidos then refuses the row while the field still shows
+    // that text, so the stored row stays until the preparer types another amount there.
+    void cargaMonto(ctl::Nombre campo, const QVariant& guardado, const QString& tabla, const QString& columna,
+                    const QString& mascara = QStringLiteral("#,###,###,##0.00"), const QVariant& signo = {});
+    // Whether every amount cargaMonto could not read has been typed over; the first still shown as
+    // stored is named again and takes the focus.
+    [[nodiscard]] bool MontosLeidos();
+    // Forgets the amounts of the row last loaded (a new row, a cleared entry).
+    void olvidaMontos() { sinLeer_.clear(); }
+
     QString foco;
 
     QString titulo;       // the window caption
@@ -58,6 +73,12 @@ public:
     bool cerrada = false; // the window unloads
 
 private:
+    struct MontoSinLeer {
+        ctl::Nombre campo;
+        QString texto;     // what the field showed at the load
+        db::DbError error; // the rule's refusal, naming the column
+    };
+    QList<MontoSinLeer> sinLeer_;
     ModeloControles controles_;
 };
 

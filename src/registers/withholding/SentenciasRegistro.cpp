@@ -41,9 +41,8 @@ Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& 
                                     const Condiciones& condiciones)
 {
     QVariantList valores;
-    const QString sql = QStringLiteral("SELECT ") + db::Identifier(campo) + QStringLiteral(" FROM ") + db::Identifier(tabla)
-                        + ClausulaWhere(condiciones, &valores);
-    const db::Result<db::AmountTotal> total = db::SumAmounts(ctx.base(), sql, valores);
+    const QString desde = QStringLiteral(" FROM ") + db::Identifier(tabla) + ClausulaWhere(condiciones, &valores);
+    const db::Result<db::AmountTotal> total = db::SumRegisterAmounts(ctx.base(), tabla, campo, desde, valores);
     if (!total.ok())
         return total.error();
     return SumaMontos{total->sum, total->anyAmount};
@@ -114,34 +113,15 @@ rt::Decimal ValorMontoTecleado(const QString& texto)
     return rt::AmountOf(texto); // a text that is no amount is none
 }
 
-db::Result<std::optional<rt::Decimal>> LeeMontoRegistro(const QVariant& guardado, int enteros, const QString& donde)
+QString MontoMostrado(const QString& tabla, const QString& columna, const QVariant& guardado, const QString& mascara,
+                      const QVariant& signo)
 {
-    const db::Result<std::optional<rt::Decimal>> monto = db::ReadAmount(guardado);
-    if (!monto.ok())
-        return db::DbError::make(monto.error().number, donde);
-    if (!*monto)
-        return std::optional<rt::Decimal>();
-    rt::Decimal limite(1);
-    for (int i = 0; i < enteros; ++i)
-        limite = limite * rt::Decimal(10);
-    if ((*monto)->isNegative() || !((*monto)->round(2) < limite))
-        return db::DbError::make(db::jet::NumericOverflow, donde);
-    return *monto;
-}
-
-QString CampoConValor(const QString& tabla, const QString& campo, const QVariant& guardado)
-{
-    return tabla + QLatin1Char('.') + campo + QStringLiteral(" = \"") + guardado.toString() + QLatin1Char('"');
-}
-
-QString MontoMostrado(const QVariant& guardado, int enteros, const QString& mascara)
-{
-    const db::Result<std::optional<rt::Decimal>> monto = LeeMontoRegistro(guardado, enteros, QString());
+    const db::Result<std::optional<rt::Decimal>> monto = db::ReadRegisterAmount(tabla, columna, guardado, signo);
     if (!monto.ok())
         return rt::Trim(guardado.toString());
     if (!*monto)
         return QString();
-    return rt::Format(**monto, mascara);
+    return rt::Format((**monto).abs(), mascara);
 }
 
 QString PeriodoAlmacenado(const QString& periodo)

@@ -95,25 +95,13 @@ inline const QString kFechaVacia = QStringLiteral("__/__/____");
 [[nodiscard]] QString MontoAlmacenado(const QString& texto, const QString& patron = QStringLiteral("#########0.00"));
 // The whole-unit value of an amount text written with separators ("1,234" -> 1234).
 [[nodiscard]] rt::Decimal ValorMontoTecleado(const QString& texto);
-// Whole digits of a register amount its entry window takes: a typed amount (10 integer and 2 decimal
-// digits, montos::DentroDeLimite), a sum the entry computes from them (a payment's total: 11), the
-// dividend entry's amounts (12 whole units typed; the withholding is a share of it).
-inline constexpr int kEnterosMontoTecleado = 10;
-inline constexpr int kEnterosMontoSumado = 11;
-inline constexpr int kEnterosDividendo = 12;
-// The rule of a stored register amount: read as every stored amount is (db::ReadAmount: "1,500.00"
-// is fifteen hundred), none for Null or blanks; never negative (the entries take no sign) and with at
-// most `enteros` whole digits once rounded to cents. A text that is no number ("1,50", "abc") is
-// 3421; a negative amount, a wider one or one beyond the range is 3349; each names `donde` (the
-// table, the field and the stored text: CampoConValor).
-[[nodiscard]] db::Result<std::optional<rt::Decimal>> LeeMontoRegistro(const QVariant& guardado, int enteros, const QString& donde);
-// A register field and its stored text as an error names them: F0731PAGOS.mto_trib = "abc".
-[[nodiscard]] QString CampoConValor(const QString& tabla, const QString& campo, const QVariant& guardado);
-// A stored amount as an entry's box shows it when its line is opened: read by LeeMontoRegistro and
-// formatted with `mascara`; "" for none. One the rule refuses shows as it is stored (trimmed), never
-// as none nor as the digits before a comma: the entry names it and keeps it (EntradaRegistro::cargaMonto).
-[[nodiscard]] QString MontoMostrado(const QVariant& guardado, int enteros = kEnterosMontoTecleado,
-                                    const QString& mascara = QStringLiteral("#,###,###,##0.00"));
+// A stored register amount as an entry's box shows it when its line is opened: read by the register
+// amount rule of its column (db::ReadRegisterAmount; `signo` is the row's value of the column that lets
+// it be negative) and formatted with `mascara`, a negative one without its sign; "" for none. One the
+// rule refuses shows exactly as it is stored (trimmed), never as none, without its sign nor as the
+// digits before a comma: the entry names it and keeps it (EntradaRegistro::cargaMonto).
+[[nodiscard]] QString MontoMostrado(const QString& tabla, const QString& columna, const QVariant& guardado,
+                                    const QString& mascara = QStringLiteral("#,###,###,##0.00"), const QVariant& signo = {});
 // A stored date as a line shows it: dates and date-times as dd/mm/yyyy, any other value as its text.
 [[nodiscard]] QString FechaMostrada(const QVariant& v);
 // "mm/yyyy" -> "yyyymm"; "mmyyyy" -> "yyyymm".

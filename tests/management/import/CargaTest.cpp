@@ -2,6 +2,8 @@
 
 #include "BaseImporta.h"
 
+#include "support/CasosMontos.h"
+
 #include "platform/db/FailureHook.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
@@ -476,5 +478,42 @@ TEST_F(Carga, SumOfAColumnChecksItsNames)
     EXPECT_TRUE(imp.GrabarMontos(QStringLiteral("358"), QStringLiteral("10")).ok());
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0735DIFCAS")), antes);
 }
+
+// An agent's stored total, planted with every case of its column, read before the import adds to it:
+// by the register amount rule of the column, so that one the rule refuses (a negative total of a box
+// that has none, a wider one, no number) ends the member before its first record with the row left as
+// it was, never added to; the next member loads.
+class TotalesDeAgente : public Carga, public ::testing::WithParamInterface<CasoMonto> {};
+
+TEST_P(TotalesDeAgente, AnAgentsStoredTotalIsReadByTheRuleOfItsColumn)
+{
+    const CasoMonto& c = GetParam();
+    vaciaTablas();
+    filaPrevia(); // box 108, agent rucA
+    ejecuta(QStringLiteral("UPDATE TMP_F0735RETCAB SET mto_total = ?"), {c.guardado});
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(hecha(importa(imp, zip())));
+    const QStringList lineas = filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'"));
+    const QStringList total = filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '108' AND num_doc_ret = ?"), {rucA});
+    EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111")); // the next member loads
+    if (c.error != 0) {
+        EXPECT_EQ(lineas, QStringList({"0"}));
+        EXPECT_EQ(total, QStringList({c.guardado}));
+    } else if (QString::fromLatin1(c.leido).isEmpty()) {
+        EXPECT_EQ(lineas, QStringList({"2"}));
+        EXPECT_EQ(total, QStringList({"200.00"}));
+    }
+}
+
+std::vector<CasoMonto> CasosDeTotalDeAgente()
+{
+    std::vector<CasoMonto> r;
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna}))
+        if (c.tabla == QLatin1String("TMP_F0735RETCAB") && c.signo.toString() == QLatin1String("108"))
+            r.push_back(c);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Columnas, TotalesDeAgente, ::testing::ValuesIn(CasosDeTotalDeAgente()), NombreCasoMonto());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/db/Amounts.h"
 #include "platform/db/FailureHook.h"
 #include "platform/db/Params.h"
+#include "support/CasosMontos.h"
 #include "support/Decimales.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(ReadAmount, EveryFormAColumnCanHold)
     }
 }
 
-class SumAmountsTest : public DbFixture {
+class SumRegisterAmountsTest : public DbFixture {
 protected:
     void SetUp() override
     {
@@ -66,13 +67,13 @@ protected:
     }
     db::AmountTotal sum(db::DbError* error, const QString& where = {}, const QVariantList& values = {})
     {
-        const db::Result<db::AmountTotal> total = db::SumAmounts(*db, QStringLiteral("SELECT monto FROM M") + where, values);
+        const db::Result<db::AmountTotal> total = db::SumRegisterAmounts(*db, QStringLiteral("M"), QStringLiteral("monto"), QStringLiteral(" FROM M") + where, values);
         *error = total.ok() ? db::DbError() : total.error();
         return total.valueOr({});
     }
 };
 
-TEST_F(SumAmountsTest, ExactTotalOfTheAmountsAndWhetherThereWasOne)
+TEST_F(SumRegisterAmountsTest, ExactTotalOfTheAmountsAndWhetherThereWasOne)
 {
     db::DbError error;
     db::AmountTotal t = sum(&error);
@@ -90,7 +91,7 @@ TEST_F(SumAmountsTest, ExactTotalOfTheAmountsAndWhetherThereWasOne)
     EXPECT_EQ(t.sum, Dec("0.3"));
 }
 
-TEST_F(SumAmountsTest, ATextThatIsNoAmountOrAFailedReadIsAnErrorNeverATotal)
+TEST_F(SumRegisterAmountsTest, ATextThatIsNoAmountOrAFailedReadIsAnErrorNeverATotal)
 {
     exec(QStringLiteral("INSERT INTO M VALUES (1, '10'), (1, 'diez'), (1, '5')"));
     db::DbError error;
@@ -109,7 +110,7 @@ TEST_F(SumAmountsTest, ATextThatIsNoAmountOrAFailedReadIsAnErrorNeverATotal)
     EXPECT_FALSE(error.ok());
 }
 
-TEST_F(SumAmountsTest, ASumBeyondTheRangeIsAnOverflowNeverANumber)
+TEST_F(SumRegisterAmountsTest, ASumBeyondTheRangeIsAnOverflowNeverANumber)
 {
     // Two amounts at the ceiling, as a database written by another program may hold them: texts
     // of 33 integer digits, reals just under 1e32; each alone is within the range.
@@ -131,11 +132,12 @@ TEST_F(SumAmountsTest, ASumBeyondTheRangeIsAnOverflowNeverANumber)
         exec(QStringLiteral("DELETE FROM ") + table);
         for (const QVariant& v : c.stored)
             exec(QStringLiteral("INSERT INTO %1 VALUES (1, ?)").arg(table), {v});
-        const QString select = QStringLiteral("SELECT monto FROM ") + table;
-        const db::Result<db::AmountTotal> alone = db::SumAmounts(*db, select + QStringLiteral(" LIMIT 1"), {});
+        const QString from = QStringLiteral(" FROM ") + table;
+        const QString monto = QStringLiteral("monto");
+        const db::Result<db::AmountTotal> alone = db::SumRegisterAmounts(*db, table, monto, from + QStringLiteral(" LIMIT 1"), {});
         ASSERT_TRUE(alone.ok()) << qPrintable(alone.error().description);
         EXPECT_GE(alone->sum.abs(), Dec("99000000000000000000000000000000"));
-        const db::Result<db::AmountTotal> both = db::SumAmounts(*db, select, {});
+        const db::Result<db::AmountTotal> both = db::SumRegisterAmounts(*db, table, monto, from, {});
         ASSERT_FALSE(both.ok());
         EXPECT_EQ(both.error().number, db::jet::NumericOverflow);
     }
@@ -198,5 +200,51 @@ TEST_F(ParamsTest, AFailedReadIsAnErrorNotAMissingRow)
     const db::Result<QList<db::ParamRow>> rows = db::ReadParamList(*db, QStringLiteral("856"));
     EXPECT_TRUE(rows.ok() && rows->size() == 1);
 }
+
+// Every register amount column, each case planted as the work table, the saved table and its history
+// twin hold it: the one rule reads the value, or refuses it naming the table, the column and the
+// stored text; and a sum over the column stops at the first amount the rule refuses.
+class RegisterAmountRule : public DbFixture, public ::testing::WithParamInterface<CasoMonto> {};
+
+TEST_P(RegisterAmountRule, EachColumnReadsOrNamesItsStoredAmountWhateverCopyHoldsIt)
+{
+    const CasoMonto& c = GetParam();
+    const db::RegisterAmountKind* kind = db::FindRegisterAmountKind(c.tabla, c.columna, c.signo);
+    ASSERT_NE(kind, nullptr);
+    const QString saved = QString::fromLatin1(kind->table);
+    for (const QString& table : {c.tabla, saved, QStringLiteral("h") + saved}) {
+        SCOPED_TRACE(table.toStdString());
+        const db::Result<std::optional<rt::Decimal>> read = db::ReadRegisterAmount(table, c.columna, c.guardado, c.signo);
+        if (c.error != 0) {
+            ASSERT_FALSE(read.ok());
+            EXPECT_EQ(read.error().number, c.error);
+            EXPECT_TRUE(read.error().description.endsWith(QStringLiteral("(%1.%2 = \"%3\")").arg(table, c.columna, c.guardado)))
+                << read.error().description.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
+        EXPECT_EQ(read->has_value() ? (**read).toString() : QString(), QString::fromLatin1(c.leido));
+    }
+    // Summed with a row of one unit beside it, in a table laid out as the register's.
+    QString create = QStringLiteral("CREATE TABLE %1 (%2 TEXT").arg(c.tabla, c.columna);
+    if (kind->rowColumn)
+        create += QStringLiteral(", %1 TEXT").arg(QString::fromLatin1(kind->rowColumn));
+    exec(create + QLatin1Char(')'));
+    const QString insert = kind->rowColumn ? QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(c.tabla)
+                                           : QStringLiteral("INSERT INTO %1 VALUES (?)").arg(c.tabla);
+    exec(insert, kind->rowColumn ? QVariantList{QStringLiteral("1.00"), c.signo} : QVariantList{QStringLiteral("1.00")});
+    exec(insert, kind->rowColumn ? QVariantList{c.guardado, c.signo} : QVariantList{c.guardado});
+    const db::Result<db::AmountTotal> total = db::SumRegisterAmounts(*db, c.tabla, c.columna, QStringLiteral(" FROM ") + c.tabla, {});
+    if (c.error != 0) {
+        ASSERT_FALSE(total.ok());
+        EXPECT_EQ(total.error().number, c.error);
+        EXPECT_TRUE(total.error().description.contains(c.guardado));
+        return;
+    }
+    ASSERT_TRUE(total.ok()) << total.error().description.toStdString();
+    EXPECT_EQ(total->sum, Dec("1") + (QString::fromLatin1(c.leido).isEmpty() ? rt::Decimal() : Dec(c.leido)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, RegisterAmountRule, ::testing::ValuesIn(CasosMontos({ClaseMonto::Columna})), NombreCasoMonto());
 
 } // namespace

@@ -40,6 +40,7 @@ protected:
                                      {c.guardado, QString::fromLatin1(numero()), QString::fromLatin1(argumento())}));
             break;
         case ClaseMonto::Registro:
+        case ClaseMonto::Columna:
             break;
         }
         estado.iOperacion = Operacion::Modifica;
@@ -99,7 +100,10 @@ TEST_P(MontosEnVentana, TheDeclarationWindowReadsOrNamesEachStoredAmount)
     }
     ASSERT_TRUE(abierta) << textos().join('\n').toStdString();
     if (c.error == 0) {
-        EXPECT_EQ(w.Texto(116), QStringLiteral("999,999,999,999"));
+        if (c.casilla == 598)
+            EXPECT_EQ(w.Importe(), QStringLiteral("99,999,999,999,999"));
+        else
+            EXPECT_EQ(w.Texto(116), QStringLiteral("999,999,999,999"));
         return;
     }
     // Shown as it is stored, never as an empty box or label.
@@ -149,5 +153,74 @@ std::vector<CasoMonto> CasosEnPapel()
     return r;
 }
 INSTANTIATE_TEST_SUITE_P(Montos, MontosEnPapel, ::testing::ValuesIn(CasosEnPapel()), NombreCasoMonto());
+
+// The box of a listing for each register table the annexes print (none: a listing of no box).
+struct ListadoDeTabla {
+    const char* tabla;
+    int casilla;
+};
+constexpr ListadoDeTabla kListados[] = {{"F0731RETDET", 107}, {"F0731DETRTA", 108}, {"F0735RETCAB", 519}, {"F0731PAGOS", 133},
+                                        {"F0731FEXT", 122},   {"F0731PAGCTA", 127}, {"F0731NORMAS", 386}, {"F0731FIDEI", 0},
+                                        {"F0724DIVIDEND", 0}, {"F0741DETRTA", 350}};
+
+const ListadoDeTabla* ListadoDe(const CasoMonto& c)
+{
+    const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
+    for (const ListadoDeTabla& l : kListados)
+        if (k && QLatin1String(k->table) == QLatin1String(l.tabla))
+            return &l;
+    return nullptr;
+}
+
+// The register columns the annexes print; of the headers' totals, only those of boxes 519 and 522 are
+// listed.
+std::vector<CasoMonto> CasosEnAnexos()
+{
+    std::vector<CasoMonto> r;
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna}))
+        if (ListadoDe(c) && (c.tabla != QLatin1String("TMP_F0735RETCAB") || c.signo.toString() == QLatin1String("519")))
+            r.push_back(c);
+    return r;
+}
+
+class MontosEnAnexos : public VentanaPrueba, public ::testing::WithParamInterface<CasoMonto> {};
+
+// Every register amount an annex prints, planted in the saved declaration's detail table, printed with
+// every annex: one the register amount rule refuses ends the job naming the table, the column and the
+// stored text, with nothing spooled; one it reads prints.
+TEST_P(MontosEnAnexos, TheAnnexesReadEachRegisterAmountByItsRule)
+{
+    const CasoMonto& c = GetParam();
+    grabaDeclaracionNueva(kRuc, ctl::kConceptoTrabajo);
+    const ListadoDeTabla* l = ListadoDe(c);
+    ASSERT_TRUE(l);
+    ASSERT_EQ(PlantaColumna(*estado.dbBase, c, kRuc, l->casilla), QString());
+    DeclaracionImpresa d;
+    d.ruc = kRuc;
+    d.formulario = QStringLiteral("0744");
+    d.periodo = QStringLiteral("2012");
+    OpcionesImpresion opciones;
+    opciones.opcion = OpcionImpresion::Anexo;
+    for (size_t i = 1; i < opciones.anexos.size(); ++i)
+        opciones.anexos[i] = true;
+    const int antes = estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).value().toInt();
+    mensajes.clear();
+    const ResultadoImpresion r = EjecutaImpresion(EntornoDelEstado(estado), d, opciones);
+    const int despues = estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).value().toInt();
+    const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
+    const QString nombrado = QStringLiteral("(%1.%2 = \"%3\")").arg(QString::fromLatin1(k->table), QString::fromLatin1(k->column), c.guardado);
+    if (c.error != 0) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [&](const rt::MessageRequest& m) {
+            return m.text.startsWith(QStringLiteral("Error Técnico : ( %1) ").arg(c.error)) && m.text.contains(nombrado);
+        })) << textos().join('\n').toStdString();
+        EXPECT_EQ(despues, antes);
+        return;
+    }
+    EXPECT_TRUE(r.ok) << textos().join('\n').toStdString();
+    EXPECT_EQ(despues, antes + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columnas, MontosEnAnexos, ::testing::ValuesIn(CasosEnAnexos()), NombreCasoMonto());
 
 } // namespace

@@ -961,4 +961,207 @@ TEST_P(MontosDeRegistro, AnEntryReadsOrNamesItsStoredAmountAndKeepsTheStoredRow)
 
 INSTANTIATE_TEST_SUITE_P(Montos, MontosDeRegistro, ::testing::ValuesIn(CasosMontos({ClaseMonto::Registro})), NombreCasoMonto());
 
+// Every register amount column an entry window fills from its stored line, planted one case at a time
+// and the entry opened through its list as a preparer opens it: an amount the column's rule reads opens
+// without a word; one it refuses is named as the entry opens (table, column, stored text), shown exactly
+// as it is stored, its sign included, and Aceptar with nothing typed names it again and stores nothing.
+// For the lines of a payer, Salir of the payer's window then computes no total from it: the total is
+// not written and the refusal is named.
+struct EntradaDeColumna {
+    QString tabla, columna;
+    const char* ventana;     // the entry's window
+    QString caja;            // the box that shows the column
+    QList<QPair<QString, QVariant>> cabecera; // the payer's header row, for lines; empty for none
+    QList<QPair<QString, QVariant>> linea;    // the stored line; the column planted over it
+    QString casilla;         // the box whose list opens the entry
+};
+
+QString Inserta(const QString& tabla, const QList<QPair<QString, QVariant>>& fila, QVariantList* valores)
+{
+    QStringList campos, marcas;
+    for (const auto& [campo, valor] : fila) {
+        campos << campo;
+        marcas << QStringLiteral("?");
+        *valores << valor;
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+}
+
+QList<EntradaDeColumna> EntradasDeColumnas()
+{
+    const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
+    using Fila = QList<QPair<QString, QVariant>>;
+    auto cab = [&](const char* casilla, const QString& total) {
+        return Fila{{"casilla", casilla}, {"tip_doc_ret", 6}, {"num_doc_ret", ruc}, {"des_razon", "ACME"}, {"mto_total", total},
+                    {"fec_donacion", "1899-01-01"}, {"ind_importa", "0"}};
+    };
+    QList<EntradaDeColumna> r;
+    const Fila pagos = {{"casilla", "133"}, {"per_tri", "201203"}, {"num_for", "5703"}, {"num_ord", "11"}, {"fec_pago", "2012-06-15"},
+                        {"mto_trib", "1,500.00"}, {"mto_int", ""}, {"mto_tot_pag", "1,500.00"}, {"mto_gravado", "30,000.00"}, {"ind_importa", "0"}};
+    const char* camposPagos[] = {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"};
+    for (int i = 0; i < 4; ++i)
+        r.append({"TMP_F0731PAGOS", camposPagos[i], "frmPagosDet", QStringLiteral("TxtMonto(%1)").arg(i), {}, pagos, "133"});
+    // A form that takes credits (0746): the three credit boxes show what is stored.
+    const Fila pagCta = {{"casilla", "127"}, {"per_tri", "201202"}, {"num_for", "0746"}, {"num_ord", "7"}, {"fec_pago", "2012-06-15"},
+                         {"mto_sal", "1.00"}, {"mto_com", "1.00"}, {"mto_otr", "1.00"}, {"mto_sin_int", "1,500.00"}, {"mto_trib", "1,500.00"},
+                         {"mto_int", "1.00"}, {"mto_tot_pag", "1,500.00"}, {"ind_importa", "0"}};
+    const char* camposPagCta[] = {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"};
+    for (int i = 0; i < 7; ++i)
+        r.append({"TMP_F0731PAGCTA", camposPagCta[i], "frmPagCtaDet", QStringLiteral("TxtMonto(%1)").arg(i), {}, pagCta, "127"});
+    const Fila predio = {{"Casilla", "100"}, {"tip_doc", 1}, {"num_doc", "12345678"}, {"per_tri", "201203"}, {"num_for", "1683"},
+                         {"num_ord", "55"}, {"fec_pago", "2012-04-15"}, {"mto_sin_int", "1,500.00"}, {"mto_int", "0.00"},
+                         {"mto_tot_pag", "1,500.00"}, {"mto_trib", "12,500.00"}};
+    const char* camposPredio[] = {"mto_sin_int", "mto_int", "mto_tot_pag", "mto_trib"};
+    for (int i = 0; i < 4; ++i)
+        r.append({"TMP_F0731PREDIO", camposPredio[i], "frmPrediosdet", QStringLiteral("TxtMonto(%1)").arg(i), {}, predio, "100"});
+    r.append({"TMP_F0731NORMAS", "mto_retenido", "frmNormaDet", "TxtMtoRetenido", {},
+              {{"casilla", "132"}, {"tip_nor", 3}, {"num_nor", "DS-1"}, {"anno_nor", "0"}, {"art_nor", "0"}, {"mto_retenido", "1.00"}}, "132"});
+    r.append({"TMP_F0731FEXT", "mto_retenido", "frmFextdet", "TxtMtoSaldo", {}, {{"casilla", "122"}, {"cod_pais", "9211"}, {"mto_retenido", "1.00"}}, "122"});
+    r.append({"TMP_F0735RETCAB", "mto_total", "FrmDetAmazonia", "TxtMtoRetenido", {}, cab("117", "1.00"), "117"});
+    r.append({"TMP_F0731DETRTA", "mto_retenido", "frmOtrasdet", "TxtMtoRetenido", cab("108", "1.00"),
+              {{"casilla", "108"}, {"tip_doc_ret", 6}, {"num_RUC", ruc}, {"per_tri", "201203"}, {"mto_retenido", "1.00"}, {"ind_importa", "0"}}, "108"});
+    r.append({"TMP_F0731RETDET", "mto_imp_cp", "frmRetDet", "txtImporte", cab("107", "1.00"),
+              {{"casilla", "107"}, {"tip_doc_ret", 6}, {"num_doc_ret", ruc}, {"per_tri", "201203"}, {"tip_cp", 1}, {"num_serie_cp", "0001"},
+               {"num_cp", "00000003"}, {"fec_emision_cp", "2012-03-15"}, {"mto_imp_cp", "1.00"}, {"ind_importa", "0"}}, "107"});
+    const Fila dividendo = {{"num_RUC", ruc}, {"des_entpagadora", "EMPRESA"}, {"fec_retenida", "2012-05-10"}, {"mto_distribuido", "1,500"},
+                            {"mto_retenido", "62"}};
+    r.append({"TMP_F0724DIVID", "mto_distribuido", "FrmRetenciones", "TxtMontoDistribuido", {}, dividendo, {}});
+    r.append({"TMP_F0724DIVID", "mto_retenido", "FrmRetenciones", "TxtMontoRetenido", {}, dividendo, {}});
+    r.append({"TMP_F0731FIDEI", "mto_saldo", "FrmFide731", "TxtMtoSaldo", {},
+              {{"tip_doc_fiduciario", 6}, {"num_doc_fiduciario", ruc}, {"tip_doc_fideicomitente", 1}, {"num_doc_fideicomitente", "12345678"},
+               {"tip_patrimonio", 7}, {"des_tip_patrimonio", "JOYAS"}, {"tip_fideicomiso", 1}, {"des_tip_fideicomiso", ""}, {"mto_saldo", "1.00"}},
+              {}});
+    return r;
+}
+
+// The cases of the columns an entry window shows, each on the row that opens in its entry (a header
+// the entry types, box 117's, is of the kind of boxes 519, 522 and 117).
+std::vector<CasoMonto> CasosDeEntradas()
+{
+    std::vector<CasoMonto> r;
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna}))
+        for (const EntradaDeColumna& e : EntradasDeColumnas())
+            if (e.tabla == c.tabla && e.columna == c.columna
+                && (e.tabla != QLatin1String("TMP_F0735RETCAB") || c.signo.toString() == QLatin1String("519"))) // a typed header's kind
+                r.push_back(c);
+    return r;
+}
+
+class MontosDeColumnas : public EntradasComoUsuario, public ::testing::WithParamInterface<CasoMonto> {};
+
+TEST_P(MontosDeColumnas, EveryEntryReadsOrNamesItsStoredAmountAndComputesNothingFromIt)
+{
+    const CasoMonto& c = GetParam();
+    const EntradaDeColumna* e = nullptr;
+    const QList<EntradaDeColumna> entradas = EntradasDeColumnas();
+    for (const EntradaDeColumna& x : entradas)
+        if (x.tabla == c.tabla && x.columna == c.columna)
+            e = &x;
+    ASSERT_TRUE(e);
+    auto w = nuevaDeclaracion({1, 2, 3});
+    CasillasFrm0728 casillas(*w);
+    const ContextoRegistro ctx = ContextoDeLaDeclaracion(estado, &casillas);
+    estado.dTasaDividendo = rt::Decimal::parse(QStringLiteral("0.041")).value();
+    QList<QPair<QString, QVariant>> linea = e->linea;
+    for (auto& [campo, valor] : linea) {
+        if (campo == c.columna)
+            valor = c.guardado;
+        if (c.signo.isValid() && campo == QLatin1String("tip_cp"))
+            valor = c.signo.toInt();
+    }
+    const QString cabecera = QStringLiteral("TMP_F0735RETCAB");
+    QVariantList valores;
+    if (!e->cabecera.isEmpty()) {
+        ASSERT_TRUE(estado.dbBase->execute(Inserta(cabecera, e->cabecera, &valores), valores).ok());
+        valores.clear();
+    }
+    ASSERT_TRUE(estado.dbBase->execute(Inserta(c.tabla, linea, &valores), valores).ok());
+    const QString filas = kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM ") + c.tabla).join(QLatin1Char('\n'));
+    const QString totalAntes = consulta(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB"));
+    const QString nombrado = QStringLiteral("%1.%2 = \"%3\"").arg(c.tabla, c.columna, c.guardado);
+    auto nombra = [&] {
+        return std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [&](const rt::MessageRequest& m) {
+            return m.text.startsWith(QStringLiteral("Error : %1 Descripción : ").arg(c.error)) && m.text.contains(nombrado);
+        });
+    };
+    QString mostrado;
+    bool nombradoAlAbrir = false, nombradoAlAceptar = false, nombradoAlSalir = false;
+    int abiertas = 0;
+    const Ventana entrada = [&](QDialog& d) {
+        ++abiertas;
+        EXPECT_EQ(d.objectName(), QString::fromLatin1(e->ventana));
+        Muestra(d);
+        mostrado = Texto(d, e->caja);
+        nombradoAlAbrir = nombra();
+        if (c.error != 0) {
+            mensajes.clear();
+            QPushButton* aceptar = nullptr;
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("&Aceptar") && b->isVisible())
+                    aceptar = b;
+            EXPECT_TRUE(aceptar);
+            if (aceptar)
+                QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
+            nombradoAlAceptar = nombra();
+        }
+        mensajes.queue(rt::MsgAnswer::No);
+        d.hide();
+        return 0;
+    };
+    mensajes.clear();
+    if (e->casilla.isEmpty()) {
+        dialogos << entrada;
+        if (e->tabla == QLatin1String("TMP_F0724DIVID")) {
+            w->Get_Dividendos();
+            w->Grid_Dividendos()->setCurrentRow(0);
+            w->CmdDividendos_Click(1);
+        } else {
+            w->Get_Fideicomiso();
+            w->cmdFideicomisos_Click(4);
+        }
+    } else if (e->cabecera.isEmpty()) {
+        dialogos << ModificaPrimeraFila(ctl::pag::kCmdITF_1) << entrada;
+        const QString n = e->casilla;
+        std::unique_ptr<QDialog> lista = n == QLatin1String("133")   ? frmPagos(ctx, n, w.get())
+                                         : n == QLatin1String("127") ? frmPagCta(ctx, w.get())
+                                         : n == QLatin1String("100") ? frmPredios(ctx, w.get())
+                                         : n == QLatin1String("132") ? frmNorma(ctx, n, {}, w.get())
+                                         : n == QLatin1String("122") ? frmFext(ctx, w.get())
+                                                                     : FrmAmazonia(ctx, w.get());
+        MuestraVentana(*lista);
+    } else {
+        // The payer's window: its first line opened, then left by Salir.
+        dialogos << ModificaPrimeraFila(ctl::ret::kCmdDividendos.en(1)) << [&](QDialog& cab) {
+            Muestra(cab);
+            (void)ModificaPrimeraFila(ctl::ret::kCmdDetalle.en(1))(cab);
+            cab.show();
+            mensajes.clear();
+            Pulsa(cab, ctl::ret::kCmdDetalle.en(3));
+            nombradoAlSalir = std::any_of(mensajes.shown.begin(), mensajes.shown.end(),
+                                          [&](const rt::MessageRequest& m) { return m.text.contains(nombrado); });
+            cab.hide();
+            return 0;
+        };
+        dialogos << entrada;
+        frmRet lista(ctx, e->casilla);
+        MuestraVentana(lista);
+    }
+    dialogos.clear();
+    ASSERT_EQ(abiertas, 1) << textos().join(QLatin1Char('\n')).toStdString();
+    if (c.error == 0) {
+        EXPECT_FALSE(nombradoAlAbrir) << textos().join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    EXPECT_TRUE(nombradoAlAbrir) << textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(mostrado, c.guardado.trimmed());
+    EXPECT_TRUE(nombradoAlAceptar) << textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM ") + c.tabla).join(QLatin1Char('\n')), filas);
+    if (!e->cabecera.isEmpty()) {
+        EXPECT_TRUE(nombradoAlSalir) << textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(consulta(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB")), totalAntes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columnas, MontosDeColumnas, ::testing::ValuesIn(CasosDeEntradas()), NombreCasoMonto());
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "BasePagos.h"
 
+#include "platform/db/Amounts.h"
 #include "registers/payments/Comun.h"
 #include "registers/payments/Creditos.h"
 #include "registers/payments/Pagos.h"
@@ -380,15 +381,16 @@ TEST(MontosLeidos, StoredAndTypedAmountTextsAreReadByTheAmountRule)
         {QStringLiteral("1,50"), "1,50", "1,50", 3421},
         {QStringLiteral("2500,50"), "2500,50", "2500,50", 3421},
         {QStringLiteral("1,5000"), "1,5000", "1,5000", 3421},
-        {QStringLiteral("-1,500.00"), "-1,500.00", "1500.00", 3349},
+        {QStringLiteral("-1,500.00"), "-1,500.00", "-1,500.00", 3349},
         {QStringLiteral("abc"), "abc", "abc", 3421},
         {QVariant(), "", "0.00", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.guardado.toString().toStdString());
-        EXPECT_EQ(MontoMostrado(c.guardado), QString::fromLatin1(c.mostrado));
+        const QString tabla = QStringLiteral("TMP_F0731FIDEI"), columna = QStringLiteral("mto_saldo");
+        EXPECT_EQ(MontoMostrado(tabla, columna, c.guardado), QString::fromLatin1(c.mostrado));
         EXPECT_EQ(campo_monto::AlEntrar(c.guardado.toString()), QString::fromLatin1(c.alEntrar));
-        EXPECT_EQ(LeeMontoRegistro(c.guardado, kEnterosMontoTecleado, QStringLiteral("t.c")).error().number, c.error);
+        EXPECT_EQ(db::ReadRegisterAmount(tabla, columna, c.guardado).error().number, c.error);
     }
 }
 

@@ -273,14 +273,18 @@ TEST_F(CabeceraPagadorTest, LeavingAnExistingHeaderWithoutLinesDeletesItOnlyWhen
 TEST_F(CabeceraPagadorTest, SalirAppliesTheTotalTestBeforeSavingAChangedHeader)
 {
     const QString ruc = Ruc(QStringLiteral("2010000001"));
-    pagador(QStringLiteral("111"), 6, ruc, QStringLiteral("ACME"), {{QStringLiteral("201201"), QStringLiteral("999999999999.00")}});
+    // A hundred lines of the widest amount a line takes fill the header's twelve whole digits.
+    QList<QPair<QString, QString>> lineas;
+    for (int i = 0; i < 100; ++i)
+        lineas.append({QString::number(200000 + i), QStringLiteral("9999999999.99")});
+    pagador(QStringLiteral("111"), 6, ruc, QStringLiteral("ACME"), lineas);
     ListaPagadores lista(ctx, QStringLiteral("111"));
     lista.Form_Load();
     lineasAgregadas = 5;
     const QString antes = escalar(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB")).toString();
-    CabeceraPagador c(lista, false, agregaLinea(QStringLiteral("999999999999.00")));
+    CabeceraPagador c(lista, false, agregaLinea(QStringLiteral("9999999999.99")));
     c.Form_Load();
-    c.cmdDetalle_Click(0); // a second line: 13 integer digits
+    c.cmdDetalle_Click(0); // one more line: 13 integer digits
     c.cmdDetalle_Click(4);
     EXPECT_FALSE(c.cerrada);
     EXPECT_EQ(ultimo(), QStringLiteral("La suma total es demasiado grande"));

@@ -69,27 +69,32 @@ TEST_F(ListaPagadoresTest, AnEmptyBoxIsLeftEmptyAndSalirSetsItsLength)
 
 TEST_F(ListaPagadoresTest, SalirRefusesATotalTooLongForTheBox)
 {
-    // Two lines each of the amount.
+    // Two payers, each with lines of the widest amount a line takes (ten whole digits): fifty each fill
+    // the box's twelve whole digits, fifty-one each outgrow them (each header still within its own).
     struct Caso {
-        const char* monto;
+        int lineas;
         bool cierra;
-    } casos[] = {{"499999999999.50", true}, {"499999999999.74", true}, {"500000000000.00", false}};
+    } casos[] = {{50, true}, {51, false}};
+    const QString monto = QStringLiteral("9999999999.99");
     for (const Caso& caso : casos) {
         ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
         ejecuta(QStringLiteral("DELETE FROM TMP_F0731DETRTA"));
-        pagador(QStringLiteral("111"), 6, Ruc(QStringLiteral("2010000001")), QStringLiteral("ACME"),
-                {{QStringLiteral("201201"), QString::fromLatin1(caso.monto)}, {QStringLiteral("201202"), QString::fromLatin1(caso.monto)}});
+        QList<QPair<QString, QString>> lineas;
+        for (int i = 0; i < caso.lineas; ++i)
+            lineas.append({QString::number(200000 + i), monto});
+        for (const char* ruc : {"2010000001", "2010000002"})
+            pagador(QStringLiteral("111"), 6, Ruc(QLatin1String(ruc)), QStringLiteral("ACME"), lineas);
         casillas.textos.clear();
         ListaPagadores lista(ctx, QStringLiteral("111"));
         lista.Form_Load();
         mensajes.shown.clear();
         lista.CmdDividendos_Click(3);
-        EXPECT_EQ(lista.cerrada, caso.cierra) << caso.monto;
+        EXPECT_EQ(lista.cerrada, caso.cierra) << caso.lineas;
         EXPECT_EQ(mostro(QStringLiteral("El total es demasiado grande. Debe modificar alguno de los montos. ")), !caso.cierra);
         EXPECT_EQ(casillas.textos.contains(111), caso.cierra) << "a refused Salir leaves the box as it was";
         // Nuevo still writes such a total.
         lista.CmdDividendos_Click(0);
-        EXPECT_EQ(casillas.textos.value(111), rt::Format(rt::Decimal::parse(QString::fromLatin1(caso.monto)).value() * 2, QStringLiteral("###########0")));
+        EXPECT_EQ(casillas.textos.value(111), rt::Format(rt::Decimal::parse(monto).value() * (2 * caso.lineas), QStringLiteral("###########0")));
     }
 }
 

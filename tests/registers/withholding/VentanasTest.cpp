@@ -671,6 +671,12 @@ TEST_F(VentanasTest, AButtonPressedByItsKeyAfterARefusedLeavingDoesWhatAClickDoe
         mira(QStringLiteral("the 102 breakdown's Aceptar after \"1,50\""),
              PulsaTrasRechazo(mensajes, d, parte, d.findChild<QPushButton*>(ctl::kCmdGrabar), QStringLiteral("1,50")));
         EXPECT_EQ(w->TxtValor(102)->text(), antes102);
+        // Pressed four times by its key and four by a click, each message in a window of its own: told
+        // every time.
+        MensajesModales modales;
+        const QStringList cuatro = PulsaTrasRechazo(modales, d, parte, d.findChild<QPushButton*>(ctl::kCmdGrabar), QStringLiteral("1,50"), 4);
+        EXPECT_TRUE(UnaVezCadaPulsacion(cuatro)) << cuatro.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(w->TxtValor(102)->text(), antes102);
     }
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
 }
