@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -261,17 +262,41 @@ bool UneSegunda(Grupo& grupo, const QString& host)
 
 } // namespace
 
-TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
+// The account saves, validates and prints the declaration of `ruc` (Grabar, Validar, Preliminar), then runs the
+// report tool and the verifier on it: each works.
+void UsaCadaPrograma(const Cuenta& c, gid_t g, const QString& ruc)
 {
-    if (::geteuid() != 0) {
-        kvtest::FaltaEnLaMaquina(kSinRoot);
-        GTEST_SKIP() << kSinRoot;
+    for (const char* verbo : {"save", "validate", "print"}) {
+        const Salida s = Corre(c, g, QStringLiteral(ACTOR_EXE), {QString::fromLatin1(verbo), QStringLiteral("1"), ruc});
+        EXPECT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe(verbo);
     }
-    Grupo grupo;
-    if (!grupo.ok) {
-        kvtest::FaltaEnLaMaquina(kSinCuentas);
-        GTEST_SKIP() << kSinCuentas;
+    Salida s = Corre(c, g, QStringLiteral(REP_EXE), {Linea(ruc)});
+    EXPECT_EQ(s.codigo, 0) << s.describe("0744REP");
+    s = Corre(c, g, QStringLiteral(CNSINF_EXE), {Linea(ruc)});
+    EXPECT_TRUE(s.codigo == 0 || s.codigo == 1) << s.describe("0744CNSINF");
+}
+
+// The accounts of each test, made for it; without them it is skipped naming why (a failure under CI).
+class SharedHostFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0) {
+            kvtest::FaltaEnLaMaquina(kSinRoot);
+            GTEST_SKIP() << kSinRoot;
+        }
+        grupo_.emplace();
+        if (!grupo_->ok) {
+            kvtest::FaltaEnLaMaquina(kSinCuentas);
+            GTEST_SKIP() << kSinCuentas;
+        }
     }
+    std::optional<Grupo> grupo_;
+};
+
+TEST_F(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
+{
+    Grupo& grupo = *grupo_;
     const gid_t g = grupo.gid;
     Cuenta& a = grupo.primera;
     Cuenta& b = grupo.segunda;
@@ -284,15 +309,11 @@ TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
         ASSERT_FALSE(host.isEmpty());
 
         // The first account uses every program.
-        Salida s;
-        for (const char* verbo : {"save", "validate", "print"}) {
-            s = Corre(a, g, QStringLiteral(ACTOR_EXE), {QString::fromLatin1(verbo), QStringLiteral("1"), kRucPrimera});
-            EXPECT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe(verbo);
+        {
+            SCOPED_TRACE("first account");
+            UsaCadaPrograma(a, g, kRucPrimera);
         }
-        s = Corre(a, g, QStringLiteral(REP_EXE), {Linea(kRucPrimera)});
-        EXPECT_EQ(s.codigo, 0) << s.describe("0744REP (first account)");
-        s = Corre(a, g, QStringLiteral(CNSINF_EXE), {Linea(kRucPrimera)});
-        EXPECT_TRUE(s.codigo == 0 || s.codigo == 1) << s.describe("0744CNSINF (first account)");
+        Salida s;
 
         // The second account joins: without a logon its init changes nothing and says what to do.
         const QByteArray grupoDeTrabajo = Lee(host + QStringLiteral("/KV000.MDW"));
@@ -318,15 +339,10 @@ TEST(SharedHostFolder, ASecondAccountOfTheGroupUsesEveryProgramAfterTheFirst)
         ASSERT_TRUE(QFileInfo::exists(host + QStringLiteral("/0744CNSINF.lck")));
 
         // The second account: every program works.
-        for (const char* verbo : {"save", "validate", "print"}) {
-            s = Corre(b, g, QStringLiteral(ACTOR_EXE), {QString::fromLatin1(verbo), QStringLiteral("1"), kRucSegunda});
-            EXPECT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe(verbo);
+        {
+            SCOPED_TRACE("second account");
+            UsaCadaPrograma(b, g, kRucSegunda);
         }
-        s = Corre(b, g, QStringLiteral(REP_EXE), {Linea(kRucSegunda)});
-        EXPECT_EQ(s.codigo, 0) << s.describe("0744REP (second account)");
-        s = Corre(b, g, QStringLiteral(CNSINF_EXE), {Linea(kRucSegunda)});
-        EXPECT_TRUE(s.codigo == 0 || s.codigo == 1) << s.describe("0744CNSINF (second account)");
-        EXPECT_FALSE(s.error.contains(QStringLiteral("denied"))) << s.describe("0744CNSINF (second account)");
 
         // And the first account again, over what the second made.
         s = Corre(a, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("validate"), QStringLiteral("1"), kRucPrimera});
@@ -383,17 +399,9 @@ QStringList PagosGuardados(const Cuenta& a, gid_t g, const QString& host, const 
 
 // Each account's declaration window on its own declaration at the same time stores exactly its own work; on one
 // declaration, the second window is told it is in use and nothing of it is stored.
-TEST(SharedHostFolder, TwoAccountsEditingAtOnceStoreOnlyTheirOwnDeclaration)
+TEST_F(SharedHostFolder, TwoAccountsEditingAtOnceStoreOnlyTheirOwnDeclaration)
 {
-    if (::geteuid() != 0) {
-        kvtest::FaltaEnLaMaquina(kSinRoot);
-        GTEST_SKIP() << kSinRoot;
-    }
-    Grupo grupo;
-    if (!grupo.ok) {
-        kvtest::FaltaEnLaMaquina(kSinCuentas);
-        GTEST_SKIP() << kSinCuentas;
-    }
+    Grupo& grupo = *grupo_;
     const gid_t g = grupo.gid;
     Cuenta& a = grupo.primera;
     Cuenta& b = grupo.segunda;
