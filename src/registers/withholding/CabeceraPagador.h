@@ -77,9 +77,10 @@ public:
     [[nodiscard]] int versionLineas() const { return versionLineas_; }
     // Reloads the payer's lines into the grid (after a line window stored one).
     void recargaLineas(int iTipDoc, const QString& NumRuc);
-    // What the grid shows in the amount column, the stored amount read by db::ReadAmount: above 0
-    // "###,###,##0.#0", else "(##,###,##0.#0)"; a stored text that is no amount as it is.
-    [[nodiscard]] static QString TextoMontoLinea(const QVariant& valor);
+    // What the grid shows in the amount column for a line of voucher type `tipo`, the stored amount read by
+    // its column's rule (db::ReadRegisterAmount): above 0 "###,###,##0.#0", else "(##,###,##0.#0)"; a stored
+    // text the rule refuses exactly as it is.
+    [[nodiscard]] QString TextoMontoLinea(const QVariant& valor, const QVariant& tipo) const;
     // Value items of the voucher-type column (PARAM 233).
     [[nodiscard]] QMap<QString, QString> CargarTipDocRet() const;
 

@@ -189,11 +189,14 @@ QVariant CabeceraPagador::valorLinea(const QString& campo) const
     return {};
 }
 
-QString CabeceraPagador::TextoMontoLinea(const QVariant& valor)
+QString CabeceraPagador::TextoMontoLinea(const QVariant& valor, const QVariant& tipo) const
 {
-    const db::Result<std::optional<rt::Decimal>> monto = db::ReadAmount(valor);
+    // The line's amount through its column's rule: one the rule refuses is shown exactly as stored (its entry
+    // names it when the line is opened), never turned into another number.
+    const db::Result<std::optional<rt::Decimal>> monto =
+        db::ReadRegisterAmount(tablaLin(), QString::fromLatin1(lista_.datosCasilla().campoLinea), valor, tipo);
     if (!monto.ok())
-        return rt::Trim(valor.toString());
+        return valor.toString();
     const rt::Decimal v = monto->value_or(rt::Decimal());
     if (v > rt::Decimal())
         return rt::Format(v, QStringLiteral("###,###,##0.#0"));

@@ -382,8 +382,30 @@ TEST_F(CabeceraPagadorTest, AFailingHeaderSaveKeepsTheWindowAndWhatWasTyped)
 
 TEST_F(CabeceraPagadorTest, CreditNotesShowInParenthesesAndANegativeBoxTotalShowsZero)
 {
-    EXPECT_EQ(CabeceraPagador::TextoMontoLinea(QStringLiteral("1234.5")), QStringLiteral("1,234.50"));
-    EXPECT_EQ(CabeceraPagador::TextoMontoLinea(QStringLiteral("-250.00")), QStringLiteral("(250.00)"));
+    // The grid's amount column reads each line by its column's rule: a credit note (type 7) in parentheses,
+    // an amount the rule refuses exactly as stored, never as another number.
+    struct Caso {
+        const char* casilla;
+        QVariant tipo;
+        const char* guardado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"107", 1, "1234.5", "1,234.50"},
+        {"107", 7, "-250.00", "(250.00)"},
+        {"107", 1, "-5.00", "-5.00"},
+        {"107", 1, "abc", "abc"},
+        {"108", {}, "2500", "2,500.00"},
+        {"108", {}, "-5.00", "-5.00"},
+        {"108", {}, "12345678901.00", "12345678901.00"},
+    };
+    for (const Caso& caso : casos) {
+        ListaPagadores deCasilla(ctx, QString::fromLatin1(caso.casilla));
+        deCasilla.Form_Load();
+        CabeceraPagador cabecera(deCasilla, true);
+        EXPECT_EQ(cabecera.TextoMontoLinea(QString::fromLatin1(caso.guardado), caso.tipo), QString::fromLatin1(caso.mostrado))
+            << caso.casilla << " " << caso.guardado;
+    }
     ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, mto_total, fec_donacion, ind_importa) "
                            "VALUES ('107', 80, 'C0000001', '-250.00', '1899-01-01', '0')"));
     ListaPagadores lista(ctx, QStringLiteral("107"));

@@ -252,8 +252,10 @@ frmRetCab::frmRetCab(ListaPagadores& lista, bool bNuevoCab, QWidget* padre)
                                   : QStringList{QStringLiteral("9,999,999,999.99")};
     cols << monto << columna("periodo", QStringLiteral("Periodo"), comprobantes ? 1000 : 2335);
     grid_->setColumns(cols);
-    grid_->setCellFormatter([](int, int columnaGrid, const QVariant& raw, const QString& texto) {
-        return columnaGrid == 4 ? CabeceraPagador::TextoMontoLinea(raw) : texto;
+    grid_->setCellFormatter([this](int fila, int columnaGrid, const QVariant& raw, const QString& texto) {
+        return columnaGrid == 4
+                   ? cab_.TextoMontoLinea(raw, grid_->gridModel()->fieldValue(fila, QStringLiteral("tip_cp")))
+                   : texto;
     });
     refleja();
     resize(680, 520);
