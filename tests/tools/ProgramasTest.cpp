@@ -982,8 +982,7 @@ int CasillaQueVerifica(const QString& tabla)
     const struct {
         const char* tabla;
         int casilla;
-    } columnas[] = {{"F0735RETCAB", 108}, {"F0741RETCAB", 350}, {"F0731FEXT", 122}, {"F0731NORMAS", 386}, {"F0731PAGOS", 133},
-                    {"F0731PAGCTA", 127}, {"F0741DETRTA", 350}, {"F0731RETDET", 107}, {"F0731DETRTA", 108}};
+    } columnas[] = {{"F0735RETCAB", 108}, {"F0741RETCAB", 350}, {"F0731FEXT", 122}, {"F0731NORMAS", 386}, {"F0731PAGOS", 133}, {"F0731PAGCTA", 127}, {"F0741DETRTA", 350}, {"F0731RETDET", 107}, {"F0731DETRTA", 108}};
     for (const auto& c : columnas)
         if (tabla == QLatin1String(c.tabla))
             return c.casilla;

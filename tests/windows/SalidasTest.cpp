@@ -594,8 +594,7 @@ TEST_F(SalidasDeclaracion, TheListButtonsByTheirKeysLeaveTheBoxFirst)
     const struct {
         ctl::Nombre grupo;
         int indice;
-    } botones[] = {{ctl::kCmdFideicomisos, 3}, {ctl::kCmdFideicomisos, 4}, {ctl::kCmdFideicomisos, 5},
-                   {ctl::kCmdDividendos, 0},   {ctl::kCmdDividendos, 1},   {ctl::kCmdDividendos, 2}};
+    } botones[] = {{ctl::kCmdFideicomisos, 3}, {ctl::kCmdFideicomisos, 4}, {ctl::kCmdFideicomisos, 5}, {ctl::kCmdDividendos, 0}, {ctl::kCmdDividendos, 1}, {ctl::kCmdDividendos, 2}};
     for (const auto& b : botones) {
         ASSERT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("UPDATE DET SET I_VALOR = '0' WHERE DOC_ID_D = ? AND CASILLA = '115'"), {ruc}));
         auto w = abre();

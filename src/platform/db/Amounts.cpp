@@ -115,7 +115,7 @@ Result<std::optional<rt::Decimal>> ReadRegisterAmount(const QString& table, cons
     const RegisterAmountKind* first = FindRegisterAmountKind(table, column);
     const RegisterAmountKind* kind = first && first->rowColumn ? FindRegisterAmountKind(table, column, rowValue) : first;
     const QString place = RegisterAmountPlace(table, first ? QString::fromLatin1(first->column) : column, stored);
-    const Result<std::optional<rt::Decimal>> amount = ReadAmount(stored);
+    Result<std::optional<rt::Decimal>> amount = ReadAmount(stored);
     if (!amount.ok())
         return DbError::make(amount.error().number, place);
     if (!kind || !*amount)

@@ -14,6 +14,8 @@
 
 #include "platform/db/LogRecordFormat.h"
 
+#include <sqlite3.h>
+
 namespace db::detail {
 
 struct GuardedFile;

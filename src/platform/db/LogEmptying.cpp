@@ -51,7 +51,8 @@ int LogEmptying::afterCommit(void* self, sqlite3* /*h*/, const char* /*schema*/,
     try {
         if (!emptying->held_)
             emptying->empty();
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): nothing may leave SQLite's callback
+        // The log stays: the next commit, the idle tick or the last close empties it.
     }
     return SQLITE_OK;
 }
@@ -75,7 +76,7 @@ void LogEmptying::empty()
         }
         if (!idle_->isActive())
             idle_->start();
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): a timer that cannot be made is not an error
         // No timer: the next commit or the last close empties the log.
     }
 }

@@ -167,7 +167,8 @@ bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
     if (sqlite3_file_control(h, schema, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && IsHeldDatabase(file)) {
         try {
             EndWriting(GuardedOrNull(file));
-        } catch (...) {
+        } catch (...) { // NOLINT(bugprone-empty-catch): the log is emptied all the same
+            // The record stays marked Checkpointing: an opening takes the file as that state allows.
         }
     }
     return rc == SQLITE_OK;

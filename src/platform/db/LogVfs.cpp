@@ -107,7 +107,8 @@ int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at)
     if (!NoThrow(false, [&] {
             NoteWrite(Guarded(f), p, n, at, rc == SQLITE_OK);
             return true;
-        }) && Guarded(f)->checkpoint)
+        })
+        && Guarded(f)->checkpoint)
         Guarded(f)->checkpoint->whole = false;
     return rc;
 }

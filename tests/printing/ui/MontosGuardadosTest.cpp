@@ -159,9 +159,7 @@ struct ListadoDeTabla {
     const char* tabla;
     int casilla;
 };
-constexpr ListadoDeTabla kListados[] = {{"F0731RETDET", 107}, {"F0731DETRTA", 108}, {"F0735RETCAB", 519}, {"F0731PAGOS", 133},
-                                        {"F0731FEXT", 122},   {"F0731PAGCTA", 127}, {"F0731NORMAS", 386}, {"F0731FIDEI", 0},
-                                        {"F0724DIVIDEND", 0}, {"F0741DETRTA", 350}};
+constexpr ListadoDeTabla kListados[] = {{"F0731RETDET", 107}, {"F0731DETRTA", 108}, {"F0735RETCAB", 519}, {"F0731PAGOS", 133}, {"F0731FEXT", 122}, {"F0731PAGCTA", 127}, {"F0731NORMAS", 386}, {"F0731FIDEI", 0}, {"F0724DIVIDEND", 0}, {"F0741DETRTA", 350}};
 
 const ListadoDeTabla* ListadoDe(const CasoMonto& c)
 {

@@ -969,11 +969,11 @@ INSTANTIATE_TEST_SUITE_P(Montos, MontosDeRegistro, ::testing::ValuesIn(CasosMont
 // not written and the refusal is named.
 struct EntradaDeColumna {
     QString tabla, columna;
-    const char* ventana;     // the entry's window
-    QString caja;            // the box that shows the column
+    const char* ventana;                      // the entry's window
+    QString caja;                             // the box that shows the column
     QList<QPair<QString, QVariant>> cabecera; // the payer's header row, for lines; empty for none
     QList<QPair<QString, QVariant>> linea;    // the stored line; the column planted over it
-    QString casilla;         // the box whose list opens the entry
+    QString casilla;                          // the box whose list opens the entry
 };
 
 QString Inserta(const QString& tabla, const QList<QPair<QString, QVariant>>& fila, QVariantList* valores)
@@ -992,45 +992,31 @@ QList<EntradaDeColumna> EntradasDeColumnas()
     const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
     using Fila = QList<QPair<QString, QVariant>>;
     auto cab = [&](const char* casilla, const QString& total) {
-        return Fila{{"casilla", casilla}, {"tip_doc_ret", 6}, {"num_doc_ret", ruc}, {"des_razon", "ACME"}, {"mto_total", total},
-                    {"fec_donacion", "1899-01-01"}, {"ind_importa", "0"}};
+        return Fila{{"casilla", casilla}, {"tip_doc_ret", 6}, {"num_doc_ret", ruc}, {"des_razon", "ACME"}, {"mto_total", total}, {"fec_donacion", "1899-01-01"}, {"ind_importa", "0"}};
     };
     QList<EntradaDeColumna> r;
-    const Fila pagos = {{"casilla", "133"}, {"per_tri", "201203"}, {"num_for", "5703"}, {"num_ord", "11"}, {"fec_pago", "2012-06-15"},
-                        {"mto_trib", "1,500.00"}, {"mto_int", ""}, {"mto_tot_pag", "1,500.00"}, {"mto_gravado", "30,000.00"}, {"ind_importa", "0"}};
+    const Fila pagos = {{"casilla", "133"}, {"per_tri", "201203"}, {"num_for", "5703"}, {"num_ord", "11"}, {"fec_pago", "2012-06-15"}, {"mto_trib", "1,500.00"}, {"mto_int", ""}, {"mto_tot_pag", "1,500.00"}, {"mto_gravado", "30,000.00"}, {"ind_importa", "0"}};
     const char* camposPagos[] = {"mto_trib", "mto_int", "mto_tot_pag", "mto_gravado"};
     for (int i = 0; i < 4; ++i)
         r.append({"TMP_F0731PAGOS", camposPagos[i], "frmPagosDet", QStringLiteral("TxtMonto(%1)").arg(i), {}, pagos, "133"});
     // A form that takes credits (0746): the three credit boxes show what is stored.
-    const Fila pagCta = {{"casilla", "127"}, {"per_tri", "201202"}, {"num_for", "0746"}, {"num_ord", "7"}, {"fec_pago", "2012-06-15"},
-                         {"mto_sal", "1.00"}, {"mto_com", "1.00"}, {"mto_otr", "1.00"}, {"mto_sin_int", "1,500.00"}, {"mto_trib", "1,500.00"},
-                         {"mto_int", "1.00"}, {"mto_tot_pag", "1,500.00"}, {"ind_importa", "0"}};
+    const Fila pagCta = {{"casilla", "127"}, {"per_tri", "201202"}, {"num_for", "0746"}, {"num_ord", "7"}, {"fec_pago", "2012-06-15"}, {"mto_sal", "1.00"}, {"mto_com", "1.00"}, {"mto_otr", "1.00"}, {"mto_sin_int", "1,500.00"}, {"mto_trib", "1,500.00"}, {"mto_int", "1.00"}, {"mto_tot_pag", "1,500.00"}, {"ind_importa", "0"}};
     const char* camposPagCta[] = {"mto_sal", "mto_com", "mto_otr", "mto_sin_int", "mto_trib", "mto_int", "mto_tot_pag"};
     for (int i = 0; i < 7; ++i)
         r.append({"TMP_F0731PAGCTA", camposPagCta[i], "frmPagCtaDet", QStringLiteral("TxtMonto(%1)").arg(i), {}, pagCta, "127"});
-    const Fila predio = {{"Casilla", "100"}, {"tip_doc", 1}, {"num_doc", "12345678"}, {"per_tri", "201203"}, {"num_for", "1683"},
-                         {"num_ord", "55"}, {"fec_pago", "2012-04-15"}, {"mto_sin_int", "1,500.00"}, {"mto_int", "0.00"},
-                         {"mto_tot_pag", "1,500.00"}, {"mto_trib", "12,500.00"}};
+    const Fila predio = {{"Casilla", "100"}, {"tip_doc", 1}, {"num_doc", "12345678"}, {"per_tri", "201203"}, {"num_for", "1683"}, {"num_ord", "55"}, {"fec_pago", "2012-04-15"}, {"mto_sin_int", "1,500.00"}, {"mto_int", "0.00"}, {"mto_tot_pag", "1,500.00"}, {"mto_trib", "12,500.00"}};
     const char* camposPredio[] = {"mto_sin_int", "mto_int", "mto_tot_pag", "mto_trib"};
     for (int i = 0; i < 4; ++i)
         r.append({"TMP_F0731PREDIO", camposPredio[i], "frmPrediosdet", QStringLiteral("TxtMonto(%1)").arg(i), {}, predio, "100"});
-    r.append({"TMP_F0731NORMAS", "mto_retenido", "frmNormaDet", "TxtMtoRetenido", {},
-              {{"casilla", "132"}, {"tip_nor", 3}, {"num_nor", "DS-1"}, {"anno_nor", "0"}, {"art_nor", "0"}, {"mto_retenido", "1.00"}}, "132"});
+    r.append({"TMP_F0731NORMAS", "mto_retenido", "frmNormaDet", "TxtMtoRetenido", {}, {{"casilla", "132"}, {"tip_nor", 3}, {"num_nor", "DS-1"}, {"anno_nor", "0"}, {"art_nor", "0"}, {"mto_retenido", "1.00"}}, "132"});
     r.append({"TMP_F0731FEXT", "mto_retenido", "frmFextdet", "TxtMtoSaldo", {}, {{"casilla", "122"}, {"cod_pais", "9211"}, {"mto_retenido", "1.00"}}, "122"});
     r.append({"TMP_F0735RETCAB", "mto_total", "FrmDetAmazonia", "TxtMtoRetenido", {}, cab("117", "1.00"), "117"});
-    r.append({"TMP_F0731DETRTA", "mto_retenido", "frmOtrasdet", "TxtMtoRetenido", cab("108", "1.00"),
-              {{"casilla", "108"}, {"tip_doc_ret", 6}, {"num_RUC", ruc}, {"per_tri", "201203"}, {"mto_retenido", "1.00"}, {"ind_importa", "0"}}, "108"});
-    r.append({"TMP_F0731RETDET", "mto_imp_cp", "frmRetDet", "txtImporte", cab("107", "1.00"),
-              {{"casilla", "107"}, {"tip_doc_ret", 6}, {"num_doc_ret", ruc}, {"per_tri", "201203"}, {"tip_cp", 1}, {"num_serie_cp", "0001"},
-               {"num_cp", "00000003"}, {"fec_emision_cp", "2012-03-15"}, {"mto_imp_cp", "1.00"}, {"ind_importa", "0"}}, "107"});
-    const Fila dividendo = {{"num_RUC", ruc}, {"des_entpagadora", "EMPRESA"}, {"fec_retenida", "2012-05-10"}, {"mto_distribuido", "1,500"},
-                            {"mto_retenido", "62"}};
+    r.append({"TMP_F0731DETRTA", "mto_retenido", "frmOtrasdet", "TxtMtoRetenido", cab("108", "1.00"), {{"casilla", "108"}, {"tip_doc_ret", 6}, {"num_RUC", ruc}, {"per_tri", "201203"}, {"mto_retenido", "1.00"}, {"ind_importa", "0"}}, "108"});
+    r.append({"TMP_F0731RETDET", "mto_imp_cp", "frmRetDet", "txtImporte", cab("107", "1.00"), {{"casilla", "107"}, {"tip_doc_ret", 6}, {"num_doc_ret", ruc}, {"per_tri", "201203"}, {"tip_cp", 1}, {"num_serie_cp", "0001"}, {"num_cp", "00000003"}, {"fec_emision_cp", "2012-03-15"}, {"mto_imp_cp", "1.00"}, {"ind_importa", "0"}}, "107"});
+    const Fila dividendo = {{"num_RUC", ruc}, {"des_entpagadora", "EMPRESA"}, {"fec_retenida", "2012-05-10"}, {"mto_distribuido", "1,500"}, {"mto_retenido", "62"}};
     r.append({"TMP_F0724DIVID", "mto_distribuido", "FrmRetenciones", "TxtMontoDistribuido", {}, dividendo, {}});
     r.append({"TMP_F0724DIVID", "mto_retenido", "FrmRetenciones", "TxtMontoRetenido", {}, dividendo, {}});
-    r.append({"TMP_F0731FIDEI", "mto_saldo", "FrmFide731", "TxtMtoSaldo", {},
-              {{"tip_doc_fiduciario", 6}, {"num_doc_fiduciario", ruc}, {"tip_doc_fideicomitente", 1}, {"num_doc_fideicomitente", "12345678"},
-               {"tip_patrimonio", 7}, {"des_tip_patrimonio", "JOYAS"}, {"tip_fideicomiso", 1}, {"des_tip_fideicomiso", ""}, {"mto_saldo", "1.00"}},
-              {}});
+    r.append({"TMP_F0731FIDEI", "mto_saldo", "FrmFide731", "TxtMtoSaldo", {}, {{"tip_doc_fiduciario", 6}, {"num_doc_fiduciario", ruc}, {"tip_doc_fideicomitente", 1}, {"num_doc_fideicomitente", "12345678"}, {"tip_patrimonio", 7}, {"des_tip_patrimonio", "JOYAS"}, {"tip_fideicomiso", 1}, {"des_tip_fideicomiso", ""}, {"mto_saldo", "1.00"}}, {}});
     return r;
 }
 
