@@ -213,7 +213,9 @@ void Instalador::CreaTablas()
                 TrataError(e, nombre, QStringLiteral("reglas de los campos de la tabla %1").arg(nombre));
             continue;
         }
-        const db::DbError e = defs.createTable(DefinicionTabla(t));
+        // Made with the empty-string grants of its fields: the step that grants them finds nothing left to do,
+        // instead of writing the table's rules once a field (each write makes SQLite read the schema anew).
+        const db::DbError e = defs.createTable(DefinicionTabla(t, true));
         if (!e.ok())
             TrataError(e, nombre, QStringLiteral("CREATE TABLE %1").arg(nombre));
     }

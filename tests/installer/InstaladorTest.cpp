@@ -243,8 +243,11 @@ TEST_F(InstaladorTest, GrantStepFindsItsTableInAnyCaseAndIgnoresTheRest)
 {
     Instalador inst(host.iniPath);
     inst.usaBaseDatos(host.open(), host.sysPath);
-    inst.CreaTablas();
     db::TableDefs& defs = inst.dbDatos()->tableDefs();
+    // The tables as an earlier installation left them, without the grants.
+    for (const TablaModulo& t : TablasModulo())
+        ASSERT_TRUE(defs.createTable(DefinicionTabla(t)).ok()) << t.nombre;
+    EXPECT_FALSE(defs.allowZeroLength("TMP_F0731PAGOS", "mto_trib"));
     for (const char* tabla : {"F0731DETRTA", "NO_EXISTE", "tmp_f0731pagos", "TMP_F0731PAGOS"})
         inst.PermiteCadenaVacia(tabla);
     EXPECT_TRUE(mensajes.shown.isEmpty());
