@@ -129,6 +129,12 @@ bool RehusaComaDecimal(QWidget* ventana)
     return false;
 }
 
+bool BotonPuedeActuar(QAbstractButton* boton, QWidget* ventana)
+{
+    const bool dejada = ui::leaveBoxFor(boton);
+    return !RehusaComaDecimal(ventana) && dejada;
+}
+
 void PonColorFondo(QWidget* w, qint64 color)
 {
     if (!w || color < 0)

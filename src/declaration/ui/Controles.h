@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 class QWidget;
 
 // Text box that reports entering and leaving it as the old GotFocus / LostFocus events (a change
@@ -50,6 +52,11 @@ private:
 // refused as when it is left, and true: the button pressed meanwhile does nothing, never reading
 // the text as a larger amount.
 bool RehusaComaDecimal(QWidget* ventana);
+
+// A button of `ventana` that acts on what its boxes hold, pressed by its key with the keyboard in a box
+// or clicked: the box is left first, as Tab leaves it (ui::leaveBoxFor), then a decimal comma left in
+// a box is refused (RehusaComaDecimal). True when the button may act: neither refused (each told then).
+[[nodiscard]] bool BotonPuedeActuar(QAbstractButton* boton, QWidget* ventana);
 
 // Leaving a window without saving, the one way out of every window (its exit button, Escape where it
 // closes the window, its close box): each box of it that holds a refused text (a decimal comma, an

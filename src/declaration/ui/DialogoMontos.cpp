@@ -108,10 +108,9 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
     static_cast<QVBoxLayout*>(layout())->addLayout(botones);
     connect(grabar_, &QPushButton::clicked, this, [this] {
         // Pressed by its key with the keyboard in a box: the box is left first, as a click leaves it.
-        const bool dejada = ui::leaveBoxFor(grabar_);
         // A decimal comma left in a box is refused, never saved; a text refused as its box was left
         // was told so then.
-        if (!RehusaComaDecimal(this) && dejada)
+        if (BotonPuedeActuar(grabar_, this))
             CmdGrabar_Click();
     });
     ui::markExit(cancelar_);

@@ -153,10 +153,8 @@ QPushButton* Frm0728::creaBotonTrasCaja(ctl::Nombre nombre, const QString& texto
 {
     QPushButton* b = creaBoton(nombre, texto, padre);
     connect(b, &QPushButton::clicked, this, [this, b, accion = std::move(accion)] {
-        const bool dejada = ui::leaveBoxFor(b);
-        if (RehusaComaDecimal(this) || !dejada)
-            return;
-        accion();
+        if (BotonPuedeActuar(b, this))
+            accion();
     });
     return b;
 }

@@ -119,13 +119,10 @@ QPushButton* VentanaRegistro::boton(ctl::Nombre nombre, QWidget* padre, std::fun
     }
     connect(w, &QPushButton::clicked, this, [this, w, clic = std::move(clic)] {
         // Pressed by its key with the keyboard in a box: the box is left first, as a click leaves it;
-        // a text its leaving refused (told once, as it was left) keeps the button from acting.
-        const bool dejada = ui::leaveBoxFor(w);
-        // Aceptar, Grabar or any other button pressed while a box holds a decimal comma: refused, as
-        // leaving the box is, never read as a larger amount.
-        if (RehusaComaDecimal(this) || !dejada)
-            return;
-        actua(clic);
+        // a text its leaving refused (told once, as it was left), or a decimal comma in a box (refused
+        // as leaving the box is, never read as a larger amount), keeps the button from acting.
+        if (BotonPuedeActuar(w, this))
+            actua(clic);
     });
     return w;
 }
