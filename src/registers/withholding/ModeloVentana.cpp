@@ -31,9 +31,9 @@ void ModeloVentana::pideFoco(ctl::Nombre nombre)
 void ModeloVentana::cargaMonto(ctl::Nombre campo, const QVariant& guardado, const QString& tabla, const QString& columna,
                                const QString& mascara, const QVariant& signo)
 {
-    const QString mostrado = MontoMostrado(tabla, columna, guardado, mascara, signo);
-    setTexto(campo, mostrado);
     const db::Result<std::optional<rt::Decimal>> monto = db::ReadRegisterAmount(tabla, columna, guardado, signo);
+    const QString mostrado = MontoLeidoMostrado(monto, guardado, mascara);
+    setTexto(campo, mostrado);
     if (monto.ok())
         return;
     MuestraErrorTecnico(monto.error());

@@ -116,12 +116,16 @@ rt::Decimal ValorMontoTecleado(const QString& texto)
 QString MontoMostrado(const QString& tabla, const QString& columna, const QVariant& guardado, const QString& mascara,
                       const QVariant& signo)
 {
-    const db::Result<std::optional<rt::Decimal>> monto = db::ReadRegisterAmount(tabla, columna, guardado, signo);
-    if (!monto.ok())
+    return MontoLeidoMostrado(db::ReadRegisterAmount(tabla, columna, guardado, signo), guardado, mascara);
+}
+
+QString MontoLeidoMostrado(const db::Result<std::optional<rt::Decimal>>& leido, const QVariant& guardado, const QString& mascara)
+{
+    if (!leido.ok())
         return rt::Trim(guardado.toString());
-    if (!*monto)
+    if (!*leido)
         return QString();
-    return rt::Format((**monto).abs(), mascara);
+    return rt::Format((**leido).abs(), mascara);
 }
 
 QString PeriodoAlmacenado(const QString& periodo)

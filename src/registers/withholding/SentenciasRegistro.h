@@ -8,6 +8,7 @@
 #include "shell/Lectura.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Result.h"
 #include "platform/runtime/Decimal.h"
 
 #include <QList>
@@ -102,6 +103,9 @@ inline const QString kFechaVacia = QStringLiteral("__/__/____");
 // digits before a comma: the entry names it and keeps it (EntradaRegistro::cargaMonto).
 [[nodiscard]] QString MontoMostrado(const QString& tabla, const QString& columna, const QVariant& guardado,
                                     const QString& mascara = QStringLiteral("#,###,###,##0.00"), const QVariant& signo = {});
+// The same for an amount already read by that rule (`leido`, from `guardado`).
+[[nodiscard]] QString MontoLeidoMostrado(const db::Result<std::optional<rt::Decimal>>& leido, const QVariant& guardado,
+                                         const QString& mascara);
 // A stored date as a line shows it: dates and date-times as dd/mm/yyyy, any other value as its text.
 [[nodiscard]] QString FechaMostrada(const QVariant& v);
 // "mm/yyyy" -> "yyyymm"; "mmyyyy" -> "yyyymm".
