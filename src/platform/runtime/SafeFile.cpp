@@ -28,12 +28,19 @@ QString SystemError(const QString& what, const QString& path, int err)
 QMutex g_hostMutex;
 QString g_hostDatabase;
 
+// A file of another account that this one cannot use as `what` says ("reemplazarlo ni escribirlo"): whose it is
+// and what that account must do, after the file's name.
+QString ForeignOwnerText(const QString& path, const QString& what)
+{
+    return QStringLiteral("es de la cuenta %1 y esta cuenta no puede %2: la cuenta %1 debe borrarlo, o darle el grupo y "
+                          "los permisos de la base de datos")
+        .arg(FileOwner(path), what);
+}
+
 // What to do about a file of another account that this one cannot replace nor write.
 QString ForeignFileText(const QString& path)
 {
-    return QStringLiteral("%1 es de la cuenta %2 y esta cuenta no puede reemplazarlo ni escribirlo: la cuenta %2 "
-                          "debe borrarlo, o darle el grupo y los permisos de la base de datos")
-        .arg(path, FileOwner(path));
+    return path + QLatin1Char(' ') + ForeignOwnerText(path, QStringLiteral("reemplazarlo ni escribirlo"));
 }
 
 // Gives a file or folder this account has just made (or owns) the host's group and `mode`. The group may be
@@ -243,9 +250,7 @@ Result<int> OpenLockFile(const QString& path)
         if (fd < 0) {
             const int err = errno;
             if ((err == EACCES || err == EPERM) && QFileInfo(path).isFile())
-                return Fail(QStringLiteral("es de la cuenta %1 y esta cuenta no puede abrirlo: la cuenta %1 debe "
-                                           "borrarlo, o darle el grupo y los permisos de la base de datos")
-                                .arg(FileOwner(path)));
+                return Fail(ForeignOwnerText(path, QStringLiteral("abrirlo")));
             return Fail(SystemErrorText(err));
         }
         struct stat st {};
