@@ -1,14 +1,17 @@
 #include "platform/db/LogEmptying.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/LogRecord.h"
 #include "platform/db/OneSave.h"
-#include "platform/db/Database.h"
+#include "platform/db/Opening.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 namespace db::detail {
 
@@ -25,7 +28,14 @@ bool AnyStatementBusy(sqlite3* h)
 
 } // namespace
 
-LogEmptying::LogEmptying(sqlite3* h) : h_(h) { sqlite3_wal_hook(h_, afterCommit, this); }
+LogEmptying::LogEmptying(sqlite3* h) : h_(h)
+{
+    const char* database = sqlite3_db_filename(h_, "main");
+    if (database && *database)
+        log_ = QByteArray(database) + "-wal";
+    sqlite3_wal_hook(h_, afterCommit, this);
+    watch();
+}
 
 LogEmptying::~LogEmptying()
 {
@@ -59,35 +69,52 @@ int LogEmptying::afterCommit(void* self, sqlite3* /*h*/, const char* /*schema*/,
 
 void LogEmptying::empty()
 {
-    if (EmptyLogWithoutWaiting(h_, "main")) {
-        if (idle_)
-            idle_->stop();
-        return;
-    }
+    failed_ = !EmptyLogWithoutWaiting(h_, "main");
+    if (failed_)
+        watch();
+}
+
+void LogEmptying::watch()
+{
     // Only a thread that runs Qt's event loop has timers: the program's main thread.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (idle_ || log_.isEmpty() || !app || QThread::currentThread() != app->thread())
         return;
     try {
-        if (!idle_) {
-            idle_ = std::make_unique<QTimer>();
-            idle_->setInterval(kIdleRetryMs);
-            QObject::connect(idle_.get(), &QTimer::timeout, [this] { emptyIfIdle(); });
-        }
-        if (!idle_->isActive())
-            idle_->start();
+        idle_ = std::make_unique<QTimer>();
+        idle_->setInterval(kIdleRetryMs);
+        QObject::connect(idle_.get(), &QTimer::timeout, [this] {
+            try {
+                emptyIfIdle();
+            } catch (...) { // NOLINT(bugprone-empty-catch): nothing may leave a timer's slot
+                // The next look tries again.
+            }
+        });
+        idle_->start();
     } catch (...) { // NOLINT(bugprone-empty-catch): a timer that cannot be made is not an error
+        idle_.reset();
         // No timer: the next commit or the last close empties the log.
     }
 }
 
 void LogEmptying::emptyIfIdle()
 {
-    // A transaction or a statement in course: its end, or the next tick.
-    if (held_ || !sqlite3_get_autocommit(h_) || AnyStatementBusy(h_))
+    // A transaction or a statement in course: its end, or the next look. A connection whose file has moved
+    // leaves the log at the name to that name's file (its own pages go into its file as it lets go).
+    if (held_ || !sqlite3_get_autocommit(h_) || AnyStatementBusy(h_) || !StillAtItsName(h_))
         return;
-    if (EmptyLogWithoutWaiting(h_, "main"))
-        idle_->stop();
+    struct stat st {};
+    if (::lstat(log_.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        failed_ = false;
+        seen_ = {};
+        return;
+    }
+    const LogSeen now{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    // A log another program is still writing (a save of several commits) is left to it until it is quiet.
+    const bool quiet = now == seen_;
+    seen_ = now;
+    if (failed_ || quiet)
+        failed_ = !EmptyLogWithoutWaiting(h_, "main");
 }
 
 } // namespace db::detail

@@ -1448,6 +1448,55 @@ TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogOnceAKilledReaderNoLongerReadsIt)
     EXPECT_EQ(FileAloneHolds(dbPath, sql), all);
 }
 
+// Another program's save that a reader kept in the log (a companion program that saved and ended, or one without an
+// event loop), beside a program that is open and idle and saved nothing: once the reader ends, the idle program
+// empties the log within a few seconds, so that the database file alone holds every save whoever made it.
+TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogAnotherProgramsSaveLeftOnceItsReaderEnds)
+{
+    static int argc = 1;
+    static char name[] = "platform_db_tests";
+    static char* argv[] = {name, nullptr};
+    const std::unique_ptr<QCoreApplication> app(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    // The idle program opens its database as the window program does, once its application runs.
+    const std::unique_ptr<db::Database> idle = openDb();
+    ASSERT_TRUE(idle);
+    ASSERT_EQ(kvtest::Column(*idle, sql), QStringList{QStringLiteral("1")});
+    ForkedProgram reader([&](ForkedProgram& self) {
+        RawConnection raw(dbPath);
+        const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM t") == SQLITE_OK;
+        self.put(ok ? 'r' : 'n');
+        if (self.get(-1) != 'e')
+            return 1;
+        return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
+    });
+    ASSERT_EQ(reader.get(), 'r');
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    ForkedProgram saver([&](ForkedProgram& /*self*/) {
+        auto other = db::Database::open(dbPath, wgPath, user, password);
+        if (!other.ok())
+            return 1;
+        return (*other)->execute(QStringLiteral("INSERT INTO t VALUES (2)")).ok()
+                       && (*other)->execute(QStringLiteral("INSERT INTO t VALUES (3)")).ok()
+                   ? 0
+                   : 2;
+    });
+    ASSERT_EQ(saver.finish(), 0);
+    ASSERT_GT(SizeOf(wal), 0) << "the reader did not keep the log: nothing to show";
+    ASSERT_TRUE(reader.put('e'));
+    ASSERT_EQ(reader.finish(), 0);
+    const QStringList all{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QDeadlineTimer deadline(5000);
+    while (!(SizeOf(wal) == 0 && FileAloneHolds(dbPath, sql) == all) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(SizeOf(wal), 0);
+    EXPECT_EQ(FileAloneHolds(dbPath, sql), all);
+}
+
 namespace {
 
 // A program that saves one row after another into `path` until it is killed, telling the test the number of each
