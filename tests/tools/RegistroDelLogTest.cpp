@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,20 +81,29 @@ Corrida Corre(const QString& programa, const QStringList& argumentos)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
-} // namespace
+// The companion programs, each with its usual status when it cannot open the database.
+struct Programa {
+    const char* programa;
+    QStringList argumentos;
+    int salida;
+};
+const Programa kProgramas[] = {
+    {TAB744_EXE, {}, 1},
+    {REP_EXE, {kLinea}, 1},
+    {CNSINF_EXE, {kLinea}, 2},
+};
 
-TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombrandoloSinCambiarNada)
-{
-    kvtest::HostFolder anfitrion;
-    ASSERT_TRUE(anfitrion.ok);
-    const QString base = anfitrion.dbPath;
-    const QString log = base + "-wal";
-    const QString registro = base + "-walid";
-    // A crash with saves in the log: a reader keeps them from the file; the database file, the log and its record
-    // as they are then are put back once every program has closed.
+// A crash with saves in the log: a reader keeps three saves from the file; the database file, the log and its
+// record as they are then, once every program has closed (the index removed).
+struct Caida {
     QByteArray archivo;
     QByteArray cambios;
-    QByteArray valido;
+    QByteArray registro;
+};
+
+void DejaCambiosEnElLog(kvtest::HostFolder& anfitrion, Caida* caida)
+{
+    const QString base = anfitrion.dbPath;
     {
         auto escritor = anfitrion.open();
         auto lector = anfitrion.open();
@@ -104,13 +115,38 @@ TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombr
                                      "INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) "
                                      "VALUES (6, ?, 'GUARDADO EN EL LOG', 2, 'ADMIN')",
                                      {QStringLiteral("2099999999%1").arg(i)}));
-        archivo = Lee(base);
-        cambios = Lee(log);
-        valido = Lee(registro);
+        caida->archivo = Lee(base);
+        caida->cambios = Lee(base + "-wal");
+        caida->registro = Lee(base + "-walid");
     }
-    ASSERT_GT(cambios.size(), 32) << "nothing left in the log: nothing to show";
-    ASSERT_GT(valido.size(), 128);
+    ASSERT_GT(caida->cambios.size(), 32) << "nothing left in the log: nothing to show";
+    ASSERT_GT(caida->registro.size(), 128);
     QFile::remove(base + "-shm");
+}
+
+// This account's name, as a message names the owner of a file.
+QString EstaCuenta()
+{
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+}
+
+} // namespace
+
+TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombrandoloSinCambiarNada)
+{
+    kvtest::HostFolder anfitrion;
+    ASSERT_TRUE(anfitrion.ok);
+    const QString base = anfitrion.dbPath;
+    const QString log = base + "-wal";
+    const QString registro = base + "-walid";
+    Caida caida;
+    DejaCambiosEnElLog(anfitrion, &caida);
+    if (HasFatalFailure())
+        return;
+    const QByteArray& archivo = caida.archivo;
+    const QByteArray& cambios = caida.cambios;
+    const QByteArray& valido = caida.registro;
 
     const auto conCampo = [&](auto cambia) {
         return [&valido, cambia] {
@@ -150,15 +186,7 @@ TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombr
         {"an unknown state", conCampo([](QByteArray& r) { Pon<std::uint32_t>(r, kEstado, 7); })},
         {"the earlier form with a count that wraps", formaAnterior},
     };
-    const struct {
-        const char* programa;
-        QStringList argumentos;
-        int salida;
-    } programas[] = {
-        {TAB744_EXE, {}, 1},
-        {REP_EXE, {kLinea}, 1},
-        {CNSINF_EXE, {kLinea}, 2},
-    };
+    const auto& programas = kProgramas;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         ASSERT_TRUE(Escribe(base, archivo));
@@ -186,6 +214,78 @@ TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombr
     ASSERT_TRUE(Escribe(base, archivo));
     ASSERT_TRUE(Escribe(log, cambios));
     ASSERT_TRUE(Escribe(registro, valido));
+    db::DbError e;
+    auto abierta = kvtest::OpenHost(anfitrion.windir, &e);
+    ASSERT_TRUE(abierta) << e.description.toStdString();
+    EXPECT_EQ(kvtest::Column(*abierta, "SELECT COUNT(*) FROM CONT WHERE Nombre = 'GUARDADO EN EL LOG'"), QStringList{"3"});
+}
+
+// Any byte of the record changed (its head, its pages' hashes, its checksum) beside a log left with saves: the record
+// reads as damaged, never as another file's, so the programs say it is damaged, naming it and its account, and give
+// the remedy that keeps the log's saves; nothing is changed. The remedy, as the README gives it, brings the saves
+// into the file.
+TEST(RegistroDelLog, UnByteCambiadoEnCualquierParteDelRegistroLoDaPorDanadoYElRemedioConservaLosCambios)
+{
+    kvtest::HostFolder anfitrion;
+    ASSERT_TRUE(anfitrion.ok);
+    const QString base = anfitrion.dbPath;
+    const QString log = base + "-wal";
+    const QString registro = base + "-walid";
+    Caida caida;
+    DejaCambiosEnElLog(anfitrion, &caida);
+    if (HasFatalFailure())
+        return;
+    const qsizetype largo = caida.registro.size();
+    const struct {
+        const char* caso;
+        qsizetype en;
+    } casos[] = {
+        {"the file's inode in the head", 16},
+        {"the log's salts in the head", 44},
+        {"the file's size in the head", kTamanoArchivo},
+        {"the first page's hash", 128},
+        {"the last page's hash", largo - 1},
+        {"the checksum", 120},
+        {"the checksum's last byte", 127},
+    };
+    const QString danado = registro + QStringLiteral(", de la cuenta ") + EstaCuenta() + QStringLiteral(", está dañado");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QByteArray cambiado = caida.registro;
+        cambiado[c.en] = char(cambiado[c.en] ^ 0x01);
+        ASSERT_TRUE(Escribe(base, caida.archivo));
+        ASSERT_TRUE(Escribe(log, caida.cambios));
+        ASSERT_TRUE(Escribe(registro, cambiado));
+        const QByteArray antes[] = {Estado(base), Estado(log), Estado(registro)};
+        for (const auto& p : kProgramas) {
+            SCOPED_TRACE(p.programa);
+            const Corrida r = Corre(QString::fromUtf8(p.programa), p.argumentos);
+            EXPECT_EQ(r.salida, p.salida) << r.error.toStdString();
+            EXPECT_EQ(r.error.trimmed().split('\n').size(), 1) << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains(danado)) << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"))) << r.error.toStdString();
+            EXPECT_FALSE(r.error.contains(QStringLiteral("otro archivo"))) << r.error.toStdString();
+            const QByteArray despues[] = {Estado(base), Estado(log), Estado(registro)};
+            EXPECT_TRUE(std::equal(std::begin(antes), std::end(antes), std::begin(despues))) << "a file was changed";
+        }
+        QFile::remove(base + "-shm");
+        if (HasFailure())
+            return;
+    }
+    // The README's remedy, in the host folder with every program closed: copies of the file and the log kept, then
+    // SQLite itself brings the log into the file.
+    const QFileInfo archivo(base);
+    const QString nombre = archivo.fileName();
+    QProcess remedio;
+    remedio.setWorkingDirectory(archivo.absolutePath());
+    remedio.start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("cp -p %1 %1.antes && cp -p %1-wal %1-wal.antes && sqlite3 %1 \"PRAGMA wal_checkpoint(TRUNCATE);\"")
+                       .arg(nombre)});
+    ASSERT_TRUE(remedio.waitForFinished(60000));
+    ASSERT_EQ(remedio.exitCode(), 0) << remedio.readAllStandardError().toStdString();
+    EXPECT_EQ(Lee(base + ".antes"), caida.archivo);
+    EXPECT_EQ(Lee(log + ".antes"), caida.cambios);
     db::DbError e;
     auto abierta = kvtest::OpenHost(anfitrion.windir, &e);
     ASSERT_TRUE(abierta) << e.description.toStdString();

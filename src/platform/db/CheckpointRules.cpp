@@ -86,8 +86,9 @@ void NoteWrite(GuardedFile* db, const void* p, int n, sqlite3_int64 at, bool don
 }
 
 // The record keeps the file as the checkpoint left it, and the hashes of its pages: those it kept with the pages the
-// checkpoint wrote, when they were the file's as the checkpoint found it, else read anew. Not synced: a program
-// killed from now on leaves the record in the kernel's cache as written; the record of the next log is synced.
+// checkpoint wrote, when they were the file's as the checkpoint found it, else read anew. Synced before the log is
+// emptied (a checkpoint's end, or the end of one another program stopped): a power cut leaves the record Settled on
+// the file as written, or Checkpointing with the log still there.
 void EndWriting(GuardedFile* db)
 {
     if (!db->writing)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <string>
@@ -31,6 +32,18 @@ namespace {
 // record looks again, this often and this far apart.
 constexpr int kLooks = 3;
 constexpr std::chrono::milliseconds kLookPause(20);
+
+// `path` as a shell takes it in a command a message gives: as it is when it holds nothing a shell reads otherwise,
+// else in single quotes.
+QString ShellWord(const QString& path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./,:+=@%-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
 
 // What the opening found of a log with pages at the name.
 enum class LogFound {
@@ -112,16 +125,28 @@ DbError CheckLogBelongs(const QString& path, const FileIdentity& file)
         if (check.found == LogFound::OfFile)
             return {};
     }
-    if (check.found == LogFound::Untold)
+    const QString logName = QFile::decodeName(log);
+    if (check.found == LogFound::Untold) {
+        // The log is most likely the file's own: SQLite itself brings it into the file, once copies of both are kept.
+        const QString recordName = QFile::decodeName(recordPath);
+        const QString owner = rt::FileOwner(recordName);
+        const QString record = owner.isEmpty() ? recordName : QStringLiteral("%1, de la cuenta %2,").arg(recordName, owner);
         return DbError::make(jet::SideFileUnusable,
                              QStringLiteral("%1 puede guardar cambios de este archivo que no pasaron a él, y no se puede "
-                                            "saber si son suyos: %2 %3")
-                                 .arg(QFile::decodeName(log), QFile::decodeName(recordPath), check.why));
+                                            "saber si son suyos: %2 %3. Con todos los programas cerrados, guarde una "
+                                            "copia de los dos y pase el -wal al archivo: cp -p %4 %5 && cp -p %6 %7 && "
+                                            "sqlite3 %4 \"PRAGMA wal_checkpoint(TRUNCATE);\"")
+                                 .arg(logName, record, check.why, ShellWord(path), ShellWord(path + QStringLiteral(".antes")),
+                                      ShellWord(logName), ShellWord(logName + QStringLiteral(".antes"))));
+    }
+    // The log's changes are another file's, which keeps them: the log is moved aside, never applied here.
     return DbError::make(jet::SideFileUnusable,
                          QStringLiteral("%1 guarda cambios hechos en otro archivo (una carpeta copiada mientras estaba en "
                                         "uso o tras una caída, u otro archivo puesto con ese nombre): el archivo "
-                                        "original los conserva")
-                             .arg(QFile::decodeName(log)));
+                                        "original los conserva. Con todos los programas cerrados, aparte el -wal: mv %2 %3 "
+                                        "&& rm -f %4 %5")
+                             .arg(logName, ShellWord(logName), ShellWord(logName + QStringLiteral(".descartado")),
+                                  ShellWord(path + QStringLiteral("-shm")), ShellWord(path + QLatin1String(kRecordSuffix))));
 }
 
 void RemoveLeftTemporaries(const QString& path)

@@ -51,10 +51,12 @@ constexpr int kRecordNotWritten = 10 | (201 << 8); // SQLITE_IOERR | 201 << 8
 void ExpectHeldFile(const FileIdentity* held);
 
 // 3045 naming `path`-wal when the log there holds pages that cannot be shown to belong to `file` (the file at
-// `path`): with a record of another file, or a file whose bytes are no state the record keeps, "… guarda cambios
-// hechos en otro archivo …"; with no record, a damaged one, one of an earlier form or one of another log of the
-// file, "… puede guardar cambios de este archivo que no pasaron a él, y no se puede saber si son suyos …" naming
-// the record. A log that is absent, holds no page or has no valid header is nothing SQLite would apply, and goes.
+// `path`): with a sound record of another file, or a file whose bytes are no state the record keeps, "… guarda
+// cambios hechos en otro archivo …" and the commands that move the log aside; with no record, a damaged one (its
+// checksum tells any change), one of an earlier form or one of another log of the file, "… puede guardar cambios de
+// este archivo que no pasaron a él, y no se puede saber si son suyos …" naming the record and its account, and the
+// commands that copy the file and the log and bring the log into the file. A log that is absent, holds no page or
+// has no valid header is nothing SQLite would apply, and goes.
 [[nodiscard]] DbError CheckLogBelongs(const QString& path, const FileIdentity& file);
 
 // A connection whose database file is no longer at its name moves the pages of its log into the file it holds

@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -20,10 +22,43 @@ namespace db::detail {
 namespace {
 
 // The magic numbers of the record's earlier forms (identity and salts only; the head alone; 8-byte digests of the
-// pages), read as no record of today's: nothing in them is taken.
-constexpr char kEarlierMagics[3][8] = {{'K', 'V', 'W', 'A', 'L', 'I', 'D', '1'},
+// pages; no checksum), read as no record of today's: nothing in them is taken.
+constexpr char kEarlierMagics[4][8] = {{'K', 'V', 'W', 'A', 'L', 'I', 'D', '1'},
                                        {'K', 'V', 'W', 'A', 'L', 'I', 'D', '2'},
-                                       {'K', 'V', 'W', 'A', 'L', 'I', 'D', '3'}};
+                                       {'K', 'V', 'W', 'A', 'L', 'I', 'D', '3'},
+                                       {'K', 'V', 'W', 'A', 'L', 'I', 'D', '4'}};
+// How many hashes a reading takes from the file at a time, to check the record's checksum.
+constexpr std::uint64_t kHashesAtATime = 4096;
+
+// The record's checksum, taken piece by piece: its head (with the checksum as 0), then its hashes.
+class RunningChecksum {
+public:
+    explicit RunningChecksum(const RecordHead& head)
+    {
+        static const bool ready = sodium_init() >= 0;
+        (void)ready;
+        RecordHead h = head;
+        h.checksum = 0;
+        crypto_generichash_init(&state_, nullptr, 0, kOutput);
+        add(&h, sizeof h);
+    }
+    void add(const void* bytes, std::size_t length)
+    {
+        crypto_generichash_update(&state_, static_cast<const unsigned char*>(bytes), length);
+    }
+    std::uint64_t value()
+    {
+        unsigned char out[kOutput];
+        crypto_generichash_final(&state_, out, sizeof out);
+        std::uint64_t v = 0;
+        std::memcpy(&v, out, sizeof v);
+        return v;
+    }
+
+private:
+    static constexpr std::size_t kOutput = 16;
+    crypto_generichash_state state_{};
+};
 // SQLite's largest page count: no record keeps more.
 constexpr std::uint64_t kMostPages = 0xfffffffeULL;
 
@@ -52,14 +87,26 @@ RecordFound ReadOpenRecord(int fd, RecordHead* out, PageHashes* hashes, std::uin
     for (const char* magic : kEarlierMagics)
         if (std::memcmp(head.magic, magic, sizeof head.magic) == 0)
             return RecordFound::Earlier;
-    if (length < sizeof head || !IsSoundHead(head, length))
+    if (length < sizeof head || !IsSoundHead(head, length) || head.pageCount > kMostRecordedPages)
+        return RecordFound::Damaged;
+    // Every hash is read for the checksum; those a caller can compare are kept.
+    const std::uint64_t kept = hashes ? std::min(head.pageCount, maxHashes) : 0;
+    if (hashes)
+        hashes->resize(kept);
+    RunningChecksum sum(head);
+    PageHashes piece;
+    for (std::uint64_t at = 0; at < head.pageCount; at += kHashesAtATime) {
+        const std::uint64_t count = std::min(kHashesAtATime, head.pageCount - at);
+        piece.resize(count);
+        if (!ReadWhole(fd, piece.data(), count * kPageHashBytes, off_t(sizeof head + at * kPageHashBytes)))
+            return RecordFound::Damaged;
+        sum.add(piece.data(), count * kPageHashBytes);
+        if (at < kept)
+            std::copy_n(piece.begin(), std::min(count, kept - at), hashes->begin() + std::ptrdiff_t(at));
+    }
+    if (sum.value() != head.checksum)
         return RecordFound::Damaged;
     *out = head;
-    if (hashes && head.pageCount > 0) {
-        hashes->resize(std::min(head.pageCount, maxHashes));
-        if (!ReadWhole(fd, hashes->data(), hashes->size() * kPageHashBytes, off_t(sizeof head)))
-            return RecordFound::Damaged;
-    }
     return RecordFound::Read;
 }
 
@@ -175,12 +222,13 @@ std::string RecordBytes(const RecordHead& head, const PageHashes& hashes)
 {
     RecordHead h = head;
     const bool withHashes = (h.state == Settled || h.state == Checkpointing) && IsPageSize(h.pageSize)
-                            && hashes.size() == PageCount(h.stamp.size, h.pageSize);
+                            && hashes.size() == PageCount(h.stamp.size, h.pageSize) && hashes.size() <= kMostRecordedPages;
     if (!withHashes) {
         h.state = Unknown;
         h.pageSize = 0;
     }
     h.pageCount = withHashes ? hashes.size() : 0;
+    h.checksum = RecordChecksum(h, hashes.data(), h.pageCount);
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
     if (withHashes)
         bytes.append(reinterpret_cast<const char*>(hashes.data()), hashes.size() * kPageHashBytes);
@@ -196,7 +244,15 @@ bool WriteRecord(const std::string& database, const std::string& bytes)
 
 bool RewriteRecordInPlace(const std::string& database, const std::string& bytes)
 {
-    return OverwriteRecord(database + kRecordSuffix, bytes, DatabaseStat(database), false);
+    return OverwriteRecord(database + kRecordSuffix, bytes, DatabaseStat(database));
+}
+
+std::uint64_t RecordChecksum(const RecordHead& head, const PageHash* hashes, std::uint64_t count)
+{
+    RunningChecksum sum(head);
+    if (count > 0)
+        sum.add(hashes, count * kPageHashBytes);
+    return sum.value();
 }
 
 void MarkRecordCheckpointing(const std::string& path, const FileIdentity& file)
@@ -205,12 +261,19 @@ void MarkRecordCheckpointing(const std::string& path, const FileIdentity& file)
     if (fd < 0)
         return;
     RecordHead head;
-    const std::uint32_t state = Checkpointing;
-    // The head alone is checked: the hashes after it are not read.
+    PageHashes hashes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
-        && ReadOpenRecord(fd, &head, nullptr, 0) == RecordFound::Read && OfFile(head, file) && head.state == Settled)
-        (void)WriteWhole(fd, &state, sizeof state, off_t(offsetof(RecordHead, state)));
+        && ReadOpenRecord(fd, &head, &hashes, kMostRecordedPages) == RecordFound::Read && OfFile(head, file)
+        && head.state == Settled) {
+        // The head whole, with the checksum of the marked record, in one write within the first sector; on the disk
+        // before the checkpoint writes the file, so that a power cut never leaves the file written on and the
+        // record still Settled.
+        head.state = Checkpointing;
+        head.checksum = RecordChecksum(head, hashes.data(), hashes.size());
+        if (WriteWhole(fd, &head, sizeof head, 0))
+            (void)::fdatasync(fd);
+    }
     ::close(fd);
 }
 

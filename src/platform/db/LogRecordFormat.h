@@ -31,8 +31,10 @@ enum RecordState : std::uint32_t { Unknown = 0,
 
 // The head of the record, written by one program and read whole by another on the same machine; then, for a Settled
 // or Checkpointing record, the hash of each of the `pageCount` pages of `pageSize` bytes of the file (PageHashes).
+// The head ends with a checksum of the whole record (RecordChecksum), so that a record changed anywhere (a disk
+// error, a write a power cut stopped, an edit by hand) reads as damaged, never as another file's or another state's.
 struct RecordHead {
-    char magic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '4'};
+    char magic[8] = {'K', 'V', 'W', 'A', 'L', 'I', 'D', '5'};
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t birthSec = 0;
@@ -48,13 +50,21 @@ struct RecordHead {
     std::uint64_t pageCount = 0;
     // The file in the state whose hashes follow.
     FileStamp stamp;
-    std::uint64_t unused2 = 0;
+    std::uint64_t checksum = 0;
 };
 static_assert(sizeof(RecordHead) == 128);
 
+// The checksum of a record whose head is `head` (its own checksum taken as 0) and whose hashes are the `count` at
+// `hashes`: the first 8 bytes of the record's hash (libsodium's generic hash).
+[[nodiscard]] std::uint64_t RecordChecksum(const RecordHead& head, const PageHash* hashes, std::uint64_t count);
+
+// The most pages a record keeps hashes of (a database of 64 GiB in pages of 4 KiB): a record of more is written as
+// Unknown, and one read with more is damaged (its checksum is not read through gigabytes another account wrote).
+constexpr std::uint64_t kMostRecordedPages = std::uint64_t(1) << 24;
+
 // What reading a record found: none at the name, one that fails a check (its length, its form, a size or count
-// that does not fit; a file that is no regular file, or cannot be read), one of an earlier form (written by an
-// earlier version of the programs: nothing in it is taken), or a record.
+// that does not fit, its checksum; a file that is no regular file, or cannot be read), one of an earlier form
+// (written by an earlier version of the programs: nothing in it is taken), or a record.
 enum class RecordFound { Missing,
                          Damaged,
                          Earlier,
@@ -80,11 +90,12 @@ enum class RecordFound { Missing,
 // the name).
 [[nodiscard]] bool WriteRecord(const std::string& database, const std::string& bytes);
 
-// Writes the record of `database` over the one there, in place, without syncing it (a checkpoint's end: the record
-// of the next log is synced); false when there is none this account may write.
+// Writes the record of `database` over the one there, in place, and syncs it (a checkpoint's end: the record is
+// on the disk before the log is emptied); false when there is none this account may write.
 bool RewriteRecordInPlace(const std::string& database, const std::string& bytes);
 
-// Marks the Settled record of `file` at `path` Checkpointing, in place (4 bytes, not synced).
+// Marks the Settled record of `file` at `path` Checkpointing, in place (its head, in one write within its first
+// sector, synced before the checkpoint's first write).
 void MarkRecordCheckpointing(const std::string& path, const FileIdentity& file);
 
 } // namespace db::detail
