@@ -2,6 +2,13 @@
 
 #include "declaration/store/TablasDeclaracion.h"
 
+#include "shell/AppState.h"
+#include "shell/ModGen.h"
+
+#include "platform/runtime/MessageService.h"
+
+#include <utility>
+
 namespace {
 
 constexpr const char* kImporta = "F0731IMPORTA";
@@ -72,6 +79,47 @@ db::DbError Borra(db::Database& base, const QString& sTabla, bool bHisto, const 
         valores << clave.correl;
     }
     return base.execute(sql, valores);
+}
+
+db::DbError TomaDeclaracionTrabajo(const EstadoAplicacion& estado, const QString& ruc, const QString& periodo, int semana,
+                                   BloqueoDeclaracion& bloqueo)
+{
+    BloqueoDeclaracion tomado;
+    for (const int s : {kSemanaVentana, semana})
+        if (db::DbError e = tomado.Toma(estado.sRutaTmp, ruc, periodo, s); !e.ok())
+            return e;
+    bloqueo = std::move(tomado);
+    return {};
+}
+
+Eliminacion EliminaConfirmada(EstadoAplicacion& estado, const ClaveDeclaracion& clave, bool bHisto, const QString& sTitulo)
+{
+    auto falla = [&](const db::DbError& e) {
+        rt::MsgBox(TextoErrorDatos(e.number, e.description), rt::MsgButtons::Ok, rt::MsgIcon::Critical, sTitulo);
+    };
+    // Held from the questions to the end of the deletion: no window opens it half deleted.
+    BloqueoDeclaracion bloqueo;
+    if (!bHisto) {
+        if (const db::DbError e = TomaDeclaracionTrabajo(estado, clave.ruc, clave.periodo, clave.semana, bloqueo); !e.ok()) {
+            falla(e);
+            return Eliminacion::Declinada;
+        }
+    }
+    if (rt::MsgBox(QStringLiteral("Se eliminarán todos los registros de la declaración "), rt::MsgButtons::OkCancel,
+                   rt::MsgIcon::Exclamation, QStringLiteral("Eliminar Formulario"), 1)
+        != rt::MsgAnswer::Ok)
+        return Eliminacion::Declinada;
+    if (rt::MsgBox(QStringLiteral("¿Confirma que va a eliminar la declaración?"), rt::MsgButtons::YesNo,
+                   rt::MsgIcon::Question, sTitulo, 1)
+        != rt::MsgAnswer::Yes)
+        return Eliminacion::Declinada;
+    if (!estado.dbBase)
+        return Eliminacion::Declinada;
+    if (const db::DbError e = EliminaDeclaracion(*estado.dbBase, clave, bHisto); !e.ok()) {
+        falla(e);
+        return Eliminacion::Fallida;
+    }
+    return Eliminacion::Hecha;
 }
 
 db::DbError EliminaDeclaracion(db::Database& base, const ClaveDeclaracion& clave, bool bHisto)

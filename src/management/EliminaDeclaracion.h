@@ -5,6 +5,8 @@
 
 #include "management/ListasDeclaracion.h"
 
+#include "shell/BloqueoDeclaracion.h"
+
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -23,6 +25,28 @@ const QStringList& TodasLasTablasDeclaracion();
 // and form, document type 6, and for a history table the Correl; the week too for the header and
 // box tables. Any other table name is refused (3078) and nothing runs.
 [[nodiscard]] db::DbError Borra(db::Database& base, const QString& sTabla, bool bHisto, const ClaveDeclaracion& clave);
+
+// What a road takes before it writes or deletes working rows of `ruc` for `periodo` (the deletion, the restore):
+// the hold the declaration window takes on that declaration (BloqueoDeclaracion, in the state's work folder), at
+// the week the window opens (kSemanaVentana) and at the row's own week `semana` when it is another. Held by
+// another program: 3260, and nothing is held.
+[[nodiscard]] db::DbError TomaDeclaracionTrabajo(const EstadoAplicacion& estado, const QString& ruc, const QString& periodo,
+                                                 int semana, BloqueoDeclaracion& bloqueo);
+
+// What Eliminar of the lists did.
+enum class Eliminacion {
+    Hecha,     // deleted
+    Declinada, // not asked for, or held by another program: nothing changed
+    Fallida    // the deletion failed and was rolled back: nothing changed, the error shown
+};
+
+// Eliminar of the lists on the declaration of `clave` (a sent version when bHisto): a working declaration is held
+// first (TomaDeclaracionTrabajo), and held by another program its message is shown and nothing asked; then the two
+// questions ("Se eliminarán todos los registros de la declaración ", then "¿Confirma que va a eliminar la
+// declaración?" titled sTitulo) and the deletion (EliminaDeclaracion), the hold kept to its end. A failure is shown
+// titled sTitulo, as the declaration window words a database error.
+[[nodiscard]] Eliminacion EliminaConfirmada(EstadoAplicacion& estado, const ClaveDeclaracion& clave, bool bHisto,
+                                            const QString& sTitulo);
 
 // Every table of TablasEliminacion(bHisto) in order, in one transaction: any failure rolls all of
 // it back and is returned; ok only once the deletion is committed.

@@ -119,6 +119,12 @@ db::Result<Recuperacion> RecuperaDeclaracion(EstadoAplicacion& estado, const QSt
         return db::DbError::make(db::jet::ObjectInvalid);
     db::Database& base = *estado.dbBase;
     const QString ruc = sDocId.trimmed();
+    // The working declaration it replaces is held from the question to the commit, as the declaration window
+    // holds it: another program holding it refuses the restore before anything is asked or changed, and no
+    // window opens it half restored. The restore replaces every week of the period's rows.
+    BloqueoDeclaracion bloqueo;
+    if (const db::DbError e = TomaDeclaracionTrabajo(estado, ruc, sPeriodo, kSemanaVentana, bloqueo); !e.ok())
+        return e;
 
     const db::Result<QVariant> activa = base.scalar(
         QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?"),

@@ -25,8 +25,9 @@ enum class Recuperacion {
 // header of the key exists; then, in one transaction, replaces the working rows of every catalogue
 // table (CONTROL excepted; a name that is not a module table with a history twin is refused with
 // 3078) by the sent version's rows, the header with estado 9 and without control number, and
-// rebuilds the import marker (RecuperaImportado). Or the error that kept it from being done, with
-// nothing changed.
+// rebuilds the import marker (RecuperaImportado). The working declaration is held first, from the question to
+// the commit (TomaDeclaracionTrabajo): held by another program, 3260 before anything is asked. Or the error that
+// kept it from being done, with nothing changed.
 [[nodiscard]] db::Result<Recuperacion> RecuperaDeclaracion(EstadoAplicacion& estado, const QString& sFormulario,
                                                            const QString& sDocId, const QString& sPeriodo, const QString& sCorrel);
 

@@ -18,6 +18,12 @@
 //                                           the work copy, "ready" printed; once KV744_ACTOR_STOP's file
 //                                           exists, saved ("ok", or "error <messages>"). An opening refused
 //                                           prints "refused <messages>".
+//   concurrency_actor delete <ignored> <ruc>  Eliminar of the lists on the working declaration of <ruc> (2012,
+//                                           week 0), both questions answered yes: "ok", or "refused <messages>".
+//   concurrency_actor hold <folder> <ruc>   holds the working declaration of <ruc> (2012, the window's week) in
+//                                           the work folder <folder>, as the programs' roads hold it: "held", or
+//                                           "refused <messages>"; kept until its standard input closes or it is
+//                                           killed.
 // Each goes on for <rounds> rounds, or, with KV744_ACTOR_STOP naming a file, until that file
 // exists (at most <rounds> rounds).
 // One line per round on standard output: "ok <amount>", "busy <amount> <error number>" (the
@@ -26,9 +32,11 @@
 
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/ReglasConsistencia.h"
+#include "management/EliminaDeclaracion.h"
 #include "printing/TrabajoImpresion.h"
 #include "printing/ui/RegistroVentanasImpresion.h"
 #include "shell/AppState.h"
+#include "shell/BloqueoDeclaracion.h"
 #include "shell/ModGen.h"
 
 #include "../declaration/store/VentanaPrueba.h"
@@ -45,6 +53,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -269,6 +278,38 @@ int Edita(EstadoAplicacion& estado, const QString& monto, const QString& ruc, rt
     return 0;
 }
 
+int Elimina(EstadoAplicacion& estado, const QString& ruc, rt::ScriptedMessageService& mensajes)
+{
+    ClaveDeclaracion clave;
+    clave.ruc = ruc;
+    clave.formulario = QStringLiteral("0744");
+    clave.periodo = QStringLiteral("2012");
+    clave.semana = 0;
+    mensajes.queue(rt::MsgAnswer::Ok);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    if (EliminaConfirmada(estado, clave, false, QStringLiteral("Eliminar Formularios")) == Eliminacion::Hecha)
+        out << "ok" << Qt::endl;
+    else
+        out << "refused " << Textos(mensajes) << Qt::endl;
+    return 0;
+}
+
+int Retiene(const QString& carpeta, const QString& ruc)
+{
+    BloqueoDeclaracion bloqueo;
+    const db::DbError e = bloqueo.Toma(carpeta, ruc, QStringLiteral("2012"), kSemanaVentana);
+    if (!e.ok())
+        out << "refused " << TextoErrorDatos(e.number, e.description).simplified() << Qt::endl;
+    else if (!bloqueo.Tomada())
+        out << "error no work folder " << carpeta << Qt::endl;
+    else
+        out << "held" << Qt::endl;
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -276,12 +317,17 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     static const QStringList verbos = {QStringLiteral("save"), QStringLiteral("write"), QStringLiteral("read"),
-                                       QStringLiteral("validate"), QStringLiteral("print"), QStringLiteral("edit")};
+                                       QStringLiteral("validate"), QStringLiteral("print"), QStringLiteral("edit"),
+                                       QStringLiteral("hold"), QStringLiteral("delete")};
     if (args.size() != 4 || !verbos.contains(args[1])) {
         std::fprintf(stderr, "usage: concurrency_actor save|write|read|validate|print <rounds> <ruc>\n"
-                             "       concurrency_actor edit <amount> <ruc>\n");
+                             "       concurrency_actor edit <amount> <ruc>\n"
+                             "       concurrency_actor hold <folder> <ruc>\n"
+                             "       concurrency_actor delete - <ruc>\n");
         return 64;
     }
+    if (args[1] == QLatin1String("hold"))
+        return Retiene(args[2], args[3]);
     rt::ScriptedMessageService mensajes;
     rt::setMessageService(&mensajes);
     EstadoAplicacion estado;
@@ -298,6 +344,7 @@ int main(int argc, char** argv)
                        : verbo == QLatin1String("validate") ? Valida(estado, rondas, args[3], mensajes)
                        : verbo == QLatin1String("print")    ? Imprime(estado, rondas, args[3], mensajes)
                        : verbo == QLatin1String("edit")     ? Edita(estado, args[2], args[3], mensajes)
+                       : verbo == QLatin1String("delete")   ? Elimina(estado, args[3], mensajes)
                                                             : Escribe(*estado.dbBase, rondas, args[3]);
     CierraBaseDatos(estado);
     rt::setMessageService(nullptr);

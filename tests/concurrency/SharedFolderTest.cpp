@@ -443,6 +443,36 @@ TEST_F(SharedHostFolder, TwoAccountsEditingAtOnceStoreOnlyTheirOwnDeclaration)
     }
 }
 
+// While one account's declaration window has a declaration open, the other account's Eliminar is told it is held
+// and deletes nothing, and the first account's save stores its work; once that window is gone, the deletion goes.
+TEST_F(SharedHostFolder, ADeclarationOneAccountHasOpenIsNotDeletedByTheOther)
+{
+    Grupo& grupo = *grupo_;
+    const gid_t g = grupo.gid;
+    Cuenta& a = grupo.primera;
+    Cuenta& b = grupo.segunda;
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const QString host = PreparaCarpeta(grupo, raiz, "2770");
+    ASSERT_FALSE(host.isEmpty());
+    ASSERT_TRUE(UneSegunda(grupo, host));
+    Salida s = Corre(a, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), kRucPrimera});
+    ASSERT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe("save");
+
+    const QString parada = raiz.filePath(QStringLiteral("parada"));
+    Edicion primera(a, g, QStringLiteral("9001"), kRucPrimera, parada);
+    ASSERT_EQ(primera.primera(), QStringLiteral("ready"));
+    s = Corre(b, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("delete"), QStringLiteral("-"), kRucPrimera});
+    EXPECT_EQ(s.salida.trimmed(), QStringLiteral("refused Registro bloqueado. Intente luego")) << s.describe("delete (second account)");
+    QFile(parada).open(QIODevice::WriteOnly);
+    EXPECT_EQ(primera.resto(), QStringLiteral("ok 9001"));
+    EXPECT_EQ(PagosGuardados(a, g, host, kRucPrimera), QStringList{QStringLiteral("9001")});
+
+    s = Corre(b, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("delete"), QStringLiteral("-"), kRucPrimera});
+    EXPECT_EQ(s.salida.trimmed(), QStringLiteral("ok")) << s.describe("delete (second account, the window closed)");
+    EXPECT_TRUE(PagosGuardados(a, g, host, kRucPrimera).isEmpty());
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -1,4 +1,5 @@
 #include "HostGestion.h"
+#include "OtroPrograma.h"
 
 #include "management/EliminaDeclaracion.h"
 #include "management/ModRecuperar.h"
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -460,6 +464,168 @@ TEST_F(VentanasTest, RefusedCatalogueNameShowsTheFailureWithItsReason)
                                      "Intente nuevamente por favor."));
     EXPECT_FALSE(m.text.contains(QStringLiteral("satisfactoriamente")));
     EXPECT_EQ(volcado(), antes);
+}
+
+} // namespace
+
+namespace {
+
+const QString kRetenida = QStringLiteral("Registro bloqueado. Intente luego");
+const QString kNegadaAlOtro = QStringLiteral("refused Registro bloqueado. Intente luego");
+
+// Scripted boxes that, when the box with `texto` is shown, first run `accion` once: another program tries the
+// declaration while the road waits for the user's answer.
+class MensajesConPausa : public kvtest::ScriptedMessages {
+public:
+    QString texto;
+    std::function<void()> accion;
+    [[nodiscard]] rt::MsgAnswer show(const rt::MessageRequest& m) override
+    {
+        if (m.text == texto && accion)
+            std::exchange(accion, nullptr)();
+        return ScriptedMessages::show(m);
+    }
+};
+
+class RetenidaPorOtro : public VentanasTest {
+protected:
+    // Eliminar of the working list, on the declarant's row of this year, shown as a user has it.
+    void abreEliminar(frmModFor& w)
+    {
+        lista = &w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const int fila = filaDe(w.grdContrib(), kRuc, QStringLiteral("2012"), colModFor::Ejercicio);
+        ASSERT_GE(fila, 0);
+        w.grdContrib()->setCurrentRow(fila);
+    }
+    void SetUp() override
+    {
+        VentanasTest::SetUp();
+        estado.iOperacion = Operacion::Elimina;
+        estado.bListaEnviadas = false;
+    }
+};
+
+// Another program has the declaration open in its declaration window: Eliminar says it is held and deletes nothing,
+// the list stays to try again; once that program is gone (killed, its hold never let go by itself) it deletes.
+TEST_F(RetenidaPorOtro, DeletionOfADeclarationAnotherProgramHasOpenIsRefusedUntilThatProgramEnds)
+{
+    OtroPrograma otro({QStringLiteral("edit"), QStringLiteral("1"), kRuc});
+    ASSERT_EQ(otro.primera(), QStringLiteral("ready"));
+    frmModFor w(estado);
+    ASSERT_NO_FATAL_FAILURE(abreEliminar(w));
+    const QString antes = volcado();
+    mensajes.shown.clear();
+    QTest::mouseClick(w.CmdOpciones(0), Qt::LeftButton);
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].text, kRetenida);
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.grdContrib()->rowCount(), 2);
+
+    otro.mata();
+    mensajes.shown.clear();
+    mensajes.queue(rt::MsgAnswer::Ok);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    QTest::mouseClick(w.CmdOpciones(0), Qt::LeftButton);
+    EXPECT_EQ(mensajes.shown.size(), 2) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("doc_id_d = ?"), {kRuc}), 0);
+    EXPECT_EQ(w.grdContrib()->rowCount(), 1);
+}
+
+// From the first question to the end of the deletion the declaration is held: another program's declaration
+// window cannot open it meanwhile; after it, nothing of it is held.
+TEST_F(RetenidaPorOtro, WhileTheDeletionRunsAnotherProgramCannotOpenTheDeclaration)
+{
+    MensajesConPausa preguntas;
+    preguntas.texto = QStringLiteral("Se eliminarán todos los registros de la declaración ");
+    QString otro;
+    preguntas.accion = [&] { otro = OtroPrograma::Primera({QStringLiteral("edit"), QStringLiteral("1"), kRuc}); };
+    preguntas.queue(rt::MsgAnswer::Ok);
+    preguntas.queue(rt::MsgAnswer::Yes);
+    frmModFor w(estado);
+    ASSERT_NO_FATAL_FAILURE(abreEliminar(w));
+    QTest::mouseClick(w.CmdOpciones(0), Qt::LeftButton);
+    EXPECT_EQ(otro, kNegadaAlOtro);
+    EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("doc_id_d = ?"), {kRuc}), 0);
+    EXPECT_EQ(OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, kRuc}), QStringLiteral("held"));
+}
+
+// A sent version is no working declaration: its deletion is not held back by the window open on this year's
+// declaration.
+TEST_F(RetenidaPorOtro, DeletionOfASentVersionIsNotHeldByTheOpenWorkingDeclaration)
+{
+    OtroPrograma otro({QStringLiteral("hold"), estado.sRutaTmp, kRuc});
+    ASSERT_EQ(otro.primera(), QStringLiteral("held"));
+    estado.bListaEnviadas = true;
+    frmModFor w(estado);
+    lista = &w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.grdContrib()->rowCount(), 2);
+    w.grdContrib()->setCurrentRow(0);
+    mensajes.queue(rt::MsgAnswer::Ok);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    QTest::mouseClick(w.CmdOpciones(0), Qt::LeftButton);
+    EXPECT_EQ(cuenta(QStringLiteral("HCAB"), QStringLiteral("doc_id_d = ?"), {kRuc}), 1);
+}
+
+// Recuperar over a declaration another program has open: refused with the hold's message before the question,
+// nothing restored, the restore window left open; once that program is killed, the restore goes through.
+TEST_F(RetenidaPorOtro, RestoreOverADeclarationAnotherProgramHasOpenIsRefusedAndChangesNothing)
+{
+    OtroPrograma otro({QStringLiteral("edit"), QStringLiteral("1"), kRuc});
+    ASSERT_EQ(otro.primera(), QStringLiteral("ready"));
+    estado.bEnviada = true;
+    estado.bRecuperar = true;
+    estado.iOperacion = Operacion::Modifica;
+    frmAbrirEnv w(estado);
+    lista = &w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.grdContrib()->setCurrentRow(0);
+    const QString antes = volcado();
+    bool visto = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* r = qobject_cast<FrmRecuperar*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(r);
+        visto = true;
+        QTest::mouseClick(r->CmdGrabar(), Qt::LeftButton);
+        EXPECT_EQ(volcado(), antes);
+        EXPECT_TRUE(r->isVisible());
+        otro.mata();
+        mensajes.queue(rt::MsgAnswer::Yes);
+        QTest::mouseClick(r->CmdGrabar(), Qt::LeftButton);
+        QTest::mouseClick(r->CmdCancelar(), Qt::LeftButton);
+    });
+    mensajes.shown.clear();
+    QTest::mouseClick(w.CmdOpciones(0), Qt::LeftButton);
+    ASSERT_TRUE(visto);
+    ASSERT_EQ(mensajes.shown.size(), 3) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("No se recupero la información.\n") + kRetenida);
+    EXPECT_EQ(mensajes.shown[1].text, QStringLiteral("Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?"));
+    EXPECT_EQ(mensajes.shown[2].text, QString::fromUtf8(kRecuperado));
+    EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("doc_id_d = ? AND estado = 9"), {kRuc}), 1);
+}
+
+// While the restore asks whether to overwrite, and until it ends, another program's declaration window cannot open
+// the declaration it replaces.
+TEST_F(RetenidaPorOtro, WhileTheRestoreRunsAnotherProgramCannotOpenTheDeclaration)
+{
+    MensajesConPausa preguntas;
+    preguntas.texto = QStringLiteral("Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?");
+    QString otro;
+    preguntas.accion = [&] { otro = OtroPrograma::Primera({QStringLiteral("edit"), QStringLiteral("1"), kRuc}); };
+    preguntas.queue(rt::MsgAnswer::Yes);
+    FrmRecuperar r(estado, OrigenRecuperacion{kRuc, {}, {}, {}, primero, QStringLiteral("2012")});
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    QTest::mouseClick(r.CmdGrabar(), Qt::LeftButton);
+    EXPECT_EQ(otro, kNegadaAlOtro);
+    ASSERT_EQ(preguntas.shown.size(), 2);
+    EXPECT_EQ(preguntas.shown[1].text, QString::fromUtf8(kRecuperado));
+    EXPECT_EQ(OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, kRuc}), QStringLiteral("held"));
 }
 
 } // namespace

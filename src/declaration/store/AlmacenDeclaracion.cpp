@@ -14,18 +14,12 @@
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
-#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <QHash>
 #include <QMap>
 
@@ -56,35 +50,20 @@ AlmacenDeclaracion::AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclarac
 {
 }
 
-AlmacenDeclaracion::~AlmacenDeclaracion()
-{
-    if (bloqueo_ >= 0)
-        ::close(bloqueo_);
-}
+AlmacenDeclaracion::~AlmacenDeclaracion() = default;
 
 bool AlmacenDeclaracion::TomaDeclaracion()
 {
-    if (estado_.bEnviada || estado_.sRutaTmp.isEmpty() || !QFileInfo(estado_.sRutaTmp).isDir())
+    if (estado_.bEnviada)
         return true;
-    const QString clave = QStringLiteral("%1-%2-%3").arg(Trim(estado_.sRucDeclarante), Trim(estado_.sEjercicio)).arg(estado_.iSemana);
-    if (bloqueo_ >= 0 && clave == declaracionTomada_)
+    const QString clave = BloqueoDeclaracion::Archivo(estado_.sRutaTmp, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana);
+    if (bloqueo_.Tomada() && clave == declaracionTomada_)
         return true;
-    // The file stays: only its lock counts, whoever made it.
-    const QString ruta = QDir(estado_.sRutaTmp).filePath(QStringLiteral("0744-%1.lck").arg(clave));
-    const rt::Result<int> abierto = rt::OpenLockFile(ruta);
-    if (!abierto.ok())
-        return FallaAlGrabar(db::DbError::make(db::jet::Generic, QStringLiteral("%1: %2").arg(ruta, abierto.reason())));
-    int rc;
-    do {
-        rc = ::flock(*abierto, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        ::close(*abierto);
-        return FallaAlGrabar(db::DbError::make(db::jet::CouldNotUpdateLocked));
-    }
-    if (bloqueo_ >= 0)
-        ::close(bloqueo_);
-    bloqueo_ = *abierto;
+    BloqueoDeclaracion otra;
+    if (const db::DbError e = otra.Toma(estado_.sRutaTmp, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana); !e.ok())
+        return FallaAlGrabar(e);
+    // The declaration held before goes only once this one is held.
+    bloqueo_ = std::move(otra);
     declaracionTomada_ = clave;
     return true;
 }

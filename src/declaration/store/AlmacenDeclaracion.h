@@ -3,6 +3,7 @@
 #include "declaration/store/ReglasConsistencia.h"
 #include "declaration/store/VentanaDeclaracion.h"
 
+#include "shell/BloqueoDeclaracion.h"
 #include "shell/Lectura.h"
 
 #include "platform/db/Database.h"
@@ -49,10 +50,9 @@ public:
     // host, of this account or another, editing another declaration at the same time never sees them.
     [[nodiscard]] bool BorraTemporal();
     // The working declaration in hand (its RUC, year and week), held by this program until another is taken
-    // or the store goes: a lock (flock) on its file in the host's work folder, which the system drops
-    // however the program ends. Held by another program (of any account of the group): "Registro bloqueado.
-    // Intente luego" (3260) is shown and false is returned. Without a work folder (no host folder) nothing is
-    // held.
+    // or the store goes (BloqueoDeclaracion, which the lists' deletion, the restore and the import take too).
+    // Held by another program (of any account of the group): "Registro bloqueado. Intente luego" (3260) is
+    // shown and false is returned. Without a work folder (no host folder) nothing is held.
     [[nodiscard]] bool TomaDeclaracion();
     // Copies the personalised-file marker of a working declaration into its work copy.
     [[nodiscard]] bool CargaTemporal();
@@ -172,6 +172,6 @@ private:
     db::Database& base_;
     VentanaDeclaracion& v_;
     std::unique_ptr<db::Statement> actualizaDet_, insertaDet_;
-    int bloqueo_ = -1;
+    BloqueoDeclaracion bloqueo_; // the working declaration in hand (TomaDeclaracion)
     QString declaracionTomada_;
 };

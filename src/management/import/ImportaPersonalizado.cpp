@@ -2,7 +2,9 @@
 
 #include "installer/TablasModulo.h"
 #include "shell/AppState.h"
+#include "shell/BloqueoDeclaracion.h"
 #include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
 
 #include "platform/db/Amounts.h"
 #include "platform/db/Params.h"
@@ -308,6 +310,8 @@ EntornoImporta EntornoDesdeEstado(EstadoAplicacion& estado)
     EntornoImporta e;
     static_cast<ContextoDeclaracion&>(e) = ContextoDe(estado);
     e.util = estado.objUtilitario.get();
+    e.sRutaTmp = estado.sRutaTmp;
+    e.iSemana = estado.iSemana;
     return e;
 }
 
@@ -745,6 +749,8 @@ ImportaPersonalizado::~ImportaPersonalizado() = default;
 
 AvisoImportacion AvisoDeImportacion(const db::Result<Importacion>& r, const MiembrosPersonalizado& miembros)
 {
+    if (!r.ok() && r.error().number == db::jet::CouldNotUpdateLocked)
+        return {TextoErrorDatos(r.error().number, r.error().description)}; // as the declaration window says it
     if (!r.ok())
         return {QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(r.error().number).arg(r.error().description)};
     if (*r == Importacion::ArchivoRechazado)
@@ -789,6 +795,10 @@ db::Result<Importacion> ImportaPersonalizado::Transferencia(const MiembrosPerson
         return e;
     };
 
+    // Held from the first write to the commit: another program holding the declaration refuses the import.
+    BloqueoDeclaracion bloqueo;
+    if (const db::DbError e = bloqueo.Toma(e_.sRutaTmp, e_.sRucDeclarante, e_.sEjercicio, e_.iSemana); !e.ok())
+        return falla(e);
     db::Transaction t(*e_.db);
     if (!t.beginError().ok())
         return falla(t.beginError());

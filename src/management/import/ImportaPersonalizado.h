@@ -34,6 +34,10 @@ class EstadoAplicacion;
 struct EntornoImporta : ContextoDeclaracion {
     const ComponenteUtilitario* util = nullptr;
     QDate hoy = QDate::currentDate();
+    // Where and at which week the declaration is held while the load writes (BloqueoDeclaracion): the host's work
+    // folder (none: nothing held) and the declaration window's week.
+    QString sRutaTmp;
+    int iSemana = 0;
 };
 [[nodiscard]] EntornoImporta EntornoDesdeEstado(EstadoAplicacion& estado);
 
@@ -88,7 +92,8 @@ public:
     // from the start. Before the commit every total Salir will post or record is checked against the
     // boxes it goes into (`casillas`, as they stand; blank boxes when none are given) and against its
     // column: a total they cannot hold is 3349 naming its box, and the import is rolled back as for
-    // any other failure.
+    // any other failure. The declaration is held while the load writes, as the declaration window holds it (the
+    // window's own hold is shared): held by another program, 3260 and nothing written.
     [[nodiscard]] db::Result<Importacion> Transferencia(const MiembrosPersonalizado& miembros, const QString& sTipo,
                                                         const CasillasImporta* casillas = nullptr);
 

@@ -7,7 +7,6 @@
 #include "shell/ModGen.h"
 #include "shell/ui/Ventanas.h"
 
-#include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
@@ -107,23 +106,10 @@ void frmModFor::modifica()
 void frmModFor::elimina()
 {
     const ClaveDeclaracion clave = TomaFilaModFor(estado_, lista_, grid_->currentRow());
-    if (rt::MsgBox(QStringLiteral("Se eliminarán todos los registros de la declaración "), rt::MsgButtons::OkCancel,
-                   rt::MsgIcon::Exclamation, QStringLiteral("Eliminar Formulario"), 1)
-        != rt::MsgAnswer::Ok) {
+    if (EliminaConfirmada(estado_, clave, estado_.bListaEnviadas, windowTitle()) == Eliminacion::Declinada) {
         grid_->setFocus();
         return;
     }
-    if (rt::MsgBox(QStringLiteral("¿Confirma que va a eliminar la declaración?"), rt::MsgButtons::YesNo,
-                   rt::MsgIcon::Question, windowTitle(), 1)
-        != rt::MsgAnswer::Yes) {
-        grid_->setFocus();
-        return;
-    }
-    if (!estado_.dbBase)
-        return;
-    const db::DbError e = EliminaDeclaracion(*estado_.dbBase, clave, estado_.bListaEnviadas);
-    if (!e.ok())
-        rt::MsgBox(TextoErrorDatos(e.number, e.description), rt::MsgButtons::Ok, rt::MsgIcon::Critical, windowTitle());
     Relee();
 }
 

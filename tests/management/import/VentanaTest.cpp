@@ -1,8 +1,10 @@
 // The import window offscreen: the expected name in the chosen folder, Aceptar and Salir.
 
 #include "BaseImporta.h"
+#include "../OtroPrograma.h"
 
 #include "management/import/ui/frmSombra.h"
+#include "shell/BloqueoDeclaracion.h"
 
 #include "platform/ui/Units.h"
 
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -181,6 +185,77 @@ TEST(MensajesUnidad, KeepTheirTexts)
               QStringLiteral("Driver /media/x seleccionado no esta disponible.\nEsta seleccionando un driver que no existe.\n"
                              "Intente nuevamente por favor."));
     EXPECT_EQ(MensajeUnidad(9, "", "x"), QStringLiteral("Error tecnico:  9\nx\nIntente nuevamente por favor."));
+}
+
+} // namespace
+
+namespace {
+
+// The import window over a declaration with a work folder, as a program on a host folder has it.
+class VentanaRetenida : public Ventana {
+protected:
+    void SetUp() override
+    {
+        Ventana::SetUp();
+        ASSERT_TRUE(QDir().mkpath(estado.sRutaTmp));
+        escribeZip(zip());
+    }
+    void abre(frmSombra& w)
+    {
+        ASSERT_TRUE(w.CambiaCarpeta(dir.path()));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+};
+
+// Another program holds the declaration: Aceptar says it is held and loads nothing, and stays usable; once that
+// program is killed, Aceptar loads.
+TEST_F(VentanaRetenida, AnImportIntoADeclarationAnotherProgramHoldsIsRefusedAndWritesNothing)
+{
+    filaPrevia();
+    const QString antes = volcado();
+    OtroPrograma otro({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante});
+    ASSERT_EQ(otro.primera(), QStringLiteral("held"));
+    frmSombra w(entorno(), decl);
+    ASSERT_NO_FATAL_FAILURE(abre(w));
+    QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Registro bloqueado. Intente luego"));
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_TRUE(w.CmdGrabar->isEnabled());
+    EXPECT_EQ(decl.bloqueos, 0);
+
+    otro.mata();
+    mensajes.shown.clear();
+    QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA")), QStringList({"1"}));
+}
+
+// The declaration window of this program holds the declaration it imports into: the import shares that hold, and
+// holds the declaration itself while it loads (another program is refused even once the window lets go); after
+// it, nothing is held.
+TEST_F(VentanaRetenida, TheImportSharesTheWindowsHoldAndHoldsTheDeclarationWhileItLoads)
+{
+    BloqueoDeclaracion ventana;
+    ASSERT_TRUE(ventana.Toma(estado.sRutaTmp, estado.sRucDeclarante, estado.sEjercicio, estado.iSemana).ok());
+    frmSombra w(entorno(), decl);
+    ASSERT_NO_FATAL_FAILURE(abre(w));
+    QString otro;
+    const std::function<void(int)> barra = w.importa().progreso;
+    w.importa().progreso = [&](int v) {
+        if (otro.isEmpty()) {
+            ventana.Suelta();
+            otro = OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante});
+        }
+        barra(v);
+    };
+    QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
+    EXPECT_EQ(otro, QStringLiteral("refused Registro bloqueado. Intente luego"));
+    EXPECT_EQ(OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante}), QStringLiteral("held"));
 }
 
 } // namespace
