@@ -399,6 +399,9 @@ struct ImportaPersonalizado::Carga {
         rt::Decimal previo; // that row's total
         rt::Decimal total;  // the records of this member
         int registros = 0;  // records of this member written for the agent
+        // The last of them: its line, its amount field and that field's text.
+        int linea = 0, campo = 0;
+        QString texto;
     };
     QList<Agente> agentes;
     struct ClaveAgente {
@@ -416,11 +419,10 @@ struct ImportaPersonalizado::Carga {
     QHash<ClaveAgente, qsizetype> indiceAgentes;
 
     // The agent of a record about to be written (*indice), its row looked up when the agent is first
-    // met; `campo` is the record's amount field. The agent's stored total is read by its column's rule,
-    // and its total with this amount is held to the same rule: one the rule refuses ends the import
+    // met. The agent's stored total is read by its column's rule: one the rule refuses ends the import
     // (Paso::Importa), naming it.
     Paso buscaPadron(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                     const QString& razon, const rt::Decimal& monto, int campo, qsizetype* indice)
+                     const QString& razon, qsizetype* indice)
     {
         const bool es350 = numCasilla == QLatin1String("350");
         const char* tabla = es350 ? "TMPF0741RETCAB" : "TMP_F0735RETCAB";
@@ -447,7 +449,7 @@ struct ImportaPersonalizado::Carga {
                     db::ReadRegisterAmount(QLatin1String(tabla), QStringLiteral("mto_total"), guardado, numCasilla);
                 busca.reset();
                 if (!previo.ok()) {
-                    rehusa(previo.error(), {}, tabla, "mto_total", guardado.toString());
+                    rehusa(previo.error(), lugar({}), tabla, "mto_total", guardado.toString());
                     return Paso::Importa;
                 }
                 a.previo = previo->value_or(rt::Decimal());
@@ -457,34 +459,36 @@ struct ImportaPersonalizado::Carga {
             it = indiceAgentes.insert(clave, agentes.size());
             agentes.append(a);
         }
-        const Agente& a = agentes[*it];
-        if (!cabe(conMascara(a.previo + a.total + monto), {campo}, tabla, "mto_total", numCasilla))
-            return Paso::Importa;
         *indice = *it;
         return Paso::Bien;
     }
-    Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
-                       const rt::Decimal& monto, int campo, qsizetype* indice)
+    Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon, qsizetype* indice)
     {
-        return buscaPadron(numCasilla, QString(), iTipDoc, sNumDoc, razon, monto, campo, indice);
+        return buscaPadron(numCasilla, QString(), iTipDoc, sNumDoc, razon, indice);
     }
     Paso InsertaPadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                          const QString& razon, const rt::Decimal& monto, int campo, qsizetype* indice)
+                          const QString& razon, qsizetype* indice)
     {
-        return buscaPadron(numCasilla, sFuente, iTipDoc, sNumDoc, razon, monto, campo, indice);
+        return buscaPadron(numCasilla, sFuente, iTipDoc, sNumDoc, razon, indice);
     }
-    // The record's amount on its agent, once its own row is written.
-    void sumaPadron(qsizetype indice, const rt::Decimal& monto)
+    // The record's amount (field `campo`) on its agent, once its own row is written.
+    void sumaPadron(qsizetype indice, const rt::Decimal& monto, int campo)
     {
         if (indice < 0)
             return;
-        agentes[indice].total += monto;
-        ++agentes[indice].registros;
+        Agente& a = agentes[indice];
+        a.total += monto;
+        ++a.registros;
+        a.linea = linea;
+        a.campo = campo;
+        a.texto = leidos[size_t(campo)];
     }
 
     // Writes the agent rows of the member: a new agent's row is inserted, an agent's row already in
     // the table (typed in a register, or imported before) gets the member's amounts on top of its
-    // total, its names and ind_importa left as they are. False when the import must end.
+    // total, its names and ind_importa left as they are. Each total is first held to its column's rule:
+    // one the rule refuses ends the import, naming the agent's last record. False when the import must
+    // end.
     bool escribeAgentes()
     {
         bool sigue = true;
@@ -493,6 +497,16 @@ struct ImportaPersonalizado::Carga {
                 continue; // none of its records was written
             const QString total = conMascara(a.previo + a.total);
             const bool es350 = a.casilla == QLatin1String("350");
+            const char* tabla = es350 ? "TMPF0741RETCAB" : "TMP_F0735RETCAB";
+            if (const db::Result<std::optional<rt::Decimal>> r =
+                    db::ReadRegisterAmount(QLatin1String(tabla), QStringLiteral("mto_total"), total, a.casilla);
+                !r.ok()) {
+                std::array<QString, 10> textos;
+                textos[size_t(a.campo)] = a.texto;
+                rehusa(r.error(), lugarEn(a.linea, {a.campo}, textos), tabla, "mto_total", total);
+                sigue = false;
+                break;
+            }
             Paso p;
             if (a.fila >= 0) {
                 p = clasifica((es350 ? *actualizaRetcab741 : *actualizaRetcab).run({total, a.fila}));
@@ -539,20 +553,21 @@ struct ImportaPersonalizado::Carga {
     int miembro = 0, linea = 0;
     std::array<QString, 10> leidos;
 
-    // Where an amount comes from: the member, the line and the fields with their texts.
-    QString lugar(std::initializer_list<int> campos) const
+    // Where an amount comes from: the member, line `enLinea` and the fields `campos` with their texts.
+    QString lugarEn(int enLinea, std::initializer_list<int> campos, const std::array<QString, 10>& textos) const
     {
-        QString r = QStringLiteral("miembro .%1, línea %2").arg(miembro, 3, 10, QLatin1Char('0')).arg(linea);
+        QString r = QStringLiteral("miembro .%1, línea %2").arg(miembro, 3, 10, QLatin1Char('0')).arg(enLinea);
         for (int k : campos)
-            r += QStringLiteral(", campo %1 = \"").arg(k) + leidos[size_t(k)] + QLatin1Char('"');
+            r += QStringLiteral(", campo %1 = \"").arg(k) + textos[size_t(k)] + QLatin1Char('"');
         return r;
     }
+    // The same for the record in hand.
+    QString lugar(std::initializer_list<int> campos) const { return lugarEn(linea, campos, leidos); }
     // An amount its column's rule refuses: the import ends with the rule's error, naming where the
-    // amount comes from and the column with the text it would hold. Always false.
-    bool rehusa(const db::DbError& regla, std::initializer_list<int> campos, const char* tabla, const char* columna,
-                const QString& texto)
+    // amount comes from (`donde`) and the column with the text it would hold. Always false.
+    bool rehusa(const db::DbError& regla, const QString& donde, const char* tabla, const char* columna, const QString& texto)
     {
-        fallo = db::DbError::make(regla.number, lugar(campos) + QStringLiteral(": ")
+        fallo = db::DbError::make(regla.number, donde + QStringLiteral(": ")
                                                     + db::RegisterAmountPlace(QLatin1String(tabla), QLatin1String(columna), texto));
         return false;
     }
@@ -563,20 +578,32 @@ struct ImportaPersonalizado::Carga {
     {
         const db::Result<std::optional<rt::Decimal>> r =
             db::ReadRegisterAmount(QLatin1String(tabla), QLatin1String(columna), texto, fila);
-        return r.ok() || rehusa(r.error(), campos, tabla, columna, texto);
+        return r.ok() || rehusa(r.error(), lugar(campos), tabla, columna, texto);
     }
-    // Field k as the amount written into a column: read as every amount is (a blank field is none and
-    // writes ""), made negative with `negativo`, and its text through the mask held to the column's rule.
-    // False when the rule refuses it.
+    // Field k as the amount written into a column: read by the column's rule (a blank field is none
+    // and writes ""), its text through the mask. A credit note's (`negativo`) is made negative first and
+    // its text held to the rule. False when the rule refuses it.
     bool monto(int k, const char* tabla, const char* columna, rt::Decimal* v, QString* texto, const QVariant& fila = {},
                bool negativo = false)
     {
-        const db::Result<std::optional<rt::Decimal>> r = db::ReadAmount(w.aCampos[size_t(k)]);
-        if (!r.ok())
-            return rehusa(r.error(), {k}, tabla, columna, leidos[size_t(k)]);
+        const QString& campo = w.aCampos[size_t(k)];
+        const db::Result<std::optional<rt::Decimal>> r =
+            negativo ? db::ReadAmount(campo) : db::ReadRegisterAmount(QLatin1String(tabla), QLatin1String(columna), campo, fila);
+        if (!r.ok()) {
+            // Named with the text the column would hold: the amount through the mask, or the field's
+            // text when it is no amount.
+            const db::Result<std::optional<rt::Decimal>> leido = db::ReadAmount(campo);
+            return rehusa(r.error(), lugar({k}), tabla, columna,
+                          leido.ok() && leido->has_value() ? conMascara(**leido) : leidos[size_t(k)]);
+        }
         *v = r->value_or(rt::Decimal());
-        if (negativo)
-            *v = -*v;
+        if (!negativo) {
+            // The mask rounds as the rule does (half away from zero, to the column's cents): the text
+            // holds what the rule read.
+            *texto = r->has_value() ? conMascara(*v) : QString();
+            return true;
+        }
+        *v = -*v;
         *texto = r->has_value() ? conMascara(*v) : QString();
         return cabe(*texto, {k}, tabla, columna, fila);
     }
@@ -653,13 +680,13 @@ struct ImportaPersonalizado::Carga {
             if (!monto(6, "TMPF0741DETRTA", "mto_retenido", &v, &texto))
                 return false;
             if (iCargo == 1
-                && (p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], v, 6, &padron)) != Paso::Bien)
+                && (p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], &padron)) != Paso::Bien)
                 break;
             p = escribe(*detrta741, {cas, c[1], enteroDe(c[2]), c[3], c[5], texto, uno});
             if (p != Paso::Bien)
                 break;
             suma(2, v);
-            sumaPadron(padron, v);
+            sumaPadron(padron, v, 6);
             break;
         }
         case 3: {
@@ -672,14 +699,14 @@ struct ImportaPersonalizado::Carga {
                 return false;
             if (notaDeCredito)
                 c[9] = v.toString();
-            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], v, 9, &padron)) != Paso::Bien)
+            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], &padron)) != Paso::Bien)
                 break;
             p = escribe(*retdet, {cas, enteroDe(c[1]), c[2], c[4], tipo, c[6].rightJustified(4, QLatin1Char('0')),
                                   c[7].rightJustified(8, QLatin1Char('0')), fechaDe(c[8]), texto, uno});
             if (p != Paso::Bien)
                 break;
             suma(3, v);
-            sumaPadron(padron, v);
+            sumaPadron(padron, v, 9);
             break;
         }
         case 4:
@@ -691,13 +718,13 @@ struct ImportaPersonalizado::Carga {
             QString texto;
             if (!monto(5, "TMP_F0731DETRTA", "mto_retenido", &v, &texto))
                 return false;
-            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], v, 5, &padron)) != Paso::Bien)
+            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], &padron)) != Paso::Bien)
                 break;
             p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], texto, uno});
             if (p != Paso::Bien)
                 break;
             suma(m, v);
-            sumaPadron(padron, v);
+            sumaPadron(padron, v, 5);
             break;
         }
         case 6: {

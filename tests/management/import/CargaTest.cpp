@@ -281,9 +281,9 @@ TEST_F(Carga, AValueTheTableCannotTakeEndsItsMemberOnly)
 }
 
 // Vouchers of one agent at the largest amount a record may carry: the agent's total outgrows its
-// column (twelve whole digits) at the 101st, or earlier when the agent already had a row typed by
-// hand. The file is refused there, naming the record and the total it would make, and nothing of it
-// stays; the largest total the column holds loads.
+// column (twelve whole digits) with 101 of them, or with 100 when the agent already had a row typed by
+// hand. The file is refused, naming the agent's last record and the total it would make, and nothing
+// of it stays; the largest total the column holds loads.
 TEST_F(Carga, AnAgentTotalItsColumnCannotHoldRefusesTheFile)
 {
     struct Caso {
@@ -292,7 +292,8 @@ TEST_F(Carga, AnAgentTotalItsColumnCannotHoldRefusesTheFile)
         const char* lugar;  // "" when the file loads
     } casos[] = {
         {101, "", "miembro .003, línea 101, campo 9 = \"9999999999\": TMP_F0735RETCAB.mto_total = \"1009999999899.00\""},
-        {101, "100.00", "miembro .003, línea 100, campo 9 = \"9999999999\": TMP_F0735RETCAB.mto_total = \"1000000000000.00\""},
+        {101, "100.00", "miembro .003, línea 101, campo 9 = \"9999999999\": TMP_F0735RETCAB.mto_total = \"1009999999999.00\""},
+        {100, "100.00", "miembro .003, línea 100, campo 9 = \"9999999999\": TMP_F0735RETCAB.mto_total = \"1000000000000.00\""},
         {100, "", ""},
     };
     for (const Caso& caso : casos) {
@@ -548,15 +549,15 @@ struct TotalDeAgente {
     const char* tabla;
     const char* signo; // the row's kind, as the cases give it
     const char* casilla;
-    int miembro, campo;
-    const char* texto;    // the first record's amount, as the file gives it
-    const char* delFile;  // what the file adds to the agent
-    const char* masAncho; // the total the widest stored one would make with the first record
+    int miembro, linea, campo; // the agent's last record and its amount field
+    const char* texto;         // that field, as the file gives it
+    const char* delFile;       // what the file adds to the agent
+    const char* masAncho;      // the total the widest stored one would make with the file's amounts
 };
 const TotalDeAgente kTotalesDeAgente[] = {
-    {"TMP_F0735RETCAB", "108", "108", 4, 5, "200", "200", "1000000000199.99"},
-    {"TMP_F0735RETCAB", "107", "107", 3, 9, "75.00", "60", "1000000000074.99"},
-    {"TMPF0741RETCAB", "", "350", 2, 6, "30.50", "30.5", "1000000000030.49"},
+    {"TMP_F0735RETCAB", "108", "108", 4, 1, 5, "200", "200", "1000000000199.99"},
+    {"TMP_F0735RETCAB", "107", "107", 3, 2, 9, "-15", "60", "1000000000059.99"},
+    {"TMPF0741RETCAB", "", "350", 2, 1, 6, "30.50", "30.5", "1000000000030.49"},
 };
 
 class TotalesDeAgente : public Carga, public ::testing::WithParamInterface<CasoMonto> {};
@@ -585,13 +586,14 @@ TEST_P(TotalesDeAgente, AnAgentsStoredTotalIsReadByTheRuleOfItsColumn)
     const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
     const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
     const QString miembro = QStringLiteral("miembro .%1, línea 1").arg(t->miembro, 3, 10, QLatin1Char('0'));
+    const QString ultimo = QStringLiteral("miembro .%1, línea %2").arg(t->miembro, 3, 10, QLatin1Char('0')).arg(t->linea);
     const bool masAncho = QString::fromLatin1(c.nombre).endsWith(QLatin1String("_MasAncho"));
     if (c.error != 0 || masAncho) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(AvisoDeImportacion(r, leidos).texto,
                   c.error != 0 ? Rehusada(c.error, QStringLiteral("%1: %2.mto_total = \"%3\"").arg(miembro, c.tabla, c.guardado))
                                : Rehusada(3349, QStringLiteral("%1, campo %2 = \"%3\": %4.mto_total = \"%5\"")
-                                                    .arg(miembro)
+                                                    .arg(ultimo)
                                                     .arg(t->campo)
                                                     .arg(QLatin1String(t->texto), c.tabla, QLatin1String(t->masAncho))));
         EXPECT_EQ(todasLasTablas(), antes);
