@@ -3,8 +3,10 @@
 // row values, the agent rows and the totals. The first byte chooses the member (1..14), as for the
 // member target, whose corpus this one shares; the other thirteen members are empty.
 //
-// Besides the sanitizers, it checks what the import promises: a load on a sound database is never
-// rolled back, and the rows written add up to the member's total, detail rows and agent rows alike.
+// Besides the sanitizers, it checks what the import promises: a load on a sound database is rolled
+// back only for a total its box cannot hold or an amount its column's rule refuses, each named, and
+// then leaves no row behind; otherwise the rows written add up to the member's total, detail rows and
+// agent rows alike.
 
 #include "management/import/ArchivoPersonalizado.h"
 #include "management/import/ImportaPersonalizado.h"
@@ -170,8 +172,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Escenario::falla("begin");
     ImportaPersonalizado imp(e->entorno);
     const db::Result<Importacion> r = imp.Transferencia(miembros, QStringLiteral("111"));
-    // A member whose total its (blank) box cannot hold is refused, naming the box, and nothing stays.
-    if (!r.ok() && r.error().number == db::jet::NumericOverflow && r.error().description.contains(QLatin1String("(casilla "))) {
+    // A member whose total its (blank) box cannot hold is refused, naming the box, and one with an
+    // amount its column's rule refuses is refused naming the member; nothing of either stays.
+    const bool desborda = !r.ok() && r.error().number == db::jet::NumericOverflow
+                          && r.error().description.contains(QLatin1String("(casilla "));
+    const bool rehusado = !r.ok() && (r.error().number == db::jet::NumericOverflow || r.error().number == db::jet::TypeConversion)
+                          && r.error().description.contains(QLatin1String("(miembro ."));
+    if (desborda || rehusado) {
         const auto it = kDestinos.find(m);
         if (it != kDestinos.end() && e->suma(QString::fromLatin1(it->second.detalle)) != rt::Decimal())
             Escenario::falla("a refused load left rows behind");

@@ -109,23 +109,6 @@ QString conMascara(const rt::Decimal& v)
     return rt::Format(v, kMascaraMonto);
 }
 
-// An amount's text through the mask fits a column of `ancho` characters (0: any width). Below
-// 10^(ancho - 5) it always does (at most ancho - 4 digits once rounded, ".", two decimals and a sign),
-// so only the rare larger amounts are formatted to be measured.
-bool cabeTotal(const rt::Decimal& v, int ancho)
-{
-    if (ancho <= 0)
-        return true;
-    if (ancho > 5 && ancho < 20) {
-        qint64 limite = 1;
-        for (int i = 0; i < ancho - 5; ++i)
-            limite *= 10;
-        if (v.abs() < rt::Decimal(limite))
-            return true;
-    }
-    return conMascara(v).size() <= ancho;
-}
-
 // The text an imported amount is recorded as in TMP_F0735DIFCAS: whole units.
 QString montoImportado(const QString& texto)
 {
@@ -169,12 +152,6 @@ public:
     void PonTexto(int, const QString&) override {}
     rt::Decimal Vale(int) const override { return rt::Decimal(); }
 };
-
-// An amount field through the mask; an empty field stays empty.
-QString campoMonto(const QString& texto)
-{
-    return rt::Trim(texto).isEmpty() ? QString() : conMascara(rt::AmountOf(texto));
-}
 
 // yyyymmdd as a date, given as the text the database layer stores a date as (what it would make of
 // the QDate, without formatting it through a pattern for every record).
@@ -356,8 +333,6 @@ struct ImportaPersonalizado::Carga {
 
     bool preparaTodo()
     {
-        anchoTotal = anchoDe(QStringLiteral("TMP_F0735RETCAB"), "mto_total");
-        anchoTotal350 = anchoDe(QStringLiteral("TMPF0741RETCAB"), "mto_total");
         const QString t731pagos = QStringLiteral("TMP_F0731PAGOS"), t731pagcta = QStringLiteral("TMP_F0731PAGCTA"),
                       t731detrta = QStringLiteral("TMP_F0731DETRTA"), t741detrta = QStringLiteral("TMPF0741DETRTA"),
                       t731retdet = QStringLiteral("TMP_F0731RETDET"), t735retcab = QStringLiteral("TMP_F0735RETCAB"),
@@ -428,6 +403,9 @@ struct ImportaPersonalizado::Carga {
         rt::Decimal previo; // that row's total
         rt::Decimal total;  // the records of this member
         int registros = 0;  // records of this member written for the agent
+        // The last of them: its line, its amount field and that field's text.
+        int linea = 0, campo = 0;
+        QString texto;
     };
     QList<Agente> agentes;
     struct ClaveAgente {
@@ -443,16 +421,15 @@ struct ImportaPersonalizado::Carga {
         }
     };
     QHash<ClaveAgente, qsizetype> indiceAgentes;
-    int anchoTotal = 0, anchoTotal350 = 0; // characters of the agent tables' mto_total
 
     // The agent of a record about to be written (*indice), its row looked up when the agent is first
-    // met. Paso::Miembro when the agent's total with this amount would no longer fit its column: the
-    // member ends before the record, as for a value of the record the table cannot take, so that the
-    // member's rows, its total and its agents' rows still agree.
+    // met. The agent's stored total is read by its column's rule: one the rule refuses ends the import
+    // (Paso::Importa), naming it.
     Paso buscaPadron(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                     const QString& razon, const rt::Decimal& monto, qsizetype* indice)
+                     const QString& razon, qsizetype* indice)
     {
         const bool es350 = numCasilla == QLatin1String("350");
+        const char* tabla = es350 ? "TMPF0741RETCAB" : "TMP_F0735RETCAB";
         const ClaveAgente clave{numCasilla, sFuente, comoLaTabla(sNumDoc), iTipDoc};
         auto it = indiceAgentes.constFind(clave);
         if (it == indiceAgentes.constEnd()) {
@@ -469,14 +446,16 @@ struct ImportaPersonalizado::Carga {
                 return clasifica(e);
             if (busca.next()) {
                 a.fila = busca.integer(0);
-                // The stored total is read as every stored amount is: a text that is no amount, or
-                // one beyond the range, ends the member here and is left as it was.
+                // The stored total is read as every stored amount is: one the rule refuses ends the
+                // import, the row left as it was.
+                const QVariant guardado = busca.value(1);
                 const db::Result<std::optional<rt::Decimal>> previo =
-                    db::ReadRegisterAmount(es350 ? QStringLiteral("TMPF0741RETCAB") : QStringLiteral("TMP_F0735RETCAB"),
-                                           QStringLiteral("mto_total"), busca.value(1), numCasilla);
+                    db::ReadRegisterAmount(QLatin1String(tabla), QStringLiteral("mto_total"), guardado, numCasilla);
                 busca.reset();
-                if (!previo.ok())
-                    return clasifica(previo.error());
+                if (!previo.ok()) {
+                    rehusa(previo.error(), lugar({}), tabla, "mto_total", guardado.toString());
+                    return Paso::Importa;
+                }
                 a.previo = previo->value_or(rt::Decimal());
             } else if (!busca.error().ok()) {
                 return clasifica(busca.error());
@@ -484,34 +463,36 @@ struct ImportaPersonalizado::Carga {
             it = indiceAgentes.insert(clave, agentes.size());
             agentes.append(a);
         }
-        const Agente& a = agentes[*it];
-        if (!cabeTotal(a.previo + a.total + monto, es350 ? anchoTotal350 : anchoTotal))
-            return Paso::Miembro;
         *indice = *it;
         return Paso::Bien;
     }
-    Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon,
-                       const rt::Decimal& monto, qsizetype* indice)
+    Paso InsertaPadron(const QString& numCasilla, int iTipDoc, const QString& sNumDoc, const QString& razon, qsizetype* indice)
     {
-        return buscaPadron(numCasilla, QString(), iTipDoc, sNumDoc, razon, monto, indice);
+        return buscaPadron(numCasilla, QString(), iTipDoc, sNumDoc, razon, indice);
     }
     Paso InsertaPadron350(const QString& numCasilla, const QString& sFuente, int iTipDoc, const QString& sNumDoc,
-                          const QString& razon, const rt::Decimal& monto, qsizetype* indice)
+                          const QString& razon, qsizetype* indice)
     {
-        return buscaPadron(numCasilla, sFuente, iTipDoc, sNumDoc, razon, monto, indice);
+        return buscaPadron(numCasilla, sFuente, iTipDoc, sNumDoc, razon, indice);
     }
-    // The record's amount on its agent, once its own row is written.
-    void sumaPadron(qsizetype indice, const rt::Decimal& monto)
+    // The record's amount (field `campo`) on its agent, once its own row is written.
+    void sumaPadron(qsizetype indice, const rt::Decimal& monto, int campo)
     {
         if (indice < 0)
             return;
-        agentes[indice].total += monto;
-        ++agentes[indice].registros;
+        Agente& a = agentes[indice];
+        a.total += monto;
+        ++a.registros;
+        a.linea = linea;
+        a.campo = campo;
+        a.texto = leidos[size_t(campo)];
     }
 
     // Writes the agent rows of the member: a new agent's row is inserted, an agent's row already in
     // the table (typed in a register, or imported before) gets the member's amounts on top of its
-    // total, its names and ind_importa left as they are. False when the import must end.
+    // total, its names and ind_importa left as they are. Each total is first held to its column's rule:
+    // one the rule refuses ends the import, naming the agent's last record. False when the import must
+    // end.
     bool escribeAgentes()
     {
         bool sigue = true;
@@ -520,6 +501,16 @@ struct ImportaPersonalizado::Carga {
                 continue; // none of its records was written
             const QString total = conMascara(a.previo + a.total);
             const bool es350 = a.casilla == QLatin1String("350");
+            const char* tabla = es350 ? "TMPF0741RETCAB" : "TMP_F0735RETCAB";
+            if (const db::Result<std::optional<rt::Decimal>> r =
+                    db::ReadRegisterAmount(QLatin1String(tabla), QStringLiteral("mto_total"), total, a.casilla);
+                !r.ok()) {
+                std::array<QString, 10> textos;
+                textos[size_t(a.campo)] = a.texto;
+                rehusa(r.error(), lugarEn(a.linea, {a.campo}, textos), tabla, "mto_total", total);
+                sigue = false;
+                break;
+            }
             Paso p;
             if (a.fila >= 0) {
                 p = clasifica((es350 ? *actualizaRetcab741 : *actualizaRetcab).run({total, a.fila}));
@@ -561,12 +552,76 @@ struct ImportaPersonalizado::Carga {
         totales.fill(std::nullopt);
     }
 
-    // One record of member m; false when the member ends here.
+    // The record in hand: its member, its line in the member (1 for the first), and its amount fields
+    // (5 to 9) as the file gives them, before the validation normalises them.
+    int miembro = 0, linea = 0;
+    std::array<QString, 10> leidos;
+
+    // Where an amount comes from: the member, line `enLinea` and the fields `campos` with their texts.
+    QString lugarEn(int enLinea, std::initializer_list<int> campos, const std::array<QString, 10>& textos) const
+    {
+        QString r = QStringLiteral("miembro .%1, línea %2").arg(miembro, 3, 10, QLatin1Char('0')).arg(enLinea);
+        for (int k : campos)
+            r += QStringLiteral(", campo %1 = \"").arg(k) + textos[size_t(k)] + QLatin1Char('"');
+        return r;
+    }
+    // The same for the record in hand.
+    QString lugar(std::initializer_list<int> campos) const { return lugarEn(linea, campos, leidos); }
+    // An amount its column's rule refuses: the import ends with the rule's error, naming where the
+    // amount comes from (`donde`) and the column with the text it would hold. Always false.
+    bool rehusa(const db::DbError& regla, const QString& donde, const char* tabla, const char* columna, const QString& texto)
+    {
+        fallo = db::DbError::make(regla.number, donde + QStringLiteral(": ")
+                                                    + db::RegisterAmountPlace(QLatin1String(tabla), QLatin1String(columna), texto));
+        return false;
+    }
+    // The text an amount is written as, from fields `campos`, held to the rule of its column (`fila`: the
+    // row's value of the field that tells the column's kinds apart).
+    bool cabe(const QString& texto, std::initializer_list<int> campos, const char* tabla, const char* columna,
+              const QVariant& fila = {})
+    {
+        const db::Result<std::optional<rt::Decimal>> r =
+            db::ReadRegisterAmount(QLatin1String(tabla), QLatin1String(columna), texto, fila);
+        return r.ok() || rehusa(r.error(), lugar(campos), tabla, columna, texto);
+    }
+    // Field k as the amount written into a column: read by the column's rule (a blank field is none
+    // and writes ""), its text through the mask. A credit note's (`negativo`) is made negative first and
+    // its text held to the rule. False when the rule refuses it.
+    bool monto(int k, const char* tabla, const char* columna, rt::Decimal* v, QString* texto, const QVariant& fila = {},
+               bool negativo = false)
+    {
+        const QString& campo = w.aCampos[size_t(k)];
+        const db::Result<std::optional<rt::Decimal>> r =
+            negativo ? db::ReadAmount(campo) : db::ReadRegisterAmount(QLatin1String(tabla), QLatin1String(columna), campo, fila);
+        if (!r.ok()) {
+            // Named with the text the column would hold: the amount through the mask, or the field's
+            // text when it is no amount.
+            const db::Result<std::optional<rt::Decimal>> leido = db::ReadAmount(campo);
+            return rehusa(r.error(), lugar({k}), tabla, columna,
+                          leido.ok() && leido->has_value() ? conMascara(**leido) : leidos[size_t(k)]);
+        }
+        *v = r->value_or(rt::Decimal());
+        if (!negativo) {
+            // The mask rounds as the rule does (half away from zero, to the column's cents): the text
+            // holds what the rule read.
+            *texto = r->has_value() ? conMascara(*v) : QString();
+            return true;
+        }
+        *v = -*v;
+        *texto = r->has_value() ? conMascara(*v) : QString();
+        return cabe(*texto, {k}, tabla, columna, fila);
+    }
+
+    // One record of member m; false when the member ends here (and the import, when `fallo` is set).
+    // Every amount the record writes, and every total written from it, is held to the rule of its column
+    // before it is written: an amount the rule refuses ends the import, nothing of it kept.
     bool registro(int m, int iCargo, const QString& sTipo)
     {
         CamposImporta& c = w.aCampos;
         const QString& cas = casilla[m];
         ++w.cuentas.leidos;
+        for (size_t k = 5; k < leidos.size(); ++k)
+            leidos[k] = c[k];
         if (!ValImporta(kMiembro[m].grupo, cas, c, reglas)) {
             ++w.cuentas.rechazados;
             return true;
@@ -588,25 +643,30 @@ struct ImportaPersonalizado::Carga {
         switch (m) {
         case 1:
         case 12: {
-            const rt::Decimal trib = rt::AmountOf(c[5]);
-            const QString totPag = conMascara(trib + rt::AmountOf(c[6]));
+            const char* t = "TMP_F0731PAGOS";
+            rt::Decimal trib, interes;
+            QString textoTrib, textoInt;
+            if (!monto(5, t, "mto_trib", &trib, &textoTrib) || !monto(6, t, "mto_int", &interes, &textoInt))
+                return false;
+            const QString totPag = conMascara(trib + interes);
+            if (!cabe(totPag, {5, 6}, t, "mto_tot_pag"))
+                return false;
             QVariant gravado;
             if (m == 1) {
                 const QString forma = c[2];
                 if (forma == QLatin1String("5712") || forma == QLatin1String("5751")) {
-                    // The taxable base of the payment form is not validated: one that is no number
-                    // ends the member before its row is written (an empty one stays empty).
+                    // The taxable base of the payment form, as the file gives it (an empty one stays empty).
                     rt::Decimal imponible;
-                    if (!rt::Trim(c[7]).isEmpty() && !rt::ParseNumber(c[7], &imponible))
+                    if (!monto(7, t, "mto_gravado", &imponible, &c[8]))
                         return false;
-                    c[8] = rt::Trim(c[7]).isEmpty() ? QString() : conMascara(imponible);
                 } else {
                     c[8] = conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")).value());
+                    if (!cabe(c[8], {5}, t, "mto_gravado"))
+                        return false;
                 }
                 gravado = c[8];
             }
-            p = escribe(*pagos, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), campoMonto(c[5]),
-                                 campoMonto(c[6]), totPag, gravado, uno});
+            p = escribe(*pagos, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), textoTrib, textoInt, totPag, gravado, uno});
             if (p != Paso::Bien)
                 break;
             if (m == 1) {
@@ -619,31 +679,38 @@ struct ImportaPersonalizado::Carga {
         }
         // The amounts below passed the validation, which lets no blank one through: each is read once.
         case 2: {
-            const rt::Decimal monto = rt::AmountOf(c[6]);
+            rt::Decimal v;
+            QString texto;
+            if (!monto(6, "TMPF0741DETRTA", "mto_retenido", &v, &texto))
+                return false;
             if (iCargo == 1
-                && (p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], monto, &padron)) != Paso::Bien)
+                && (p = InsertaPadron350(cas, c[1], rt::Val(c[2]).toInt64(), c[3], c[4], &padron)) != Paso::Bien)
                 break;
-            p = escribe(*detrta741, {cas, c[1], enteroDe(c[2]), c[3], c[5], conMascara(monto), uno});
+            p = escribe(*detrta741, {cas, c[1], enteroDe(c[2]), c[3], c[5], texto, uno});
             if (p != Paso::Bien)
                 break;
-            suma(2, monto);
-            sumaPadron(padron, monto);
+            suma(2, v);
+            sumaPadron(padron, v, 6);
             break;
         }
         case 3: {
-            rt::Decimal monto = rt::AmountOf(c[9]);
-            if (rt::Val(c[5]) == rt::Decimal(7)) {
-                monto = -monto;
-                c[9] = monto.toString();
-            }
-            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], monto, &padron)) != Paso::Bien)
+            // A credit note's amount is stored negative, whatever its sign in the file.
+            const bool notaDeCredito = rt::Val(c[5]) == rt::Decimal(7);
+            const QVariant tipo = enteroDe(c[5]);
+            rt::Decimal v;
+            QString texto;
+            if (!monto(9, "TMP_F0731RETDET", "mto_imp_cp", &v, &texto, tipo, notaDeCredito))
+                return false;
+            if (notaDeCredito)
+                c[9] = v.toString();
+            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], &padron)) != Paso::Bien)
                 break;
-            p = escribe(*retdet, {cas, enteroDe(c[1]), c[2], c[4], enteroDe(c[5]), c[6].rightJustified(4, QLatin1Char('0')),
-                                  c[7].rightJustified(8, QLatin1Char('0')), fechaDe(c[8]), conMascara(monto), uno});
+            p = escribe(*retdet, {cas, enteroDe(c[1]), c[2], c[4], tipo, c[6].rightJustified(4, QLatin1Char('0')),
+                                  c[7].rightJustified(8, QLatin1Char('0')), fechaDe(c[8]), texto, uno});
             if (p != Paso::Bien)
                 break;
-            suma(3, monto);
-            sumaPadron(padron, monto);
+            suma(3, v);
+            sumaPadron(padron, v, 9);
             break;
         }
         case 4:
@@ -651,31 +718,44 @@ struct ImportaPersonalizado::Carga {
         case 9:
         case 10:
         case 11: {
-            const rt::Decimal monto = rt::AmountOf(c[5]);
-            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], monto, &padron)) != Paso::Bien)
+            rt::Decimal v;
+            QString texto;
+            if (!monto(5, "TMP_F0731DETRTA", "mto_retenido", &v, &texto))
+                return false;
+            if (iCargo == 1 && (p = InsertaPadron(cas, rt::Val(c[1]).toInt64(), c[2], c[3], &padron)) != Paso::Bien)
                 break;
-            p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], conMascara(monto), uno});
+            p = escribe(*detrta, {cas, enteroDe(c[1]), c[2], c[4], texto, uno});
             if (p != Paso::Bien)
                 break;
-            suma(m, monto);
-            sumaPadron(padron, monto);
+            suma(m, v);
+            sumaPadron(padron, v, 5);
             break;
         }
         case 6: {
-            const rt::Decimal monto = rt::AmountOf(c[5]);
-            p = escribe(*retcab522, {cas, enteroDe(c[1]), c[2], QDate(1899, 1, 1), c[3], QString(), QString(), QString(),
-                                     conMascara(monto), uno});
+            // The header of box 522 is the record itself.
+            rt::Decimal v;
+            QString texto;
+            if (!monto(5, "TMP_F0735RETCAB", "mto_total", &v, &texto, cas))
+                return false;
+            p = escribe(*retcab522, {cas, enteroDe(c[1]), c[2], QDate(1899, 1, 1), c[3], QString(), QString(), QString(), texto, uno});
             if (p != Paso::Bien)
                 break;
-            suma(6, monto);
+            suma(6, v);
             break;
         }
         case 8: {
-            const rt::Decimal aplicado = rt::AmountOf(c[5]) + rt::AmountOf(c[6]) + rt::AmountOf(c[7]) + rt::AmountOf(c[8]);
+            const char* t = "TMP_F0731PAGCTA";
+            std::array<rt::Decimal, 4> v;
+            std::array<QString, 4> texto;
+            if (!monto(5, t, "mto_sal", &v[0], &texto[0]) || !monto(6, t, "mto_com", &v[1], &texto[1])
+                || !monto(7, t, "mto_otr", &v[2], &texto[2]) || !monto(8, t, "mto_sin_int", &v[3], &texto[3]))
+                return false;
+            const rt::Decimal aplicado = v[0] + v[1] + v[2] + v[3];
             c[10] = conMascara(aplicado);
-            p = escribe(*pagcta, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), campoMonto(c[5]),
-                                  campoMonto(c[6]), campoMonto(c[7]), campoMonto(c[8]), c[10], conMascara(rt::Decimal(0)),
-                                  c[10], uno});
+            if (!cabe(c[10], {5, 6, 7, 8}, t, "mto_trib") || !cabe(c[10], {5, 6, 7, 8}, t, "mto_tot_pag"))
+                return false;
+            p = escribe(*pagcta, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), texto[0], texto[1], texto[2], texto[3],
+                                  c[10], conMascara(rt::Decimal(0)), c[10], uno});
             if (p != Paso::Bien)
                 break;
             suma(8, aplicado);
@@ -712,12 +792,15 @@ struct ImportaPersonalizado::Carga {
             w.aTotales[k][1] = QLatin1String(kMiembro[k].casilla);
         if (m == 7)
             return true;
-        for (const QString& linea : LineasMiembro(datos)) {
+        miembro = m;
+        linea = 0;
+        for (const QString& texto : LineasMiembro(datos)) {
+            ++linea;
             if (w.entreRegistros)
                 w.entreRegistros();
-            if (blanco(linea))
+            if (blanco(texto))
                 break;
-            if (!DivideRegistro(linea, w.aCampos))
+            if (!DivideRegistro(texto, w.aCampos))
                 break;
             if (!registro(m, iCargo, sTipo))
                 break;

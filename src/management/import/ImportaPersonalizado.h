@@ -8,6 +8,11 @@
 // marker row) runs in one transaction. A record refused by the validation or by the table's key
 // (3022, 3058, 3315) is skipped; a value the table cannot take (too wide, out of range, wrong type)
 // ends the loading of its member there; any other database failure rolls the whole import back.
+// Every amount written into a register column, and every total written from such amounts (a computed
+// column, an agent's total with what was stored under it), is first held to the rule of its column
+// (db::ReadRegisterAmount), as the entries hold it: an amount the rule refuses, or an agent's stored
+// total it cannot read, rolls the whole import back with the rule's error (3349 or 3421) naming the
+// member, the line, the fields and their texts, and the column with the text it would hold.
 // Every value is bound; table and column names are constants checked against the module's tables.
 
 #include "management/import/ArchivoPersonalizado.h"

@@ -74,6 +74,8 @@ public:
         return !c_[f].isEmpty() && c_[f].size() <= 40;
     }
     bool monto(int k, bool vacio, bool cero) { return NumValor(c_, k, vacio, cero); }
+    // An amount the load writes into a register column.
+    bool columna(int k, bool vacio, bool cero) { return MontoDeColumna(c_, k, vacio, cero); }
     // [T] document type t and number n.
     bool documento(int t, int n)
     {
@@ -100,8 +102,8 @@ private:
 
 bool grupo1(Pruebas& p, const QString& cas)
 {
-    return p.periodo(1) && p.forma(2, cas) && p.orden(3) && p.fecha(4) && p.monto(5, false, false)
-           && p.monto(6, true, true);
+    return p.periodo(1) && p.forma(2, cas) && p.orden(3) && p.fecha(4) && p.columna(5, false, false)
+           && p.columna(6, true, true);
 }
 
 bool grupo2(Pruebas& p, CamposImporta& c, const QString& cas)
@@ -119,7 +121,7 @@ bool grupo2(Pruebas& p, CamposImporta& c, const QString& cas)
         return false;
     if (cas != QLatin1String("522") && !p.periodo(4))
         return false;
-    return p.monto(5, false, false);
+    return p.columna(5, false, false);
 }
 
 bool grupo3(Pruebas& p, CamposImporta& c, const ComponenteUtilitario& u)
@@ -150,14 +152,13 @@ bool grupo3(Pruebas& p, CamposImporta& c, const ComponenteUtilitario& u)
         return false;
     }
     if (rt::Val(tipoCp) == rt::Decimal(7)) {
-        // A credit note: its amount is kept positive here; the loader gives it its sign. Read by the
-        // amount rule as every amount is: "-1,50" is no amount, refused as a fee receipt's "1,50".
+        // A credit note: its amount is kept positive here; the loader gives it its sign. A text that is
+        // no amount ("-1,50", as a fee receipt's "1,50") stays as it is for the column's rule.
         rt::Decimal v;
-        if (!rt::ParseNumber(c[9], &v))
-            return false;
-        c[9] = v.abs().toString();
+        if (rt::ParseNumber(c[9], &v))
+            c[9] = v.abs().toString();
     }
-    return p.monto(9, false, false);
+    return p.columna(9, false, false);
 }
 
 bool grupo4(Pruebas& p, CamposImporta& c, const QString& cas)
@@ -168,13 +169,13 @@ bool grupo4(Pruebas& p, CamposImporta& c, const QString& cas)
     if (forma == QLatin1String("0746") || forma == QLatin1String("0747")) {
         if (rt::Trim(c[8]).isEmpty())
             c[8] = kCero;
-        return p.monto(5, true, true) && p.monto(6, true, true) && p.monto(7, true, true) && p.monto(8, false, true)
-               && p.monto(9, true, true);
+        return p.columna(5, true, true) && p.columna(6, true, true) && p.columna(7, true, true)
+               && p.columna(8, false, true) && p.monto(9, true, true);
     }
     c[5].clear();
     c[6].clear();
     c[7].clear();
-    return p.monto(8, false, false) && p.monto(9, true, true);
+    return p.columna(8, false, false) && p.monto(9, true, true);
 }
 
 bool grupo7(Pruebas& p, CamposImporta& c)
@@ -201,7 +202,7 @@ bool grupo8(Pruebas& p, CamposImporta& c, const ReglasImporta& r)
         return false;
     if (!p.documento(2, 3))
         return false;
-    return p.nombre(4) && p.periodo(5) && p.monto(6, false, false);
+    return p.nombre(4) && p.periodo(5) && p.columna(6, false, false);
 }
 
 } // namespace
@@ -270,6 +271,20 @@ bool NumValor(CamposImporta& aCampos, int z, bool vacio, bool esCero)
     const QString t = rt::Trim(campo);
     QString texto = (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String(".")) ? QStringLiteral("0.00") : campo;
     return Valida_Decimal_S(texto, 10, 2);
+}
+
+bool MontoDeColumna(CamposImporta& aCampos, int z, bool vacio, bool esCero)
+{
+    QString& campo = aCampos[z];
+    if (rt::Trim(campo).isEmpty())
+        return vacio;
+    rt::Decimal v;
+    if (!rt::ParseNumber(campo, &v))
+        return true; // no number: the column's rule names it when the record is loaded
+    if (!esCero && v.isZero())
+        return false;
+    campo.remove(QLatin1Char(','));
+    return true;
 }
 
 bool Valida_Decimal_S(QString& sValor, int nEntero, int nDecimal)

@@ -96,6 +96,15 @@ protected:
                    + QLatin1Char('\n');
         return out;
     }
+    // Every row of every table of the database, table by table: the declaration's saved rows, its work
+    // tables and the host's.
+    QStringList todasLasTablas()
+    {
+        QStringList r;
+        for (const QString& t : filas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
+            r << t << filas(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
+        return r;
+    }
     // Every work table the import writes, emptied (the amounts recorded on leaving excepted).
     void vaciaTablas()
     {

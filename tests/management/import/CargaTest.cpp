@@ -28,6 +28,15 @@ public:
     void HabilitaCondominios() override { condominios = true; }
 };
 
+// The message of an import refused for an amount (3349 or 3421) at `lugar`.
+QString Rehusada(int error, const QString& lugar)
+{
+    return QStringLiteral("Error tecnico: %1\n%2 (%3)\nIntente nuevamente por favor.")
+        .arg(error)
+        .arg(error == 3421 ? QStringLiteral("Error de conversión del tipo de datos.") : QStringLiteral("Desbordamiento del campo numérico."),
+             lugar);
+}
+
 TEST_F(Carga, EveryIncomeTypeWritesItsMembersWithTheirValueConventions)
 {
     ImportaPersonalizado imp(entorno());
@@ -122,19 +131,39 @@ TEST_F(Carga, EachIncomeTypeAloneWritesOnlyItsMembers)
     }
 }
 
-// A credit note whose amount has a decimal comma is refused as a fee receipt's is, never loaded as
-// the digits around the comma; thousands separators are read whole in both.
-TEST_F(Carga, ACreditNoteWithADecimalCommaIsRefusedAsAFeeReceiptIs)
+// Thousands separators are read whole in a fee receipt's amount and in a credit note's; a decimal
+// comma in either refuses the file, naming the amount, never loaded as the digits around the comma.
+TEST_F(Carga, AVoucherWithADecimalCommaRefusesTheFileAsACreditNoteDoes)
 {
     const QByteArray agente = "6|" + rucA.toLatin1() + "|AGENTE TRES|201206|";
-    miembros[3] = agente + "02|0001|121|20120610|1,50|\r\n" + agente + "07|0001|122|20120611|-1,50|\r\n" + agente
-                  + "02|0001|123|20120610|2,000.00|\r\n" + agente + "07|0001|124|20120611|-1,500.00|\r\n";
-    ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("010"))));
-    EXPECT_EQ(filas(QStringLiteral("SELECT num_cp, mto_imp_cp FROM TMP_F0731RETDET ORDER BY rowid")),
-              QStringList({"00000123|2000.00", "00000124|-1500.00"}));
-    EXPECT_EQ(filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '107'")), QStringList({"500.00"}));
-    EXPECT_EQ(imp.aTotales[3][2], QStringLiteral("500"));
+    miembros[3] = agente + "02|0001|123|20120610|2,000.00|\r\n" + agente + "07|0001|124|20120611|-1,500.00|\r\n";
+    {
+        ImportaPersonalizado imp(entorno());
+        ASSERT_TRUE(hecha(importa(imp, zip(), QStringLiteral("010"))));
+        EXPECT_EQ(filas(QStringLiteral("SELECT num_cp, mto_imp_cp FROM TMP_F0731RETDET ORDER BY rowid")),
+                  QStringList({"00000123|2000.00", "00000124|-1500.00"}));
+        EXPECT_EQ(filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '107'")), QStringList({"500.00"}));
+        EXPECT_EQ(imp.aTotales[3][2], QStringLiteral("500"));
+    }
+    const struct {
+        QByteArray linea;
+        const char* lugar;
+    } casos[] = {
+        {"02|0001|121|20120610|1,50|", "miembro .003, línea 2, campo 9 = \"1,50\": TMP_F0731RETDET.mto_imp_cp = \"1,50\""},
+        {"07|0001|122|20120611|-1,50|", "miembro .003, línea 2, campo 9 = \"-1,50\": TMP_F0731RETDET.mto_imp_cp = \"-1,50\""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.lugar);
+        vaciaTablas();
+        miembros[3] = agente + "02|0001|123|20120610|2,000.00|\r\n" + agente + caso.linea + "\r\n";
+        const QStringList antes = todasLasTablas();
+        ImportaPersonalizado imp(entorno());
+        const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+        const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("010"));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(AvisoDeImportacion(r, leidos).texto, Rehusada(3421, QString::fromUtf8(caso.lugar)));
+        EXPECT_EQ(todasLasTablas(), antes);
+    }
 }
 
 TEST_F(Carga, TheLastAmountOfEachTaxCodeWins)
@@ -158,16 +187,28 @@ TEST_F(Carga, TrailingBlanksAfterTheLastSeparatorLoadAndABlankLineEndsTheMember)
     EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("3"));
 }
 
-TEST_F(Carga, ATaxableBaseThatIsNoNumberEndsItsMemberUnwritten)
+// The taxable base of forms 5712 and 5751 is written as the file gives it: one that is no number
+// refuses the file, naming it, before any of its rows stays; an empty one stays empty.
+TEST_F(Carga, ATaxableBaseThatIsNoNumberRefusesTheFile)
 {
-    miembros[1] = "201203|5703|1|20120415|100.00|5.00|0|\r\n201204|5751|2|20120515|50|0|1X|\r\n"
-                  "201204|5751|3|20120515|50|0|1000|\r\n";
+    miembros[1] = "201203|5703|1|20120415|100.00|5.00|0|\r\n201204|5751|2|20120515|50|0||\r\n"
+                  "201204|5751|3|20120515|50|0|1X|\r\n";
+    const QStringList antes = todasLasTablas();
     ImportaPersonalizado imp(entorno());
+    const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+    const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(AvisoDeImportacion(r, leidos).texto,
+              Rehusada(3421, QStringLiteral("miembro .001, línea 3, campo 7 = \"1X\": TMP_F0731PAGOS.mto_gravado = \"1X\"")));
+    EXPECT_EQ(todasLasTablas(), antes);
+    EXPECT_TRUE(imp.aTotales[1][2].isEmpty());
+
+    miembros[1] = "201203|5703|1|20120415|100.00|5.00|0|\r\n201204|5751|2|20120515|50|0||\r\n";
     ASSERT_TRUE(hecha(importa(imp, zip())));
     EXPECT_EQ(filas(QStringLiteral("SELECT num_ord, mto_gravado FROM TMP_F0731PAGOS WHERE casilla = '133'")),
-              QStringList({"1|2000.00"}));
+              QStringList({"1|2000.00", "2|"}));
     EXPECT_EQ(imp.aTotales[1][2], QStringLiteral("2000"));
-    EXPECT_EQ(imp.aTotales[15][2], QStringLiteral("100"));
+    EXPECT_EQ(imp.aTotales[15][2], QStringLiteral("150"));
 }
 
 TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)
@@ -193,27 +234,37 @@ TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)
 }
 
 // An agent's total already stored (typed, or written by another program) is read as every stored
-// amount is: its thousands separators whole; a text that is no amount ends the member before its
-// first record, the row left as it was, never added to as the digits around its comma.
+// amount is: its thousands separators whole; a text that is no amount refuses the file, naming it,
+// the row left as it was, never added to as the digits around its comma.
 TEST_F(Carga, AnAgentsStoredTotalIsReadByTheAmountRule)
 {
     const struct {
         const char* previo;
         const char* queda;
-        int lineas; // lines of box 108 loaded
-    } casos[] = {{"1,500.00", "1700.00", 2}, {"1,50", "1,50", 0}};
+        const char* mensaje; // "" when the file loads
+    } casos[] = {{"1,500.00", "1700.00", ""},
+                 {"1,50", "1,50",
+                  "Error tecnico: 3421\nError de conversión del tipo de datos. (miembro .004, línea 1: "
+                  "TMP_F0735RETCAB.mto_total = \"1,50\")\nIntente nuevamente por favor."}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.previo);
         vaciaTablas();
         filaPrevia(); // box 108, agent rucA
         ejecuta(QStringLiteral("UPDATE TMP_F0735RETCAB SET mto_total = ?"), {QString::fromLatin1(caso.previo)});
+        const QStringList antes = todasLasTablas();
         ImportaPersonalizado imp(entorno());
-        ASSERT_TRUE(hecha(importa(imp, zip())));
+        const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+        const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
         EXPECT_EQ(filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '108' AND num_doc_ret = ?"), {rucA}),
                   QStringList({QString::fromLatin1(caso.queda)}));
-        EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")),
-                  QStringList({QString::number(caso.lineas)}));
-        EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111")); // the next member loads
+        if (*caso.mensaje) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(AvisoDeImportacion(r, leidos).texto, QString::fromUtf8(caso.mensaje));
+            EXPECT_EQ(todasLasTablas(), antes);
+        } else {
+            ASSERT_TRUE(hecha(r));
+            EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")), QStringList({"2"}));
+        }
     }
 }
 
@@ -229,38 +280,47 @@ TEST_F(Carga, AValueTheTableCannotTakeEndsItsMemberOnly)
     EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111")); // the next member loads
 }
 
-TEST_F(Carga, AnAgentTotalTheTableCannotTakeEndsItsMemberBeforeTheRecord)
+// Vouchers of one agent at the largest amount a record may carry: the agent's total outgrows its
+// column (twelve whole digits) with 101 of them, or with 100 when the agent already had a row typed by
+// hand. The file is refused, naming the agent's last record and the total it would make, and nothing
+// of it stays; the largest total the column holds loads.
+TEST_F(Carga, AnAgentTotalItsColumnCannotHoldRefusesTheFile)
 {
-    // Vouchers of one agent at the largest amount a record may carry: the agent's total outgrows its
-    // 15-character column at the 101st, or earlier when the agent already had a row typed by hand.
-    // The member ends there, that record unwritten, so that the vouchers, the member's total and
-    // the agent's row still agree.
-    const QByteArray a = rucA.toLatin1();
-    QByteArray vales;
-    for (int i = 1; i <= 101; ++i)
-        vales += "6|" + a + "|T|201206|02|0001|" + QByteArray::number(i) + "|20120610|9999999999|\r\n";
-    vales += "6|" + rucB.toLatin1() + "|OTRO|201206|02|0001|1|20120610|5|\r\n";
-    miembros[3] = vales;
     struct Caso {
+        int vales;
         const char* previo; // the hand-typed total of the agent, "" for none
-        int cargados;
-    } casos[] = {{"", 100}, {"100.00", 99}};
+        const char* lugar;  // "" when the file loads
+    } casos[] = {
+        {101, "", "miembro .003, línea 101, campo 9 = \"9999999999\": TMP_F0735RETCAB.mto_total = \"1009999999899.00\""},
+        {101, "100.00", "miembro .003, línea 101, campo 9 = \"9999999999\": TMP_F0735RETCAB.mto_total = \"1009999999999.00\""},
+        {100, "100.00", "miembro .003, línea 100, campo 9 = \"9999999999\": TMP_F0735RETCAB.mto_total = \"1000000000000.00\""},
+        {100, "", ""},
+    };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.previo);
+        SCOPED_TRACE(caso.lugar);
         vaciaTablas();
-        const rt::Decimal previo = rt::Val(QString::fromLatin1(caso.previo));
+        QByteArray vales;
+        for (int i = 1; i <= caso.vales; ++i)
+            vales += "6|" + rucA.toLatin1() + "|T|201206|02|0001|" + QByteArray::number(i) + "|20120610|9999999999|\r\n";
+        miembros[3] = vales;
         if (*caso.previo)
             ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
                                    "fec_donacion, ind_importa) VALUES ('107', 6, ?, 'PREVIO', ?, '1899-12-30', '0')"),
                     {rucA, QString::fromLatin1(caso.previo)});
+        const QStringList antes = todasLasTablas();
         ImportaPersonalizado imp(entorno());
-        ASSERT_TRUE(hecha(importa(imp, zip())));
-        const rt::Decimal total = rt::Decimal(9999999999LL) * rt::Decimal(caso.cargados);
-        EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")), QStringList({QString::number(caso.cargados)}));
-        EXPECT_EQ(imp.aTotales[3][2], total.toString());
-        EXPECT_EQ(filas(QStringLiteral("SELECT num_doc_ret, mto_total FROM TMP_F0735RETCAB WHERE casilla = '107'")),
-                  QStringList({rucA + "|" + rt::Format(total + previo, QStringLiteral("#########0.#0"))}));
-        EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("210")); // the next member loads
+        const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+        const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
+        if (!*caso.lugar) {
+            ASSERT_TRUE(hecha(r));
+            EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731RETDET")), QStringList({"100"}));
+            EXPECT_EQ(filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '107'")),
+                      QStringList({"999999999900.00"}));
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(AvisoDeImportacion(r, leidos).texto, Rehusada(3349, QString::fromUtf8(caso.lugar)));
+        EXPECT_EQ(todasLasTablas(), antes);
     }
 }
 
@@ -479,41 +539,183 @@ TEST_F(Carga, SumOfAColumnChecksItsNames)
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM TMP_F0735DIFCAS")), antes);
 }
 
-// An agent's stored total, planted with every case of its column, read before the import adds to it:
-// by the register amount rule of the column, so that one the rule refuses (a negative total of a box
-// that has none, a wider one, no number) ends the member before its first record with the row left as
-// it was, never added to; the next member loads.
+// An agent's stored total, planted with every case of its column under each kind of agent total the
+// import adds to (box 108's, box 107's, where credit notes may leave it negative, and box 350's), read
+// before the import adds to it by the register amount rule of the column: one the rule refuses (a
+// negative total of a box that has none, a wider one, no number) refuses the file naming it, with the
+// row and every table left as they were; one it reads gets the file's amounts on top, and the widest
+// one no longer fits once they are added.
+struct TotalDeAgente {
+    const char* tabla;
+    const char* signo; // the row's kind, as the cases give it
+    const char* casilla;
+    int miembro, linea, campo; // the agent's last record and its amount field
+    const char* texto;         // that field, as the file gives it
+    const char* delFile;       // what the file adds to the agent
+    const char* masAncho;      // the total the widest stored one would make with the file's amounts
+};
+const TotalDeAgente kTotalesDeAgente[] = {
+    {"TMP_F0735RETCAB", "108", "108", 4, 1, 5, "200", "200", "1000000000199.99"},
+    {"TMP_F0735RETCAB", "107", "107", 3, 2, 9, "-15", "60", "1000000000059.99"},
+    {"TMPF0741RETCAB", "", "350", 2, 1, 6, "30.50", "30.5", "1000000000030.49"},
+};
+
 class TotalesDeAgente : public Carga, public ::testing::WithParamInterface<CasoMonto> {};
 
 TEST_P(TotalesDeAgente, AnAgentsStoredTotalIsReadByTheRuleOfItsColumn)
 {
     const CasoMonto& c = GetParam();
+    const TotalDeAgente* t = nullptr;
+    for (const TotalDeAgente& k : kTotalesDeAgente)
+        if (c.tabla == QLatin1String(k.tabla) && c.signo.toString() == QLatin1String(k.signo))
+            t = &k;
+    ASSERT_TRUE(t);
     vaciaTablas();
-    filaPrevia(); // box 108, agent rucA
-    ejecuta(QStringLiteral("UPDATE TMP_F0735RETCAB SET mto_total = ?"), {c.guardado});
+    if (c.tabla == QLatin1String("TMPF0741RETCAB"))
+        ejecuta(QStringLiteral("INSERT INTO TMPF0741RETCAB (casilla, fuente, tip_doc_ret, num_doc_ret, des_razon, mto_total, "
+                               "ind_importa) VALUES ('350', '01', 6, ?, 'PREVIO', ?, '0')"),
+                {rucA, c.guardado});
+    else
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, des_ape_pat, "
+                               "des_ape_mat, des_nombres, mto_total, fec_donacion, ind_importa) "
+                               "VALUES (?, 6, ?, 'PREVIO', '', '', '', ?, '1899-12-30', '0')"),
+                {QString::fromLatin1(t->casilla), rucA, c.guardado});
+    const QString total = QStringLiteral("SELECT mto_total FROM %1 WHERE casilla = ? AND num_doc_ret = ?").arg(c.tabla);
+    const QStringList antes = todasLasTablas();
     ImportaPersonalizado imp(entorno());
-    ASSERT_TRUE(hecha(importa(imp, zip())));
-    const QStringList lineas = filas(QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'"));
-    const QStringList total = filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '108' AND num_doc_ret = ?"), {rucA});
-    EXPECT_EQ(imp.aTotales[5][2], QStringLiteral("111")); // the next member loads
-    if (c.error != 0) {
-        EXPECT_EQ(lineas, QStringList({"0"}));
-        EXPECT_EQ(total, QStringList({c.guardado}));
-    } else if (QString::fromLatin1(c.leido).isEmpty()) {
-        EXPECT_EQ(lineas, QStringList({"2"}));
-        EXPECT_EQ(total, QStringList({"200.00"}));
+    const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+    const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
+    const QString miembro = QStringLiteral("miembro .%1, línea 1").arg(t->miembro, 3, 10, QLatin1Char('0'));
+    const QString ultimo = QStringLiteral("miembro .%1, línea %2").arg(t->miembro, 3, 10, QLatin1Char('0')).arg(t->linea);
+    const bool masAncho = QString::fromLatin1(c.nombre).endsWith(QLatin1String("_MasAncho"));
+    if (c.error != 0 || masAncho) {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(AvisoDeImportacion(r, leidos).texto,
+                  c.error != 0 ? Rehusada(c.error, QStringLiteral("%1: %2.mto_total = \"%3\"").arg(miembro, c.tabla, c.guardado))
+                               : Rehusada(3349, QStringLiteral("%1, campo %2 = \"%3\": %4.mto_total = \"%5\"")
+                                                    .arg(ultimo)
+                                                    .arg(t->campo)
+                                                    .arg(QLatin1String(t->texto), c.tabla, QLatin1String(t->masAncho))));
+        EXPECT_EQ(todasLasTablas(), antes);
+        return;
     }
+    ASSERT_TRUE(hecha(r));
+    const rt::Decimal esperado = rt::Val(QString::fromLatin1(c.leido)) + rt::Val(QString::fromLatin1(t->delFile));
+    EXPECT_EQ(filas(total, {QString::fromLatin1(t->casilla), rucA}), QStringList({rt::Format(esperado, QStringLiteral("#########0.#0"))}));
 }
 
 std::vector<CasoMonto> CasosDeTotalDeAgente()
 {
     std::vector<CasoMonto> r;
     for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna}))
-        if (c.tabla == QLatin1String("TMP_F0735RETCAB") && c.signo.toString() == QLatin1String("108"))
-            r.push_back(c);
+        for (const TotalDeAgente& k : kTotalesDeAgente)
+            if (c.tabla == QLatin1String(k.tabla) && c.signo.toString() == QLatin1String(k.signo))
+                r.push_back(c);
     return r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Columnas, TotalesDeAgente, ::testing::ValuesIn(CasosDeTotalDeAgente()), NombreCasoMonto());
+
+// Every amount column the import writes from a field of the file, the field planted with every case of
+// the column: an amount the column's rule refuses (no number, wider than the column, negative where
+// the column has no sign) refuses the file, naming the member, the line, the field and its text and
+// the column with what it would hold, and every table stays as it was; one it reads is stored as
+// read, one more digit than the import's own field test once let through included. A blank required
+// amount drops its record as before. A credit note is stored negative whatever its sign in the file,
+// so the widest positive amount of its column is no case of the file.
+struct CampoDeColumna {
+    const char* tabla;
+    const char* columna;
+    const char* signo; // the row's kind, as the cases give it
+    const char* casilla;
+    int miembro, campo;
+    const char* antes; // the record around the field
+    const char* despues;
+};
+const CampoDeColumna kCamposDeColumna[] = {
+    {"TMP_F0731PAGOS", "mto_trib", "", "128", 12, 5, "201209|5703|88|20120920|", "|0|"},
+    {"TMP_F0731PAGOS", "mto_int", "", "128", 12, 6, "201209|5703|88|20120920|40|", "|"},
+    {"TMP_F0731PAGOS", "mto_gravado", "", "133", 1, 7, "201204|5751|46|20120515|50|0|", "|"},
+    {"TMP_F0731PAGCTA", "mto_sal", "", "127", 8, 5, "201208|0746|77|20120820|", "|||20||"},
+    {"TMP_F0731PAGCTA", "mto_com", "", "127", 8, 6, "201208|0746|77|20120820|10|", "||20||"},
+    {"TMP_F0731PAGCTA", "mto_otr", "", "127", 8, 7, "201208|0746|77|20120820|10||", "|20||"},
+    {"TMP_F0731PAGCTA", "mto_sin_int", "", "127", 8, 8, "201208|0746|77|20120820|10|||", "||"},
+    {"TMP_F0731DETRTA", "mto_retenido", "", "108", 4, 5, "6|RUC|AGENTE CUATRO|201207|", "|"},
+    {"TMPF0741DETRTA", "mto_retenido", "", "350", 2, 6, "01|6|RUC|AGENTE DOS|201205|", "|"},
+    {"TMP_F0731RETDET", "mto_imp_cp", "7", "107", 3, 9, "6|RUC|AGENTE TRES|201206|07|0001|124|20120611|", "|"},
+    {"TMP_F0731RETDET", "mto_imp_cp", "1", "107", 3, 9, "6|RUC|AGENTE TRES|201206|02|0001|123|20120610|", "|"},
+    {"TMP_F0735RETCAB", "mto_total", "519", "522", 6, 5, "6|RUC|DONATARIO|X|", "|"},
+};
+
+const CampoDeColumna* CampoDe(const CasoMonto& c)
+{
+    for (const CampoDeColumna& k : kCamposDeColumna)
+        if (c.tabla == QLatin1String(k.tabla) && c.columna == QLatin1String(k.columna) && c.signo.toString() == QLatin1String(k.signo))
+            return &k;
+    return nullptr;
+}
+
+class MontosImportados : public Carga, public ::testing::WithParamInterface<CasoMonto> {};
+
+TEST_P(MontosImportados, AnImportedAmountIsReadByTheRuleOfItsColumn)
+{
+    const CasoMonto& c = GetParam();
+    const CampoDeColumna* k = CampoDe(c);
+    ASSERT_TRUE(k);
+    const bool notaDeCredito = QLatin1String(k->signo) == QLatin1String("7");
+    miembros[k->miembro] = (QString::fromLatin1(k->antes).replace(QStringLiteral("RUC"), rucA) + c.guardado
+                            + QString::fromLatin1(k->despues) + QStringLiteral("\r\n"))
+                               .toLatin1();
+    vaciaTablas();
+    const QStringList antes = todasLasTablas();
+    ImportaPersonalizado imp(entorno());
+    const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+    const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
+    if (QLatin1String(k->signo) == QLatin1String("1") && QString::fromLatin1(c.nombre).endsWith(QLatin1String("_MasAncho"))) {
+        // The widest voucher its column takes rounds to thirteen whole digits in box 107, which refuses it.
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(AvisoDeImportacion(r, leidos).texto, Rehusada(3349, QStringLiteral("casilla 107")));
+        EXPECT_EQ(todasLasTablas(), antes);
+        return;
+    }
+    if (c.error != 0) {
+        // What the column would hold: the amount with its cents, a credit note's made negative; a text
+        // that is no number as it is. The record's fields are read upper-cased.
+        QString escrito = c.guardado.toUpper();
+        if (c.error != 3421) {
+            if (!escrito.contains(QLatin1Char('.')))
+                escrito += QStringLiteral(".00");
+            if (notaDeCredito && !escrito.startsWith(QLatin1Char('-')))
+                escrito.prepend(QLatin1Char('-'));
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(AvisoDeImportacion(r, leidos).texto,
+                  Rehusada(c.error, QStringLiteral("miembro .%1, línea 1, campo %2 = \"%3\": %4.%5 = \"%6\"")
+                                        .arg(k->miembro, 3, 10, QLatin1Char('0'))
+                                        .arg(k->campo)
+                                        .arg(c.guardado.toUpper(), c.tabla, c.columna, escrito)));
+        EXPECT_EQ(todasLasTablas(), antes);
+        return;
+    }
+    ASSERT_TRUE(hecha(r));
+    const QStringList guardados =
+        filas(QStringLiteral("SELECT %1 FROM %2 WHERE casilla = ?").arg(c.columna, c.tabla), {QString::fromLatin1(k->casilla)});
+    if (QString::fromLatin1(c.leido).isEmpty())
+        return; // a blank amount: its record's own rule says whether the record is kept
+    ASSERT_EQ(guardados.size(), 1);
+    EXPECT_EQ(rt::Val(guardados[0]), rt::Val(QString::fromLatin1(c.leido))) << guardados[0].toStdString();
+}
+
+std::vector<CasoMonto> CasosDeMontoImportado()
+{
+    std::vector<CasoMonto> r;
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna}))
+        if (const CampoDeColumna* k = CampoDe(c))
+            if (!(QLatin1String(k->signo) == QLatin1String("7") && QString::fromLatin1(c.nombre).endsWith(QLatin1String("_MasAncho"))))
+                r.push_back(c);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Columnas, MontosImportados, ::testing::ValuesIn(CasosDeMontoImportado()), NombreCasoMonto());
 
 } // namespace

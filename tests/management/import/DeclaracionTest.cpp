@@ -71,6 +71,19 @@ protected:
 
     bool habilitado(Frm0728& w, ctl::Nombre nombre) { return w.Control(nombre)->isEnabled(); }
 
+    // The good archive with the members given replaced.
+    void escribeArchivoCon(const std::map<int, QByteArray>& cambios)
+    {
+        const QString nombre = NombreArchivoEsperado(*estado.objUtilitario, kRuc);
+        auto miembros = MiembrosBuenos(DigitoVerificador(QStringLiteral("2010000001")), DigitoVerificador(QStringLiteral("2020000002")));
+        for (const auto& [m, d] : cambios)
+            miembros[m] = d;
+        QList<EntradaZip> entradas;
+        for (const auto& [m, d] : miembros)
+            entradas.append({NombreMiembro(nombre, m), d});
+        ASSERT_TRUE(EscribeArchivo(carpeta.filePath(nombre), ConstruyeZip(entradas)));
+    }
+
     // An archive whose member of box 108 holds `lineas` records of the largest amount a record may
     // carry, 9,999,999,999.99, each agent (ten of them) with at most twelve: every record and every
     // agent's total fits its column, the member's total is the sum.
@@ -133,6 +146,15 @@ protected:
         for (const char* t : {"TMP_F0731PAGOS", "TMP_F0731PAGCTA", "TMP_F0731DETRTA", "TMPF0741DETRTA", "TMP_F0731RETDET",
                               "TMP_F0735RETCAB", "TMPF0741RETCAB", "TMP_F0731IMPORTA", "TMP_F0735DIFCAS", "F0731IMPORTA", "DET", "CAB"})
             r << QLatin1String(t) << kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
+        return r;
+    }
+
+    // Every row of every table of the database, table by table.
+    QStringList todasLasTablas()
+    {
+        QStringList r;
+        for (const QString& t : kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
+            r << t << kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
         return r;
     }
 
@@ -246,6 +268,66 @@ TEST_F(ImportaDeclaracion, ATotalItsBoxCannotHoldIsRefusedAndChangesNothing)
             EXPECT_EQ(kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT count(*) FROM TMP_F0731DETRTA WHERE casilla = '108'")),
                       QStringList{QString::number(caso.lineas)});
         }
+    }
+}
+
+// An amount its column's rule refuses, read from the file or already stored under the agent the file
+// adds to, refuses the file at Aceptar naming the member, the line, the field and its text, and the
+// column with what it would hold: nothing of the file is imported, the window's boxes and every table
+// stay as they were, nothing is locked and Aceptar stays for another file.
+TEST_F(ImportaDeclaracion, AnAmountItsColumnRefusesRefusesTheFileAndChangesNothing)
+{
+    const QByteArray a = DigitoVerificador(QStringLiteral("2010000001")).toLatin1();
+    const struct Caso {
+        const char* nombre;
+        int miembro;
+        QByteArray datos;
+        const char* totalGuardado; // the stored total of box 108's agent a, "" for no such row
+        const char* mensaje;
+    } casos[] = {
+        {"VoucherOfType02BelowZero", 3, "6|" + a + "|Agente Tres|201206|02|0001|123|20120610|-150|\r\n", "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .003, línea 1, campo 9 = \"-150\": "
+         "TMP_F0731RETDET.mto_imp_cp = \"-150.00\")\nIntente nuevamente por favor."},
+        {"WithholdingBelowZero", 4, "6|" + a + "|AGENTE CUATRO|201207|-200|\r\n", "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .004, línea 1, campo 5 = \"-200\": "
+         "TMP_F0731DETRTA.mto_retenido = \"-200.00\")\nIntente nuevamente por favor."},
+        {"TaxWhoseTaxableBaseOutgrowsItsColumn", 1, "201203|5703|000045|20120415|999999999|5.00|0|\r\n", "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .001, línea 1, campo 5 = \"999999999\": "
+         "TMP_F0731PAGOS.mto_gravado = \"19999999980.00\")\nIntente nuevamente por favor."},
+        {"TaxableBaseWiderThanItsColumn", 1,
+         "201203|5703|000045|20120415|100.00|5.00|0|\r\n201204|5751|46|20120515|50|0|123456789012|\r\n", "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .001, línea 2, campo 7 = \"123456789012\": "
+         "TMP_F0731PAGOS.mto_gravado = \"123456789012.00\")\nIntente nuevamente por favor."},
+        {"AgentsStoredTotalBelowZero", 4, "6|" + a + "|AGENTE CUATRO|201207|200|\r\n", "-5.00",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .004, línea 1: "
+         "TMP_F0735RETCAB.mto_total = \"-5.00\")\nIntente nuevamente por favor."},
+        {"AgentsStoredTotalNoNumber", 4, "6|" + a + "|AGENTE CUATRO|201207|200|\r\n", "abc",
+         "Error tecnico: 3421\nError de conversión del tipo de datos. (miembro .004, línea 1: "
+         "TMP_F0735RETCAB.mto_total = \"abc\")\nIntente nuevamente por favor."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_NO_FATAL_FAILURE(escribeArchivoCon({{caso.miembro, caso.datos}}));
+        auto w = preparada();
+        w->show();
+        ASSERT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("DELETE FROM TMP_F0735RETCAB")));
+        if (*caso.totalGuardado) {
+            ASSERT_TRUE(kvtest::Exec(*estado.dbBase,
+                                     QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, "
+                                                    "mto_total, fec_donacion, ind_importa) VALUES ('108', 6, ?, 'PREVIO', ?, "
+                                                    "'1899-12-30', '0')"),
+                                     {QString::fromLatin1(a), QString::fromLatin1(caso.totalGuardado)}));
+        }
+        mensajes.shown.clear();
+        const QStringList cajasAntes = cajas(*w);
+        const QStringList tablasAntes = todasLasTablas();
+        importa(*w, false);
+        ASSERT_EQ(mensajes.shown.size(), 1) << textos().join('\n').toStdString();
+        EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(caso.mensaje));
+        EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
+        EXPECT_EQ(cajas(*w), cajasAntes);
+        EXPECT_EQ(todasLasTablas(), tablasAntes);
+        EXPECT_TRUE(habilitado(*w, ctl::Elemento(ctl::kOptSom, ctl::kSi))); // nothing locked either
     }
 }
 

@@ -67,12 +67,15 @@ TEST_F(Validacion, Payments)
             {5, "", false},
             {5, "0", false},
             {5, "1,234.56", true, 5, "1234.56"},
-            {5, "12345678901", false},
-            {5, "1.234", false},
-            {5, "abc", false},
+            // An amount's number, width and sign are its column's to judge when the record is loaded: the
+            // record's test leaves them as they are.
+            {5, "12345678901", true, 5, "12345678901"},
+            {5, "1.234", true},
+            {5, "abc", true},
+            {5, "1,50", true, 5, "1,50"},
             {6, "", true},
             {6, "0", true},
-            {6, "x", false}});
+            {6, "x", true}});
     prueba(1, "133", {"201203", "5751", "1", "20120415", "1", "", "5"}, {{0, "", true}});
     prueba(1, "128", {"201203", "5751", "1", "20120415", "1", ""}, {{0, "", false}});
 }
@@ -122,17 +125,17 @@ TEST_F(Validacion, Vouchers)
     prueba(3, "107", {"0", "ABCDEFGH", "A", "201206", "2", "0001", "1", "20120610", "1"}, {{0, "", true, 1, "0"}});
     // Before 20/10/2008 the series must be digits (the period then lies outside the year anyway).
     prueba(3, "107", {"6", rucA, "A", "201206", "7", "0001", "1", "20120610", "-150"}, {{0, "", true, 9, "150"}});
-    // A credit note's amount is read by the amount rule as a fee receipt's is: thousands separators
-    // whole, a decimal comma refused.
-    prueba(3, "107", base, {{9, "1,500.00", true, 9, "1500.00"}, {9, "1,50", false}, {9, "2500,50", false}});
+    // A credit note's amount is read as a fee receipt's is: thousands separators whole; a decimal comma
+    // is left as it is, for the column's rule to refuse when the record is loaded.
+    prueba(3, "107", base, {{9, "1,500.00", true, 9, "1500.00"}, {9, "1,50", true, 9, "1,50"}, {9, "2500,50", true, 9, "2500,50"}});
     prueba(3, "107", {"6", rucA, "A", "201206", "07", "0001", "1", "20120610", "-150"},
-           {{9, "-1,500.00", true, 9, "1500"}, {9, "-1,50", false}, {9, "-2500,50", false}, {9, "(1,50)", false}});
+           {{9, "-1,500.00", true, 9, "1500"}, {9, "-1,50", true, 9, "-1,50"}, {9, "(1,50)", true, 9, "(1,50)"}, {9, "", false}});
 }
 
 TEST_F(Validacion, AdvancePayments)
 {
     prueba(4, "127", {"201208", "0746", "77", "20120820", "10", "", "", "", ""},
-           {{0, "", true, 8, "0"}, {2, "5751", false}, {5, "x", false}});
+           {{0, "", true, 8, "0"}, {2, "5751", false}, {5, "x", true, 5, "x"}});
     prueba(4, "127", {"201208", "5703", "77", "20120820", "10", "5", "6", "20", ""},
            {{0, "", true, 5, ""}, {8, "", false}, {8, "0", false}, {9, "x", false}});
 }
