@@ -492,6 +492,13 @@ void EntradaPagoCuenta::habilitaCreditos(bool vaciar)
 {
     const bool si = conCreditos();
     for (int i = 0; i < 3; ++i) {
+        // A stored credit the rule refused stays in its box, which takes another amount whatever the
+        // form: Aceptar names it until then, and never stores the line without it.
+        if (muestraMontoSinLeer(monto(i))) {
+            setHabilitado(monto(i), true);
+            setColor(monto(i), colores::kVentanaSistema);
+            continue;
+        }
         setHabilitado(monto(i), si);
         setColor(monto(i), si ? colores::kVentanaSistema : colores::kBotonSistema);
         if (vaciar || !si)
