@@ -14,10 +14,12 @@
 #include "registers/withholding/ui/CasillasFrm0728.h"
 
 #include "declaration/model/Casillas.h"
+#include "declaration/model/ControlesVentana.h"
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -123,7 +125,7 @@ QString Inserta(const QString& tabla, const Fila& fila, QVariantList* valores)
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
 }
 
-class TotalesIlegibles : public VentanasRegistro, public ::testing::WithParamInterface<CasoLista> {
+class ListasDeCasillas : public VentanasRegistro {
 protected:
     void SetUp() override
     {
@@ -140,6 +142,8 @@ protected:
         return r;
     }
 };
+
+class TotalesIlegibles : public ListasDeCasillas, public ::testing::WithParamInterface<CasoLista> {};
 
 TEST_P(TotalesIlegibles, AListWhoseTotalCannotBeReadLeavesItsBoxesAsTheyWereByEitherExit)
 {
@@ -205,6 +209,44 @@ TEST_P(TotalesIlegibles, AListWhoseTotalCannotBeReadLeavesItsBoxesAsTheyWereByEi
 }
 
 INSTANTIATE_TEST_SUITE_P(Columnas, TotalesIlegibles, ::testing::ValuesIn(CasosListas()), NombreCasoLista());
+
+// The declaration window's dividend list writes box 118 from its distributed total after each of its
+// buttons: a total that cannot be read (each refused distributed amount) writes nothing there.
+TEST_F(ListasDeCasillas, TheDividendListLeavesBox118AsItWasWhenItsTotalCannotBeRead)
+{
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna})) {
+        if (c.error == 0 || c.tabla != QLatin1String("TMP_F0724DIVID") || c.columna != QLatin1String("mto_distribuido"))
+            continue;
+        SCOPED_TRACE(c.nombre);
+        auto w = nuevaDeclaracion({1, 2, 3});
+        w->PonTexto(118, QStringLiteral("1500"));
+        ASSERT_TRUE(estado.dbBase
+                        ->execute(QStringLiteral("INSERT INTO TMP_F0724DIVID (num_RUC, des_entpagadora, fec_retenida, mto_distribuido, "
+                                                 "mto_retenido) VALUES (?, 'EMPRESA', '2012-05-10', ?, '62')"),
+                                  {Ruc(), c.guardado})
+                        .ok());
+        mensajes.clear();
+        w->Get_Dividendos();
+        const QString nombrado = QStringLiteral("TMP_F0724DIVID.mto_distribuido = \"%1\"").arg(c.guardado);
+        EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(),
+                                [&](const rt::MessageRequest& m) { return m.text.contains(nombrado); }))
+            << textos().join(QLatin1Char('\n')).toStdString();
+        const QStringList antes = cajas(*w);
+        // Nuevo opens the dividend entry, left at once; the list then writes its total.
+        dialogos << [](QDialog& d) {
+            d.hide();
+            return 0;
+        };
+        auto* nuevo = qobject_cast<QAbstractButton*>(w->Control(ctl::Elemento(ctl::kCmdDividendos, ctl::kNuevo)));
+        ASSERT_TRUE(nuevo);
+        nuevo->click();
+        EXPECT_TRUE(dialogos.isEmpty());
+        dialogos.clear();
+        EXPECT_EQ(cajas(*w), antes);
+        w.reset();
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("DELETE FROM TMP_F0724DIVID")).ok());
+    }
+}
 
 } // namespace
 } // namespace totales_ilegibles
