@@ -218,12 +218,14 @@ TEST_P(CajasConMontoGuardado, EnteringAndLeavingTheBoxKeepItAsStoredAndAceptarNa
     QStringList alDejarla, alAceptar;
     dialogos << ModificaPrimeraYSale() << [&](QDialog& d) {
         Muestra(d);
-        // Into the box and out of it by Tab, as a preparer looking at it.
-        Pulsa(d, c.caja);
-        mensajes.clear();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QApplication::processEvents();
-        alDejarla = textos();
+        // Into the box and out of it by Tab, then by Enter, as a preparer looking at it.
+        for (Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+            Pulsa(d, c.caja);
+            mensajes.clear();
+            QTest::keyClick(QApplication::focusWidget(), tecla);
+            QApplication::processEvents();
+            alDejarla << textos();
+        }
         trasDejarla = Texto(d, c.caja);
         mensajes.clear();
         QPushButton* aceptar = nullptr;
