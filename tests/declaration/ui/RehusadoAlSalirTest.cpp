@@ -12,6 +12,8 @@
 
 #include "shell/AppState.h"
 
+#include "platform/ui/TabControl.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>

@@ -27,7 +27,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace montos_guardados {
@@ -186,16 +185,21 @@ std::vector<CajaGuardada> CajasGuardadas()
     const Fila fext = {{"casilla", "122"}, {"cod_pais", "9211"}, {"mto_retenido", "1.00"}};
     const Fila norma = {{"casilla", "132"}, {"tip_nor", 3}, {"num_nor", "DS-1"}, {"anno_nor", "0"}, {"art_nor", "0"}, {"mto_retenido", "1.00"}};
     std::vector<CajaGuardada> r;
-    for (const auto& [sufijo, guardado, error] : {std::tuple{"SinNumero", "abc", 3421}, std::tuple{"ConUnaCifraMas", "10000000000", 3349}}) {
-        const QString s = QString::fromLatin1(sufijo);
-        auto nombre = [&](const char* base) {
+    struct Guardado {
+        const char* sufijo;
+        const char* texto;
+        int error;
+    };
+    for (const Guardado& g : {Guardado{"SinNumero", "abc", 3421}, Guardado{"ConUnaCifraMas", "10000000000", 3349}}) {
+        auto nombre = [&g](const char* base) {
             static std::deque<std::string> nombres;
-            nombres.push_back(std::string(base) + sufijo);
+            nombres.push_back(std::string(base) + g.sufijo);
             return nombres.back().c_str();
         };
-        r.push_back({nombre("Pago133"), 133, "TMP_F0731PAGOS", "mto_trib", ctl::pag::kTxtMonto.en(0), pago, guardado, error});
-        r.push_back({nombre("CreditoExtranjero122"), 122, "TMP_F0731FEXT", "mto_retenido", ctl::pag::kTxtMtoSaldo, fext, guardado, error});
-        r.push_back({nombre("Norma132"), 132, "TMP_F0731NORMAS", "mto_retenido", ctl::pag::kTxtMtoRetenido, norma, guardado, error});
+        const QString guardado = QString::fromLatin1(g.texto);
+        r.push_back({nombre("Pago133"), 133, "TMP_F0731PAGOS", "mto_trib", ctl::pag::kTxtMonto.en(0), pago, guardado, g.error});
+        r.push_back({nombre("CreditoExtranjero122"), 122, "TMP_F0731FEXT", "mto_retenido", ctl::pag::kTxtMtoSaldo, fext, guardado, g.error});
+        r.push_back({nombre("Norma132"), 132, "TMP_F0731NORMAS", "mto_retenido", ctl::pag::kTxtMtoRetenido, norma, guardado, g.error});
     }
     return r;
 }

@@ -18,6 +18,7 @@
 #include "declaration/ui/Frm0728.h"
 
 #include "shell/AppState.h"
+#include "shell/ModGen.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
