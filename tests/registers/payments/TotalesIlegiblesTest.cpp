@@ -249,5 +249,42 @@ TEST_F(ListasDeCasillas, TheDividendListLeavesBox118AsItWasWhenItsTotalCannotBeR
     }
 }
 
+// The trusts' total (pseudo-box 553) is stored by Grabar from their balances: a balance the rule
+// refuses ends the save, naming it, and the stored declaration stays as it was.
+TEST_F(ListasDeCasillas, ARefusedTrustBalanceEndsTheSaveAndKeepsTheStoredTrustTotal)
+{
+    auto w = nuevaDeclaracion({1, 2, 3});
+    ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("INSERT INTO TMP_F0731FIDEI VALUES (6, ?, 1, '12345678', 7, 'JOYAS', 1, '', '1,500.00')"), {Ruc()})
+                    .ok());
+    w->Get_Fideicomiso();
+    graba(*w);
+    auto det = [this](int casilla) {
+        return estado.dbBase
+            ->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"), {kRuc, QStringLiteral("%1").arg(casilla, 3, 10, QLatin1Char('0'))})
+            .value()
+            .toString();
+    };
+    ASSERT_EQ(det(116), QStringLiteral("5000")) << textos().join(QLatin1Char('\n')).toStdString();
+    const QString total = det(553);
+    ASSERT_FALSE(total.isEmpty());
+    w.reset();
+    for (const char* guardado : {"-5.00", "abc", "10000000000"}) {
+        SCOPED_TRACE(guardado);
+        // Stored so by another program: the window opens without a trusts' total.
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("UPDATE F0731FIDEI SET mto_saldo=?"), {QString::fromLatin1(guardado)}).ok());
+        auto otra = reabre();
+        mensajes.clear();
+        otra->Cmdgeneral_Click(1);
+        const QString nombrado = QStringLiteral("TMP_F0731FIDEI.mto_saldo = \"%1\"").arg(QString::fromLatin1(guardado));
+        EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(),
+                                [&](const rt::MessageRequest& m) { return m.text.contains(nombrado); }))
+            << textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(det(553), total);
+        EXPECT_EQ(det(116), QStringLiteral("5000"));
+        otra.reset();
+        ASSERT_TRUE(estado.dbBase->execute(QStringLiteral("UPDATE F0731FIDEI SET mto_saldo='1500.00'")).ok());
+    }
+}
+
 } // namespace
 } // namespace totales_ilegibles
