@@ -244,12 +244,18 @@ protected:
             cierra(ventana);
         }
         // Nothing refuses the text again on the way out (a message shown as the button is pressed
-        // would take the click), and no question is asked about a text never accepted.
+        // would take the click), and no question is asked about a text never accepted. The exit may
+        // tell, once, that the text was not kept.
+        int avisos = 0;
         for (const rt::MessageRequest& m : mensajes.shown)
-            if (!EsPregunta(m))
+            if (m.text == kTextoNoConservado)
+                ++avisos;
+            else if (!EsPregunta(m))
                 faltas << como + QStringLiteral(": refuses again: \"%1\"").arg(m.text);
             else if (!alTeclear)
                 faltas << como + QStringLiteral(": asks \"%1\"").arg(m.text);
+        if (avisos > 1)
+            faltas << como + QStringLiteral(": tells %1 times that the text was not kept").arg(avisos);
         const QString guardado = almacenado();
         for (const QString& n : nunca)
             if (guardado.contains(n))

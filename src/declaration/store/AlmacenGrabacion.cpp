@@ -1,5 +1,6 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/AlmacenInterno.h"
+#include "declaration/store/AperturaVentana.h"
 
 #include "shell/CodigoControl.h"
 #include "declaration/model/Casillas.h"
@@ -359,6 +360,11 @@ void AlmacenDeclaracion::grabaSeudoCasillas()
     };
     opcion(27, Opcion::Inmueble, 1, 2);
     opcion(552, Opcion::Por, 1, 2);
+    // The trusts' total is stored from their balances as the window shows it, once they can be read: a
+    // balance the register amount rule refuses ends the save, naming it, and nothing is written.
+    if (const Lectura<QString> saldos = listas::Suma_Retencion(estado_, QString::fromLatin1(listas::kFideicomisos), QStringLiteral("mto_saldo"));
+        !saldos.ok())
+        throw Fallo{saldos.error()};
     graba(553, v_.TotalFideicomiso());
     opcion(556, Opcion::Elabora, 1, 2);
     opcion(559, Opcion::Condomino, 1, 0);

@@ -3,6 +3,7 @@
 #include "declaration/model/Frm0728Modelo.h"
 #include "declaration/model/Edicion.h"
 #include "shell/EstadoControles.h"
+#include "shell/ModGen.h"
 #include "platform/ui/MaskedBox.h"
 #include "platform/ui/Roles.h"
 #include "platform/ui/Units.h"
@@ -40,6 +41,7 @@ void CajaFoco::focusInEvent(QFocusEvent* event)
     }
     // Entered, the first focus of a window that opens included; not back from a message or a list.
     if ((event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) || !focusReturned()) {
+        descartado_ = false;
         emit entro();
         // Shown after the on-entry rewrite, however the box was entered, so that typing replaces it
         // (unless the entry sent the focus elsewhere).
@@ -58,8 +60,18 @@ bool CajaFoco::descartaSiSale()
 
 void CajaFoco::descarta()
 {
+    const QString tecleado = text();
     discardRefusedEdit();
     vuelve_ = false;
+    if (text() != tecleado)
+        descartado_ = true;
+}
+
+bool CajaFoco::tomaDescartado()
+{
+    const bool r = descartado_;
+    descartado_ = false;
+    return r;
 }
 
 void CajaFoco::focusOutEvent(QFocusEvent* event)
@@ -102,11 +114,18 @@ void CajaFoco::rehusaComaDecimal()
     });
 }
 
-void DescartaLoRehusado(QWidget* ventana)
+void DescartaLoRehusado(QWidget* ventana, bool avisa)
 {
-    for (CajaFoco* caja : ventana->findChildren<CajaFoco*>())
-        if (caja->window() == ventana)
-            caja->descarta();
+    bool descartado = false;
+    for (CajaFoco* caja : ventana->findChildren<CajaFoco*>()) {
+        if (caja->window() != ventana)
+            continue;
+        caja->descarta();
+        descartado = caja->tomaDescartado() || descartado;
+    }
+    // Told before the exit asks whether to save, so that its answer never seems to keep what went.
+    if (descartado && avisa)
+        MensajeError(kTextoNoConservado, ventana->windowTitle());
 }
 
 bool PulsaSalida(QWidget* ventana)

@@ -6,6 +6,7 @@
 
 #include "platform/ui/TextBox.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -33,8 +34,12 @@ public:
     // the button): a refused edit is discarded (the text the box had when entered is back), so that
     // it is left as any box is. True when the box was left so.
     bool descartaSiSale();
-    // The refused edit discarded, and no refusal pending.
+    // The refused edit discarded, and no refusal pending. A text the user typed that goes so is
+    // remembered until the window's exit tells it (DescartaLoRehusado) or the box is entered again.
     void descarta();
+    // Whether a typed text was discarded since the box was last entered or this was asked; asking
+    // forgets it.
+    [[nodiscard]] bool tomaDescartado();
 
 signals:
     void entro();
@@ -46,6 +51,7 @@ protected:
 
 private:
     bool vuelve_ = false;
+    bool descartado_ = false;
 };
 
 // A box of the window (not of a window over it) holding a comma that is no thousands separator is
@@ -61,9 +67,12 @@ bool RehusaComaDecimal(QWidget* ventana);
 // Leaving a window without saving, the one way out of every window (its exit button, Escape where it
 // closes the window, its close box): each box of it that holds a refused text (a decimal comma, an
 // amount the window refused as the box was left) gets back the text it had when entered; nothing
-// reads, stores or refuses the edit, and a question about changes sees only what was accepted. The
-// window's exit then runs.
-void DescartaLoRehusado(QWidget* ventana);
+// reads, stores or refuses the edit, and a question about changes sees only what was accepted. A
+// typed text so dropped (here, or as its box was left for the exit) is told once, kTextoNoConservado
+// with the window's caption, before the window's exit runs and asks anything; `avisa` false for an
+// exit that keeps nothing of the window (a dialog's Cancelar), where nothing is told.
+void DescartaLoRehusado(QWidget* ventana, bool avisa = true);
+inline const QString kTextoNoConservado = QStringLiteral("El valor ingresado no es válido y no fue conservado. Se mantiene el valor anterior.");
 // The window's close box, and Escape where the window closes with it: its exit pressed (the button its
 // description gave that role), as a user presses it. False when the window has none to press now.
 bool PulsaSalida(QWidget* ventana);

@@ -116,7 +116,8 @@ void DialogoMontos::agregaPie(const QString& etiquetaTotal)
     ui::markExit(cancelar_);
     connect(cancelar_, &QPushButton::clicked, this, [this] {
         (void)ui::leaveBoxFor(cancelar_);
-        DescartaLoRehusado(this);
+        // Cancelar keeps nothing of the dialog: a refused text goes with the rest, without a word.
+        DescartaLoRehusado(this, false);
         cmdCancelar_Click();
     });
 }

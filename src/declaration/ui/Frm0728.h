@@ -234,6 +234,7 @@ private:
     void disponibilidadPestana(int indiceConcepto, bool disponible);
     [[nodiscard]] std::unique_ptr<ReglasConsistencia> reglas();
     void enlazaLista(ui::Grid* grid, const char* tabla);
+    // Box 118 from the dividends' distributed total; nothing while that total could not be read.
     void ponTotalDividendos();
     // Whether Salir asks to save: a declaration never saved when something was done in it, a
     // stored one when a save would write something other than what is stored.
@@ -277,4 +278,6 @@ private:
     bool reflejando_ = false;
     bool cargado_ = false;
     bool mostrada_ = false;
+    // The last read of the dividends' totals went through (box 118 is written from them).
+    bool dividendosLeidos_ = true;
 };

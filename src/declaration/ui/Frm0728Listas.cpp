@@ -142,8 +142,10 @@ void Frm0728::Get_Dividendos()
 
 void Frm0728::Cuenta_y_Suma_Dividendos()
 {
-    // A list that cannot be counted or summed keeps what its labels showed (the error is shown).
+    // A list that cannot be counted or summed keeps what its labels showed (the error is shown), and
+    // box 118 is not written from them until they are read.
     const Lectura<listas::TotalesDividendos> leido = listas::Dividendos(estado_);
+    dividendosLeidos_ = leido.ok();
     if (!leido.ok())
         return;
     const listas::TotalesDividendos& t = *leido;
@@ -289,6 +291,9 @@ void Frm0728::cmdCondominio_Click(int i)
 
 void Frm0728::ponTotalDividendos()
 {
+    // A total read from an amount the rule refused, or not read, is no total: box 118 keeps what it held.
+    if (!dividendosLeidos_)
+        return;
     // Shown as a typed amount is once left.
     const QString total = listas::Casilla118(modelo_.control(ctl::kLblTotalDistribuido).texto);
     modelo_.setTexto(118, edicion::AlSalir(118, total, !modelo_.habilitado(118), estado_.bEnviada).texto);

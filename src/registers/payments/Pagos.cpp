@@ -8,6 +8,7 @@
 #include "shell/ModGen.h"
 #include "shell/Ayudas.h"
 
+#include "platform/db/DbError.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
@@ -44,18 +45,17 @@ DescripcionLista DescripcionPagos(const QString& sCasilla)
     if (sCasilla == QLatin1String("133")) {
         d.preguntaBorrado = textoCaja("¿Esta seguro de Eliminar?. La suma total del monto gravado será diferente a la casilla 100. "
                                       "Esta información no podrá ser recuperada");
-        d.trasCuenta = [](ListaRegistro& l) {
+        d.trasCuenta = [](ListaRegistro& l) -> db::DbError {
             const Lectura<SumaMontos> suma = SumaMontosDonde(l.contexto(), QString::fromLatin1(kTablaPagos), QStringLiteral("mto_gravado"),
                                                              {{QStringLiteral("casilla"), QStringLiteral("133")}});
-            if (!suma.ok()) {
-                // Box 100 is written from this label: a failed read leaves it as it was.
-                MuestraErrorTecnico(suma.error());
-                return;
-            }
+            // Box 100 is written from this label: a failed read leaves it, and the label, as they were.
+            if (!suma.ok())
+                return suma.error();
             const rt::Decimal g = suma->suma;
             l.setTexto(ctl::pag::kLblTotal_trib,
                        l.cantidadFilas() == 0 ? QString()
                                               : rt::Format(g.isNegative() ? rt::Decimal() : g, QStringLiteral("###,###,###,##0")));
+            return db::DbError{};
         };
         // Box 133 is a credit: its total in parentheses, the taxable income into box 100.
         d.escribeTotal = [](ListaRegistro& l, const QString& etiqueta) {
@@ -492,6 +492,13 @@ void EntradaPagoCuenta::habilitaCreditos(bool vaciar)
 {
     const bool si = conCreditos();
     for (int i = 0; i < 3; ++i) {
+        // A stored credit the rule refused stays in its box, which takes another amount whatever the
+        // form: Aceptar names it until then, and never stores the line without it.
+        if (muestraMontoSinLeer(monto(i))) {
+            setHabilitado(monto(i), true);
+            setColor(monto(i), colores::kVentanaSistema);
+            continue;
+        }
         setHabilitado(monto(i), si);
         setColor(monto(i), si ? colores::kVentanaSistema : colores::kBotonSistema);
         if (vaciar || !si)

@@ -94,17 +94,23 @@ void ListaRegistro::Cuenta_y_Suma_Ret()
     const Lectura<long> n = Cuenta_Registros(tablaCuenta, desc_.porCasilla ? sCasilla_ : QString());
     const Lectura<QString> suma = n.ok() ? sumaTexto() : Lectura<QString>(n.error());
     if (!suma.ok()) {
-        // Salir writes the box from the total label: a total that could not be read never
-        // reaches it.
+        // The boxes are written from the total label: until a total is read, none is written.
+        totalSinLeer_ = suma.error();
         MuestraErrorTecnico(suma.error());
         return;
     }
+    totalSinLeer_ = {};
     setTexto(desc_.etiquetaTotal, *suma);
     setTexto(desc_.etiquetaCantidad, textos::TextoCantidad(*n));
     if (filas_.isEmpty())
         setTexto(desc_.etiquetaTotal, QString());
-    if (desc_.trasCuenta)
-        desc_.trasCuenta(*this);
+    if (desc_.trasCuenta) {
+        const db::DbError e = desc_.trasCuenta(*this);
+        if (!e.ok()) {
+            totalSinLeer_ = e;
+            MuestraErrorTecnico(e);
+        }
+    }
 }
 
 void ListaRegistro::setPosicion(int p)
@@ -132,12 +138,22 @@ rt::Decimal ListaRegistro::total() const
 
 void ListaRegistro::escribeCasillaTotal()
 {
+    if (!totalLeido())
+        return;
     const QString etiqueta = rt::Trim(texto(desc_.etiquetaTotal));
     ctx_.escribeCasilla(casilla(), etiqueta.isEmpty() ? QString() : rt::Format(total(), desc_.formatoTrasBoton));
 }
 
 bool ListaRegistro::salir()
 {
+    if (!totalLeido()) {
+        // A total read from an amount the rule refused, or not read at all, is no total: the box, and
+        // every box computed from it, keep what they held. The refusal is told once more, as the list
+        // closes.
+        MuestraErrorTecnico(totalSinLeer_);
+        cerrada = true;
+        return false;
+    }
     const QString etiqueta = rt::Trim(texto(desc_.etiquetaTotal));
     const QString largo = etiqueta.isEmpty() ? QString() : rt::Format(total(), desc_.formatoLongitud);
     if (desc_.pruebaLongitud && largo.size() > 15) {

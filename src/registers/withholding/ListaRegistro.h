@@ -10,6 +10,8 @@
 #include "registers/withholding/ModeloVentana.h"
 #include "registers/withholding/SentenciasRegistro.h"
 
+#include "platform/db/DbError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,8 +47,10 @@ struct DescripcionLista {
     ctl::Nombre boton = ctl::ret::kCmdITF;
     // Deletes the current row in place of the key delete; true when it went through.
     std::function<bool(ListaRegistro&)> eliminar;
-    // After the count and total labels are filled (second totals of a list).
-    std::function<void(ListaRegistro&)> trasCuenta;
+    // After the count and total labels are filled (second totals of a list): the error of a second
+    // total that could not be read (its label then left as it was), or none. A box written from such a
+    // total is left as it is, as one written from the list's total.
+    std::function<db::DbError(ListaRegistro&)> trasCuenta;
     // Salir writes the boxes itself in place of the one box in formatoCasilla (the total label's
     // trimmed text is handed over).
     std::function<void(ListaRegistro&, const QString& etiqueta)> escribeTotal;
@@ -72,8 +76,11 @@ public:
     void recargaFilas();
     // The rows of the table (of the box when nCasilla is not blank), or the error of the count.
     [[nodiscard]] Lectura<long> Cuenta_Registros(const QString& sTemporal, const QString& nCasilla);
-    // The count and total labels; a read that fails is shown and leaves both labels as they were.
+    // The count and total labels; a read that fails is shown and leaves both labels as they were, and
+    // until a later read goes through no box is written from them (totalLeido).
     void Cuenta_y_Suma_Ret();
+    // Whether the last read of the totals the boxes are written from went through.
+    [[nodiscard]] bool totalLeido() const { return totalSinLeer_.ok(); }
 
     // The buttons: 0 Nuevo, 1 Modificar (also a double click), 2 Eliminar, 3 Salir.
     void CmdITF_Click(int indice);
@@ -91,7 +98,8 @@ public:
 
     // The total label as an amount (whole units), 0 when it is empty.
     [[nodiscard]] rt::Decimal total() const;
-    // Writes the total label's whole units into the box ("" for an empty label).
+    // Writes the total label's whole units into the box ("" for an empty label); nothing while the
+    // total could not be read.
     void escribeCasillaTotal();
     // Key delete of the current row with the question.
     void Eliminar_ITF();
@@ -109,4 +117,7 @@ private:
     QList<QVariantList> filas_;
     int posicion_ = -1;
     int version_ = 0;
+    // Why the last read of the totals failed (a stored amount its column's rule refuses, a failed
+    // statement); ok when it went through.
+    db::DbError totalSinLeer_;
 };

@@ -43,14 +43,22 @@ void ModeloVentana::cargaMonto(ctl::Nombre campo, const QVariant& guardado, cons
 bool ModeloVentana::MontosLeidos()
 {
     for (const MontoSinLeer& m : sinLeer_) {
-        // Entering and leaving the box only drops or puts back its thousands separators.
-        if (QuitaComasCopia(texto(m.campo)) != QuitaComasCopia(m.texto))
+        if (!muestraMontoSinLeer(m.campo))
             continue;
         MuestraErrorTecnico(m.error);
         pideFoco(m.campo);
         return false;
     }
     return true;
+}
+
+bool ModeloVentana::muestraMontoSinLeer(const QString& campo) const
+{
+    for (const MontoSinLeer& m : sinLeer_)
+        // Entering and leaving the box only drops or puts back its thousands separators.
+        if (m.campo == campo && QuitaComasCopia(texto(m.campo)) == QuitaComasCopia(m.texto))
+            return true;
+    return false;
 }
 
 bool FallaLectura(ModeloVentana& v, const db::DbError& error, ctl::Nombre campo)

@@ -63,6 +63,10 @@ public:
     // Whether every amount cargaMonto could not read has been typed over; the first still shown as
     // stored is named again and takes the focus.
     [[nodiscard]] bool MontosLeidos();
+    // Whether the field still shows, as stored, an amount cargaMonto could not read: the field keeps
+    // that text (entering or leaving it rewrites nothing and refuses nothing, whatever the window's
+    // choices enable) until another amount is typed there, and MontosLeidos names it.
+    [[nodiscard]] bool muestraMontoSinLeer(const QString& campo) const;
     // Forgets the amounts of the row last loaded (a new row, a cleared entry).
     void olvidaMontos() { sinLeer_.clear(); }
 

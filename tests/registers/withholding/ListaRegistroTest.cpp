@@ -111,11 +111,18 @@ TEST_F(ListaRegistroTest, ACountOrTotalThatCannotBeReadLeavesTheLabelsAndTheBoxA
         ASSERT_EQ(mensajes.shown.size(), 1) << n;
         EXPECT_EQ(mensajes.shown.first().title, QStringLiteral("Error")) << n;
     }
+    // Salir writes no box from a total it could not read: it names the failure once more and closes.
+    mensajes.shown.clear();
     lista.CmdITF_Click(3);
-    EXPECT_EQ(casillas.textos.value(128), QStringLiteral("150"));
-    // Read again, the third row counts.
+    EXPECT_TRUE(lista.cerrada);
+    EXPECT_FALSE(casillas.textos.contains(128));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown.first().title, QStringLiteral("Error"));
+    // Read again, the third row counts, and Salir writes the total.
     lista.Cuenta_y_Suma_Ret();
     EXPECT_EQ(lista.texto(ctl::ret::kLblTotal_ITF), QStringLiteral("175"));
+    lista.CmdITF_Click(3);
+    EXPECT_EQ(casillas.textos.value(128), QStringLiteral("175"));
 }
 
 } // namespace

@@ -192,7 +192,10 @@ void VentanaRegistro::teclas(ctl::Nombre nombre, std::function<int(int, bool*)> 
         return;
     }
     w->setEnterAsTab(true);
-    w->setKeyFilter([filtro = std::move(filtro)](int tecla) {
+    w->setKeyFilter([this, nombre, filtro = std::move(filtro)](int tecla) {
+        // Enter moves on from a stored amount the rule refused as leaving the box does: without a word.
+        if (tecla == 13 && modelo_.muestraMontoSinLeer(nombre))
+            return 13;
         bool siguiente = false;
         const int r = filtro(tecla, &siguiente);
         // Enter kept by the handler moves on as well.
@@ -317,6 +320,13 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento)
         const bool cuenta = !deOtraVentana || (evento->type() == QEvent::FocusIn && focoPrestado_ != w);
         if (evento->type() == QEvent::FocusIn)
             focoPrestado_.clear();
+        // A box that still shows a stored amount its column's rule refused keeps it as it is stored,
+        // however it is entered or left: nothing rewrites it (never as "0.00") nor refuses it as typed
+        // (a digit limit); Aceptar names it with its column until another amount is typed there.
+        if (auto* caja = qobject_cast<ui::TextBox*>(w); caja && cuenta && modelo_.muestraMontoSinLeer(caja->objectName())) {
+            caja->setRefusedEdit(false);
+            return QDialog::eventFilter(objeto, evento);
+        }
         // Left for the window's exit, a box is left without a word and a text it refuses is dropped.
         if (auto* caja = qobject_cast<ui::TextBox*>(w); caja && cuenta && evento->type() == QEvent::FocusOut && ui::leavesForExit(caja)) {
             dejaParaSalir(caja);
