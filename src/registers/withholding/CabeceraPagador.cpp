@@ -27,6 +27,8 @@ ctl::Nombre CabeceraPagador::boton(int i)
 namespace {
 
 const QString kNombreLargo = QStringLiteral("Apellidos y nombres, denominación o razón social");
+const QString kPreguntaCambios = QStringLiteral("Los datos han sido modificados, Si desea conservar los cambios debe presionar SI ¿Desea "
+                                                "guardar los cambios?");
 
 } // namespace
 
@@ -202,6 +204,7 @@ void CabeceraPagador::Form_Load()
         txtrucdes_Change();
         deshabilita(ctl::ret::kTxtrucdes, colores::kGris);
         CargoDetalle(t, texto(ctl::ret::kTxtrucdes), s);
+        copiaLineas();
     } else {
         if (sinTipo) {
             seleccionaEnCombo(ctl::ret::kCboTipo, QStringLiteral("06"), 2);
@@ -418,6 +421,11 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
             MensajeError(QStringLiteral("Debe ingresar al menos un registro"), titulo);
             return;
         }
+        // Lines that give no total (a stored amount the rule refuses) keep the header's total as stored.
+        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && MontoRehusado(suma.error())) {
+            aceptaSinTotal(suma.error());
+            return;
+        }
         if (!totalCabe(true))
             return;
         if (!GrabarDet())
@@ -448,6 +456,36 @@ bool CabeceraPagador::descartaCabecera()
     CanCab();
     SumaTotal();
     return true;
+}
+
+void CabeceraPagador::saleSinTotal(const db::DbError& rechazo)
+{
+    if (rt::MsgBox(kPreguntaCambios, rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo) != rt::MsgAnswer::Yes) {
+        // A new header goes with the lines typed under it, as when its lines give a total; an existing
+        // one keeps its row and gets its lines back as they were when the window opened.
+        if (bNuevoCab_) {
+            if (descartaCabecera())
+                cerrada = true;
+            return;
+        }
+        if (!restauraLineas())
+            return;
+        refrescargrid();
+        cerrada = true;
+        refrescaLista();
+        return;
+    }
+    if (!bNuevoCab_ && !ValidaCab(true))
+        return;
+    aceptaSinTotal(rechazo);
+}
+
+void CabeceraPagador::aceptaSinTotal(const db::DbError& rechazo)
+{
+    if (!grabaCabecera(true, false))
+        return;
+    MuestraErrorTecnico(rechazo);
+    cierraGrabada();
 }
 
 void CabeceraPagador::salir()
@@ -483,10 +521,13 @@ void CabeceraPagador::salir()
         return;
     }
     if (n > 0 && bCabModificada) {
+        // Lines that give no total never hold the preparer here: asked whether to keep the changes.
+        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && MontoRehusado(suma.error())) {
+            saleSinTotal(suma.error());
+            return;
+        }
         if (bNuevoCab_) {
-            if (rt::MsgBox(QStringLiteral("Los datos han sido modificados, Si desea conservar los cambios debe presionar SI ¿Desea "
-                                          "guardar los cambios?"),
-                           rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
+            if (rt::MsgBox(kPreguntaCambios, rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
                 == rt::MsgAnswer::Yes) {
                 if (!totalCabe(true) || !GrabarDet())
                     return;

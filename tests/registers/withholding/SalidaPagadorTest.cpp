@@ -1,0 +1,316 @@
+// A payer with a stored line amount that its column's rule refuses, opened from the declaration window
+// through its list, touched as a preparer touches it and left by every road the payer window has: the
+// window always closes, the refusal is told once, and what is stored is what the answer asked for.
+
+#include "../VentanasRegistro.h"
+
+#include "support/CasosMontos.h"
+
+#include "registers/withholding/NombresRetencion.h"
+#include "registers/withholding/ui/VentanasRetencion.h"
+
+#include "declaration/ui/Frm0728.h"
+
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kPregunta = QStringLiteral("Los datos han sido modificados, Si desea conservar los cambios debe presionar SI ¿Desea "
+                                         "guardar los cambios?");
+
+// How the payer was touched before it is left.
+enum class Toque {
+    Nombre,     // its name typed over
+    LineaVista, // its refused line opened by Modificar and left by the line's Salir
+    LineaNueva, // a valid new line accepted in the line window
+};
+
+// How the payer window is left.
+enum class Salida {
+    SalirClic,  // a click on Salir
+    SalirTecla, // Salir's Alt key
+    Escape,
+    Cierre, // the close box
+    Aceptar,
+};
+
+const char* nombreToque(Toque t)
+{
+    switch (t) {
+    case Toque::Nombre:
+        return "name typed over";
+    case Toque::LineaVista:
+        return "line opened and closed";
+    case Toque::LineaNueva:
+        return "new line accepted";
+    }
+    return "";
+}
+
+const char* nombreSalida(Salida s)
+{
+    switch (s) {
+    case Salida::SalirClic:
+        return "Salir clicked";
+    case Salida::SalirTecla:
+        return "Salir by its key";
+    case Salida::Escape:
+        return "Escape";
+    case Salida::Cierre:
+        return "close box";
+    case Salida::Aceptar:
+        return "Aceptar";
+    }
+    return "";
+}
+
+// The tables of a payer box and the texts of its window.
+struct Casilla {
+    int numero;
+    QString cabecera;
+    QString lineas;
+    QString columna;
+    // The line window's Salir.
+    ctl::Nombre salirLinea;
+    QString fuente; // the source of boxes 350 and 355, else empty
+};
+
+Casilla DeCasilla(int numero)
+{
+    if (numero == 107)
+        return {107, QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("TMP_F0731RETDET"), QStringLiteral("mto_imp_cp"), ctl::ret::kCmddetalle_1, {}};
+    if (numero == 350 || numero == 355)
+        return {numero, QStringLiteral("TMPF0741RETCAB"), QStringLiteral("TMPF0741DETRTA"), QStringLiteral("mto_retenido"), ctl::ret::kCmdITF_1,
+                QStringLiteral("01")};
+    return {numero, QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("mto_retenido"), ctl::ret::kCmdITF_1, {}};
+}
+
+// The refusal of the stored amount as the payer window tells it.
+QString Rechazo(int error, const Casilla& c, const QString& guardado)
+{
+    const QString texto = error == 3349 ? QStringLiteral("Desbordamiento del campo numérico.") : QStringLiteral("Error de conversión del tipo de datos.");
+    return QStringLiteral("Error : %1 Descripción : %2 (%3.%4 = \"%5\") ").arg(QString::number(error), texto, c.lineas, c.columna, guardado);
+}
+
+class SalidaPagadorTest : public VentanasRegistro {
+protected:
+    const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
+
+    void ejecuta(const QString& sql, const QVariantList& valores = {})
+    {
+        const db::DbError e = estado.dbBase->execute(sql, valores);
+        ASSERT_TRUE(e.ok()) << sql.toStdString() << ": " << e.description.toStdString();
+    }
+
+    // The payer ACME of the box, its header total "10.00", with two lines: January holding `guardado`
+    // (a voucher of type `tipoCp` in box 107) and February "10.00".
+    void planta(const Casilla& c, const QString& guardado, int tipoCp = 1)
+    {
+        for (const char* t : {"TMP_F0735RETCAB", "TMPF0741RETCAB", "TMP_F0731DETRTA", "TMPF0741DETRTA", "TMP_F0731RETDET"})
+            ejecuta(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        const QString caja = QString::number(c.numero);
+        if (!c.fuente.isEmpty()) {
+            ejecuta(QStringLiteral("INSERT INTO TMPF0741RETCAB (casilla, fuente, tip_doc_ret, num_doc_ret, des_razon, mto_total, ind_importa) "
+                                   "VALUES (?, ?, 6, ?, 'ACME', '10.00', '0')"),
+                    {caja, c.fuente, ruc});
+            for (const auto& [per, monto] : {std::pair{QStringLiteral("201201"), guardado}, std::pair{QStringLiteral("201202"), QStringLiteral("10.00")}})
+                ejecuta(QStringLiteral("INSERT INTO TMPF0741DETRTA (casilla, fuente, tip_doc_ret, num_RUC, per_tri, mto_retenido, ind_importa) "
+                                       "VALUES (?, ?, 6, ?, ?, ?, '0')"),
+                        {caja, c.fuente, ruc, per, monto});
+            return;
+        }
+        ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, mto_total, fec_donacion, ind_importa) "
+                               "VALUES (?, 6, ?, 'ACME', '10.00', '1899-01-01', '0')"),
+                {caja, ruc});
+        if (c.numero == 107) {
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0731RETDET (casilla, tip_doc_ret, num_doc_ret, per_tri, tip_cp, num_serie_cp, num_cp, "
+                                   "fec_emision_cp, mto_imp_cp, ind_importa) VALUES ('107', 6, ?, '201201', ?, '0001', '00000001', "
+                                   "'2012-01-15', ?, '0')"),
+                    {ruc, tipoCp, guardado});
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0731RETDET (casilla, tip_doc_ret, num_doc_ret, per_tri, tip_cp, num_serie_cp, num_cp, "
+                                   "fec_emision_cp, mto_imp_cp, ind_importa) VALUES ('107', 6, ?, '201202', 1, '0001', '00000002', "
+                                   "'2012-02-15', '10.00', '0')"),
+                    {ruc});
+            return;
+        }
+        for (const auto& [per, monto] : {std::pair{QStringLiteral("201201"), guardado}, std::pair{QStringLiteral("201202"), QStringLiteral("10.00")}})
+            ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA (casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido, ind_importa) "
+                                   "VALUES (?, 6, ?, ?, ?, '0')"),
+                    {caja, ruc, per, monto});
+    }
+
+    // The header's name and total, and each line's period and amount.
+    QStringList guardado(const Casilla& c)
+    {
+        QStringList r = kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT des_razon, mto_total FROM ") + c.cabecera);
+        r += kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT per_tri, ") + c.columna + QStringLiteral(" FROM ") + c.lineas
+                                              + QStringLiteral(" ORDER BY per_tri"));
+        return r;
+    }
+
+    // The box's list opened from the declaration window by Enter in the box, its payer opened by
+    // Modificar and shown active for `enPagador`; then the list left by its Salir.
+    void abrePagador(Frm0728& w, int casilla, const std::function<void(frmRetCab&)>& enPagador)
+    {
+        dialogos << [](QDialog& lista) {
+            EXPECT_EQ(lista.objectName(), QStringLiteral("frmRet"));
+            Clic(lista, ctl::ret::kCmdDividendos.en(1));
+            Clic(lista, ctl::ret::kCmdDividendos.en(3));
+            return lista.result();
+        };
+        dialogos << [enPagador](QDialog& d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("frmRetCab"));
+            d.show();
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            enPagador(static_cast<frmRetCab&>(d));
+            const int r = d.result();
+            d.hide();
+            return r;
+        };
+        QTest::keyClick(w.TxtValor(casilla), Qt::Key_Return);
+        EXPECT_TRUE(dialogos.isEmpty());
+        dialogos.clear();
+    }
+
+    // The payer touched as `toque` says.
+    void toca(frmRetCab& cab, const Casilla& c, Toque toque)
+    {
+        switch (toque) {
+        case Toque::Nombre: {
+            auto* nombre = cab.findChild<QLineEdit*>(ctl::ret::kTxtNombre_3);
+            ASSERT_TRUE(nombre);
+            QTest::mouseClick(nombre, Qt::LeftButton, {}, nombre->rect().center());
+            nombre->selectAll();
+            QTest::keyClicks(nombre, QStringLiteral("zeta sac"));
+            ASSERT_EQ(nombre->text(), QStringLiteral("ZETA SAC"));
+            return;
+        }
+        case Toque::LineaVista:
+            dialogos.prepend([c](QDialog& linea) {
+                Clic(linea, c.salirLinea);
+                return linea.result();
+            });
+            cab.gridRet()->setCurrentRow(0);
+            Clic(cab, ctl::ret::kCmdDetalle.en(1));
+            return;
+        case Toque::LineaNueva:
+            dialogos.prepend([](QDialog& linea) {
+                EXPECT_EQ(linea.objectName(), QStringLiteral("frmOtrasdet"));
+                Escribe(linea, ctl::ret::kMkePeriodo, QStringLiteral("03"));
+                Escribe(linea, ctl::ret::kTxtMtoRetenido, QStringLiteral("100"));
+                Clic(linea, ctl::ret::kCmdITF_0);
+                Clic(linea, ctl::ret::kCmdITF_1);
+                return linea.result();
+            });
+            Clic(cab, ctl::ret::kCmdDetalle.en(0));
+            return;
+        }
+    }
+
+    // The payer window left as `salida` says, as a user does it.
+    static void deja(frmRetCab& cab, Salida salida)
+    {
+        auto* salir = cab.findChild<QPushButton*>(ctl::ret::kCmdDetalle.en(4));
+        auto* aceptar = cab.findChild<QPushButton*>(ctl::ret::kCmdDetalle.en(3));
+        ASSERT_TRUE(salir && aceptar);
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : &cab;
+        switch (salida) {
+        case Salida::SalirClic:
+            QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
+            break;
+        case Salida::SalirTecla: {
+            const QKeySequence tecla = QKeySequence::mnemonic(salir->text());
+            ASSERT_FALSE(tecla.isEmpty());
+            QTest::keyClick(foco, tecla[0].key(), tecla[0].keyboardModifiers());
+            (void)QTest::qWaitFor([&] { return !salir->isDown(); });
+            break;
+        }
+        case Salida::Escape:
+            QTest::keyClick(foco, Qt::Key_Escape);
+            break;
+        case Salida::Cierre:
+            cab.close();
+            break;
+        case Salida::Aceptar:
+            QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
+            break;
+        }
+        QApplication::processEvents();
+    }
+};
+
+// Every way of touching a box 108 payer whose January line holds an amount its rule refuses, and every
+// way of leaving it: the window closes. Salir (by click or key, Escape, the close box) asks whether to
+// keep the changes: No leaves everything as stored; Sí keeps the name typed and the line accepted, tells
+// the refused line once and leaves the header total as stored. Aceptar keeps them as Sí does.
+TEST_F(SalidaPagadorTest, APayerWithARefusedLineIsLeftByEveryRoadAfterEveryTouch)
+{
+    auto w = nuevaDeclaracion({2});
+    const Casilla c = DeCasilla(108);
+    struct Caso {
+        const char* guardado;
+        int error;
+        Toque toque;
+        Salida salida;
+        rt::MsgAnswer respuesta;
+    };
+    std::vector<Caso> casos;
+    for (const auto& [texto, error] : {std::pair{"-5.00", 3349}, std::pair{"abc", 3421}})
+        for (Toque t : {Toque::Nombre, Toque::LineaVista, Toque::LineaNueva})
+            for (Salida s : {Salida::SalirClic, Salida::SalirTecla, Salida::Escape, Salida::Cierre, Salida::Aceptar})
+                for (rt::MsgAnswer a : {rt::MsgAnswer::Yes, rt::MsgAnswer::No})
+                    if (s != Salida::Aceptar || a == rt::MsgAnswer::Yes)
+                        casos.push_back({texto, error, t, s, a});
+    for (const Caso& caso : casos) {
+        const QString guardadoTexto = QString::fromLatin1(caso.guardado);
+        const bool si = caso.respuesta == rt::MsgAnswer::Yes;
+        SCOPED_TRACE(std::string(caso.guardado) + ", " + nombreToque(caso.toque) + ", " + nombreSalida(caso.salida) + (caso.salida == Salida::Aceptar ? "" : si ? ", Sí"
+                                                                                                                                                                : ", No"));
+        planta(c, guardadoTexto);
+        const QStringList antes = guardado(c);
+        bool cerrada = false;
+        QStringList dicho;
+        abrePagador(*w, 108, [&](frmRetCab& cab) {
+            toca(cab, c, caso.toque);
+            mensajes.clear();
+            if (caso.salida != Salida::Aceptar)
+                mensajes.queue(caso.respuesta);
+            deja(cab, caso.salida);
+            cerrada = !cab.isVisible();
+            dicho = textos();
+        });
+        // An answer no question took is not left for the next case.
+        while (mensajes.pending() > 0)
+            (void)mensajes.show({});
+        EXPECT_TRUE(cerrada);
+        const QString rechazo = QStringLiteral("Error|") + Rechazo(caso.error, c, guardadoTexto);
+        const QString pregunta = QStringLiteral("Casilla 108 - Otras rentas de cuarta categoría|") + kPregunta;
+        if (caso.salida == Salida::Aceptar)
+            EXPECT_EQ(dicho, QStringList{rechazo});
+        else if (si)
+            EXPECT_EQ(dicho, (QStringList{pregunta, rechazo}));
+        else
+            EXPECT_EQ(dicho, QStringList{pregunta});
+        if (!si) {
+            EXPECT_EQ(guardado(c), antes);
+            continue;
+        }
+        QStringList despues{caso.toque == Toque::Nombre ? QStringLiteral("ZETA SAC|10.00") : QStringLiteral("ACME|10.00"),
+                            QStringLiteral("201201|") + guardadoTexto, QStringLiteral("201202|10.00")};
+        if (caso.toque == Toque::LineaNueva)
+            despues << QStringLiteral("201203|100.00");
+        EXPECT_EQ(guardado(c), despues);
+    }
+}
+
+} // namespace
