@@ -113,7 +113,7 @@ protected:
 
     // The payer ACME of the box, its header total "10.00", with two lines: January holding `guardado`
     // (a voucher of type `tipoCp` in box 107) and February "10.00".
-    void planta(const Casilla& c, const QString& guardado, int tipoCp = 1)
+    void planta(const Casilla& c, const QString& guardado, const QVariant& tipoCp = 1)
     {
         for (const char* t : {"TMP_F0735RETCAB", "TMPF0741RETCAB", "TMP_F0731DETRTA", "TMPF0741DETRTA", "TMP_F0731RETDET"})
             ejecuta(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
@@ -247,6 +247,31 @@ protected:
         }
         QApplication::processEvents();
     }
+
+    // What leaving the payer showed.
+    struct Salido {
+        bool cerrada = false;
+        QStringList dicho; // the messages of the leaving, "title|text"
+    };
+    // The box's payer opened from the declaration window, touched, and left by `salida`, the question
+    // (when one is asked) answered `respuesta`.
+    Salido sale(Frm0728& w, const Casilla& c, Toque toque, Salida salida, rt::MsgAnswer respuesta)
+    {
+        Salido r;
+        abrePagador(w, c.numero, [&](frmRetCab& cab) {
+            toca(cab, c, toque);
+            mensajes.clear();
+            if (salida != Salida::Aceptar)
+                mensajes.queue(respuesta);
+            deja(cab, salida);
+            r.cerrada = !cab.isVisible();
+            r.dicho = textos();
+        });
+        // An answer no question took is not left for the next case.
+        while (mensajes.pending() > 0)
+            (void)mensajes.show({});
+        return r;
+    }
 };
 
 // Every way of touching a box 108 payer whose January line holds an amount its rule refuses, and every
@@ -278,20 +303,7 @@ TEST_F(SalidaPagadorTest, APayerWithARefusedLineIsLeftByEveryRoadAfterEveryTouch
                                                                                                                                                                 : ", No"));
         planta(c, guardadoTexto);
         const QStringList antes = guardado(c);
-        bool cerrada = false;
-        QStringList dicho;
-        abrePagador(*w, 108, [&](frmRetCab& cab) {
-            toca(cab, c, caso.toque);
-            mensajes.clear();
-            if (caso.salida != Salida::Aceptar)
-                mensajes.queue(caso.respuesta);
-            deja(cab, caso.salida);
-            cerrada = !cab.isVisible();
-            dicho = textos();
-        });
-        // An answer no question took is not left for the next case.
-        while (mensajes.pending() > 0)
-            (void)mensajes.show({});
+        const auto [cerrada, dicho] = sale(*w, c, caso.toque, caso.salida, caso.respuesta);
         EXPECT_TRUE(cerrada);
         const QString rechazo = QStringLiteral("Error|") + Rechazo(caso.error, c, guardadoTexto);
         const QString pregunta = QStringLiteral("Casilla 108 - Otras rentas de cuarta categoría|") + kPregunta;
@@ -312,5 +324,94 @@ TEST_F(SalidaPagadorTest, APayerWithARefusedLineIsLeftByEveryRoadAfterEveryTouch
         EXPECT_EQ(guardado(c), despues);
     }
 }
+
+// Every other payer box, its name typed over or its refused line looked at, left by Salir: No leaves
+// everything as stored, Sí keeps the name and the stored totals and names the refused line once.
+TEST_F(SalidaPagadorTest, EveryPayerBoxIsLeftBySalirWhateverItsLinesHold)
+{
+    auto w = nuevaDeclaracion({1, 2, 3});
+    struct Caja {
+        int numero;
+        const char* titulo;
+    };
+    const Caja cajas[] = {
+        {107, "Comprobantes de Pago"},
+        {111, "Casilla 111 - Total Rentas de quinta categoría"},
+        {130, "Casilla 130 - Impuesto retenido sobre Rentas de Cuarta categoría"},
+        {131, "Casilla 131 - Impuesto retenido sobre Rentas de Quinta categoría"},
+        {350, "Casilla 350 - Detalle de Renta Bruta por Ganancia de Capital"},
+        {355, "Casilla 355 - Detalle de Pérdidas por Ganancia de Capital"},
+        {359, "Casilla 359 - Impuesto retenido sobre Rentas de Segunda categoría"},
+    };
+    for (const Caja& caja : cajas) {
+        const Casilla c = DeCasilla(caja.numero);
+        ASSERT_TRUE(w->TxtValor(caja.numero)->isEnabled()) << caja.numero;
+        for (Toque t : {Toque::Nombre, Toque::LineaVista})
+            for (rt::MsgAnswer a : {rt::MsgAnswer::Yes, rt::MsgAnswer::No}) {
+                const bool si = a == rt::MsgAnswer::Yes;
+                SCOPED_TRACE(std::to_string(caja.numero) + ", " + nombreToque(t) + (si ? ", Sí" : ", No"));
+                planta(c, QStringLiteral("-5.00"));
+                const QStringList antes = guardado(c);
+                const Salido r = sale(*w, c, t, Salida::SalirClic, a);
+                EXPECT_TRUE(r.cerrada);
+                const QString pregunta = QString::fromUtf8(caja.titulo) + QLatin1Char('|') + kPregunta;
+                if (!si) {
+                    EXPECT_EQ(r.dicho, QStringList{pregunta});
+                    EXPECT_EQ(guardado(c), antes);
+                    continue;
+                }
+                EXPECT_EQ(r.dicho, (QStringList{pregunta, QStringLiteral("Error|") + Rechazo(3349, c, QStringLiteral("-5.00"))}));
+                EXPECT_EQ(guardado(c), (QStringList{t == Toque::Nombre ? QStringLiteral("ZETA SAC|10.00") : QStringLiteral("ACME|10.00"),
+                                                    QStringLiteral("201201|-5.00"), QStringLiteral("201202|10.00")}));
+            }
+    }
+}
+
+// The amount cases of the payers' line columns: each stored amount the rule refuses, the payer's name
+// typed over, Salir answered No leaves everything as stored; answered Sí, the name is kept, the header
+// total stays as stored and the refusal names the column and the stored text once.
+class SalidaPagadorMontos : public SalidaPagadorTest, public ::testing::WithParamInterface<CasoMonto> {};
+
+TEST_P(SalidaPagadorMontos, TheRefusedLineIsNamedOnceAndNothingIsComputedFromIt)
+{
+    const CasoMonto& caso = GetParam();
+    auto w = nuevaDeclaracion({1, 2, 3});
+    const int numero = caso.tabla == QLatin1String("TMP_F0731RETDET") ? 107 : caso.tabla == QLatin1String("TMPF0741DETRTA") ? 350
+                                                                                                                            : 108;
+    const Casilla c = DeCasilla(numero);
+    const QVariant tipoCp = caso.signo.isValid() ? QVariant(caso.signo.toInt()) : QVariant(1);
+    for (Salida s : {Salida::SalirClic, Salida::Cierre})
+        for (rt::MsgAnswer a : {rt::MsgAnswer::No, rt::MsgAnswer::Yes}) {
+            const bool si = a == rt::MsgAnswer::Yes;
+            SCOPED_TRACE(std::string(nombreSalida(s)) + (si ? ", Sí" : ", No"));
+            planta(c, caso.guardado, tipoCp);
+            const QStringList antes = guardado(c);
+            const Salido r = sale(*w, c, Toque::Nombre, s, a);
+            EXPECT_TRUE(r.cerrada);
+            ASSERT_FALSE(r.dicho.isEmpty());
+            EXPECT_TRUE(r.dicho.first().endsWith(QLatin1Char('|') + kPregunta)) << r.dicho.first().toStdString();
+            if (!si) {
+                EXPECT_EQ(r.dicho.size(), 1);
+                EXPECT_EQ(guardado(c), antes);
+                continue;
+            }
+            EXPECT_EQ(r.dicho.mid(1), QStringList{QStringLiteral("Error|") + Rechazo(caso.error, c, caso.guardado)});
+            EXPECT_EQ(guardado(c), (QStringList{QStringLiteral("ZETA SAC|10.00"), QStringLiteral("201201|") + caso.guardado,
+                                                QStringLiteral("201202|10.00")}));
+        }
+}
+
+// The refused cases of the line columns of the payer boxes.
+std::vector<CasoMonto> CasosDeLineas()
+{
+    std::vector<CasoMonto> r;
+    for (const CasoMonto& c : CasosMontos({ClaseMonto::Columna}))
+        if (c.error != 0
+            && (c.tabla == QLatin1String("TMP_F0731DETRTA") || c.tabla == QLatin1String("TMPF0741DETRTA") || c.tabla == QLatin1String("TMP_F0731RETDET")))
+            r.push_back(c);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Montos, SalidaPagadorMontos, ::testing::ValuesIn(CasosDeLineas()), NombreCasoMonto());
 
 } // namespace
