@@ -358,6 +358,10 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
         pideFoco(ctl::ret::kCboTipo);
         return;
     }
+    // A new payer's type and number may already have lines (stored without a header): they are copied
+    // before a line button can change them, for a No to keeping the changes to put back.
+    if (indice < 3 && bNuevoCab_ && (!copiadas_ || claveCopia_ != claveLineas(tipo(), numero())))
+        copiaLineas();
     QString num = numero();
     switch (indice) {
     case 0:
@@ -461,13 +465,8 @@ bool CabeceraPagador::descartaCabecera()
 void CabeceraPagador::saleSinTotal(const db::DbError& rechazo)
 {
     if (rt::MsgBox(kPreguntaCambios, rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo) != rt::MsgAnswer::Yes) {
-        // A new header goes with the lines typed under it, as when its lines give a total; an existing
-        // one keeps its row and gets its lines back as they were when the window opened.
-        if (bNuevoCab_) {
-            if (descartaCabecera())
-                cerrada = true;
-            return;
-        }
+        // The payer's lines as they were before the window changed them; its header row as stored (a
+        // new payer's never written).
         if (!restauraLineas())
             return;
         refrescargrid();
@@ -482,7 +481,8 @@ void CabeceraPagador::saleSinTotal(const db::DbError& rechazo)
 
 void CabeceraPagador::aceptaSinTotal(const db::DbError& rechazo)
 {
-    if (!grabaCabecera(true, false))
+    // A new payer's header is not written: a row without its lines' total would count as none in the box.
+    if (!bNuevoCab_ && !grabaCabecera(false, false))
         return;
     MuestraErrorTecnico(rechazo);
     cierraGrabada();

@@ -148,11 +148,11 @@ Condiciones CabeceraPagador::claveLineas(int iTipDoc, const QString& NumRuc) con
 void CabeceraPagador::copiaLineas()
 {
     copiadas_ = false;
+    claveCopia_ = claveLineas(tipo(), numero());
     camposCopia_.clear();
     filasCopia_.clear();
     QVariantList valores;
-    db::Statement st(contexto().base(), QStringLiteral("SELECT * FROM ") + db::Identifier(tablaLin())
-                                            + ClausulaWhere(claveLineas(tipo(), numero()), &valores));
+    db::Statement st(contexto().base(), QStringLiteral("SELECT * FROM ") + db::Identifier(tablaLin()) + ClausulaWhere(claveCopia_, &valores));
     errorCopia_ = st.bind(valores);
     if (!errorCopia_.ok()) {
         MuestraErrorTecnico(errorCopia_);
@@ -180,12 +180,14 @@ void CabeceraPagador::copiaLineas()
 bool CabeceraPagador::restauraLineas()
 {
     if (!copiadas_) {
+        if (errorCopia_.ok())
+            return true;
         MuestraErrorTecnico(errorCopia_);
         return false;
     }
     db::Database& base = contexto().base();
     QVariantList valores;
-    const QString borra = QStringLiteral("DELETE FROM ") + db::Identifier(tablaLin()) + ClausulaWhere(claveLineas(tipo(), numero()), &valores);
+    const QString borra = QStringLiteral("DELETE FROM ") + db::Identifier(tablaLin()) + ClausulaWhere(claveCopia_, &valores);
     QStringList marcas;
     for (int i = 0; i < camposCopia_.size(); ++i)
         marcas << QStringLiteral("?");

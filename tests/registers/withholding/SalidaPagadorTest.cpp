@@ -367,6 +367,65 @@ TEST_F(SalidaPagadorTest, EveryPayerBoxIsLeftBySalirWhateverItsLinesHold)
     }
 }
 
+// A new box 108 payer typed over lines stored without a header, one of them refused: No leaves those
+// lines as stored (a line accepted meanwhile goes); Sí keeps the line accepted and names the refused line
+// once. Neither writes the header, whose total cannot be computed.
+TEST_F(SalidaPagadorTest, ANewPayerOverStoredLinesWithARefusedOneKeepsThemOnNo)
+{
+    auto w = nuevaDeclaracion({2});
+    const Casilla c = DeCasilla(108);
+    for (Toque t : {Toque::Nombre, Toque::LineaNueva})
+        for (rt::MsgAnswer a : {rt::MsgAnswer::Yes, rt::MsgAnswer::No}) {
+            const bool si = a == rt::MsgAnswer::Yes;
+            SCOPED_TRACE(std::string(nombreToque(t)) + (si ? ", Sí" : ", No"));
+            planta(c, QStringLiteral("-5.00"));
+            ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
+            const QStringList antes = guardado(c);
+            Salido r;
+            dialogos << [](QDialog& lista) {
+                Clic(lista, ctl::ret::kCmdDividendos.en(0));
+                Clic(lista, ctl::ret::kCmdDividendos.en(3));
+                return lista.result();
+            };
+            dialogos << [&](QDialog& d) {
+                auto& cab = static_cast<frmRetCab&>(d);
+                d.show();
+                d.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                Elige(d, ctl::ret::kCboTipo, QStringLiteral("06"));
+                Escribe(d, ctl::ret::kTxtrucdes, ruc);
+                Escribe(d, ctl::ret::kTxtNombre_3, QStringLiteral("acme sa"));
+                if (t == Toque::LineaNueva)
+                    toca(cab, c, t);
+                mensajes.clear();
+                mensajes.queue(a);
+                deja(cab, Salida::SalirClic);
+                r.cerrada = !d.isVisible();
+                r.dicho = textos();
+                d.hide();
+                return d.result();
+            };
+            QTest::keyClick(w->TxtValor(108), Qt::Key_Return);
+            EXPECT_TRUE(dialogos.isEmpty());
+            dialogos.clear();
+            while (mensajes.pending() > 0)
+                (void)mensajes.show({});
+            EXPECT_TRUE(r.cerrada);
+            const QString pregunta = QStringLiteral("Casilla 108 - Otras rentas de cuarta categoría|") + kPregunta;
+            if (!si) {
+                EXPECT_EQ(r.dicho, QStringList{pregunta});
+                EXPECT_EQ(guardado(c), antes);
+                continue;
+            }
+            EXPECT_EQ(r.dicho, (QStringList{pregunta, QStringLiteral("Error|") + Rechazo(3349, c, QStringLiteral("-5.00"))}));
+            // No header row: one without its lines' total would count as none in the box.
+            QStringList despues{QStringLiteral("201201|-5.00"), QStringLiteral("201202|10.00")};
+            if (t == Toque::LineaNueva)
+                despues << QStringLiteral("201203|100.00");
+            EXPECT_EQ(guardado(c), despues);
+        }
+}
+
 // The amount cases of the payers' line columns: each stored amount the rule refuses, the payer's name
 // typed over, Salir answered No leaves everything as stored; answered Sí, the name is kept, the header
 // total stays as stored and the refusal names the column and the stored text once.
