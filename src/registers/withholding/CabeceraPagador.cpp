@@ -426,7 +426,7 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
             return;
         }
         // Lines that give no total (a stored amount the rule refuses) keep the header's total as stored.
-        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && MontoRehusado(suma.error())) {
+        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && montoRehusado(suma.error())) {
             aceptaSinTotal(suma.error());
             return;
         }
@@ -522,7 +522,7 @@ void CabeceraPagador::salir()
     }
     if (n > 0 && bCabModificada) {
         // Lines that give no total never hold the preparer here: asked whether to keep the changes.
-        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && MontoRehusado(suma.error())) {
+        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && montoRehusado(suma.error())) {
             saleSinTotal(suma.error());
             return;
         }

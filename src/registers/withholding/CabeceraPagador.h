@@ -102,7 +102,7 @@ private:
     [[nodiscard]] bool grabaCabecera(bool conContador, bool conTotal = true);
     // Whether the lines' total failed on a stored amount the rule refuses (or on a total beyond the
     // range): the total cannot be computed, which is no failure of the database.
-    [[nodiscard]] static bool MontoRehusado(const db::DbError& e);
+    [[nodiscard]] static bool montoRehusado(const db::DbError& e);
     // Salir of a changed payer whose lines give no total (`rechazo`): the question whether to keep the
     // changes. No puts the lines back as they were before the window changed them and closes; Sí is
     // aceptaSinTotal.

@@ -327,7 +327,7 @@ bool CabeceraPagador::totalCabe(bool mensaje)
     return false;
 }
 
-bool CabeceraPagador::MontoRehusado(const db::DbError& e)
+bool CabeceraPagador::montoRehusado(const db::DbError& e)
 {
     return e.number == db::jet::NumericOverflow || e.number == db::jet::TypeConversion;
 }

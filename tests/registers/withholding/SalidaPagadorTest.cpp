@@ -11,15 +11,21 @@
 
 #include "declaration/ui/Frm0728.h"
 
+#include "shell/ModGen.h"
+
+#include "platform/runtime/MessageService.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
