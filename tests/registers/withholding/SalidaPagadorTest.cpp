@@ -163,6 +163,19 @@ protected:
         return r;
     }
 
+    // Every field of the payer's header and lines, each as stored (its kind shown: 6 and '6' differ).
+    QStringList exacto(const Casilla& c)
+    {
+        QStringList r;
+        for (const QString& tabla : {c.cabecera, c.lineas}) {
+            QStringList campos;
+            for (const QString& campo : kvtest::Column(*estado.dbBase, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla}))
+                campos << QStringLiteral("quote(%1)").arg(campo);
+            r << kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(campos.join(QLatin1Char(',')), tabla));
+        }
+        return r;
+    }
+
     // The box's list opened from the declaration window by Enter in the box, its payer opened by
     // Modificar and shown active for `enPagador`; then the list left by its Salir.
     void abrePagador(Frm0728& w, int casilla, const std::function<void(frmRetCab&)>& enPagador)
@@ -308,7 +321,7 @@ TEST_F(SalidaPagadorTest, APayerWithARefusedLineIsLeftByEveryRoadAfterEveryTouch
         SCOPED_TRACE(std::string(caso.guardado) + ", " + nombreToque(caso.toque) + ", " + nombreSalida(caso.salida) + (caso.salida == Salida::Aceptar ? "" : si ? ", Sí"
                                                                                                                                                                 : ", No"));
         planta(c, guardadoTexto);
-        const QStringList antes = guardado(c);
+        const QStringList antes = exacto(c);
         const auto [cerrada, dicho] = sale(*w, c, caso.toque, caso.salida, caso.respuesta);
         EXPECT_TRUE(cerrada);
         const QString rechazo = QStringLiteral("Error|") + Rechazo(caso.error, c, guardadoTexto);
@@ -320,7 +333,7 @@ TEST_F(SalidaPagadorTest, APayerWithARefusedLineIsLeftByEveryRoadAfterEveryTouch
         else
             EXPECT_EQ(dicho, QStringList{pregunta});
         if (!si) {
-            EXPECT_EQ(guardado(c), antes);
+            EXPECT_EQ(exacto(c), antes);
             continue;
         }
         QStringList despues{caso.toque == Toque::Nombre ? QStringLiteral("ZETA SAC|10.00") : QStringLiteral("ACME|10.00"),
@@ -357,13 +370,13 @@ TEST_F(SalidaPagadorTest, EveryPayerBoxIsLeftBySalirWhateverItsLinesHold)
                 const bool si = a == rt::MsgAnswer::Yes;
                 SCOPED_TRACE(std::to_string(caja.numero) + ", " + nombreToque(t) + (si ? ", Sí" : ", No"));
                 planta(c, QStringLiteral("-5.00"));
-                const QStringList antes = guardado(c);
+                const QStringList antes = exacto(c);
                 const Salido r = sale(*w, c, t, Salida::SalirClic, a);
                 EXPECT_TRUE(r.cerrada);
                 const QString pregunta = QString::fromUtf8(caja.titulo) + QLatin1Char('|') + kPregunta;
                 if (!si) {
                     EXPECT_EQ(r.dicho, QStringList{pregunta});
-                    EXPECT_EQ(guardado(c), antes);
+                    EXPECT_EQ(exacto(c), antes);
                     continue;
                 }
                 EXPECT_EQ(r.dicho, (QStringList{pregunta, QStringLiteral("Error|") + Rechazo(3349, c, QStringLiteral("-5.00"))}));
@@ -386,7 +399,7 @@ TEST_F(SalidaPagadorTest, ANewPayerOverStoredLinesWithARefusedOneKeepsThemOnNo)
             SCOPED_TRACE(std::string(nombreToque(t)) + (si ? ", Sí" : ", No"));
             planta(c, QStringLiteral("-5.00"));
             ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
-            const QStringList antes = guardado(c);
+            const QStringList antes = exacto(c);
             Salido r;
             dialogos << [](QDialog& lista) {
                 Clic(lista, ctl::ret::kCmdDividendos.en(0));
@@ -420,7 +433,7 @@ TEST_F(SalidaPagadorTest, ANewPayerOverStoredLinesWithARefusedOneKeepsThemOnNo)
             const QString pregunta = QStringLiteral("Casilla 108 - Otras rentas de cuarta categoría|") + kPregunta;
             if (!si) {
                 EXPECT_EQ(r.dicho, QStringList{pregunta});
-                EXPECT_EQ(guardado(c), antes);
+                EXPECT_EQ(exacto(c), antes);
                 continue;
             }
             EXPECT_EQ(r.dicho, (QStringList{pregunta, QStringLiteral("Error|") + Rechazo(3349, c, QStringLiteral("-5.00"))}));
@@ -450,14 +463,14 @@ TEST_P(SalidaPagadorMontos, TheRefusedLineIsNamedOnceAndNothingIsComputedFromIt)
             const bool si = a == rt::MsgAnswer::Yes;
             SCOPED_TRACE(std::string(nombreSalida(s)) + (si ? ", Sí" : ", No"));
             planta(c, caso.guardado, tipoCp);
-            const QStringList antes = guardado(c);
+            const QStringList antes = exacto(c);
             const Salido r = sale(*w, c, Toque::Nombre, s, a);
             EXPECT_TRUE(r.cerrada);
             ASSERT_FALSE(r.dicho.isEmpty());
             EXPECT_TRUE(r.dicho.first().endsWith(QLatin1Char('|') + kPregunta)) << r.dicho.first().toStdString();
             if (!si) {
                 EXPECT_EQ(r.dicho.size(), 1);
-                EXPECT_EQ(guardado(c), antes);
+                EXPECT_EQ(exacto(c), antes);
                 continue;
             }
             EXPECT_EQ(r.dicho.mid(1), QStringList{QStringLiteral("Error|") + Rechazo(caso.error, c, caso.guardado)});
