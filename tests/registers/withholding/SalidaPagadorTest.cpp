@@ -35,6 +35,7 @@ const QString kPregunta = QStringLiteral("Los datos han sido modificados, Si des
 
 // How the payer was touched before it is left.
 enum class Toque {
+    Ninguno,    // nothing: opened and left
     Nombre,     // its name typed over
     LineaVista, // its refused line opened by Modificar and left by the line's Salir
     LineaNueva, // a valid new line accepted in the line window
@@ -52,6 +53,8 @@ enum class Salida {
 const char* nombreToque(Toque t)
 {
     switch (t) {
+    case Toque::Ninguno:
+        return "untouched";
     case Toque::Nombre:
         return "name typed over";
     case Toque::LineaVista:
@@ -205,6 +208,8 @@ protected:
     void toca(frmRetCab& cab, const Casilla& c, Toque toque)
     {
         switch (toque) {
+        case Toque::Ninguno:
+            return;
         case Toque::Nombre: {
             auto* nombre = cab.findChild<QLineEdit*>(ctl::ret::kTxtNombre_3);
             ASSERT_TRUE(nombre);
@@ -294,9 +299,10 @@ protected:
 };
 
 // Every way of touching a box 108 payer whose January line holds an amount its rule refuses, and every
-// way of leaving it: the window closes. Salir (by click or key, Escape, the close box) asks whether to
-// keep the changes: No leaves everything as stored; Sí keeps the name typed and the line accepted, tells
-// the refused line once and leaves the header total as stored. Aceptar keeps them as Sí does.
+// way of leaving it: the window closes. Untouched, Salir (by click or key, Escape, the close box) leaves
+// without a word. Touched, it asks whether to keep the changes: No leaves everything as stored; Sí keeps
+// the name typed and the line accepted, tells the refused line once and leaves the header total as
+// stored. Aceptar keeps them as Sí does.
 TEST_F(SalidaPagadorTest, APayerWithARefusedLineIsLeftByEveryRoadAfterEveryTouch)
 {
     auto w = nuevaDeclaracion({2});
@@ -310,29 +316,34 @@ TEST_F(SalidaPagadorTest, APayerWithARefusedLineIsLeftByEveryRoadAfterEveryTouch
     };
     std::vector<Caso> casos;
     for (const auto& [texto, error] : {std::pair{"-5.00", 3349}, std::pair{"abc", 3421}})
-        for (Toque t : {Toque::Nombre, Toque::LineaVista, Toque::LineaNueva})
+        for (Toque t : {Toque::Ninguno, Toque::Nombre, Toque::LineaVista, Toque::LineaNueva})
             for (Salida s : {Salida::SalirClic, Salida::SalirTecla, Salida::Escape, Salida::Cierre, Salida::Aceptar})
                 for (rt::MsgAnswer a : {rt::MsgAnswer::Yes, rt::MsgAnswer::No})
-                    if (s != Salida::Aceptar || a == rt::MsgAnswer::Yes)
+                    if ((s != Salida::Aceptar && t != Toque::Ninguno) || a == rt::MsgAnswer::Yes) // else no question is asked
                         casos.push_back({texto, error, t, s, a});
+    const QString pregunta = QStringLiteral("Casilla 108 - Otras rentas de cuarta categoría|") + kPregunta;
     for (const Caso& caso : casos) {
         const QString guardadoTexto = QString::fromLatin1(caso.guardado);
+        const bool preguntada = caso.salida != Salida::Aceptar && caso.toque != Toque::Ninguno;
         const bool si = caso.respuesta == rt::MsgAnswer::Yes;
-        SCOPED_TRACE(std::string(caso.guardado) + ", " + nombreToque(caso.toque) + ", " + nombreSalida(caso.salida) + (caso.salida == Salida::Aceptar ? "" : si ? ", Sí"
-                                                                                                                                                                : ", No"));
+        std::string traza = std::string(caso.guardado) + ", " + nombreToque(caso.toque) + ", " + nombreSalida(caso.salida);
+        if (preguntada)
+            traza += si ? ", Sí" : ", No";
+        SCOPED_TRACE(traza);
         planta(c, guardadoTexto);
         const QStringList antes = exacto(c);
         const auto [cerrada, dicho] = sale(*w, c, caso.toque, caso.salida, caso.respuesta);
         EXPECT_TRUE(cerrada);
         const QString rechazo = QStringLiteral("Error|") + Rechazo(caso.error, c, guardadoTexto);
-        const QString pregunta = QStringLiteral("Casilla 108 - Otras rentas de cuarta categoría|") + kPregunta;
         if (caso.salida == Salida::Aceptar)
             EXPECT_EQ(dicho, QStringList{rechazo});
+        else if (!preguntada)
+            EXPECT_EQ(dicho, QStringList());
         else if (si)
             EXPECT_EQ(dicho, (QStringList{pregunta, rechazo}));
         else
             EXPECT_EQ(dicho, QStringList{pregunta});
-        if (!si) {
+        if (!si || (caso.toque == Toque::Ninguno && caso.salida != Salida::Aceptar)) {
             EXPECT_EQ(exacto(c), antes);
             continue;
         }
