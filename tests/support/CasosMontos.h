@@ -4,7 +4,7 @@
 // negative where the kind has no sign, zero where zero is no value, blank and no number, with what
 // the kind's rule does with it: the value read, or the error that names where it is stored. Every
 // road that reads a kind is tested over the same cases (the rules themselves, the declaration
-// window, the print job, the register entries).
+// window, the print job, the register entries, the payer window's Salir and close box).
 
 #include "platform/db/Amounts.h"
 #include "platform/db/Database.h"

@@ -27,6 +27,8 @@ ctl::Nombre CabeceraPagador::boton(int i)
 namespace {
 
 const QString kNombreLargo = QStringLiteral("Apellidos y nombres, denominación o razón social");
+const QString kPreguntaCambios = QStringLiteral("Los datos han sido modificados, Si desea conservar los cambios debe presionar SI ¿Desea "
+                                                "guardar los cambios?");
 
 } // namespace
 
@@ -202,6 +204,7 @@ void CabeceraPagador::Form_Load()
         txtrucdes_Change();
         deshabilita(ctl::ret::kTxtrucdes, colores::kGris);
         CargoDetalle(t, texto(ctl::ret::kTxtrucdes), s);
+        copiaLineas();
     } else {
         if (sinTipo) {
             seleccionaEnCombo(ctl::ret::kCboTipo, QStringLiteral("06"), 2);
@@ -355,6 +358,10 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
         pideFoco(ctl::ret::kCboTipo);
         return;
     }
+    // A new payer's type and number may already have lines (stored without a header): they are copied
+    // before a line button can change them, for a No to keeping the changes to put back.
+    if (indice < 3 && bNuevoCab_ && (!copiadas_ || claveCopia_ != claveLineas(tipo(), numero())))
+        copiaLineas();
     QString num = numero();
     switch (indice) {
     case 0:
@@ -418,6 +425,11 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
             MensajeError(QStringLiteral("Debe ingresar al menos un registro"), titulo);
             return;
         }
+        // Lines that give no total (a stored amount the rule refuses) keep the header's total as stored.
+        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && montoRehusado(suma.error())) {
+            aceptaSinTotal(suma.error());
+            return;
+        }
         if (!totalCabe(true))
             return;
         if (!GrabarDet())
@@ -448,6 +460,32 @@ bool CabeceraPagador::descartaCabecera()
     CanCab();
     SumaTotal();
     return true;
+}
+
+void CabeceraPagador::saleSinTotal(const db::DbError& rechazo)
+{
+    if (rt::MsgBox(kPreguntaCambios, rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo) != rt::MsgAnswer::Yes) {
+        // The payer's lines as they were before the window changed them; its header row as stored (a
+        // new payer's never written).
+        if (!restauraLineas())
+            return;
+        refrescargrid();
+        cerrada = true;
+        refrescaLista();
+        return;
+    }
+    if (!bNuevoCab_ && !ValidaCab(true))
+        return;
+    aceptaSinTotal(rechazo);
+}
+
+void CabeceraPagador::aceptaSinTotal(const db::DbError& rechazo)
+{
+    // A new payer's header is not written: a row without its lines' total would count as none in the box.
+    if (!bNuevoCab_ && !grabaCabecera(false, false))
+        return;
+    MuestraErrorTecnico(rechazo);
+    cierraGrabada();
 }
 
 void CabeceraPagador::salir()
@@ -483,10 +521,13 @@ void CabeceraPagador::salir()
         return;
     }
     if (n > 0 && bCabModificada) {
+        // Lines that give no total never hold the preparer here: asked whether to keep the changes.
+        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && montoRehusado(suma.error())) {
+            saleSinTotal(suma.error());
+            return;
+        }
         if (bNuevoCab_) {
-            if (rt::MsgBox(QStringLiteral("Los datos han sido modificados, Si desea conservar los cambios debe presionar SI ¿Desea "
-                                          "guardar los cambios?"),
-                           rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
+            if (rt::MsgBox(kPreguntaCambios, rt::MsgButtons::YesNo, rt::MsgIcon::Question, titulo)
                 == rt::MsgAnswer::Yes) {
                 if (!totalCabe(true) || !GrabarDet())
                     return;

@@ -9,6 +9,8 @@
 #include "registers/withholding/ModeloVentana.h"
 #include "registers/withholding/SentenciasRegistro.h"
 
+#include "platform/db/DbError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -96,7 +98,26 @@ private:
     static ctl::Nombre boton(int i);
     // Whether the box has the header already, or the error of that count (shown); Repetido's read.
     Lectura<bool> leeRepetido(bool mensaje);
-    [[nodiscard]] bool grabaCabecera(bool conContador);
+    // Writes the header row; without conTotal an existing row's total is left as stored.
+    [[nodiscard]] bool grabaCabecera(bool conContador, bool conTotal = true);
+    // Whether the lines' total failed on a stored amount the rule refuses (or on a total beyond the
+    // range): the total cannot be computed, which is no failure of the database.
+    [[nodiscard]] static bool montoRehusado(const db::DbError& e);
+    // Salir of a changed payer whose lines give no total (`rechazo`): the question whether to keep the
+    // changes. No puts the lines back as they were before the window changed them and closes; Sí is
+    // aceptaSinTotal.
+    void saleSinTotal(const db::DbError& rechazo);
+    // Aceptar of such a payer: an existing header stored with its total as stored (a new one not
+    // written), the lines as the line windows left them, the refusal told, the window closed.
+    void aceptaSinTotal(const db::DbError& rechazo);
+    // The conditions of the payer's lines (those of its source in boxes 350 and 355).
+    [[nodiscard]] Condiciones claveLineas(int iTipDoc, const QString& NumRuc) const;
+    // The payer's lines as stored, every field as it is: when the window loads an existing payer, and for
+    // a new one when a line button first meets its type and number (lines stored without a header).
+    void copiaLineas();
+    // The lines of the copy's payer put back as copiaLineas found them (a new payer that never reached a
+    // line button has nothing to put back); false when that failed (the error shown).
+    [[nodiscard]] bool restauraLineas();
     void refrescaLista();
     void salir();
     // The payer stored with its lines: the payer list refreshed, the window closed.
@@ -115,4 +136,10 @@ private:
     QList<QVariantList> lineas_;
     int posicionLinea_ = -1;
     int versionLineas_ = 0;
+    // The lines copied when the window loaded an existing payer, or the error of that read.
+    bool copiadas_ = false;
+    Condiciones claveCopia_;
+    QStringList camposCopia_;
+    QList<QVariantList> filasCopia_;
+    db::DbError errorCopia_;
 };

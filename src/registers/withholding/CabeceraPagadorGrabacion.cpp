@@ -13,6 +13,8 @@
 #include "platform/db/Amounts.h"
 #include "platform/db/Params.h"
 #include "platform/db/Database.h"
+#include "platform/db/Identifier.h"
+#include "platform/db/Statement.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
@@ -134,13 +136,86 @@ Lectura<long> CabeceraPagador::CanDet(int iTipDoc, QString& NumRuc)
     return n;
 }
 
-void CabeceraPagador::recargaLineas(int iTipDoc, const QString& NumRuc)
+Condiciones CabeceraPagador::claveLineas(int iTipDoc, const QString& NumRuc) const
 {
-    const bool comprobantes = casilla() == 107;
     const QString numero = iTipDoc == 99 ? QStringLiteral("0") : NumRuc;
     Condiciones donde{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), iTipDoc}, {QString::fromLatin1(lista_.datosCasilla().campoNumLin), numero}};
     if (ConFuente(casilla()))
         donde << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
+    return donde;
+}
+
+void CabeceraPagador::copiaLineas()
+{
+    copiadas_ = false;
+    claveCopia_ = claveLineas(tipo(), numero());
+    camposCopia_.clear();
+    filasCopia_.clear();
+    QVariantList valores;
+    db::Statement st(contexto().base(), QStringLiteral("SELECT * FROM ") + db::Identifier(tablaLin()) + ClausulaWhere(claveCopia_, &valores));
+    errorCopia_ = st.bind(valores);
+    if (!errorCopia_.ok()) {
+        MuestraErrorTecnico(errorCopia_);
+        return;
+    }
+    while (st.next()) {
+        if (camposCopia_.isEmpty())
+            for (int i = 0; i < st.columnCount(); ++i)
+                camposCopia_ << db::Identifier(st.columnName(i));
+        QVariantList fila;
+        for (int i = 0; i < st.columnCount(); ++i)
+            fila << st.stored(i);
+        filasCopia_ << fila;
+    }
+    errorCopia_ = st.error();
+    if (!errorCopia_.ok()) {
+        // Without the copy, a No to keeping the changes has nothing to put back and the window stays.
+        MuestraErrorTecnico(errorCopia_);
+        filasCopia_.clear();
+        return;
+    }
+    copiadas_ = true;
+}
+
+bool CabeceraPagador::restauraLineas()
+{
+    if (!copiadas_) {
+        if (errorCopia_.ok())
+            return true;
+        MuestraErrorTecnico(errorCopia_);
+        return false;
+    }
+    db::Database& base = contexto().base();
+    QVariantList valores;
+    const QString borra = QStringLiteral("DELETE FROM ") + db::Identifier(tablaLin()) + ClausulaWhere(claveCopia_, &valores);
+    QStringList marcas;
+    for (int i = 0; i < camposCopia_.size(); ++i)
+        marcas << QStringLiteral("?");
+    const QString inserta = QStringLiteral("INSERT INTO ") + db::Identifier(tablaLin()) + QStringLiteral(" (") + camposCopia_.join(QLatin1Char(','))
+                            + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+    db::Transaction t(base);
+    db::DbError e = t.beginError();
+    if (e.ok())
+        e = base.execute(borra, valores);
+    for (const QVariantList& fila : std::as_const(filasCopia_))
+        if (e.ok())
+            e = base.execute(inserta, fila);
+    if (e.ok())
+        e = t.commit();
+    if (!e.ok()) {
+        t.rollback();
+        bool grabando = true;
+        ManejaErrorDatos(e, grabando);
+        return false;
+    }
+    recargaLineas(tipo(), numero());
+    return true;
+}
+
+void CabeceraPagador::recargaLineas(int iTipDoc, const QString& NumRuc)
+{
+    const bool comprobantes = casilla() == 107;
+    const Condiciones donde = claveLineas(iTipDoc, NumRuc);
     const QString campos = comprobantes
                                ? QStringLiteral("tip_cp, num_serie_cp, num_cp, fec_emision_cp, mto_imp_cp, "
                                                 "mid(per_tri,5,2) || mid(per_tri,1,4) AS periodo, tip_doc_ret, num_doc_ret, per_tri")
@@ -252,17 +327,28 @@ bool CabeceraPagador::totalCabe(bool mensaje)
     return false;
 }
 
-bool CabeceraPagador::grabaCabecera(bool conContador)
+bool CabeceraPagador::montoRehusado(const db::DbError& e)
+{
+    return e.number == db::jet::NumericOverflow || e.number == db::jet::TypeConversion;
+}
+
+bool CabeceraPagador::grabaCabecera(bool conContador, bool conTotal)
 {
     db::Database& base = contexto().base();
     const QString codigo = codigoTipo();
     Condiciones clave{{QStringLiteral("casilla"), sCasilla()}, {QStringLiteral("tip_doc_ret"), tipo()}, {QStringLiteral("num_doc_ret"), numero()}};
     if (ConFuente(casilla()))
         clave << qMakePair(QStringLiteral("fuente"), QVariant(codigoFuente()));
-    // Lines that could not be read give no total to store.
-    const Lectura<QString> suma = SumaMontoDet();
-    const db::DbError lectura = suma.ok() ? db::DbError() : suma.error();
-    Condiciones datos{{QStringLiteral("mto_total"), rt::Format(rt::AmountOf(suma.ok() ? *suma : QString()), QStringLiteral("###########0.#0"))}};
+    // Lines that could not be read give no total to store; without conTotal none is computed.
+    Condiciones datos;
+    db::DbError lectura;
+    if (conTotal) {
+        const Lectura<QString> suma = SumaMontoDet();
+        if (suma.ok())
+            datos << qMakePair(QStringLiteral("mto_total"), QVariant(rt::Format(rt::AmountOf(*suma), QStringLiteral("###########0.#0"))));
+        else
+            lectura = suma.error();
+    }
     if (ConFuente(casilla()) || codigo == QLatin1String("06") || codigo == QLatin1String("80")) {
         const QString razon = Trim(texto(nombre(3)));
         // The capital-gain header table refuses an empty name: a source without one (a generated

@@ -380,6 +380,60 @@ TEST_F(CabeceraPagadorTest, AFailingHeaderSaveKeepsTheWindowAndWhatWasTyped)
     EXPECT_EQ(escalar(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB")).toString(), QStringLiteral("7"));
 }
 
+// No to keeping the changes of a payer whose lines give no total puts its lines back in one step: with any
+// statement of Salir failing, either the lines are as the window found them and the window closes, or
+// they stay as the line window left them, the failure told, and the window stays open.
+TEST_F(CabeceraPagadorTest, PuttingAPayersLinesBackOnNoIsWholeOrNothing)
+{
+    const QString ruc = Ruc(QStringLiteral("2010000001"));
+    auto lineas = [this] { return filas(QStringLiteral("SELECT per_tri, mto_retenido, ind_importa FROM TMP_F0731DETRTA ORDER BY per_tri")); };
+    const QStringList comoEstaban{QStringLiteral("201201|-5.00|0"), QStringLiteral("201202|10.00|0")};
+    QStringList conLaNueva = comoEstaban;
+    conLaNueva << QStringLiteral("201203|100.00|0");
+    long long sentencias = 0;
+    auto sale = [&](long long n) {
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0735RETCAB"));
+        ejecuta(QStringLiteral("DELETE FROM TMP_F0731DETRTA"));
+        pagador(QStringLiteral("108"), 6, ruc, QStringLiteral("ACME"), {{QStringLiteral("201201"), QStringLiteral("-5.00")}, {QStringLiteral("201202"), QStringLiteral("10.00")}});
+        lineasAgregadas = 2;
+        ListaPagadores lista(ctx, QStringLiteral("108"));
+        lista.Form_Load();
+        CabeceraPagador c(lista, false, agregaLinea());
+        c.Form_Load();
+        c.cmdDetalle_Click(0);
+        EXPECT_EQ(lineas(), conLaNueva);
+        // An answer left by a run that failed before its question is not taken for this one's.
+        while (mensajes.pending() > 0)
+            (void)mensajes.show({});
+        mensajes.shown.clear();
+        mensajes.queue(rt::MsgAnswer::No);
+        db::failure::failAt(n);
+        c.cmdDetalle_Click(4);
+        sentencias = db::failure::counts().steps;
+        db::failure::reset();
+        return c.cerrada;
+    };
+    EXPECT_TRUE(sale(0));
+    EXPECT_EQ(lineas(), comoEstaban);
+    EXPECT_EQ(filas(QStringLiteral("SELECT des_razon, mto_total FROM TMP_F0735RETCAB")), QStringList{QStringLiteral("ACME|5")});
+    const long long total = sentencias;
+    ASSERT_GT(total, 3);
+    int abiertas = 0;
+    for (long long n = 1; n <= total; ++n) {
+        if (sale(n)) {
+            EXPECT_EQ(lineas(), comoEstaban) << n;
+        } else {
+            ++abiertas;
+            EXPECT_EQ(lineas(), conLaNueva) << n;
+            EXPECT_FALSE(textos().isEmpty()) << n; // the failure told
+        }
+        EXPECT_EQ(filas(QStringLiteral("SELECT des_razon, mto_total FROM TMP_F0735RETCAB")), QStringList{QStringLiteral("ACME|5")}) << n;
+    }
+    // The reads before the question and the statements that put the lines back (the delete, each insert)
+    // each kept the window open.
+    EXPECT_GE(abiertas, 5);
+}
+
 TEST_F(CabeceraPagadorTest, CreditNotesShowInParenthesesAndANegativeBoxTotalShowsZero)
 {
     // The grid's amount column reads each line by its column's rule: a credit note (type 7) in parentheses,

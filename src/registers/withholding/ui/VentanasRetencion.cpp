@@ -5,10 +5,12 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
+#include "platform/ui/Roles.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -271,6 +273,16 @@ void frmRetCab::refleja()
     }
     if (grid_->currentRow() != cab_.posicionLinea() && cab_.posicionLinea() >= 0)
         grid_->setCurrentRow(cab_.posicionLinea());
+}
+
+void frmRetCab::reject()
+{
+    if (cab_.cerrada) {
+        VentanaRegistro::reject();
+        return;
+    }
+    if (QAbstractButton* salida = ui::exitOf(this))
+        salida->click();
 }
 
 void frmRetCab::abreLinea(CabeceraPagador& c)

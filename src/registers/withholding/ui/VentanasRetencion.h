@@ -63,6 +63,10 @@ public:
     ui::Grid* gridRet() const { return grid_; }
     void refleja() override;
 
+protected:
+    // Escape presses Salir, as the close box does: the payer is left as Salir leaves it.
+    void reject() override;
+
 private:
     void abreLinea(CabeceraPagador& cab);
     CabeceraPagador cab_;
