@@ -222,8 +222,11 @@ void CopiaReemplazando(const QString& origen, const QString& destino)
     const QByteArray datos = entrada.readAll();
     if (entrada.error() != QFileDevice::NoError)
         Lanza(kErrorAccesoArchivo, origen);
-    if (!rt::WriteFileAtomically(destino, datos, kModoSalida).ok())
-        Lanza(QFileInfo(destino).absoluteDir().exists() ? kErrorAccesoArchivo : kRutaNoEncontrada, destino);
+    if (const rt::Status escrito = rt::WriteFileAtomically(destino, datos, kModoSalida); !escrito.ok()) {
+        if (!QFileInfo(destino).absoluteDir().exists())
+            Lanza(kRutaNoEncontrada, destino);
+        Lanza(kErrorAccesoArchivo, escrito.reason()); // names the file, and whose it is where that matters
+    }
 }
 
 QByteArray TextoConSaltos(const QStringList& lineas)
