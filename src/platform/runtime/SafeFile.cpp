@@ -328,6 +328,8 @@ Result<int> OpenRegularFile(const QString& path, int flags, FileAccount account,
         return fd;
     if ((err == EACCES || err == EPERM) && QFileInfo(path).isFile())
         return Fail(ForeignOwnerText(path, QStringLiteral("abrirlo")));
+    if (err != 0)
+        return Fail(QStringLiteral("no se puede abrir: ") + why);
     return Fail(why);
 }
 

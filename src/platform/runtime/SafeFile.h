@@ -53,7 +53,8 @@ enum class FileAccount { Any,   // any account's (a file of a folder shared by a
 // before it is opened, and a FIFO put there meanwhile is opened without waiting for its other end. The file is kept
 // only when the open descriptor is a regular file (and this account's, with FileAccount::Own); anything else is
 // closed again untouched. The descriptor (close-on-exec, in blocking mode), or the reason, which reads after the
-// file's name: what the file is, whose, and what that account must do.
+// file's name: what the file is, whose, and what that account must do (or "no se puede abrir: " and the system's
+// reason).
 [[nodiscard]] Result<int> OpenRegularFile(const QString& path, int flags, FileAccount account = FileAccount::Any,
                                           int createMode = 0600);
 // The same check for a descriptor already open: passed, or the refusal as OpenRegularFile gives it.
