@@ -482,9 +482,10 @@ Status AtomicFile::commit()
         const int err = errno;
         ::unlink(QFile::encodeName(temp_).constData());
         temp_.clear();
+        if (foreign && !S_ISREG(target.st_mode))
+            return Fail(path_ + QLatin1Char(' ') + NotRegularText(target.st_mode, target.st_uid));
         if (foreign && (err == EPERM || err == EACCES))
-            return Fail(S_ISREG(target.st_mode) ? ForeignFileText(path_)
-                                                : path_ + QLatin1Char(' ') + NotRegularText(target.st_mode, target.st_uid));
+            return Fail(ForeignFileText(path_));
         return Fail(SystemError(QStringLiteral("No se puede reemplazar"), path_, err));
     }
     temp_.clear();

@@ -277,3 +277,52 @@ TEST_F(SafeFile, AFileHeldByAnotherProgramIsGivenUpWithinSeconds)
         EXPECT_EQ(ReadAll(mens), "nuevo\n");
     }
 }
+
+// In a folder that keeps each account's files, what another account left at an output's name that is no regular
+// file cannot be renamed over nor written: the write names it, what it is and whose, and leaves it as it was.
+TEST_F(SafeFile, AnotherAccountsEntryThatIsNoRegularFileIsNamedNotReplaced)
+{
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs root to act as three other accounts");
+        GTEST_SKIP() << "needs root to act as three other accounts";
+    }
+    const uid_t carpeta = kvtest::CuentaPropia(0);
+    const uid_t ajena = kvtest::CuentaPropia(1);
+    const uid_t escritora = kvtest::CuentaPropia(2);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(out).constData(), carpeta, carpeta), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 01777), 0);
+    const QString mens = QDir(out).filePath("Mens.txt");
+    for (const kvtest::Entrada e : {kvtest::Entrada::Fifo, kvtest::Entrada::Carpeta, kvtest::Entrada::Enlace,
+                                    kvtest::Entrada::Dispositivo}) {
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, mens, victim);
+        if (!puesta.falta.empty()) {
+            kvtest::FaltaEnLaMaquina(puesta.falta);
+            continue;
+        }
+        ASSERT_TRUE(puesta.hecha);
+        ASSERT_EQ(::lchown(QFile::encodeName(mens).constData(), ajena, ajena), 0);
+        const QByteArray antes = kvtest::Huella(mens);
+        const std::optional<QString> r = kvtest::EnUnHijo(
+            [&] {
+                if (::setgid(escritora) != 0 || ::setuid(escritora) != 0)
+                    return QStringLiteral("setuid failed");
+                const Status s = WriteFileAtomically(mens, "nuevo\n");
+                return s.ok() ? QStringLiteral("ok") : s.reason();
+            },
+            10000);
+        ASSERT_TRUE(r) << "it waited";
+        EXPECT_EQ(*r, mens + QStringLiteral(" no es un archivo común sino %1 de la cuenta %2: la cuenta %2 debe quitarlo de "
+                                            "esa carpeta")
+                                 .arg(kvtest::PalabrasDe(e))
+                                 .arg(ajena));
+        EXPECT_EQ(kvtest::Huella(mens), antes);
+        EXPECT_EQ(Entries(out), QStringList{"Mens.txt"});
+        if (e == kvtest::Entrada::Carpeta)
+            ASSERT_TRUE(QDir().rmdir(mens));
+        else
+            ASSERT_TRUE(QFile::remove(mens));
+    }
+    EXPECT_EQ(ReadAll(victim), "keep me");
+}
