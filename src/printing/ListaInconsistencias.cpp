@@ -2,18 +2,29 @@
 
 #include "platform/runtime/Codec.h"
 #include "platform/runtime/Formulario.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Strings.h"
-
-#include <QFile>
+#include "printing/LectorSpool.h"
 
 #include <algorithm>
 
 rt::Result<QStringList> LeeListaInconsistencias(const QString& ruta)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return rt::Fail(archivo.errorString());
-    const QString texto = rt::DecodeExternal(archivo.readAll());
+    // Read as any file of the folder: a FIFO or a device at its name is refused without waiting on it.
+    QByteArray contenido;
+    switch (rt::ReadRegularFile(ruta, kMaxArchivoSpool, &contenido)) {
+    case rt::FileRead::Ok:
+        break;
+    case rt::FileRead::Missing:
+        return rt::Fail(QStringLiteral("No se puede abrir %1").arg(ruta));
+    case rt::FileRead::NotRegular:
+        return rt::Fail(QStringLiteral("%1 no es un archivo común").arg(ruta));
+    case rt::FileRead::TooLarge:
+        return rt::Fail(QStringLiteral("%1 pasa de %2 bytes").arg(ruta).arg(kMaxArchivoSpool));
+    case rt::FileRead::Failed:
+        return rt::Fail(QStringLiteral("No se puede leer %1").arg(ruta));
+    }
+    const QString texto = rt::DecodeExternal(contenido);
     QStringList l = texto.split(QLatin1Char('\n'));
     if (!l.isEmpty() && l.last().isEmpty())
         l.removeLast(); // the line end of the last line

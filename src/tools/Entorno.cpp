@@ -2,6 +2,7 @@
 
 #include "declaration/model/Casillas.h"
 #include "platform/runtime/SafeFile.h"
+#include "printing/LectorSpool.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -216,14 +217,24 @@ int EliminaRestos(const QString& carpeta, const QRegularExpression& patron, int 
 
 void CopiaReemplazando(const QString& origen, const QString& destino)
 {
-    QFile entrada(origen);
-    if (!entrada.open(QIODevice::ReadOnly))
+    // Read as any file of the folder: a FIFO or a device put at its name is refused without waiting on it.
+    QByteArray datos;
+    switch (rt::ReadRegularFile(origen, kMaxArchivoSpool, &datos, false)) {
+    case rt::FileRead::Ok:
+        break;
+    case rt::FileRead::Missing:
         Lanza(kArchivoNoEncontrado, origen);
-    const QByteArray datos = entrada.readAll();
-    if (entrada.error() != QFileDevice::NoError)
+    case rt::FileRead::NotRegular:
+        Lanza(kErrorAccesoArchivo, origen + QStringLiteral(" no es un archivo común"));
+    case rt::FileRead::TooLarge:
+    case rt::FileRead::Failed:
         Lanza(kErrorAccesoArchivo, origen);
-    if (!rt::WriteFileAtomically(destino, datos, kModoSalida).ok())
-        Lanza(QFileInfo(destino).absoluteDir().exists() ? kErrorAccesoArchivo : kRutaNoEncontrada, destino);
+    }
+    if (const rt::Status escrito = rt::WriteFileAtomically(destino, datos, kModoSalida); !escrito.ok()) {
+        if (!QFileInfo(destino).absoluteDir().exists())
+            Lanza(kRutaNoEncontrada, destino);
+        Lanza(kErrorAccesoArchivo, escrito.reason()); // names the file, and whose it is where that matters
+    }
 }
 
 QByteArray TextoConSaltos(const QStringList& lineas)

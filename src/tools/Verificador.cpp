@@ -185,13 +185,13 @@ void InformeInconsistencias::GrabaHallazgo(const QString& texto)
 
 void InformeInconsistencias::Descarta() { archivo_.reset(); }
 
-bool InformeInconsistencias::Cierra()
+rt::Status InformeInconsistencias::Cierra()
 {
     if (!abierto())
-        return true;
-    const bool ok = archivo_->commit().ok();
+        return {};
+    rt::Status hecho = archivo_->commit();
     archivo_.reset();
-    return ok;
+    return hecho;
 }
 
 // ---- checks ----
@@ -359,11 +359,16 @@ namespace {
 const QString kTituloValidacion = QStringLiteral("Validación");
 const QString kTituloEjecucion = QStringLiteral("Error de Ejecución");
 
-// The failure marker: exactly "0744 ERROR", replacing any older file (or link). False when not written.
-bool GrabaMarcaError(const QString& ruta)
+// The failure marker: exactly "0744 ERROR", replacing any older file (or link). The reason when not written.
+rt::Status GrabaMarcaError(const QString& ruta)
 {
-    return rt::WriteFileAtomically(ruta, (sFormulario + QStringLiteral(" ERROR\r\n")).toUtf8(), herramientas::kModoSalida)
-        .ok();
+    return rt::WriteFileAtomically(ruta, (sFormulario + QStringLiteral(" ERROR\r\n")).toUtf8(), herramientas::kModoSalida);
+}
+
+// The message of a file that could not be written, with the reason (which names its owner and what to do).
+QString NoSeGrabo(const QString& ruta, const rt::Status& motivo)
+{
+    return QStringLiteral("No se pudo grabar el archivo ") + ruta + QLatin1Char('\n') + motivo.reason();
 }
 
 } // namespace
@@ -426,12 +431,10 @@ int EjecutaVerificador(const QString& lineaComando)
             Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaInforme + QLatin1Char('\n') + e.texto(),
                     kTituloEjecucion, rt::MsgIcon::Critical);
         }
-        if (!informe.Cierra())
-            Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaInforme, kTituloEjecucion,
-                    rt::MsgIcon::Critical);
-        if (!GrabaMarcaError(rutaMarca))
-            Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaMarca, kTituloEjecucion,
-                    rt::MsgIcon::Critical);
+        if (const rt::Status cerrado = informe.Cierra(); !cerrado.ok())
+            Mensaje(NoSeGrabo(rutaInforme, cerrado), kTituloEjecucion, rt::MsgIcon::Critical);
+        if (const rt::Status marca = GrabaMarcaError(rutaMarca); !marca.ok())
+            Mensaje(NoSeGrabo(rutaMarca, marca), kTituloEjecucion, rt::MsgIcon::Critical);
         return 2;
     };
 
@@ -476,14 +479,14 @@ int EjecutaVerificador(const QString& lineaComando)
         return 0;
     }
 
-    if (!informe.Cierra()) {
-        Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaInforme, kTituloEjecucion, rt::MsgIcon::Critical);
+    if (const rt::Status cerrado = informe.Cierra(); !cerrado.ok()) {
+        Mensaje(NoSeGrabo(rutaInforme, cerrado), kTituloEjecucion, rt::MsgIcon::Critical);
         return 2;
     }
     Mensaje(QStringLiteral("Existen datos inconsistentes en la información a enviar. Revisar el archivo ") + rutaInforme,
             QStringLiteral("Error en la información a enviar"), rt::MsgIcon::Critical);
-    if (!GrabaMarcaError(rutaMarca)) {
-        Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaMarca, kTituloEjecucion, rt::MsgIcon::Critical);
+    if (const rt::Status marca = GrabaMarcaError(rutaMarca); !marca.ok()) {
+        Mensaje(NoSeGrabo(rutaMarca, marca), kTituloEjecucion, rt::MsgIcon::Critical);
         return 2;
     }
     return 1;

@@ -3,6 +3,7 @@
 // Pre-send verifier: compares one stored declaration's boxes with its detail tables and writes
 // every inconsistency as a numbered line of its error report.
 
+#include "platform/runtime/Result.h"
 #include "tools/LineaComando.h"
 
 #include <QDateTime>
@@ -45,7 +46,8 @@ public:
     // The next number in "000" form followed by the finding's text (which begins with ") ").
     void GrabaHallazgo(const QString& texto);
     // Puts the report in place; false when it could not be written.
-    [[nodiscard]] bool Cierra();
+    // Done, or the reason (naming the file) it was not put in place.
+    [[nodiscard]] rt::Status Cierra();
     // Drops the report being written; an older file stays as it was.
     void Descarta();
     [[nodiscard]] bool abierto() const;

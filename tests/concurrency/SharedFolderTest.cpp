@@ -21,14 +21,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -471,6 +474,69 @@ TEST_F(SharedHostFolder, ADeclarationOneAccountHasOpenIsNotDeletedByTheOther)
     s = Corre(b, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("delete"), QStringLiteral("-"), kRucPrimera});
     EXPECT_EQ(s.salida.trimmed(), QStringLiteral("ok")) << s.describe("delete (second account, the window closed)");
     EXPECT_TRUE(PagosGuardados(a, g, host, kRucPrimera).isEmpty());
+}
+
+// In a folder that keeps each account's files (1770), the second account's Validar rewrites the first account's
+// inconsistency list in place, under its lock. While a program of the first account holds that lock for a minute,
+// the second account's Validar gives up within seconds, naming the list, its owner and what to do, and the list
+// keeps its bytes; once the lock is let go, Validar writes it.
+TEST_F(SharedHostFolder, AListTheOtherAccountHoldsStopsValidarForSecondsNotForTheWholeHold)
+{
+    Grupo& grupo = *grupo_;
+    const gid_t g = grupo.gid;
+    Cuenta& a = grupo.primera;
+    Cuenta& b = grupo.segunda;
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const QString host = PreparaCarpeta(grupo, raiz, "1770");
+    ASSERT_FALSE(host.isEmpty());
+    ASSERT_TRUE(UneSegunda(grupo, host));
+    for (const auto& [cuenta, ruc, verbo] : {std::tuple<Cuenta*, QString, const char*>{&a, kRucPrimera, "save"},
+                                             {&a, kRucPrimera, "validate"},
+                                             {&b, kRucSegunda, "save"}}) {
+        const Salida s = Corre(*cuenta, g, QStringLiteral(ACTOR_EXE), {QString::fromLatin1(verbo), QStringLiteral("1"), ruc});
+        ASSERT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe(verbo);
+    }
+    const QString lista = host + QStringLiteral("/Mens.txt");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lista).constData(), &st), 0);
+    ASSERT_EQ(st.st_uid, a.uid);
+    const QByteArray antes = Lee(lista);
+
+    // The first account's program holds the list's lock for a minute.
+    std::unique_ptr<QProcess> retiene =
+        Inicia(a, g, QStringLiteral("flock"), {QStringLiteral("-n"), QStringLiteral("-o"), lista, QStringLiteral("sleep"), QStringLiteral("60")});
+    bool retenida = false;
+    for (int vez = 0; vez < 500 && !retenida && retiene->state() != QProcess::NotRunning; ++vez) {
+        const int fd = ::open(QFile::encodeName(lista).constData(), O_RDONLY | O_CLOEXEC);
+        retenida = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!retenida)
+            (void)retiene->waitForFinished(20);
+    }
+    ASSERT_TRUE(retenida) << "the first account's program never held the list";
+
+    QElapsedTimer reloj;
+    reloj.start();
+    Salida s = Corre(b, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("validate"), QStringLiteral("1"), kRucSegunda});
+    EXPECT_LT(reloj.elapsed(), 20000) << s.describe("validate (second account, the list held)");
+    EXPECT_TRUE(s.salida.startsWith(QStringLiteral("error"))
+                && s.salida.contains(lista + QStringLiteral(" está bloqueado por otro programa (el archivo es de la cuenta %1): "
+                                                            "cierre el programa que lo usa, o espere a que termine, e "
+                                                            "intente de nuevo")
+                                                 .arg(a.nombre)))
+        << s.describe("validate (second account, the list held)");
+    EXPECT_EQ(Lee(lista), antes);
+
+    retiene->kill();
+    (void)retiene->waitForFinished();
+    s = Corre(b, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("validate"), QStringLiteral("1"), kRucSegunda});
+    EXPECT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe("validate (second account, let go)");
+    struct stat despues {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lista).constData(), &despues), 0);
+    EXPECT_TRUE(despues.st_mtim.tv_sec != st.st_mtim.tv_sec || despues.st_mtim.tv_nsec != st.st_mtim.tv_nsec)
+        << "the list was not written";
 }
 
 int main(int argc, char** argv)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QDateTime kMomento(QDate(2013, 3, 14), QTime(9, 5, 7));
@@ -86,6 +88,12 @@ TEST(ListaInconsistencias, ReadsWindowsTextAndKeepsALastLineWithoutItsEnd)
     ASSERT_TRUE(l.ok());
     EXPECT_EQ(l.value(), QStringList({QStringLiteral("Casilla 100 inválida"), QString(), QStringLiteral("Última")}));
     EXPECT_FALSE(LeeListaInconsistencias(dir.filePath(QStringLiteral("no.txt"))).ok());
+    // A FIFO at the name is refused at once, never waited on.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const rt::Result<QStringList> refusal = LeeListaInconsistencias(fifo);
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.reason(), fifo + QStringLiteral(" no es un archivo común"));
 }
 
 TEST(ListaInconsistencias, LongMessagesSplitAgainUntilEveryPieceFitsTheFrameAndThePrintableWidth)

@@ -195,7 +195,7 @@ TEST(InformeInconsistencias, CabeceraYNumeracion)
     for (int i = 0; i < 1000; ++i)
         informe.GrabaHallazgo(") uno");
     informe.GrabaLinea("   ");
-    ASSERT_TRUE(informe.Cierra());
+    ASSERT_TRUE(informe.Cierra().ok());
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList l = QString::fromUtf8(f.readAll()).split("\r\n");

@@ -1,5 +1,7 @@
 #include "platform/host/SingleInstanceLock.h"
 
+#include "platform/runtime/SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -77,19 +79,23 @@ bool SingleInstanceLock::tryLock(const QString& name)
             return true;
         release();
     }
-    const QByteArray native = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    refusal_.clear();
+    // Opened as no other file: in the temporary folder anything of any account may be at the name.
+    const rt::Result<int> opened = rt::OpenRegularFile(path, O_RDWR | O_CREAT, rt::FileAccount::Own);
+    if (!opened.ok()) {
+        refusal_ = QStringLiteral("El archivo de bloqueo %1 %2").arg(path, opened.reason());
         return false;
+    }
+    const int fd = *opened;
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        const int err = errno;
         ::close(fd);
+        if (err != EWOULDBLOCK)
+            refusal_ = QStringLiteral("El archivo de bloqueo %1 no se puede bloquear: %2").arg(path, rt::SystemErrorText(err));
         return false;
     }
     fd_ = fd;

@@ -10,7 +10,9 @@ namespace host {
 // runs on, so that the same user may run the program on another display or session. The
 // operating system drops the lock when the program ends, however it ends: a lock file left
 // behind by a program that died is taken over by the next start. The descriptor is not
-// inherited by programs started from here.
+// inherited by programs started from here. Only a regular file of this account is locked: in
+// the temporary folder any account may leave something at the name (a FIFO, a folder, a link, a
+// file it holds), and that is refused, unopened where it is no regular file, with a reason.
 class SingleInstanceLock {
 public:
     SingleInstanceLock() = default;
@@ -21,8 +23,11 @@ public:
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
     // True when this object now holds the lock for `name` (or already held it). False when another
-    // holder has it, or the lock file cannot be opened.
+    // holder has it, or the lock file cannot be used (refusal() then says why).
     [[nodiscard]] bool tryLock(const QString& name);
+    // Why the last tryLock could not use the lock file, naming it and what to do; empty when it
+    // succeeded or another holder has the lock.
+    [[nodiscard]] QString refusal() const { return refusal_; }
     void release();
     [[nodiscard]] bool isLocked() const { return fd_ >= 0; }
     [[nodiscard]] QString lockFilePath() const { return path_; }
@@ -38,6 +43,7 @@ public:
 private:
     QString directory_;
     QString path_;
+    QString refusal_;
     int fd_ = -1;
 };
 

@@ -65,17 +65,12 @@ public:
         const QFileInfo fi(file);
         const QByteArray path = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
                                                   + QStringLiteral(".lock"));
-        // Without waiting for a writer: a FIFO at the name would otherwise block the open for ever. Only a
-        // regular file can carry the lock.
-        fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd_ < 0)
+        // Only a regular file can carry the lock: anything else at the name (a FIFO, a folder, a link) is refused
+        // without waiting on it, and the write is given up.
+        const rt::Result<int> opened = rt::OpenRegularFile(QFile::decodeName(path), O_RDONLY | O_CREAT, rt::FileAccount::Any, 0666);
+        if (!opened.ok())
             return;
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
+        fd_ = *opened;
         // Another program may hold the lock for as long as it likes: wait for it no longer than the
         // databases wait for theirs, then give up the write. Writers that take turns replace the file each
         // time; while it changes the lock is changing hands, and that wait starts again, but the whole wait

@@ -1,17 +1,21 @@
 #include "platform/runtime/SafeFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 namespace rt {
@@ -43,6 +47,67 @@ QString ForeignFileText(const QString& path)
     return path + QLatin1Char(' ') + ForeignOwnerText(path, QStringLiteral("reemplazarlo ni escribirlo"));
 }
 
+// What an entry that is not a regular file is, for a message.
+QString KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("una carpeta");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("una FIFO");
+    if (S_ISLNK(mode))
+        return QStringLiteral("un enlace simbólico");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("un dispositivo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("un socket");
+    return QStringLiteral("un archivo especial");
+}
+
+// The refusal of an entry that is not a regular file, after its name.
+QString NotRegularText(mode_t mode, uid_t owner)
+{
+    return QStringLiteral("no es un archivo común sino %1 de la cuenta %2: la cuenta %2 debe quitarlo de esa carpeta")
+        .arg(KindOf(mode), AccountName(owner));
+}
+
+// Opens `name` as OpenRegularFile says. The descriptor, or -1 with the reason after the file's name in `why` and the
+// system's error in `err` (0 when the file was refused for what it is).
+int OpenChecked(const QByteArray& name, int flags, FileAccount account, int createMode, int* err, QString* why)
+{
+    *err = 0;
+    struct stat st {};
+    // Refused by its entry, unopened: opening a device may act on it, and a FIFO is never waited on.
+    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *why = NotRegularText(st.st_mode, st.st_uid);
+        return -1;
+    }
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode_t(createMode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *err = errno;
+        // Put there meanwhile: a link (ELOOP), a socket or a FIFO without a reader (ENXIO), a folder (EISDIR).
+        if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            *err = 0;
+            *why = NotRegularText(st.st_mode, st.st_uid);
+        } else {
+            *why = SystemErrorText(*err);
+        }
+        return -1;
+    }
+    if (const Status regular = CheckRegularFile(fd, account); !regular.ok()) {
+        ::close(fd);
+        *why = regular.reason();
+        return -1;
+    }
+    // A regular file reads and writes the same either way: the usual mode for whoever uses the descriptor.
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0)
+        (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
 // Gives a file or folder this account has just made (or owns) the host's group and `mode`. The group may be
 // refused (an account not of the database's group): the mode is set all the same.
 bool GiveHostAccess(int fd, mode_t mode, long long group)
@@ -58,15 +123,25 @@ bool GiveHostAccess(int fd, mode_t mode, long long group)
 }
 
 // Writes the whole of `fd`'s new contents over the file at `target` in place, under its lock: for a file of
-// another account in a folder that keeps each account's files, which may be written but not renamed over.
-bool OverwriteInPlace(const QString& target, int source)
+// another account in a folder that keeps each account's files, which may be written but not renamed over. Another
+// program's lock is waited for a few seconds at most. Fails with the reason, the file's name first.
+Status OverwriteInPlace(const QString& target, int source)
 {
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    const Result<int> opened = OpenRegularFile(target, O_WRONLY);
+    if (!opened.ok())
+        return Fail(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink() ? ForeignFileText(target)
+                                                                                 : target + QLatin1Char(' ') + opened.reason());
+    const int fd = *opened;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::flock(fd, LOCK_EX) == 0
-              && ::ftruncate(fd, 0) == 0 && ::lseek(source, 0, SEEK_SET) == 0;
+    if (::fstat(fd, &st) != 0 || st.st_nlink != 1) {
+        ::close(fd);
+        return Fail(ForeignFileText(target));
+    }
+    if (const Status locked = LockWithin(fd, target); !locked.ok()) {
+        ::close(fd);
+        return Fail(target + QLatin1Char(' ') + locked.reason());
+    }
+    bool ok = ::ftruncate(fd, 0) == 0 && ::lseek(source, 0, SEEK_SET) == 0;
     char buffer[65536];
     while (ok) {
         const ssize_t n = ::read(source, buffer, sizeof buffer);
@@ -85,7 +160,10 @@ bool OverwriteInPlace(const QString& target, int source)
         }
     }
     ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    const int err = ok ? 0 : errno;
+    if (::close(fd) != 0 || !ok)
+        return Fail(SystemError(QStringLiteral("No se puede escribir"), target, err ? err : EIO));
+    return {};
 }
 
 // Syncs the folder so the rename itself survives a crash. Best effort: some file systems refuse it.
@@ -229,34 +307,75 @@ Status MakeHostFolder(const QString& path)
     return {};
 }
 
+Status CheckRegularFile(int fd, FileAccount account)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return Fail(SystemErrorText(errno));
+    if (!S_ISREG(st.st_mode))
+        return Fail(NotRegularText(st.st_mode, st.st_uid));
+    if (account == FileAccount::Own && st.st_uid != ::geteuid())
+        return Fail(QStringLiteral("es de la cuenta %1 y no de esta: la cuenta %1 debe borrarlo").arg(AccountName(st.st_uid)));
+    return {};
+}
+
+Result<int> OpenRegularFile(const QString& path, int flags, FileAccount account, int createMode)
+{
+    int err = 0;
+    QString why;
+    const int fd = OpenChecked(QFile::encodeName(path), flags, account, createMode, &err, &why);
+    if (fd >= 0)
+        return fd;
+    if ((err == EACCES || err == EPERM) && QFileInfo(path).isFile())
+        return Fail(ForeignOwnerText(path, QStringLiteral("abrirlo")));
+    if (err != 0)
+        return Fail(QStringLiteral("no se puede abrir: ") + why);
+    return Fail(why);
+}
+
+Status LockWithin(int fd, const QString& path, int waitMs)
+{
+    const QDeadlineTimer deadline(std::max(waitMs, 0));
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return {};
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+        if (err != EWOULDBLOCK)
+            return Fail(SystemErrorText(err));
+        if (deadline.hasExpired())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(deadline.remainingTime(), 1, 20)));
+    }
+    struct stat st {};
+    const QString owner = ::fstat(fd, &st) == 0 ? AccountName(st.st_uid) : FileOwner(path);
+    return Fail(QStringLiteral("está bloqueado por otro programa (el archivo es de la cuenta %1): cierre el programa que "
+                               "lo usa, o espere a que termine, e intente de nuevo")
+                    .arg(owner));
+}
+
 Result<int> OpenLockFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < 10; ++attempt) {
-        int fd;
-        do {
-            fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0 && (errno == EACCES || errno == EPERM))
-            fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
+        int err = 0;
+        QString why;
+        int fd = OpenChecked(name, O_RDWR, FileAccount::Any, 0600, &err, &why);
+        if (fd < 0 && (err == EACCES || err == EPERM))
+            fd = OpenChecked(name, O_RDONLY, FileAccount::Any, 0600, &err, &why);
+        if (fd < 0 && err == ENOENT) {
             const HostAccess access = HostFileAccess();
-            fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-            if (fd < 0 && errno == EEXIST)
+            fd = OpenChecked(name, O_RDWR | O_CREAT | O_EXCL, FileAccount::Any, 0600, &err, &why);
+            if (fd < 0 && err == EEXIST)
                 continue;
             if (fd >= 0)
                 (void)GiveHostAccess(fd, access.mode, access.group);
         }
         if (fd < 0) {
-            const int err = errno;
             if ((err == EACCES || err == EPERM) && QFileInfo(path).isFile())
                 return Fail(ForeignOwnerText(path, QStringLiteral("abrirlo")));
-            return Fail(SystemErrorText(err));
-        }
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return Fail(QStringLiteral("no es un archivo"));
+            return Fail(why);
         }
         return fd;
     }
@@ -345,11 +464,9 @@ Status AtomicFile::commit()
         struct stat folder {};
         if (::stat(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), &folder) == 0
             && (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid()) {
-            const bool written = OverwriteInPlace(path_, fd_);
+            const Status written = OverwriteInPlace(path_, fd_);
             abandon();
-            if (!written)
-                return Fail(ForeignFileText(path_));
-            return {};
+            return written;
         }
     }
     file_.close();
@@ -365,6 +482,8 @@ Status AtomicFile::commit()
         const int err = errno;
         ::unlink(QFile::encodeName(temp_).constData());
         temp_.clear();
+        if (foreign && !S_ISREG(target.st_mode))
+            return Fail(path_ + QLatin1Char(' ') + NotRegularText(target.st_mode, target.st_uid));
         if (foreign && (err == EPERM || err == EACCES))
             return Fail(ForeignFileText(path_));
         return Fail(SystemError(QStringLiteral("No se puede reemplazar"), path_, err));
@@ -425,10 +544,16 @@ Result<std::unique_ptr<QFile>> CreateNewFile(const QString& path, int mode)
 bool RemoveUnheldFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
+    const Result<int> opened = OpenRegularFile(path, O_RDONLY);
+    if (!opened.ok())
+        return false; // not there, or not a regular file: left as it is
+    const int fd = *opened;
+    // Only the file locked: not another one put at its name meanwhile.
+    struct stat held {
+    }, named{};
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+                         && ::lstat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+                         && held.st_ino == named.st_ino && ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
 }

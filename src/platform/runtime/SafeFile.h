@@ -43,7 +43,31 @@ struct HostAccess {
 // left as it is. Fails with the reason in Spanish.
 [[nodiscard]] Status MakeHostFolder(const QString& path);
 
-// Opens the lock file `path` for flock: the regular file at the name, never a link (for writing when it may, else
+// Whose a file opened by OpenRegularFile may be.
+enum class FileAccount { Any,   // any account's (a file of a folder shared by a group)
+                         Own }; // this account's alone (a file of the temporary folder, which every account may write)
+
+// Opens a file that may be there already (one the program did not just make) to read, write or lock it: O_RDONLY,
+// O_WRONLY or O_RDWR in `flags`, with O_CREAT to make it (with `createMode`, less the umask) when nothing has its
+// name. Never through a symbolic link, and never waiting: whatever is not a regular file is refused by its entry
+// before it is opened, and a FIFO put there meanwhile is opened without waiting for its other end. The file is kept
+// only when the open descriptor is a regular file (and this account's, with FileAccount::Own); anything else is
+// closed again untouched. The descriptor (close-on-exec, in blocking mode), or the reason, which reads after the
+// file's name: what the file is, whose, and what that account must do (or "no se puede abrir: " and the system's
+// reason).
+[[nodiscard]] Result<int> OpenRegularFile(const QString& path, int flags, FileAccount account = FileAccount::Any,
+                                          int createMode = 0600);
+// The same check for a descriptor already open: passed, or the refusal as OpenRegularFile gives it.
+[[nodiscard]] Status CheckRegularFile(int fd, FileAccount account = FileAccount::Any);
+
+// How long a program waits for another program's lock on a file it rewrites before it gives up.
+constexpr int kLockWaitMs = 3000;
+// Takes the exclusive lock (flock) on `fd`, the file at `path`, waiting for another holder no longer than `waitMs`
+// (0: not at all; never for the holder's whole time). The reason, which reads after the file's name, names the
+// file's owner and what to do.
+[[nodiscard]] Status LockWithin(int fd, const QString& path, int waitMs = kLockWaitMs);
+
+// Opens the lock file `path` for flock: the regular file at the name, as OpenRegularFile opens it (for writing when it may, else
 // for reading, which locks as well: a lock file left by another account never stops this one), or a new one with
 // the host's group and mode. The descriptor, or the reason in Spanish, after the file's name (naming the owner
 // of a file it cannot open and what to do).
@@ -85,7 +109,8 @@ public:
     // Flushes, syncs and renames the temporary over the path. Fails with the reason (temporary removed) when
     // any step failed. Inside a folder that keeps each account's files (sticky), another account's file cannot be
     // renamed over: when it is the group's to write (as the programs make it), its contents are replaced instead,
-    // under its lock; one that cannot be written either is named with its owner and what to do.
+    // under its lock (another program's lock is waited for kLockWaitMs at most, then the file is named with its
+    // owner and what to do); one that cannot be written either, or is no regular file, is named likewise.
     [[nodiscard]] Status commit();
     // Removes the temporary; the path is left as it was.
     void abandon();
@@ -107,9 +132,9 @@ private:
 // created.
 [[nodiscard]] Result<std::unique_ptr<QFile>> CreateNewFile(const QString& path, int mode = kDefaultMode);
 
-// Removes a leftover file at `path` unless some process holds its lock (flock): the file is opened
-// without following a link, locked without waiting, and unlinked only with the lock held. True
-// when it was removed.
+// Removes a leftover file at `path` unless some process holds its lock (flock): the file is opened as
+// OpenRegularFile opens it (anything but a regular file stays where it is), locked without waiting, and
+// unlinked only with the lock held. True when it was removed.
 [[nodiscard]] bool RemoveUnheldFile(const QString& path);
 
 // What ReadRegularFile found.

@@ -234,10 +234,12 @@ db::Result<int> EliminaHuerfanosSpool(db::Database& base, const QString& carpeta
             continue;
         struct stat st {};
         const QByteArray nombre = QFile::encodeName(f.absoluteFilePath());
-        const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        // Anything but a regular file stays where it is, unopened.
+        const rt::Result<int> abierto = rt::OpenRegularFile(f.absoluteFilePath(), O_RDONLY);
+        if (!abierto.ok())
             continue;
-        const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        const int fd = *abierto;
+        const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0;
         if (libre && ::unlink(nombre.constData()) == 0) {
             ++eliminados;
             if (st.st_nlink > 1)

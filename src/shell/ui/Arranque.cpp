@@ -55,6 +55,12 @@ std::unique_ptr<MDIFrm> Main(EstadoAplicacion& estado, host::HostWindowProbe& so
         return mensajes.falla();
     }
     if (!bloqueo.tryLock(QString::fromLatin1(kNombreInstancia))) {
+        // A lock file that cannot be used is no other copy: named, with what to do.
+        if (!bloqueo.refusal().isEmpty()) {
+            rt::MsgBox(bloqueo.refusal(), rt::MsgButtons::Ok, rt::MsgIcon::Critical,
+                       QStringLiteral("Declaración Pago Anual Impuesto a la Renta"));
+            return mensajes.falla();
+        }
         rt::MsgBox(QStringLiteral("La Aplicación ya se encuentra en ejecución"), rt::MsgButtons::Ok,
                    rt::MsgIcon::Information, QStringLiteral("Declaración Pago Anual Impuesto a la Renta"));
         return mensajes.falla();

@@ -3,6 +3,7 @@
 #include "platform/host/SingleInstanceLock.h"
 #include "XvfbServer.h"
 
+#include "support/EntradasAjenas.h"
 #include "support/Environment.h"
 #include "support/Maquina.h"
 
@@ -124,6 +125,69 @@ public:
 private:
     std::vector<std::unique_ptr<kvtest::ScopedEnv>> guardados_;
 };
+
+// Without a runtime folder the lock file is in the temporary folder, where any account may leave something at its
+// name: a FIFO, a folder, a link, a device node or another account's file is refused, unopened and unchanged, with a
+// message naming it and what to do; a file of this account that another process holds is another copy, as before.
+TEST(SingleInstanceLock, OnlyARegularFileOfThisAccountInTheTemporaryFolderIsLocked)
+{
+    QTemporaryDir dir;
+    const QString fuera = dir.filePath(QStringLiteral("fuera.txt"));
+    {
+        QFile f(fuera);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const Entorno sinRuntime({{"XDG_RUNTIME_DIR", nullptr}, {"TMPDIR", QFile::encodeName(dir.path()).constData()}});
+    const QString ruta = host::SingleInstanceLock::lockFilePathFor(QStringLiteral("KV744"));
+    ASSERT_EQ(QFileInfo(ruta).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    for (const kvtest::Entrada e : kvtest::kEntradas) {
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, ruta, fuera);
+        if (!puesta.falta.empty()) {
+            kvtest::FaltaEnLaMaquina(puesta.falta);
+            continue;
+        }
+        ASSERT_TRUE(puesta.hecha);
+        const QByteArray antes = kvtest::Huella(ruta);
+        host::SingleInstanceLock lock;
+        EXPECT_FALSE(lock.tryLock(QStringLiteral("KV744")));
+        if (e == kvtest::Entrada::Bloqueado) {
+            EXPECT_EQ(lock.refusal(), QString()) << "another copy holds it";
+        } else {
+            EXPECT_TRUE(lock.refusal().startsWith(QStringLiteral("El archivo de bloqueo ") + ruta
+                                                  + QStringLiteral(" no es un archivo común sino ") + kvtest::PalabrasDe(e)))
+                << lock.refusal().toStdString();
+        }
+        EXPECT_EQ(kvtest::Huella(ruta), antes);
+        puesta.bloqueo.reset();
+        if (e == kvtest::Entrada::Carpeta)
+            ASSERT_TRUE(QDir().rmdir(ruta));
+        else
+            ASSERT_TRUE(QFile::remove(ruta));
+    }
+    EXPECT_EQ(QFile(fuera).size(), 7);
+
+    // Another account's regular file at the name: refused, never locked.
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs root to give a file to another account");
+        return;
+    }
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const uid_t otra = kvtest::CuentaPropia(0);
+    ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), otra, otra), 0);
+    host::SingleInstanceLock lock;
+    EXPECT_FALSE(lock.tryLock(QStringLiteral("KV744")));
+    EXPECT_EQ(lock.refusal(), QStringLiteral("El archivo de bloqueo %1 es de la cuenta %2 y no de esta: la cuenta %2 debe borrarlo")
+                                  .arg(ruta)
+                                  .arg(otra));
+    ASSERT_TRUE(QFile::remove(ruta));
+    EXPECT_TRUE(lock.tryLock(QStringLiteral("KV744")));
+    EXPECT_EQ(lock.refusal(), QString());
+}
 
 TEST(SingleInstanceLock, ScopedToTheSessionAndDisplay)
 {

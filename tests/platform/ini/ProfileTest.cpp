@@ -1,5 +1,6 @@
 #include "platform/ini/Profile.h"
 
+#include "support/EntradasAjenas.h"
 #include "support/Environment.h"
 
 #include <QDir>
@@ -304,16 +305,37 @@ TEST_F(Profile, FileThatIsNoTextGivesNoKeysAndIsNotWrittenOver)
     EXPECT_FALSE(HasProfileSection(path(), "Otras"));
 }
 
-// The side lock is opened without waiting: a FIFO there gives up the write at once instead of hanging it.
-TEST_F(Profile, FifoAtTheLockGivesUpTheWrite)
+// The side lock is a regular file or nothing: a FIFO, a folder, a link or a device there gives up the write at once
+// instead of hanging it, and one another process holds for a minute gives it up within the lock's wait. The entry
+// and the INI are left as they were.
+TEST_F(Profile, AnythingButAFreeRegularFileAtTheLockGivesUpTheWrite)
 {
-    writeAll(path(), "[Options]\nSysPath=/a\n");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(".KV000.INI.lock")).constData(), 0600), 0);
-    const QString file = path();
-    const auto escrito = WithinLimit<bool>(20000, [file] { return WriteProfileString(file, "Options", "SysPath", "/b"); });
-    ASSERT_TRUE(escrito.has_value()) << "the write waited for the lock without limit";
-    EXPECT_FALSE(*escrito);
-    EXPECT_EQ(readAll(path()), "[Options]\nSysPath=/a\n");
+    const QString lock = dir.filePath(".KV000.INI.lock");
+    const QString fuera = dir.filePath("fuera.txt");
+    writeAll(fuera, "keep me");
+    for (const kvtest::Entrada e : kvtest::kEntradas) {
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        writeAll(path(), "[Options]\nSysPath=/a\n");
+        kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, lock, fuera);
+        if (!puesta.falta.empty()) {
+            kvtest::FaltaEnLaMaquina(puesta.falta);
+            continue;
+        }
+        ASSERT_TRUE(puesta.hecha);
+        const QByteArray antes = kvtest::Huella(lock);
+        const QString file = path();
+        const auto escrito = WithinLimit<bool>(20000, [file] { return WriteProfileString(file, "Options", "SysPath", "/b"); });
+        ASSERT_TRUE(escrito.has_value()) << "the write waited for the lock without limit";
+        EXPECT_FALSE(*escrito);
+        EXPECT_EQ(readAll(path()), "[Options]\nSysPath=/a\n");
+        EXPECT_EQ(kvtest::Huella(lock), antes);
+        puesta.bloqueo.reset();
+        if (e == kvtest::Entrada::Carpeta)
+            ASSERT_TRUE(QDir().rmdir(lock));
+        else
+            ASSERT_TRUE(QFile::remove(lock));
+    }
+    EXPECT_EQ(readAll(fuera), "keep me");
 }
 
 // A holder of the lock that keeps changing the INI does not keep a writer waiting: the whole wait is bounded.

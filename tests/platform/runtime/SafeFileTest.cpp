@@ -1,5 +1,7 @@
 #include "platform/runtime/SafeFile.h"
 
+#include "support/EntradasAjenas.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 using namespace rt;
 
@@ -172,4 +178,151 @@ TEST_F(SafeFile, CreateNewFileRefusesAnyExistingName)
     ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dangling));
     EXPECT_FALSE(CreateNewFile(dangling).ok());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
+}
+
+// What another account may leave at a name the programs open, lock or clean up: each call answers at once (in a
+// child process, so that one that would wait fails instead of stopping the test) and leaves the entry as it was.
+// Only a regular file is ever opened; a held one is opened and locked by no one else, and never removed.
+TEST_F(SafeFile, NothingButARegularFileIsOpenedLockedOrRemoved)
+{
+    using kvtest::Entrada;
+    const struct {
+        const char* llamada;
+        std::function<QString(const QString&)> corre; // "ok", or the refusal
+    } llamadas[] = {
+        {"OpenRegularFile", [](const QString& ruta) {
+             const Result<int> r = OpenRegularFile(ruta, O_RDONLY);
+             return r.ok() ? QStringLiteral("ok") : r.reason();
+         }},
+        {"OpenLockFile", [](const QString& ruta) {
+             const Result<int> r = OpenLockFile(ruta);
+             return r.ok() ? QStringLiteral("ok") : r.reason();
+         }},
+        {"RemoveUnheldFile", [](const QString& ruta) { return RemoveUnheldFile(ruta) ? QStringLiteral("removed") : QStringLiteral("kept"); }},
+    };
+    for (const Entrada e : kvtest::kEntradas) {
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        const QString ruta = QDir(out).filePath(QStringLiteral(".KV000.db-walid.0badf00d.tmp"));
+        kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, ruta, victim);
+        if (!puesta.falta.empty()) {
+            kvtest::FaltaEnLaMaquina(puesta.falta);
+            continue;
+        }
+        ASSERT_TRUE(puesta.hecha);
+        const QByteArray antes = kvtest::Huella(ruta);
+        for (const auto& l : llamadas) {
+            SCOPED_TRACE(l.llamada);
+            const std::optional<QString> r = kvtest::EnUnHijo([&] { return l.corre(ruta); }, 5000);
+            ASSERT_TRUE(r) << "it waited";
+            if (e == Entrada::Bloqueado) {
+                EXPECT_EQ(*r, l.llamada == std::string("RemoveUnheldFile") ? "kept" : "ok");
+            } else if (l.llamada == std::string("RemoveUnheldFile")) {
+                EXPECT_EQ(*r, "kept");
+            } else {
+                EXPECT_TRUE(r->startsWith(QStringLiteral("no es un archivo común sino ") + kvtest::PalabrasDe(e)))
+                    << r->toStdString();
+                EXPECT_TRUE(r->contains(QStringLiteral("debe quitarlo de esa carpeta"))) << r->toStdString();
+            }
+            EXPECT_EQ(kvtest::Huella(ruta), antes);
+        }
+        EXPECT_EQ(ReadAll(victim), "keep me");
+        puesta.bloqueo.reset();
+        if (e == Entrada::Carpeta)
+            ASSERT_TRUE(QDir().rmdir(ruta));
+        else
+            ASSERT_TRUE(QFile::remove(ruta));
+    }
+}
+
+// Another account's file in a folder that keeps each account's files is rewritten in place under its lock: a
+// program holding that lock makes the write wait a few seconds at most, then fail naming the file, its owner and
+// what to do, with the file as it was and no temporary left. A lock let go within the wait is waited for.
+TEST_F(SafeFile, AFileHeldByAnotherProgramIsGivenUpWithinSeconds)
+{
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs root to give files to two other accounts");
+        GTEST_SKIP() << "needs root to give files to two other accounts";
+    }
+    const uid_t carpeta = kvtest::CuentaPropia(0);
+    const uid_t ajena = kvtest::CuentaPropia(1);
+    ASSERT_EQ(::chown(QFile::encodeName(out).constData(), carpeta, carpeta), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 01777), 0);
+    const QString mens = QDir(out).filePath("Mens.txt");
+    WriteAll(mens, "ajeno\n");
+    ASSERT_EQ(::chown(QFile::encodeName(mens).constData(), ajena, ajena), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(mens).constData(), 0666), 0);
+    {
+        const kvtest::BloqueoAjeno bloqueo(mens, 60);
+        ASSERT_TRUE(bloqueo.ok());
+        const auto inicio = std::chrono::steady_clock::now();
+        const std::optional<QString> r = kvtest::EnUnHijo(
+            [&] {
+                const Status s = WriteFileAtomically(mens, "nuevo\n", kHostMode);
+                return s.ok() ? QStringLiteral("ok") : s.reason();
+            },
+            15000);
+        ASSERT_TRUE(r) << "it waited for the lock";
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+        EXPECT_EQ(*r, mens + QStringLiteral(" está bloqueado por otro programa (el archivo es de la cuenta %1): cierre el "
+                                            "programa que lo usa, o espere a que termine, e intente de nuevo")
+                                 .arg(ajena));
+        EXPECT_EQ(ReadAll(mens), "ajeno\n");
+        EXPECT_EQ(Entries(out), QStringList{"Mens.txt"});
+    }
+    {
+        const kvtest::BloqueoAjeno breve(mens, 1);
+        ASSERT_TRUE(breve.ok());
+        const Status s = WriteFileAtomically(mens, "nuevo\n", kHostMode);
+        EXPECT_TRUE(s.ok()) << s.reason().toStdString();
+        EXPECT_EQ(ReadAll(mens), "nuevo\n");
+    }
+}
+
+// In a folder that keeps each account's files, what another account left at an output's name that is no regular
+// file cannot be renamed over nor written: the write names it, what it is and whose, and leaves it as it was.
+TEST_F(SafeFile, AnotherAccountsEntryThatIsNoRegularFileIsNamedNotReplaced)
+{
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs root to act as three other accounts");
+        GTEST_SKIP() << "needs root to act as three other accounts";
+    }
+    const uid_t carpeta = kvtest::CuentaPropia(0);
+    const uid_t ajena = kvtest::CuentaPropia(1);
+    const uid_t escritora = kvtest::CuentaPropia(2);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(out).constData(), carpeta, carpeta), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 01777), 0);
+    const QString mens = QDir(out).filePath("Mens.txt");
+    for (const kvtest::Entrada e : {kvtest::Entrada::Fifo, kvtest::Entrada::Carpeta, kvtest::Entrada::Enlace,
+                                    kvtest::Entrada::Dispositivo}) {
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, mens, victim);
+        if (!puesta.falta.empty()) {
+            kvtest::FaltaEnLaMaquina(puesta.falta);
+            continue;
+        }
+        ASSERT_TRUE(puesta.hecha);
+        ASSERT_EQ(::lchown(QFile::encodeName(mens).constData(), ajena, ajena), 0);
+        const QByteArray antes = kvtest::Huella(mens);
+        const std::optional<QString> r = kvtest::EnUnHijo(
+            [&] {
+                if (::setgid(escritora) != 0 || ::setuid(escritora) != 0)
+                    return QStringLiteral("setuid failed");
+                const Status s = WriteFileAtomically(mens, "nuevo\n");
+                return s.ok() ? QStringLiteral("ok") : s.reason();
+            },
+            10000);
+        ASSERT_TRUE(r) << "it waited";
+        EXPECT_EQ(*r, mens + QStringLiteral(" no es un archivo común sino %1 de la cuenta %2: la cuenta %2 debe quitarlo de "
+                                            "esa carpeta")
+                                 .arg(kvtest::PalabrasDe(e))
+                                 .arg(ajena));
+        EXPECT_EQ(kvtest::Huella(mens), antes);
+        EXPECT_EQ(Entries(out), QStringList{"Mens.txt"});
+        if (e == kvtest::Entrada::Carpeta)
+            ASSERT_TRUE(QDir().rmdir(mens));
+        else
+            ASSERT_TRUE(QFile::remove(mens));
+    }
+    EXPECT_EQ(ReadAll(victim), "keep me");
 }

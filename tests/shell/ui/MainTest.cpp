@@ -7,6 +7,8 @@
 #include "platform/host/SingleInstanceLock.h"
 #include "platform/runtime/SafeFile.h"
 
+#include "support/EntradasAjenas.h"
+
 #include <functional>
 
 #include <sys/stat.h>
@@ -86,6 +88,66 @@ TEST_F(Arranque, SecondInstanceEndsAloneWithItsMessage)
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
     EXPECT_TRUE(primero.isLocked());
     EXPECT_FALSE(estado.dbBase);
+}
+
+// What another account may leave at the names the start opens: at the single-instance lock's, the program ends at
+// once with a message that names the file (not "already running"); at a temporary name of the log's record, which
+// the opening clears away, it starts as usual. Each entry is left as it was.
+TEST_F(Arranque, NothingAtItsFileNamesMakesTheStartWaitOrEnd)
+{
+    sonda.addWindow(QStringLiteral("Velquora"));
+    // A start that waited would never come back: the alarm ends the test program instead.
+    struct Alarma {
+        Alarma() { ::alarm(120); }
+        ~Alarma() { ::alarm(0); }
+    } alarma;
+    const QString fuera = bloqueos.filePath(QStringLiteral("fuera.txt"));
+    {
+        QFile f(fuera);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString cerrojo = host::SingleInstanceLock::lockFilePathFor(QString::fromLatin1(kNombreInstancia), bloqueos.path());
+    const QString temporal = QFileInfo(host.dbPath).absolutePath() + QStringLiteral("/.") + QFileInfo(host.dbPath).fileName()
+                             + QStringLiteral("-walid.0badf00d.tmp");
+    for (const kvtest::Entrada e : kvtest::kEntradas) {
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        for (const QString& ruta : {cerrojo, temporal}) {
+            SCOPED_TRACE(ruta.toStdString());
+            kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, ruta, fuera);
+            if (!puesta.falta.empty()) {
+                kvtest::FaltaEnLaMaquina(puesta.falta);
+                continue;
+            }
+            ASSERT_TRUE(puesta.hecha);
+            const QByteArray antes = kvtest::Huella(ruta);
+            mensajes.shown.clear();
+            host::SingleInstanceLock bloqueo(bloqueos.path());
+            principal = Main(estado, sonda, bloqueo);
+            if (ruta == temporal) {
+                EXPECT_TRUE(principal);
+                EXPECT_TRUE(mensajes.shown.isEmpty());
+            } else {
+                EXPECT_FALSE(principal);
+                ASSERT_EQ(mensajes.shown.size(), 1);
+                const QString esperado = e == kvtest::Entrada::Bloqueado
+                                             ? QStringLiteral("La Aplicación ya se encuentra en ejecución")
+                                             : QStringLiteral("El archivo de bloqueo ") + cerrojo
+                                                   + QStringLiteral(" no es un archivo común sino ") + kvtest::PalabrasDe(e);
+                EXPECT_TRUE(mensajes.shown[0].text.startsWith(esperado)) << mensajes.shown[0].text.toStdString();
+            }
+            principal.reset();
+            estado.Reinicia();
+            bloqueo.release();
+            if (ruta == temporal)
+                QFile::remove(cerrojo); // the lock file of that start
+            EXPECT_EQ(kvtest::Huella(ruta), antes);
+            puesta.bloqueo.reset();
+            if (e == kvtest::Entrada::Carpeta)
+                ASSERT_TRUE(QDir().rmdir(ruta));
+            else
+                ASSERT_TRUE(QFile::remove(ruta));
+        }
+    }
 }
 
 TEST_F(Arranque, DatabaseFailureEndsTheProgram)
