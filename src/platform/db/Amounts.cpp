@@ -44,9 +44,9 @@ Result<std::optional<rt::Decimal>> ReadAmount(const QVariant& stored)
 
 const QList<RegisterAmountKind>& RegisterAmountKinds()
 {
-    // Typed amounts keep ten whole digits and cents, and the sums an entry computes from them eleven; a
-    // dividend twelve whole units; a voucher of box 107 and a header's total (the sum of its lines)
-    // twelve whole digits and cents.
+    // Typed amounts keep ten whole digits and cents, and the sums an entry computes from them eleven (the
+    // rented property's entry holds its computed amounts to ten as well); a dividend twelve whole units;
+    // a voucher of box 107 and a header's total (the sum of its lines) twelve whole digits and cents.
     static const QList<RegisterAmountKind> kinds = {
         {"F0724DIVIDEND", "TMP_F0724DIVID", "mto_distribuido", 12, 0},
         {"F0724DIVIDEND", "TMP_F0724DIVID", "mto_retenido", 12, 0},
@@ -70,7 +70,7 @@ const QList<RegisterAmountKind>& RegisterAmountKinds()
         {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_tot_pag", 11, 2},
         {"F0731PREDIO", "TMP_F0731PREDIO", "mto_sin_int", 10, 2},
         {"F0731PREDIO", "TMP_F0731PREDIO", "mto_int", 10, 2},
-        {"F0731PREDIO", "TMP_F0731PREDIO", "mto_tot_pag", 11, 2},
+        {"F0731PREDIO", "TMP_F0731PREDIO", "mto_tot_pag", 10, 2},
         {"F0731PREDIO", "TMP_F0731PREDIO", "mto_trib", 10, 2},
         {"F0731FIDEI", "TMP_F0731FIDEI", "mto_saldo", 10, 2},
         {"F0731RETDET", "TMP_F0731RETDET", "mto_imp_cp", 12, 2, true, "tip_cp", "7"},
