@@ -4,6 +4,10 @@
 #include "platform/db/Statement.h"
 #include "platform/runtime/Strings.h"
 
+#include <QByteArray>
+
+#include <cstring>
+
 namespace db {
 
 namespace {
@@ -155,78 +159,87 @@ bool ReadPlainAmount(const char* p, int bytes, rt::Decimal* out)
 
 } // namespace
 
-RegisterAmountReader::RegisterAmountReader(const QString& table, const QString& column) : table_(table)
+RegisterAmountReader::RegisterAmountReader(const QString& table, const QString& column) : table_(table), column_(column)
 {
     const RegisterAmountKind* first = FindRegisterAmountKind(table, column);
-    column_ = first ? QString::fromLatin1(first->column) : column;
     if (!first)
         return;
+    kindColumn_ = first->column;
     rowColumn_ = first->rowColumn;
     for (const RegisterAmountKind& k : RegisterAmountKinds()) {
         if (&k != first && (!rowColumn_ || qstrcmp(k.column, first->column) != 0 || qstrcmp(k.table, first->table) != 0))
             continue;
-        Rule r;
+        Q_ASSERT(ruleCount_ < kMaxRules);
+        if (ruleCount_ == kMaxRules)
+            break;
+        Rule& r = rules_[ruleCount_++];
         r.kind = &k;
-        if (k.rowValues)
-            for (const QByteArray& v : QByteArray(k.rowValues).split('|'))
-                r.rowValues << v;
         r.limit = PowerOfTen(k.whole) * rt::Decimal::kScale;
         r.limitNegative = PowerOfTen(k.whole - 1) * rt::Decimal::kScale;
         r.unit = PowerOfTen(rt::Decimal::kScaleDigits - qMin(k.decimals, rt::Decimal::kScaleDigits));
-        rules_ << r;
     }
+}
+
+const RegisterAmountReader::Rule* RegisterAmountReader::ruleForRow(const char* row, qsizetype bytes) const
+{
+    for (int i = 0; i < ruleCount_; ++i) {
+        const char* values = rules_[i].kind->rowValues;
+        if (!values)
+            return &rules_[i];
+        // One of the values "519|522|117".
+        for (const char* v = values;;) {
+            const char* end = std::strchr(v, '|');
+            const qsizetype n = end ? end - v : qsizetype(std::strlen(v));
+            if (n == bytes && std::memcmp(v, row, size_t(n)) == 0)
+                return &rules_[i];
+            if (!end)
+                break;
+            v = end + 1;
+        }
+    }
+    return nullptr;
 }
 
 const RegisterAmountReader::Rule* RegisterAmountReader::ruleFor(const QVariant& rowValue) const
 {
-    if (rules_.isEmpty())
+    if (ruleCount_ == 0)
         return nullptr;
     // Without a row value (a Null one included) the column's first kind.
     if (!rowColumn_ || !rowValue.isValid())
-        return &rules_.first();
+        return &rules_[0];
     const QByteArray row = rowValue.toString().trimmed().toUtf8();
-    for (const Rule& r : rules_)
-        if (r.rowValues.isEmpty() || r.rowValues.contains(row))
-            return &r;
-    return nullptr;
+    return ruleForRow(row.constData(), row.size());
 }
 
 const RegisterAmountReader::Rule* RegisterAmountReader::ruleFor(const Statement& st, int rowValueColumn) const
 {
-    if (rules_.isEmpty())
+    if (ruleCount_ == 0)
         return nullptr;
     if (!rowColumn_ || rowValueColumn < 0)
-        return &rules_.first();
-    QByteArray row;
+        return &rules_[0];
     switch (st.kind(rowValueColumn)) {
     case ValueKind::Null:
-        return &rules_.first();
-    case ValueKind::Integer:
-        row = QByteArray::number(st.integer(rowValueColumn));
-        break;
+        return &rules_[0];
+    case ValueKind::Integer: {
+        const QByteArray row = QByteArray::number(st.integer(rowValueColumn));
+        return ruleForRow(row.constData(), row.size());
+    }
     case ValueKind::Text: {
         int bytes = 0;
         const char* p = st.textUtf8(rowValueColumn, &bytes);
+        for (int i = 0; i < bytes; ++i)
+            if (static_cast<unsigned char>(p[i]) >= 0x80)
+                return ruleFor(st.value(rowValueColumn)); // trimmed as the text's blanks are, any script's
         int b = 0;
-        bool ascii = true;
-        for (int i = 0; i < bytes && ascii; ++i)
-            ascii = static_cast<unsigned char>(p[i]) < 0x80;
-        if (!ascii)
-            return ruleFor(st.value(rowValueColumn));
         while (b < bytes && IsAsciiSpace(p[b]))
             ++b;
         while (bytes > b && IsAsciiSpace(p[bytes - 1]))
             --bytes;
-        row = QByteArray::fromRawData(p + b, bytes - b);
-        break;
+        return ruleForRow(p + b, bytes - b);
     }
     default:
         return ruleFor(st.value(rowValueColumn));
     }
-    for (const Rule& r : rules_)
-        if (r.rowValues.isEmpty() || r.rowValues.contains(row))
-            return &r;
-    return nullptr;
 }
 
 int RegisterAmountReader::refusal(const rt::Decimal& value, const Rule* rule)
@@ -247,7 +260,7 @@ int RegisterAmountReader::refusal(const rt::Decimal& value, const Rule* rule)
 
 DbError RegisterAmountReader::refused(int number, const QVariant& stored) const
 {
-    return DbError::make(number, RegisterAmountPlace(table_, column_, stored));
+    return DbError::make(number, RegisterAmountPlace(table_, kindColumn_ ? QString::fromLatin1(kindColumn_) : column_, stored));
 }
 
 Result<std::optional<rt::Decimal>> RegisterAmountReader::read(const QVariant& stored, const QVariant& rowValue) const

@@ -8,7 +8,6 @@
 
 #include "platform/runtime/Decimal.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -88,22 +87,26 @@ public:
 private:
     struct Rule {
         const RegisterAmountKind* kind = nullptr;
-        QList<QByteArray> rowValues; // empty: every row
-        __int128 limit = 0;          // the first raw magnitude refused (10^whole units)
-        __int128 limitNegative = 0;  // the same for a negative amount, whose sign takes one digit
-        __int128 unit = 0;           // the raw size of the kind's last decimal
+        __int128 limit = 0;         // the first raw magnitude refused (10^whole units)
+        __int128 limitNegative = 0; // the same for a negative amount, whose sign takes one digit
+        __int128 unit = 0;          // the raw size of the kind's last decimal
     };
+    static constexpr int kMaxRules = 4; // the most kinds one column has
 
     [[nodiscard]] const Rule* ruleFor(const QVariant& rowValue) const;
     [[nodiscard]] const Rule* ruleFor(const Statement& st, int rowValueColumn) const;
+    // The first rule whose rows include the row value `row` (UTF-8, trimmed).
+    [[nodiscard]] const Rule* ruleForRow(const char* row, qsizetype bytes) const;
     // The error number of a value the rule refuses (0 when it holds it).
     [[nodiscard]] static int refusal(const rt::Decimal& value, const Rule* rule);
     [[nodiscard]] DbError refused(int number, const QVariant& stored) const;
 
     QString table_;
-    QString column_; // as an error names it
+    QString column_;                   // as the caller names it
+    const char* kindColumn_ = nullptr; // as the kinds name it, which an error uses
     const char* rowColumn_ = nullptr;
-    QList<Rule> rules_; // in the order of the kinds; empty for a column of no kind
+    Rule rules_[kMaxRules];
+    int ruleCount_ = 0; // in the order of the kinds; none for a column of no kind
 };
 
 // The exact sum of a register amount column over the rows of `fromWhere` (" FROM t WHERE ..." with
