@@ -4,6 +4,10 @@
 #include "platform/db/Statement.h"
 #include "platform/runtime/Strings.h"
 
+#include <QByteArray>
+
+#include <cstring>
+
 namespace db {
 
 namespace {
@@ -44,9 +48,9 @@ Result<std::optional<rt::Decimal>> ReadAmount(const QVariant& stored)
 
 const QList<RegisterAmountKind>& RegisterAmountKinds()
 {
-    // Typed amounts keep ten whole digits and cents, and the sums an entry computes from them eleven; a
-    // dividend twelve whole units; a voucher of box 107 and a header's total (the sum of its lines)
-    // twelve whole digits and cents.
+    // Typed amounts keep ten whole digits and cents, and the sums an entry computes from them eleven (the
+    // rented property's entry holds its computed amounts to ten as well); a dividend twelve whole units;
+    // a voucher of box 107 and a header's total (the sum of its lines) twelve whole digits and cents.
     static const QList<RegisterAmountKind> kinds = {
         {"F0724DIVIDEND", "TMP_F0724DIVID", "mto_distribuido", 12, 0},
         {"F0724DIVIDEND", "TMP_F0724DIVID", "mto_retenido", 12, 0},
@@ -70,7 +74,7 @@ const QList<RegisterAmountKind>& RegisterAmountKinds()
         {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_tot_pag", 11, 2},
         {"F0731PREDIO", "TMP_F0731PREDIO", "mto_sin_int", 10, 2},
         {"F0731PREDIO", "TMP_F0731PREDIO", "mto_int", 10, 2},
-        {"F0731PREDIO", "TMP_F0731PREDIO", "mto_tot_pag", 11, 2},
+        {"F0731PREDIO", "TMP_F0731PREDIO", "mto_tot_pag", 10, 2},
         {"F0731PREDIO", "TMP_F0731PREDIO", "mto_trib", 10, 2},
         {"F0731FIDEI", "TMP_F0731FIDEI", "mto_saldo", 10, 2},
         {"F0731RETDET", "TMP_F0731RETDET", "mto_imp_cp", 12, 2, true, "tip_cp", "7"},
@@ -109,46 +113,219 @@ QString RegisterAmountPlace(const QString& table, const QString& column, const Q
     return table + QLatin1Char('.') + column + QStringLiteral(" = \"") + stored.toString() + QLatin1Char('"');
 }
 
+namespace {
+
+__int128 PowerOfTen(int n)
+{
+    __int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The amounts nearly every row holds, a plain "-1234.50": an optional minus, up to eighteen whole digits,
+// and a point with one to six decimals, nothing around them. Read here without a text made of them, to
+// the value the full reading gives; false for anything else, which is read in full.
+bool ReadPlainAmount(const char* p, int bytes, rt::Decimal* out)
+{
+    int i = 0;
+    const bool negative = bytes > 0 && p[0] == '-';
+    if (negative)
+        ++i;
+    qint64 whole = 0;
+    const int wholeStart = i;
+    for (; i < bytes && p[i] >= '0' && p[i] <= '9'; ++i)
+        whole = whole * 10 + (p[i] - '0');
+    if (i == wholeStart || i - wholeStart > 18)
+        return false;
+    qint64 fraction = 0;
+    int decimals = 0;
+    if (i < bytes) {
+        if (p[i] != '.')
+            return false;
+        for (++i; i < bytes && p[i] >= '0' && p[i] <= '9'; ++i, ++decimals)
+            fraction = fraction * 10 + (p[i] - '0');
+        if (i < bytes || decimals == 0 || decimals > rt::Decimal::kScaleDigits)
+            return false;
+    }
+    for (int d = decimals; d < rt::Decimal::kScaleDigits; ++d)
+        fraction *= 10;
+    const __int128 raw = static_cast<__int128>(whole) * rt::Decimal::kScale + fraction;
+    *out = rt::Decimal::fromRaw(negative ? -raw : raw);
+    return true;
+}
+
+} // namespace
+
+RegisterAmountReader::RegisterAmountReader(const QString& table, const QString& column) : table_(table), column_(column)
+{
+    const RegisterAmountKind* first = FindRegisterAmountKind(table, column);
+    if (!first)
+        return;
+    kindColumn_ = first->column;
+    rowColumn_ = first->rowColumn;
+    for (const RegisterAmountKind& k : RegisterAmountKinds()) {
+        if (&k != first && (!rowColumn_ || qstrcmp(k.column, first->column) != 0 || qstrcmp(k.table, first->table) != 0))
+            continue;
+        Q_ASSERT(ruleCount_ < kMaxRules);
+        if (ruleCount_ == kMaxRules)
+            break;
+        Rule& r = rules_[ruleCount_++];
+        r.kind = &k;
+        r.limit = PowerOfTen(k.whole) * rt::Decimal::kScale;
+        r.limitNegative = PowerOfTen(k.whole - 1) * rt::Decimal::kScale;
+        r.unit = PowerOfTen(rt::Decimal::kScaleDigits - qMin(k.decimals, rt::Decimal::kScaleDigits));
+    }
+}
+
+const RegisterAmountReader::Rule* RegisterAmountReader::ruleForRow(const char* row, qsizetype bytes) const
+{
+    for (int i = 0; i < ruleCount_; ++i) {
+        const char* values = rules_[i].kind->rowValues;
+        if (!values)
+            return &rules_[i];
+        // One of the values "519|522|117".
+        for (const char* v = values;;) {
+            const char* end = std::strchr(v, '|');
+            const qsizetype n = end ? end - v : qsizetype(std::strlen(v));
+            if (n == bytes && std::memcmp(v, row, size_t(n)) == 0)
+                return &rules_[i];
+            if (!end)
+                break;
+            v = end + 1;
+        }
+    }
+    return nullptr;
+}
+
+const RegisterAmountReader::Rule* RegisterAmountReader::ruleFor(const QVariant& rowValue) const
+{
+    if (ruleCount_ == 0)
+        return nullptr;
+    // Without a row value (a Null one included) the column's first kind.
+    if (!rowColumn_ || !rowValue.isValid())
+        return &rules_[0];
+    const QByteArray row = rowValue.toString().trimmed().toUtf8();
+    return ruleForRow(row.constData(), row.size());
+}
+
+const RegisterAmountReader::Rule* RegisterAmountReader::ruleFor(const Statement& st, int rowValueColumn) const
+{
+    if (ruleCount_ == 0)
+        return nullptr;
+    if (!rowColumn_ || rowValueColumn < 0)
+        return &rules_[0];
+    switch (st.kind(rowValueColumn)) {
+    case ValueKind::Null:
+        return &rules_[0];
+    case ValueKind::Integer: {
+        const QByteArray row = QByteArray::number(st.integer(rowValueColumn));
+        return ruleForRow(row.constData(), row.size());
+    }
+    case ValueKind::Text: {
+        int bytes = 0;
+        const char* p = st.textUtf8(rowValueColumn, &bytes);
+        for (int i = 0; i < bytes; ++i)
+            if (static_cast<unsigned char>(p[i]) >= 0x80)
+                return ruleFor(st.value(rowValueColumn)); // trimmed as the text's blanks are, any script's
+        int b = 0;
+        while (b < bytes && IsAsciiSpace(p[b]))
+            ++b;
+        while (bytes > b && IsAsciiSpace(p[bytes - 1]))
+            --bytes;
+        return ruleForRow(p + b, bytes - b);
+    }
+    default:
+        return ruleFor(st.value(rowValueColumn));
+    }
+}
+
+int RegisterAmountReader::refusal(const rt::Decimal& value, const Rule* rule)
+{
+    if (!rule)
+        return 0;
+    const bool negative = value.isNegative();
+    if (negative && !rule->kind->negative)
+        return jet::NumericOverflow;
+    // Rounded half away from zero to the kind's decimals, the magnitude must stay below the limit: a
+    // magnitude x rounds below a limit L (a whole number of units u) exactly when x + u/2 < L.
+    const __int128 magnitude = negative ? -value.raw() : value.raw();
+    const __int128 limit = negative ? rule->limitNegative : rule->limit;
+    if (magnitude >= limit || 2 * magnitude + rule->unit >= 2 * limit)
+        return jet::NumericOverflow;
+    return 0;
+}
+
+DbError RegisterAmountReader::refused(int number, const QVariant& stored) const
+{
+    return DbError::make(number, RegisterAmountPlace(table_, kindColumn_ ? QString::fromLatin1(kindColumn_) : column_, stored));
+}
+
+Result<std::optional<rt::Decimal>> RegisterAmountReader::read(const QVariant& stored, const QVariant& rowValue) const
+{
+    Result<std::optional<rt::Decimal>> amount = ReadAmount(stored);
+    if (!amount.ok())
+        return refused(amount.error().number, stored);
+    if (!*amount)
+        return amount;
+    if (const int n = refusal(**amount, ruleFor(rowValue)); n != 0)
+        return refused(n, stored);
+    return amount;
+}
+
+Result<std::optional<rt::Decimal>> RegisterAmountReader::read(const Statement& st, int column, int rowValueColumn) const
+{
+    rt::Decimal value;
+    switch (st.kind(column)) {
+    case ValueKind::Null:
+        return std::optional<rt::Decimal>();
+    case ValueKind::Integer:
+        value = rt::Decimal(st.integer(column));
+        break;
+    case ValueKind::Real:
+        value = rt::Decimal::fromDouble(st.real(column));
+        if (value.atLimit())
+            return refused(jet::NumericOverflow, st.value(column));
+        break;
+    case ValueKind::Text: {
+        int bytes = 0;
+        const char* p = st.textUtf8(column, &bytes);
+        if (bytes == 0)
+            return std::optional<rt::Decimal>();
+        if (ReadPlainAmount(p, bytes, &value))
+            break;
+        return read(st.value(column), rowValueColumn >= 0 ? st.value(rowValueColumn) : QVariant());
+    }
+    case ValueKind::Blob:
+        return read(st.value(column), rowValueColumn >= 0 ? st.value(rowValueColumn) : QVariant());
+    }
+    if (const int n = refusal(value, ruleFor(st, rowValueColumn)); n != 0)
+        return refused(n, st.value(column));
+    return std::optional<rt::Decimal>(value);
+}
+
 Result<std::optional<rt::Decimal>> ReadRegisterAmount(const QString& table, const QString& column, const QVariant& stored,
                                                       const QVariant& rowValue)
 {
-    const RegisterAmountKind* first = FindRegisterAmountKind(table, column);
-    const RegisterAmountKind* kind = first && first->rowColumn ? FindRegisterAmountKind(table, column, rowValue) : first;
-    const QString place = RegisterAmountPlace(table, first ? QString::fromLatin1(first->column) : column, stored);
-    Result<std::optional<rt::Decimal>> amount = ReadAmount(stored);
-    if (!amount.ok())
-        return DbError::make(amount.error().number, place);
-    if (!kind || !*amount)
-        return amount;
-    const rt::Decimal value = **amount;
-    int whole = kind->whole;
-    if (value.isNegative()) {
-        if (!kind->negative)
-            return DbError::make(jet::NumericOverflow, place);
-        --whole; // the sign takes one place of the column
-    }
-    rt::Decimal limit(1);
-    for (int i = 0; i < whole; ++i)
-        limit = limit * rt::Decimal(10);
-    if (!(value.abs().round(kind->decimals) < limit))
-        return DbError::make(jet::NumericOverflow, place);
-    return amount;
+    return RegisterAmountReader(table, column).read(stored, rowValue);
 }
 
 Result<AmountTotal> SumRegisterAmounts(Database& base, const QString& table, const QString& column, const QString& fromWhere,
                                        const QVariantList& values)
 {
-    const RegisterAmountKind* kind = FindRegisterAmountKind(table, column);
+    const RegisterAmountReader reader(table, column);
     QString sql = QStringLiteral("SELECT ") + Identifier(column);
-    if (kind && kind->rowColumn)
-        sql += QStringLiteral(", ") + Identifier(QString::fromLatin1(kind->rowColumn));
+    if (reader.rowColumn())
+        sql += QStringLiteral(", ") + Identifier(QString::fromLatin1(reader.rowColumn()));
     Statement st(base, sql + fromWhere);
     if (DbError e = st.bind(values); !e.ok())
         return e;
+    const int rowValueColumn = reader.rowColumn() ? 1 : -1;
     AmountTotal total;
     while (st.next()) {
-        const Result<std::optional<rt::Decimal>> amount =
-            ReadRegisterAmount(table, column, st.value(0), kind && kind->rowColumn ? st.value(1) : QVariant());
+        const Result<std::optional<rt::Decimal>> amount = reader.read(st, 0, rowValueColumn);
         if (!amount.ok())
             return amount.error();
         if (!amount->has_value())

@@ -65,6 +65,50 @@ struct RegisterAmountKind {
 [[nodiscard]] Result<std::optional<rt::Decimal>> ReadRegisterAmount(const QString& table, const QString& column,
                                                                     const QVariant& stored, const QVariant& rowValue = {});
 
+class Statement;
+
+// The rule of one register amount column, looked up once: what ReadRegisterAmount does for a row, without
+// finding the column's kinds again nor building the error's text before a refusal. A reader made for a
+// column of no kind reads as ReadAmount reads, its errors naming the column as ReadRegisterAmount names it.
+class RegisterAmountReader {
+public:
+    RegisterAmountReader(const QString& table, const QString& column);
+
+    // The field of the row that tells the column's kinds apart (nullptr for a column of one kind, or of none).
+    [[nodiscard]] const char* rowColumn() const { return rowColumn_; }
+
+    // As ReadRegisterAmount(table, column, stored, rowValue).
+    [[nodiscard]] Result<std::optional<rt::Decimal>> read(const QVariant& stored, const QVariant& rowValue = {}) const;
+    // The current row of `st`: the amount of its column `column`, the row's kind from its column
+    // `rowValueColumn` (-1: none given). The stored text is read once, as it is, with no value made of it
+    // unless the read is refused.
+    [[nodiscard]] Result<std::optional<rt::Decimal>> read(const Statement& st, int column, int rowValueColumn = -1) const;
+
+private:
+    struct Rule {
+        const RegisterAmountKind* kind = nullptr;
+        __int128 limit = 0;         // the first raw magnitude refused (10^whole units)
+        __int128 limitNegative = 0; // the same for a negative amount, whose sign takes one digit
+        __int128 unit = 0;          // the raw size of the kind's last decimal
+    };
+    static constexpr int kMaxRules = 4; // the most kinds one column has
+
+    [[nodiscard]] const Rule* ruleFor(const QVariant& rowValue) const;
+    [[nodiscard]] const Rule* ruleFor(const Statement& st, int rowValueColumn) const;
+    // The first rule whose rows include the row value `row` (UTF-8, trimmed).
+    [[nodiscard]] const Rule* ruleForRow(const char* row, qsizetype bytes) const;
+    // The error number of a value the rule refuses (0 when it holds it).
+    [[nodiscard]] static int refusal(const rt::Decimal& value, const Rule* rule);
+    [[nodiscard]] DbError refused(int number, const QVariant& stored) const;
+
+    QString table_;
+    QString column_;                   // as the caller names it
+    const char* kindColumn_ = nullptr; // as the kinds name it, which an error uses
+    const char* rowColumn_ = nullptr;
+    Rule rules_[kMaxRules];
+    int ruleCount_ = 0; // in the order of the kinds; none for a column of no kind
+};
+
 // The exact sum of a register amount column over the rows of `fromWhere` (" FROM t WHERE ..." with
 // bound `values`), each row read by ReadRegisterAmount: the first amount the rule refuses, a sum beyond
 // the range or the statement's failure ends the read with its error.

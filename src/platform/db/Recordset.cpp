@@ -93,4 +93,19 @@ QVariant Recordset::Fields(int index) const
 
 QVariant Recordset::Fields(const QString& name) const { return Fields(FieldIndex(name)); }
 
+QList<QVariantList> Recordset::TakeRows()
+{
+    QList<QVariantList> rows = std::move(rows_);
+    rows_.clear();
+    pos_ = 0;
+    for (QVariantList& row : rows)
+        for (int i = 0; i < row.size(); ++i) {
+            // A text, a real or a Null shows as stored: only integers and dates are given again.
+            const int type = row.at(i).typeId();
+            if (type == QMetaType::LongLong || (isDate_.value(i) && type == QMetaType::QString))
+                row[i] = display(i, row.at(i));
+        }
+    return rows;
+}
+
 } // namespace db

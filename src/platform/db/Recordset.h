@@ -42,6 +42,9 @@ public:
     // Value of the current row. Null QVariant when the field or the row is missing.
     [[nodiscard]] QVariant Fields(int index) const;
     [[nodiscard]] QVariant Fields(const QString& name) const;
+    // Every row, each value as Fields gives it, taken out of the recordset (left with no rows): a
+    // reader that keeps all the rows has them without a copy.
+    [[nodiscard]] QList<QVariantList> TakeRows();
 
 private:
     friend class Database;

@@ -53,13 +53,7 @@ void ListaRegistro::recargaFilas()
         db::Recordset* rs = leidas->get();
         for (int i = 0; i < rs->FieldCount(); ++i)
             campos_ << rs->FieldName(i);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QVariantList fila;
-            fila.reserve(campos_.size());
-            for (int i = 0; i < campos_.size(); ++i)
-                fila << rs->Fields(i);
-            filas_ << fila;
-        }
+        filas_ = rs->TakeRows();
     } else {
         MuestraErrorTecnico(leidas.error());
     }

@@ -112,4 +112,30 @@ TEST_F(RecordsetTest, FieldsNullsAndTypes)
     EXPECT_FALSE(rs->Fields(4).isValid());
 }
 
+// The rows taken at once hold what the cursor shows of them, value and type: dates, times, integers
+// (int, or qlonglong when wider), Null and "".
+TEST_F(RecordsetTest, TakenRowsHoldWhatFieldsShows)
+{
+    const QString sql = QStringLiteral("SELECT *, 5000000000 AS ancho FROM Pagos");
+    auto cursor = db->openRecordset(sql).take();
+    auto taken = db->openRecordset(sql).take();
+    ASSERT_TRUE(cursor && taken);
+    const QList<QVariantList> rows = taken->TakeRows();
+    ASSERT_EQ(rows.size(), 3);
+    int r = 0;
+    for (cursor->MoveFirst(); !cursor->Eof(); cursor->MoveNext(), ++r) {
+        ASSERT_EQ(rows.at(r).size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(rows.at(r).at(i), cursor->Fields(i)) << r << "," << i;
+            EXPECT_EQ(rows.at(r).at(i).typeId(), cursor->Fields(i).typeId()) << r << "," << i;
+        }
+    }
+    EXPECT_EQ(rows.at(0).at(3), QVariant(QDate(2012, 3, 1)));
+    EXPECT_EQ(rows.at(0).at(4).typeId(), QMetaType::Int);
+    EXPECT_EQ(rows.at(0).at(5), QVariant(qlonglong(5000000000)));
+    EXPECT_EQ(rows.at(2).at(3), QVariant(QDateTime(QDate(2012, 2, 1), QTime(10, 30))));
+    EXPECT_TRUE(taken->Eof());
+    EXPECT_EQ(taken->RecordCount(), 0);
+}
+
 } // namespace

@@ -1,0 +1,250 @@
+// The kind of every register amount column, written out here as the entries and the forms give it, and
+// held against the rule's own table both ways and through what the rule reads; and the reader that sums a
+// column row by row, which must read every stored form as the rule reads a value.
+#include "TestSupport.h"
+
+#include "platform/db/Amounts.h"
+#include "platform/db/Statement.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct ClaseEsperada {
+    const char* tabla;   // the saved table
+    const char* trabajo; // its work copy
+    const char* columna;
+    const char* fila; // the row's value of the field that tells the kinds apart, or nullptr
+    int enteros;      // whole digits
+    int decimales;
+    bool negativo; // may be negative, its sign then taking one of the whole digits
+};
+
+// Typed amounts: ten whole digits and cents. Sums an entry computes from two or more of them: eleven.
+// A dividend and its withholding: twelve whole units. A voucher of box 107: twelve and cents, negative
+// for a credit note (type 7) only. A header's total (the sum of its lines): twelve and cents, box 107's
+// negative when its credit notes outweigh the rest; a header that is the whole record (boxes 117, 519,
+// 522) is typed: ten and cents.
+const ClaseEsperada kClases[] = {
+    {"F0724DIVIDEND", "TMP_F0724DIVID", "mto_distribuido", nullptr, 12, 0, false},
+    {"F0724DIVIDEND", "TMP_F0724DIVID", "mto_retenido", nullptr, 12, 0, false},
+    {"F0724EXTRANJ", "TMP_F0724EXTRA", "mto_saldo", nullptr, 10, 2, false},
+    {"F0724FIDEICOM", "TMP_F0724FIDEI", "mto_saldo", nullptr, 10, 2, false},
+    {"F0728ITF", "TMP_F0728ITF", "mto_retenido", nullptr, 10, 2, false},
+    {"F0728RET", "TMP_F0728RET", "mto_retenido", nullptr, 10, 2, false},
+    {"F0731DETRTA", "TMP_F0731DETRTA", "mto_retenido", nullptr, 10, 2, false},
+    {"F0731FEXT", "TMP_F0731FEXT", "mto_retenido", nullptr, 10, 2, false},
+    {"F0731NORMAS", "TMP_F0731NORMAS", "mto_retenido", nullptr, 10, 2, false},
+    // Direct payments: the tax, the interest and the taxable income typed; the total paid their sum.
+    {"F0731PAGOS", "TMP_F0731PAGOS", "mto_trib", nullptr, 10, 2, false},
+    {"F0731PAGOS", "TMP_F0731PAGOS", "mto_int", nullptr, 10, 2, false},
+    {"F0731PAGOS", "TMP_F0731PAGOS", "mto_gravado", nullptr, 10, 2, false},
+    {"F0731PAGOS", "TMP_F0731PAGOS", "mto_tot_pag", nullptr, 11, 2, false},
+    // Payments on account: four amounts typed, the tax their sum, the total paid the tax and the interest.
+    {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_sal", nullptr, 10, 2, false},
+    {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_com", nullptr, 10, 2, false},
+    {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_otr", nullptr, 10, 2, false},
+    {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_sin_int", nullptr, 10, 2, false},
+    {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_int", nullptr, 10, 2, false},
+    {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_trib", nullptr, 11, 2, false},
+    {"F0731PAGCTA", "TMP_F0731PAGCTA", "mto_tot_pag", nullptr, 11, 2, false},
+    // Rented property: its entry holds each of its four amounts, the computed ones too, to ten and cents.
+    {"F0731PREDIO", "TMP_F0731PREDIO", "mto_sin_int", nullptr, 10, 2, false},
+    {"F0731PREDIO", "TMP_F0731PREDIO", "mto_int", nullptr, 10, 2, false},
+    {"F0731PREDIO", "TMP_F0731PREDIO", "mto_tot_pag", nullptr, 10, 2, false},
+    {"F0731PREDIO", "TMP_F0731PREDIO", "mto_trib", nullptr, 10, 2, false},
+    {"F0731FIDEI", "TMP_F0731FIDEI", "mto_saldo", nullptr, 10, 2, false},
+    // Box 107's vouchers, by type: a credit note (7), an invoice (1), a fee receipt (2), any other.
+    {"F0731RETDET", "TMP_F0731RETDET", "mto_imp_cp", "7", 12, 2, true},
+    {"F0731RETDET", "TMP_F0731RETDET", "mto_imp_cp", "1", 12, 2, false},
+    {"F0731RETDET", "TMP_F0731RETDET", "mto_imp_cp", "2", 12, 2, false},
+    {"F0731RETDET", "TMP_F0731RETDET", "mto_imp_cp", "12", 12, 2, false},
+    // The payer headers, by box.
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "107", 12, 2, true},
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "108", 12, 2, false},
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "111", 12, 2, false},
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "130", 12, 2, false},
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "131", 12, 2, false},
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "359", 12, 2, false},
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "117", 10, 2, false},
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "519", 10, 2, false},
+    {"F0735RETCAB", "TMP_F0735RETCAB", "mto_total", "522", 10, 2, false},
+    // Capital gains: the lines typed, each source's header their sum (boxes 350 and 355).
+    {"F0741DETRTA", "TMPF0741DETRTA", "mto_retenido", nullptr, 10, 2, false},
+    {"F0741RETCAB", "TMPF0741RETCAB", "mto_total", nullptr, 12, 2, false},
+};
+
+QVariant Fila(const ClaseEsperada& c) { return c.fila ? QVariant(QString::fromLatin1(c.fila)) : QVariant(); }
+
+QString Nueves(int n) { return QString(qMax(n, 0), u'9'); }
+
+// Every row of the table has that kind in the rule's table, and every kind of the rule's table is the
+// kind of some row: a column, a row value or a width the rule added or changed is caught here.
+TEST(RegisterAmountKinds, EveryColumnHasTheKindItsFormGivesIt)
+{
+    for (const ClaseEsperada& c : kClases) {
+        SCOPED_TRACE(std::string(c.tabla) + "." + c.columna + (c.fila ? std::string(" ") + c.fila : std::string()));
+        for (const QString& tabla : {QString::fromLatin1(c.tabla), QString::fromLatin1(c.trabajo), QStringLiteral("H") + QLatin1String(c.tabla)}) {
+            const db::RegisterAmountKind* k = db::FindRegisterAmountKind(tabla, QString::fromLatin1(c.columna), Fila(c));
+            ASSERT_NE(k, nullptr) << tabla.toStdString();
+            EXPECT_STREQ(k->table, c.tabla);
+            EXPECT_STREQ(k->workTable, c.trabajo);
+            EXPECT_EQ(k->whole, c.enteros);
+            EXPECT_EQ(k->decimals, c.decimales);
+            EXPECT_EQ(k->negative, c.negativo);
+            EXPECT_EQ(k->rowColumn != nullptr, c.fila != nullptr);
+        }
+    }
+    for (const db::RegisterAmountKind& k : db::RegisterAmountKinds()) {
+        SCOPED_TRACE(std::string(k.table) + "." + k.column + (k.rowValues ? std::string(" ") + k.rowValues : std::string()));
+        int filas = 0;
+        for (const ClaseEsperada& c : kClases)
+            if (qstrcmp(c.tabla, k.table) == 0 && qstrcmp(c.columna, k.column) == 0
+                && db::FindRegisterAmountKind(QString::fromLatin1(c.tabla), QString::fromLatin1(c.columna), Fila(c)) == &k)
+                ++filas;
+        EXPECT_GT(filas, 0) << "a kind of the rule that no form gives";
+        // Each row value a kind names is a row of the table.
+        if (k.rowValues)
+            for (const QString& v : QString::fromLatin1(k.rowValues).split(QLatin1Char('|'))) {
+                bool hallada = false;
+                for (const ClaseEsperada& c : kClases)
+                    hallada = hallada || (qstrcmp(c.tabla, k.table) == 0 && qstrcmp(c.columna, k.column) == 0 && c.fila && v == QLatin1String(c.fila));
+                EXPECT_TRUE(hallada) << v.toStdString();
+            }
+    }
+    // A column that is no register amount has no kind.
+    EXPECT_EQ(db::FindRegisterAmountKind(QStringLiteral("TMP_F0731DETRTA"), QStringLiteral("per_tri")), nullptr);
+    EXPECT_EQ(db::FindRegisterAmountKind(QStringLiteral("DET"), QStringLiteral("I_VALOR")), nullptr);
+}
+
+// What the rule reads of each row of the table, under the saved, work and history names: the widest
+// amount taken, one that rounds one digit wider or is one digit wider refused, and a negative refused
+// unless the kind has a sign (then its widest, the sign taking a digit, is taken and one digit more not).
+TEST(RegisterAmountKinds, EachColumnTakesAmountsToItsWidthAndSignOnly)
+{
+    for (const ClaseEsperada& c : kClases) {
+        const QString columna = QString::fromLatin1(c.columna);
+        const QString cents = c.decimales > 0 ? QLatin1Char('.') + Nueves(c.decimales) : QString();
+        // Half of the last place kept, past the widest amount: it rounds up to one digit more.
+        const QString redondeaMas = Nueves(c.enteros) + QLatin1Char('.') + Nueves(c.decimales) + QLatin1Char('5');
+        struct Caso {
+            QString guardado;
+            bool lee;
+        };
+        std::vector<Caso> casos = {
+            {Nueves(c.enteros) + cents, true},
+            {QStringLiteral("1") + QString(c.enteros, u'0'), false},
+            {redondeaMas, false},
+            {QStringLiteral("-5.00"), c.negativo},
+            {QStringLiteral("-0.01"), c.negativo},
+        };
+        if (c.negativo) {
+            casos.push_back({QLatin1Char('-') + Nueves(c.enteros - 1) + cents, true});
+            casos.push_back({QLatin1Char('-') + Nueves(c.enteros), false});
+        }
+        for (const QString& tabla : {QString::fromLatin1(c.tabla), QString::fromLatin1(c.trabajo), QStringLiteral("H") + QLatin1String(c.tabla)})
+            for (const Caso& caso : casos) {
+                SCOPED_TRACE((tabla + QLatin1Char('.') + columna + QLatin1Char(' ') + QString::fromLatin1(c.fila ? c.fila : "") + QLatin1Char(' ')
+                              + caso.guardado)
+                                 .toStdString());
+                const db::Result<std::optional<rt::Decimal>> leido = db::ReadRegisterAmount(tabla, columna, caso.guardado, Fila(c));
+                EXPECT_EQ(leido.ok(), caso.lee);
+                if (leido.ok() != caso.lee)
+                    continue;
+                if (caso.lee) {
+                    ASSERT_TRUE(leido->has_value());
+                    EXPECT_EQ(**leido, rt::Decimal::parse(caso.guardado).value());
+                } else {
+                    EXPECT_EQ(leido.error().number, 3349);
+                    EXPECT_TRUE(leido.error().description.endsWith(QStringLiteral("(%1.%2 = \"%3\")").arg(tabla, columna, caso.guardado)))
+                        << leido.error().description.toStdString();
+                }
+            }
+    }
+}
+
+// A column summed row by row reads each stored form, text in any shape, integer, real or Null, as the
+// rule reads it: the value, none, or the refusal naming the stored text.
+class RegisterAmountReaderTest : public DbFixture {};
+
+TEST_F(RegisterAmountReaderTest, EveryStoredFormReadsAsTheRuleReadsIt)
+{
+    struct Caso {
+        QVariant guardado;
+        QVariant tipo;     // the voucher's type
+        int error;         // 0: read
+        const char* leido; // the value read, "" for none
+    };
+    const QVariant factura(1);
+    const QVariant nota(7);
+    const Caso casos[] = {
+        {QStringLiteral("12.50"), factura, 0, "12.5"},
+        {QStringLiteral("007.50"), factura, 0, "7.5"},
+        {QStringLiteral("-0"), factura, 0, "0"},
+        {QStringLiteral("-0.00"), factura, 0, "0"},
+        {QStringLiteral(" 12.50 "), factura, 0, "12.5"},
+        {QStringLiteral("12."), factura, 0, "12"},
+        {QStringLiteral(".5"), factura, 0, "0.5"},
+        {QStringLiteral("+5"), factura, 0, "5"},
+        {QStringLiteral("1,234.50"), factura, 0, "1234.5"},
+        {QStringLiteral("12.1234567"), factura, 0, "12.123457"},
+        {QStringLiteral("999999999999.994"), factura, 0, "999999999999.994"},
+        {QStringLiteral("999999999999.995"), factura, 3349, ""},
+        {QStringLiteral("999999999999999999"), factura, 3349, ""},
+        {QStringLiteral("1234567890123456789"), factura, 3349, ""},
+        {QString(40, u'9'), factura, 3349, ""},
+        {QStringLiteral("-5.00"), factura, 3349, ""},
+        {QStringLiteral("(5)"), factura, 3349, ""},
+        {QStringLiteral("-5.00"), nota, 0, "-5"},
+        {QStringLiteral("(5)"), nota, 0, "-5"},
+        {QStringLiteral("-5.00"), QStringLiteral(" 7 "), 0, "-5"},
+        {QStringLiteral("-99999999999.99"), nota, 0, "-99999999999.99"},
+        {QStringLiteral("-999999999999"), nota, 3349, ""},
+        {QStringLiteral("1e5"), factura, 3421, ""},
+        {QStringLiteral("1,50"), factura, 3421, ""},
+        {QStringLiteral("abc"), factura, 3421, ""},
+        {QStringLiteral("-"), factura, 3421, ""},
+        {QStringLiteral("."), factura, 3421, ""},
+        {QString::fromUtf8("１２"), factura, 3421, ""},
+        {QString(), factura, 0, ""},
+        {QStringLiteral("   "), factura, 0, ""},
+        {QVariant(), factura, 0, ""},
+        {QVariant(qlonglong(1500)), factura, 0, "1500"},
+        {QVariant(qlonglong(-1)), factura, 3349, ""},
+        {QVariant(qlonglong(-1)), nota, 0, "-1"},
+        {QVariant(qlonglong(1000000000000)), factura, 3349, ""},
+        {QVariant(12.5), factura, 0, "12.5"},
+        {QVariant(1e12), factura, 3349, ""},
+        {QVariant(1e40), factura, 3349, ""},
+    };
+    const db::RegisterAmountReader lector(QStringLiteral("TMP_F0731RETDET"), QStringLiteral("mto_imp_cp"));
+    ASSERT_STREQ(lector.rowColumn(), "tip_cp");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.guardado.toString() + QStringLiteral(" / ") + c.tipo.toString()).toStdString());
+        // A row as the database gives it: each value keeps its kind (text, integer, real, Null).
+        db::Statement st(*db, QStringLiteral("SELECT ?1 AS mto_imp_cp, ?2 AS tip_cp"));
+        ASSERT_TRUE(st.bind({c.guardado, c.tipo}).ok());
+        ASSERT_TRUE(st.next());
+        // Read from the row, and from the value as stored: the same.
+        for (const db::Result<std::optional<rt::Decimal>>& leido : {lector.read(st, 0, 1), lector.read(st.value(0), st.value(1))}) {
+            if (c.error != 0) {
+                ASSERT_FALSE(leido.ok());
+                EXPECT_EQ(leido.error().number, c.error);
+                EXPECT_TRUE(leido.error().description.endsWith(
+                    QStringLiteral("(TMP_F0731RETDET.mto_imp_cp = \"%1\")").arg(st.value(0).toString())))
+                    << leido.error().description.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(leido.ok()) << leido.error().description.toStdString();
+            EXPECT_EQ(leido->has_value() ? (**leido).toString() : QString(), QString::fromLatin1(c.leido));
+        }
+        st.reset();
+    }
+}
+
+} // namespace
