@@ -3,6 +3,7 @@
 #include "declaration/ui/Frm0728.h"
 #include "declaration/ui/Frm0728Interno.h"
 
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/Roles.h"
 
 namespace {
@@ -16,9 +17,10 @@ void muestraLista(QWidget* padre, const QString& archivo, const QString& titulo)
     auto* v = new QVBoxLayout(&d);
     auto* texto = new QPlainTextEdit(&d);
     texto->setReadOnly(true);
-    QFile f(archivo);
-    if (f.open(QIODevice::ReadOnly))
-        texto->setPlainText(QString::fromUtf8(f.readAll()));
+    // Read as any file of the folder: a FIFO or a device at its name is never waited on.
+    QByteArray contenido;
+    if (rt::ReadRegularFile(archivo, 16 * 1024 * 1024, &contenido) == rt::FileRead::Ok)
+        texto->setPlainText(QString::fromUtf8(contenido));
     v->addWidget(texto);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Close, &d);
     QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);

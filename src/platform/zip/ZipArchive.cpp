@@ -1,8 +1,12 @@
 #include "platform/zip/ZipArchive.h"
 
-#include <QFile>
+#include "platform/runtime/SafeFile.h"
+
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace ziparc {
@@ -98,14 +102,25 @@ struct ZipReader::Impl {
 ZipReader::ZipReader(const QString& path, const ZipLimits& limits) : d(std::make_unique<Impl>())
 {
     d->limits = limits;
+    // Only a regular file is read: a FIFO, a device or a folder at the name is refused before anything waits on it.
+    // The archive is the preparer's choice, so a link to one is followed to the file it names.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const rt::Result<int> fd = rt::OpenRegularFile(real.isEmpty() ? path : real, O_RDONLY);
+    if (!fd.ok()) {
+        d->fail(QStringLiteral("Cannot open the ZIP archive: ") + path + QLatin1Char(' ') + fd.reason());
+        return;
+    }
     // libzip takes a file of no bytes for an empty archive; for us it is no archive at all.
-    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+    struct stat st {};
+    if (::fstat(*fd, &st) == 0 && st.st_size == 0) {
+        ::close(*fd);
         d->fail(QStringLiteral("Cannot open the ZIP archive: the file is empty."));
         return;
     }
     int code = 0;
-    d->archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    d->archive = zip_fdopen(*fd, 0, &code); // the descriptor is the archive's from here on
     if (!d->archive) {
+        ::close(*fd); // left to us when the opening fails
         d->openError(code);
         return;
     }

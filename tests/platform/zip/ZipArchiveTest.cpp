@@ -1,5 +1,7 @@
 #include "platform/zip/ZipArchive.h"
 
+#include "support/EntradasAjenas.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -205,4 +207,30 @@ TEST_F(Zip, CorruptOrMissingArchivesGiveClearErrors)
     const rt::Result<QByteArray> damagedRead = bad.readMember("t.txt");
     EXPECT_FALSE(damagedRead.ok());
     EXPECT_TRUE(damagedRead.reason().contains("t.txt")) << damagedRead.reason().toStdString();
+}
+
+// Whatever is at the archive's name that is no regular file (a FIFO nobody writes, a folder, a device) is refused
+// at once, naming what it is; the entry is left as it was.
+TEST_F(Zip, AnythingButARegularFileIsRefusedWithoutWaiting)
+{
+    for (const kvtest::Entrada e : {kvtest::Entrada::Fifo, kvtest::Entrada::Carpeta, kvtest::Entrada::Dispositivo}) {
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        const QString nombre = dir.filePath(QStringLiteral("entrada-%1.zip").arg(int(e)));
+        const kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, nombre, QString());
+        if (!puesta.hecha) {
+            kvtest::FaltaEnLaMaquina(puesta.falta);
+            continue;
+        }
+        const QByteArray antes = kvtest::Huella(nombre);
+        const std::optional<QString> error = kvtest::EnUnHijo(
+            [&nombre] {
+                const ZipReader zip(nombre);
+                return zip.isOpen() ? QStringLiteral("open") : zip.errorString();
+            },
+            10000);
+        ASSERT_TRUE(error.has_value()) << "opening the archive waited";
+        EXPECT_TRUE(error->startsWith(QStringLiteral("Cannot open the ZIP archive: ") + nombre)) << error->toStdString();
+        EXPECT_TRUE(error->contains(kvtest::PalabrasDe(e))) << error->toStdString();
+        EXPECT_EQ(kvtest::Huella(nombre), antes);
+    }
 }
