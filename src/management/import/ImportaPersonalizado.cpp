@@ -14,11 +14,15 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QStringList>
 #include <QVarLengthArray>
 
 #include <initializer_list>
+#include <memory>
+#include <tuple>
+#include <vector>
 #include <optional>
 
 namespace {
@@ -305,6 +309,18 @@ struct ImportaPersonalizado::Carga {
 
     std::array<QString, kMiembros + 1> casilla; // the box of each member, made once
 
+    // The rule of each column the import writes, made once for all its rows.
+    std::vector<std::tuple<QByteArray, QByteArray, std::unique_ptr<db::RegisterAmountReader>>> lectores;
+    const db::RegisterAmountReader& lector(const char* tabla, const char* columna)
+    {
+        for (const auto& [t, c, l] : lectores)
+            if (t == tabla && c == columna)
+                return *l;
+        lectores.emplace_back(tabla, columna,
+                              std::make_unique<db::RegisterAmountReader>(QLatin1String(tabla), QLatin1String(columna)));
+        return *std::get<2>(lectores.back());
+    }
+
     Carga(ImportaPersonalizado& dueno, db::Database& b) : w(dueno), base(b)
     {
         for (int m = 1; m <= kMiembros; ++m)
@@ -450,7 +466,7 @@ struct ImportaPersonalizado::Carga {
                 // import, the row left as it was.
                 const QVariant guardado = busca.value(1);
                 const db::Result<std::optional<rt::Decimal>> previo =
-                    db::ReadRegisterAmount(QLatin1String(tabla), QStringLiteral("mto_total"), guardado, numCasilla);
+                    lector(tabla, "mto_total").read(guardado, numCasilla);
                 busca.reset();
                 if (!previo.ok()) {
                     rehusa(previo.error(), lugar({}), tabla, "mto_total", guardado.toString());
@@ -503,7 +519,7 @@ struct ImportaPersonalizado::Carga {
             const bool es350 = a.casilla == QLatin1String("350");
             const char* tabla = es350 ? "TMPF0741RETCAB" : "TMP_F0735RETCAB";
             if (const db::Result<std::optional<rt::Decimal>> r =
-                    db::ReadRegisterAmount(QLatin1String(tabla), QStringLiteral("mto_total"), total, a.casilla);
+                    lector(tabla, "mto_total").read(total, a.casilla);
                 !r.ok()) {
                 std::array<QString, 10> textos;
                 textos[size_t(a.campo)] = a.texto;
@@ -581,7 +597,7 @@ struct ImportaPersonalizado::Carga {
               const QVariant& fila = {})
     {
         const db::Result<std::optional<rt::Decimal>> r =
-            db::ReadRegisterAmount(QLatin1String(tabla), QLatin1String(columna), texto, fila);
+            lector(tabla, columna).read(texto, fila);
         return r.ok() || rehusa(r.error(), lugar(campos), tabla, columna, texto);
     }
     // Field k as the amount written into a column: read by the column's rule (a blank field is none
@@ -592,7 +608,7 @@ struct ImportaPersonalizado::Carga {
     {
         const QString& campo = w.aCampos[size_t(k)];
         const db::Result<std::optional<rt::Decimal>> r =
-            negativo ? db::ReadAmount(campo) : db::ReadRegisterAmount(QLatin1String(tabla), QLatin1String(columna), campo, fila);
+            negativo ? db::ReadAmount(campo) : lector(tabla, columna).read(campo, fila);
         if (!r.ok()) {
             // Named with the text the column would hold: the amount through the mask, or the field's
             // text when it is no amount.
