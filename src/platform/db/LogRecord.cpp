@@ -105,7 +105,12 @@ LogCheck LookAtLog(const QByteArray& path, const QByteArray& log, const std::str
 
 DbError RecordNotWritten(const QString& database)
 {
-    return DbError::make(jet::DiskError, QStringLiteral("no se puede escribir %1").arg(database + QLatin1String(kRecordSuffix)));
+    const QString record = database + QLatin1String(kRecordSuffix);
+    // A record another account left, which this one may not write: whose it is and what that account must do.
+    const QString owner = rt::FileOwner(record);
+    if (!owner.isEmpty() && owner != rt::AccountName(::geteuid()))
+        return DbError::make(jet::DiskError, rt::ForeignFileText(record));
+    return DbError::make(jet::DiskError, QStringLiteral("no se puede escribir %1").arg(record));
 }
 
 DbError CheckLogBelongs(const QString& path, const FileIdentity& file)

@@ -41,12 +41,6 @@ QString ForeignOwnerText(const QString& path, const QString& what)
         .arg(FileOwner(path), what);
 }
 
-// What to do about a file of another account that this one cannot replace nor write.
-QString ForeignFileText(const QString& path)
-{
-    return path + QLatin1Char(' ') + ForeignOwnerText(path, QStringLiteral("reemplazarlo ni escribirlo"));
-}
-
 // What an entry that is not a regular file is, for a message.
 QString KindOf(mode_t mode)
 {
@@ -223,6 +217,11 @@ QString AccountName(unsigned uid)
     if (::getpwuid_r(uid_t(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         return QString::fromLocal8Bit(found->pw_name);
     return QString::number(qulonglong(uid));
+}
+
+QString ForeignFileText(const QString& path)
+{
+    return path + QLatin1Char(' ') + ForeignOwnerText(path, QStringLiteral("reemplazarlo ni escribirlo"));
 }
 
 QString FileOwner(const QString& path)

@@ -79,6 +79,9 @@ constexpr int kLockWaitMs = 3000;
 [[nodiscard]] QString AccountName(unsigned uid);
 // Who owns the file at `path` (not following a link), as AccountName gives it; empty when there is none.
 [[nodiscard]] QString FileOwner(const QString& path);
+// A file of another account that this one cannot replace nor write, for a message: its name, whose it is and what
+// that account must do.
+[[nodiscard]] QString ForeignFileText(const QString& path);
 
 // Writes `data` as the whole content of `path`. A failure (the old file and folder as they were, no temporary
 // left) gives the reason.
