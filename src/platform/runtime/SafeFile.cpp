@@ -559,10 +559,18 @@ bool RemoveUnheldFile(const QString& path)
 
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* contents, bool followLink)
 {
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    const QByteArray name = QFile::encodeName(path);
+    // What is at the name is looked at before it is opened: a device or a FIFO is never opened (opening one may act
+    // on it). What is opened is looked at again below, for an entry put there meanwhile.
+    struct stat before {};
+    if ((followLink ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before)) != 0)
+        return FileRead::Missing;
+    if (!S_ISREG(before.st_mode))
+        return !followLink && S_ISLNK(before.st_mode) ? FileRead::Missing : FileRead::NotRegular;
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
     int fd;
     do {
-        fd = ::open(QFile::encodeName(path).constData(), flags);
+        fd = ::open(name.constData(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return FileRead::Missing;
