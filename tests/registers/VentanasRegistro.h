@@ -19,11 +19,17 @@
 #include "support/Widgets.h"
 #include "support/DeclaranteDemo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QList>
+#include <QPair>
 #include <QStringList>
+#include <QTest>
+#include <QVariant>
+#include <QVariantList>
 
 #include <initializer_list>
 #include <memory>
@@ -63,6 +69,38 @@ inline void Elige(QDialog& d, const QString& nombre, const QString& codigo)
         }
     }
     FAIL() << "no item " << codigo.toStdString();
+}
+
+// A control of the dialog by its name; a failure of the test when there is none.
+inline QWidget* Control(QDialog& d, const QString& nombre)
+{
+    auto* w = d.findChild<QWidget*>(nombre);
+    EXPECT_TRUE(w) << nombre.toStdString();
+    return w;
+}
+
+// A click in the middle of a control of the dialog, which must be shown and enabled; what the click posted is
+// then handled.
+inline void Pulsa(QDialog& d, const QString& nombre)
+{
+    QWidget* w = Control(d, nombre);
+    ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << nombre.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QApplication::processEvents();
+}
+
+// A row written into a register table as it stands, every value bound (the table's rules do not check it).
+inline ::testing::AssertionResult InsertaFila(db::Database& base, const QString& tabla, const QList<QPair<QString, QVariant>>& fila)
+{
+    QStringList campos, marcas;
+    QVariantList valores;
+    for (const auto& [campo, valor] : fila) {
+        campos << campo;
+        marcas << QStringLiteral("?");
+        valores << valor;
+    }
+    return kvtest::Exec(base, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                        valores);
 }
 
 class VentanasRegistro : public VentanaPrueba {

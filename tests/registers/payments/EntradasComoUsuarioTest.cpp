@@ -57,21 +57,6 @@ void Teclado(const QString& texto)
     }
 }
 
-QWidget* Control(QDialog& d, const QString& nombre)
-{
-    auto* w = d.findChild<QWidget*>(nombre);
-    EXPECT_TRUE(w) << nombre.toStdString();
-    return w;
-}
-
-// A click in the middle of a control.
-void Pulsa(QDialog& d, const QString& nombre)
-{
-    QWidget* w = Control(d, nombre);
-    ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << nombre.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
 // A click into a box, then the text typed.
 void Campo(QDialog& d, const QString& nombre, const QString& texto)
 {
@@ -976,17 +961,6 @@ struct EntradaDeColumna {
     QString casilla;                          // the box whose list opens the entry
 };
 
-QString Inserta(const QString& tabla, const QList<QPair<QString, QVariant>>& fila, QVariantList* valores)
-{
-    QStringList campos, marcas;
-    for (const auto& [campo, valor] : fila) {
-        campos << campo;
-        marcas << QStringLiteral("?");
-        *valores << valor;
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-}
-
 QList<EntradaDeColumna> EntradasDeColumnas()
 {
     const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
@@ -1056,12 +1030,10 @@ TEST_P(MontosDeColumnas, EveryEntryReadsOrNamesItsStoredAmountAndComputesNothing
             valor = c.signo.toInt();
     }
     const QString cabecera = QStringLiteral("TMP_F0735RETCAB");
-    QVariantList valores;
     if (!e->cabecera.isEmpty()) {
-        ASSERT_TRUE(estado.dbBase->execute(Inserta(cabecera, e->cabecera, &valores), valores).ok());
-        valores.clear();
+        ASSERT_TRUE(InsertaFila(*estado.dbBase, cabecera, e->cabecera));
     }
-    ASSERT_TRUE(estado.dbBase->execute(Inserta(c.tabla, linea, &valores), valores).ok());
+    ASSERT_TRUE(InsertaFila(*estado.dbBase, c.tabla, linea));
     const QString filas = kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM ") + c.tabla).join(QLatin1Char('\n'));
     const QString totalAntes = consulta(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB"));
     const QString nombrado = QStringLiteral("%1.%2 = \"%3\"").arg(c.tabla, c.columna, c.guardado);
