@@ -13,6 +13,7 @@
 
 #include "shell/AppState.h"
 
+#include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
 
 #include "support/Database.h"
@@ -87,6 +88,30 @@ inline void Pulsa(QDialog& d, const QString& nombre)
     ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << nombre.toStdString();
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     QApplication::processEvents();
+}
+
+// A window shown and made active, as the program shows it to the user.
+inline void Muestra(QWidget& d)
+{
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
+}
+
+// A list window as a user meets it: shown, then its first row chosen by a click on its first visible cell. False
+// (a failure of the test) when the list has no row.
+inline bool EligePrimeraFila(QDialog& lista)
+{
+    Muestra(lista);
+    auto* g = lista.findChild<ui::Grid*>();
+    EXPECT_TRUE(g && g->rowCount() > 0) << lista.objectName().toStdString();
+    if (!g || g->rowCount() == 0)
+        return false;
+    int columna = 0;
+    while (g->isColumnHidden(columna))
+        ++columna;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, columna)).center());
+    return true;
 }
 
 // A row written into a register table as it stands, every value bound (the table's rules do not check it).

@@ -66,13 +66,6 @@ void Campo(QDialog& d, const QString& nombre, const QString& texto)
 }
 
 // The dialog shown as exec() shows it, the active window with its first control focused.
-void Muestra(QDialog& d)
-{
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
-}
-
 // A picture of the window for the documentation, only when KV744_CAPTURAS names a folder (run under
 // Xvfb with QT_QPA_PLATFORM=xcb).
 void Captura(QWidget* w, const QString& nombre)
@@ -428,16 +421,8 @@ INSTANTIATE_TEST_SUITE_P(Montos, EntradasTecleadas,
 Ventana ModificaPrimeraFila(const QString& modificar)
 {
     return [modificar](QDialog& lista) {
-        Muestra(lista);
-        auto* g = lista.findChild<ui::Grid*>();
-        EXPECT_TRUE(g && g->rowCount() > 0) << lista.objectName().toStdString();
-        if (!g || g->rowCount() == 0)
+        if (!EligePrimeraFila(lista))
             return 0;
-        int columna = 0;
-        while (g->isColumnHidden(columna))
-            ++columna;
-        const QRect celda = g->visualRect(g->model()->index(0, columna));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
         Pulsa(lista, modificar);
         lista.hide();
         return 0;

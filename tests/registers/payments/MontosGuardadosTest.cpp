@@ -34,13 +34,6 @@ namespace {
 
 using Fila = QList<QPair<QString, QVariant>>;
 
-void Muestra(QWidget& d)
-{
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
-}
-
 QString Texto(QDialog& d, const QString& nombre)
 {
     auto* w = d.findChild<QLineEdit*>(nombre);
@@ -51,15 +44,8 @@ QString Texto(QDialog& d, const QString& nombre)
 std::function<int(QDialog&)> ModificaPrimeraYSale()
 {
     return [](QDialog& lista) {
-        Muestra(lista);
-        auto* g = lista.findChild<ui::Grid*>();
-        EXPECT_TRUE(g && g->rowCount() > 0) << lista.objectName().toStdString();
-        if (!g || g->rowCount() == 0)
+        if (!EligePrimeraFila(lista))
             return 0;
-        int columna = 0;
-        while (g->isColumnHidden(columna))
-            ++columna;
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, columna)).center());
         Pulsa(lista, ctl::pag::kCmdITF_1);
         if (lista.isVisible())
             Pulsa(lista, ctl::pag::kCmdITF.en(3));
