@@ -90,6 +90,27 @@ inline void Pulsa(QDialog& d, const QString& nombre)
     QApplication::processEvents();
 }
 
+// The text of a box of the dialog; "<none>" when there is no such box.
+inline QString Texto(QDialog& d, const QString& nombre)
+{
+    auto* w = d.findChild<QLineEdit*>(nombre);
+    return w ? w->text() : QStringLiteral("<none>");
+}
+
+// A click in the middle of the entry's shown Aceptar (a failure of the test when none is shown); what the click
+// posted is then handled.
+inline void PulsaAceptar(QDialog& d)
+{
+    QPushButton* aceptar = nullptr;
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("&Aceptar") && b->isVisible())
+            aceptar = b;
+    EXPECT_TRUE(aceptar);
+    if (aceptar)
+        QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
+    QApplication::processEvents();
+}
+
 // A window shown and made active, as the program shows it to the user.
 inline void Muestra(QWidget& d)
 {

@@ -79,12 +79,6 @@ void Captura(QWidget* w, const QString& nombre)
     EXPECT_TRUE(w->grab().save(carpeta + QLatin1Char('/') + nombre));
 }
 
-QString Texto(QDialog& d, const QString& nombre)
-{
-    auto* w = d.findChild<QLineEdit*>(nombre);
-    return w ? w->text() : QStringLiteral("<none>");
-}
-
 // Contrast of two colours as the accessibility guidelines measure it (1 to 21).
 double Contraste(const QColor& a, const QColor& b)
 {
@@ -1038,13 +1032,7 @@ TEST_P(MontosDeColumnas, EveryEntryReadsOrNamesItsStoredAmountAndComputesNothing
         nombradoAlAbrir = nombra();
         if (c.error != 0) {
             mensajes.clear();
-            QPushButton* aceptar = nullptr;
-            for (QPushButton* b : d.findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("&Aceptar") && b->isVisible())
-                    aceptar = b;
-            EXPECT_TRUE(aceptar);
-            if (aceptar)
-                QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
+            PulsaAceptar(d);
             nombradoAlAceptar = nombra();
         }
         mensajes.queue(rt::MsgAnswer::No);

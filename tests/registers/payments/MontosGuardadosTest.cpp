@@ -34,12 +34,6 @@ namespace {
 
 using Fila = QList<QPair<QString, QVariant>>;
 
-QString Texto(QDialog& d, const QString& nombre)
-{
-    auto* w = d.findChild<QLineEdit*>(nombre);
-    return w ? w->text() : QStringLiteral("<none>");
-}
-
 // The list's first row chosen by a click, then its Modificar; the list then left by Salir.
 std::function<int(QDialog&)> ModificaPrimeraYSale()
 {
@@ -189,14 +183,7 @@ TEST_P(CajasConMontoGuardado, EnteringAndLeavingTheBoxKeepItAsStoredAndAceptarNa
         }
         trasDejarla = Texto(d, c.caja);
         mensajes.clear();
-        QPushButton* aceptar = nullptr;
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("&Aceptar") && b->isVisible())
-                aceptar = b;
-        EXPECT_TRUE(aceptar);
-        if (aceptar)
-            QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
-        QApplication::processEvents();
+        PulsaAceptar(d);
         alAceptar = textos();
         d.hide();
         return 0;
