@@ -294,6 +294,18 @@ protected:
             GTEST_SKIP() << kSinCuentas;
         }
     }
+    // A host folder of mode `modo` in `raiz` (PreparaCarpeta), which the second account has joined (UneSegunda).
+    ::testing::AssertionResult carpetaUnida(const QTemporaryDir& raiz, const char* modo, QString* host)
+    {
+        if (!raiz.isValid())
+            return ::testing::AssertionFailure() << "no temporary folder";
+        *host = PreparaCarpeta(*grupo_, raiz, modo);
+        if (host->isEmpty())
+            return ::testing::AssertionFailure() << "no host folder";
+        if (!UneSegunda(*grupo_, *host))
+            return ::testing::AssertionFailure() << "the second account did not join";
+        return ::testing::AssertionSuccess();
+    }
     std::optional<Grupo> grupo_;
 };
 
@@ -409,10 +421,8 @@ TEST_F(SharedHostFolder, TwoAccountsEditingAtOnceStoreOnlyTheirOwnDeclaration)
     Cuenta& a = grupo.primera;
     Cuenta& b = grupo.segunda;
     QTemporaryDir raiz;
-    ASSERT_TRUE(raiz.isValid());
-    const QString host = PreparaCarpeta(grupo, raiz, "2770");
-    ASSERT_FALSE(host.isEmpty());
-    ASSERT_TRUE(UneSegunda(grupo, host));
+    QString host;
+    ASSERT_TRUE(carpetaUnida(raiz, "2770", &host));
     for (const auto& [cuenta, ruc] : {std::pair<Cuenta*, QString>{&a, kRucPrimera}, {&b, kRucSegunda}}) {
         const Salida s = Corre(*cuenta, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), ruc});
         ASSERT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe("save");
@@ -455,10 +465,8 @@ TEST_F(SharedHostFolder, ADeclarationOneAccountHasOpenIsNotDeletedByTheOther)
     Cuenta& a = grupo.primera;
     Cuenta& b = grupo.segunda;
     QTemporaryDir raiz;
-    ASSERT_TRUE(raiz.isValid());
-    const QString host = PreparaCarpeta(grupo, raiz, "2770");
-    ASSERT_FALSE(host.isEmpty());
-    ASSERT_TRUE(UneSegunda(grupo, host));
+    QString host;
+    ASSERT_TRUE(carpetaUnida(raiz, "2770", &host));
     Salida s = Corre(a, g, QStringLiteral(ACTOR_EXE), {QStringLiteral("save"), QStringLiteral("1"), kRucPrimera});
     ASSERT_TRUE(s.codigo == 0 && s.salida.startsWith(QStringLiteral("ok"))) << s.describe("save");
 
@@ -487,10 +495,8 @@ TEST_F(SharedHostFolder, AListTheOtherAccountHoldsStopsValidarForSecondsNotForTh
     Cuenta& a = grupo.primera;
     Cuenta& b = grupo.segunda;
     QTemporaryDir raiz;
-    ASSERT_TRUE(raiz.isValid());
-    const QString host = PreparaCarpeta(grupo, raiz, "1770");
-    ASSERT_FALSE(host.isEmpty());
-    ASSERT_TRUE(UneSegunda(grupo, host));
+    QString host;
+    ASSERT_TRUE(carpetaUnida(raiz, "1770", &host));
     for (const auto& [cuenta, ruc, verbo] : {std::tuple<Cuenta*, QString, const char*>{&a, kRucPrimera, "save"},
                                              {&a, kRucPrimera, "validate"},
                                              {&b, kRucSegunda, "save"}}) {

@@ -13,17 +13,24 @@
 
 #include "shell/AppState.h"
 
+#include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
 
 #include "support/Database.h"
 #include "support/Widgets.h"
 #include "support/DeclaranteDemo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QList>
+#include <QPair>
 #include <QStringList>
+#include <QTest>
+#include <QVariant>
+#include <QVariantList>
 
 #include <initializer_list>
 #include <memory>
@@ -63,6 +70,83 @@ inline void Elige(QDialog& d, const QString& nombre, const QString& codigo)
         }
     }
     FAIL() << "no item " << codigo.toStdString();
+}
+
+// A control of the dialog by its name; a failure of the test when there is none.
+inline QWidget* Control(QDialog& d, const QString& nombre)
+{
+    auto* w = d.findChild<QWidget*>(nombre);
+    EXPECT_TRUE(w) << nombre.toStdString();
+    return w;
+}
+
+// A click in the middle of a control of the dialog, which must be shown and enabled; what the click posted is
+// then handled.
+inline void Pulsa(QDialog& d, const QString& nombre)
+{
+    QWidget* w = Control(d, nombre);
+    ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << nombre.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QApplication::processEvents();
+}
+
+// The text of a box of the dialog; "<none>" when there is no such box.
+inline QString Texto(QDialog& d, const QString& nombre)
+{
+    auto* w = d.findChild<QLineEdit*>(nombre);
+    return w ? w->text() : QStringLiteral("<none>");
+}
+
+// A click in the middle of the entry's shown Aceptar (a failure of the test when none is shown); what the click
+// posted is then handled.
+inline void PulsaAceptar(QDialog& d)
+{
+    QPushButton* aceptar = nullptr;
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("&Aceptar") && b->isVisible())
+            aceptar = b;
+    EXPECT_TRUE(aceptar);
+    if (aceptar)
+        QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
+    QApplication::processEvents();
+}
+
+// A window shown and made active, as the program shows it to the user.
+inline void Muestra(QWidget& d)
+{
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
+}
+
+// A list window as a user meets it: shown, then its first row chosen by a click on its first visible cell. False
+// (a failure of the test) when the list has no row.
+inline bool EligePrimeraFila(QDialog& lista)
+{
+    Muestra(lista);
+    auto* g = lista.findChild<ui::Grid*>();
+    EXPECT_TRUE(g && g->rowCount() > 0) << lista.objectName().toStdString();
+    if (!g || g->rowCount() == 0)
+        return false;
+    int columna = 0;
+    while (g->isColumnHidden(columna))
+        ++columna;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, columna)).center());
+    return true;
+}
+
+// A row written into a register table as it stands, every value bound (the table's rules do not check it).
+inline ::testing::AssertionResult InsertaFila(db::Database& base, const QString& tabla, const QList<QPair<QString, QVariant>>& fila)
+{
+    QStringList campos, marcas;
+    QVariantList valores;
+    for (const auto& [campo, valor] : fila) {
+        campos << campo;
+        marcas << QStringLiteral("?");
+        valores << valor;
+    }
+    return kvtest::Exec(base, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                        valores);
 }
 
 class VentanasRegistro : public VentanaPrueba {

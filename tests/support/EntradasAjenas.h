@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -161,6 +162,23 @@ inline EntradaPuesta PonEntrada(Entrada e, const QString& ruta, const QString& d
     }
     }
     return p;
+}
+
+// Whether the machine could not make the entry (a device node needs root): the gap is noted (FaltaEnLaMaquina) and
+// the test goes on without that kind.
+inline bool FaltaLaEntrada(const EntradaPuesta& puesta)
+{
+    if (puesta.falta.empty())
+        return false;
+    FaltaEnLaMaquina(puesta.falta);
+    return true;
+}
+
+// Takes away the entry PonEntrada put at `ruta` (the lock of a held file let go first): true when it is gone.
+inline bool QuitaEntrada(Entrada e, const QString& ruta, EntradaPuesta& puesta)
+{
+    puesta.bloqueo.reset();
+    return e == Entrada::Carpeta ? QDir().rmdir(ruta) : QFile::remove(ruta);
 }
 
 // What is at `ruta`, as far as a program could have changed it: its kind, identity, owner and mode, and the bytes

@@ -3,6 +3,7 @@
 // Each program ends within seconds with its usual status (or, where the entry stops it, with a message naming the
 // file), and the entry is left as it was.
 
+#include "CorridaAcotada.h"
 #include "LineasPrueba.h"
 
 #include "support/DeclaranteDemo.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -22,25 +22,13 @@
 
 namespace {
 
-struct Vuelta {
-    int salida = -1; // -2: it did not end in time (killed)
-    QString error;
-};
-
-Vuelta CorreAcotado(const kvtest::HostFolder& anfitrion, const QString& programa, const QStringList& argumentos, int ms = 20000)
+// A program run on the host folder, ended after `ms`.
+CorridaAcotada CorreAcotado(const kvtest::HostFolder& anfitrion, const QString& programa, const QStringList& argumentos, int ms = 20000)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("WINDIR", anfitrion.windir);
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(ms)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return {-2, QString::fromUtf8(p.readAllStandardError())};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return CorreConLimite(env, programa, argumentos, ms);
 }
 
 // The entry's times put a day back, so that no clean-up passes it over as just made.
@@ -109,7 +97,7 @@ TEST(CarpetaSinEsperas, NadaQueOtraCuentaDejeHaceEsperarAUnPrograma)
     // Each program's usual status on this folder.
     QHash<QString, int> usual;
     for (const ProgramaDelTest& p : kProgramasDelTest) {
-        const Vuelta r = CorreAcotado(anfitrion, p.ejecutable, p.argumentos);
+        const CorridaAcotada r = CorreAcotado(anfitrion, p.ejecutable, p.argumentos);
         ASSERT_GE(r.salida, 0) << p.nombre << ": " << r.error.toStdString();
         usual.insert(p.nombre, r.salida);
     }
@@ -128,16 +116,14 @@ TEST(CarpetaSinEsperas, NadaQueOtraCuentaDejeHaceEsperarAUnPrograma)
         for (const QString& ruta : nombres) {
             SCOPED_TRACE(ruta.toStdString());
             kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, ruta, fuera);
-            if (!puesta.falta.empty()) {
-                kvtest::FaltaEnLaMaquina(puesta.falta);
+            if (kvtest::FaltaLaEntrada(puesta))
                 continue;
-            }
             ASSERT_TRUE(puesta.hecha);
             Envejece(ruta);
             const QByteArray antes = kvtest::Huella(ruta);
             for (const ProgramaDelTest& p : kProgramasDelTest) {
                 SCOPED_TRACE(p.nombre);
-                const Vuelta r = CorreAcotado(anfitrion, p.ejecutable, p.argumentos);
+                const CorridaAcotada r = CorreAcotado(anfitrion, p.ejecutable, p.argumentos);
                 ASSERT_NE(r.salida, -2) << "it waited: " << r.error.toStdString();
                 if (ruta == bloqueoVerificador && p.ejecutable == std::string(CNSINF_EXE)) {
                     if (e == kvtest::Entrada::Bloqueado) {
@@ -153,11 +139,7 @@ TEST(CarpetaSinEsperas, NadaQueOtraCuentaDejeHaceEsperarAUnPrograma)
                 }
                 EXPECT_EQ(kvtest::Huella(ruta), antes);
             }
-            puesta.bloqueo.reset();
-            if (e == kvtest::Entrada::Carpeta)
-                ASSERT_TRUE(QDir().rmdir(ruta));
-            else
-                ASSERT_TRUE(QFile::remove(ruta));
+            ASSERT_TRUE(kvtest::QuitaEntrada(e, ruta, puesta));
             if (HasFatalFailure())
                 return;
         }
@@ -209,7 +191,7 @@ TEST(CarpetaSinEsperas, UnaSalidaQueOtroProgramaTieneBloqueadaSeDejaEnSegundos)
         const kvtest::BloqueoAjeno bloqueo(c.salida, 60);
         ASSERT_TRUE(bloqueo.ok());
         const QByteArray antes = kvtest::Huella(c.salida);
-        const Vuelta r = CorreAcotado(anfitrion, c.ejecutable, {kLinea}, 30000);
+        const CorridaAcotada r = CorreAcotado(anfitrion, c.ejecutable, {kLinea}, 30000);
         ASSERT_NE(r.salida, -2) << "it waited for the lock";
         EXPECT_EQ(r.salida, c.estado) << r.error.toStdString();
         EXPECT_TRUE(r.error.contains(c.salida + QStringLiteral(" está bloqueado por otro programa (el archivo es de la "

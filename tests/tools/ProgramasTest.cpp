@@ -12,6 +12,7 @@
 #include "support/Host.h"
 #include "support/DeclaranteDemo.h"
 #include "support/Maquina.h"
+#include "CorridaAcotada.h"
 #include "LineasPrueba.h"
 
 #include <QDateTime>
@@ -723,23 +724,6 @@ TEST(Programas0744, WindirRelativoDesdeLaCarpetaDeArriba)
 
 namespace {
 
-// A program run that may hang: ended after `ms` (a salida of -2 tells it).
-Resultado CorreConLimite(const QProcessEnvironment& env, const QString& programa, const QStringList& argumentos, int ms,
-                         const std::function<void()>& enElHijo = {})
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    if (enElHijo)
-        p.setChildProcessModifier(enElHijo);
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(ms)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return {-2, QString::fromUtf8(p.readAllStandardError())};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
-}
-
 // Moves the file into `carpeta` and leaves a symbolic link to it at its name. Its new name.
 QString DetrasDeUnEnlace(const QString& ruta, const QString& carpeta)
 {
@@ -788,7 +772,7 @@ TEST(Programas0744, BaseEnlazadaSeRevisaJuntoASuDestino)
         else
             ASSERT_EQ(::link(QFile::encodeName(carta).constData(), nombre.constData()), 0);
         for (const char* programa : {REP_EXE, CNSINF_EXE}) {
-            const Resultado r = CorreConLimite(h.env, programa, {kLinea}, 20000);
+            const CorridaAcotada r = CorreConLimite(h.env, programa, {kLinea}, 20000);
             EXPECT_NE(r.salida, -2) << programa << " waited on the side file";
             EXPECT_NE(r.salida, 0) << programa;
             EXPECT_TRUE(r.error.contains(c.lateral)) << programa << ": " << r.error.toStdString();
@@ -853,7 +837,7 @@ TEST(Programas0744, LateralesDeOtraCuentaJuntoAlDestinoNoDetienenAlDueno)
     ASSERT_EQ(::lstat(QFile::encodeName(base + "-shm").constData(), &st), 0) << "the reader left nothing: nothing to show";
     ASSERT_EQ(st.st_uid, otra);
 
-    const Resultado r = CorreConLimite(h.env, REP_EXE, {kLinea}, 60000, [dueno] {
+    const CorridaAcotada r = CorreConLimite(h.env, REP_EXE, {kLinea}, 60000, [dueno] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(dueno) != 0 || ::setuid(dueno) != 0)
             ::_exit(100);
     });

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -131,19 +132,50 @@ QString EstaCuenta()
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
 }
 
-} // namespace
+// A host folder whose log was left with saves by a crash (DejaCambiosEnElLog).
+class RegistroDelLog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(anfitrion.ok);
+        DejaCambiosEnElLog(anfitrion, &caida);
+    }
 
-TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombrandoloSinCambiarNada)
-{
+    // The file and the log as the crash left them, beside a record of `bytes` (extended to `largo` when that is
+    // positive): each program ends with its status and one line, which `revisa` reads, and changes none of the three
+    // files.
+    void correCadaPrograma(const QByteArray& bytes, qint64 largo, const std::function<void(const QString& error)>& revisa)
+    {
+        ASSERT_TRUE(Escribe(base, caida.archivo));
+        ASSERT_TRUE(Escribe(log, caida.cambios));
+        ASSERT_TRUE(Escribe(registro, bytes));
+        if (largo > 0) {
+            ASSERT_TRUE(QFile::resize(registro, largo));
+        }
+        const QByteArray antes[] = {Estado(base), Estado(log), Estado(registro)};
+        for (const auto& p : kProgramas) {
+            SCOPED_TRACE(p.programa);
+            const Corrida r = Corre(QString::fromUtf8(p.programa), p.argumentos);
+            EXPECT_EQ(r.salida, p.salida) << r.error.toStdString();
+            EXPECT_EQ(r.error.trimmed().split('\n').size(), 1) << r.error.toStdString();
+            revisa(r.error);
+            const QByteArray despues[] = {Estado(base), Estado(log), Estado(registro)};
+            EXPECT_TRUE(std::equal(std::begin(antes), std::end(antes), std::begin(despues))) << "a file was changed";
+        }
+        QFile::remove(base + "-shm");
+    }
+
     kvtest::HostFolder anfitrion;
-    ASSERT_TRUE(anfitrion.ok);
     const QString base = anfitrion.dbPath;
     const QString log = base + "-wal";
     const QString registro = base + "-walid";
     Caida caida;
-    DejaCambiosEnElLog(anfitrion, &caida);
-    if (HasFatalFailure())
-        return;
+};
+
+} // namespace
+
+TEST_F(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombrandoloSinCambiarNada)
+{
     const QByteArray& archivo = caida.archivo;
     const QByteArray& cambios = caida.cambios;
     const QByteArray& valido = caida.registro;
@@ -186,27 +218,9 @@ TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombr
         {"an unknown state", conCampo([](QByteArray& r) { Pon<std::uint32_t>(r, kEstado, 7); })},
         {"the earlier form with a count that wraps", formaAnterior},
     };
-    const auto& programas = kProgramas;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        ASSERT_TRUE(Escribe(base, archivo));
-        ASSERT_TRUE(Escribe(log, cambios));
-        ASSERT_TRUE(Escribe(registro, c.bytes()));
-        if (c.largo > 0) {
-            ASSERT_TRUE(QFile::resize(registro, c.largo));
-        }
-        const QByteArray antes[] = {Estado(base), Estado(log), Estado(registro)};
-        for (const auto& p : programas) {
-            SCOPED_TRACE(p.programa);
-            const Corrida r = Corre(QString::fromUtf8(p.programa), p.argumentos);
-            EXPECT_EQ(r.salida, p.salida) << r.error.toStdString();
-            const QStringList lineas = r.error.trimmed().split('\n');
-            EXPECT_EQ(lineas.size(), 1) << r.error.toStdString();
-            EXPECT_TRUE(r.error.contains(registro)) << r.error.toStdString();
-            const QByteArray despues[] = {Estado(base), Estado(log), Estado(registro)};
-            EXPECT_TRUE(std::equal(std::begin(antes), std::end(antes), std::begin(despues))) << "a file was changed";
-        }
-        QFile::remove(base + "-shm");
+        correCadaPrograma(c.bytes(), c.largo, [&](const QString& error) { EXPECT_TRUE(error.contains(registro)) << error.toStdString(); });
         if (HasFailure())
             return;
     }
@@ -224,17 +238,8 @@ TEST(RegistroDelLog, RegistroDanadoJuntoAUnLogConCambiosDetieneCadaProgramaNombr
 // reads as damaged, never as another file's, so the programs say it is damaged, naming it and its account, and give
 // the remedy that keeps the log's saves; nothing is changed. The remedy, as the README gives it, brings the saves
 // into the file.
-TEST(RegistroDelLog, UnByteCambiadoEnCualquierParteDelRegistroLoDaPorDanadoYElRemedioConservaLosCambios)
+TEST_F(RegistroDelLog, UnByteCambiadoEnCualquierParteDelRegistroLoDaPorDanadoYElRemedioConservaLosCambios)
 {
-    kvtest::HostFolder anfitrion;
-    ASSERT_TRUE(anfitrion.ok);
-    const QString base = anfitrion.dbPath;
-    const QString log = base + "-wal";
-    const QString registro = base + "-walid";
-    Caida caida;
-    DejaCambiosEnElLog(anfitrion, &caida);
-    if (HasFatalFailure())
-        return;
     const qsizetype largo = caida.registro.size();
     const struct {
         const char* caso;
@@ -253,22 +258,11 @@ TEST(RegistroDelLog, UnByteCambiadoEnCualquierParteDelRegistroLoDaPorDanadoYElRe
         SCOPED_TRACE(c.caso);
         QByteArray cambiado = caida.registro;
         cambiado[c.en] = char(cambiado[c.en] ^ 0x01);
-        ASSERT_TRUE(Escribe(base, caida.archivo));
-        ASSERT_TRUE(Escribe(log, caida.cambios));
-        ASSERT_TRUE(Escribe(registro, cambiado));
-        const QByteArray antes[] = {Estado(base), Estado(log), Estado(registro)};
-        for (const auto& p : kProgramas) {
-            SCOPED_TRACE(p.programa);
-            const Corrida r = Corre(QString::fromUtf8(p.programa), p.argumentos);
-            EXPECT_EQ(r.salida, p.salida) << r.error.toStdString();
-            EXPECT_EQ(r.error.trimmed().split('\n').size(), 1) << r.error.toStdString();
-            EXPECT_TRUE(r.error.contains(danado)) << r.error.toStdString();
-            EXPECT_TRUE(r.error.contains(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"))) << r.error.toStdString();
-            EXPECT_FALSE(r.error.contains(QStringLiteral("otro archivo"))) << r.error.toStdString();
-            const QByteArray despues[] = {Estado(base), Estado(log), Estado(registro)};
-            EXPECT_TRUE(std::equal(std::begin(antes), std::end(antes), std::begin(despues))) << "a file was changed";
-        }
-        QFile::remove(base + "-shm");
+        correCadaPrograma(cambiado, -1, [&](const QString& error) {
+            EXPECT_TRUE(error.contains(danado)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"))) << error.toStdString();
+            EXPECT_FALSE(error.contains(QStringLiteral("otro archivo"))) << error.toStdString();
+        });
         if (HasFailure())
             return;
     }

@@ -21,6 +21,24 @@
 
 using rt::Trim;
 
+namespace {
+
+// The end of a save made in one transaction: committed when every write went well; otherwise (or when the
+// commit fails) rolled back, so the stored rows stay as they were, and the error shown.
+bool TerminaGrabacion(db::Transaction& t, db::DbError e)
+{
+    if (e.ok())
+        e = t.commit();
+    if (e.ok())
+        return true;
+    t.rollback();
+    bool grabando = true;
+    ManejaErrorDatos(e, grabando);
+    return false;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Generated numbers, checks, counts
 
@@ -200,14 +218,8 @@ bool CabeceraPagador::restauraLineas()
     for (const QVariantList& fila : std::as_const(filasCopia_))
         if (e.ok())
             e = base.execute(inserta, fila);
-    if (e.ok())
-        e = t.commit();
-    if (!e.ok()) {
-        t.rollback();
-        bool grabando = true;
-        ManejaErrorDatos(e, grabando);
+    if (!TerminaGrabacion(t, e))
         return false;
-    }
     recargaLineas(tipo(), numero());
     return true;
 }
@@ -400,15 +412,7 @@ bool CabeceraPagador::grabaCabecera(bool conContador, bool conTotal)
                                  valores);
         }
     }
-    if (e.ok())
-        e = t.commit();
-    if (!e.ok()) {
-        t.rollback();
-        bool grabando = true;
-        ManejaErrorDatos(e, grabando);
-        return false;
-    }
-    return true;
+    return TerminaGrabacion(t, e);
 }
 
 bool CabeceraPagador::GrabarDet()

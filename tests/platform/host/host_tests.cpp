@@ -144,10 +144,8 @@ TEST(SingleInstanceLock, OnlyARegularFileOfThisAccountInTheTemporaryFolderIsLock
     for (const kvtest::Entrada e : kvtest::kEntradas) {
         SCOPED_TRACE(kvtest::NombreDe(e));
         kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, ruta, fuera);
-        if (!puesta.falta.empty()) {
-            kvtest::FaltaEnLaMaquina(puesta.falta);
+        if (kvtest::FaltaLaEntrada(puesta))
             continue;
-        }
         ASSERT_TRUE(puesta.hecha);
         const QByteArray antes = kvtest::Huella(ruta);
         host::SingleInstanceLock lock;
@@ -160,11 +158,7 @@ TEST(SingleInstanceLock, OnlyARegularFileOfThisAccountInTheTemporaryFolderIsLock
                 << lock.refusal().toStdString();
         }
         EXPECT_EQ(kvtest::Huella(ruta), antes);
-        puesta.bloqueo.reset();
-        if (e == kvtest::Entrada::Carpeta)
-            ASSERT_TRUE(QDir().rmdir(ruta));
-        else
-            ASSERT_TRUE(QFile::remove(ruta));
+        ASSERT_TRUE(kvtest::QuitaEntrada(e, ruta, puesta));
     }
     EXPECT_EQ(QFile(fuera).size(), 7);
 

@@ -317,10 +317,8 @@ TEST_F(Profile, AnythingButAFreeRegularFileAtTheLockGivesUpTheWrite)
         SCOPED_TRACE(kvtest::NombreDe(e));
         writeAll(path(), "[Options]\nSysPath=/a\n");
         kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, lock, fuera);
-        if (!puesta.falta.empty()) {
-            kvtest::FaltaEnLaMaquina(puesta.falta);
+        if (kvtest::FaltaLaEntrada(puesta))
             continue;
-        }
         ASSERT_TRUE(puesta.hecha);
         const QByteArray antes = kvtest::Huella(lock);
         const QString file = path();
@@ -329,11 +327,7 @@ TEST_F(Profile, AnythingButAFreeRegularFileAtTheLockGivesUpTheWrite)
         EXPECT_FALSE(*escrito);
         EXPECT_EQ(readAll(path()), "[Options]\nSysPath=/a\n");
         EXPECT_EQ(kvtest::Huella(lock), antes);
-        puesta.bloqueo.reset();
-        if (e == kvtest::Entrada::Carpeta)
-            ASSERT_TRUE(QDir().rmdir(lock));
-        else
-            ASSERT_TRUE(QFile::remove(lock));
+        ASSERT_TRUE(kvtest::QuitaEntrada(e, lock, puesta));
     }
     EXPECT_EQ(readAll(fuera), "keep me");
 }

@@ -204,10 +204,8 @@ TEST_F(SafeFile, NothingButARegularFileIsOpenedLockedOrRemoved)
         SCOPED_TRACE(kvtest::NombreDe(e));
         const QString ruta = QDir(out).filePath(QStringLiteral(".KV000.db-walid.0badf00d.tmp"));
         kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, ruta, victim);
-        if (!puesta.falta.empty()) {
-            kvtest::FaltaEnLaMaquina(puesta.falta);
+        if (kvtest::FaltaLaEntrada(puesta))
             continue;
-        }
         ASSERT_TRUE(puesta.hecha);
         const QByteArray antes = kvtest::Huella(ruta);
         for (const auto& l : llamadas) {
@@ -226,11 +224,7 @@ TEST_F(SafeFile, NothingButARegularFileIsOpenedLockedOrRemoved)
             EXPECT_EQ(kvtest::Huella(ruta), antes);
         }
         EXPECT_EQ(ReadAll(victim), "keep me");
-        puesta.bloqueo.reset();
-        if (e == Entrada::Carpeta)
-            ASSERT_TRUE(QDir().rmdir(ruta));
-        else
-            ASSERT_TRUE(QFile::remove(ruta));
+        ASSERT_TRUE(kvtest::QuitaEntrada(e, ruta, puesta));
     }
 }
 
@@ -297,10 +291,8 @@ TEST_F(SafeFile, AnotherAccountsEntryThatIsNoRegularFileIsNamedNotReplaced)
                                     kvtest::Entrada::Dispositivo}) {
         SCOPED_TRACE(kvtest::NombreDe(e));
         kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, mens, victim);
-        if (!puesta.falta.empty()) {
-            kvtest::FaltaEnLaMaquina(puesta.falta);
+        if (kvtest::FaltaLaEntrada(puesta))
             continue;
-        }
         ASSERT_TRUE(puesta.hecha);
         ASSERT_EQ(::lchown(QFile::encodeName(mens).constData(), ajena, ajena), 0);
         const QByteArray antes = kvtest::Huella(mens);

@@ -57,21 +57,6 @@ void Teclado(const QString& texto)
     }
 }
 
-QWidget* Control(QDialog& d, const QString& nombre)
-{
-    auto* w = d.findChild<QWidget*>(nombre);
-    EXPECT_TRUE(w) << nombre.toStdString();
-    return w;
-}
-
-// A click in the middle of a control.
-void Pulsa(QDialog& d, const QString& nombre)
-{
-    QWidget* w = Control(d, nombre);
-    ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << nombre.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
 // A click into a box, then the text typed.
 void Campo(QDialog& d, const QString& nombre, const QString& texto)
 {
@@ -81,13 +66,6 @@ void Campo(QDialog& d, const QString& nombre, const QString& texto)
 }
 
 // The dialog shown as exec() shows it, the active window with its first control focused.
-void Muestra(QDialog& d)
-{
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
-}
-
 // A picture of the window for the documentation, only when KV744_CAPTURAS names a folder (run under
 // Xvfb with QT_QPA_PLATFORM=xcb).
 void Captura(QWidget* w, const QString& nombre)
@@ -99,12 +77,6 @@ void Captura(QWidget* w, const QString& nombre)
     w->raise();
     QTest::qWait(200);
     EXPECT_TRUE(w->grab().save(carpeta + QLatin1Char('/') + nombre));
-}
-
-QString Texto(QDialog& d, const QString& nombre)
-{
-    auto* w = d.findChild<QLineEdit*>(nombre);
-    return w ? w->text() : QStringLiteral("<none>");
 }
 
 // Contrast of two colours as the accessibility guidelines measure it (1 to 21).
@@ -443,16 +415,8 @@ INSTANTIATE_TEST_SUITE_P(Montos, EntradasTecleadas,
 Ventana ModificaPrimeraFila(const QString& modificar)
 {
     return [modificar](QDialog& lista) {
-        Muestra(lista);
-        auto* g = lista.findChild<ui::Grid*>();
-        EXPECT_TRUE(g && g->rowCount() > 0) << lista.objectName().toStdString();
-        if (!g || g->rowCount() == 0)
+        if (!EligePrimeraFila(lista))
             return 0;
-        int columna = 0;
-        while (g->isColumnHidden(columna))
-            ++columna;
-        const QRect celda = g->visualRect(g->model()->index(0, columna));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
         Pulsa(lista, modificar);
         lista.hide();
         return 0;
@@ -976,17 +940,6 @@ struct EntradaDeColumna {
     QString casilla;                          // the box whose list opens the entry
 };
 
-QString Inserta(const QString& tabla, const QList<QPair<QString, QVariant>>& fila, QVariantList* valores)
-{
-    QStringList campos, marcas;
-    for (const auto& [campo, valor] : fila) {
-        campos << campo;
-        marcas << QStringLiteral("?");
-        *valores << valor;
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-}
-
 QList<EntradaDeColumna> EntradasDeColumnas()
 {
     const QString ruc = DigitoVerificador(QStringLiteral("2010000001"));
@@ -1056,12 +1009,10 @@ TEST_P(MontosDeColumnas, EveryEntryReadsOrNamesItsStoredAmountAndComputesNothing
             valor = c.signo.toInt();
     }
     const QString cabecera = QStringLiteral("TMP_F0735RETCAB");
-    QVariantList valores;
     if (!e->cabecera.isEmpty()) {
-        ASSERT_TRUE(estado.dbBase->execute(Inserta(cabecera, e->cabecera, &valores), valores).ok());
-        valores.clear();
+        ASSERT_TRUE(InsertaFila(*estado.dbBase, cabecera, e->cabecera));
     }
-    ASSERT_TRUE(estado.dbBase->execute(Inserta(c.tabla, linea, &valores), valores).ok());
+    ASSERT_TRUE(InsertaFila(*estado.dbBase, c.tabla, linea));
     const QString filas = kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM ") + c.tabla).join(QLatin1Char('\n'));
     const QString totalAntes = consulta(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB"));
     const QString nombrado = QStringLiteral("%1.%2 = \"%3\"").arg(c.tabla, c.columna, c.guardado);
@@ -1081,13 +1032,7 @@ TEST_P(MontosDeColumnas, EveryEntryReadsOrNamesItsStoredAmountAndComputesNothing
         nombradoAlAbrir = nombra();
         if (c.error != 0) {
             mensajes.clear();
-            QPushButton* aceptar = nullptr;
-            for (QPushButton* b : d.findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("&Aceptar") && b->isVisible())
-                    aceptar = b;
-            EXPECT_TRUE(aceptar);
-            if (aceptar)
-                QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
+            PulsaAceptar(d);
             nombradoAlAceptar = nombra();
         }
         mensajes.queue(rt::MsgAnswer::No);

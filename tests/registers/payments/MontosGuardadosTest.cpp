@@ -34,59 +34,12 @@ namespace {
 
 using Fila = QList<QPair<QString, QVariant>>;
 
-QString Inserta(const QString& tabla, const Fila& fila, QVariantList* valores)
-{
-    QStringList campos, marcas;
-    for (const auto& [campo, valor] : fila) {
-        campos << campo;
-        marcas << QStringLiteral("?");
-        *valores << valor;
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-}
-
-void Muestra(QWidget& d)
-{
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
-}
-
-QWidget* Control(QDialog& d, const QString& nombre)
-{
-    auto* w = d.findChild<QWidget*>(nombre);
-    EXPECT_TRUE(w) << nombre.toStdString();
-    return w;
-}
-
-// A click in the middle of a control, shown and enabled.
-void Pulsa(QDialog& d, const QString& nombre)
-{
-    QWidget* w = Control(d, nombre);
-    ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << nombre.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QApplication::processEvents();
-}
-
-QString Texto(QDialog& d, const QString& nombre)
-{
-    auto* w = d.findChild<QLineEdit*>(nombre);
-    return w ? w->text() : QStringLiteral("<none>");
-}
-
 // The list's first row chosen by a click, then its Modificar; the list then left by Salir.
 std::function<int(QDialog&)> ModificaPrimeraYSale()
 {
     return [](QDialog& lista) {
-        Muestra(lista);
-        auto* g = lista.findChild<ui::Grid*>();
-        EXPECT_TRUE(g && g->rowCount() > 0) << lista.objectName().toStdString();
-        if (!g || g->rowCount() == 0)
+        if (!EligePrimeraFila(lista))
             return 0;
-        int columna = 0;
-        while (g->isColumnHidden(columna))
-            ++columna;
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, columna)).center());
         Pulsa(lista, ctl::pag::kCmdITF_1);
         if (lista.isVisible())
             Pulsa(lista, ctl::pag::kCmdITF.en(3));
@@ -119,8 +72,7 @@ TEST_F(MontosGuardados, AnAdvancePaymentKeepsARefusedStoredCreditUntilAnotherIsT
 {
     auto w = nuevaDeclaracion({1, 2, 3});
     const Fila fila = {{"casilla", "127"}, {"per_tri", "201202"}, {"num_for", "1662"}, {"num_ord", "7"}, {"fec_pago", "2012-06-15"}, {"mto_sal", "-5.00"}, {"mto_com", ""}, {"mto_otr", ""}, {"mto_sin_int", "150.00"}, {"mto_trib", "150.00"}, {"mto_int", ""}, {"mto_tot_pag", "150.00"}, {"ind_importa", "0"}};
-    QVariantList valores;
-    ASSERT_TRUE(estado.dbBase->execute(Inserta(QStringLiteral("TMP_F0731PAGCTA"), fila, &valores), valores).ok());
+    ASSERT_TRUE(InsertaFila(*estado.dbBase, QStringLiteral("TMP_F0731PAGCTA"), fila));
     const QString linea = QStringLiteral("SELECT mto_sal || '|' || mto_sin_int FROM TMP_F0731PAGCTA");
     const QString lugar = QStringLiteral("TMP_F0731PAGCTA.mto_sal = \"-5.00\"");
     QString mostrado, trasOtroMonto, alFinal;
@@ -214,8 +166,7 @@ TEST_P(CajasConMontoGuardado, EnteringAndLeavingTheBoxKeepItAsStoredAndAceptarNa
     for (auto& [campo, valor] : fila)
         if (campo == c.columna)
             valor = c.guardado;
-    QVariantList valores;
-    ASSERT_TRUE(estado.dbBase->execute(Inserta(c.tabla, fila, &valores), valores).ok());
+    ASSERT_TRUE(InsertaFila(*estado.dbBase, c.tabla, fila));
     const QStringList antes = kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM ") + c.tabla);
     const QString lugar = QStringLiteral("%1.%2 = \"%3\"").arg(c.tabla, c.columna, c.guardado);
     QString trasDejarla;
@@ -232,14 +183,7 @@ TEST_P(CajasConMontoGuardado, EnteringAndLeavingTheBoxKeepItAsStoredAndAceptarNa
         }
         trasDejarla = Texto(d, c.caja);
         mensajes.clear();
-        QPushButton* aceptar = nullptr;
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("&Aceptar") && b->isVisible())
-                aceptar = b;
-        EXPECT_TRUE(aceptar);
-        if (aceptar)
-            QTest::mouseClick(aceptar, Qt::LeftButton, {}, aceptar->rect().center());
-        QApplication::processEvents();
+        PulsaAceptar(d);
         alAceptar = textos();
         d.hide();
         return 0;
@@ -262,10 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Cajas, CajasConMontoGuardado, ::testing::ValuesIn(Cajas
 TEST_F(MontosGuardados, ARefusedTextDroppedBySalirIsToldOnce)
 {
     auto w = nuevaDeclaracion({1, 2, 3});
-    QVariantList valores;
-    ASSERT_TRUE(estado.dbBase->execute(Inserta(QStringLiteral("TMP_F0731FEXT"), {{"casilla", "122"}, {"cod_pais", "9211"}, {"mto_retenido", "1.00"}}, &valores),
-                                       valores)
-                    .ok());
+    ASSERT_TRUE(InsertaFila(*estado.dbBase, QStringLiteral("TMP_F0731FEXT"), {{"casilla", "122"}, {"cod_pais", "9211"}, {"mto_retenido", "1.00"}}));
     QStringList alSalir;
     bool cerrada = false;
     dialogos << ModificaPrimeraYSale() << [&](QDialog& d) {

@@ -115,17 +115,6 @@ struct NombreCasoLista {
     std::string operator()(const ::testing::TestParamInfo<CasoLista>& info) const { return info.param.nombre; }
 };
 
-QString Inserta(const QString& tabla, const Fila& fila, QVariantList* valores)
-{
-    QStringList campos, marcas;
-    for (const auto& [campo, valor] : fila) {
-        campos << campo;
-        marcas << QStringLiteral("?");
-        *valores << valor;
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-}
-
 class ListasDeCasillas : public VentanasRegistro {
 protected:
     void SetUp() override
@@ -157,17 +146,15 @@ TEST_P(TotalesIlegibles, AListWhoseTotalCannotBeReadLeavesItsBoxesAsTheyWereByEi
     ctx.escribeCasilla(l.casilla, QStringLiteral("5"));
     for (int n : l.escritas)
         ctx.escribeCasilla(n, QStringLiteral("300"));
-    QVariantList valores;
     if (!l.cabecera.isEmpty()) {
         const QString tablaCab = l.tabla.startsWith(QLatin1String("TMPF0741")) ? QStringLiteral("TMPF0741RETCAB") : QStringLiteral("TMP_F0735RETCAB");
-        ASSERT_TRUE(estado.dbBase->execute(Inserta(tablaCab, l.cabecera, &valores), valores).ok());
-        valores.clear();
+        ASSERT_TRUE(InsertaFila(*estado.dbBase, tablaCab, l.cabecera));
     }
     Fila fila = l.fila;
     for (auto& [campo, valor] : fila)
         if (campo == c.columna)
             valor = c.guardado;
-    ASSERT_TRUE(estado.dbBase->execute(Inserta(l.tabla, fila, &valores), valores).ok());
+    ASSERT_TRUE(InsertaFila(*estado.dbBase, l.tabla, fila));
     const QStringList antes = cajas(*w);
     const QStringList filasAntes = kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT * FROM ") + l.tabla);
     const QString nombrado = QStringLiteral("%1.%2 = \"%3\"").arg(l.tabla, c.columna, c.guardado);

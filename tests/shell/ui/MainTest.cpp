@@ -114,10 +114,8 @@ TEST_F(Arranque, NothingAtItsFileNamesMakesTheStartWaitOrEnd)
         for (const QString& ruta : {cerrojo, temporal}) {
             SCOPED_TRACE(ruta.toStdString());
             kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, ruta, fuera);
-            if (!puesta.falta.empty()) {
-                kvtest::FaltaEnLaMaquina(puesta.falta);
+            if (kvtest::FaltaLaEntrada(puesta))
                 continue;
-            }
             ASSERT_TRUE(puesta.hecha);
             const QByteArray antes = kvtest::Huella(ruta);
             mensajes.shown.clear();
@@ -141,11 +139,7 @@ TEST_F(Arranque, NothingAtItsFileNamesMakesTheStartWaitOrEnd)
             if (ruta == temporal)
                 QFile::remove(cerrojo); // the lock file of that start
             EXPECT_EQ(kvtest::Huella(ruta), antes);
-            puesta.bloqueo.reset();
-            if (e == kvtest::Entrada::Carpeta)
-                ASSERT_TRUE(QDir().rmdir(ruta));
-            else
-                ASSERT_TRUE(QFile::remove(ruta));
+            ASSERT_TRUE(kvtest::QuitaEntrada(e, ruta, puesta));
         }
     }
 }
