@@ -199,6 +199,22 @@ TEST_F(SafeFile, NothingButARegularFileIsOpenedLockedOrRemoved)
              return r.ok() ? QStringLiteral("ok") : r.reason();
          }},
         {"RemoveUnheldFile", [](const QString& ruta) { return RemoveUnheldFile(ruta) ? QStringLiteral("removed") : QStringLiteral("kept"); }},
+        {"ReadRegularFile", [](const QString& ruta) {
+             QByteArray leido;
+             switch (ReadRegularFile(ruta, 1024, &leido, false)) {
+             case FileRead::Ok:
+                 return QStringLiteral("read ") + QString::fromLatin1(leido);
+             case FileRead::Missing:
+                 return QStringLiteral("missing");
+             case FileRead::NotRegular:
+                 return QStringLiteral("not regular");
+             case FileRead::TooLarge:
+                 return QStringLiteral("too large");
+             case FileRead::Failed:
+                 break;
+             }
+             return QStringLiteral("failed");
+         }},
     };
     for (const Entrada e : kvtest::kEntradas) {
         SCOPED_TRACE(kvtest::NombreDe(e));
@@ -212,7 +228,11 @@ TEST_F(SafeFile, NothingButARegularFileIsOpenedLockedOrRemoved)
             SCOPED_TRACE(l.llamada);
             const std::optional<QString> r = kvtest::EnUnHijo([&] { return l.corre(ruta); }, 5000);
             ASSERT_TRUE(r) << "it waited";
-            if (e == Entrada::Bloqueado) {
+            if (l.llamada == std::string("ReadRegularFile")) {
+                // A held file is read (reading takes no lock); a link is not followed; anything else is never opened.
+                EXPECT_EQ(*r, e == Entrada::Bloqueado ? "read ajeno\n" : e == Entrada::Enlace ? "missing"
+                                                                                              : "not regular");
+            } else if (e == Entrada::Bloqueado) {
                 EXPECT_EQ(*r, l.llamada == std::string("RemoveUnheldFile") ? "kept" : "ok");
             } else if (l.llamada == std::string("RemoveUnheldFile")) {
                 EXPECT_EQ(*r, "kept");
