@@ -540,7 +540,7 @@ Result<std::unique_ptr<QFile>> CreateNewFile(const QString& path, int mode)
     return file;
 }
 
-bool RemoveUnheldFile(const QString& path)
+bool RemoveUnheldFile(const QString& path, RemovedFile* removed)
 {
     const QByteArray name = QFile::encodeName(path);
     const Result<int> opened = OpenRegularFile(path, O_RDONLY);
@@ -550,11 +550,13 @@ bool RemoveUnheldFile(const QString& path)
     // Only the file locked: not another one put at its name meanwhile.
     struct stat held {
     }, named{};
-    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
-                         && ::lstat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
-                         && held.st_ino == named.st_ino && ::unlink(name.constData()) == 0;
+    const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+                      && ::lstat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+                      && held.st_ino == named.st_ino && ::unlink(name.constData()) == 0;
     ::close(fd);
-    return removed;
+    if (gone && removed)
+        *removed = {quint64(held.st_dev), quint64(held.st_ino), quint64(held.st_nlink)};
+    return gone;
 }
 
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* contents, bool followLink)

@@ -135,10 +135,17 @@ private:
 // created.
 [[nodiscard]] Result<std::unique_ptr<QFile>> CreateNewFile(const QString& path, int mode = kDefaultMode);
 
+// The file RemoveUnheldFile removed: its identity and how many names it had (this one counted).
+struct RemovedFile {
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint64 links = 0;
+};
 // Removes a leftover file at `path` unless some process holds its lock (flock): the file is opened as
 // OpenRegularFile opens it (anything but a regular file stays where it is), locked without waiting, and
-// unlinked only with the lock held. True when it was removed.
-[[nodiscard]] bool RemoveUnheldFile(const QString& path);
+// unlinked only with the lock held and only while it is still the file at the name. True when it was removed,
+// and then what it was in `removed` when given.
+[[nodiscard]] bool RemoveUnheldFile(const QString& path, RemovedFile* removed = nullptr);
 
 // What ReadRegularFile found.
 enum class FileRead { Ok,

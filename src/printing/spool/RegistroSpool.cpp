@@ -232,20 +232,13 @@ db::Result<int> EliminaHuerfanosSpool(db::Database& base, const QString& carpeta
         if (!NombreTemporalSpool().match(f.fileName()).hasMatch() || f.isSymLink() || !f.isFile()
             || f.lastModified() > limite)
             continue;
-        struct stat st {};
-        const QByteArray nombre = QFile::encodeName(f.absoluteFilePath());
-        // Anything but a regular file stays where it is, unopened.
-        const rt::Result<int> abierto = rt::OpenRegularFile(f.absoluteFilePath(), O_RDONLY);
-        if (!abierto.ok())
-            continue;
-        const int fd = *abierto;
-        const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0;
-        if (libre && ::unlink(nombre.constData()) == 0) {
+        // Anything but a regular file stays where it is, unopened; the file removed is the one locked.
+        rt::RemovedFile quitado;
+        if (rt::RemoveUnheldFile(f.absoluteFilePath(), &quitado)) {
             ++eliminados;
-            if (st.st_nlink > 1)
-                abandonados.append({st.st_dev, st.st_ino});
+            if (quitado.links > 1)
+                abandonados.append({dev_t(quitado.device), ino_t(quitado.inode)});
         }
-        ::close(fd);
     }
     if (abandonados.isEmpty())
         return eliminados;
