@@ -37,7 +37,7 @@ std::optional<rt::Decimal> ImporteLeido(const QVariant& valor, const QString& do
 
 std::optional<rt::Decimal> ImporteRegistroLeido(const db::Recordset& fila, const QString& tabla, const QString& campo)
 {
-    const db::RegisterAmountKind* clase = db::FindRegisterAmountKind(tabla, campo);
+    const db::RegisterAmountKind* clase = db::FindRegisterAmountColumn(tabla, campo);
     const QVariant deLaFila = clase && clase->rowColumn ? fila.Fields(QString::fromLatin1(clase->rowColumn)) : QVariant();
     const db::Result<std::optional<rt::Decimal>> leido = db::ReadRegisterAmount(tabla, campo, fila.Fields(campo), deLaFila);
     LanzaSiFalla(leido.ok() ? db::DbError() : leido.error());

@@ -90,10 +90,14 @@ const QList<RegisterAmountKind>& RegisterAmountKinds()
     return kinds;
 }
 
-const RegisterAmountKind* FindRegisterAmountKind(const QString& table, const QString& column, const QVariant& rowValue)
+namespace {
+
+// The entries of a column of a register table (saved, work or history name, any case), in their order:
+// `take` says which is the one sought.
+template <class Take>
+const RegisterAmountKind* FindColumnEntry(const QString& table, const QString& column, const Take& take)
 {
     const QString t = table.trimmed();
-    const QString row = rowValue.toString().trimmed();
     for (const RegisterAmountKind& k : RegisterAmountKinds()) {
         if (column.compare(QLatin1String(k.column), Qt::CaseInsensitive) != 0)
             continue;
@@ -102,10 +106,26 @@ const RegisterAmountKind* FindRegisterAmountKind(const QString& table, const QSt
             && !(t.size() == saved.size() + 1 && t.startsWith(QLatin1Char('h'), Qt::CaseInsensitive)
                  && t.mid(1).compare(saved, Qt::CaseInsensitive) == 0))
             continue;
-        if (!rowValue.isValid() || !k.rowValues || QString::fromLatin1(k.rowValues).split(QLatin1Char('|')).contains(row))
+        if (take(k))
             return &k;
     }
     return nullptr;
+}
+
+} // namespace
+
+const RegisterAmountKind* FindRegisterAmountKind(const QString& table, const QString& column, const QVariant& rowValue)
+{
+    // A Null row value is no value of any entry's rows (empty, as a blank one).
+    const QString row = rowValue.isNull() ? QString() : rowValue.toString().trimmed();
+    return FindColumnEntry(table, column, [&row](const RegisterAmountKind& k) {
+        return !k.rowValues || QString::fromLatin1(k.rowValues).split(QLatin1Char('|')).contains(row);
+    });
+}
+
+const RegisterAmountKind* FindRegisterAmountColumn(const QString& table, const QString& column)
+{
+    return FindColumnEntry(table, column, [](const RegisterAmountKind&) { return true; });
 }
 
 QString RegisterAmountPlace(const QString& table, const QString& column, const QVariant& stored)
@@ -161,7 +181,7 @@ bool ReadPlainAmount(const char* p, int bytes, rt::Decimal* out)
 
 RegisterAmountReader::RegisterAmountReader(const QString& table, const QString& column) : table_(table), column_(column)
 {
-    const RegisterAmountKind* first = FindRegisterAmountKind(table, column);
+    const RegisterAmountKind* first = FindRegisterAmountColumn(table, column);
     if (!first)
         return;
     kindColumn_ = first->column;
@@ -204,10 +224,10 @@ const RegisterAmountReader::Rule* RegisterAmountReader::ruleFor(const QVariant& 
 {
     if (ruleCount_ == 0)
         return nullptr;
-    // Without a row value (a Null one included) the column's first kind.
-    if (!rowColumn_ || !rowValue.isValid())
+    if (!rowColumn_)
         return &rules_[0];
-    const QByteArray row = rowValue.toString().trimmed().toUtf8();
+    // A Null row value (or none given) reads as a blank one: the rule for every other row.
+    const QByteArray row = rowValue.isNull() ? QByteArray() : rowValue.toString().trimmed().toUtf8();
     return ruleForRow(row.constData(), row.size());
 }
 
@@ -215,11 +235,14 @@ const RegisterAmountReader::Rule* RegisterAmountReader::ruleFor(const Statement&
 {
     if (ruleCount_ == 0)
         return nullptr;
-    if (!rowColumn_ || rowValueColumn < 0)
+    if (!rowColumn_)
         return &rules_[0];
+    // A Null row value (or none given) reads as a blank one: the rule for every other row.
+    if (rowValueColumn < 0)
+        return ruleForRow("", 0);
     switch (st.kind(rowValueColumn)) {
     case ValueKind::Null:
-        return &rules_[0];
+        return ruleForRow("", 0);
     case ValueKind::Integer: {
         const QByteArray row = QByteArray::number(st.integer(rowValueColumn));
         return ruleForRow(row.constData(), row.size());

@@ -51,14 +51,19 @@ struct RegisterAmountKind {
 // Every register amount column.
 [[nodiscard]] const QList<RegisterAmountKind>& RegisterAmountKinds();
 // The kind of a column of a register table (saved, work or history name, any case) for a row whose
-// rowColumn holds `rowValue`; without a row value the column's first entry (its rowColumn is the field
-// to read for the row's kind). nullptr for a column that is no register amount.
+// rowColumn holds `rowValue`. A row whose rowColumn is Null or blank is of none of the values an entry
+// names: the kind for every other row. A row value not given is such a Null one (SQLite's Null arrives as
+// an invalid QVariant). nullptr for a column that is no register amount.
 [[nodiscard]] const RegisterAmountKind* FindRegisterAmountKind(const QString& table, const QString& column, const QVariant& rowValue = {});
+// The column's entries without a row: its first, for what they all share (the tables, the column and
+// rowColumn, the field to read for a row's kind). nullptr for a column that is no register amount.
+[[nodiscard]] const RegisterAmountKind* FindRegisterAmountColumn(const QString& table, const QString& column);
 // A register column and its stored text as an error names them: TMP_F0731DETRTA.mto_retenido = "-5.00".
 [[nodiscard]] QString RegisterAmountPlace(const QString& table, const QString& column, const QVariant& stored);
 
 // The one rule of a stored register amount: read as ReadAmount reads it (none for Null or blanks),
-// then held to the kind of its column and row (`rowValue`: the row's value of the kind's rowColumn).
+// then held to the kind of its column and row (`rowValue`: the row's value of the kind's rowColumn, as
+// FindRegisterAmountKind takes it: Null, blank or not given is the kind for every other row).
 // A text that is no number is 3421; a negative where the kind has none, a wider amount or one beyond
 // the range is 3349; each names the table, the column and the stored text (RegisterAmountPlace). A
 // column of no kind is read as ReadAmount reads it.
@@ -80,8 +85,8 @@ public:
     // As ReadRegisterAmount(table, column, stored, rowValue).
     [[nodiscard]] Result<std::optional<rt::Decimal>> read(const QVariant& stored, const QVariant& rowValue = {}) const;
     // The current row of `st`: the amount of its column `column`, the row's kind from its column
-    // `rowValueColumn` (-1: none given). The stored text is read once, as it is, with no value made of it
-    // unless the read is refused.
+    // `rowValueColumn` (-1: none given, as a Null one). The stored text is read once, as it is, with no value
+    // made of it unless the read is refused.
     [[nodiscard]] Result<std::optional<rt::Decimal>> read(const Statement& st, int column, int rowValueColumn = -1) const;
 
 private:
@@ -95,7 +100,8 @@ private:
 
     [[nodiscard]] const Rule* ruleFor(const QVariant& rowValue) const;
     [[nodiscard]] const Rule* ruleFor(const Statement& st, int rowValueColumn) const;
-    // The first rule whose rows include the row value `row` (UTF-8, trimmed).
+    // The first rule whose rows include the row value `row` (UTF-8, trimmed; empty for a Null or blank one,
+    // which only the rule for every other row takes).
     [[nodiscard]] const Rule* ruleForRow(const char* row, qsizetype bytes) const;
     // The error number of a value the rule refuses (0 when it holds it).
     [[nodiscard]] static int refusal(const rt::Decimal& value, const Rule* rule);

@@ -503,6 +503,64 @@ TEST_F(OpeningTest, SideFilesLeftByAReaderOfAnotherAccountDoNotStopTheOwnersWrit
     EXPECT_EQ(sticky, 0) << "1: not refused; 2: the message does not name the files";
 }
 
+// The log's record left by another account, which this one may neither write over (its mode) nor replace (the
+// shared folder keeps each account's files, as /tmp): the save that must write it is refused, naming the record,
+// the account whose it is and what that account must do; the database keeps what it held.
+TEST_F(OpeningTest, RecordOfAnotherAccountThatCannotBeWrittenNamesItsOwnerAndTheRemedy)
+{
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
+        GTEST_SKIP() << "needs two accounts: run as root";
+    }
+    exec(QStringLiteral("CREATE TABLE antes (x INT)"));
+    exec(QStringLiteral("INSERT INTO antes VALUES (1)"));
+    // The record as a program of the other account leaves it (one killed while it held the database): the
+    // last one closed goes with its log.
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    const QString record = dbPath + QStringLiteral("-walid");
+    const QString copy = dir.path() + QStringLiteral("/walid.copia");
+    ASSERT_TRUE(QFile::copy(record, copy)) << "no record while held: nothing to show";
+    db.reset();
+    for (const QString& side : {dbPath + QStringLiteral("-wal"), dbPath + QStringLiteral("-shm")})
+        ASSERT_FALSE(QFileInfo::exists(side)) << side.toStdString();
+    QFile::remove(record);
+    ASSERT_TRUE(QFile::rename(copy, record));
+    for (const QString& file : {dbPath, wgPath})
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOwner, kOwner), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(record).constData(), kOther, kOther), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0644), 0);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chown(folder.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+
+    const int refused = AsAccount(kOwner, [&] {
+        db::DbError e;
+        auto abierta = db::Database::open(dbPath, wgPath, user, password);
+        if (!abierta.ok()) {
+            e = abierta.error();
+        } else {
+            const std::unique_ptr<db::Database> writer = abierta.take();
+            e = writer->execute(QStringLiteral("INSERT INTO antes VALUES (2)"));
+            if (e.ok())
+                return 1;
+        }
+        if (e.number != jet::DiskError || !e.description.contains(record))
+            return 2;
+        if (!e.description.contains(QStringLiteral("es de la cuenta %1 y esta cuenta no puede reemplazarlo ni escribirlo").arg(OwnerLabel(kOther))))
+            return 3;
+        if (!e.description.contains(QStringLiteral("la cuenta %1 debe borrarlo, o darle el grupo y los permisos de la base de datos").arg(OwnerLabel(kOther))))
+            return 4;
+        return 0;
+    });
+    EXPECT_EQ(refused, 0) << "1: the save was not refused; 2: not the record's error; 3: its owner not named; 4: no remedy";
+    EXPECT_EQ(OwnerOf(record), kOther) << "the record was replaced";
+    ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    auto again = openDb();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(kvtest::Column(*again, QStringLiteral("SELECT x FROM antes")), QStringList{QStringLiteral("1")});
+}
+
 // A group of accounts sharing a host folder, each account with a primary group of its own and a member of the
 // folder's group, the files given that group and mode 0660: each account writes in turn, whoever made the log's
 // record, whether the folder gives its files its group (setgid) or not, and while it keeps each account's files

@@ -217,6 +217,13 @@ TEST_F(RegisterAmountReaderTest, EveryStoredFormReadsAsTheRuleReadsIt)
         {QVariant(qlonglong(1500)), factura, 0, "1500"},
         {QVariant(qlonglong(-1)), factura, 3349, ""},
         {QVariant(qlonglong(-1)), nota, 0, "-1"},
+        // A voucher of no type (Null or blank) is no credit note: its negative is refused.
+        {QStringLiteral("-5.00"), QVariant(), 3349, ""},
+        {QStringLiteral("-5.00"), QStringLiteral(""), 3349, ""},
+        {QStringLiteral("-5.00"), QStringLiteral("  "), 3349, ""},
+        {QVariant(qlonglong(-1)), QVariant(), 3349, ""},
+        {QVariant(-1.5), QVariant(), 3349, ""},
+        {QStringLiteral("999999999999.99"), QVariant(), 0, "999999999999.99"},
         {QVariant(qlonglong(1000000000000)), factura, 3349, ""},
         {QVariant(12.5), factura, 0, "12.5"},
         {QVariant(1e12), factura, 3349, ""},
@@ -244,6 +251,121 @@ TEST_F(RegisterAmountReaderTest, EveryStoredFormReadsAsTheRuleReadsIt)
             EXPECT_EQ(leido->has_value() ? (**leido).toString() : QString(), QString::fromLatin1(c.leido));
         }
         st.reset();
+    }
+}
+
+// A row whose field that tells the column's kinds apart is Null or blank is read by the kind for every other
+// row, never by the column's first kind; on the row as the database gives it and on its values alike, and
+// as the rule reads a row value not given.
+TEST_F(RegisterAmountReaderTest, ARowOfNoKindIsReadByTheKindForEveryOtherRow)
+{
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        QVariant guardado;
+        QVariant fila;     // the row's value of the field that tells the kinds apart
+        int error;         // 0: read
+        const char* leido; // the value read
+    };
+    const QVariant nulo;
+    const Caso casos[] = {
+        // A voucher: a credit note (7) may be negative, one of no type may not.
+        {"TMP_F0731RETDET", "mto_imp_cp", QStringLiteral("-5.00"), nulo, 3349, ""},
+        {"F0731RETDET", "mto_imp_cp", QStringLiteral("-5.00"), QStringLiteral(""), 3349, ""},
+        {"HF0731RETDET", "mto_imp_cp", QStringLiteral("-5.00"), QStringLiteral(" "), 3349, ""},
+        {"TMP_F0731RETDET", "mto_imp_cp", QStringLiteral("-5.00"), QStringLiteral("7"), 0, "-5"},
+        {"TMP_F0731RETDET", "mto_imp_cp", QStringLiteral("-5.00"), QVariant(7), 0, "-5"},
+        {"TMP_F0731RETDET", "mto_imp_cp", QStringLiteral("-5.00"), QVariant(1), 3349, ""},
+        // A payer header: one of no box is a header that sums its lines, twelve whole digits and no sign;
+        // never the typed kind of ten digits (boxes 117, 519, 522) nor box 107's signed one.
+        {"TMP_F0735RETCAB", "mto_total", QStringLiteral("99999999999.99"), nulo, 0, "99999999999.99"},
+        {"F0735RETCAB", "mto_total", QStringLiteral("999999999999.99"), QStringLiteral(""), 0, "999999999999.99"},
+        {"HF0735RETCAB", "mto_total", QStringLiteral("99999999999.99"), QStringLiteral("   "), 0, "99999999999.99"},
+        {"TMP_F0735RETCAB", "mto_total", QStringLiteral("1000000000000"), nulo, 3349, ""},
+        {"TMP_F0735RETCAB", "mto_total", QStringLiteral("-5.00"), nulo, 3349, ""},
+        {"TMP_F0735RETCAB", "mto_total", QStringLiteral("99999999999.99"), QStringLiteral("519"), 3349, ""},
+        {"TMP_F0735RETCAB", "mto_total", QStringLiteral("-5.00"), QStringLiteral("107"), 0, "-5"},
+    };
+    for (const Caso& c : casos) {
+        const QString tabla = QString::fromLatin1(c.tabla);
+        const QString columna = QString::fromLatin1(c.columna);
+        SCOPED_TRACE((tabla + QLatin1Char('.') + columna + QLatin1Char(' ') + c.guardado.toString() + QStringLiteral(" / [")
+                      + c.fila.toString() + QStringLiteral("]") + (c.fila.isValid() ? QString() : QStringLiteral(" Null")))
+                         .toStdString());
+        db::Statement st(*db, QStringLiteral("SELECT ?1, ?2"));
+        ASSERT_TRUE(st.bind({c.guardado, c.fila}).ok());
+        ASSERT_TRUE(st.next());
+        ASSERT_EQ(st.value(1).isValid(), c.fila.isValid()) << "the row's Null reaches the rule as it is";
+        const db::RegisterAmountReader lector(tabla, columna);
+        std::vector<db::Result<std::optional<rt::Decimal>>> lecturas = {
+            db::ReadRegisterAmount(tabla, columna, c.guardado, c.fila), lector.read(st, 0, 1), lector.read(st.value(0), st.value(1))};
+        // A row value not given is read as a Null one.
+        if (!c.fila.isValid())
+            lecturas.insert(lecturas.end(), {db::ReadRegisterAmount(tabla, columna, c.guardado), lector.read(st, 0)});
+        for (const db::Result<std::optional<rt::Decimal>>& leido : lecturas) {
+            if (c.error != 0) {
+                ASSERT_FALSE(leido.ok()) << (**leido).toString().toStdString();
+                EXPECT_EQ(leido.error().number, c.error);
+                continue;
+            }
+            ASSERT_TRUE(leido.ok()) << leido.error().description.toStdString();
+            ASSERT_TRUE(leido->has_value());
+            EXPECT_EQ((**leido).toString(), QString::fromLatin1(c.leido));
+        }
+        st.reset();
+        // The kind the rule names for the row is the one every other row has.
+        if (!c.fila.isValid() || c.fila.toString().trimmed().isEmpty()) {
+            const db::RegisterAmountKind* k = db::FindRegisterAmountKind(tabla, columna, c.fila);
+            ASSERT_NE(k, nullptr);
+            EXPECT_EQ(k->whole, 12);
+            EXPECT_FALSE(k->negative);
+            EXPECT_EQ(k->rowValues, nullptr);
+        }
+    }
+}
+
+// A column summed over stored rows (the verifier's and the lists' totals) reads a row whose field that tells
+// the kinds apart is Null or blank by the kind for every other row. The key columns of the program's own tables
+// never hold a Null; a table another tool made, without them, may (a voucher's type, a number, is never blank).
+TEST_F(RegisterAmountReaderTest, ASumReadsARowOfNoKindByTheKindForEveryOtherRow)
+{
+    exec(QStringLiteral("CREATE TABLE TMP_F0731RETDET (n INTEGER, tip_cp INTEGER, mto_imp_cp TEXT)"));
+    exec(QStringLiteral("CREATE TABLE TMP_F0735RETCAB (n INTEGER, casilla TEXT, mto_total TEXT)"));
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        const char* filaColumna;
+        QVariant fila;
+        QString guardado;
+        int error; // 0: summed
+        const char* suma;
+    };
+    const Caso casos[] = {
+        {"TMP_F0731RETDET", "mto_imp_cp", "tip_cp", QVariant(), QStringLiteral("-5.00"), 3349, ""},
+        {"TMP_F0731RETDET", "mto_imp_cp", "tip_cp", QVariant(7), QStringLiteral("-5.00"), 0, "-5"},
+        {"TMP_F0735RETCAB", "mto_total", "casilla", QVariant(), QStringLiteral("99999999999.99"), 0, "99999999999.99"},
+        {"TMP_F0735RETCAB", "mto_total", "casilla", QStringLiteral("   "), QStringLiteral("99999999999.99"), 0, "99999999999.99"},
+        {"TMP_F0735RETCAB", "mto_total", "casilla", QVariant(), QStringLiteral("-5.00"), 3349, ""},
+        {"TMP_F0735RETCAB", "mto_total", "casilla", QStringLiteral("519"), QStringLiteral("99999999999.99"), 3349, ""},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        ++n;
+        SCOPED_TRACE((QString::fromLatin1(c.tabla) + QStringLiteral(" [") + c.fila.toString() + QStringLiteral("] ") + c.guardado).toStdString());
+        exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(QLatin1String(c.tabla)), {n, c.fila, c.guardado});
+        const db::Result<db::AmountTotal> total = db::SumRegisterAmounts(*db, QString::fromLatin1(c.tabla), QString::fromLatin1(c.columna),
+                                                                         QStringLiteral(" FROM %1 WHERE n = ?").arg(QLatin1String(c.tabla)), {n});
+        if (c.error != 0) {
+            ASSERT_FALSE(total.ok()) << total->sum.toString().toStdString();
+            EXPECT_EQ(total.error().number, c.error);
+            EXPECT_TRUE(total.error().description.contains(
+                QStringLiteral("%1.%2 = \"%3\"").arg(QLatin1String(c.tabla), QLatin1String(c.columna), c.guardado)))
+                << total.error().description.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(total.ok()) << total.error().description.toStdString();
+        EXPECT_TRUE(total->anyAmount);
+        EXPECT_EQ(total->sum.toString(), QString::fromLatin1(c.suma));
     }
 }
 
