@@ -1472,15 +1472,26 @@ TEST_F(OpeningTest, EachSaveLeavesTheDatabaseFileHoldingItAndTheLogEmpty)
     EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral("-walid")));
 }
 
+namespace {
+
+// The application object an idle program's event loop needs, made for a test that runs its events (none when one is
+// already there).
+std::unique_ptr<QCoreApplication> EventLoopApplication()
+{
+    static int argc = 1;
+    static char name[] = "platform_db_tests";
+    static char* argv[] = {name, nullptr};
+    return std::unique_ptr<QCoreApplication>(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+}
+
+} // namespace
+
 // A reader of the log that ends without closing (killed while it reads) beside a program that saved meanwhile and
 // is now idle: within a few seconds the idle program moves the log's pages into the file, so that the database file
 // alone holds every save, whatever reader came and went.
 TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogOnceAKilledReaderNoLongerReadsIt)
 {
-    static int argc = 1;
-    static char name[] = "platform_db_tests";
-    static char* argv[] = {name, nullptr};
-    const std::unique_ptr<QCoreApplication> app(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+    const std::unique_ptr<QCoreApplication> app = EventLoopApplication();
     const QString wal = dbPath + QStringLiteral("-wal");
     const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
     exec(QStringLiteral("CREATE TABLE t (x INT)"));
@@ -1511,10 +1522,7 @@ TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogOnceAKilledReaderNoLongerReadsIt)
 // empties the log within a few seconds, so that the database file alone holds every save whoever made it.
 TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogAnotherProgramsSaveLeftOnceItsReaderEnds)
 {
-    static int argc = 1;
-    static char name[] = "platform_db_tests";
-    static char* argv[] = {name, nullptr};
-    const std::unique_ptr<QCoreApplication> app(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+    const std::unique_ptr<QCoreApplication> app = EventLoopApplication();
     const QString wal = dbPath + QStringLiteral("-wal");
     const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
     exec(QStringLiteral("CREATE TABLE t (x INT)"));
