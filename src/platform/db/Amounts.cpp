@@ -156,18 +156,24 @@ bool ReadPlainAmount(const char* p, int bytes, rt::Decimal* out)
         ++i;
     qint64 whole = 0;
     const int wholeStart = i;
-    for (; i < bytes && p[i] >= '0' && p[i] <= '9'; ++i)
+    for (; i < bytes && p[i] >= '0' && p[i] <= '9'; ++i) {
+        if (i - wholeStart == 18)
+            return false; // wider than a plain amount: read in full (never past the range of qint64)
         whole = whole * 10 + (p[i] - '0');
-    if (i == wholeStart || i - wholeStart > 18)
+    }
+    if (i == wholeStart)
         return false;
     qint64 fraction = 0;
     int decimals = 0;
     if (i < bytes) {
         if (p[i] != '.')
             return false;
-        for (++i; i < bytes && p[i] >= '0' && p[i] <= '9'; ++i, ++decimals)
+        for (++i; i < bytes && p[i] >= '0' && p[i] <= '9'; ++i, ++decimals) {
+            if (decimals == rt::Decimal::kScaleDigits)
+                return false; // more decimals than a plain amount has: read in full
             fraction = fraction * 10 + (p[i] - '0');
-        if (i < bytes || decimals == 0 || decimals > rt::Decimal::kScaleDigits)
+        }
+        if (i < bytes || decimals == 0)
             return false;
     }
     for (int d = decimals; d < rt::Decimal::kScaleDigits; ++d)

@@ -193,6 +193,7 @@ TEST_F(RegisterAmountReaderTest, EveryStoredFormReadsAsTheRuleReadsIt)
         {QStringLiteral("+5"), factura, 0, "5"},
         {QStringLiteral("1,234.50"), factura, 0, "1234.5"},
         {QStringLiteral("12.1234567"), factura, 0, "12.123457"},
+        {QStringLiteral("12.50000000000000000000001"), factura, 0, "12.5"},
         {QStringLiteral("999999999999.994"), factura, 0, "999999999999.994"},
         {QStringLiteral("999999999999.995"), factura, 3349, ""},
         {QStringLiteral("999999999999999999"), factura, 3349, ""},
