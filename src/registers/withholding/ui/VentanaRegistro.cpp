@@ -51,8 +51,7 @@ void VentanaRegistro::closeEvent(QCloseEvent* evento)
         return;
     }
     evento->ignore();
-    if (QAbstractButton* salida = ui::exitOf(this))
-        salida->click();
+    (void)PulsaSalida(this);
 }
 
 ui::TextBox* VentanaRegistro::caja(ctl::Nombre nombre, QWidget* padre)

@@ -1,16 +1,16 @@
 #include "registers/withholding/ui/VentanasRetencion.h"
 #include "registers/withholding/NombresRetencion.h"
 
+#include "declaration/ui/Controles.h"
+
 #include "platform/runtime/LongestTexts.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MaskedBox.h"
-#include "platform/ui/Roles.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/WindowGeometry.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -281,8 +281,7 @@ void frmRetCab::reject()
         VentanaRegistro::reject();
         return;
     }
-    if (QAbstractButton* salida = ui::exitOf(this))
-        salida->click();
+    (void)PulsaSalida(this);
 }
 
 void frmRetCab::abreLinea(CabeceraPagador& c)
