@@ -10,8 +10,6 @@
 
 #include <utility>
 
-#include <cerrno>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -77,11 +75,7 @@ db::DbError BloqueoDeclaracion::Toma(const QString& carpeta, const QString& ruc,
     const rt::Result<int> abierto = rt::OpenLockFile(ruta);
     if (!abierto.ok())
         return db::DbError::make(db::jet::Generic, QStringLiteral("%1: %2").arg(ruta, abierto.reason()));
-    int rc;
-    do {
-        rc = ::flock(*abierto, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    if (rt::TryLock(*abierto) != 0) {
         ::close(*abierto);
         return db::DbError::make(db::jet::CouldNotUpdateLocked);
     }

@@ -103,12 +103,7 @@ rt::Result<BloqueoEjecucion::Estado> BloqueoEjecucion::Toma(const QString& ruta)
         if (!abierto.ok())
             return rt::Fail(abierto.reason());
         const int fd = *abierto;
-        int rc;
-        do {
-            rc = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            const int error = errno;
+        if (const int error = rt::TryLock(fd); error != 0) {
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return Ocupado;

@@ -87,12 +87,7 @@ bool SingleInstanceLock::tryLock(const QString& name)
         return false;
     }
     const int fd = *opened;
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const int err = errno;
+    if (const int err = rt::TryLock(fd); err != 0) {
         ::close(fd);
         if (err != EWOULDBLOCK)
             refusal_ = QStringLiteral("El archivo de bloqueo %1 no se puede bloquear: %2").arg(path, rt::SystemErrorText(err));

@@ -332,15 +332,23 @@ Result<int> OpenRegularFile(const QString& path, int flags, FileAccount account,
     return Fail(why);
 }
 
+int TryLock(int fd)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
 Status LockWithin(int fd, const QString& path, int waitMs)
 {
     const QDeadlineTimer deadline(std::max(waitMs, 0));
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        const int err = TryLock(fd);
+        if (err == 0)
             return {};
-        const int err = errno;
-        if (err == EINTR)
-            continue;
         if (err != EWOULDBLOCK)
             return Fail(SystemErrorText(err));
         if (deadline.hasExpired())

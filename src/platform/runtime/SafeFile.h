@@ -60,6 +60,10 @@ enum class FileAccount { Any,   // any account's (a file of a folder shared by a
 // The same check for a descriptor already open: passed, or the refusal as OpenRegularFile gives it.
 [[nodiscard]] Status CheckRegularFile(int fd, FileAccount account = FileAccount::Any);
 
+// Takes the exclusive lock (flock) on `fd` without waiting (a signal meanwhile is no answer): 0 when it is held,
+// else the system's error (EWOULDBLOCK: another holds it).
+[[nodiscard]] int TryLock(int fd);
+
 // How long a program waits for another program's lock on a file it rewrites before it gives up.
 constexpr int kLockWaitMs = 3000;
 // Takes the exclusive lock (flock) on `fd`, the file at `path`, waiting for another holder no longer than `waitMs`
