@@ -198,12 +198,22 @@ RegisterAmountReader::RegisterAmountReader(const QString& table, const QString& 
         Q_ASSERT(ruleCount_ < kMaxRules);
         if (ruleCount_ == kMaxRules)
             break;
-        Rule& r = rules_[ruleCount_++];
-        r.kind = &k;
-        r.limit = PowerOfTen(k.whole) * rt::Decimal::kScale;
-        r.limitNegative = PowerOfTen(k.whole - 1) * rt::Decimal::kScale;
-        r.unit = PowerOfTen(rt::Decimal::kScaleDigits - qMin(k.decimals, rt::Decimal::kScaleDigits));
+        addRule(k);
     }
+}
+
+RegisterAmountReader::RegisterAmountReader(const RegisterAmountKind& kind)
+{
+    addRule(kind);
+}
+
+void RegisterAmountReader::addRule(const RegisterAmountKind& kind)
+{
+    Rule& r = rules_[ruleCount_++];
+    r.kind = &kind;
+    r.limit = PowerOfTen(kind.whole) * rt::Decimal::kScale;
+    r.limitNegative = PowerOfTen(kind.whole - 1) * rt::Decimal::kScale;
+    r.unit = PowerOfTen(rt::Decimal::kScaleDigits - qMin(kind.decimals, rt::Decimal::kScaleDigits));
 }
 
 const RegisterAmountReader::Rule* RegisterAmountReader::ruleForRow(const char* row, qsizetype bytes) const
@@ -289,6 +299,8 @@ int RegisterAmountReader::refusal(const rt::Decimal& value, const Rule* rule)
 
 DbError RegisterAmountReader::refused(int number, const QVariant& stored) const
 {
+    if (table_.isEmpty()) // a kind of no column: the text alone
+        return DbError::make(number, QLatin1Char('"') + stored.toString() + QLatin1Char('"'));
     return DbError::make(number, RegisterAmountPlace(table_, kindColumn_ ? QString::fromLatin1(kindColumn_) : column_, stored));
 }
 
@@ -333,6 +345,46 @@ Result<std::optional<rt::Decimal>> RegisterAmountReader::read(const Statement& s
     if (const int n = refusal(value, ruleFor(st, rowValueColumn)); n != 0)
         return refused(n, st.value(column));
     return std::optional<rt::Decimal>(value);
+}
+
+namespace {
+
+// A number text (as rt::ParseNumber takes it) with a decimal other than 0 past the first `decimals`.
+bool DecimalsPast(const QString& text, int decimals)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return false;
+    for (qsizetype i = point + 1; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
+        if (i - point > decimals && text[i] != QLatin1Char('0'))
+            return true;
+    return false;
+}
+
+} // namespace
+
+Result<std::optional<rt::Decimal>> RegisterAmountReader::readGiven(const QString& given, const QVariant& rowValue) const
+{
+    Result<std::optional<rt::Decimal>> amount = ReadAmount(given);
+    if (!amount.ok())
+        return refused(amount.error().number, given);
+    if (!*amount)
+        return amount;
+    const Rule* rule = ruleFor(rowValue);
+    int n = refusal(**amount, rule);
+    if (n == 0 && rule && DecimalsPast(given, rule->kind->decimals))
+        n = jet::NumericOverflow;
+    if (n != 0)
+        return refused(n, given);
+    return amount;
+}
+
+int RegisterAmountReader::refusalGiven(const rt::Decimal& value, const QVariant& rowValue) const
+{
+    const Rule* rule = ruleFor(rowValue);
+    if (const int n = refusal(value, rule); n != 0)
+        return n;
+    return rule && value.raw() % rule->unit != 0 ? jet::NumericOverflow : 0;
 }
 
 Result<std::optional<rt::Decimal>> ReadRegisterAmount(const QString& table, const QString& column, const QVariant& stored,

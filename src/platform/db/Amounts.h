@@ -78,6 +78,10 @@ class Statement;
 class RegisterAmountReader {
 public:
     RegisterAmountReader(const QString& table, const QString& column);
+    // A reader of the kind given, for amounts held to a register amount rule that no register column stores
+    // (an amount of the personalised file bound for a box): its errors name the text alone, as ReadAmount's
+    // do. `kind` outlives the reader; its rowColumn and rowValues are not used.
+    explicit RegisterAmountReader(const RegisterAmountKind& kind);
 
     // The field of the row that tells the column's kinds apart (nullptr for a column of one kind, or of none).
     [[nodiscard]] const char* rowColumn() const { return rowColumn_; }
@@ -88,6 +92,15 @@ public:
     // `rowValueColumn` (-1: none given, as a Null one). The stored text is read once, as it is, with no value
     // made of it unless the read is refused.
     [[nodiscard]] Result<std::optional<rt::Decimal>> read(const Statement& st, int column, int rowValueColumn = -1) const;
+
+    // An amount given to be stored in the column (a field of a file): read as read() reads a text, and
+    // refused as well, 3349, when it has more decimals than its kind keeps ("1.005" in a column of cents,
+    // however far the decimals go), which storing it would round: what is stored is the amount given, never
+    // another, so that a total summed from the amounts given is the total of the amounts stored.
+    [[nodiscard]] Result<std::optional<rt::Decimal>> readGiven(const QString& given, const QVariant& rowValue = {}) const;
+    // A value worked out to be stored in the column (a sum of amounts given, a base from a tax): 0 when the
+    // kind holds it as it is, else the error an amount given of that value has (3349).
+    [[nodiscard]] int refusalGiven(const rt::Decimal& value, const QVariant& rowValue = {}) const;
 
 private:
     struct Rule {
@@ -105,6 +118,7 @@ private:
     [[nodiscard]] const Rule* ruleForRow(const char* row, qsizetype bytes) const;
     // The error number of a value the rule refuses (0 when it holds it).
     [[nodiscard]] static int refusal(const rt::Decimal& value, const Rule* rule);
+    void addRule(const RegisterAmountKind& kind);
     [[nodiscard]] DbError refused(int number, const QVariant& stored) const;
 
     QString table_;

@@ -370,4 +370,88 @@ TEST_F(RegisterAmountReaderTest, ASumReadsARowOfNoKindByTheKindForEveryOtherRow)
     }
 }
 
+// An amount given to be stored (a field of the personalised file) is read as a stored one is, and refused as
+// well when it has more decimals than its column keeps, however far they go: the column would round it. A
+// zero past the last decimal kept rounds nothing. A value worked out to be stored (a total) is held the same
+// way. A reader of a kind no column holds names the text alone.
+TEST(RegisterAmountGiven, AnAmountTheColumnWouldRoundIsRefused)
+{
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        QString dado;
+        QVariant fila;
+        int error;         // 0: read
+        const char* leido; // the value read, "" for none
+    };
+    const QVariant ninguna;
+    const Caso casos[] = {
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("1.005"), ninguna, 3349, ""},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("0.045"), ninguna, 3349, ""},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("1,234.567"), ninguna, 3349, ""},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("5.0000001"), ninguna, 3349, ""},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("9999999999.994"), ninguna, 3349, ""},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("1.000"), ninguna, 0, "1"},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("1,234.50"), ninguna, 0, "1234.5"},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("9999999999.99"), ninguna, 0, "9999999999.99"},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("10000000000"), ninguna, 3349, ""},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("-5"), ninguna, 3349, ""},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("abc"), ninguna, 3421, ""},
+        {"TMP_F0731DETRTA", "mto_retenido", QStringLiteral("  "), ninguna, 0, ""},
+        {"TMP_F0731RETDET", "mto_imp_cp", QStringLiteral("(1.005)"), QVariant(7), 3349, ""},
+        {"TMP_F0731RETDET", "mto_imp_cp", QStringLiteral("-1.50"), QVariant(7), 0, "-1.5"},
+        {"TMP_F0724DIVID", "mto_distribuido", QStringLiteral("1.5"), ninguna, 3349, ""},
+        {"TMP_F0724DIVID", "mto_distribuido", QStringLiteral("15.00"), ninguna, 0, "15"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((QLatin1String(c.tabla) + QLatin1Char('.') + QLatin1String(c.columna) + QLatin1Char(' ') + c.dado).toStdString());
+        const db::RegisterAmountReader lector(QString::fromLatin1(c.tabla), QString::fromLatin1(c.columna));
+        const db::Result<std::optional<rt::Decimal>> leido = lector.readGiven(c.dado, c.fila);
+        if (c.error != 0) {
+            ASSERT_FALSE(leido.ok()) << (**leido).toString().toStdString();
+            EXPECT_EQ(leido.error().number, c.error);
+            EXPECT_TRUE(leido.error().description.endsWith(
+                QStringLiteral("(%1.%2 = \"%3\")").arg(QLatin1String(c.tabla), QLatin1String(c.columna), c.dado)))
+                << leido.error().description.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(leido.ok()) << leido.error().description.toStdString();
+        EXPECT_EQ(leido->has_value() ? (**leido).toString() : QString(), QString::fromLatin1(c.leido));
+    }
+
+    const db::RegisterAmountReader total(QStringLiteral("TMP_F0735RETCAB"), QStringLiteral("mto_total"));
+    const struct {
+        const char* valor;
+        const char* casilla;
+        int error;
+    } valores[] = {
+        {"2.01", "108", 0},
+        {"2.010", "108", 0},
+        {"2.015", "108", 3349},
+        {"-2.01", "108", 3349},
+        {"-2.01", "107", 0},
+        {"-2.015", "107", 3349},
+        {"0.45", "108", 0},
+        {"999999999999.99", "108", 0},
+        {"1000000000000", "108", 3349},
+        {"0.000001", "108", 3349},
+    };
+    for (const auto& v : valores) {
+        SCOPED_TRACE(std::string(v.valor) + " " + v.casilla);
+        EXPECT_EQ(total.refusalGiven(rt::Decimal::parse(QString::fromLatin1(v.valor)).value(), QString::fromLatin1(v.casilla)), v.error);
+    }
+
+    // A kind no column holds: ten whole digits and cents, no sign.
+    static constexpr db::RegisterAmountKind kSinColumna{"", "", "", 10, 2};
+    const db::RegisterAmountReader importe(kSinColumna);
+    EXPECT_EQ(importe.readGiven(QStringLiteral("1,234.50")).value(), std::optional<rt::Decimal>(rt::Decimal::parse(QStringLiteral("1234.5")).value()));
+    for (const auto& [dado, error] : {std::pair{"1.005", 3349}, {"-5", 3349}, {"12345678901", 3349}, {"ABC", 3421}}) {
+        const db::Result<std::optional<rt::Decimal>> leido = importe.readGiven(QString::fromLatin1(dado));
+        ASSERT_FALSE(leido.ok()) << dado;
+        EXPECT_EQ(leido.error().number, error);
+        EXPECT_TRUE(leido.error().description.endsWith(QStringLiteral("(\"%1\")").arg(QLatin1String(dado))))
+            << leido.error().description.toStdString();
+    }
+}
+
 } // namespace
