@@ -309,6 +309,11 @@ struct ImportaPersonalizado::Carga {
 
     std::array<QString, kMiembros + 1> casilla; // the box of each member, made once
 
+    // The rule of the amounts of member .014, which no register column stores: they go into boxes 367 and
+    // 167, held as an amount the register entries take (ten whole digits and cents, no sign).
+    static constexpr db::RegisterAmountKind kImporteCasilla{"", "", "", 10, 2};
+    const db::RegisterAmountReader lectorImporte{kImporteCasilla};
+
     // The rule of each column the import writes, made once for all its rows.
     std::vector<std::tuple<QByteArray, QByteArray, std::unique_ptr<db::RegisterAmountReader>>> lectores;
     const db::RegisterAmountReader& lector(const char* tabla, const char* columna)
@@ -469,7 +474,7 @@ struct ImportaPersonalizado::Carga {
                     lector(tabla, "mto_total").read(guardado, numCasilla);
                 busca.reset();
                 if (!previo.ok()) {
-                    rehusa(previo.error(), lugar({}), tabla, "mto_total", guardado.toString());
+                    rehusa(previo.error().number, lugar({}), db::RegisterAmountPlace(QLatin1String(tabla), QStringLiteral("mto_total"), guardado));
                     return Paso::Importa;
                 }
                 a.previo = previo->value_or(rt::Decimal());
@@ -506,27 +511,27 @@ struct ImportaPersonalizado::Carga {
 
     // Writes the agent rows of the member: a new agent's row is inserted, an agent's row already in
     // the table (typed in a register, or imported before) gets the member's amounts on top of its
-    // total, its names and ind_importa left as they are. Each total is first held to its column's rule:
-    // one the rule refuses ends the import, naming the agent's last record. False when the import must
-    // end.
+    // total, its names and ind_importa left as they are. Each total is first held to its column's rule
+    // for an amount given: one the rule refuses (wider than the column, or of more decimals than it
+    // keeps, from a stored total of more) ends the import, naming the agent's last record. False when
+    // the import must end.
     bool escribeAgentes()
     {
         bool sigue = true;
         for (const Agente& a : agentes) {
             if (a.registros == 0)
                 continue; // none of its records was written
-            const QString total = conMascara(a.previo + a.total);
+            const rt::Decimal suma = a.previo + a.total;
             const bool es350 = a.casilla == QLatin1String("350");
             const char* tabla = es350 ? "TMPF0741RETCAB" : "TMP_F0735RETCAB";
-            if (const db::Result<std::optional<rt::Decimal>> r =
-                    lector(tabla, "mto_total").read(total, a.casilla);
-                !r.ok()) {
+            if (const int n = lector(tabla, "mto_total").refusalGiven(suma, a.casilla); n != 0) {
                 std::array<QString, 10> textos;
                 textos[size_t(a.campo)] = a.texto;
-                rehusa(r.error(), lugarEn(a.linea, {a.campo}, textos), tabla, "mto_total", total);
+                rehusa(n, lugarEn(a.linea, {a.campo}, textos), comoSeGuardaria(tabla, "mto_total", suma));
                 sigue = false;
                 break;
             }
+            const QString total = conMascara(suma);
             Paso p;
             if (a.fila >= 0) {
                 p = clasifica((es350 ? *actualizaRetcab741 : *actualizaRetcab).run({total, a.fila}));
@@ -568,8 +573,8 @@ struct ImportaPersonalizado::Carga {
         totales.fill(std::nullopt);
     }
 
-    // The record in hand: its member, its line in the member (1 for the first), and its amount fields
-    // (5 to 9) as the file gives them, before the validation normalises them.
+    // The record in hand: its member, its line in the member (1 for the first), and its fields up to the
+    // last amount field (9) as the file gives them, before the validation normalises them.
     int miembro = 0, linea = 0;
     std::array<QString, 10> leidos;
 
@@ -583,49 +588,57 @@ struct ImportaPersonalizado::Carga {
     }
     // The same for the record in hand.
     QString lugar(std::initializer_list<int> campos) const { return lugarEn(linea, campos, leidos); }
-    // An amount its column's rule refuses: the import ends with the rule's error, naming where the
-    // amount comes from (`donde`) and the column with the text it would hold. Always false.
-    bool rehusa(const db::DbError& regla, const QString& donde, const char* tabla, const char* columna, const QString& texto)
+    // An amount its rule refuses: the import ends with the rule's error (`numero`), naming where the amount
+    // comes from (`donde`) and where it would go (`destino`). Always false.
+    bool rehusa(int numero, const QString& donde, const QString& destino)
     {
-        fallo = db::DbError::make(regla.number, donde + QStringLiteral(": ")
-                                                    + db::RegisterAmountPlace(QLatin1String(tabla), QLatin1String(columna), texto));
+        fallo = db::DbError::make(numero, donde + QStringLiteral(": ") + destino);
         return false;
     }
-    // The text an amount is written as, from fields `campos`, held to the rule of its column (`fila`: the
-    // row's value of the field that tells the column's kinds apart).
-    bool cabe(const QString& texto, std::initializer_list<int> campos, const char* tabla, const char* columna,
+    // A column and the text a value would be stored as in it: through the mask when the value has no more
+    // than cents, else in full ("1.005"), which the mask would round.
+    static QString comoSeGuardaria(const char* tabla, const char* columna, const rt::Decimal& v)
+    {
+        return db::RegisterAmountPlace(QLatin1String(tabla), QLatin1String(columna), v.round(2) == v ? conMascara(v) : v.toString());
+    }
+    // A value worked out from amounts read (a total, a base), named from fields `campos`, held to the rule
+    // of its column for an amount given (`fila`: the row's value of the field that tells the column's kinds
+    // apart); its text through the mask, which rounds nothing the rule let through.
+    bool cabe(const rt::Decimal& v, std::initializer_list<int> campos, const char* tabla, const char* columna, QString* texto,
               const QVariant& fila = {})
     {
-        const db::Result<std::optional<rt::Decimal>> r =
-            lector(tabla, columna).read(texto, fila);
-        return r.ok() || rehusa(r.error(), lugar(campos), tabla, columna, texto);
+        if (const int n = lector(tabla, columna).refusalGiven(v, fila); n != 0)
+            return rehusa(n, lugar(campos), comoSeGuardaria(tabla, columna, v));
+        *texto = conMascara(v);
+        return true;
     }
-    // Field k as the amount written into a column: read by the column's rule (a blank field is none
-    // and writes ""), its text through the mask. A credit note's (`negativo`) is made negative first and
-    // its text held to the rule. False when the rule refuses it.
+    // Field k as the amount written into a column, read once by the column's rule for an amount given (a
+    // blank field is none and writes ""): its text through the mask, which then rounds nothing, so that the
+    // amount stored is the amount read and every total summed from it. A credit note's (`negativo`) is read
+    // from the field as the file gives it and stored negative, held to the rule as such. False when the rule
+    // refuses it: named with the text the column would hold, or the field's text when it is no number.
     bool monto(int k, const char* tabla, const char* columna, rt::Decimal* v, QString* texto, const QVariant& fila = {},
                bool negativo = false)
     {
-        const QString& campo = w.aCampos[size_t(k)];
-        const db::Result<std::optional<rt::Decimal>> r =
-            negativo ? db::ReadAmount(campo) : lector(tabla, columna).read(campo, fila);
+        const QString& campo = negativo ? leidos[size_t(k)] : w.aCampos[size_t(k)];
+        const db::Result<std::optional<rt::Decimal>> r = lector(tabla, columna).readGiven(campo, fila);
         if (!r.ok()) {
-            // Named with the text the column would hold: the amount through the mask, or the field's
-            // text when it is no amount.
-            const db::Result<std::optional<rt::Decimal>> leido = db::ReadAmount(campo);
-            return rehusa(r.error(), lugar({k}), tabla, columna,
-                          leido.ok() && leido->has_value() ? conMascara(**leido) : leidos[size_t(k)]);
+            rt::Decimal leido;
+            if (r.error().number != db::jet::NumericOverflow || !rt::ParseNumber(campo, &leido) || leido.atLimit())
+                return rehusa(r.error().number, lugar({k}),
+                              db::RegisterAmountPlace(QLatin1String(tabla), QLatin1String(columna), leidos[size_t(k)]));
+            return rehusa(r.error().number, lugar({k}), comoSeGuardaria(tabla, columna, negativo ? -leido.abs() : leido));
         }
-        *v = r->value_or(rt::Decimal());
-        if (!negativo) {
-            // The mask rounds as the rule does (half away from zero, to the column's cents): the text
-            // holds what the rule read.
-            *texto = r->has_value() ? conMascara(*v) : QString();
+        if (!r->has_value()) {
+            *v = rt::Decimal();
+            texto->clear();
             return true;
         }
-        *v = -*v;
-        *texto = r->has_value() ? conMascara(*v) : QString();
-        return cabe(*texto, {k}, tabla, columna, fila);
+        *v = negativo ? -(**r).abs() : **r;
+        if (negativo)
+            return cabe(*v, {k}, tabla, columna, texto, fila);
+        *texto = conMascara(*v);
+        return true;
     }
 
     // One record of member m; false when the member ends here (and the import, when `fallo` is set).
@@ -636,7 +649,7 @@ struct ImportaPersonalizado::Carga {
         CamposImporta& c = w.aCampos;
         const QString& cas = casilla[m];
         ++w.cuentas.leidos;
-        for (size_t k = 5; k < leidos.size(); ++k)
+        for (size_t k = 1; k < leidos.size(); ++k)
             leidos[k] = c[k];
         if (!ValImporta(kMiembro[m].grupo, cas, c, reglas)) {
             ++w.cuentas.rechazados;
@@ -664,20 +677,21 @@ struct ImportaPersonalizado::Carga {
             QString textoTrib, textoInt;
             if (!monto(5, t, "mto_trib", &trib, &textoTrib) || !monto(6, t, "mto_int", &interes, &textoInt))
                 return false;
-            const QString totPag = conMascara(trib + interes);
-            if (!cabe(totPag, {5, 6}, t, "mto_tot_pag"))
+            QString totPag;
+            if (!cabe(trib + interes, {5, 6}, t, "mto_tot_pag", &totPag))
                 return false;
             QVariant gravado;
+            rt::Decimal imponible;
             if (m == 1) {
                 const QString forma = c[2];
                 if (forma == QLatin1String("5712") || forma == QLatin1String("5751")) {
                     // The taxable base of the payment form, as the file gives it (an empty one stays empty).
-                    rt::Decimal imponible;
                     if (!monto(7, t, "mto_gravado", &imponible, &c[8]))
                         return false;
                 } else {
-                    c[8] = conMascara(trib / rt::Decimal::parse(QStringLiteral("0.05")).value());
-                    if (!cabe(c[8], {5}, t, "mto_gravado"))
+                    // The base of a 5% tax, stored as it is worked out: one the column would round is refused.
+                    imponible = trib / rt::Decimal::parse(QStringLiteral("0.05")).value();
+                    if (!cabe(imponible, {5}, t, "mto_gravado", &c[8]))
                         return false;
                 }
                 gravado = c[8];
@@ -686,7 +700,7 @@ struct ImportaPersonalizado::Carga {
             if (p != Paso::Bien)
                 break;
             if (m == 1) {
-                suma(1, rt::AmountOf(c[8]));
+                suma(1, imponible);
                 suma(15, trib);
             } else {
                 suma(12, trib);
@@ -767,8 +781,7 @@ struct ImportaPersonalizado::Carga {
                 || !monto(7, t, "mto_otr", &v[2], &texto[2]) || !monto(8, t, "mto_sin_int", &v[3], &texto[3]))
                 return false;
             const rt::Decimal aplicado = v[0] + v[1] + v[2] + v[3];
-            c[10] = conMascara(aplicado);
-            if (!cabe(c[10], {5, 6, 7, 8}, t, "mto_trib") || !cabe(c[10], {5, 6, 7, 8}, t, "mto_tot_pag"))
+            if (!cabe(aplicado, {5, 6, 7, 8}, t, "mto_trib", &c[10]) || !cabe(aplicado, {5, 6, 7, 8}, t, "mto_tot_pag", &c[10]))
                 return false;
             p = escribe(*pagcta, {cas, c[1], c[2], rt::Val(c[3]).toString(), fechaDe(c[4]), texto[0], texto[1], texto[2], texto[3],
                                   c[10], conMascara(rt::Decimal(0)), c[10], uno});
@@ -778,8 +791,14 @@ struct ImportaPersonalizado::Carga {
             break;
         }
         case 14: {
+            // An amount for box 367 (code 3072) or 167 (3073), read once by the rule of an amount the entries
+            // take: one the rule refuses ends the import, naming the box.
             const QString codigo = rt::Trim(c[2]);
-            const rt::Decimal monto = rt::AmountOf(c[1]);
+            const db::Result<std::optional<rt::Decimal>> leido = lectorImporte.readGiven(c[1]);
+            if (!leido.ok())
+                return rehusa(leido.error().number, lugar({1}),
+                              QStringLiteral("casilla %1").arg(codigo == QLatin1String("3072") ? 367 : 167));
+            const rt::Decimal monto = leido->value_or(rt::Decimal());
             if (codigo == QLatin1String("3072")) {
                 w.dImporte3072 = monto;
                 if (sTipo.left(1) == QLatin1String("0"))

@@ -9,10 +9,14 @@
 // (3022, 3058, 3315) is skipped; a value the table cannot take (too wide, out of range, wrong type)
 // ends the loading of its member there; any other database failure rolls the whole import back.
 // Every amount written into a register column, and every total written from such amounts (a computed
-// column, an agent's total with what was stored under it), is first held to the rule of its column
-// (db::ReadRegisterAmount), as the entries hold it: an amount the rule refuses, or an agent's stored
+// column, an agent's total with what was stored under it), is first held to the rule of its column for an
+// amount given (db::RegisterAmountReader::readGiven), as the entries hold a typed one: a number, its whole
+// digits, no sign but a credit note's, and no more decimals than the column keeps. The amount stored is
+// then the amount of the file, and every total is the sum of the amounts stored. Member .014's amounts,
+// bound for boxes 367 and 167, are held to the same rule. An amount the rule refuses, or an agent's stored
 // total it cannot read, rolls the whole import back with the rule's error (3349 or 3421) naming the
-// member, the line, the fields and their texts, and the column with the text it would hold.
+// member, the line, the fields and their texts, and the column with the text it would hold (the box, for
+// member .014).
 // Every value is bound; table and column names are constants checked against the module's tables.
 
 #include "management/import/ArchivoPersonalizado.h"

@@ -74,7 +74,7 @@ public:
         return !c_[f].isEmpty() && c_[f].size() <= 40;
     }
     bool monto(int k, bool vacio, bool cero) { return NumValor(c_, k, vacio, cero); }
-    // An amount the load writes into a register column.
+    // An amount the load writes into a register column, or into a box by the same rule (member .014's).
     bool columna(int k, bool vacio, bool cero) { return MontoDeColumna(c_, k, vacio, cero); }
     // [T] document type t and number n.
     bool documento(int t, int n)
@@ -180,7 +180,7 @@ bool grupo4(Pruebas& p, CamposImporta& c, const QString& cas)
 
 bool grupo7(Pruebas& p, CamposImporta& c)
 {
-    if (!p.monto(1, false, false))
+    if (!p.columna(1, false, false))
         return false;
     const QString codigo = rt::Trim(c[2]);
     return codigo == QLatin1String("3072") || codigo == QLatin1String("3073");

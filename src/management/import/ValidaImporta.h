@@ -3,9 +3,9 @@
 // Record validation of the personalised file: the tests of each validation group over the fields of
 // the record in hand, which normalise some fields in place (document type, agent name, amounts).
 // A record refused here is skipped by the loader without a message. An amount the loader writes into a
-// register column is tested here only for being given (blank or zero where the record lets it be):
-// its number, width and sign are its column's rule to judge, which the loader applies, and an amount
-// that rule refuses refuses the whole file.
+// register column, or into a box (member .014's), is tested here only for being given (blank or zero
+// where the record lets it be): its number, width, sign and decimals are its column's rule to judge, which
+// the loader applies, and an amount that rule refuses refuses the whole file.
 
 #include <QDate>
 #include <QString>
@@ -45,9 +45,9 @@ private:
 // removed in place; at most 10 integer and 2 decimal digits.
 [[nodiscard]] bool NumValor(CamposImporta& aCampos, int z, bool vacio, bool esCero);
 
-// Amount test of field z, written by the loader into a register column: blank passes only with vacio,
-// zero only with esCero; the grouping commas of a number are removed in place. A text that is no number
-// passes, as it is, and so does any width or sign: the column's rule reads them at the load.
+// Amount test of field z, written by the loader into a register column or a box: blank passes only with
+// vacio, zero only with esCero; the grouping commas of a number are removed in place. A text that is no
+// number passes, as it is, and so does any width, sign or decimals: the column's rule reads them at the load.
 [[nodiscard]] bool MontoDeColumna(CamposImporta& aCampos, int z, bool vacio, bool esCero);
 
 // Digit counts of a number text: at most nEntero characters before the first "." and nDecimal after

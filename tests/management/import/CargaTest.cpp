@@ -718,4 +718,60 @@ std::vector<CasoMonto> CasosDeMontoImportado()
 
 INSTANTIATE_TEST_SUITE_P(Columnas, MontosImportados, ::testing::ValuesIn(CasosDeMontoImportado()), NombreCasoMonto());
 
+// An amount of more decimals than its column keeps, in any field the import writes into a column, or making
+// an agent's total with the total stored under the agent, is never stored rounded: it refuses the file,
+// naming the member, the line, the field and its text and the column with the amount in full (a credit
+// note's negative), and every table stays as it was. A zero past the cents rounds nothing and is stored.
+TEST_F(Carga, AnAmountItsColumnWouldRoundRefusesTheFile)
+{
+    for (const CampoDeColumna& k : kCamposDeColumna) {
+        SCOPED_TRACE(std::string(k.tabla) + "." + k.columna + " " + k.signo);
+        const bool notaDeCredito = QLatin1String(k.signo) == QLatin1String("7");
+        miembros = MiembrosBuenos(rucA, rucB);
+        auto registro = [&](const char* monto) {
+            return (QString::fromLatin1(k.antes).replace(QStringLiteral("RUC"), rucA) + QLatin1String(monto) + QString::fromLatin1(k.despues)
+                    + QStringLiteral("\r\n"))
+                .toLatin1();
+        };
+        miembros[k.miembro] = registro("1.005");
+        vaciaTablas();
+        const QStringList antes = todasLasTablas();
+        {
+            ImportaPersonalizado imp(entorno());
+            const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+            const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(AvisoDeImportacion(r, leidos).texto,
+                      Rehusada(3349, QStringLiteral("miembro .%1, línea 1, campo %2 = \"1.005\": %3.%4 = \"%5\"")
+                                         .arg(k.miembro, 3, 10, QLatin1Char('0'))
+                                         .arg(k.campo)
+                                         .arg(QLatin1String(k.tabla), QLatin1String(k.columna),
+                                              notaDeCredito ? QStringLiteral("-1.005") : QStringLiteral("1.005"))));
+            EXPECT_EQ(todasLasTablas(), antes);
+        }
+        miembros[k.miembro] = registro("1.000");
+        ImportaPersonalizado imp(entorno());
+        ASSERT_TRUE(hecha(importa(imp, zip())));
+        EXPECT_EQ(filas(QStringLiteral("SELECT %1 FROM %2 WHERE casilla = ?").arg(QLatin1String(k.columna), QLatin1String(k.tabla)),
+                        {QString::fromLatin1(k.casilla)}),
+                  QStringList{notaDeCredito ? QStringLiteral("-1.00") : QStringLiteral("1.00")});
+    }
+
+    // An agent whose stored total has a third decimal: the file's amounts on top of it would be stored rounded.
+    miembros = MiembrosBuenos(rucA, rucB);
+    vaciaTablas();
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0735RETCAB (casilla, tip_doc_ret, num_doc_ret, des_razon, des_ape_pat, des_ape_mat, "
+                           "des_nombres, mto_total, fec_donacion, ind_importa) VALUES ('108', 6, ?, 'PREVIO', '', '', '', '5.005', "
+                           "'1899-12-30', '0')"),
+            {rucA});
+    const QStringList antes = todasLasTablas();
+    ImportaPersonalizado imp(entorno());
+    const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+    const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(AvisoDeImportacion(r, leidos).texto,
+              Rehusada(3349, QStringLiteral("miembro .004, línea 1, campo 5 = \"200\": TMP_F0735RETCAB.mto_total = \"205.005\"")));
+    EXPECT_EQ(todasLasTablas(), antes);
+}
+
 } // namespace

@@ -42,6 +42,15 @@ void Marca(Frm0728& w, ctl::Nombre nombre)
 // The imported totals as the boxes show them (income types all ticked, boxes empty before).
 const std::map<int, QString> kCasillas = {{100, "3,000"}, {133, "(150)"}, {350, "31"}, {107, "60"}, {108, "210"}, {111, "111"}, {522, "(500)"}, {127, "(30)"}, {359, "(9)"}, {130, "(13)"}, {131, "(14)"}, {128, "(40)"}, {367, "500"}, {167, "300"}};
 
+// Member .004 with `lineas` withholdings of `monto` by the agent of RUC `ruc`, one a month from January.
+QByteArray Retenciones(const QByteArray& ruc, int lineas, const QByteArray& monto)
+{
+    QByteArray r;
+    for (int mes = 1; mes <= lineas; ++mes)
+        r += "6|" + ruc + "|AGENTE CUATRO|2012" + QByteArray::number(mes).rightJustified(2, '0') + "|" + monto + "|\r\n";
+    return r;
+}
+
 class ImportaDeclaracion : public VentanaPrueba {
 protected:
     void SetUp() override
@@ -304,6 +313,29 @@ TEST_F(ImportaDeclaracion, AnAmountItsColumnRefusesRefusesTheFileAndChangesNothi
         {"AgentsStoredTotalNoNumber", 4, "6|" + a + "|AGENTE CUATRO|201207|200|\r\n", "abc",
          "Error tecnico: 3421\nError de conversión del tipo de datos. (miembro .004, línea 1: "
          "TMP_F0735RETCAB.mto_total = \"abc\")\nIntente nuevamente por favor."},
+        // Amounts the column would round: stored rounded, they would no longer add up to the totals.
+        {"TwoWithholdingsOfAThirdDecimal", 4, Retenciones(a, 2, "1.005"), "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .004, línea 1, campo 5 = \"1.005\": "
+         "TMP_F0731DETRTA.mto_retenido = \"1.005\")\nIntente nuevamente por favor."},
+        {"TenWithholdingsOfAThirdDecimal", 4, Retenciones(a, 10, "0.045"), "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .004, línea 1, campo 5 = \"0.045\": "
+         "TMP_F0731DETRTA.mto_retenido = \"0.045\")\nIntente nuevamente por favor."},
+        {"TaxOfAThirdDecimal", 1, "201203|5703|000045|20120415|1.005|0|0|\r\n", "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .001, línea 1, campo 5 = \"1.005\": "
+         "TMP_F0731PAGOS.mto_trib = \"1.005\")\nIntente nuevamente por favor."},
+        // Member .014's amounts, bound for boxes 367 and 167, by the same rule.
+        {"BalanceNoNumber", 14, "abc|3072|\r\n", "",
+         "Error tecnico: 3421\nError de conversión del tipo de datos. (miembro .014, línea 1, campo 1 = \"ABC\": "
+         "casilla 367)\nIntente nuevamente por favor."},
+        {"BalanceBelowZero", 14, "500|3072|\r\n-5|3073|\r\n", "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .014, línea 2, campo 1 = \"-5\": "
+         "casilla 167)\nIntente nuevamente por favor."},
+        {"BalanceOneDigitWider", 14, "12345678901|3072|\r\n", "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .014, línea 1, campo 1 = \"12345678901\": "
+         "casilla 367)\nIntente nuevamente por favor."},
+        {"BalanceOfAThirdDecimal", 14, "1.005|3072|\r\n", "",
+         "Error tecnico: 3349\nDesbordamiento del campo numérico. (miembro .014, línea 1, campo 1 = \"1.005\": "
+         "casilla 367)\nIntente nuevamente por favor."},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -329,6 +361,44 @@ TEST_F(ImportaDeclaracion, AnAmountItsColumnRefusesRefusesTheFileAndChangesNothi
         EXPECT_EQ(todasLasTablas(), tablasAntes);
         EXPECT_TRUE(habilitado(*w, ctl::Elemento(ctl::kOptSom, ctl::kSi))); // nothing locked either
     }
+}
+
+// A file whose amounts have cents, a zero past them included, imports every amount as the file gives it:
+// the agent's header is the sum of its stored lines, box 108 that sum with the other agent's, box 367
+// member .014's balance, and once saved the verifier finds the boxes agree with the stored rows.
+TEST_F(ImportaDeclaracion, AFileOfCentsStoresItsAmountsAndTheTotalsAreTheirSums)
+{
+    const QByteArray a = DigitoVerificador(QStringLiteral("2010000001")).toLatin1();
+    const QByteArray b = DigitoVerificador(QStringLiteral("2020000002")).toLatin1();
+    ASSERT_NO_FATAL_FAILURE(escribeArchivoCon({{4, Retenciones(a, 10, "0.05") + Retenciones(b, 1, "10.010")},
+                                               {14, "1,234.400|3072|\r\n300|3073|\r\n"}}));
+    auto w = preparada();
+    importa(*w);
+    EXPECT_EQ(w->TxtValor(108)->text(), QStringLiteral("11"));
+    EXPECT_EQ(w->TxtValor(367)->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT count(*), min(mto_retenido), max(mto_retenido) FROM TMP_F0731DETRTA "
+                                                          "WHERE casilla = '108' AND num_RUC = ?"),
+                           {QString::fromLatin1(a)}),
+              QStringList{"10|0.05|0.05"});
+    EXPECT_EQ(kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT num_doc_ret, mto_total FROM TMP_F0735RETCAB WHERE casilla = '108' "
+                                                          "ORDER BY rowid")),
+              QStringList({QString::fromLatin1(a) + "|0.50", QString::fromLatin1(b) + "|10.01"}));
+    EXPECT_EQ(kvtest::Rows(*estado.dbBase, QStringLiteral("SELECT casilla, Mto_importa FROM TMP_F0735DIFCAS WHERE casilla IN "
+                                                          "('108', '367') ORDER BY casilla")),
+              QStringList({"108|11", "367|1234"}));
+
+    Marca(*w, ctl::Elemento(ctl::kOptElabora, ctl::kElaboraContribuyente));
+    w->Cmdgeneral_Click(ctl::kGrabar);
+    ASSERT_EQ(estado.dbBase->scalar(QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?"), {kRuc}).value().toInt(), 1)
+        << textos().join('\n').toStdString();
+    w.reset();
+    ClaveVerificacion clave;
+    clave.docId = kRuc;
+    clave.formulario = QStringLiteral("0744");
+    clave.anio = QStringLiteral("2012");
+    QStringList hallazgos;
+    ASSERT_TRUE(VerificaDeclaracion(*estado.dbBase, clave, [&](const QString& h) { hallazgos << h; }));
+    EXPECT_TRUE(hallazgos.isEmpty()) << hallazgos.join('\n').toStdString();
 }
 
 // An import whose statements fail in turn, each phase, from Aceptar to Salir (a lock another program
