@@ -16,14 +16,6 @@ namespace host {
 
 namespace {
 
-QString defaultDirectory()
-{
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime;
-    return QDir::tempPath();
-}
-
 // The name only names a file: anything but letters, digits, '.', '-' and '_' becomes '_'.
 QString safeFileStem(const QString& name)
 {
@@ -37,6 +29,20 @@ QString safeFileStem(const QString& name)
     // Within the length a file name may have, whatever the environment holds.
     out.truncate(200);
     return out;
+}
+
+// The runtime folder ($XDG_RUNTIME_DIR), which the system makes for the account alone; else, in the temporary
+// folder, which every account may write, a folder of the account alone that the program makes and checks
+// (`temporary`), named as Qt names the runtime folder it makes there: "runtime-<account>".
+QString defaultDirectory(bool* temporary = nullptr)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const bool inRuntime = !runtime.isEmpty() && QDir(runtime).exists();
+    if (temporary)
+        *temporary = !inRuntime;
+    if (inRuntime)
+        return runtime;
+    return QDir(QDir::tempPath()).filePath(safeFileStem(QStringLiteral("runtime-") + rt::AccountName(::geteuid())));
 }
 
 } // namespace
@@ -73,14 +79,23 @@ SingleInstanceLock::~SingleInstanceLock() { release(); }
 
 bool SingleInstanceLock::tryLock(const QString& name)
 {
-    const QString path = lockFilePathFor(name, directory_);
+    bool temporary = false;
+    const QString folder = directory_.isEmpty() ? defaultDirectory(&temporary) : directory_;
+    const QString path = lockFilePathFor(name, folder);
     if (fd_ >= 0) {
         if (path == path_)
             return true;
         release();
     }
     refusal_.clear();
-    // Opened as no other file: in the temporary folder anything of any account may be at the name.
+    if (temporary) {
+        // Anything another account put at its name is neither used nor changed.
+        if (const rt::Status made = rt::MakePrivateFolder(folder); !made.ok()) {
+            refusal_ = QStringLiteral("La carpeta del archivo de bloqueo %1 %2").arg(folder, made.reason());
+            return false;
+        }
+    }
+    // Opened as no other file: anything at the name but a regular file of this account is refused, unopened.
     const rt::Result<int> opened = rt::OpenRegularFile(path, O_RDWR | O_CREAT, rt::FileAccount::Own);
     if (!opened.ok()) {
         refusal_ = QStringLiteral("El archivo de bloqueo %1 %2").arg(path, opened.reason());

@@ -5,14 +5,17 @@
 namespace host {
 
 // The previous-instance test: a lock that the program holds for its whole life. It is an
-// advisory lock (flock) on a file in the user's runtime folder ($XDG_RUNTIME_DIR, else the
-// temporary folder) named after the program, the user and the session and display the program
-// runs on, so that the same user may run the program on another display or session. The
-// operating system drops the lock when the program ends, however it ends: a lock file left
-// behind by a program that died is taken over by the next start. The descriptor is not
-// inherited by programs started from here. Only a regular file of this account is locked: in
-// the temporary folder any account may leave something at the name (a FIFO, a folder, a link, a
-// file it holds), and that is refused, unopened where it is no regular file, with a reason.
+// advisory lock (flock) on a file in the user's runtime folder named after the program, the user
+// and the session and display the program runs on, so that the same user may run the program on
+// another display or session. The runtime folder is $XDG_RUNTIME_DIR; without it, the folder
+// "runtime-<account>" of the temporary folder, which is made for the account alone (0700) and
+// must be a folder of this account (not a link), else the lock is refused, naming the folder, its
+// owner and what to do: any account may put something at a name of the temporary folder, never
+// inside a folder of this one. The operating system drops the lock when the program ends, however
+// it ends: a lock file left behind by a program that died is taken over by the next start. The
+// descriptor is not inherited by programs started from here. Only a regular file of this account
+// is locked: anything else at the name (a FIFO, a folder, a link) is refused, unopened, with a
+// reason.
 class SingleInstanceLock {
 public:
     SingleInstanceLock() = default;
@@ -32,8 +35,8 @@ public:
     [[nodiscard]] bool isLocked() const { return fd_ >= 0; }
     [[nodiscard]] QString lockFilePath() const { return path_; }
 
-    // The file that would be locked for `name` in `directory` (empty: the default folder), for
-    // the current user, session and display.
+    // The file that would be locked for `name` in `directory` (empty: the runtime folder, which
+    // need not be there yet), for the current user, session and display.
     [[nodiscard]] static QString lockFilePathFor(const QString& name, const QString& directory = QString());
     // The session and display the lock is scoped to, from the environment: the X display
     // ($DISPLAY, without its screen number), the Wayland display ($WAYLAND_DISPLAY) and the login

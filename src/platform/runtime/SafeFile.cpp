@@ -57,6 +57,14 @@ QString KindOf(mode_t mode)
     return QStringLiteral("un archivo especial");
 }
 
+// The refusal of an entry that is not a folder, after its name.
+QString NotFolderText(mode_t mode, uid_t owner, const QString& path)
+{
+    return QStringLiteral("no es una carpeta sino %1 de la cuenta %2: la cuenta %2 debe quitarlo de %3")
+        .arg(S_ISREG(mode) ? QStringLiteral("un archivo") : KindOf(mode), AccountName(owner),
+             QFileInfo(path).absolutePath());
+}
+
 // The refusal of an entry that is not a regular file, after its name.
 QString NotRegularText(mode_t mode, uid_t owner)
 {
@@ -304,6 +312,33 @@ Status MakeHostFolder(const QString& path)
         }
     }
     return {};
+}
+
+Status MakePrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Whatever is at the name already (made meanwhile too) is looked at below.
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return Fail(QStringLiteral("no se puede crear: ") + SystemErrorText(errno));
+    struct stat st {};
+    // Never through a link, and nothing but a folder is opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            return Fail(NotFolderText(st.st_mode, st.st_uid, path));
+        return Fail(QStringLiteral("no se puede abrir: ") + SystemErrorText(err));
+    }
+    Status checked;
+    if (::fstat(fd, &st) != 0)
+        checked = Fail(QStringLiteral("no se puede abrir: ") + SystemErrorText(errno));
+    else if (st.st_uid != ::geteuid())
+        checked = Fail(QStringLiteral("es de la cuenta %1 y no de esta: la cuenta %1 debe borrarla").arg(AccountName(st.st_uid)));
+    // A mode the umask left narrower, or one given wider since: this account's alone, exactly.
+    else if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+        checked = Fail(QStringLiteral("no se le pueden poner los permisos 0700: ") + SystemErrorText(errno));
+    ::close(fd);
+    return checked;
 }
 
 Status CheckRegularFile(int fd, FileAccount account)

@@ -43,6 +43,13 @@ struct HostAccess {
 // left as it is. Fails with the reason in Spanish.
 [[nodiscard]] Status MakeHostFolder(const QString& path);
 
+// Makes the folder `path` for this account alone (mode 0700; the folder above must be there), or checks the one
+// already there: a folder, not a link to one, of this account, whose mode is made 0700 when it gives more (as a
+// folder of the temporary folder, which every account may write, must be kept). Anything else at the name is left as
+// it is, and refused with the reason, which reads after the folder's name: what it is, whose, and what that account
+// must do (or "no se puede crear: " and the system's reason).
+[[nodiscard]] Status MakePrivateFolder(const QString& path);
+
 // Whose a file opened by OpenRegularFile may be.
 enum class FileAccount { Any,   // any account's (a file of a folder shared by a group)
                          Own }; // this account's alone (a file of the temporary folder, which every account may write)

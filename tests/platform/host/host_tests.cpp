@@ -24,6 +24,8 @@
 #include <csignal>
 #include <memory>
 #include <vector>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,9 +128,23 @@ private:
     std::vector<std::unique_ptr<kvtest::ScopedEnv>> guardados_;
 };
 
-// Without a runtime folder the lock file is in the temporary folder, where any account may leave something at its
-// name: a FIFO, a folder, a link, a device node or another account's file is refused, unopened and unchanged, with a
-// message naming it and what to do; a file of this account that another process holds is another copy, as before.
+// The name of an account, as a message gives it: its name, else its number.
+QString NombreDeCuenta(uid_t uid)
+{
+    const struct passwd* cuenta = ::getpwuid(uid);
+    return cuenta ? QString::fromLocal8Bit(cuenta->pw_name) : QString::number(uid);
+}
+
+// The lock files' folder without a runtime folder: this account's in the temporary folder `tmp`.
+QString CarpetaDeBloqueos(const QString& tmp)
+{
+    return QDir(tmp).filePath(QStringLiteral("runtime-") + NombreDeCuenta(::geteuid()));
+}
+
+// Without a runtime folder the lock file is in this account's folder of the temporary folder, where this account's
+// programs, or root, may still leave something at its name: a FIFO, a folder, a link, a device node or another
+// account's file is refused, unopened and unchanged, with a message naming it and what to do; a file of this account
+// that another process holds is another copy, as before.
 TEST(SingleInstanceLock, OnlyARegularFileOfThisAccountInTheTemporaryFolderIsLocked)
 {
     QTemporaryDir dir;
@@ -140,7 +156,8 @@ TEST(SingleInstanceLock, OnlyARegularFileOfThisAccountInTheTemporaryFolderIsLock
     }
     const Entorno sinRuntime({{"XDG_RUNTIME_DIR", nullptr}, {"TMPDIR", QFile::encodeName(dir.path()).constData()}});
     const QString ruta = host::SingleInstanceLock::lockFilePathFor(QStringLiteral("KV744"));
-    ASSERT_EQ(QFileInfo(ruta).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    ASSERT_EQ(QFileInfo(ruta).absolutePath(), CarpetaDeBloqueos(dir.path()));
+    ASSERT_TRUE(QDir().mkdir(CarpetaDeBloqueos(dir.path())));
     for (const kvtest::Entrada e : kvtest::kEntradas) {
         SCOPED_TRACE(kvtest::NombreDe(e));
         kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, ruta, fuera);
@@ -181,6 +198,107 @@ TEST(SingleInstanceLock, OnlyARegularFileOfThisAccountInTheTemporaryFolderIsLock
     ASSERT_TRUE(QFile::remove(ruta));
     EXPECT_TRUE(lock.tryLock(QStringLiteral("KV744")));
     EXPECT_EQ(lock.refusal(), QString());
+}
+
+// Without a runtime folder the lock file is in a folder of this account alone in the temporary folder: made there
+// for this account alone, or made so where it gives more. What any account leaves at the lock file's name in the
+// temporary folder itself is no longer in the way. What is at the folder's name and is no folder of this account (a
+// folder of another account; a file, a FIFO, a link or a device node of any) is neither used nor changed: the lock
+// is refused, naming the folder, whose it is and what that account must do.
+TEST(SingleInstanceLock, WithoutARuntimeFolderTheLockIsInAFolderOfThisAccountAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0) << "a temporary folder";
+    const QString propia = dir.filePath(QStringLiteral("propia"));
+    ASSERT_TRUE(QDir().mkdir(propia));
+    ASSERT_EQ(::chmod(QFile::encodeName(propia).constData(), 0700), 0);
+    const Entorno sinRuntime({{"XDG_RUNTIME_DIR", nullptr}, {"TMPDIR", QFile::encodeName(dir.path()).constData()}});
+    const QString carpeta = CarpetaDeBloqueos(dir.path());
+    const QByteArray nombreCarpeta = QFile::encodeName(carpeta);
+    const QString kv = QStringLiteral("KV744");
+    const bool root = ::geteuid() == 0;
+    const uid_t otra = kvtest::CuentaPropia(0);
+    auto modo = [](const QByteArray& nombre) {
+        struct stat st {};
+        return ::lstat(nombre.constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+
+    // At the name the lock file had in the temporary folder itself, anything of any account.
+    const QString antigua = dir.filePath(QFileInfo(host::SingleInstanceLock::lockFilePathFor(kv)).fileName());
+    for (const kvtest::Entrada e : kvtest::kEntradas) {
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, antigua, propia);
+        if (kvtest::FaltaLaEntrada(puesta))
+            continue;
+        ASSERT_TRUE(puesta.hecha);
+        if (root) {
+            ASSERT_EQ(::lchown(QFile::encodeName(antigua).constData(), otra, otra), 0);
+        }
+        const QByteArray antes = kvtest::Huella(antigua);
+        host::SingleInstanceLock lock;
+        EXPECT_TRUE(lock.tryLock(kv)) << lock.refusal().toStdString();
+        EXPECT_EQ(lock.lockFilePath(), host::SingleInstanceLock::lockFilePathFor(kv));
+        EXPECT_EQ(QFileInfo(lock.lockFilePath()).absolutePath(), carpeta);
+        EXPECT_EQ(modo(nombreCarpeta), 0700);
+        EXPECT_EQ(kvtest::Huella(antigua), antes);
+        ASSERT_TRUE(kvtest::QuitaEntrada(e, antigua, puesta));
+    }
+
+    // This account's folder, opened to others since: for this account alone again.
+    ASSERT_EQ(::chmod(nombreCarpeta.constData(), 0777), 0);
+    {
+        host::SingleInstanceLock lock;
+        EXPECT_TRUE(lock.tryLock(kv)) << lock.refusal().toStdString();
+        EXPECT_EQ(modo(nombreCarpeta), 0700);
+    }
+    ASSERT_TRUE(QDir(carpeta).removeRecursively());
+
+    // At the folder's name: another account's folder, else anything of another account (of this one without root).
+    // A link leads to a folder of this account alone, which is left empty.
+    const uid_t duena = root ? otra : ::geteuid();
+    if (!root)
+        kvtest::FaltaEnLaMaquina("needs root to give entries to another account");
+    for (const kvtest::Entrada e : kvtest::kEntradas) {
+        if (e == kvtest::Entrada::Carpeta && !root)
+            continue;
+        SCOPED_TRACE(kvtest::NombreDe(e));
+        kvtest::EntradaPuesta puesta = kvtest::PonEntrada(e, carpeta, propia);
+        if (kvtest::FaltaLaEntrada(puesta))
+            continue;
+        ASSERT_TRUE(puesta.hecha);
+        ASSERT_EQ(::lchown(nombreCarpeta.constData(), duena, duena), 0);
+        const QByteArray antes = kvtest::Huella(carpeta);
+        host::SingleInstanceLock lock;
+        EXPECT_FALSE(lock.tryLock(kv));
+        const QString cuenta = NombreDeCuenta(duena);
+        QString esperado;
+        switch (e) {
+        case kvtest::Entrada::Carpeta:
+            esperado = QStringLiteral("es de la cuenta %1 y no de esta: la cuenta %1 debe borrarla").arg(cuenta);
+            break;
+        case kvtest::Entrada::Bloqueado:
+            esperado = QStringLiteral("no es una carpeta sino un archivo de la cuenta %1: la cuenta %1 debe quitarlo de %2")
+                           .arg(cuenta, dir.path());
+            break;
+        default:
+            esperado = QStringLiteral("no es una carpeta sino %1 de la cuenta %2: la cuenta %2 debe quitarlo de %3")
+                           .arg(kvtest::PalabrasDe(e), cuenta, dir.path());
+        }
+        EXPECT_EQ(lock.refusal(), QStringLiteral("La carpeta del archivo de bloqueo ") + carpeta + u' ' + esperado);
+        EXPECT_FALSE(lock.isLocked());
+        EXPECT_EQ(kvtest::Huella(carpeta), antes);
+        if (e == kvtest::Entrada::Carpeta) {
+            EXPECT_TRUE(QDir(carpeta).isEmpty());
+        }
+        EXPECT_TRUE(QDir(propia).isEmpty());
+        EXPECT_EQ(modo(QFile::encodeName(propia)), 0700);
+        ASSERT_TRUE(kvtest::QuitaEntrada(e, carpeta, puesta));
+    }
+
+    // Taken away: made again, for this account alone.
+    host::SingleInstanceLock lock;
+    EXPECT_TRUE(lock.tryLock(kv)) << lock.refusal().toStdString();
+    EXPECT_EQ(modo(nombreCarpeta), 0700);
 }
 
 TEST(SingleInstanceLock, ScopedToTheSessionAndDisplay)

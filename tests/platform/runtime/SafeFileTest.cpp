@@ -13,7 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <thread>
 
 using namespace rt;
 
@@ -246,6 +249,64 @@ TEST_F(SafeFile, NothingButARegularFileIsOpenedLockedOrRemoved)
         EXPECT_EQ(ReadAll(victim), "keep me");
         ASSERT_TRUE(kvtest::QuitaEntrada(e, ruta, puesta));
     }
+}
+
+// A FIFO put at the name after the entry was looked at, and before it is opened, is opened without waiting for its
+// other end, and refused: another thread swaps a regular file and a FIFO at the name for as long as the opens go on
+// (in a child process, so that one that would wait fails instead of stopping the test). Each open gives the regular
+// file, whole, or refuses a FIFO; none waits.
+TEST_F(SafeFile, AFifoPutAtTheNameBetweenTheLookAndTheOpenIsNotWaitedOn)
+{
+    const QString ruta = QDir(out).filePath(QStringLiteral("Mens.txt"));
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const QByteArray comun = QFile::encodeName(QDir(out).filePath(QStringLiteral("comun")));
+    const QByteArray vinculo = QFile::encodeName(QDir(out).filePath(QStringLiteral("vinculo")));
+    const QByteArray fifo = QFile::encodeName(QDir(out).filePath(QStringLiteral("fifo")));
+    WriteAll(QFile::decodeName(comun), "keep me");
+    ASSERT_EQ(::link(comun.constData(), nombre.constData()), 0);
+    // Names made beforehand, and system calls alone: the child forked meanwhile takes no lock of this thread's.
+    std::atomic<bool> parar{false};
+    std::atomic<long> cambios{0};
+    std::thread cambia([&] {
+        while (!parar.load()) {
+            if (::mkfifo(fifo.constData(), 0600) == 0 && ::rename(fifo.constData(), nombre.constData()) == 0)
+                cambios.fetch_add(1);
+            if (::link(comun.constData(), vinculo.constData()) == 0 && ::rename(vinculo.constData(), nombre.constData()) == 0)
+                cambios.fetch_add(1);
+        }
+    });
+    const QString fifoRechazada = QStringLiteral("no es un archivo común sino una FIFO de la cuenta ");
+    const std::optional<QString> r = kvtest::EnUnHijo(
+        [&] {
+            int abiertos = 0, rechazos = 0;
+            for (const int flags : {O_RDONLY, O_WRONLY}) {
+                for (int i = 0; i < 20000; ++i) {
+                    const Result<int> abierto = OpenRegularFile(ruta, flags);
+                    if (abierto.ok()) {
+                        struct stat st {};
+                        const bool comunEntero = ::fstat(*abierto, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 7;
+                        ::close(*abierto);
+                        if (!comunEntero)
+                            return QStringLiteral("opened something else");
+                        ++abiertos;
+                    } else if (abierto.reason().startsWith(fifoRechazada)
+                               // A FIFO opened for writing without its other end, the file back at the name since.
+                               || (flags == O_WRONLY && abierto.reason() == QStringLiteral("no se puede abrir: ") + SystemErrorText(ENXIO))) {
+                        ++rechazos;
+                    } else {
+                        return abierto.reason();
+                    }
+                }
+            }
+            return QStringLiteral("%1 %2").arg(abiertos > 0 ? "opened" : "none opened", rechazos > 0 ? "refused" : "none refused");
+        },
+        60000);
+    parar = true;
+    cambia.join();
+    ASSERT_TRUE(r) << "an open waited for the FIFO's other end";
+    EXPECT_EQ(*r, QStringLiteral("opened refused"));
+    EXPECT_GT(cambios.load(), 0);
+    EXPECT_EQ(ReadAll(victim), "keep me");
 }
 
 // Another account's file in a folder that keeps each account's files is rewritten in place under its lock: a

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +143,44 @@ TEST_F(Arranque, NothingAtItsFileNamesMakesTheStartWaitOrEnd)
             ASSERT_TRUE(kvtest::QuitaEntrada(e, ruta, puesta));
         }
     }
+}
+
+// Without a runtime folder the lock file is in this account's folder of the temporary folder: another account's
+// folder at that name ends the start at once, as a lock file that cannot be used does, with a message naming the
+// folder, its owner and what to do (never "already running"), on standard error too. The folder is neither used nor
+// changed.
+TEST_F(Arranque, AnotherAccountsFolderAtTheLockFoldersNameEndsTheStartNamingIt)
+{
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs root to give a folder to another account");
+        GTEST_SKIP() << "needs root to give a folder to another account";
+    }
+    sonda.addWindow(QStringLiteral("Velquora"));
+    const kvtest::ScopedEnv sinRuntime("XDG_RUNTIME_DIR", QByteArray());
+    const kvtest::ScopedEnv temporal("TMPDIR", QFile::encodeName(bloqueos.path()));
+    const QString carpeta = bloqueos.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    ASSERT_TRUE(QDir().mkdir(carpeta));
+    const uid_t otra = kvtest::CuentaPropia(0);
+    ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), otra, otra), 0);
+    const QByteArray antes = kvtest::Huella(carpeta);
+    host::SingleInstanceLock bloqueo;
+    testing::internal::CaptureStderr();
+    principal = Main(estado, sonda, bloqueo);
+    const QString error = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(principal);
+    EXPECT_FALSE(estado.dbBase);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    const QString texto = QStringLiteral("La carpeta del archivo de bloqueo %1 es de la cuenta %2 y no de esta: la cuenta %2 "
+                                         "debe borrarla")
+                              .arg(carpeta)
+                              .arg(otra);
+    EXPECT_EQ(mensajes.shown[0].text, texto);
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Declaración Pago Anual Impuesto a la Renta"));
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
+    EXPECT_EQ(error.split(QLatin1Char('\n')).filter(QStringLiteral("KV744")), QStringList{QStringLiteral("KV744: ") + texto})
+        << error.toStdString();
+    EXPECT_EQ(kvtest::Huella(carpeta), antes);
+    EXPECT_TRUE(QDir(carpeta).isEmpty());
 }
 
 TEST_F(Arranque, DatabaseFailureEndsTheProgram)
