@@ -45,6 +45,7 @@ struct Entorno {
         e_.dbBase = kvbench::CreateWorkDatabase(dir.path());
         db::Database& b = *e_.dbBase;
         e_.sSysPath = dir.path() + QLatin1Char('/');
+        e_.sRutaTmp = e_.sSysPath + QStringLiteral("TMP"); // the holds' work folder, made by the first opening
         e_.sEjercicio = QStringLiteral("2012");
         e_.sRucDeclarante = kRuc;
         e_.iSemana = 0;

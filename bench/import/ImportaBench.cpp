@@ -46,6 +46,7 @@ struct Entorno {
         estado.dbBase = kvbench::CreateWorkDatabase(dir.path());
         estado.sRucDeclarante = QStringLiteral("10123456789");
         estado.sEjercicio = QStringLiteral("2012");
+        estado.sRutaTmp = dir.path() + QStringLiteral("/TMP"); // the holds' work folder, made by the first import
         std::vector<QByteArray> rucs;
         rucs.reserve(1000);
         for (int i = 0; i < 1000; ++i)

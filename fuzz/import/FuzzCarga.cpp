@@ -60,6 +60,7 @@ struct Escenario {
         entorno.db = base.get();
         entorno.util = &util;
         entorno.sRucDeclarante = QStringLiteral("10123456789");
+        entorno.sRutaTmp = dir.path() + QStringLiteral("/TMP"); // the holds' work folder, made by the first load
         entorno.hoy = QDate(2013, 3, 1);
         reglas.util = &util;
         reglas.sRucDeclarante = entorno.sRucDeclarante;

@@ -29,7 +29,8 @@ const QStringList& TodasLasTablasDeclaracion();
 // What a road takes before it writes or deletes working rows of `ruc` for `periodo` (the deletion, the restore):
 // the hold the declaration window takes on that declaration (BloqueoDeclaracion, in the state's work folder), at
 // the week the window opens (kSemanaVentana) and at the row's own week `semana` when it is another. Held by
-// another program: 3260, and nothing is held.
+// another program: 3260; not to be taken (a work folder that cannot be made, a lock the system refuses): its
+// reason. Either way nothing is held.
 [[nodiscard]] db::DbError TomaDeclaracionTrabajo(const EstadoAplicacion& estado, const QString& ruc, const QString& periodo,
                                                  int semana, BloqueoDeclaracion& bloqueo);
 

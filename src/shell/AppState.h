@@ -80,8 +80,8 @@ public:
     // Configuration (KV000.INI, [Options]).
     QString sSysPath; // host folder, with its trailing "/"
     QString sRutaBD;  // DBPath & DBName
-    QString sRutaRpt; // sSysPath & "RPT" (spool folder, no trailing "/")
-    QString sRutaTmp; // sSysPath & "TMP" (no trailing "/")
+    QString sRutaRpt; // "RPT" in sSysPath, joined by one "/" (spool folder, no trailing "/")
+    QString sRutaTmp; // "TMP" in sSysPath, joined by one "/" (work folder, no trailing "/")
     QString sSysUser; // the host's current user
 
     // The declaration in hand and its modes are the DeclaracionEnMano this state is.

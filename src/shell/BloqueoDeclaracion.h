@@ -28,9 +28,11 @@ public:
     BloqueoDeclaracion& operator=(const BloqueoDeclaracion&) = delete;
 
     // Takes the declaration, besides any this object holds already, and keeps it until Suelta or the object
-    // goes. 3260 when another program holds it; a lock file that cannot be opened gives its reason (after the
-    // file's name), and nothing is held. Without a work folder (none given, or not a folder) or without a RUC
-    // nothing is held and nothing is refused, as when the program has no host folder.
+    // goes. 3260 when another program holds it. A work folder that is missing is made first, as velquora init makes
+    // it (the database's group and mode); one that cannot be made, something else at its name, or no folder given,
+    // is refused naming the folder and what to do; a lock file that cannot be opened, or locked for another reason
+    // than another holder, gives its reason after the file's name. Refused, nothing is held and the road changes
+    // nothing. Without a RUC nothing is held and nothing is refused.
     [[nodiscard]] db::DbError Toma(const QString& carpeta, const QString& ruc, const QString& ejercicio, int semana);
     // Lets every declaration this object holds go.
     void Suelta();

@@ -22,8 +22,8 @@ void LeeConfiguracion(EstadoAplicacion& estado)
     if (!estado.sSysPath.isEmpty())
         QDir::setCurrent(estado.sSysPath);
     estado.sRutaBD = opciones.DatabaseFile();
-    estado.sRutaRpt = estado.sSysPath + hostcfg::kReportFolder;
-    estado.sRutaTmp = estado.sSysPath + hostcfg::kWorkFolder;
+    estado.sRutaRpt = hostcfg::JoinPath(estado.sSysPath, hostcfg::kReportFolder);
+    estado.sRutaTmp = hostcfg::JoinPath(estado.sSysPath, hostcfg::kWorkFolder);
     estado.sSysUser = opciones.sysUser;
 }
 

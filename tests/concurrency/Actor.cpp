@@ -301,7 +301,7 @@ int Retiene(const QString& carpeta, const QString& ruc)
     if (!e.ok())
         out << "refused " << TextoErrorDatos(e.number, e.description).simplified() << Qt::endl;
     else if (!bloqueo.Tomada())
-        out << "error no work folder " << carpeta << Qt::endl;
+        out << "error nothing held in " << carpeta << Qt::endl;
     else
         out << "held" << Qt::endl;
     char c;

@@ -1,6 +1,8 @@
 #include "HostGestion.h"
 #include "OtroPrograma.h"
 
+#include "support/WorkFolder.h"
+
 #include "management/EliminaDeclaracion.h"
 #include "management/ModRecuperar.h"
 #include "management/ui/FrmRecuperar.h"
@@ -626,6 +628,94 @@ TEST_F(RetenidaPorOtro, WhileTheRestoreRunsAnotherProgramCannotOpenTheDeclaratio
     ASSERT_EQ(preguntas.shown.size(), 2);
     EXPECT_EQ(preguntas.shown[1].text, QString::fromUtf8(kRecuperado));
     EXPECT_EQ(OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, kRuc}), QStringLiteral("held"));
+}
+
+// The host's work folder, where the holds are, gone from under the lists: missing, Eliminar and Recuperar make it as
+// velquora init makes it and hold the declaration while they work; a file at its name, they stop before anything
+// is asked or changed, naming the folder and what to do.
+class SinCarpetaDeTrabajo : public RetenidaPorOtro {
+protected:
+    // The refusal of a file at the work folder's name, as the lists word a database error.
+    QString rechazo() const
+    {
+        return QStringLiteral("Error tecnico:  3000\nLa carpeta de trabajo ") + host
+               + QStringLiteral("/TMP no es una carpeta: borre o cambie de nombre lo que hay con ese nombre e intente de "
+                                "nuevo\nIntente nuevamente por favor.");
+    }
+};
+
+TEST_F(SinCarpetaDeTrabajo, DeletionWithTheWorkFolderMissingMakesItForTheGroupAndHoldsTheDeclaration)
+{
+    kvtest::SharedByGroup grupo(host, estado.sRutaBD);
+    ASSERT_TRUE(grupo.ok());
+    ASSERT_TRUE(kvtest::TakeAwayWorkFolder(estado.sRutaTmp, kvtest::WorkFolderGone::Missing));
+    MensajesConPausa preguntas;
+    preguntas.texto = QStringLiteral("Se eliminarán todos los registros de la declaración ");
+    QString otro;
+    preguntas.accion = [&] { otro = OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, kRuc}); };
+    preguntas.queue(rt::MsgAnswer::Ok);
+    preguntas.queue(rt::MsgAnswer::Yes);
+    frmModFor w(estado);
+    ASSERT_NO_FATAL_FAILURE(abreEliminar(w));
+    QTest::mouseClick(w.CmdOpciones(0), Qt::LeftButton);
+    EXPECT_EQ(otro, kNegadaAlOtro);
+    EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("doc_id_d = ?"), {kRuc}), 0);
+    EXPECT_TRUE(grupo.madeForTheGroup(estado.sRutaTmp));
+}
+
+TEST_F(SinCarpetaDeTrabajo, DeletionWithAFileAtTheWorkFolderStopsNamingItAndChangesNothing)
+{
+    ASSERT_TRUE(kvtest::TakeAwayWorkFolder(estado.sRutaTmp, kvtest::WorkFolderGone::File));
+    frmModFor w(estado);
+    ASSERT_NO_FATAL_FAILURE(abreEliminar(w));
+    const QString antes = volcado();
+    mensajes.shown.clear();
+    mensajes.queue(rt::MsgAnswer::Ok);
+    mensajes.queue(rt::MsgAnswer::Yes);
+    QTest::mouseClick(w.CmdOpciones(0), Qt::LeftButton);
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].text, rechazo());
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(QFileInfo(estado.sRutaTmp).isFile());
+}
+
+TEST_F(SinCarpetaDeTrabajo, RestoreWithTheWorkFolderMissingMakesItForTheGroupAndHoldsTheDeclaration)
+{
+    kvtest::SharedByGroup grupo(host, estado.sRutaBD);
+    ASSERT_TRUE(grupo.ok());
+    ASSERT_TRUE(kvtest::TakeAwayWorkFolder(estado.sRutaTmp, kvtest::WorkFolderGone::Missing));
+    MensajesConPausa preguntas;
+    preguntas.texto = QStringLiteral("Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?");
+    QString otro;
+    preguntas.accion = [&] { otro = OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, kRuc}); };
+    preguntas.queue(rt::MsgAnswer::Yes);
+    FrmRecuperar r(estado, OrigenRecuperacion{kRuc, {}, {}, {}, primero, QStringLiteral("2012")});
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    QTest::mouseClick(r.CmdGrabar(), Qt::LeftButton);
+    EXPECT_EQ(otro, kNegadaAlOtro);
+    ASSERT_EQ(preguntas.shown.size(), 2) << preguntas.texts().join(u'\n').toStdString();
+    EXPECT_EQ(preguntas.shown[1].text, QString::fromUtf8(kRecuperado));
+    EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("doc_id_d = ? AND estado = 9"), {kRuc}), 1);
+    EXPECT_TRUE(grupo.madeForTheGroup(estado.sRutaTmp));
+}
+
+TEST_F(SinCarpetaDeTrabajo, RestoreWithAFileAtTheWorkFolderStopsNamingItAndChangesNothing)
+{
+    ASSERT_TRUE(kvtest::TakeAwayWorkFolder(estado.sRutaTmp, kvtest::WorkFolderGone::File));
+    FrmRecuperar r(estado, OrigenRecuperacion{kRuc, {}, {}, {}, primero, QStringLiteral("2012")});
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    const QString antes = volcado();
+    mensajes.shown.clear();
+    mensajes.queue(rt::MsgAnswer::Yes);
+    QTest::mouseClick(r.CmdGrabar(), Qt::LeftButton);
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("No se recupero la información.\n") + rechazo());
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_TRUE(r.isVisible());
+    EXPECT_TRUE(QFileInfo(estado.sRutaTmp).isFile());
 }
 
 } // namespace

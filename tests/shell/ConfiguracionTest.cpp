@@ -24,6 +24,12 @@ TEST_F(Anfitrion, LeeConfiguracion)
     EXPECT_EQ(estado.sRutaTmp, host.dir + QStringLiteral("/TMP"));
     EXPECT_EQ(estado.sSysUser, QString()); // missing key reads empty
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(host.dir).canonicalPath());
+
+    // A SysPath without its trailing "/": the folders inside it are joined to it all the same.
+    (void)ini::WriteProfileString(host.iniPath, QStringLiteral("Options"), QStringLiteral("SysPath"), host.dir);
+    LeeConfiguracion(estado);
+    EXPECT_EQ(estado.sRutaRpt, host.dir + QStringLiteral("/RPT"));
+    EXPECT_EQ(estado.sRutaTmp, host.dir + QStringLiteral("/TMP"));
 }
 
 TEST_F(Anfitrion, AbreBaseDatosOpensTheHostDatabase)

@@ -52,7 +52,8 @@ public:
     // The working declaration in hand (its RUC, year and week), held by this program until another is taken
     // or the store goes (BloqueoDeclaracion, which the lists' deletion, the restore and the import take too).
     // Held by another program (of any account of the group): "Registro bloqueado. Intente luego" (3260) is
-    // shown and false is returned. Without a work folder (no host folder) nothing is held.
+    // shown and false is returned. A work folder that cannot be made, or a lock the system refuses, is shown (the
+    // folder or file named) and false is returned likewise.
     [[nodiscard]] bool TomaDeclaracion();
     // Copies the personalised-file marker of a working declaration into its work copy.
     [[nodiscard]] bool CargaTemporal();

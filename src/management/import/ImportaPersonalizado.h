@@ -44,7 +44,7 @@ struct EntornoImporta : ContextoDeclaracion {
     const ComponenteUtilitario* util = nullptr;
     QDate hoy = QDate::currentDate();
     // Where and at which week the declaration is held while the load writes (BloqueoDeclaracion): the host's work
-    // folder (none: nothing held) and the declaration window's week.
+    // folder (made when missing; one that cannot be made refuses the load) and the declaration window's week.
     QString sRutaTmp;
     int iSemana = 0;
 };

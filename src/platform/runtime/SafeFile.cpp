@@ -211,6 +211,8 @@ QString SystemErrorText(int err)
         return QStringLiteral("está en uso");
     case EAGAIN:
         return QStringLiteral("no está disponible por ahora; intente de nuevo");
+    case ENOLCK:
+        return QStringLiteral("el sistema no tiene bloqueos disponibles");
     default:
         return QStringLiteral("error del sistema %1").arg(err);
     }

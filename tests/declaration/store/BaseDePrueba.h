@@ -49,6 +49,7 @@ protected:
                                                              "VALUES ('856', '0744', '1.0 07/01/2013     790', '000')")));
         estado.dbBase = tablas.take();
         estado.sSysPath = tablas.dir.path() + QLatin1Char('/');
+        estado.sRutaTmp = estado.sSysPath + QStringLiteral("TMP"); // the work folder, made by the first hold
         estado.sEjercicio = QStringLiteral("2012");
         estado.sRucDeclarante = QStringLiteral("10123456789");
         estado.iSemana = 0;

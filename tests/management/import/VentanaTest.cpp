@@ -3,6 +3,8 @@
 #include "BaseImporta.h"
 #include "../OtroPrograma.h"
 
+#include "support/WorkFolder.h"
+
 #include "management/import/ui/frmSombra.h"
 #include "shell/BloqueoDeclaracion.h"
 
@@ -256,6 +258,50 @@ TEST_F(VentanaRetenida, TheImportSharesTheWindowsHoldAndHoldsTheDeclarationWhile
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
     EXPECT_EQ(otro, QStringLiteral("refused Registro bloqueado. Intente luego"));
     EXPECT_EQ(OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante}), QStringLiteral("held"));
+}
+
+// The work folder, where the holds are, missing: Aceptar makes it as velquora init makes it (the database's group
+// and mode) and holds the declaration while it loads.
+TEST_F(VentanaRetenida, AnImportWithTheWorkFolderMissingMakesItForTheGroupAndHoldsTheDeclaration)
+{
+    kvtest::SharedByGroup grupo(dir.path(), base.path);
+    ASSERT_TRUE(grupo.ok());
+    ASSERT_TRUE(kvtest::TakeAwayWorkFolder(estado.sRutaTmp, kvtest::WorkFolderGone::Missing));
+    frmSombra w(entorno(), decl);
+    ASSERT_NO_FATAL_FAILURE(abre(w));
+    QString otro;
+    const std::function<void(int)> barra = w.importa().progreso;
+    w.importa().progreso = [&](int v) {
+        if (otro.isEmpty())
+            otro = OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante});
+        barra(v);
+    };
+    QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
+    EXPECT_EQ(otro, QStringLiteral("refused Registro bloqueado. Intente luego"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM TMP_F0731IMPORTA")), QStringList({"1"}));
+    EXPECT_TRUE(grupo.madeForTheGroup(estado.sRutaTmp));
+}
+
+// A file at the work folder's name: Aceptar says so, naming the folder and what to do, loads nothing, and stays
+// usable.
+TEST_F(VentanaRetenida, AnImportWithAFileAtTheWorkFolderStopsNamingItAndWritesNothing)
+{
+    filaPrevia();
+    ASSERT_TRUE(kvtest::TakeAwayWorkFolder(estado.sRutaTmp, kvtest::WorkFolderGone::File));
+    const QStringList antes = todasLasTablas();
+    frmSombra w(entorno(), decl);
+    ASSERT_NO_FATAL_FAILURE(abre(w));
+    QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Error tecnico: 3000\nLa carpeta de trabajo ") + dir.path()
+                                          + QStringLiteral("/TMP no es una carpeta: borre o cambie de nombre lo que hay "
+                                                           "con ese nombre e intente de nuevo\nIntente nuevamente por favor."));
+    EXPECT_EQ(todasLasTablas(), antes);
+    EXPECT_TRUE(w.CmdGrabar->isEnabled());
+    EXPECT_EQ(decl.bloqueos, 0);
+    EXPECT_TRUE(QFileInfo(estado.sRutaTmp).isFile());
 }
 
 } // namespace
