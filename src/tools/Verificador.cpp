@@ -1,5 +1,7 @@
 #include "tools/Verificador.h"
 
+#include "declaration/model/DetalleCasillas.h"
+
 #include "platform/db/Amounts.h"
 #include "platform/db/Database.h"
 #include "platform/hostconfig/HostConfig.h"
@@ -20,41 +22,6 @@ using herramientas::LanzaBase;
 namespace {
 
 const QString sFormulario = QString::fromLatin1(kFormulario);
-
-struct Comparacion {
-    int casilla;
-    const char* tabla;
-    const char* campo;
-};
-
-// Box against the sum of an amount field of its detail table, in run order.
-const Comparacion kComparaciones[] = {
-    {107, "F0735RETCAB", "Mto_total"},
-    {350, "F0741RETCAB", "Mto_total"},
-    {108, "F0735RETCAB", "Mto_total"},
-    {359, "F0735RETCAB", "Mto_total"},
-    {130, "F0735RETCAB", "Mto_total"},
-    {131, "F0735RETCAB", "Mto_total"},
-    {111, "F0735RETCAB", "Mto_total"},
-    {522, "F0735RETCAB", "Mto_total"},
-    {519, "F0735RETCAB", "Mto_total"},
-    {122, "F0731FEXT", "Mto_Retenido"},
-    {386, "F0731NORMAS", "Mto_Retenido"},
-    {540, "F0731NORMAS", "Mto_Retenido"},
-    {133, "F0731PAGOS", "Mto_Trib"},
-    {358, "F0731PAGOS", "Mto_Trib"},
-    {128, "F0731PAGOS", "Mto_Trib"},
-    {127, "F0731PAGCTA", "Mto_Trib"},
-    {355, "F0741RETCAB", "Mto_total"},
-    {350, "F0741DETRTA", "Mto_retenido"},
-    {355, "F0741DETRTA", "Mto_retenido"},
-    {107, "F0731RETDET", "mto_imp_cp"},
-    {108, "F0731DETRTA", "Mto_retenido"},
-    {111, "F0731DETRTA", "Mto_retenido"},
-    {359, "F0731DETRTA", "Mto_retenido"},
-    {130, "F0731DETRTA", "Mto_retenido"},
-    {131, "F0731DETRTA", "Mto_retenido"},
-};
 
 struct Grupo {
     int total;
@@ -266,7 +233,7 @@ QString VerificacionCasillas::SumaDetalleTexto(const QString& tabla, const QStri
 void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& hallazgo)
 {
     // 1. Boxes against their detail tables.
-    for (const Comparacion& c : kComparaciones) {
+    for (const casillas::DetalleCasilla& c : casillas::DetallesDeCasillas()) {
         const QString tabla = QString::fromLatin1(c.tabla);
         rt::Decimal total = rt::Decimal::parse(SumaDetalleTexto(tabla, QString::fromLatin1(c.campo), c.casilla)).value();
         if (c.casilla == 107 && total.isNegative())

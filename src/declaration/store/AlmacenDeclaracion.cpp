@@ -181,6 +181,15 @@ ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
             return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
         return cuentaCondominos(*e->dbBase);
     };
+    s.MontosRehusados = [e]() -> Lectura<QList<casillas::RehusadoDeCasilla>> {
+        if (!e->dbBase)
+            return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
+        // The work copies hold the rows of the declaration in hand only: those of the box.
+        return casillas::MontosRehusadosDeCasillas(*e->dbBase, [](const casillas::DetalleCasilla& d) {
+            return qMakePair(QStringLiteral(" FROM ") + casillas::TablaDeTrabajo(d) + QStringLiteral(" WHERE casilla = ?"),
+                             QVariantList{NumeroCasilla(d.casilla)});
+        });
+    };
     return s;
 }
 

@@ -333,8 +333,8 @@ bool ReglasConsistencia::reglas(ModoValidacion modo)
     if (!condominos.ok())
         return fallaLectura(condominos.error(), modo);
     Ronda r{modo, true, ruc(), int(*condominos)};
-    const bool completa = reglasPrimeraCategoria(r) && reglasSegundaCategoria(r) && reglasTrabajo(r)
-                          && reglasDeclarante(r) && reglasRepresentante(r) && reglasOtrosIngresos(r)
+    const bool completa = reglasMontosRehusados(r) && reglasPrimeraCategoria(r) && reglasSegundaCategoria(r)
+                          && reglasTrabajo(r) && reglasDeclarante(r) && reglasRepresentante(r) && reglasOtrosIngresos(r)
                           && reglasArrendadores(r) && reglasConyuge(r) && reglasAlquileres(r) && reglasFormaPago(r);
     return completa && r.resultado;
 }
@@ -749,6 +749,43 @@ bool ReglasConsistencia::reglasFormaPago(Ronda& r)
     if (rt::IsNumeric(v_.NumCheque()) && rt::Val(v_.NumCheque()) == Decimal(0)
         && hallazgo(r, QStringLiteral("El número de cheque no puede ser cero") + kM))
         return false;
+    return true;
+}
+
+// Stored register amounts the rule refuses: a box made up by such rows cannot be checked against them, and
+// the verifier refuses the declaration over them. Each is a finding, named as the verifier names it, before
+// the rules that read the boxes; the rows of an income type not declared are left out (the save deletes them).
+bool ReglasConsistencia::reglasMontosRehusados(Ronda& r)
+{
+    if (!s_.MontosRehusados)
+        return true;
+    const Lectura<QList<casillas::RehusadoDeCasilla>> rehusados = s_.MontosRehusados();
+    if (!rehusados.ok())
+        return fallaLectura(rehusados.error(), r.modo);
+    for (const casillas::RehusadoDeCasilla& m : *rehusados) {
+        if (!deTipoDeclarado(m.casilla))
+            continue;
+        if (hallazgo(r, QStringLiteral("El monto grabado en el detalle de la casilla %1 no es válido: %2 - %3")
+                            .arg(m.casilla)
+                            .arg(m.error.number)
+                            .arg(m.error.description)))
+            return false;
+    }
+    return true;
+}
+
+bool ReglasConsistencia::deTipoDeclarado(int casilla) const
+{
+    if (!s_.estado)
+        return true;
+    EstadoAplicacion& e = *s_.estado;
+    if (e.aCasillasPrimera.isEmpty() || e.aCasillasTrabajo.isEmpty() || e.aCasillasSegunda.isEmpty())
+        CargaListasCasillas(e);
+    const QString n = QString::number(casilla);
+    const QStringList* listas[] = {&e.aCasillasPrimera, &e.aCasillasTrabajo, &e.aCasillasSegunda};
+    for (int i = 0; i < 3; ++i)
+        if (listas[i]->contains(n) && !v_.Concepto(i + 1))
+            return false;
     return true;
 }
 

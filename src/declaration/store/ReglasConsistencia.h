@@ -2,6 +2,8 @@
 
 #include "declaration/store/VentanaDeclaracion.h"
 
+#include "declaration/model/DetalleCasillas.h"
+
 #include "shell/Lectura.h"
 
 #include "platform/runtime/SafeFile.h"
@@ -38,6 +40,10 @@ struct ServiciosReglas {
     std::function<Lectura<bool>(const QString& ruc, const QString& periodo)> ExisteCabecera;
     // Obliga: the personalised file was imported for that RUC and period.
     std::function<Lectura<bool>(const QString& ruc, const QString& periodo)> Importado;
+    // The stored amounts the register amount rule refuses among the detail rows of the boxes the registers
+    // make up, in the declaration's work copies (casillas::MontosRehusadosDeCasillas): the boxes the verifier
+    // compares with their rows, each refusal named as the verifier names it.
+    std::function<Lectura<QList<casillas::RehusadoDeCasilla>>()> MontosRehusados;
 };
 
 // Modes of ValidaTodo, ValIdent and DatoMal.
@@ -111,6 +117,10 @@ private:
     [[nodiscard]] bool reglasAlquileres(Ronda& r);
     [[nodiscard]] bool revisaLineaAlquiler(Ronda& r, int indice, bool sinSufijoTipo, const char* espacioRuc, const char* espacioDoc);
     [[nodiscard]] bool reglasFormaPago(Ronda& r);
+    // Each stored register amount the rule refuses among the rows of a box of a declared income type.
+    [[nodiscard]] bool reglasMontosRehusados(Ronda& r);
+    // Whether the box belongs to no income type, or to one the declaration declares.
+    [[nodiscard]] bool deTipoDeclarado(int casilla) const;
     void escribeLinea(const QString& linea);
     [[nodiscard]] bool lleno(int n) const { return !v_.Vacio(n); }
     [[nodiscard]] QString ruc() const;

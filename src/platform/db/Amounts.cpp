@@ -393,8 +393,13 @@ Result<std::optional<rt::Decimal>> ReadRegisterAmount(const QString& table, cons
     return RegisterAmountReader(table, column).read(stored, rowValue);
 }
 
-Result<AmountTotal> SumRegisterAmounts(Database& base, const QString& table, const QString& column, const QString& fromWhere,
-                                       const QVariantList& values)
+namespace {
+
+// Each row of `fromWhere` read by the rule of the column, handed to `row` (true to go on); the error of the
+// statement, or none.
+template <typename Row>
+DbError ReadEachRegisterAmount(Database& base, const QString& table, const QString& column, const QString& fromWhere,
+                               const QVariantList& values, Row&& row)
 {
     const RegisterAmountReader reader(table, column);
     QString sql = QStringLiteral("SELECT ") + Identifier(column);
@@ -404,22 +409,54 @@ Result<AmountTotal> SumRegisterAmounts(Database& base, const QString& table, con
     if (DbError e = st.bind(values); !e.ok())
         return e;
     const int rowValueColumn = reader.rowColumn() ? 1 : -1;
+    while (st.next())
+        if (!row(reader.read(st, 0, rowValueColumn)))
+            return {};
+    return st.error();
+}
+
+} // namespace
+
+Result<AmountTotal> SumRegisterAmounts(Database& base, const QString& table, const QString& column, const QString& fromWhere,
+                                       const QVariantList& values)
+{
     AmountTotal total;
-    while (st.next()) {
-        const Result<std::optional<rt::Decimal>> amount = reader.read(st, 0, rowValueColumn);
-        if (!amount.ok())
-            return amount.error();
+    DbError refusal;
+    const DbError e = ReadEachRegisterAmount(base, table, column, fromWhere, values, [&](const Result<std::optional<rt::Decimal>>& amount) {
+        if (!amount.ok()) {
+            refusal = amount.error();
+            return false;
+        }
         if (!amount->has_value())
-            continue;
+            return true;
         const std::optional<rt::Decimal> sum = total.sum.checkedAdd(**amount);
-        if (!sum)
-            return DbError::make(jet::NumericOverflow, QStringLiteral("suma"));
+        if (!sum) {
+            refusal = DbError::make(jet::NumericOverflow, QStringLiteral("suma"));
+            return false;
+        }
         total.sum = *sum;
         total.anyAmount = true;
-    }
-    if (!st.error().ok())
-        return st.error();
+        return true;
+    });
+    if (!refusal.ok())
+        return refusal;
+    if (!e.ok())
+        return e;
     return total;
+}
+
+Result<QList<DbError>> RefusedRegisterAmounts(Database& base, const QString& table, const QString& column, const QString& fromWhere,
+                                              const QVariantList& values)
+{
+    QList<DbError> refused;
+    const DbError e = ReadEachRegisterAmount(base, table, column, fromWhere, values, [&](const Result<std::optional<rt::Decimal>>& amount) {
+        if (!amount.ok())
+            refused << amount.error();
+        return true;
+    });
+    if (!e.ok())
+        return e;
+    return refused;
 }
 
 } // namespace db

@@ -134,5 +134,10 @@ private:
 // the range or the statement's failure ends the read with its error.
 [[nodiscard]] Result<AmountTotal> SumRegisterAmounts(Database& base, const QString& table, const QString& column,
                                                      const QString& fromWhere, const QVariantList& values);
+// Every stored amount of a register amount column, over the rows of `fromWhere`, that the rule refuses (each
+// row read as SumRegisterAmounts reads it), in the order of the rows: the refusals as the rule names them, or
+// the statement's failure.
+[[nodiscard]] Result<QList<DbError>> RefusedRegisterAmounts(Database& base, const QString& table, const QString& column,
+                                                            const QString& fromWhere, const QVariantList& values);
 
 } // namespace db

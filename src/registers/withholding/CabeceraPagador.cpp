@@ -426,7 +426,7 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
             return;
         }
         // Lines that give no total (a stored amount the rule refuses) keep the header's total as stored.
-        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && montoRehusado(suma.error())) {
+        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && MontoRehusado(suma.error())) {
             aceptaSinTotal(suma.error());
             return;
         }
@@ -447,8 +447,6 @@ void CabeceraPagador::cmdDetalle_Click(int indice)
 
 void CabeceraPagador::cierraGrabada()
 {
-    refrescargrid();
-    CanCab();
     cerrada = true;
     refrescaLista();
 }
@@ -457,8 +455,7 @@ bool CabeceraPagador::descartaCabecera()
 {
     if (!lista_.eliminar_RetPer(tipo(), numero(), codigoFuente()))
         return false;
-    CanCab();
-    SumaTotal();
+    refrescaLista();
     return true;
 }
 
@@ -469,7 +466,6 @@ void CabeceraPagador::saleSinTotal(const db::DbError& rechazo)
         // new payer's never written).
         if (!restauraLineas())
             return;
-        refrescargrid();
         cerrada = true;
         refrescaLista();
         return;
@@ -516,13 +512,12 @@ void CabeceraPagador::salir()
             return;
         if (!descartaCabecera())
             return;
-        refrescargrid();
         cerrada = true;
         return;
     }
     if (n > 0 && bCabModificada) {
         // Lines that give no total never hold the preparer here: asked whether to keep the changes.
-        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && montoRehusado(suma.error())) {
+        if (const Lectura<QString> suma = SumaMontoDet(); !suma.ok() && MontoRehusado(suma.error())) {
             saleSinTotal(suma.error());
             return;
         }

@@ -61,9 +61,9 @@ public:
     [[nodiscard]] bool GrabarDet();
     [[nodiscard]] bool GrabarDetSal();
     [[nodiscard]] bool Eliminar();
+    // The payer list's rows, count and total read again as they are stored, after the window changed them:
+    // the list's refusal then is that of the rows as they stand (ListaRegistro::releeTrasCambio).
     void SumaTotal();
-    void CanCab();
-    void refrescargrid();
 
     // Buttons: 0 Nuevo, 1 Modificar (also the grid's double click), 2 Eliminar (lines), 3 Aceptar,
     // 4 Salir.
@@ -100,9 +100,6 @@ private:
     Lectura<bool> leeRepetido(bool mensaje);
     // Writes the header row; without conTotal an existing row's total is left as stored.
     [[nodiscard]] bool grabaCabecera(bool conContador, bool conTotal = true);
-    // Whether the lines' total failed on a stored amount the rule refuses (or on a total beyond the
-    // range): the total cannot be computed, which is no failure of the database.
-    [[nodiscard]] static bool montoRehusado(const db::DbError& e);
     // Salir of a changed payer whose lines give no total (`rechazo`): the question whether to keep the
     // changes. No puts the lines back as they were before the window changed them and closes; Sí is
     // aceptaSinTotal.

@@ -339,11 +339,6 @@ bool CabeceraPagador::totalCabe(bool mensaje)
     return false;
 }
 
-bool CabeceraPagador::montoRehusado(const db::DbError& e)
-{
-    return e.number == db::jet::NumericOverflow || e.number == db::jet::TypeConversion;
-}
-
 bool CabeceraPagador::grabaCabecera(bool conContador, bool conTotal)
 {
     db::Database& base = contexto().base();
@@ -467,37 +462,10 @@ bool CabeceraPagador::Eliminar()
 
 void CabeceraPagador::SumaTotal()
 {
-    const Lectura<SumaMontos> suma = SumaMontosDonde(contexto(), tablaCab(), QStringLiteral("mto_total"),
-                                                     {{QStringLiteral("casilla"), sCasilla()}});
-    if (!suma.ok()) {
-        // The list keeps the last total read, so the box is never written from a failed read.
-        MuestraErrorTecnico(suma.error());
-        return;
-    }
-    QString total = suma->hayFilas ? rt::Format(suma->suma, QStringLiteral("###,###,###,##0")) : QString();
-    if (casilla() == 107 && suma->hayFilas && !(suma->suma.round(0) > rt::Decimal()))
-        total = QStringLiteral("0");
-    lista_.setTexto(lista_.descripcion().etiquetaTotal, total);
-}
-
-void CabeceraPagador::CanCab()
-{
-    const Lectura<long> n = CuentaFilasDonde(contexto(), tablaCab(), {{QStringLiteral("casilla"), sCasilla()}});
-    if (!n.ok()) {
-        MuestraErrorTecnico(n.error());
-        return;
-    }
-    // The payer list's count keeps the one form the list gives it when it loads.
-    lista_.setTexto(lista_.descripcion().etiquetaCantidad, textos::TextoCantidad(*n));
-}
-
-void CabeceraPagador::refrescargrid()
-{
-    lista_.RefrescargridCab(numero());
+    lista_.releeTrasCambio();
 }
 
 void CabeceraPagador::refrescaLista()
 {
     SumaTotal();
-    CanCab();
 }

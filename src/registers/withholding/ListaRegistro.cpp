@@ -84,13 +84,29 @@ Lectura<QString> ListaRegistro::sumaTexto()
 
 void ListaRegistro::Cuenta_y_Suma_Ret()
 {
+    leeTotales(true);
+}
+
+void ListaRegistro::releeTrasCambio()
+{
+    recargaFilas();
+    leeTotales(false);
+}
+
+void ListaRegistro::leeTotales(bool nombraRehusado)
+{
+    // Whatever the read gives replaces what an earlier read gave: a refusal goes with the row that made it.
+    auto falla = [&](const db::DbError& e) {
+        totalSinLeer_ = e;
+        if (nombraRehusado || !MontoRehusado(e))
+            MuestraErrorTecnico(e);
+    };
     const QString tablaCuenta = desc_.tablaCuenta.isEmpty() ? desc_.tabla : desc_.tablaCuenta;
     const Lectura<long> n = Cuenta_Registros(tablaCuenta, desc_.porCasilla ? sCasilla_ : QString());
     const Lectura<QString> suma = n.ok() ? sumaTexto() : Lectura<QString>(n.error());
     if (!suma.ok()) {
         // The boxes are written from the total label: until a total is read, none is written.
-        totalSinLeer_ = suma.error();
-        MuestraErrorTecnico(suma.error());
+        falla(suma.error());
         return;
     }
     totalSinLeer_ = {};
@@ -99,11 +115,8 @@ void ListaRegistro::Cuenta_y_Suma_Ret()
     if (filas_.isEmpty())
         setTexto(desc_.etiquetaTotal, QString());
     if (desc_.trasCuenta) {
-        const db::DbError e = desc_.trasCuenta(*this);
-        if (!e.ok()) {
-            totalSinLeer_ = e;
-            MuestraErrorTecnico(e);
-        }
+        if (const db::DbError e = desc_.trasCuenta(*this); !e.ok())
+            falla(e);
     }
 }
 

@@ -77,8 +77,13 @@ public:
     // The rows of the table (of the box when nCasilla is not blank), or the error of the count.
     [[nodiscard]] Lectura<long> Cuenta_Registros(const QString& sTemporal, const QString& nCasilla);
     // The count and total labels; a read that fails is shown and leaves both labels as they were, and
-    // until a later read goes through no box is written from them (totalLeido).
+    // until a later read goes through no box is written from them (totalLeido). Every road that changes the
+    // rows reads them again, so the refusal (or its absence) is always that of the rows as they are stored.
     void Cuenta_y_Suma_Ret();
+    // The rows and the count and total read again for a window that changed them and names a stored amount
+    // the rule refuses itself (the payer window names its lines'): such a refusal is kept for Salir, as
+    // Cuenta_y_Suma_Ret keeps it, without being told here; any other failure is shown.
+    void releeTrasCambio();
     // Whether the last read of the totals the boxes are written from went through.
     [[nodiscard]] bool totalLeido() const { return totalSinLeer_.ok(); }
 
@@ -109,6 +114,8 @@ public:
 private:
     [[nodiscard]] bool salir();
     [[nodiscard]] Lectura<QString> sumaTexto();
+    // Cuenta_y_Suma_Ret; a refused stored amount is shown only with nombraRehusado.
+    void leeTotales(bool nombraRehusado);
 
     ContextoRegistro ctx_;
     DescripcionLista desc_;

@@ -48,6 +48,11 @@ Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& 
     return SumaMontos{total->sum, total->anyAmount};
 }
 
+bool MontoRehusado(const db::DbError& e)
+{
+    return e.number == db::jet::NumericOverflow || e.number == db::jet::TypeConversion;
+}
+
 ResultadoGrabacion GrabaFila(const ContextoRegistro& ctx, const FilaRegistro& fila, bool nueva, bool pruebaDuplicado,
                              const QString& titulo, const QString& mensajeDuplicado)
 {

@@ -41,6 +41,9 @@ struct SumaMontos {
 // amount included: db::ReadAmount).
 [[nodiscard]] Lectura<SumaMontos> SumaMontosDonde(const ContextoRegistro& ctx, const QString& tabla, const QString& campo,
                                                   const Condiciones& condiciones);
+// Whether a read failed on a stored amount the rule of its column refuses (or on a total beyond the range):
+// the total cannot be computed, which is no failure of the database.
+[[nodiscard]] bool MontoRehusado(const db::DbError& e);
 
 // One row to store: the key (also the duplicate test and the row an edit changes), the fields a new
 // row takes besides its key, and the data fields.

@@ -854,6 +854,59 @@ TEST_F(AlmacenTest, SaveStoresThePaymentOfTheHeaderAndTheConsistencyState)
     }
 }
 
+// A declaration whose only fault is one stored register amount the rule refuses, a line of box 108: Validar
+// names it in its list as the verifier names it (the saved table, the column, the stored text), never "no
+// presenta inconsistencias"; Grabar stores the declaration as inconsistent and says so. Under an income type
+// the declaration does not declare, the row is not named (the save deletes it).
+TEST_F(AlmacenTest, ARefusedStoredRegisterAmountIsAnInconsistencyForValidarAndGrabar)
+{
+    VentanaPrueba v;
+    v.identificacionCompleta();
+    v.trabajoCompleto();
+    v.numRuc = kRuc;
+    const QString limpia = QStringLiteral("La información de la declaración no presenta inconsistencias.");
+    const QString rehusado = QStringLiteral("El monto grabado en el detalle de la casilla 108 no es válido: 3349 - Desbordamiento del "
+                                            "campo numérico. (F0731DETRTA.mto_retenido = \"-5.00\")");
+    struct Validacion {
+        bool paso;
+        QStringList hallazgos;
+    };
+    auto valida = [&] {
+        mensajes.shown.clear();
+        AlmacenDeclaracion almacen(estado, v);
+        ReglasConsistencia reglas(v, almacen.Servicios());
+        const bool paso = reglas.ValidaTodo(ModoValidacion::Informa);
+        EXPECT_TRUE(reglas.ErrorLectura().ok()) << reglas.ErrorLectura().description.toStdString();
+        return Validacion{paso, reglas.Hallazgos()};
+    };
+    // Without the line nothing is found.
+    const Validacion limpio = valida();
+    EXPECT_TRUE(limpio.paso) << limpio.hallazgos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mostrado(limpia));
+
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('108', 6, '20100000004', '201203', '-5.00', '0')"));
+    const int listas = v.consistencia;
+    const Validacion conLinea = valida();
+    EXPECT_FALSE(conLinea.paso);
+    EXPECT_EQ(conLinea.hallazgos, QStringList{rehusado});
+    EXPECT_FALSE(mostrado(limpia));
+    EXPECT_EQ(v.consistencia, listas + 1);
+
+    mensajes.shown.clear();
+    {
+        AlmacenDeclaracion almacen(estado, v);
+        ASSERT_TRUE(almacen.GrabarForm());
+    }
+    EXPECT_TRUE(mostrado(QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
+                                        "condiciones no podrá ser enviado a TAVRO.")));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB")).toInt(), 9);
+
+    // Work income not declared: its line is no finding.
+    v.conceptos[2] = false;
+    v.conceptos[1] = true;
+    EXPECT_FALSE(valida().hallazgos.contains(rehusado));
+}
+
 // The upsert finds the header without its document type; the state is written only into the
 // header of type 6, so a header of another type keeps its state and the save shows no message.
 TEST_F(AlmacenTest, HeaderOfAnotherDocumentTypeKeepsItsStateAndTheSaveStands)

@@ -110,6 +110,45 @@ TEST_F(SumRegisterAmountsTest, ATextThatIsNoAmountOrAFailedReadIsAnErrorNeverATo
     EXPECT_FALSE(error.ok());
 }
 
+// Every stored amount the rule refuses is named, in the order of its rows, each as the sum names the first;
+// the rows it takes and those without an amount are passed over, and a failed read is an error, never a
+// list of none.
+TEST_F(SumRegisterAmountsTest, EveryRefusedAmountIsNamedInTheOrderOfItsRows)
+{
+    const QString digits34 = QStringLiteral("1") + QString(33, u'0');
+    exec(QStringLiteral("INSERT INTO M VALUES (1, 'diez'), (1, '5'), (2, ?), (1, NULL), (1, 'once')"), {digits34});
+    auto refused = [this](const QString& where, const QVariantList& values, db::DbError* error) {
+        const db::Result<QList<db::DbError>> r = db::RefusedRegisterAmounts(*db, QStringLiteral("M"), QStringLiteral("monto"),
+                                                                            QStringLiteral(" FROM M") + where, values);
+        *error = r.ok() ? db::DbError() : r.error();
+        QStringList named;
+        for (const db::DbError& e : r.valueOr({}))
+            named << QString::number(e.number) + QLatin1Char(' ') + e.description;
+        return named;
+    };
+    db::DbError error;
+    const QStringList all = refused({}, {}, &error);
+    EXPECT_TRUE(error.ok());
+    ASSERT_EQ(all.size(), 3) << all.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(all.at(0).startsWith(QStringLiteral("3421 ")) && all.at(0).endsWith(QStringLiteral("(M.monto = \"diez\")"))) << all.at(0).toStdString();
+    EXPECT_TRUE(all.at(1).startsWith(QStringLiteral("3349 ")) && all.at(1).endsWith(QStringLiteral("(M.monto = \"") + digits34 + QStringLiteral("\")")))
+        << all.at(1).toStdString();
+    EXPECT_TRUE(all.at(2).startsWith(QStringLiteral("3421 ")) && all.at(2).endsWith(QStringLiteral("(M.monto = \"once\")"))) << all.at(2).toStdString();
+    // The sum stops at the first of them, named the same way.
+    const db::Result<db::AmountTotal> total = db::SumRegisterAmounts(*db, QStringLiteral("M"), QStringLiteral("monto"), QStringLiteral(" FROM M"), {});
+    ASSERT_FALSE(total.ok());
+    EXPECT_EQ(QString::number(total.error().number) + QLatin1Char(' ') + total.error().description, all.at(0));
+    // The rows given only.
+    EXPECT_EQ(refused(QStringLiteral(" WHERE k = ?"), {2}, &error), all.mid(1, 1));
+    exec(QStringLiteral("DELETE FROM M WHERE k = 2 OR monto IN ('diez', 'once')"));
+    EXPECT_EQ(refused({}, {}, &error), QStringList());
+    EXPECT_TRUE(error.ok());
+    db::failure::failAt(1);
+    (void)refused({}, {}, &error);
+    db::failure::reset();
+    EXPECT_EQ(error.number, db::jet::DiskError);
+}
+
 TEST_F(SumRegisterAmountsTest, ASumBeyondTheRangeIsAnOverflowNeverANumber)
 {
     // Two amounts at the ceiling, as a database written by another program may hold them: texts

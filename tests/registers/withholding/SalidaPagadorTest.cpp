@@ -11,6 +11,8 @@
 
 #include "declaration/ui/Frm0728.h"
 
+#include "tools/Verificador.h"
+
 #include "shell/ModGen.h"
 
 #include "platform/runtime/MessageService.h"
@@ -454,6 +456,138 @@ TEST_F(SalidaPagadorTest, ANewPayerOverStoredLinesWithARefusedOneKeepsThemOnNo)
                 despues << QStringLiteral("201203|100.00");
             EXPECT_EQ(guardado(c), despues);
         }
+}
+
+// How the refused line of a payer's list is done away with.
+enum class Arreglo {
+    Retecleada,       // its amount typed again in its line window, opened by the payer's Modificar
+    LineaEliminada,   // deleted by the payer's Eliminar
+    PagadorEliminado, // the payer deleted, with its lines, by the list's Eliminar
+};
+
+const char* nombreArreglo(Arreglo a)
+{
+    switch (a) {
+    case Arreglo::Retecleada:
+        return "line typed again";
+    case Arreglo::LineaEliminada:
+        return "line deleted";
+    case Arreglo::PagadorEliminado:
+        return "payer deleted";
+    }
+    return "";
+}
+
+// Each payer box's list opened over a payer whose January line holds an amount the rule refuses (the list
+// names it as it opens), the line then typed again or deleted, or the payer deleted, and the list left by
+// Salir or its close box: the list reads its total again from the rows as they now stand, says nothing more
+// as it closes and writes its box from them, never the box it found; Grabar stores that box, and the
+// verifier finds it agreeing with the stored rows.
+TEST_F(SalidaPagadorTest, AListWritesItsBoxFromTheRowsOnceItsRefusedLineIsTypedAgainOrDeleted)
+{
+    auto w = nuevaDeclaracion({1, 2, 3});
+    bool grabada = false;
+    for (int numero : {107, 108, 111, 130, 131, 350, 355, 359})
+        for (Arreglo arreglo : {Arreglo::Retecleada, Arreglo::LineaEliminada, Arreglo::PagadorEliminado})
+            for (Salida salida : {Salida::SalirClic, Salida::Cierre}) {
+                SCOPED_TRACE(std::to_string(numero) + ", " + nombreArreglo(arreglo) + ", " + nombreSalida(salida));
+                const Casilla c = DeCasilla(numero);
+                // A box-107 voucher of a type its entry offers (02).
+                planta(c, QStringLiteral("-5.00"), 2);
+                mensajes.clear();
+                // What the box held before: the total of another time, which the rows no longer give.
+                w->PonTexto(numero, QStringLiteral("3349"));
+                bool nombradaAlAbrir = false, abierta = true;
+                QStringList alSalir;
+                dialogos << [&](QDialog& lista) {
+                    Muestra(lista);
+                    nombradaAlAbrir = mostro(Rechazo(3349, c, QStringLiteral("-5.00")));
+                    if (arreglo == Arreglo::PagadorEliminado) {
+                        mensajes.queue(rt::MsgAnswer::Yes);
+                        Clic(lista, ctl::ret::kCmdDividendos.en(2));
+                    } else {
+                        Clic(lista, ctl::ret::kCmdDividendos.en(1));
+                    }
+                    mensajes.clear();
+                    if (salida == Salida::Cierre) {
+                        lista.close();
+                    } else {
+                        auto* salir = lista.findChild<QPushButton*>(ctl::ret::kCmdDividendos.en(3));
+                        EXPECT_TRUE(salir);
+                        if (salir)
+                            QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
+                    }
+                    abierta = lista.isVisible();
+                    alSalir = textos();
+                    lista.hide();
+                    return lista.result();
+                };
+                if (arreglo != Arreglo::PagadorEliminado)
+                    dialogos << [&](QDialog& d) {
+                        auto& cab = static_cast<frmRetCab&>(d);
+                        Muestra(d);
+                        cab.gridRet()->setCurrentRow(0);
+                        if (arreglo == Arreglo::Retecleada) {
+                            dialogos.prepend([this, numero](QDialog& linea) {
+                                Muestra(linea);
+                                const bool comprobante = numero == 107;
+                                auto* monto = linea.findChild<QLineEdit*>(comprobante ? ctl::ret::kTxtImporte : ctl::ret::kTxtMtoRetenido);
+                                EXPECT_TRUE(monto);
+                                if (monto) {
+                                    QTest::mouseClick(monto, Qt::LeftButton, {}, monto->rect().center());
+                                    monto->selectAll();
+                                    QTest::keyClicks(monto, QStringLiteral("25"));
+                                }
+                                Pulsa(linea, comprobante ? ctl::ret::kCmddetalle_0 : ctl::ret::kCmdITF_0);
+                                EXPECT_FALSE(linea.isVisible()) << textos().join(QLatin1Char('\n')).toStdString();
+                                linea.hide();
+                                return linea.result();
+                            });
+                            Clic(cab, ctl::ret::kCmdDetalle.en(1));
+                        } else {
+                            mensajes.queue(rt::MsgAnswer::Yes);
+                            Clic(cab, ctl::ret::kCmdDetalle.en(2));
+                        }
+                        deja(cab, Salida::SalirClic);
+                        EXPECT_FALSE(cab.isVisible());
+                        d.hide();
+                        return d.result();
+                    };
+                QTest::keyClick(w->TxtValor(numero), Qt::Key_Return);
+                EXPECT_TRUE(dialogos.isEmpty());
+                dialogos.clear();
+                while (mensajes.pending() > 0)
+                    (void)mensajes.show({});
+                EXPECT_TRUE(nombradaAlAbrir);
+                EXPECT_FALSE(abierta);
+                EXPECT_EQ(alSalir, QStringList());
+                const QString esperado = arreglo == Arreglo::Retecleada ? QStringLiteral("35") : arreglo == Arreglo::LineaEliminada ? QStringLiteral("10")
+                                                                                                                                    : QString();
+                // Withholdings and losses show between parentheses.
+                const bool parentesis = numero == 130 || numero == 131 || numero == 355 || numero == 359;
+                EXPECT_EQ(w->TxtValor(numero)->text(), parentesis && !esperado.isEmpty() ? QLatin1Char('(') + esperado + QLatin1Char(')') : esperado);
+
+                // Grabar, then the verifier over what it stored.
+                if (grabada)
+                    w->Cmdgeneral_Click(1);
+                else
+                    graba(*w);
+                grabada = true;
+                const QVariant guardado = estado.dbBase
+                                              ->scalar(QStringLiteral("SELECT I_VALOR FROM DET WHERE DOC_ID_D=? AND CASILLA=?"),
+                                                       {kRuc, QString::number(numero)})
+                                              .value();
+                EXPECT_EQ(guardado.toString(), esperado);
+                ClaveVerificacion clave;
+                clave.docId = kRuc;
+                clave.formulario = QStringLiteral("0744");
+                clave.anio = estado.sEjercicio;
+                QStringList hallazgos;
+                EXPECT_TRUE(VerificaDeclaracion(*estado.dbBase, clave, [&](const QString& h) { hallazgos << h; }));
+                EXPECT_EQ(hallazgos, QStringList());
+                // The next box's case starts from this one's box empty, as its rows go.
+                w->PonTexto(numero, QString());
+            }
 }
 
 // The amount cases of the payers' line columns: each stored amount the rule refuses, the payer's name
