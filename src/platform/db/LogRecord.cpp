@@ -183,6 +183,7 @@ void MovePagesIntoHeldFile(sqlite3* h, bool wait)
 
 bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
 {
+    const ConnectionLock connection(h);
     // The connection's own wait (the layer's, or one a caller set with PRAGMA busy_timeout) comes back after.
     int timeoutMs = Database::kBusyTimeoutMs;
     sqlite3_stmt* st = nullptr;
@@ -193,15 +194,21 @@ bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
     const int rc = sqlite3_wal_checkpoint_v2(h, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_busy_timeout(h, timeoutMs);
     // Without synchronous writes the checkpoint syncs nothing: its end is here.
+    bool settled = true;
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(h, schema, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && IsHeldDatabase(file)) {
         try {
-            EndWriting(GuardedOrNull(file));
-        } catch (...) { // NOLINT(bugprone-empty-catch): the log is emptied all the same
+            settled = EndWriting(GuardedOrNull(file));
+        } catch (...) {
             // The record stays marked Checkpointing: an opening takes the file as that state allows.
+            settled = false;
         }
     }
-    return rc == SQLITE_OK;
+    return rc == SQLITE_OK && settled;
 }
+
+ConnectionLock::ConnectionLock(sqlite3* h) : mutex_(h ? sqlite3_db_mutex(h) : nullptr) { sqlite3_mutex_enter(mutex_); }
+
+ConnectionLock::~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
 
 } // namespace db::detail
