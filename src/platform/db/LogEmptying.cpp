@@ -110,7 +110,8 @@ void LogEmptying::watch()
     try {
         auto watch = std::make_shared<Watch>();
         watch->emptying = this;
-        if (QMetaObject::invokeMethod(app, [watch] { startLooks(watch); }, Qt::QueuedConnection))
+        const auto start = [watch] { startLooks(watch); };
+        if (QMetaObject::invokeMethod(app, start, Qt::QueuedConnection))
             watch_ = std::move(watch);
     } catch (...) { // NOLINT(bugprone-empty-catch): looks that cannot be asked for are not an error
         // No looks yet: the next failed emptying asks again; the next commit or the last close empties the log.
@@ -141,7 +142,7 @@ void LogEmptying::startLooks(const std::shared_ptr<Watch>& watch)
 
 void LogEmptying::look(const std::shared_ptr<Watch>& watch)
 {
-    std::unique_lock<std::mutex> lock(watch->mutex);
+    const std::lock_guard<std::mutex> lock(watch->mutex);
     if (!watch->emptying) {
         // Inside its own signal: deleted once it has returned.
         if (QTimer* timer = std::exchange(watch->timer, nullptr)) {
@@ -150,9 +151,11 @@ void LogEmptying::look(const std::shared_ptr<Watch>& watch)
         }
         return;
     }
-    // Between the calls of any other thread that uses the connection, never amid one.
-    const ConnectionLock connection(watch->emptying->h_);
-    watch->emptying->emptyIfIdle();
+    // Between the calls of any other thread that uses the connection, never amid one: one in course is let be, and
+    // the next look comes.
+    const ConnectionLock connection(watch->emptying->h_, false);
+    if (connection.taken())
+        watch->emptying->emptyIfIdle();
 }
 
 void LogEmptying::emptyIfIdle()

@@ -207,8 +207,18 @@ bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
     return rc == SQLITE_OK && settled;
 }
 
-ConnectionLock::ConnectionLock(sqlite3* h) : mutex_(h ? sqlite3_db_mutex(h) : nullptr) { sqlite3_mutex_enter(mutex_); }
+ConnectionLock::ConnectionLock(sqlite3* h, bool wait) : mutex_(h ? sqlite3_db_mutex(h) : nullptr)
+{
+    if (wait)
+        sqlite3_mutex_enter(mutex_);
+    else
+        taken_ = !mutex_ || sqlite3_mutex_try(mutex_) == SQLITE_OK;
+}
 
-ConnectionLock::~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+ConnectionLock::~ConnectionLock()
+{
+    if (taken_)
+        sqlite3_mutex_leave(mutex_);
+}
 
 } // namespace db::detail

@@ -79,16 +79,20 @@ void RemoveLeftTemporaries(const QString& path);
 bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema);
 
 // The connection's own mutex held for the scope (that of a serialized connection, as the layer opens them; nothing
-// for one SQLite does not serialize): the calls of the scope run with no call of another thread amid them.
+// for one SQLite does not serialize): the calls of the scope run with no call of another thread amid them. Without
+// `wait`, it is taken only when no other thread holds it (taken()).
 class ConnectionLock {
 public:
-    explicit ConnectionLock(sqlite3* h);
+    explicit ConnectionLock(sqlite3* h, bool wait = true);
     ~ConnectionLock();
     ConnectionLock(const ConnectionLock&) = delete;
     ConnectionLock& operator=(const ConnectionLock&) = delete;
 
+    [[nodiscard]] bool taken() const { return taken_; }
+
 private:
     sqlite3_mutex* mutex_;
+    bool taken_ = true;
 };
 
 } // namespace db::detail

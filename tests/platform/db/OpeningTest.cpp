@@ -1780,7 +1780,8 @@ struct AtWrite {
         count(fd);
         return done;
     }
-    static void arm(const QString& path, int n, std::function<void()> what = [] { ::raise(SIGKILL); })
+    static void end() { ::raise(SIGKILL); }
+    static void arm(const QString& path, int n, std::function<void()> what = end)
     {
         struct stat st {};
         ::stat(QFile::encodeName(path).constData(), &st);
