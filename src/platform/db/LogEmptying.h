@@ -55,8 +55,8 @@ private:
     void watch();
     // On the application's thread: the timer, unless the connection's emptying has gone meanwhile.
     static void startLooks(const std::shared_ptr<Watch>& watch);
-    // On the application's thread, at each tick: the idle look, under the connection's mutex; once the emptying has
-    // gone, the timer goes.
+    // On the application's thread, at each tick: the idle look, under the connection's mutex (let be while another
+    // thread is inside a call on the connection); once the emptying has gone, the timer goes.
     static void look(const std::shared_ptr<Watch>& watch);
 
     // The log's size and time of change, as the last idle look found them.

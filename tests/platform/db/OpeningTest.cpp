@@ -33,6 +33,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1876,9 +1877,10 @@ TEST_F(OpeningTest, AProgramKilledAtEachWriteOfACheckpointLeavesItsLogToItsOwnFi
     EXPECT_GT(kills, 10) << "the checkpoint wrote too few pages to show anything";
 }
 
-// A checkpoint whose record cannot be written, as one this account may not write: marked before the checkpoint's
-// first write into the file (made read-only before the save ends), or settled after its writes (made read-only at
-// the checkpoint's first write into the file). The checkpoint stops as a disk error naming the record, and the log
+// A checkpoint whose record cannot be written: its mark before the checkpoint's first write into the file (the record
+// made read-only before the save ends, as one this account may not write; or the write refused, in a program whose
+// files may grow no larger than nothing, `ulimit -f 0`), or its settling after the writes (the record made read-only
+// at the checkpoint's first write into the file). The checkpoint stops as a disk error naming the record, and the log
 // keeps the save; a file the record cannot be marked for is not written on. A program killed then leaves a log the
 // next program takes, with the save; once the record may be written, the next save empties the log into the file.
 TEST_F(OpeningTest, ACheckpointWhoseRecordCannotBeWrittenStopsWithTheLogKept)
@@ -1892,9 +1894,19 @@ TEST_F(OpeningTest, ACheckpointWhoseRecordCannotBeWrittenStopsWithTheLogKept)
     db.reset();
     const QString user = QString::fromLatin1(kUser);
     const QString password = QString::fromLatin1(kPassword);
+    enum class Refused { MarkByItsMode,
+                         MarkByTheSizeLimit,
+                         SettlingByItsMode };
+    struct Case {
+        const char* what;
+        Refused refused;
+    };
+    const Case cases[] = {{"its mark, by its mode", Refused::MarkByItsMode},
+                          {"its mark, by the size limit", Refused::MarkByTheSizeLimit},
+                          {"its settling, by its mode", Refused::SettlingByItsMode}};
     QStringList all{QStringLiteral("1")};
-    for (const bool atTheFirstWrite : {false, true}) {
-        SCOPED_TRACE(atTheFirstWrite ? "its settling" : "its mark");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const QStringList before = all;
         const int saved = int(all.size()) + 1;
         ForkedProgram program([&](ForkedProgram&) {
@@ -1903,32 +1915,43 @@ TEST_F(OpeningTest, ACheckpointWhoseRecordCannotBeWrittenStopsWithTheLogKept)
                 if (!opened.ok())
                     return 10;
                 const std::unique_ptr<db::Database> w = opened.take();
+                const auto readOnly = [&recordName] { (void)::chmod(recordName.constData(), 0444); };
+                struct rlimit size {};
+                if (::getrlimit(RLIMIT_FSIZE, &size) != 0)
+                    return 11;
                 {
                     const db::OneSave save(*w);
                     if (!w->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {saved}).ok())
-                        return 11;
-                    const auto readOnly = [&recordName] { (void)::chmod(recordName.constData(), 0444); };
-                    if (atTheFirstWrite)
-                        AtWrite::arm(dbPath, 1, readOnly);
-                    else
+                        return 12;
+                    if (c.refused == Refused::MarkByItsMode) {
                         readOnly();
+                    } else if (c.refused == Refused::SettlingByItsMode) {
+                        AtWrite::arm(dbPath, 1, readOnly);
+                    } else {
+                        struct rlimit none = size;
+                        none.rlim_cur = 0;
+                        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &none) != 0)
+                            return 13;
+                    }
                 }
                 if (SizeOf(wal) == 0)
                     return 1;
-                if (!atTheFirstWrite && FileAloneHolds(dbPath, sql) != before)
-                    return 2;
                 const DbError e = w->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
                 if (e.number != jet::DiskError || !e.description.contains(record))
-                    return 3;
+                    return 2;
                 if (SizeOf(wal) == 0)
+                    return 3;
+                if (::setrlimit(RLIMIT_FSIZE, &size) != 0)
+                    return 14;
+                if (c.refused != Refused::SettlingByItsMode && FileAloneHolds(dbPath, sql) != before)
                     return 4;
                 // Ended as a program killed: nothing closed.
                 ::_exit(0);
             });
         });
         ASSERT_TRUE(program.started());
-        EXPECT_EQ(program.finish(), 0) << "10-11: setting up; 1: the log was emptied; 2: the file was written on; "
-                                          "3: no disk error naming the record; 4: the log was emptied at a try";
+        EXPECT_EQ(program.finish(), 0) << "10-14: setting up; 1: the log was emptied; 2: no disk error naming the "
+                                          "record; 3: the log was emptied at a try; 4: the file was written on";
         all << QString::number(saved);
         ASSERT_EQ(::chmod(recordName.constData(), 0644), 0);
         DbError e;
