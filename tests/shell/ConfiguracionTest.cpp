@@ -1,9 +1,16 @@
 #include "BaseShell.h"
 #include "EntornoHost.h"
 
+#include "../platform/db/TestSupport.h"
+
 #include "platform/ini/Profile.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -102,6 +109,55 @@ TEST_F(Anfitrion, AnOpeningStartedAheadIsTakenOnlyForTheSameFiles)
     EXPECT_FALSE(AbreBaseDatos(estado));
     EXPECT_EQ(mensajes.shown.size(), 2);
     EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Error de Conección"));
+}
+
+// The program opens its database on a second thread while it builds its main window, and takes the connection on
+// its own thread once the window needs it. Beside another program's save that a reader kept in the log, that
+// connection, idle in the program's event loop, empties the log once the reader ends: the database file alone, copied
+// by itself, then holds the save.
+TEST_F(Anfitrion, TheConnectionOpenedAheadEmptiesTheLogAnotherProgramsSaveLeftOnceItsReaderEnds)
+{
+    static int argc = 1;
+    static char nombre[] = "shell_tests";
+    static char* argv[] = {nombre, nullptr};
+    const std::unique_ptr<QCoreApplication> aplicacion(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+    creaHost();
+    LeeConfiguracion(estado);
+    AdelantaAperturaBaseDatos(estado);
+    ASSERT_TRUE(AbreBaseDatos(estado));
+    const QString base = estado.sRutaBD;
+    const QString registro = base + QStringLiteral("-wal");
+    const QString windir = host.windir;
+    ForkedProgram lector([&](ForkedProgram& self) {
+        RawConnection raw(base);
+        const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM sqlite_master") == SQLITE_OK;
+        self.put(ok ? 'r' : 'n');
+        if (self.get(-1) != 'e')
+            return 1;
+        return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
+    });
+    ASSERT_EQ(lector.get(), 'r');
+    ForkedProgram otro([&](ForkedProgram& /*self*/) {
+        db::DbError e;
+        const std::unique_ptr<db::Database> conexion = kvtest::OpenHost(windir, &e);
+        if (!conexion)
+            return 1;
+        return conexion->execute(QStringLiteral("CREATE TABLE guardado (x INT)")).ok()
+                       && conexion->execute(QStringLiteral("INSERT INTO guardado VALUES (7)")).ok()
+                   ? 0
+                   : 2;
+    });
+    ASSERT_EQ(otro.finish(), 0);
+    ASSERT_GT(QFileInfo(registro).size(), 0) << "the reader did not keep the log: nothing to show";
+    ASSERT_TRUE(lector.put('e'));
+    ASSERT_EQ(lector.finish(), 0);
+    const QString consulta = QStringLiteral("SELECT x FROM guardado");
+    const QStringList guardado{QStringLiteral("7")};
+    QDeadlineTimer limite(5000);
+    while (!(QFileInfo(registro).size() == 0 && FileAloneHolds(base, consulta) == guardado) && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(QFileInfo(registro).size(), 0);
+    EXPECT_EQ(FileAloneHolds(base, consulta), guardado);
 }
 
 TEST(MensajeConexion, Texts)

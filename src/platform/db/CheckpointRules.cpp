@@ -55,10 +55,14 @@ bool IsRecordedState(const RecordHead& r, const PageHashes& hashes, int db, int 
     return true;
 }
 
-void BeginWriting(GuardedFile* db)
+bool BeginWriting(GuardedFile* db)
 {
     if (db->isLog || !db->knowsHeld || !db->name || db->writing)
-        return;
+        return true;
+    // Before the first write: a program killed inside it leaves the file's pages as they were or as the log holds
+    // them, which the mark lets an opening take. Unmarked, the file is not written.
+    if (!MarkRecordCheckpointing(std::string(db->name) + kRecordSuffix, db->held))
+        return false;
     db->writing = true;
     if (!db->checkpoint)
         db->checkpoint = new (std::nothrow) CheckpointWrites;
@@ -66,9 +70,7 @@ void BeginWriting(GuardedFile* db)
         *db->checkpoint = CheckpointWrites{};
         db->checkpoint->beforeRead = StampOf(db->own, &db->checkpoint->before);
     }
-    // Before the first write: a program killed inside it leaves the file's pages as they were or as the log holds
-    // them, which the mark lets an opening take.
-    MarkRecordCheckpointing(std::string(db->name) + kRecordSuffix, db->held);
+    return true;
 }
 
 void NoteWrite(GuardedFile* db, const void* p, int n, sqlite3_int64 at, bool done)
@@ -89,10 +91,10 @@ void NoteWrite(GuardedFile* db, const void* p, int n, sqlite3_int64 at, bool don
 // checkpoint wrote, when they were the file's as the checkpoint found it, else read anew. Synced before the log is
 // emptied (a checkpoint's end, or the end of one another program stopped): a power cut leaves the record Settled on
 // the file as written, or Checkpointing with the log still there.
-void EndWriting(GuardedFile* db)
+bool EndWriting(GuardedFile* db)
 {
     if (!db->writing)
-        return;
+        return true;
     db->writing = false;
     const CheckpointWrites* c = db->checkpoint;
     RecordHead record;
@@ -101,11 +103,11 @@ void EndWriting(GuardedFile* db)
     const std::uint64_t mostHashes = c && c->beforeRead ? PageCount(c->before.size, 512) : 0;
     if (ReadRecord(std::string(db->name) + kRecordSuffix, &record, &hashes, mostHashes) != RecordFound::Read
         || !OfFile(record, db->held) || (record.state != Settled && record.state != Checkpointing))
-        return;
+        return true; // nothing that keeps a state of the file: nothing to settle
     const FileStamp was = record.stamp;
     record.state = Settled;
     if (!StampOf(db->own, &record.stamp))
-        return;
+        return false;
     bool kept = c && c->beforeRead && c->before == was && c->whole && hashes.size() == record.pageCount
                 && (c->pageSize == 0 || c->pageSize == record.pageSize);
     if (kept) {
@@ -119,7 +121,7 @@ void EndWriting(GuardedFile* db)
     }
     if (!kept)
         record.pageSize = HashesOf(db->own, record.stamp.size, &hashes);
-    (void)RewriteRecordInPlace(db->name, RecordBytes(record, hashes));
+    return RewriteRecordInPlace(db->name, RecordBytes(record, hashes));
 }
 
 } // namespace db::detail

@@ -9,6 +9,8 @@
 //   that state with some of the log's pages written into it, and cut to the log's size.
 // - Once the checkpoint's writes are synced, the record is Settled again on the file as they left it: the hashes
 //   of the pages it wrote are taken from its writes, the others kept.
+// - A mark or a settling that cannot be written stops the checkpoint as a disk error, the log kept: a mark before
+//   any page is written, a settling before the log is counted moved.
 // An opening then takes a log with pages only for a file whose bytes are a state the record keeps; its times of
 // change tell nothing. Not part of the public interface.
 
@@ -26,14 +28,18 @@ struct GuardedFile;
 // pages of the log only, or cut to the log's size. True for a record that keeps no state (Unknown).
 [[nodiscard]] bool IsRecordedState(const RecordHead& r, const PageHashes& hashes, int db, int log);
 
-// The database file is about to be written by a checkpoint: the record is marked Checkpointing.
-void BeginWriting(GuardedFile* db);
+// The database file is about to be written by a checkpoint: the record is marked Checkpointing. False when the
+// mark cannot be written: the checkpoint must not write the file (the layer's VFS fails the write as a disk error,
+// and the log keeps its pages).
+[[nodiscard]] bool BeginWriting(GuardedFile* db);
 
 // A write of `n` bytes at `at` reached the file (`done`) or failed: the hash of the page it wrote is kept.
 void NoteWrite(GuardedFile* db, const void* p, int n, sqlite3_int64 at, bool done);
 
 // The checkpoint's writes are in the file (synced, or the checkpoint over without syncing): the record is Settled
-// on the file as they left it.
-void EndWriting(GuardedFile* db);
+// on the file as they left it. False when it cannot be (the file's state not read, the record not written or not
+// synced): it stays marked Checkpointing, and the checkpoint is not counted done (the layer's VFS fails its sync as
+// a disk error, so the log keeps its pages).
+[[nodiscard]] bool EndWriting(GuardedFile* db);
 
 } // namespace db::detail

@@ -11,6 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <mutex>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace db::detail {
@@ -28,6 +32,14 @@ bool AnyStatementBusy(sqlite3* h)
 
 } // namespace
 
+// The idle looks of one connection. The connection's emptying and its timer meet here: the timer is made, runs and
+// is deleted on the application's thread; the emptying may go on any thread (the mutex waits for a look in course).
+struct LogEmptying::Watch {
+    std::mutex mutex;
+    LogEmptying* emptying = nullptr; // nullptr once the connection's emptying has gone
+    QTimer* timer = nullptr;
+};
+
 LogEmptying::LogEmptying(sqlite3* h) : h_(h)
 {
     const char* database = sqlite3_db_filename(h_, "main");
@@ -39,16 +51,27 @@ LogEmptying::LogEmptying(sqlite3* h) : h_(h)
 
 LogEmptying::~LogEmptying()
 {
-    idle_.reset();
+    if (watch_) {
+        const std::lock_guard<std::mutex> lock(watch_->mutex);
+        watch_->emptying = nullptr;
+        // On another thread, the timer's next look finds the connection gone and goes with it.
+        if (watch_->timer && watch_->timer->thread() == QThread::currentThread())
+            delete std::exchange(watch_->timer, nullptr);
+    }
     sqlite3_wal_hook(h_, nullptr, nullptr);
     if (held_)
         (void)EmptyLogWithoutWaiting(h_, "main");
 }
 
-void LogEmptying::hold() { held_ = true; }
+void LogEmptying::hold()
+{
+    const ConnectionLock connection(h_);
+    held_ = true;
+}
 
 void LogEmptying::release()
 {
+    const ConnectionLock connection(h_);
     if (!held_)
         return;
     held_ = false;
@@ -76,25 +99,63 @@ void LogEmptying::empty()
 
 void LogEmptying::watch()
 {
-    // Only a thread that runs Qt's event loop has timers: the program's main thread.
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (idle_ || log_.isEmpty() || !app || QThread::currentThread() != app->thread())
+    // Only the thread that runs Qt's event loop has timers: the program's main thread.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (watch_ || log_.isEmpty() || !app)
+        return;
+    // The looks of a connection opened on another thread run under its mutex; one without (SQLite built
+    // single-threaded) is left to its commits and its close.
+    if (QThread::currentThread() != app->thread() && !sqlite3_db_mutex(h_))
         return;
     try {
-        idle_ = std::make_unique<QTimer>();
-        idle_->setInterval(kIdleRetryMs);
-        QObject::connect(idle_.get(), &QTimer::timeout, [this] {
+        auto watch = std::make_shared<Watch>();
+        watch->emptying = this;
+        const auto start = [watch] { startLooks(watch); };
+        if (QMetaObject::invokeMethod(app, start, Qt::QueuedConnection))
+            watch_ = std::move(watch);
+    } catch (...) { // NOLINT(bugprone-empty-catch): looks that cannot be asked for are not an error
+        // No looks yet: the next failed emptying asks again; the next commit or the last close empties the log.
+    }
+}
+
+void LogEmptying::startLooks(const std::shared_ptr<Watch>& watch)
+{
+    const std::lock_guard<std::mutex> lock(watch->mutex);
+    if (!watch->emptying || watch->timer)
+        return;
+    try {
+        auto timer = std::make_unique<QTimer>();
+        timer->setInterval(kIdleRetryMs);
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [watch] {
             try {
-                emptyIfIdle();
+                look(watch);
             } catch (...) { // NOLINT(bugprone-empty-catch): nothing may leave a timer's slot
                 // The next look tries again.
             }
         });
-        idle_->start();
+        timer->start();
+        watch->timer = timer.release();
     } catch (...) { // NOLINT(bugprone-empty-catch): a timer that cannot be made is not an error
-        idle_.reset();
         // No timer: the next commit or the last close empties the log.
     }
+}
+
+void LogEmptying::look(const std::shared_ptr<Watch>& watch)
+{
+    const std::lock_guard<std::mutex> lock(watch->mutex);
+    if (!watch->emptying) {
+        // Inside its own signal: deleted once it has returned.
+        if (QTimer* timer = std::exchange(watch->timer, nullptr)) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        return;
+    }
+    // Between the calls of any other thread that uses the connection, never amid one: one in course is let be, and
+    // the next look comes.
+    const ConnectionLock connection(watch->emptying->h_, false);
+    if (connection.taken())
+        watch->emptying->emptyIfIdle();
 }
 
 void LogEmptying::emptyIfIdle()

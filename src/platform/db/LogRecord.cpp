@@ -183,6 +183,7 @@ void MovePagesIntoHeldFile(sqlite3* h, bool wait)
 
 bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
 {
+    const ConnectionLock connection(h);
     // The connection's own wait (the layer's, or one a caller set with PRAGMA busy_timeout) comes back after.
     int timeoutMs = Database::kBusyTimeoutMs;
     sqlite3_stmt* st = nullptr;
@@ -193,15 +194,31 @@ bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema)
     const int rc = sqlite3_wal_checkpoint_v2(h, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_busy_timeout(h, timeoutMs);
     // Without synchronous writes the checkpoint syncs nothing: its end is here.
+    bool settled = true;
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(h, schema, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && IsHeldDatabase(file)) {
         try {
-            EndWriting(GuardedOrNull(file));
-        } catch (...) { // NOLINT(bugprone-empty-catch): the log is emptied all the same
+            settled = EndWriting(GuardedOrNull(file));
+        } catch (...) {
             // The record stays marked Checkpointing: an opening takes the file as that state allows.
+            settled = false;
         }
     }
-    return rc == SQLITE_OK;
+    return rc == SQLITE_OK && settled;
+}
+
+ConnectionLock::ConnectionLock(sqlite3* h, bool wait) : mutex_(h ? sqlite3_db_mutex(h) : nullptr)
+{
+    if (wait)
+        sqlite3_mutex_enter(mutex_);
+    else
+        taken_ = !mutex_ || sqlite3_mutex_try(mutex_) == SQLITE_OK;
+}
+
+ConnectionLock::~ConnectionLock()
+{
+    if (taken_)
+        sqlite3_mutex_leave(mutex_);
 }
 
 } // namespace db::detail

@@ -18,6 +18,7 @@
 #include <sys/types.h>
 
 struct sqlite3;
+struct sqlite3_mutex;
 
 namespace db::detail {
 
@@ -36,7 +37,8 @@ struct FileIdentity {
 
 // What the write that would start a log returns when the log's record cannot be written (an I/O error of the write,
 // with an extended code of our own): the log is not started, and the layer reports it as 3043 naming the record
-// (RecordNotWritten).
+// (RecordNotWritten). A checkpoint's first write into the database file, or its sync, returns it too when the
+// record cannot be marked or settled (CheckpointRules.h): the checkpoint stops and the log keeps its pages.
 constexpr int kRecordNotWritten = 10 | (201 << 8); // SQLITE_IOERR | 201 << 8
 
 // 3043 naming the record of the database file SQLite opened as `database`.
@@ -71,8 +73,26 @@ void MovePagesIntoHeldFile(sqlite3* h, bool wait);
 void RemoveLeftTemporaries(const QString& path);
 
 // Moves the log's pages into the database file and empties the log (a checkpoint that truncates it), without
-// waiting: a program reading the log keeps it, another program's checkpoint or write stops it. True when the log
-// was emptied.
+// waiting: a program reading the log keeps it, another program's checkpoint or write stops it, and so does a
+// record that cannot be marked or settled (CheckpointRules.h). True when the log was emptied and its record
+// settled. Runs under the connection's mutex.
 bool EmptyLogWithoutWaiting(sqlite3* h, const char* schema);
+
+// The connection's own mutex held for the scope (that of a serialized connection, as the layer opens them; nothing
+// for one SQLite does not serialize): the calls of the scope run with no call of another thread amid them. Without
+// `wait`, it is taken only when no other thread holds it (taken()).
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* h, bool wait = true);
+    ~ConnectionLock();
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+    [[nodiscard]] bool taken() const { return taken_; }
+
+private:
+    sqlite3_mutex* mutex_;
+    bool taken_ = true;
+};
 
 } // namespace db::detail

@@ -255,26 +255,34 @@ std::uint64_t RecordChecksum(const RecordHead& head, const PageHash* hashes, std
     return sum.value();
 }
 
-void MarkRecordCheckpointing(const std::string& path, const FileIdentity& file)
+bool MarkRecordCheckpointing(const std::string& path, const FileIdentity& file)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        // One this account may not write: a Settled record of the file there cannot be marked.
+        RecordHead head;
+        return !(ReadRecord(path, &head) == RecordFound::Read && OfFile(head, file) && head.state == Settled);
+    }
     RecordHead head;
     PageHashes hashes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
-        && ReadOpenRecord(fd, &head, &hashes, kMostRecordedPages) == RecordFound::Read && OfFile(head, file)
-        && head.state == Settled) {
+    const bool settled = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+                         && ReadOpenRecord(fd, &head, &hashes, kMostRecordedPages) == RecordFound::Read
+                         && OfFile(head, file) && head.state == Settled;
+    // A record with a second name is only replaced whole: written here, the other file would take the mark.
+    bool marked = !settled;
+    if (settled && st.st_nlink == 1) {
         // The head whole, with the checksum of the marked record, in one write within the first sector; on the disk
         // before the checkpoint writes the file, so that a power cut never leaves the file written on and the
         // record still Settled.
         head.state = Checkpointing;
         head.checksum = RecordChecksum(head, hashes.data(), hashes.size());
-        if (WriteWhole(fd, &head, sizeof head, 0))
-            (void)::fdatasync(fd);
+        marked = WriteWhole(fd, &head, sizeof head, 0) && ::fdatasync(fd) == 0;
     }
-    ::close(fd);
+    const bool closed = ::close(fd) == 0;
+    return marked && (closed || !settled);
 }
 
 } // namespace db::detail

@@ -91,11 +91,15 @@ enum class RecordFound { Missing,
 [[nodiscard]] bool WriteRecord(const std::string& database, const std::string& bytes);
 
 // Writes the record of `database` over the one there, in place, and syncs it (a checkpoint's end: the record is
-// on the disk before the log is emptied); false when there is none this account may write.
-bool RewriteRecordInPlace(const std::string& database, const std::string& bytes);
+// on the disk before the log is emptied); false when there is none this account may write, or the write or the
+// sync failed.
+[[nodiscard]] bool RewriteRecordInPlace(const std::string& database, const std::string& bytes);
 
 // Marks the Settled record of `file` at `path` Checkpointing, in place (its head, in one write within its first
-// sector, synced before the checkpoint's first write).
-void MarkRecordCheckpointing(const std::string& path, const FileIdentity& file);
+// sector, synced before the checkpoint's first write). True when it is marked, or when there is no such record to
+// mark (none at the name, one of another state or file, one that does not read as a record); false when there is
+// one and the mark cannot be written and synced in place (this account may not write it, it has a second name, the
+// write or the sync failed): the checkpoint must not write the file.
+[[nodiscard]] bool MarkRecordCheckpointing(const std::string& path, const FileIdentity& file);
 
 } // namespace db::detail

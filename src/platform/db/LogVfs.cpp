@@ -99,10 +99,9 @@ int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at)
         return kRecordNotWritten;
     if (!IsHeldDatabase(f))
         return Methods(f)->xWrite(Real(f), p, n, at);
-    (void)NoThrow(false, [&] {
-        BeginWriting(Guarded(f));
-        return true;
-    });
+    // A checkpoint whose record cannot be marked writes nothing: it stops as a disk error, the log kept.
+    if (!NoThrow(false, [&] { return BeginWriting(Guarded(f)); }))
+        return kRecordNotWritten;
     const int rc = Methods(f)->xWrite(Real(f), p, n, at);
     if (!NoThrow(false, [&] {
             NoteWrite(Guarded(f), p, n, at, rc == SQLITE_OK);
@@ -119,22 +118,18 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size)
     struct stat st {};
     if (::fstat(Guarded(f)->own, &st) == 0 && st.st_size == size)
         return SQLITE_OK;
-    (void)NoThrow(false, [&] {
-        BeginWriting(Guarded(f));
-        return true;
-    });
+    if (!NoThrow(false, [&] { return BeginWriting(Guarded(f)); }))
+        return kRecordNotWritten;
     return Methods(f)->xTruncate(Real(f), size);
 }
 // The record is Settled on the checkpoint's writes once they are on the disk: before that, a power cut may leave
-// the file with some of them only, which the mark Checkpointing lets an opening take.
+// the file with some of them only, which the mark Checkpointing lets an opening take. A record that cannot be
+// settled fails the sync as a disk error: SQLite does not count the log's pages moved, and keeps the log.
 int Sync(sqlite3_file* f, int flags)
 {
     const int rc = Methods(f)->xSync(Real(f), flags);
-    if (rc == SQLITE_OK && IsHeldDatabase(f))
-        (void)NoThrow(false, [&] {
-            EndWriting(Guarded(f));
-            return true;
-        });
+    if (rc == SQLITE_OK && IsHeldDatabase(f) && !NoThrow(false, [&] { return EndWriting(Guarded(f)); }))
+        return kRecordNotWritten;
     return rc;
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Methods(f)->xFileSize(Real(f), size); }

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1387,27 +1389,6 @@ TEST_F(OpeningTest, ALogIsStartedOnlyOnceItsFileIsRecorded)
 
 namespace {
 
-// What the database file alone holds, read without its log: the file copied by itself into another folder and
-// read there with SQLite directly.
-QStringList FileAloneHolds(const QString& path, const QString& sql)
-{
-    QTemporaryDir elsewhere;
-    const QString copy = elsewhere.filePath(QStringLiteral("solo.db"));
-    if (!elsewhere.isValid() || !QFile::copy(path, copy))
-        return {QStringLiteral("(no copy)")};
-    QStringList out;
-    sqlite3* h = nullptr;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close_v2(h);
-    return out;
-}
-
 qint64 SizeOf(const QString& path)
 {
     return QFileInfo(path).size();
@@ -1519,7 +1500,10 @@ TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogOnceAKilledReaderNoLongerReadsIt)
 
 // Another program's save that a reader kept in the log (a companion program that saved and ended, or one without an
 // event loop), beside a program that is open and idle and saved nothing: once the reader ends, the idle program
-// empties the log within a few seconds, so that the database file alone holds every save whoever made it.
+// empties the log within a few seconds, so that the database file alone holds every save whoever made it. So
+// whichever thread opened the idle program's connection: its application's thread, or a second thread that handed
+// the connection to the application's thread once made (a program that opens its database while it builds its
+// window).
 TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogAnotherProgramsSaveLeftOnceItsReaderEnds)
 {
     const std::unique_ptr<QCoreApplication> app = EventLoopApplication();
@@ -1527,40 +1511,47 @@ TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogAnotherProgramsSaveLeftOnceItsRead
     const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
     exec(QStringLiteral("CREATE TABLE t (x INT)"));
     exec(QStringLiteral("INSERT INTO t VALUES (1)"));
-    // The idle program opens its database as the window program does, once its application runs.
-    const std::unique_ptr<db::Database> idle = openDb();
-    ASSERT_TRUE(idle);
-    ASSERT_EQ(kvtest::Column(*idle, sql), QStringList{QStringLiteral("1")});
-    ForkedProgram reader([&](ForkedProgram& self) {
-        RawConnection raw(dbPath);
-        const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM t") == SQLITE_OK;
-        self.put(ok ? 'r' : 'n');
-        if (self.get(-1) != 'e')
-            return 1;
-        return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
-    });
-    ASSERT_EQ(reader.get(), 'r');
+    db.reset();
     const QString user = QString::fromLatin1(kUser);
     const QString password = QString::fromLatin1(kPassword);
-    ForkedProgram saver([&](ForkedProgram& /*self*/) {
-        auto other = db::Database::open(dbPath, wgPath, user, password);
-        if (!other.ok())
-            return 1;
-        return (*other)->execute(QStringLiteral("INSERT INTO t VALUES (2)")).ok()
-                       && (*other)->execute(QStringLiteral("INSERT INTO t VALUES (3)")).ok()
-                   ? 0
-                   : 2;
-    });
-    ASSERT_EQ(saver.finish(), 0);
-    ASSERT_GT(SizeOf(wal), 0) << "the reader did not keep the log: nothing to show";
-    ASSERT_TRUE(reader.put('e'));
-    ASSERT_EQ(reader.finish(), 0);
-    const QStringList all{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    QDeadlineTimer deadline(5000);
-    while (!(SizeOf(wal) == 0 && FileAloneHolds(dbPath, sql) == all) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(SizeOf(wal), 0);
-    EXPECT_EQ(FileAloneHolds(dbPath, sql), all);
+    QStringList all{QStringLiteral("1")};
+    for (const bool onASecondThread : {false, true}) {
+        SCOPED_TRACE(onASecondThread ? "opened on a second thread" : "opened on the application's thread");
+        const auto opening = [&] { return db::Database::open(dbPath, wgPath, user, password); };
+        auto opened = onASecondThread ? std::async(std::launch::async, opening).get() : opening();
+        ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+        const std::unique_ptr<db::Database> idle = opened.take();
+        ASSERT_EQ(kvtest::Column(*idle, sql), all);
+        ForkedProgram reader([&](ForkedProgram& self) {
+            RawConnection raw(dbPath);
+            const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM t") == SQLITE_OK;
+            self.put(ok ? 'r' : 'n');
+            if (self.get(-1) != 'e')
+                return 1;
+            return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
+        });
+        ASSERT_EQ(reader.get(), 'r');
+        const int first = int(all.size()) + 1;
+        ForkedProgram saver([&](ForkedProgram& /*self*/) {
+            auto other = db::Database::open(dbPath, wgPath, user, password);
+            if (!other.ok())
+                return 1;
+            return (*other)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {first}).ok()
+                           && (*other)->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {first + 1}).ok()
+                       ? 0
+                       : 2;
+        });
+        ASSERT_EQ(saver.finish(), 0);
+        ASSERT_GT(SizeOf(wal), 0) << "the reader did not keep the log: nothing to show";
+        ASSERT_TRUE(reader.put('e'));
+        ASSERT_EQ(reader.finish(), 0);
+        all << QString::number(first) << QString::number(first + 1);
+        QDeadlineTimer deadline(5000);
+        while (!(SizeOf(wal) == 0 && FileAloneHolds(dbPath, sql) == all) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(SizeOf(wal), 0);
+        EXPECT_EQ(FileAloneHolds(dbPath, sql), all);
+    }
 }
 
 namespace {
@@ -1747,13 +1738,15 @@ ino_t InodeOf(const QString& path)
 
 namespace {
 
-// A program whose writes into one file end it (SIGKILL) at the moment the `n`th of them is done: SQLite's own
-// calls that write a file ("pwrite", "pwrite64", "write", "ftruncate") are replaced in it, through its VFS, by calls
-// that count those made on that file. Set in a forked program alone, once it has opened the file.
-struct KillAtWrite {
+// A program to which something happens at the moment the `n`th of its writes into one file is done (by default it
+// ends, SIGKILL): SQLite's own calls that write a file ("pwrite", "pwrite64", "write", "ftruncate") are replaced in
+// it, through its VFS, by calls that count those made on that file. Set in a forked program alone, once it has opened
+// the file.
+struct AtWrite {
     static inline ino_t inode = 0;
     static inline int left = 0;
     static inline sqlite3_syscall_ptr real[4] = {};
+    static inline std::function<void()> happens;
 
     static void count(int fd)
     {
@@ -1762,7 +1755,7 @@ struct KillAtWrite {
             return;
         --left;
         if (left == 0)
-            ::raise(SIGKILL);
+            happens();
     }
     static ssize_t pwriteCall(int fd, const void* p, size_t n, off_t at)
     {
@@ -1788,12 +1781,14 @@ struct KillAtWrite {
         count(fd);
         return done;
     }
-    static void arm(const QString& path, int n)
+    static void end() { ::raise(SIGKILL); }
+    static void arm(const QString& path, int n, std::function<void()> what = end)
     {
         struct stat st {};
         ::stat(QFile::encodeName(path).constData(), &st);
         inode = st.st_ino;
         left = n;
+        happens = std::move(what);
         sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
         const char* names[] = {"pwrite", "pwrite64", "write", "ftruncate"};
         const sqlite3_syscall_ptr calls[] = {reinterpret_cast<sqlite3_syscall_ptr>(&pwriteCall),
@@ -1838,7 +1833,7 @@ TEST_F(OpeningTest, AProgramKilledAtEachWriteOfACheckpointLeavesItsLogToItsOwnFi
             auto w = db::Database::open(dbPath, wgPath, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
             if (!w.ok())
                 return 1;
-            KillAtWrite::arm(dbPath, n);
+            AtWrite::arm(dbPath, n);
             // One save: every row changed and longer, the file longer after it.
             return (*w)->execute(QStringLiteral("UPDATE t SET y = ?"), {QString(250, QLatin1Char('b'))}).ok() ? 0 : 2;
         });
@@ -1880,6 +1875,96 @@ TEST_F(OpeningTest, AProgramKilledAtEachWriteOfACheckpointLeavesItsLogToItsOwnFi
             return;
     }
     EXPECT_GT(kills, 10) << "the checkpoint wrote too few pages to show anything";
+}
+
+// A checkpoint whose record cannot be written: its mark before the checkpoint's first write into the file (the record
+// made read-only before the save ends, as one this account may not write; or the write refused, in a program whose
+// files may grow no larger than nothing, `ulimit -f 0`), or its settling after the writes (the record made read-only
+// at the checkpoint's first write into the file). The checkpoint stops as a disk error naming the record, and the log
+// keeps the save; a file the record cannot be marked for is not written on. A program killed then leaves a log the
+// next program takes, with the save; once the record may be written, the next save empties the log into the file.
+TEST_F(OpeningTest, ACheckpointWhoseRecordCannotBeWrittenStopsWithTheLogKept)
+{
+    const QString wal = dbPath + QStringLiteral("-wal");
+    const QString record = dbPath + QStringLiteral("-walid");
+    const QByteArray recordName = QFile::encodeName(record);
+    const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
+    exec(QStringLiteral("CREATE TABLE t (x INT)"));
+    exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+    db.reset();
+    const QString user = QString::fromLatin1(kUser);
+    const QString password = QString::fromLatin1(kPassword);
+    enum class Refused { MarkByItsMode,
+                         MarkByTheSizeLimit,
+                         SettlingByItsMode };
+    struct Case {
+        const char* what;
+        Refused refused;
+    };
+    const Case cases[] = {{"its mark, by its mode", Refused::MarkByItsMode},
+                          {"its mark, by the size limit", Refused::MarkByTheSizeLimit},
+                          {"its settling, by its mode", Refused::SettlingByItsMode}};
+    QStringList all{QStringLiteral("1")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = all;
+        const int saved = int(all.size()) + 1;
+        ForkedProgram program([&](ForkedProgram&) {
+            return AsUnprivilegedUser(dir.path(), [&] {
+                auto opened = db::Database::open(dbPath, wgPath, user, password);
+                if (!opened.ok())
+                    return 10;
+                const std::unique_ptr<db::Database> w = opened.take();
+                const auto readOnly = [&recordName] { (void)::chmod(recordName.constData(), 0444); };
+                struct rlimit size {};
+                if (::getrlimit(RLIMIT_FSIZE, &size) != 0)
+                    return 11;
+                {
+                    const db::OneSave save(*w);
+                    if (!w->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {saved}).ok())
+                        return 12;
+                    if (c.refused == Refused::MarkByItsMode) {
+                        readOnly();
+                    } else if (c.refused == Refused::SettlingByItsMode) {
+                        AtWrite::arm(dbPath, 1, readOnly);
+                    } else {
+                        struct rlimit none = size;
+                        none.rlim_cur = 0;
+                        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &none) != 0)
+                            return 13;
+                    }
+                }
+                if (SizeOf(wal) == 0)
+                    return 1;
+                const DbError e = w->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                if (e.number != jet::DiskError || !e.description.contains(record))
+                    return 2;
+                if (SizeOf(wal) == 0)
+                    return 3;
+                if (::setrlimit(RLIMIT_FSIZE, &size) != 0)
+                    return 14;
+                if (c.refused != Refused::SettlingByItsMode && FileAloneHolds(dbPath, sql) != before)
+                    return 4;
+                // Ended as a program killed: nothing closed.
+                ::_exit(0);
+            });
+        });
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.finish(), 0) << "10-14: setting up; 1: the log was emptied; 2: no disk error naming the "
+                                          "record; 3: the log was emptied at a try; 4: the file was written on";
+        all << QString::number(saved);
+        ASSERT_EQ(::chmod(recordName.constData(), 0644), 0);
+        DbError e;
+        db = openDb(&e);
+        ASSERT_TRUE(db) << "the file's own log was refused: " << e.description.toStdString();
+        EXPECT_EQ(kvtest::Column(*db, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        EXPECT_EQ(kvtest::Column(*db, sql), all);
+        all << QString::number(saved + 1);
+        exec(QStringLiteral("INSERT INTO t VALUES (?)"), {saved + 1});
+        EXPECT_EQ(SizeOf(wal), 0);
+        EXPECT_EQ(FileAloneHolds(dbPath, sql), all);
+        db.reset();
+    }
 }
 
 // A program that ends after it has recorded a new log and before it writes the log's header leaves the log it was

@@ -5,6 +5,8 @@
 #include "support/Database.h"
 #include "support/Environment.h"
 
+#include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,27 @@ struct RawConnection {
     int exec(const char* sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
     sqlite3* h = nullptr;
 };
+
+// What the database file alone holds, read without its log: the file copied by itself into another folder and
+// read there with SQLite directly.
+inline QStringList FileAloneHolds(const QString& path, const QString& sql)
+{
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("solo.db"));
+    if (!elsewhere.isValid() || !QFile::copy(path, copy))
+        return {QStringLiteral("(no copy)")};
+    QStringList out;
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    return out;
+}
 
 // A program of a test in a process of its own: forked with a pipe each way, it runs `body` and ends with its
 // result. The test and the program pass single characters (put, get). The process never outlives the object:

@@ -1,4 +1,7 @@
 // The real KV744 beside the host stand-in, on a virtual X server.
+#include "TeclasX11.h"
+#include "../../platform/db/TestSupport.h"
+
 #include "platform/host/HostWindowProbe.h"
 
 #include "support/Host.h"
@@ -14,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +39,8 @@ void termina(QProcess& p)
 
 class Programa : public ::testing::Test {
 protected:
+    explicit Programa(kvtest::HostFolder::Layout layout = kvtest::HostFolder::Layout::Host) : host{layout} {}
+
     void SetUp() override
     {
         const QString bin = QCoreApplication::applicationDirPath();
@@ -106,11 +112,29 @@ protected:
 
     QString kv744, velquora, pantalla;
     QTemporaryDir runtime;
-    kvtest::HostFolder host{kvtest::HostFolder::Layout::Host};
+    kvtest::HostFolder host;
     QProcessEnvironment entorno;
     testsupport::XvfbServer servidor{"1280x1024x24", true};
     QProcess anfitrion, programa, segundo;
 };
+
+// A host folder with the module installed, where the declaration window opens.
+class ProgramaInstalado : public Programa {
+protected:
+    ProgramaInstalado() : Programa(kvtest::HostFolder::Layout::Installed) {}
+};
+
+// Whether a window of that title shows within a bound far above what a start or an opening takes.
+bool Aparece(host::X11HostWindowProbe& sonda, const QString& titulo)
+{
+    const QDeadlineTimer limite(60000);
+    while (!limite.hasExpired()) {
+        if (sonda.visibleTopLevelWindowTitled(titulo))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -195,4 +219,63 @@ TEST_F(Programa, LinkedDatabaseHasTheSideFilesBesideItsTargetChecked)
     ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
     EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
     EXPECT_FALSE(sonda.visibleTopLevelWindowTitled(QStringLiteral("Error de Conección")));
+}
+
+// KV744 opens its database on a second thread while it builds its main window. Idle at its main window, and with a
+// declaration window open (Declaraciones > Nueva, and the hint that comes first accepted), it empties the log that
+// another program's save left once the reader that kept it ends: the database file alone, copied by itself, then
+// holds the save.
+TEST_F(ProgramaInstalado, IdleItEmptiesTheLogAnotherProgramsSaveLeftOnceItsReaderEnds)
+{
+    host::X11HostWindowProbe sonda(pantalla);
+    ASSERT_TRUE(arranca(sonda, anfitrion, velquora, QStringLiteral("Velquora"))) << leeErrores().toStdString();
+    ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
+    const QString base = host.dbPath;
+    const QString registro = base + QStringLiteral("-wal");
+    const QString windir = host.windir;
+    const QString consulta = QStringLiteral("SELECT x FROM guardado ORDER BY x");
+    QStringList guardados;
+    for (const bool conDeclaracion : {false, true}) {
+        SCOPED_TRACE(conDeclaracion ? "with a declaration window open" : "at its main window");
+        if (conDeclaracion) {
+            const QString aviso = QStringLiteral(" 744 Renta Anual 2012 Persona Natural - Otras Rentas - v 1.0 ");
+            ASSERT_TRUE(kvtest::PulsaTeclasX11(pantalla.toStdString(), kTitulo.toStdString(), {{"d", true}, {"n"}}));
+            ASSERT_TRUE(Aparece(sonda, aviso)) << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+            ASSERT_TRUE(kvtest::PulsaTeclasX11(pantalla.toStdString(), aviso.toStdString(), {{"Return"}}));
+            ASSERT_TRUE(Aparece(sonda, QStringLiteral("0744 XDV Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0")))
+                << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+        }
+        ForkedProgram lector([&](ForkedProgram& self) {
+            RawConnection raw(base);
+            const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM sqlite_master") == SQLITE_OK;
+            self.put(ok ? 'r' : 'n');
+            if (self.get(-1) != 'e')
+                return 1;
+            return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
+        });
+        ASSERT_EQ(lector.get(), 'r');
+        const int valor = int(guardados.size()) + 1;
+        ForkedProgram otro([&](ForkedProgram& /*self*/) {
+            db::DbError e;
+            const std::unique_ptr<db::Database> conexion = kvtest::OpenHost(windir, &e);
+            if (!conexion)
+                return 1;
+            return conexion->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS guardado (x INT)")).ok()
+                           && conexion->execute(QStringLiteral("INSERT INTO guardado VALUES (?)"), {valor}).ok()
+                       ? 0
+                       : 2;
+        });
+        ASSERT_EQ(otro.finish(), 0);
+        guardados << QString::number(valor);
+        ASSERT_GT(QFileInfo(registro).size(), 0) << "the reader did not keep the log: nothing to show";
+        ASSERT_TRUE(lector.put('e'));
+        ASSERT_EQ(lector.finish(), 0);
+        // The program looks every half second; a loaded machine may take far longer to let it.
+        const QDeadlineTimer limite(30000);
+        while (!(QFileInfo(registro).size() == 0 && FileAloneHolds(base, consulta) == guardados) && !limite.hasExpired())
+            QThread::msleep(100);
+        EXPECT_EQ(QFileInfo(registro).size(), 0);
+        EXPECT_EQ(FileAloneHolds(base, consulta), guardados);
+        EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
+    }
 }
