@@ -128,14 +128,7 @@ TEST_F(Anfitrion, TheConnectionOpenedAheadEmptiesTheLogAnotherProgramsSaveLeftOn
     const QString base = estado.sRutaBD;
     const QString registro = base + QStringLiteral("-wal");
     const QString windir = host.windir;
-    ForkedProgram lector([&](ForkedProgram& self) {
-        RawConnection raw(base);
-        const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM sqlite_master") == SQLITE_OK;
-        self.put(ok ? 'r' : 'n');
-        if (self.get(-1) != 'e')
-            return 1;
-        return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
-    });
+    ForkedProgram lector([&](ForkedProgram& self) { return HoldsAReadUntilTold(self, base); });
     ASSERT_EQ(lector.get(), 'r');
     ForkedProgram otro([&](ForkedProgram& /*self*/) {
         db::DbError e;

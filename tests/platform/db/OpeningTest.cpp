@@ -1522,14 +1522,7 @@ TEST_F(OpeningTest, AnIdleProgramEmptiesTheLogAnotherProgramsSaveLeftOnceItsRead
         ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
         const std::unique_ptr<db::Database> idle = opened.take();
         ASSERT_EQ(kvtest::Column(*idle, sql), all);
-        ForkedProgram reader([&](ForkedProgram& self) {
-            RawConnection raw(dbPath);
-            const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM t") == SQLITE_OK;
-            self.put(ok ? 'r' : 'n');
-            if (self.get(-1) != 'e')
-                return 1;
-            return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
-        });
+        ForkedProgram reader([&](ForkedProgram& self) { return HoldsAReadUntilTold(self, dbPath); });
         ASSERT_EQ(reader.get(), 'r');
         const int first = int(all.size()) + 1;
         ForkedProgram saver([&](ForkedProgram& /*self*/) {

@@ -180,3 +180,15 @@ private:
     int in_ = -1;
     int out_ = -1;
 };
+
+// The body of a reader another program keeps open: a read transaction over the file's log, 'r' once it holds it
+// ('n' when it could not), held until the test sends 'e'; ends 0 once its transaction ended well.
+inline int HoldsAReadUntilTold(ForkedProgram& self, const QString& path)
+{
+    RawConnection raw(path);
+    const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM sqlite_master") == SQLITE_OK;
+    self.put(ok ? 'r' : 'n');
+    if (self.get(-1) != 'e')
+        return 1;
+    return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
+}

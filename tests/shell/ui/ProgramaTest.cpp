@@ -245,14 +245,7 @@ TEST_F(ProgramaInstalado, IdleItEmptiesTheLogAnotherProgramsSaveLeftOnceItsReade
             ASSERT_TRUE(Aparece(sonda, QStringLiteral("0744 XDV Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0")))
                 << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
         }
-        ForkedProgram lector([&](ForkedProgram& self) {
-            RawConnection raw(base);
-            const bool ok = raw.exec("BEGIN") == SQLITE_OK && raw.exec("SELECT count(*) FROM sqlite_master") == SQLITE_OK;
-            self.put(ok ? 'r' : 'n');
-            if (self.get(-1) != 'e')
-                return 1;
-            return raw.exec("COMMIT") == SQLITE_OK ? 0 : 2;
-        });
+        ForkedProgram lector([&](ForkedProgram& self) { return HoldsAReadUntilTold(self, base); });
         ASSERT_EQ(lector.get(), 'r');
         const int valor = int(guardados.size()) + 1;
         ForkedProgram otro([&](ForkedProgram& /*self*/) {
