@@ -36,7 +36,7 @@ QString safeFileStem(const QString& name)
 // (`temporary`), named as Qt names the runtime folder it makes there: "runtime-<account>".
 QString defaultDirectory(bool* temporary = nullptr)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const bool inRuntime = !runtime.isEmpty() && QDir(runtime).exists();
     if (temporary)
         *temporary = !inRuntime;

@@ -444,7 +444,7 @@ TEST(RegisterAmountGiven, AnAmountTheColumnWouldRoundIsRefused)
     // A kind no column holds: ten whole digits and cents, no sign.
     static constexpr db::RegisterAmountKind kSinColumna{"", "", "", 10, 2};
     const db::RegisterAmountReader importe(kSinColumna);
-    EXPECT_EQ(importe.readGiven(QStringLiteral("1,234.50")).value(), std::optional<rt::Decimal>(rt::Decimal::parse(QStringLiteral("1234.5")).value()));
+    EXPECT_EQ(importe.readGiven(QStringLiteral("1,234.50")).value(), rt::Decimal::parse(QStringLiteral("1234.5")));
     for (const auto& [dado, error] : {std::pair{"1.005", 3349}, {"-5", 3349}, {"12345678901", 3349}, {"ABC", 3421}}) {
         const db::Result<std::optional<rt::Decimal>> leido = importe.readGiven(QString::fromLatin1(dado));
         ASSERT_FALSE(leido.ok()) << dado;
