@@ -10,8 +10,6 @@
 
 namespace {
 
-class Carga : public BaseImporta {};
-
 // The boxes of the declaration window as the posting sees them.
 class CasillasPrueba : public CasillasImporta {
 public:
@@ -36,6 +34,22 @@ QString Rehusada(int error, const QString& lugar)
         .arg(error == 3421 ? QStringLiteral("Error de conversión del tipo de datos.") : QStringLiteral("Desbordamiento del campo numérico."),
              lugar);
 }
+
+class Carga : public BaseImporta {
+protected:
+    // The members as they stand, imported with the income types `tipos` ticked, refused at the load with the message
+    // of `error` at `lugar`, and every table as it was.
+    void rehusada(const QString& tipos, int error, const QString& lugar)
+    {
+        const QStringList antes = todasLasTablas();
+        ImportaPersonalizado imp(entorno());
+        const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
+        const db::Result<Importacion> r = imp.Transferencia(leidos, tipos);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(AvisoDeImportacion(r, leidos).texto, Rehusada(error, lugar));
+        EXPECT_EQ(todasLasTablas(), antes);
+    }
+};
 
 TEST_F(Carga, EveryIncomeTypeWritesItsMembersWithTheirValueConventions)
 {
@@ -156,13 +170,7 @@ TEST_F(Carga, AVoucherWithADecimalCommaRefusesTheFileAsACreditNoteDoes)
         SCOPED_TRACE(caso.lugar);
         vaciaTablas();
         miembros[3] = agente + "02|0001|123|20120610|2,000.00|\r\n" + agente + caso.linea + "\r\n";
-        const QStringList antes = todasLasTablas();
-        ImportaPersonalizado imp(entorno());
-        const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
-        const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("010"));
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(AvisoDeImportacion(r, leidos).texto, Rehusada(3421, QString::fromUtf8(caso.lugar)));
-        EXPECT_EQ(todasLasTablas(), antes);
+        ASSERT_NO_FATAL_FAILURE(rehusada(QStringLiteral("010"), 3421, QString::fromUtf8(caso.lugar)));
     }
 }
 
@@ -735,20 +743,12 @@ TEST_F(Carga, AnAmountItsColumnWouldRoundRefusesTheFile)
         };
         miembros[k.miembro] = registro("1.005");
         vaciaTablas();
-        const QStringList antes = todasLasTablas();
-        {
-            ImportaPersonalizado imp(entorno());
-            const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
-            const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
-            ASSERT_FALSE(r.ok());
-            EXPECT_EQ(AvisoDeImportacion(r, leidos).texto,
-                      Rehusada(3349, QStringLiteral("miembro .%1, línea 1, campo %2 = \"1.005\": %3.%4 = \"%5\"")
-                                         .arg(k.miembro, 3, 10, QLatin1Char('0'))
-                                         .arg(k.campo)
-                                         .arg(QLatin1String(k.tabla), QLatin1String(k.columna),
-                                              notaDeCredito ? QStringLiteral("-1.005") : QStringLiteral("1.005"))));
-            EXPECT_EQ(todasLasTablas(), antes);
-        }
+        ASSERT_NO_FATAL_FAILURE(rehusada(QStringLiteral("111"), 3349,
+                                         QStringLiteral("miembro .%1, línea 1, campo %2 = \"1.005\": %3.%4 = \"%5\"")
+                                             .arg(k.miembro, 3, 10, QLatin1Char('0'))
+                                             .arg(k.campo)
+                                             .arg(QLatin1String(k.tabla), QLatin1String(k.columna),
+                                                  notaDeCredito ? QStringLiteral("-1.005") : QStringLiteral("1.005"))));
         miembros[k.miembro] = registro("1.000");
         ImportaPersonalizado imp(entorno());
         ASSERT_TRUE(hecha(importa(imp, zip())));
@@ -764,14 +764,8 @@ TEST_F(Carga, AnAmountItsColumnWouldRoundRefusesTheFile)
                            "des_nombres, mto_total, fec_donacion, ind_importa) VALUES ('108', 6, ?, 'PREVIO', '', '', '', '5.005', "
                            "'1899-12-30', '0')"),
             {rucA});
-    const QStringList antes = todasLasTablas();
-    ImportaPersonalizado imp(entorno());
-    const MiembrosPersonalizado leidos = LeeArchivoPersonalizado(zip(), nombreZip());
-    const db::Result<Importacion> r = imp.Transferencia(leidos, QStringLiteral("111"));
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(AvisoDeImportacion(r, leidos).texto,
-              Rehusada(3349, QStringLiteral("miembro .004, línea 1, campo 5 = \"200\": TMP_F0735RETCAB.mto_total = \"205.005\"")));
-    EXPECT_EQ(todasLasTablas(), antes);
+    ASSERT_NO_FATAL_FAILURE(rehusada(QStringLiteral("111"), 3349,
+                                     QStringLiteral("miembro .004, línea 1, campo 5 = \"200\": TMP_F0735RETCAB.mto_total = \"205.005\"")));
 }
 
 } // namespace
