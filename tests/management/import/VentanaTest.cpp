@@ -208,6 +208,24 @@ protected:
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     }
+    // Aceptar clicked; at the load's first step (after `antes`, on the test's side) another program asks for the
+    // declaration's hold: its answer.
+    QString aceptaMientrasOtroPide(frmSombra& w, const std::function<void()>& antes = {})
+    {
+        QString otro;
+        const std::function<void(int)> barra = w.importa().progreso;
+        w.importa().progreso = [&](int v) {
+            if (otro.isEmpty()) {
+                if (antes)
+                    antes();
+                otro = OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante});
+            }
+            barra(v);
+        };
+        QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+        w.importa().progreso = barra;
+        return otro;
+    }
 };
 
 // Another program holds the declaration: Aceptar says it is held and loads nothing, and stays usable; once that
@@ -244,16 +262,7 @@ TEST_F(VentanaRetenida, TheImportSharesTheWindowsHoldAndHoldsTheDeclarationWhile
     ASSERT_TRUE(ventana.Toma(estado.sRutaTmp, estado.sRucDeclarante, estado.sEjercicio, estado.iSemana).ok());
     frmSombra w(entorno(), decl);
     ASSERT_NO_FATAL_FAILURE(abre(w));
-    QString otro;
-    const std::function<void(int)> barra = w.importa().progreso;
-    w.importa().progreso = [&](int v) {
-        if (otro.isEmpty()) {
-            ventana.Suelta();
-            otro = OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante});
-        }
-        barra(v);
-    };
-    QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+    const QString otro = aceptaMientrasOtroPide(w, [&] { ventana.Suelta(); });
     ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
     EXPECT_EQ(otro, QStringLiteral("refused Registro bloqueado. Intente luego"));
@@ -269,14 +278,7 @@ TEST_F(VentanaRetenida, AnImportWithTheWorkFolderMissingMakesItForTheGroupAndHol
     ASSERT_TRUE(kvtest::TakeAwayWorkFolder(estado.sRutaTmp, kvtest::WorkFolderGone::Missing));
     frmSombra w(entorno(), decl);
     ASSERT_NO_FATAL_FAILURE(abre(w));
-    QString otro;
-    const std::function<void(int)> barra = w.importa().progreso;
-    w.importa().progreso = [&](int v) {
-        if (otro.isEmpty())
-            otro = OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante});
-        barra(v);
-    };
-    QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+    const QString otro = aceptaMientrasOtroPide(w);
     ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
     EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Information);
     EXPECT_EQ(otro, QStringLiteral("refused Registro bloqueado. Intente luego"));
