@@ -104,7 +104,9 @@ TEST(ProgramaSinPantalla, EachProgramWithWindowsSaysWhatIsMissingInOneLineAndEnd
 // only what Qt could not use.
 TEST(ProgramaSinPantalla, TheHostWindowStillOpensOnADisplayThatIsThere)
 {
-    testsupport::XvfbServer servidor;
+    // The window program's check, then Qt, then the waiter each connect and let go: a server that resets whenever
+    // its last client leaves would refuse the one that connects during the reset.
+    testsupport::XvfbServer servidor{"800x600x24", true};
     if (!servidor.start()) {
         kvtest::FaltaEnLaMaquina("Xvfb is not installed or did not start");
         GTEST_SKIP() << "Xvfb is not installed or did not start";
