@@ -104,8 +104,8 @@ TEST(ProgramaSinPantalla, EachProgramWithWindowsSaysWhatIsMissingInOneLineAndEnd
 // only what Qt could not use.
 TEST(ProgramaSinPantalla, TheHostWindowStillOpensOnADisplayThatIsThere)
 {
-    // The window program's check, then Qt, then the waiter each connect and let go: a server that resets whenever
-    // its last client leaves would refuse the one that connects during the reset.
+    // The waiter connects and lets go while the window program connects: a server that resets whenever its last
+    // client leaves would refuse the window meanwhile (scripts/run starts its server so too).
     testsupport::XvfbServer servidor{"800x600x24", true};
     if (!servidor.start()) {
         kvtest::FaltaEnLaMaquina("Xvfb is not installed or did not start");
