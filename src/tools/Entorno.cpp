@@ -54,17 +54,27 @@ QString TextoError(int numero)
     }
 }
 
-void Lanza(int numero, const QString& detalle)
+ErrorTecnico Error(int numero, const QString& detalle)
 {
     QString texto = TextoError(numero);
     if (!detalle.isEmpty())
         texto += QStringLiteral(" (") + detalle + QLatin1Char(')');
-    throw ErrorTecnico(numero, texto);
+    return ErrorTecnico(numero, texto);
+}
+
+void Lanza(int numero, const QString& detalle)
+{
+    throw Error(numero, detalle);
+}
+
+ErrorTecnico ErrorBase(const db::DbError& e)
+{
+    return ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
 }
 
 void LanzaBase(const db::DbError& e)
 {
-    throw ErrorTecnico(e.number ? e.number : db::jet::Generic, e.description);
+    throw ErrorBase(e);
 }
 
 void LanzaDesbordamiento(const QString& detalle)

@@ -36,8 +36,11 @@ inline constexpr int kTiposNoCoinciden = 13;
 inline constexpr int kModoSalida = rt::kHostMode;
 
 [[nodiscard]] QString TextoError(int numero);
+// The error of that number, its text followed by the detail in parentheses when there is one; Lanza throws it.
+[[nodiscard]] ErrorTecnico Error(int numero, const QString& detalle = {});
 [[noreturn]] void Lanza(int numero, const QString& detalle = {});
-// Throws the database error as an ErrorTecnico (its own number, else the generic one).
+// The database error as an ErrorTecnico (its own number, else the generic one); LanzaBase throws it.
+[[nodiscard]] ErrorTecnico ErrorBase(const db::DbError& e);
 [[noreturn]] void LanzaBase(const db::DbError& e);
 // A box and its stored text as an error names them: casilla n = "text" (as the print job names them).
 using ::CasillaConValor;

@@ -90,6 +90,15 @@ rt::Decimal QuinceCifras(const rt::Decimal& total)
     return total.round(15 - enteras);
 }
 
+// A stored amount the register amount rule refuses, as the checks end on it: one that is no number as a type
+// mismatch, any other as its own error, each naming where it is stored.
+ErrorTecnico ErrorDeMonto(const db::DbError& e)
+{
+    if (e.number == db::jet::TypeConversion)
+        return herramientas::Error(herramientas::kTiposNoCoinciden, e.description);
+    return herramientas::ErrorBase(e);
+}
+
 QString TextoHallazgoComparacion(int casilla, const QString& tabla)
 {
     if (casilla == 386)
@@ -221,17 +230,34 @@ QString VerificacionCasillas::SumaDetalleTexto(const QString& tabla, const QStri
                                               "AND formulario = ? AND casilla = ?")
                                    .arg(tabla),
                                {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario, NumeroCasilla(casilla)});
-    // An amount that is no number stops the checks as a type mismatch, and one the register amount rule
-    // refuses as its error, each naming where it is.
-    if (total.error().number == db::jet::TypeConversion)
-        Lanza(herramientas::kTiposNoCoinciden, total.error().description);
     if (!total.ok())
-        LanzaBase(total.error());
+        throw ErrorDeMonto(total.error());
     return total->sum.toString();
+}
+
+void VerificacionCasillas::CompruebaMontosDeRegistros()
+{
+    const QVariantList clave = {clave_.tipDoc, clave_.docId, clave_.anio, clave_.formulario};
+    const db::Result<QList<casillas::RehusadoDeRegistro>> rehusados =
+        casillas::MontosRehusadosDeRegistros(base_, [&clave](const db::RegisterAmountKind& k) {
+            return casillas::FilasDeRegistro{QString::fromLatin1(k.table),
+                                             QStringLiteral("tip_doc_d = ? AND doc_id_d = ? AND periodo = ? AND formulario = ?"), clave};
+        });
+    if (!rehusados.ok())
+        LanzaBase(rehusados.error());
+    if (rehusados->isEmpty())
+        return;
+    std::vector<ErrorTecnico> errores;
+    for (const casillas::RehusadoDeRegistro& m : *rehusados)
+        errores.push_back(ErrorDeMonto(m.error));
+    throw MontosRehusados(std::move(errores));
 }
 
 void VerificacionCasillas::Ejecuta(const std::function<void(const QString&)>& hallazgo)
 {
+    // Every stored register amount read by its rule: no total is compared over one it refuses.
+    CompruebaMontosDeRegistros();
+
     // 1. Boxes against their detail tables.
     for (const casillas::DetalleCasilla& c : casillas::DetallesDeCasillas()) {
         const QString tabla = QString::fromLatin1(c.tabla);
@@ -388,12 +414,13 @@ int EjecutaVerificador(const QString& lineaComando)
     (void)herramientas::EliminaRestos(carpetaTrabajo, restos);
 
     InformeInconsistencias informe;
-    // A failed verification: the error line in the report (created when not yet open), the marker.
-    auto falla = [&](const QString& lineaError) {
+    // A failed verification: the error lines in the report (created when not yet open), the marker.
+    auto falla = [&](const QStringList& lineasError) {
         try {
             if (!informe.abierto())
                 informe.Abre(rutaInforme, QDateTime::currentDateTime());
-            informe.GrabaHallazgo(lineaError);
+            for (const QString& lineaError : lineasError)
+                informe.GrabaHallazgo(lineaError);
         } catch (const ErrorTecnico& e) {
             Mensaje(QStringLiteral("No se pudo grabar el archivo ") + rutaInforme + QLatin1Char('\n') + e.texto(),
                     kTituloEjecucion, rt::MsgIcon::Critical);
@@ -412,7 +439,7 @@ int EjecutaVerificador(const QString& lineaComando)
     if (!conexion.ok()) {
         rt::MsgBox(hostcfg::ConnectionMessage(conexion.error(), QStringLiteral("- Base esta bloqueda")),
                    rt::MsgButtons::Ok, rt::MsgIcon::None, QStringLiteral("Error de Conección"));
-        return falla(QStringLiteral(") Error de conexión con la base de datos: %1").arg(conexion.error().number));
+        return falla({QStringLiteral(") Error de conexión con la base de datos: %1").arg(conexion.error().number)});
     }
     const std::unique_ptr<db::Database> abierta = conexion.take();
     db::Database& base = *abierta;
@@ -421,18 +448,23 @@ int EjecutaVerificador(const QString& lineaComando)
         informe.Abre(rutaInforme, QDateTime::currentDateTime());
     } catch (const ErrorTecnico& e) {
         Mensaje(QStringLiteral("Error en la validación de las casillas"), kTituloValidacion, rt::MsgIcon::Critical);
-        return falla(QStringLiteral(") Error en la validación de las casillas: ") + e.texto());
+        return falla({QStringLiteral(") Error en la validación de las casillas: ") + e.texto()});
     }
 
     try {
         if (!VerificaDeclaracion(base, ClaveVerificacion::DeLinea(linea),
                                  [&](const QString& h) { informe.GrabaHallazgo(h); })) {
             Mensaje(QStringLiteral("No existe la declaración a verificar."), kTituloValidacion, rt::MsgIcon::Critical);
-            return falla(QStringLiteral(") No existe la declaración a verificar."));
+            return falla({QStringLiteral(") No existe la declaración a verificar.")});
         }
     } catch (const ErrorTecnico& e) {
         Mensaje(QStringLiteral("Error en la validación de las casillas"), kTituloValidacion, rt::MsgIcon::Critical);
-        return falla(QStringLiteral(") Error en la validación de las casillas: %1 - %2").arg(e.numero()).arg(e.texto()));
+        // Each refused stored amount is named on a line of its own.
+        const auto* montos = dynamic_cast<const MontosRehusados*>(&e);
+        QStringList lineas;
+        for (const ErrorTecnico& error : montos ? montos->Errores() : std::vector<ErrorTecnico>{e})
+            lineas << QStringLiteral(") Error en la validación de las casillas: %1 - %2").arg(QString::number(error.numero()), error.texto());
+        return falla(lineas);
     }
     if (informe.hallazgos() == 0) {
         // Nothing to report: the new report is dropped and an older one removed.

@@ -4,6 +4,7 @@
 // every inconsistency as a numbered line of its error report.
 
 #include "platform/runtime/Result.h"
+#include "tools/Entorno.h"
 #include "tools/LineaComando.h"
 
 #include <QDateTime>
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Database;
@@ -58,7 +61,19 @@ private:
     int hallazgos_ = 0;
 };
 
-// The three families of checks, in their fixed order. Reads only.
+// The stored register amounts of the declaration that the register amount rule refuses: the checks end on
+// them as on any error, each named (Errores(), in the order they were read; this error is the first).
+class MontosRehusados : public ErrorTecnico {
+public:
+    explicit MontosRehusados(std::vector<ErrorTecnico> errores) : ErrorTecnico(errores.front()), errores_(std::move(errores)) {}
+    [[nodiscard]] const std::vector<ErrorTecnico>& Errores() const { return errores_; }
+
+private:
+    std::vector<ErrorTecnico> errores_;
+};
+
+// The checks, in their fixed order: every stored register amount of the declaration read by its rule, then
+// the three families of comparisons. Reads only.
 class VerificacionCasillas {
 public:
     VerificacionCasillas(db::Database& base, const ClaveVerificacion& clave) : base_(base), clave_(clave) {}
@@ -67,8 +82,9 @@ public:
     [[nodiscard]] bool ExisteDeclaracion();
 
     // Runs every check; each finding is handed over at once. Throws ErrorTecnico on a query the
-    // database refuses, a value that is no number or a missing value; the findings given until
-    // then stand.
+    // database refuses, a value that is no number or a missing value, and MontosRehusados, before any
+    // comparison, on the stored register amounts the register amount rule refuses; the findings given
+    // until then stand.
     void Ejecuta(const std::function<void(const QString&)>& hallazgo);
 
     // Pieces, public for tests.
@@ -78,6 +94,9 @@ public:
 
 private:
     void CargaCasillas();
+    // Every register amount column the declaration stores (casillas::MontosRehusadosDeRegistros) over its
+    // saved rows: throws MontosRehusados naming each amount the rule refuses.
+    void CompruebaMontosDeRegistros();
 
     db::Database& base_;
     ClaveVerificacion clave_;

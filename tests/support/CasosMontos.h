@@ -141,14 +141,15 @@ inline std::vector<CasoMonto> CasosMontos(std::initializer_list<ClaseMonto> clas
 }
 
 // A ClaseMonto::Columna case planted as a row of a saved declaration's detail table (the saved twin of
-// the case's work table) for box `casilla`: the planted column, the row's kind (a voucher's type),
-// the declaration's key; every other field "1", a date field a date. The error of the write, or "".
-inline QString PlantaColumna(db::Database& base, const CasoMonto& c, const QString& ruc, int casilla)
+// the case's work table, or the table `destino` names: a work copy) for box `casilla`: the planted column,
+// the row's kind (a voucher's type), the declaration's key where the table has it; every other field "1",
+// a date field a date. The error of the write, or "".
+inline QString PlantaColumna(db::Database& base, const CasoMonto& c, const QString& ruc, int casilla, const QString& destino = {})
 {
     const db::RegisterAmountKind* k = db::FindRegisterAmountKind(c.tabla, c.columna);
     if (!k)
         return QStringLiteral("no kind");
-    const QString tabla = QString::fromLatin1(k->table);
+    const QString tabla = destino.isEmpty() ? QString::fromLatin1(k->table) : destino;
     auto rs = base.openRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(tabla));
     if (!rs.ok())
         return rs.error().description;
@@ -182,6 +183,50 @@ inline QString PlantaColumna(db::Database& base, const CasoMonto& c, const QStri
                                        valores);
     return e.ok() ? QString() : e.description;
 }
+
+// Every register amount column the declaration stores, written out, with the box its rows serve (the box
+// its row is planted under, 0 for a register of no box, named by its table) and the row's kind where the
+// column has several. The rented-property register keeps its rows in a work table of its own, which no
+// declaration opens or saves: its amounts are none of the declaration's.
+struct ColumnaDeRegistro {
+    const char* tabla; // the saved table
+    const char* columna;
+    int casilla;
+    bool deLaDeclaracion = true;
+    QVariant signo = {}; // a voucher's type
+};
+
+inline const ColumnaDeRegistro kColumnasDeRegistro[] = {
+    {"F0724DIVIDEND", "mto_distribuido", 118},
+    {"F0724DIVIDEND", "mto_retenido", 118},
+    {"F0724EXTRANJ", "mto_saldo", 0},
+    {"F0724FIDEICOM", "mto_saldo", 0},
+    {"F0728ITF", "mto_retenido", 0},
+    {"F0728RET", "mto_retenido", 111},
+    {"F0731DETRTA", "mto_retenido", 108},
+    {"F0731FEXT", "mto_retenido", 122},
+    {"F0731NORMAS", "mto_retenido", 386},
+    {"F0731PAGOS", "mto_trib", 128},
+    {"F0731PAGOS", "mto_int", 128},
+    {"F0731PAGOS", "mto_tot_pag", 128},
+    {"F0731PAGOS", "mto_gravado", 128},
+    {"F0731PAGCTA", "mto_sal", 127},
+    {"F0731PAGCTA", "mto_com", 127},
+    {"F0731PAGCTA", "mto_otr", 127},
+    {"F0731PAGCTA", "mto_sin_int", 127},
+    {"F0731PAGCTA", "mto_trib", 127},
+    {"F0731PAGCTA", "mto_int", 127},
+    {"F0731PAGCTA", "mto_tot_pag", 127},
+    {"F0731PREDIO", "mto_sin_int", 100, false},
+    {"F0731PREDIO", "mto_int", 100, false},
+    {"F0731PREDIO", "mto_tot_pag", 100, false},
+    {"F0731PREDIO", "mto_trib", 100, false},
+    {"F0731FIDEI", "mto_saldo", 553},
+    {"F0731RETDET", "mto_imp_cp", 107, true, 1}, // a voucher of no sign
+    {"F0735RETCAB", "mto_total", 108},
+    {"F0741DETRTA", "mto_retenido", 350},
+    {"F0741RETCAB", "mto_total", 350},
+};
 
 inline std::ostream& operator<<(std::ostream& os, const CasoMonto& c) { return os << c.nombre; }
 

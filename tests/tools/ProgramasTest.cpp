@@ -268,13 +268,14 @@ TEST(Verificador0744, ErroresSonVerificacionFallida)
         Host h;
         h.Cabecera();
         h.Casilla(107, "10");
-        h.Ejecuta("DROP TABLE F0731FEXT");
+        h.Ejecuta("DROP TABLE F0735DIFCAS");
         const Resultado r = h.Corre(CNSINF_EXE, {kLinea});
         EXPECT_EQ(r.salida, 2);
         EXPECT_TRUE(r.error.contains("Validación: Error en la validación de las casillas")) << r.error.toStdString();
         const QString informe = SinFechas(Lee(h.Tmp(kClave + ".ERR")));
         EXPECT_TRUE(informe.contains("\r\n001) El valor de la casilla 107 no coincide con el detalle del asistente. "
-                                     "(TABLA F0735RETCAB)\r\n002) Error en la validación de las casillas: "))
+                                     "(TABLA F0735RETCAB)\r\n002) El valor de la casilla 107 no coincide con el detalle del "
+                                     "asistente. (TABLA F0731RETDET)\r\n003) Error en la validación de las casillas: "))
             << informe.toStdString();
         EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
     }
@@ -1021,3 +1022,55 @@ TEST_P(ColumnasEnVerificador, ElVerificadorLeeCadaMontoDeRegistroConSuRegla)
 }
 
 INSTANTIATE_TEST_SUITE_P(Columnas, ColumnasEnVerificador, ::testing::ValuesIn(CasosDelVerificador()), NombreCasoMonto());
+
+// One host folder, two declarations: one holds a stored amount the register amount rule refuses ("-5.00", a
+// negative where the row's kind takes none) in every register amount column a declaration stores, the other
+// a legal one. The verifier ends the first with 2 before it compares any box, naming each refused amount on
+// a line of the report of its own, by its saved table, its column and the stored text, in the order of the
+// columns; the second it reads without an error.
+TEST(Verificador0744, CadaMontoDeRegistroRehusadoSeNombraPorSuTabla)
+{
+    Host h;
+    const QString empresa = QStringLiteral("20123456789");
+    for (const auto& [ruc, guardado] : {std::pair{kRuc, QStringLiteral("-5.00")}, std::pair{empresa, QStringLiteral("5.00")}}) {
+        h.Ejecuta("INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, bcolibrad, nrocheque, "
+                  "rectifica, estado) VALUES (6, ?, '2012', '0744', 0, '14/03/2013', ' ', ' ', '0', 0)",
+                  {ruc});
+        // One row of each register, every column of it holding the amount.
+        QStringList plantadas;
+        for (const ColumnaDeRegistro& c : kColumnasDeRegistro) {
+            if (!c.deLaDeclaracion)
+                continue;
+            const QString tabla = QLatin1String(c.tabla), columna = QLatin1String(c.columna);
+            if (plantadas.contains(tabla)) {
+                h.Ejecuta(QStringLiteral("UPDATE %1 SET %2 = ? WHERE doc_id_d = ?").arg(tabla, columna), {guardado, ruc});
+                continue;
+            }
+            plantadas << tabla;
+            CasoMonto caso{ClaseMonto::Columna, c.columna, guardado, 0, ""};
+            caso.tabla = tabla;
+            caso.columna = columna;
+            caso.signo = c.signo;
+            ASSERT_EQ(PlantaColumna(*h.base, caso, ruc, c.casilla), QString()) << c.tabla;
+        }
+    }
+
+    QStringList esperadas;
+    for (const ColumnaDeRegistro& c : kColumnasDeRegistro)
+        if (c.deLaDeclaracion)
+            esperadas << QStringLiteral("%1) Error en la validación de las casillas: 3349 - Desbordamiento del campo numérico. "
+                                        "(%2.%3 = \"-5.00\")")
+                             .arg(esperadas.size() + 1, 3, 10, QLatin1Char('0'))
+                             .arg(QLatin1String(c.tabla), QLatin1String(c.columna));
+    Resultado r = h.Corre(CNSINF_EXE, {kLinea});
+    EXPECT_EQ(r.salida, 2) << r.error.toStdString();
+    QStringList informe = QString::fromUtf8(Lee(h.Tmp(kClave + ".ERR"))).split("\r\n");
+    ASSERT_GT(informe.size(), 4);
+    EXPECT_EQ(informe.mid(4, informe.size() - 5), esperadas);
+    EXPECT_EQ(Lee(h.Tmp(kClave + ".TXT")), "0744 ERROR\r\n");
+
+    r = h.Corre(CNSINF_EXE, {kLineaEmpresa});
+    EXPECT_NE(r.salida, 2) << r.error.toStdString();
+    const QString clave = QStringLiteral("06") + empresa + "07442012000";
+    EXPECT_FALSE(QString::fromUtf8(Lee(h.Tmp(clave + ".ERR"))).contains("Error en la validación")) << Lee(h.Tmp(clave + ".ERR")).toStdString();
+}

@@ -1,7 +1,7 @@
-// A stored declaration whose one fault is a box-108 line holding an amount its column's rule refuses, opened
-// in the declaration window with every window of the program registered: Validar names the line in the
-// inconsistency list and Grabar stores the declaration as inconsistent, until the line is typed again in its
-// payer's window; then Validar finds nothing and Grabar stores it as consistent.
+// A stored declaration whose one fault is a box-108 line (or a dividend) holding an amount its column's rule
+// refuses, opened in the declaration window with every window of the program registered: Validar names the
+// amount in the inconsistency list and Grabar stores the declaration as inconsistent, until the line is typed
+// again in its payer's window; then Validar finds nothing and Grabar stores it as consistent.
 
 #include "../registers/VentanasRegistro.h"
 
@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -75,6 +76,23 @@ protected:
         for (const auto& [periodo, monto] : {std::pair{QStringLiteral("201201"), enero}, std::pair{QStringLiteral("201202"), QStringLiteral("10000.00")}})
             ASSERT_TRUE(InsertaFila(*estado.dbBase, QStringLiteral("F0731DETRTA"),
                                     clave + Fila{{QStringLiteral("num_RUC"), pagador}, {QStringLiteral("per_tri"), periodo}, {QStringLiteral("mto_retenido"), monto}, {QStringLiteral("ind_importa"), QStringLiteral("0")}, {QStringLiteral("cnumero"), QStringLiteral("000000")}}));
+    }
+
+    // A dividend of the payer written into the saved declaration, distributing `distribuido` as stored.
+    void plantaDividendo(const QString& distribuido)
+    {
+        ASSERT_TRUE(kvtest::Exec(*estado.dbBase, QStringLiteral("DELETE FROM F0724DIVIDEND WHERE doc_id_d=?"), {kRuc}));
+        ASSERT_TRUE(InsertaFila(*estado.dbBase, QStringLiteral("F0724DIVIDEND"),
+                                {{QStringLiteral("tip_doc_d"), 6},
+                                 {QStringLiteral("doc_id_d"), kRuc},
+                                 {QStringLiteral("periodo"), QStringLiteral("2012")},
+                                 {QStringLiteral("formulario"), QStringLiteral("0744")},
+                                 {QStringLiteral("num_RUC"), pagador},
+                                 {QStringLiteral("des_entpagadora"), QStringLiteral("ACME")},
+                                 {QStringLiteral("fec_retenida"), QStringLiteral("2012-05-01")},
+                                 {QStringLiteral("mto_distribuido"), distribuido},
+                                 {QStringLiteral("mto_retenido"), QStringLiteral("0")},
+                                 {QStringLiteral("cnumero"), QStringLiteral("000000")}}));
     }
 
     // The payer's stored lines, "period|amount".
@@ -206,6 +224,37 @@ TEST_F(DetalleRehusado, ValidarAndGrabarNameARefusedStoredLineUntilItIsTypedAgai
         (void)pulsa(*w, ctl::kSalir);
         EXPECT_TRUE(w->Cerrada()) << textos().join('\n').toStdString();
     }
+}
+
+// A dividend stored with a distributed amount its column's rule refuses is the one fault of a declaration
+// whose box-108 lines are sound: the window names it as it opens its list, Validar names it in the
+// inconsistency list by box 118, which its list makes, and Grabar stores the declaration as inconsistent.
+TEST_F(DetalleRehusado, ValidarAndGrabarNameARefusedStoredDividend)
+{
+    grabaDeclaracionNueva(kRuc, ctl::kConceptoTrabajo);
+    planta(QStringLiteral("10000.00"));
+    plantaDividendo(QStringLiteral("-5.00"));
+    estado.FijaModo(Operacion::Modifica, false, false, false);
+    estado.sRucDeclarante = kRuc;
+    mensajes.clear();
+    auto w = abre();
+    Muestra(*w);
+    const QStringList alAbrir = textos();
+    EXPECT_TRUE(std::any_of(alAbrir.begin(), alAbrir.end(), [](const QString& t) { return t.contains(QStringLiteral("mto_distribuido = \"-5.00\"")); }))
+        << alAbrir.join('\n').toStdString();
+
+    mensajes.clear();
+    EXPECT_EQ(pulsa(*w, ctl::kValidar),
+              QStringList{QStringLiteral("El monto grabado en el detalle de la casilla 118 no es válido: 3349 - Desbordamiento del "
+                                         "campo numérico. (F0724DIVIDEND.mto_distribuido = \"-5.00\")")})
+        << textos().join('\n').toStdString();
+    EXPECT_FALSE(mostro(QStringLiteral("La información de la declaración no presenta inconsistencias.")));
+    mensajes.clear();
+    EXPECT_EQ(pulsa(*w, ctl::kGrabar), QStringList());
+    EXPECT_TRUE(mostro(QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
+                                      "condiciones no podrá ser enviado a TAVRO.")))
+        << textos().join('\n').toStdString();
+    EXPECT_EQ(guardadaComo(), 9);
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "declaration/model/DetalleCasillas.h"
 
 #include "platform/db/Amounts.h"
+#include "platform/db/Database.h"
+#include "platform/db/Identifier.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDefs.h"
+
+#include <optional>
 
 namespace casillas {
 
@@ -36,23 +42,89 @@ const QList<DetalleCasilla>& DetallesDeCasillas()
     return detalles;
 }
 
-QString TablaDeTrabajo(const DetalleCasilla& d)
+const QList<const db::RegisterAmountKind*>& ColumnasDeRegistros()
 {
-    const db::RegisterAmountKind* k = db::FindRegisterAmountColumn(QString::fromLatin1(d.tabla), QString::fromLatin1(d.campo));
-    return k ? QString::fromLatin1(k->workTable) : QString();
+    static const QList<const db::RegisterAmountKind*> columnas = [] {
+        QList<const db::RegisterAmountKind*> r;
+        for (const db::RegisterAmountKind& k : db::RegisterAmountKinds()) {
+            // The rented-property register (registers/payments/Predios.h) keeps its rows in its work table alone.
+            if (qstrcmp(k.table, "F0731PREDIO") == 0)
+                continue;
+            const db::RegisterAmountKind* primera = db::FindRegisterAmountColumn(QString::fromLatin1(k.table), QString::fromLatin1(k.column));
+            if (primera && !r.contains(primera))
+                r << primera;
+        }
+        return r;
+    }();
+    return columnas;
 }
 
-db::Result<QList<RehusadoDeCasilla>> MontosRehusadosDeCasillas(db::Database& base, const FilasDeDetalle& filas)
+int CasillaDeRegistro(const db::RegisterAmountKind& columna)
 {
-    QList<RehusadoDeCasilla> rehusados;
-    for (const DetalleCasilla& d : DetallesDeCasillas()) {
-        const auto [desde, valores] = filas(d);
-        const db::Result<QList<db::DbError>> leidos =
-            db::RefusedRegisterAmounts(base, QString::fromLatin1(d.tabla), QString::fromLatin1(d.campo), desde, valores);
-        if (!leidos.ok())
-            return leidos.error();
-        for (const db::DbError& e : *leidos)
-            rehusados << RehusadoDeCasilla{d.casilla, e};
+    if (qstrcmp(columna.table, "F0724DIVIDEND") == 0)
+        return 118;
+    if (qstrcmp(columna.table, "F0731FIDEI") == 0)
+        return 553;
+    return 0;
+}
+
+namespace {
+
+// Whether the rows of `tabla` carry their box.
+bool ConCasilla(db::Database& base, const QString& tabla)
+{
+    for (const db::FieldDef& f : base.tableDefs().fields(tabla))
+        if (f.name.compare(QLatin1String("casilla"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+db::Result<QList<RehusadoDeRegistro>> MontosRehusadosDeRegistros(db::Database& base, const FilasDeRegistros& filas)
+{
+    QList<RehusadoDeRegistro> rehusados;
+    for (const db::RegisterAmountKind* columna : ColumnasDeRegistros()) {
+        const FilasDeRegistro f = filas(*columna);
+        const QString tablaGuardada = QString::fromLatin1(columna->table);
+        const QString campo = QString::fromLatin1(columna->column);
+        const QString desde = QStringLiteral(" FROM ") + db::Identifier(f.tabla);
+        const QString donde = f.condicion.isEmpty() ? QString() : QStringLiteral(" (") + f.condicion + QStringLiteral(")");
+        // One read per box of the rows (each refusal named with its row's box), or of the whole register.
+        QList<std::optional<QVariant>> cajas{std::nullopt};
+        if (ConCasilla(base, f.tabla)) {
+            auto rs = base.openRecordset(QStringLiteral("SELECT DISTINCT casilla") + desde + (donde.isEmpty() ? QString() : QStringLiteral(" WHERE") + donde)
+                                             + QStringLiteral(" ORDER BY casilla"),
+                                         f.valores);
+            if (!rs.ok())
+                return rs.error();
+            cajas.clear();
+            for (; !(*rs)->Eof(); (*rs)->MoveNext())
+                cajas << (*rs)->Fields(0);
+        }
+        for (const std::optional<QVariant>& caja : cajas) {
+            QStringList condiciones;
+            QVariantList valores = f.valores;
+            if (!donde.isEmpty())
+                condiciones << donde;
+            int casilla = CasillaDeRegistro(*columna);
+            if (caja) {
+                // A row of no box (Null, blank or no number) is named by its register.
+                if (caja->isNull()) {
+                    condiciones << QStringLiteral(" casilla IS NULL");
+                } else {
+                    condiciones << QStringLiteral(" casilla = ?");
+                    valores << *caja;
+                }
+                casilla = caja->toString().trimmed().toInt();
+            }
+            const QString fromWhere = desde + (condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE") + condiciones.join(QStringLiteral(" AND")));
+            const db::Result<QList<db::DbError>> leidos = db::RefusedRegisterAmounts(base, tablaGuardada, campo, fromWhere, valores);
+            if (!leidos.ok())
+                return leidos.error();
+            for (const db::DbError& e : *leidos)
+                rehusados << RehusadoDeRegistro{casilla, columna, f.tabla, e};
+        }
     }
     return rehusados;
 }

@@ -9,6 +9,7 @@
 #include "shell/ComponenteUtilitario.h"
 #include "shell/ModGen.h"
 
+#include "platform/db/Amounts.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableDefs.h"
 #include "platform/runtime/Dates.h"
@@ -181,13 +182,19 @@ ServiciosReglas ServiciosDelEstado(EstadoAplicacion& estado)
             return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
         return cuentaCondominos(*e->dbBase);
     };
-    s.MontosRehusados = [e]() -> Lectura<QList<casillas::RehusadoDeCasilla>> {
+    s.MontosRehusados = [e]() -> Lectura<QList<casillas::RehusadoDeRegistro>> {
         if (!e->dbBase)
             return db::DbError::make(db::jet::Generic, QStringLiteral("la base de datos no está abierta"));
-        // The work copies hold the rows of the declaration in hand only: those of the box.
-        return casillas::MontosRehusadosDeCasillas(*e->dbBase, [](const casillas::DetalleCasilla& d) {
-            return qMakePair(QStringLiteral(" FROM ") + casillas::TablaDeTrabajo(d) + QStringLiteral(" WHERE casilla = ?"),
-                             QVariantList{NumeroCasilla(d.casilla)});
+        // The work copies hold the rows of the declaration in hand only; a register the window does not copy
+        // (the older trust layout) keeps the declaration's rows in its saved table.
+        return casillas::MontosRehusadosDeRegistros(*e->dbBase, [e](const db::RegisterAmountKind& k) {
+            for (const TablaDetalle& t : TablasDetalle())
+                if (qstrcmp(t.tabla, k.table) == 0)
+                    return casillas::FilasDeRegistro{QString::fromLatin1(k.workTable), {}, {}};
+            return casillas::FilasDeRegistro{QString::fromLatin1(k.table),
+                                             QStringLiteral("tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ")
+                                                 + kFormularioSql,
+                                             {e->sRucDeclarante, e->sEjercicio}};
         });
     };
     return s;

@@ -1,6 +1,9 @@
 #include "declaration/store/ReglasConsistencia.h"
 
 #include "declaration/model/Casillas.h"
+#include "declaration/store/TablasDeclaracion.h"
+
+#include "platform/db/Amounts.h"
 
 #include "shell/AppState.h"
 #include "shell/ModGen.h"
@@ -759,16 +762,18 @@ bool ReglasConsistencia::reglasMontosRehusados(Ronda& r)
 {
     if (!s_.MontosRehusados)
         return true;
-    const Lectura<QList<casillas::RehusadoDeCasilla>> rehusados = s_.MontosRehusados();
+    const Lectura<QList<casillas::RehusadoDeRegistro>> rehusados = s_.MontosRehusados();
     if (!rehusados.ok())
         return fallaLectura(rehusados.error(), r.modo);
-    for (const casillas::RehusadoDeCasilla& m : *rehusados) {
-        if (!deTipoDeclarado(m.casilla))
+    for (const casillas::RehusadoDeRegistro& m : *rehusados) {
+        // A row of a box of an income type not declared goes with the save: it is no fault of what is stored.
+        if (m.casilla != 0 && !deTipoDeclarado(m.casilla)
+            && TemporalesDeCasilla(m.casilla).contains(m.tablaLeida, Qt::CaseInsensitive))
             continue;
-        if (hallazgo(r, QStringLiteral("El monto grabado en el detalle de la casilla %1 no es válido: %2 - %3")
-                            .arg(m.casilla)
-                            .arg(m.error.number)
-                            .arg(m.error.description)))
+        const QString donde = m.casilla != 0 ? QStringLiteral("casilla %1").arg(m.casilla)
+                                             : QStringLiteral("tabla ") + QString::fromLatin1(m.columna->table);
+        if (hallazgo(r, QStringLiteral("El monto grabado en el detalle de la %1 no es válido: %2 - %3")
+                            .arg(donde, QString::number(m.error.number), m.error.description)))
             return false;
     }
     return true;

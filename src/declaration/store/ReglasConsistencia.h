@@ -40,10 +40,10 @@ struct ServiciosReglas {
     std::function<Lectura<bool>(const QString& ruc, const QString& periodo)> ExisteCabecera;
     // Obliga: the personalised file was imported for that RUC and period.
     std::function<Lectura<bool>(const QString& ruc, const QString& periodo)> Importado;
-    // The stored amounts the register amount rule refuses among the detail rows of the boxes the registers
-    // make up, in the declaration's work copies (casillas::MontosRehusadosDeCasillas): the boxes the verifier
-    // compares with their rows, each refusal named as the verifier names it.
-    std::function<Lectura<QList<casillas::RehusadoDeCasilla>>()> MontosRehusados;
+    // The stored amounts the register amount rule refuses among the rows of every register the declaration
+    // in hand keeps (casillas::MontosRehusadosDeRegistros): its work copies, or the saved rows of a register
+    // the window does not copy; each refusal named as the verifier names it.
+    std::function<Lectura<QList<casillas::RehusadoDeRegistro>>()> MontosRehusados;
 };
 
 // Modes of ValidaTodo, ValIdent and DatoMal.
@@ -117,7 +117,7 @@ private:
     [[nodiscard]] bool reglasAlquileres(Ronda& r);
     [[nodiscard]] bool revisaLineaAlquiler(Ronda& r, int indice, bool sinSufijoTipo, const char* espacioRuc, const char* espacioDoc);
     [[nodiscard]] bool reglasFormaPago(Ronda& r);
-    // Each stored register amount the rule refuses among the rows of a box of a declared income type.
+    // Each stored register amount the rule refuses, but those of the rows the save deletes.
     [[nodiscard]] bool reglasMontosRehusados(Ronda& r);
     // Whether the box belongs to no income type, or to one the declaration declares.
     [[nodiscard]] bool deTipoDeclarado(int casilla) const;

@@ -1,10 +1,13 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/TablasDeclaracion.h"
+#include "declaration/model/DetalleCasillas.h"
 
 #include "BaseDePrueba.h"
 #include "VentanaPrueba.h"
 
 #include "platform/db/FailureHook.h"
+
+#include "support/CasosMontos.h"
 
 #include <QDate>
 #include <QFile>
@@ -854,19 +857,51 @@ TEST_F(AlmacenTest, SaveStoresThePaymentOfTheHeaderAndTheConsistencyState)
     }
 }
 
-// A declaration whose only fault is one stored register amount the rule refuses, a line of box 108: Validar
-// names it in its list as the verifier names it (the saved table, the column, the stored text), never "no
-// presenta inconsistencias"; Grabar stores the declaration as inconsistent and says so. Under an income type
-// the declaration does not declare, the row is not named (the save deletes it).
+// The register amount columns written out (support/CasosMontos.h) are those of the one table of register
+// amount kinds, each once, and those the rules and the verifier read are the declaration's, in that order.
+TEST(ColumnasDeRegistro, AreEveryColumnOfTheRegisterAmountKinds)
+{
+    QStringList tipos, leidas, escritas, deLaDeclaracion;
+    for (const db::RegisterAmountKind& k : db::RegisterAmountKinds()) {
+        const QString c = QLatin1String(k.table) + QLatin1Char('.') + QLatin1String(k.column);
+        if (!tipos.contains(c))
+            tipos << c;
+    }
+    for (const db::RegisterAmountKind* k : casillas::ColumnasDeRegistros())
+        leidas << QLatin1String(k->table) + QLatin1Char('.') + QLatin1String(k->column);
+    for (const ColumnaDeRegistro& c : kColumnasDeRegistro) {
+        escritas << QLatin1String(c.tabla) + QLatin1Char('.') + QLatin1String(c.columna);
+        if (c.deLaDeclaracion)
+            deLaDeclaracion << escritas.last();
+    }
+    EXPECT_EQ(leidas, deLaDeclaracion);
+    tipos.sort();
+    escritas.sort();
+    EXPECT_EQ(tipos, escritas);
+}
+
+// One stored amount the register amount rule refuses in any register amount column of the declaration,
+// planted where the declaration in hand keeps that register's rows (its work copy, or the saved rows of
+// the older trust layout, which the window does not copy), is the declaration's only fault: Validar
+// names it in its list as the verifier names it (the saved table, the column, the stored text), by its
+// row's box or, for a register of no box, by its table, never "no presenta inconsistencias"; Grabar
+// stores the declaration as inconsistent and says so (a trust's balance ends Grabar with the error,
+// naming it, and nothing is stored). A legal amount in the same row leaves both clean. Under an income
+// type the declaration does not declare, a row the save deletes is not named, and one it keeps is.
 TEST_F(AlmacenTest, ARefusedStoredRegisterAmountIsAnInconsistencyForValidarAndGrabar)
 {
     VentanaPrueba v;
     v.identificacionCompleta();
     v.trabajoCompleto();
+    // Second-category income too, so that a capital-gain row of box 350 is the declaration's.
+    v.conceptos[3] = true;
+    v.cajas[350] = QStringLiteral("5,000");
+    v.cajas[366] = QStringLiteral("0");
     v.numRuc = kRuc;
     const QString limpia = QStringLiteral("La información de la declaración no presenta inconsistencias.");
-    const QString rehusado = QStringLiteral("El monto grabado en el detalle de la casilla 108 no es válido: 3349 - Desbordamiento del "
-                                            "campo numérico. (F0731DETRTA.mto_retenido = \"-5.00\")");
+    const QString bien = QStringLiteral("Toda la información del formulario fue grabada satisfactoriamente.");
+    const QString mal = QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
+                                       "condiciones no podrá ser enviado a TAVRO.");
     struct Validacion {
         bool paso;
         QStringList hallazgos;
@@ -879,32 +914,75 @@ TEST_F(AlmacenTest, ARefusedStoredRegisterAmountIsAnInconsistencyForValidarAndGr
         EXPECT_TRUE(reglas.ErrorLectura().ok()) << reglas.ErrorLectura().description.toStdString();
         return Validacion{paso, reglas.Hallazgos()};
     };
-    // Without the line nothing is found.
-    const Validacion limpio = valida();
-    EXPECT_TRUE(limpio.paso) << limpio.hallazgos.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(mostrado(limpia));
-
-    ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('108', 6, '20100000004', '201203', '-5.00', '0')"));
-    const int listas = v.consistencia;
-    const Validacion conLinea = valida();
-    EXPECT_FALSE(conLinea.paso);
-    EXPECT_EQ(conLinea.hallazgos, QStringList{rehusado});
-    EXPECT_FALSE(mostrado(limpia));
-    EXPECT_EQ(v.consistencia, listas + 1);
-
-    mensajes.shown.clear();
-    {
+    auto graba = [&] {
+        mensajes.shown.clear();
         AlmacenDeclaracion almacen(estado, v);
-        ASSERT_TRUE(almacen.GrabarForm());
-    }
-    EXPECT_TRUE(mostrado(QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
-                                        "condiciones no podrá ser enviado a TAVRO.")));
-    EXPECT_EQ(escalar(QStringLiteral("SELECT estado FROM CAB")).toInt(), 9);
+        return almacen.GrabarForm();
+    };
+    auto estadoGrabado = [&] { return escalar(QStringLiteral("SELECT estado FROM CAB")).toInt(); };
+    // Without a row nothing is found.
+    const Validacion limpio = valida();
+    ASSERT_TRUE(limpio.paso) << limpio.hallazgos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mostrado(limpia));
+    ASSERT_TRUE(graba());
+    ASSERT_TRUE(mostrado(bien));
+    ASSERT_EQ(estadoGrabado(), 0);
 
-    // Work income not declared: its line is no finding.
+    for (const ColumnaDeRegistro& c : kColumnasDeRegistro) {
+        const db::RegisterAmountKind* k = db::FindRegisterAmountColumn(QLatin1String(c.tabla), QLatin1String(c.columna));
+        ASSERT_TRUE(k) << c.tabla << "." << c.columna;
+        const QString trabajo = QLatin1String(k->workTable);
+        // The older trust layout keeps the declaration's rows in its saved table alone.
+        const bool guardada = QLatin1String(c.tabla) == QLatin1String("F0724FIDEICOM");
+        for (const char* guardado : {"-5.00", "5.00"}) {
+            SCOPED_TRACE(std::string(c.tabla) + "." + c.columna + " = " + guardado);
+            CasoMonto caso{ClaseMonto::Columna, c.columna, QLatin1String(guardado), 0, ""};
+            caso.tabla = trabajo;
+            caso.columna = QLatin1String(c.columna);
+            caso.signo = c.signo;
+            ASSERT_EQ(PlantaColumna(base(), caso, kRuc, c.casilla, guardada ? QString() : trabajo), QString());
+            const bool rehusado = c.deLaDeclaracion && guardado == std::string("-5.00");
+            const QString hallazgo =
+                QStringLiteral("El monto grabado en el detalle de la %1 no es válido: 3349 - Desbordamiento del campo numérico. "
+                               "(%2.%3 = \"-5.00\")")
+                    .arg(c.casilla != 0 ? QStringLiteral("casilla %1").arg(c.casilla) : QStringLiteral("tabla ") + QLatin1String(c.tabla),
+                         QLatin1String(c.tabla), QLatin1String(c.columna));
+            const Validacion validada = valida();
+            EXPECT_EQ(validada.paso, !rehusado);
+            EXPECT_EQ(validada.hallazgos, rehusado ? QStringList{hallazgo} : QStringList{});
+            EXPECT_EQ(mostrado(limpia), !rehusado);
+
+            if (rehusado && QLatin1String(c.tabla) == QLatin1String("F0731FIDEI")) {
+                EXPECT_FALSE(graba());
+                EXPECT_TRUE(std::any_of(mensajes.shown.begin(), mensajes.shown.end(), [](const auto& m) {
+                    return m.text.contains(QStringLiteral("3349")) && m.text.contains(QStringLiteral("mto_saldo = \"-5.00\""));
+                }));
+                EXPECT_EQ(estadoGrabado(), 0);
+            } else {
+                EXPECT_TRUE(graba());
+                EXPECT_TRUE(mostrado(rehusado ? mal : bien));
+                EXPECT_EQ(estadoGrabado(), rehusado ? 9 : 0);
+            }
+            ejecuta(QStringLiteral("DELETE FROM ") + trabajo);
+            if (c.deLaDeclaracion)
+                ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(c.tabla));
+        }
+    }
+
+    // Work income not declared: its box-108 line goes with the save and is no finding; a withholding of box
+    // 111 of the older registers, which the save keeps, still is one.
     v.conceptos[2] = false;
     v.conceptos[1] = true;
-    EXPECT_FALSE(valida().hallazgos.contains(rehusado));
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA VALUES ('108', 6, '20100000004', '201203', '-5.00', '0')"));
+    const QString linea108 = QStringLiteral("El monto grabado en el detalle de la casilla 108 no es válido: 3349 - Desbordamiento del "
+                                            "campo numérico. (F0731DETRTA.mto_retenido = \"-5.00\")");
+    EXPECT_FALSE(valida().hallazgos.contains(linea108));
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0728RET VALUES (111, '201205', '20100000003', 'AGENTE', '-5.00')"));
+    const QStringList hallazgos = valida().hallazgos;
+    EXPECT_FALSE(hallazgos.contains(linea108));
+    EXPECT_TRUE(hallazgos.contains(QStringLiteral("El monto grabado en el detalle de la casilla 111 no es válido: 3349 - Desbordamiento del "
+                                                  "campo numérico. (F0728RET.mto_retenido = \"-5.00\")")))
+        << hallazgos.join(QLatin1Char('\n')).toStdString();
 }
 
 // The upsert finds the header without its document type; the state is written only into the
