@@ -362,6 +362,9 @@ TEST_F(RegistroDelLog, UnRegistroQueNoSePuedeEscribirDetieneElPuntoDeControlYCad
         EXPECT_TRUE(error.contains(registro + QStringLiteral(" sea de la cuenta root y esta cuenta no pueda escribirlo: una copia de ")
                                    + base + QStringLiteral(" sola no los tiene. La cuenta root debe darle el grupo y los permisos")))
             << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("chgrp \"$(stat -c %G ") + base + QStringLiteral(")\" ") + registro
+                                   + QStringLiteral(" && chmod --reference=") + base + u' ' + registro))
+            << error.toStdString();
         EXPECT_EQ(Estado(base), archivo) << "the file was written on";
         EXPECT_GT(QFileInfo(log).size(), caida.cambios.size() - 1) << "the log was emptied";
     }

@@ -122,7 +122,9 @@ namespace {
 // The program's first checkpoint stopped by its record, until the program has told it.
 struct StoppedCheckpoints {
     std::mutex mutex;
-    enum class State { None, Kept, Told } state = State::None;
+    enum class State { None,
+                       Kept,
+                       Told } state = State::None;
     DbError first;
     std::function<void()> notice;
 };
@@ -147,7 +149,7 @@ DbError StoppedCheckpointError(const QString& database)
                                  + QStringLiteral("%1 sea de la cuenta %2 y esta cuenta no pueda escribirlo").arg(record, owner)
                                  + copy
                                  + QStringLiteral("La cuenta %1 debe darle el grupo y los permisos de la base de datos: "
-                                                  "chgrp \"$(stat -c %%G %2)\" %3 && chmod --reference=%2 %3")
+                                                  "chgrp \"$(stat -c %G %2)\" %3 && chmod --reference=%2 %3")
                                        .arg(owner, ShellWord(database), ShellWord(record)));
     return DbError::make(jet::DiskError,
                          waiting + QStringLiteral("no se pueda escribir %1").arg(record) + copy

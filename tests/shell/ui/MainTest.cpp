@@ -209,7 +209,9 @@ TEST_F(Arranque, ACheckpointTheRecordStopsIsToldOnce)
         ASSERT_TRUE(otra && lector);
         ASSERT_TRUE(lector->execute(QStringLiteral("BEGIN")).ok());
         ASSERT_TRUE(lector->scalar(QStringLiteral("SELECT COUNT(*) FROM CONT")).ok());
-        ASSERT_TRUE(otra->execute(QStringLiteral("UPDATE CONT SET Usuario = Usuario")).ok());
+        ASSERT_TRUE(otra->execute(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) "
+                                                 "VALUES (6, '20999999991', 'GUARDADO EN EL LOG', 2, 'ADMIN')"))
+                        .ok());
         ASSERT_TRUE(lector->execute(QStringLiteral("COMMIT")).ok());
     }
     ASSERT_GT(QFileInfo(log).size(), 0) << "the save did not wait in the log";
