@@ -346,9 +346,10 @@ TEST(SingleInstanceLock, AnotherAccountsClosedFolderAtTheLockFoldersNameIsNamedW
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << "the lock is refused";
     const QString cuenta = NombreDeCuenta(otra);
-    EXPECT_EQ(QString::fromUtf8(rechazo),
+    EXPECT_EQ(rechazo.toStdString(),
               QStringLiteral("La carpeta del archivo de bloqueo %1 es de la cuenta %2 y no de esta: la cuenta %2 debe borrarla")
-                  .arg(carpeta, cuenta));
+                  .arg(carpeta, cuenta)
+                  .toStdString());
     EXPECT_EQ(kvtest::Huella(carpeta), antes);
     EXPECT_TRUE(QDir(carpeta).isEmpty());
 }

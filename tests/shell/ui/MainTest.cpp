@@ -216,20 +216,37 @@ TEST_F(Arranque, ACheckpointTheRecordStopsIsToldOnce)
     }
     ASSERT_GT(QFileInfo(log).size(), 0) << "the save did not wait in the log";
     mensajes.shown.clear();
-    struct rlimit antes {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
-    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit ninguno = antes;
-    ninguno.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &ninguno), 0);
-    for (QDeadlineTimer plazo(20000); mensajes.shown.isEmpty() && !plazo.hasExpired();)
-        QTest::qWait(50);
-    QTest::qWait(2 * 500); // two more idle looks, stopped too
-    MDIFrm::FijaTerminador([] {});
-    principal->mnuSalir_Click();
-    MDIFrm::FijaTerminador({});
-    ::setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
+    // No file of the process may grow while the limit holds; it is put back however the test ends.
+    struct Limite {
+        struct rlimit antes {};
+        void (*senal)(int) = SIG_DFL;
+        bool puesto = false;
+        Limite()
+        {
+            if (::getrlimit(RLIMIT_FSIZE, &antes) != 0)
+                return;
+            senal = std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit ninguno = antes;
+            ninguno.rlim_cur = 0;
+            puesto = ::setrlimit(RLIMIT_FSIZE, &ninguno) == 0;
+        }
+        ~Limite()
+        {
+            (void)::setrlimit(RLIMIT_FSIZE, &antes);
+            std::signal(SIGXFSZ, senal);
+        }
+    };
+    {
+        const Limite limite;
+        ASSERT_TRUE(limite.puesto);
+        for (QDeadlineTimer plazo(20000); mensajes.shown.isEmpty() && !plazo.hasExpired();)
+            QTest::qWait(50);
+        ASSERT_EQ(mensajes.shown.size(), 1) << "the idle look said nothing";
+        QTest::qWait(2 * 500); // two more idle looks, stopped too
+        MDIFrm::FijaTerminador([] {});
+        principal->mnuSalir_Click();
+        MDIFrm::FijaTerminador({});
+    }
     ASSERT_EQ(mensajes.shown.size(), 1);
     const QString texto = mensajes.shown[0].text;
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Error Número : 3043\nError de disco o de red. (") + log
