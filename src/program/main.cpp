@@ -1,6 +1,7 @@
 #include "program/VentanasPrograma.h"
 
 #include "shell/AppState.h"
+#include "shell/ModGen.h"
 #include "shell/ui/MDIFrm.h"
 #include "shell/ui/Arranque.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
         return 1;
     const int codigo = app->exec();
     principal.reset();
+    // The close's checkpoint is told too, while messages can still be shown.
+    CierraBaseDatos(estado);
     rt::setMessageService(nullptr);
     return codigo;
 }

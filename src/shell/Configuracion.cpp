@@ -74,6 +74,15 @@ void CierraBaseDatos(EstadoAplicacion& estado)
 {
     estado.rsContribuyentes.reset();
     estado.dbBase.reset();
+    AvisaPuntoDeControlDetenido();
+}
+
+void AvisaPuntoDeControlDetenido()
+{
+    if (const db::DbError detenido = db::TakeStoppedCheckpoint(); !detenido.ok())
+        rt::MsgBox(QStringLiteral("Error Número : ") + QString::number(detenido.number) + QLatin1Char('\n')
+                       + detenido.description,
+                   rt::MsgButtons::Ok, rt::MsgIcon::Critical, QStringLiteral("Declaración Pago Anual Impuesto a la Renta"));
 }
 
 db::DbError EjecutaSQL(db::Database* base, const QString& sSentencia, const QVariantList& valores)

@@ -44,8 +44,13 @@ void LeeConfiguracion(EstadoAplicacion& estado);
 void AdelantaAperturaBaseDatos(EstadoAplicacion& estado);
 // The text the connection message shows for an error.
 [[nodiscard]] QString MensajeConexion(const db::DbError& error);
-// Closes rsContribuyentes and dbBase.
+// Closes rsContribuyentes and dbBase, then tells a stopped checkpoint (AvisaPuntoDeControlDetenido): the close's
+// own checkpoint included.
 void CierraBaseDatos(EstadoAplicacion& estado);
+// A checkpoint of this program that the log's record stopped (db::TakeStoppedCheckpoint): the saves stay in the log,
+// and a copy of the database file alone lacks them. Shown once per program, naming the record and what to do; the
+// program's start asks for it as soon as one is stopped.
+void AvisaPuntoDeControlDetenido();
 
 // Runs one statement on the connection `base` (dbBase) with its values bound to the `?` placeholders. On failure shows
 // "Error Número : " n, a line feed and the description (critical icon, title "Error al Ejecutar

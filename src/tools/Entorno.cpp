@@ -101,6 +101,16 @@ void Mensaje(const QString& texto, const QString& titulo, rt::MsgIcon icono)
     rt::MsgBox(texto, rt::MsgButtons::Ok, icono, titulo);
 }
 
+int SalidaTrasCerrarBase(int salida, int salidaErrorDisco)
+{
+    const db::DbError detenido = db::TakeStoppedCheckpoint();
+    if (detenido.ok())
+        return salida;
+    Mensaje(QStringLiteral("Error tecnico: %1 - %2").arg(detenido.number).arg(detenido.description),
+            QStringLiteral("Mensaje"), rt::MsgIcon::Critical);
+    return salida == 0 ? salidaErrorDisco : salida;
+}
+
 BloqueoEjecucion::~BloqueoEjecucion() { Suelta(); }
 
 rt::Result<BloqueoEjecucion::Estado> BloqueoEjecucion::Toma(const QString& ruta)

@@ -56,6 +56,11 @@ void CompruebaCasilla(int casilla, const QString& valor);
 
 void Mensaje(const QString& texto, const QString& titulo, rt::MsgIcon icono);
 
+// The exit status of a run whose database is closed: `salida`, unless a checkpoint of the run was stopped by the
+// log's record (db::TakeStoppedCheckpoint), which is told once, naming the record and what to do, and ends the
+// run with `salidaErrorDisco` (the program's status for a database error) when it would have ended well.
+[[nodiscard]] int SalidaTrasCerrarBase(int salida, int salidaErrorDisco);
+
 // Every read of one run from one snapshot of the database: a read transaction begun at once (its
 // first read fixes what it sees, whatever other programs commit later) and ended when the object
 // goes or with Termina(). Inside a transaction already open it adds nothing. Throws ErrorTecnico.

@@ -1,3 +1,4 @@
+#include "tools/Entorno.h"
 #include "tools/LineaComando.h"
 #include "tools/Verificador.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     hostcfg::AnchorConfiguredPaths();
-    return EjecutaVerificador(LineaComandoDeclaracion::DeArgumentos(argc, argv));
+    // The database is closed when the run returns: a checkpoint of it that the log's record stopped is told.
+    return herramientas::SalidaTrasCerrarBase(EjecutaVerificador(LineaComandoDeclaracion::DeArgumentos(argc, argv)), 2);
 }

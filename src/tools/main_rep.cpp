@@ -1,3 +1,4 @@
+#include "tools/Entorno.h"
 #include "tools/LineaComando.h"
 #include "tools/ResumenDeclaracion.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     hostcfg::AnchorConfiguredPaths();
-    return EjecutaReporte(LineaComandoDeclaracion::DeArgumentos(argc, argv));
+    // The database is closed when the run returns: a checkpoint of it that the log's record stopped is told.
+    return herramientas::SalidaTrasCerrarBase(EjecutaReporte(LineaComandoDeclaracion::DeArgumentos(argc, argv)), 1);
 }

@@ -3,11 +3,15 @@
 // record, and the database, the log and the record stay as they were.
 #include "LineasPrueba.h"
 
+#include "support/Database.h"
 #include "support/Host.h"
+#include "support/Maquina.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +22,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -284,4 +289,90 @@ TEST_F(RegistroDelLog, UnByteCambiadoEnCualquierParteDelRegistroLoDaPorDanadoYEl
     auto abierta = kvtest::OpenHost(anfitrion.windir, &e);
     ASSERT_TRUE(abierta) << e.description.toStdString();
     EXPECT_EQ(kvtest::Column(*abierta, "SELECT COUNT(*) FROM CONT WHERE Nombre = 'GUARDADO EN EL LOG'"), QStringList{"3"});
+}
+
+// Another program's saves wait in the log (a reader kept them from the file, and the program ended), beside a record
+// of another account that this account may not write: no checkpoint can bring them into the file, so none may claim
+// that the file alone holds them. Each program, run by an account of its own, says so once, naming the log, the
+// record, its account and what to do, and ends with its status for a database error; the file is not written on
+// and the log keeps every save.
+TEST_F(RegistroDelLog, UnRegistroQueNoSePuedeEscribirDetieneElPuntoDeControlYCadaProgramaLoDiceUnaVez)
+{
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs two accounts: run as root");
+        GTEST_SKIP() << "needs two accounts: run as root";
+    }
+    // A declaration for the verifier and the report, saved before the crash (the file as it was before the
+    // crash's saves, without them).
+    ASSERT_TRUE(Escribe(base, caida.archivo));
+    for (const char* lateral : {"-wal", "-shm", "-walid"})
+        QFile::remove(base + QLatin1String(lateral));
+    {
+        auto abierta = anfitrion.open();
+        ASSERT_TRUE(abierta);
+        if (kvtest::Column(*abierta, "SELECT COUNT(*) FROM CONT WHERE Doc_id_d = ?", {kRuc}) == QStringList{"0"}) {
+            ASSERT_TRUE(kvtest::Exec(*abierta,
+                                     "INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) VALUES (6, ?, ?, 2, 'ADMIN')",
+                                     {kRuc, "QUISPE MAMANI ROSA ELENA"}));
+        }
+        ASSERT_TRUE(kvtest::Exec(*abierta,
+                                 "INSERT INTO CAB (tip_doc_d, DOC_ID_D, periodo, Formulario, Semana, fec_pro, bcolibrad, "
+                                 "nrocheque, rectifica, estado) VALUES (6, ?, '2012', '0744', 0, '14/03/2013', ' ', ' ', '0', 0)",
+                                 {kRuc}));
+    }
+    DejaCambiosEnElLog(anfitrion, &caida);
+    ASSERT_TRUE(Escribe(base, caida.archivo));
+    ASSERT_TRUE(Escribe(log, caida.cambios));
+    ASSERT_TRUE(Escribe(registro, caida.registro));
+    // Everything is the program's account's but the record, which root left (mode 0644).
+    const uid_t cuenta = kvtest::CuentaPropia(0);
+    QDirIterator todo(anfitrion.root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                      QDirIterator::Subdirectories);
+    ASSERT_EQ(::chown(QFile::encodeName(anfitrion.root.path()).constData(), cuenta, cuenta), 0);
+    while (todo.hasNext()) {
+        const QString ruta = todo.next();
+        if (ruta != registro) {
+            ASSERT_EQ(::lchown(QFile::encodeName(ruta).constData(), cuenta, cuenta), 0);
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(registro).constData(), 0644), 0);
+    const QByteArray archivo = Estado(base);
+
+    const struct {
+        const char* programa;
+        int salida;
+    } casos[] = {{CNSINF_EXE, 2}, {REP_EXE, 1}, {TAB744_EXE, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([cuenta] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(cuenta) != 0 || ::setuid(cuenta) != 0)
+                ::_exit(100);
+        });
+        p.start(QString::fromUtf8(c.programa), QString::fromUtf8(c.programa) == QLatin1String(TAB744_EXE) ? QStringList() : QStringList{kLinea});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString error = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.salida) << error.toStdString();
+        EXPECT_EQ(error.count(QStringLiteral("no pasaron a")), 1) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("3043"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(log + QStringLiteral(" guarda cambios grabados que no pasaron a ") + base)) << error.toStdString();
+        EXPECT_TRUE(error.contains(registro + QStringLiteral(" sea de la cuenta root y esta cuenta no pueda escribirlo: una copia de ")
+                                   + base + QStringLiteral(" sola no los tiene. La cuenta root debe darle el grupo y los permisos")))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("chgrp \"$(stat -c %G ") + base + QStringLiteral(")\" ") + registro
+                                   + QStringLiteral(" && chmod --reference=") + base + u' ' + registro))
+            << error.toStdString();
+        EXPECT_EQ(Estado(base), archivo) << "the file was written on";
+        EXPECT_GT(QFileInfo(log).size(), caida.cambios.size() - 1) << "the log was emptied";
+    }
+    // Once the record may be written, the saves of every program are in the log, the crashed one's too.
+    ASSERT_EQ(::chown(QFile::encodeName(registro).constData(), cuenta, cuenta), 0);
+    db::DbError e;
+    auto abierta = kvtest::OpenHost(anfitrion.windir, &e);
+    ASSERT_TRUE(abierta) << e.description.toStdString();
+    EXPECT_EQ(kvtest::Column(*abierta, "SELECT COUNT(*) FROM CONT WHERE Nombre = 'GUARDADO EN EL LOG'"), QStringList{"3"});
+    EXPECT_EQ(kvtest::Column(*abierta, "SELECT COUNT(*) FROM SPOOL WHERE CodRep = 'RP0027'"), QStringList{"1"});
 }

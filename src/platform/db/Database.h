@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -130,6 +131,16 @@ private:
     // The log emptied after each commit, and again when idle (LogEmptying.h).
     std::unique_ptr<detail::LogEmptying> logEmptying_;
 };
+
+// A checkpoint of this program that the log's record stopped: the record could not be written (another account's
+// that this one may not write, its mode, the disk), so the saves waiting in the log (this program's or another's)
+// stay there and a copy of the database file alone lacks them. The first one, as 3043 naming the log, the record
+// and what to do; given once per program: afterwards (and while none was stopped) no error. A program tells it
+// when it closes its database, and one with an event loop as soon as the notice below comes.
+[[nodiscard]] DbError TakeStoppedCheckpoint();
+// Called on the application's thread, outside the layer's calls, after a checkpoint is first stopped so (an empty
+// function: none). Only a program whose event loop runs gets it; it calls TakeStoppedCheckpoint.
+void SetStoppedCheckpointNotice(std::function<void()> notice);
 
 // Begins a transaction (BEGIN IMMEDIATE; a SAVEPOINT when one is already open) and rolls it
 // back in the destructor unless commit() succeeded.

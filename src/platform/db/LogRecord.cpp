@@ -14,11 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,6 +115,70 @@ DbError RecordNotWritten(const QString& database)
     if (!owner.isEmpty() && owner != rt::AccountName(::geteuid()))
         return DbError::make(jet::DiskError, rt::ForeignFileText(record));
     return DbError::make(jet::DiskError, QStringLiteral("no se puede escribir %1").arg(record));
+}
+
+namespace {
+
+// The program's first checkpoint stopped by its record, until the program has told it.
+struct StoppedCheckpoints {
+    std::mutex mutex;
+    enum class State { None,
+                       Kept,
+                       Told } state = State::None;
+    DbError first;
+    std::function<void()> notice;
+};
+
+StoppedCheckpoints& StoppedKept()
+{
+    static StoppedCheckpoints stopped;
+    return stopped;
+}
+
+// The log's pages wait for a record that cannot be written: whose the record is, and what brings them into the file.
+DbError StoppedCheckpointError(const QString& database)
+{
+    const QString log = database + QStringLiteral("-wal");
+    const QString record = database + QLatin1String(kRecordSuffix);
+    const QString owner = rt::FileOwner(record);
+    const QString waiting = QStringLiteral("%1 guarda cambios grabados que no pasaron a %2, y no pasarán mientras ").arg(log, database);
+    const QString copy = QStringLiteral(": una copia de %1 sola no los tiene. ").arg(database);
+    if (!owner.isEmpty() && owner != rt::AccountName(::geteuid()))
+        return DbError::make(jet::DiskError,
+                             waiting
+                                 + QStringLiteral("%1 sea de la cuenta %2 y esta cuenta no pueda escribirlo").arg(record, owner)
+                                 + copy
+                                 + QStringLiteral("La cuenta %1 debe darle el grupo y los permisos de la base de datos: "
+                                                  "chgrp \"$(stat -c %G %2)\" %3 && chmod --reference=%2 %3")
+                                       .arg(owner, ShellWord(database), ShellWord(record)));
+    return DbError::make(jet::DiskError,
+                         waiting + QStringLiteral("no se pueda escribir %1").arg(record) + copy
+                             + QStringLiteral("Dé a esta cuenta permiso de escritura sobre él y revise que el disco "
+                                              "tenga espacio: chmod u+w %1")
+                                   .arg(ShellWord(record)));
+}
+
+} // namespace
+
+void NoteStoppedCheckpoint(const char* database) noexcept
+{
+    try {
+        StoppedCheckpoints& stopped = StoppedKept();
+        std::function<void()> notice;
+        {
+            const std::lock_guard<std::mutex> lock(stopped.mutex);
+            if (stopped.state != StoppedCheckpoints::State::None)
+                return;
+            stopped.first = StoppedCheckpointError(QFile::decodeName(database));
+            stopped.state = StoppedCheckpoints::State::Kept;
+            notice = stopped.notice;
+        }
+        // Told from the application's thread once the layer's call is over, never from inside SQLite.
+        if (QCoreApplication* app = QCoreApplication::instance(); app && notice)
+            QMetaObject::invokeMethod(app, std::move(notice), Qt::QueuedConnection);
+    } catch (...) { // NOLINT(bugprone-empty-catch): nothing may leave SQLite's calls
+        // Kept without its notice: the program tells it when it closes the database.
+    }
 }
 
 DbError CheckLogBelongs(const QString& path, const FileIdentity& file)
@@ -222,3 +290,24 @@ ConnectionLock::~ConnectionLock()
 }
 
 } // namespace db::detail
+
+namespace db {
+
+DbError TakeStoppedCheckpoint()
+{
+    detail::StoppedCheckpoints& stopped = detail::StoppedKept();
+    const std::lock_guard<std::mutex> lock(stopped.mutex);
+    if (stopped.state != detail::StoppedCheckpoints::State::Kept)
+        return {};
+    stopped.state = detail::StoppedCheckpoints::State::Told;
+    return std::exchange(stopped.first, {});
+}
+
+void SetStoppedCheckpointNotice(std::function<void()> notice)
+{
+    detail::StoppedCheckpoints& stopped = detail::StoppedKept();
+    const std::lock_guard<std::mutex> lock(stopped.mutex);
+    stopped.notice = std::move(notice);
+}
+
+} // namespace db

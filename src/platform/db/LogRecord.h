@@ -44,6 +44,12 @@ constexpr int kRecordNotWritten = 10 | (201 << 8); // SQLITE_IOERR | 201 << 8
 // 3043 naming the record of the database file SQLite opened as `database`.
 [[nodiscard]] DbError RecordNotWritten(const QString& database);
 
+// A checkpoint of the database file SQLite opened as `database` was stopped by its record (kRecordNotWritten): the
+// log keeps the saves, and the file alone lacks them. The first one of the program is kept for it to tell
+// (db::TakeStoppedCheckpoint), as 3043 naming the log, the record and what to do, and the program's notice is asked
+// for on the application's thread. Runs inside SQLite's calls: throws nothing.
+void NoteStoppedCheckpoint(const char* database) noexcept;
+
 // The name of the layer's VFS (registered on the first call), or nullptr when SQLite's unix VFS is not there to
 // stand on.
 [[nodiscard]] const char* GuardedVfs();

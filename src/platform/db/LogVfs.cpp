@@ -81,6 +81,13 @@ bool RecordNewLog(GuardedFile* log, const void* header)
     return WriteRecord(database, RecordBytes(record, hashes));
 }
 
+// A checkpoint of the database file stopped by its record: the program is to tell it.
+int CheckpointStopped(sqlite3_file* f)
+{
+    NoteStoppedCheckpoint(Guarded(f)->name);
+    return kRecordNotWritten;
+}
+
 int Close(sqlite3_file* f)
 {
     delete Guarded(f)->checkpoint;
@@ -101,7 +108,7 @@ int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at)
         return Methods(f)->xWrite(Real(f), p, n, at);
     // A checkpoint whose record cannot be marked writes nothing: it stops as a disk error, the log kept.
     if (!NoThrow(false, [&] { return BeginWriting(Guarded(f)); }))
-        return kRecordNotWritten;
+        return CheckpointStopped(f);
     const int rc = Methods(f)->xWrite(Real(f), p, n, at);
     if (!NoThrow(false, [&] {
             NoteWrite(Guarded(f), p, n, at, rc == SQLITE_OK);
@@ -119,7 +126,7 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size)
     if (::fstat(Guarded(f)->own, &st) == 0 && st.st_size == size)
         return SQLITE_OK;
     if (!NoThrow(false, [&] { return BeginWriting(Guarded(f)); }))
-        return kRecordNotWritten;
+        return CheckpointStopped(f);
     return Methods(f)->xTruncate(Real(f), size);
 }
 // The record is Settled on the checkpoint's writes once they are on the disk: before that, a power cut may leave
@@ -129,7 +136,7 @@ int Sync(sqlite3_file* f, int flags)
 {
     const int rc = Methods(f)->xSync(Real(f), flags);
     if (rc == SQLITE_OK && IsHeldDatabase(f) && !NoThrow(false, [&] { return EndWriting(Guarded(f)); }))
-        return kRecordNotWritten;
+        return CheckpointStopped(f);
     return rc;
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Methods(f)->xFileSize(Real(f), size); }

@@ -322,20 +322,37 @@ Status MakePrivateFolder(const QString& path)
     // Whatever is at the name already (made meanwhile too) is looked at below.
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return Fail(QStringLiteral("no se puede crear: ") + SystemErrorText(errno));
+    const auto foreign = [](uid_t owner) {
+        return Fail(QStringLiteral("es de la cuenta %1 y no de esta: la cuenta %1 debe borrarla").arg(AccountName(owner)));
+    };
+    // What is at the name, told before it is opened: another account's folder this one may not open (its mode 0700)
+    // is named with its owner all the same. Empty when it is a folder of this account (or nothing is there).
     struct stat st {};
-    // Never through a link, and nothing but a folder is opened.
+    const auto refusedByEntry = [&]() -> Status {
+        if (::lstat(name.constData(), &st) != 0)
+            return {};
+        if (!S_ISDIR(st.st_mode))
+            return Fail(NotFolderText(st.st_mode, st.st_uid, path));
+        if (st.st_uid != ::geteuid())
+            return foreign(st.st_uid);
+        return {};
+    };
+    if (Status entry = refusedByEntry(); !entry.ok())
+        return entry;
+    // Never through a link, and nothing but a folder is opened; what is opened is looked at again below, as something
+    // else may have been put at the name meanwhile.
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-            return Fail(NotFolderText(st.st_mode, st.st_uid, path));
+        if (Status entry = refusedByEntry(); !entry.ok())
+            return entry;
         return Fail(QStringLiteral("no se puede abrir: ") + SystemErrorText(err));
     }
     Status checked;
     if (::fstat(fd, &st) != 0)
         checked = Fail(QStringLiteral("no se puede abrir: ") + SystemErrorText(errno));
     else if (st.st_uid != ::geteuid())
-        checked = Fail(QStringLiteral("es de la cuenta %1 y no de esta: la cuenta %1 debe borrarla").arg(AccountName(st.st_uid)));
+        checked = foreign(st.st_uid);
     // A mode the umask left narrower, or one given wider since: this account's alone, exactly.
     else if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
         checked = Fail(QStringLiteral("no se le pueden poner los permisos 0700: ") + SystemErrorText(errno));

@@ -3,6 +3,7 @@
 #include "shell/ModGen.h"
 #include "shell/ui/MDIFrm.h"
 
+#include "platform/db/Database.h"
 #include "platform/host/HostWindowProbe.h"
 #include "platform/host/SingleInstanceLock.h"
 #include "platform/runtime/MessageService.h"
@@ -66,6 +67,8 @@ std::unique_ptr<MDIFrm> Main(EstadoAplicacion& estado, host::HostWindowProbe& so
         return mensajes.falla();
     }
 
+    // A checkpoint the log's record stops is told at once, by the event loop, once.
+    db::SetStoppedCheckpointNotice([] { AvisaPuntoDeControlDetenido(); });
     // The database opens on a second thread while the main window is built; Carga takes it.
     LeeConfiguracion(estado);
     AdelantaAperturaBaseDatos(estado);

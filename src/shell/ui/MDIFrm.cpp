@@ -9,6 +9,7 @@
 #include "shell/ui/frmBancos.h"
 
 #include "platform/host/ShellOpen.h"
+#include "platform/hostconfig/HostConfig.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/ui/Units.h"
 
@@ -325,7 +326,8 @@ void MDIFrm::IniciaVersion()
 
 QString MDIFrm::ArchivoAyuda() const
 {
-    return estado_.sSysPath + QString::fromLatin1(kFormulario) + QLatin1Char('/') + QString::fromLatin1(kNombreInstancia);
+    return hostcfg::JoinPath(estado_.sSysPath,
+                             QString::fromLatin1(kFormulario) + QLatin1Char('/') + QString::fromLatin1(kNombreInstancia));
 }
 
 void MDIFrm::abre(const QString& ventana, bool relojDeArena)

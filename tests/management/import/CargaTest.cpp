@@ -241,6 +241,25 @@ TEST_F(Carga, KeyRefusalsDropTheRecordAndExistingAgentRowsAccumulate)
     EXPECT_EQ(filas(QStringLiteral("SELECT fuente, mto_total FROM TMPF0741RETCAB")), QStringList({"01|1.00"}));
 }
 
+// The authority's line for an agent and period the preparer typed in the register meets the typed line under the
+// table's key: the typed line is kept, the file's line dropped without a word, and the import is done.
+TEST_F(Carga, AFileLineForATypedAgentAndPeriodKeepsTheTypedLine)
+{
+    filaPrevia(); // box 108, agent rucA, 5.00, typed by hand
+    ejecuta(QStringLiteral("INSERT INTO TMP_F0731DETRTA (casilla, tip_doc_ret, num_RUC, per_tri, mto_retenido, ind_importa) "
+                           "VALUES ('108', 6, ?, '201207', '5.00', '0')"),
+            {rucA});
+    const QByteArray a = rucA.toLatin1();
+    miembros[4] = "6|" + a + "|X|201207|200|\r\n6|" + a + "|X|201208|30|\r\n";
+    ImportaPersonalizado imp(entorno());
+    ASSERT_TRUE(hecha(importa(imp, zip())));
+    EXPECT_EQ(filas(QStringLiteral("SELECT per_tri, mto_retenido, ind_importa FROM TMP_F0731DETRTA WHERE casilla = '108' "
+                                   "ORDER BY per_tri")),
+              QStringList({"201207|5.00|0", "201208|30.00|1"}));
+    EXPECT_EQ(imp.aTotales[4][2], QStringLiteral("30"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT mto_total FROM TMP_F0735RETCAB WHERE casilla = '108'")), QStringList({"35.00"}));
+}
+
 // An agent's total already stored (typed, or written by another program) is read as every stored
 // amount is: its thousands separators whole; a text that is no amount refuses the file, naming it,
 // the row left as it was, never added to as the digits around its comma.

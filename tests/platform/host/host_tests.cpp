@@ -24,6 +24,7 @@
 #include <csignal>
 #include <memory>
 #include <vector>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -299,6 +300,58 @@ TEST(SingleInstanceLock, WithoutARuntimeFolderTheLockIsInAFolderOfThisAccountAlo
     host::SingleInstanceLock lock;
     EXPECT_TRUE(lock.tryLock(kv)) << lock.refusal().toStdString();
     EXPECT_EQ(modo(nombreCarpeta), 0700);
+}
+
+// Another account's folder at the lock folder's name that this account may not even open (mode 0700, as such a
+// folder is made) is named with its owner and what to do, as one it may open is, never as a folder that "no se
+// puede abrir". The start runs as an account of its own, since root opens any folder.
+TEST(SingleInstanceLock, AnotherAccountsClosedFolderAtTheLockFoldersNameIsNamedWithItsOwner)
+{
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs root to start a program as another account");
+        GTEST_SKIP() << "needs root to start a program as another account";
+    }
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0) << "a temporary folder";
+    const Entorno sinRuntime({{"XDG_RUNTIME_DIR", nullptr}, {"TMPDIR", QFile::encodeName(dir.path()).constData()}});
+    const uid_t esta = kvtest::CuentaPropia(1);
+    const uid_t otra = kvtest::CuentaPropia(0);
+    const QString carpeta = QDir(dir.path()).filePath(QStringLiteral("runtime-") + NombreDeCuenta(esta));
+    const QByteArray nombreCarpeta = QFile::encodeName(carpeta);
+    ASSERT_TRUE(QDir().mkdir(carpeta));
+    ASSERT_EQ(::chown(nombreCarpeta.constData(), otra, otra), 0);
+    ASSERT_EQ(::chmod(nombreCarpeta.constData(), 0700), 0);
+    const QByteArray antes = kvtest::Huella(carpeta);
+
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(esta) != 0 || ::setuid(esta) != 0)
+            ::_exit(2);
+        host::SingleInstanceLock lock;
+        const QByteArray rechazo = lock.tryLock(QStringLiteral("KV744")) ? QByteArray() : lock.refusal().toUtf8();
+        [[maybe_unused]] const auto escrito = ::write(tubo[1], rechazo.constData(), size_t(rechazo.size()));
+        ::_exit(lock.isLocked() ? 0 : 1);
+    }
+    ::close(tubo[1]);
+    QByteArray rechazo;
+    char trozo[512];
+    for (ssize_t n; (n = ::read(tubo[0], trozo, sizeof trozo)) > 0;)
+        rechazo.append(trozo, n);
+    ::close(tubo[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the lock is refused";
+    const QString cuenta = NombreDeCuenta(otra);
+    EXPECT_EQ(rechazo.toStdString(),
+              QStringLiteral("La carpeta del archivo de bloqueo %1 es de la cuenta %2 y no de esta: la cuenta %2 debe borrarla")
+                  .arg(carpeta, cuenta)
+                  .toStdString());
+    EXPECT_EQ(kvtest::Huella(carpeta), antes);
+    EXPECT_TRUE(QDir(carpeta).isEmpty());
 }
 
 TEST(SingleInstanceLock, ScopedToTheSessionAndDisplay)

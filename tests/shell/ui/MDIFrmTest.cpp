@@ -343,6 +343,23 @@ TEST_F(MainWindow, HelpOpensTheModuleHelpFileWhenItExists)
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
+// A SysPath written without its trailing separator: F1 finds the help file inside it all the same.
+TEST_F(MainWindow, HelpIsFoundUnderASysPathWithoutItsTrailingSeparator)
+{
+    host.setOption(QStringLiteral("SysPath"), host.dir);
+    ASSERT_TRUE(ventana->Carga());
+    ASSERT_EQ(estado.sSysPath, host.dir);
+    const QString archivo = host.dir + QStringLiteral("/0744/KV744");
+    ASSERT_TRUE(QDir().mkpath(host.dir + QStringLiteral("/0744")));
+    QFile ayuda(archivo);
+    ASSERT_TRUE(ayuda.open(QIODevice::WriteOnly));
+    ayuda.close();
+    ventana->setFocus();
+    QTest::keyClick(ventana.get(), Qt::Key_F1);
+    EXPECT_EQ(abiertos, QStringList{archivo});
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
 TEST_F(MainWindow, PCuadraPutsTheWindowBack)
 {
     ventana->show();

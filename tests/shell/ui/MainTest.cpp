@@ -9,9 +9,15 @@
 
 #include "support/EntradasAjenas.h"
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QTest>
+
+#include <csignal>
 #include <functional>
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,6 +168,8 @@ TEST_F(Arranque, AnotherAccountsFolderAtTheLockFoldersNameEndsTheStartNamingIt)
     ASSERT_TRUE(QDir().mkdir(carpeta));
     const uid_t otra = kvtest::CuentaPropia(0);
     ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), otra, otra), 0);
+    // Closed to others, as such a folder is made.
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 0700), 0);
     const QByteArray antes = kvtest::Huella(carpeta);
     host::SingleInstanceLock bloqueo;
     testing::internal::CaptureStderr();
@@ -181,6 +189,75 @@ TEST_F(Arranque, AnotherAccountsFolderAtTheLockFoldersNameEndsTheStartNamingIt)
         << error.toStdString();
     EXPECT_EQ(kvtest::Huella(carpeta), antes);
     EXPECT_TRUE(QDir(carpeta).isEmpty());
+}
+
+// Another program's save waits in the log (a reader kept it from the file) and this program's checkpoints cannot
+// write the log's record (here the size limit of the process, which root too is held to): the idle look's checkpoint
+// stops, and the program says so once, naming the log, the record and what to do; its close, stopped again, says
+// nothing more.
+TEST_F(Arranque, ACheckpointTheRecordStopsIsToldOnce)
+{
+    sonda.addWindow(QStringLiteral("Velquora"));
+    host::SingleInstanceLock bloqueo(bloqueos.path());
+    principal = Main(estado, sonda, bloqueo);
+    ASSERT_TRUE(principal);
+    ASSERT_TRUE(estado.dbBase);
+    const QString log = host.dbPath + QStringLiteral("-wal");
+    {
+        auto otra = host.open();
+        auto lector = host.open();
+        ASSERT_TRUE(otra && lector);
+        ASSERT_TRUE(lector->execute(QStringLiteral("BEGIN")).ok());
+        ASSERT_TRUE(lector->scalar(QStringLiteral("SELECT COUNT(*) FROM CONT")).ok());
+        ASSERT_TRUE(otra->execute(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Nombre, Tipo_Ingreso, Usuario) "
+                                                 "VALUES (6, '20999999991', 'GUARDADO EN EL LOG', 2, 'ADMIN')"))
+                        .ok());
+        ASSERT_TRUE(lector->execute(QStringLiteral("COMMIT")).ok());
+    }
+    ASSERT_GT(QFileInfo(log).size(), 0) << "the save did not wait in the log";
+    mensajes.shown.clear();
+    // No file of the process may grow while the limit holds; it is put back however the test ends.
+    struct Limite {
+        struct rlimit antes {};
+        void (*senal)(int) = SIG_DFL;
+        bool puesto = false;
+        Limite()
+        {
+            if (::getrlimit(RLIMIT_FSIZE, &antes) != 0)
+                return;
+            senal = std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit ninguno = antes;
+            ninguno.rlim_cur = 0;
+            puesto = ::setrlimit(RLIMIT_FSIZE, &ninguno) == 0;
+        }
+        ~Limite()
+        {
+            (void)::setrlimit(RLIMIT_FSIZE, &antes);
+            std::signal(SIGXFSZ, senal);
+        }
+    };
+    {
+        const Limite limite;
+        ASSERT_TRUE(limite.puesto);
+        for (QDeadlineTimer plazo(20000); mensajes.shown.isEmpty() && !plazo.hasExpired();)
+            QTest::qWait(50);
+        ASSERT_EQ(mensajes.shown.size(), 1) << "the idle look said nothing";
+        QTest::qWait(2 * 500); // two more idle looks, stopped too
+        MDIFrm::FijaTerminador([] {});
+        principal->mnuSalir_Click();
+        MDIFrm::FijaTerminador({});
+    }
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    const QString texto = mensajes.shown[0].text;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Error Número : 3043\nError de disco o de red. (") + log
+                                 + QStringLiteral(" guarda cambios grabados que no pasaron a ") + host.dbPath))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("no se pueda escribir ") + host.dbPath + QStringLiteral("-walid: una copia de ")
+                               + host.dbPath + QStringLiteral(" sola no los tiene.")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("chmod u+w ") + host.dbPath + QStringLiteral("-walid"))) << texto.toStdString();
+    EXPECT_EQ(mensajes.shown[0].icon, rt::MsgIcon::Critical);
+    EXPECT_GT(QFileInfo(log).size(), 0) << "the log was emptied";
 }
 
 TEST_F(Arranque, DatabaseFailureEndsTheProgram)
