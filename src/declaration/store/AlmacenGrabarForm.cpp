@@ -113,6 +113,9 @@ bool AlmacenDeclaracion::GrabarForm()
         return FallaAlGrabar(f.error);
     }
 
+    // What this save left is what a break of the hold must find stored (an unreadable one never matches).
+    const Lectura<QByteArray> huella = huellaGrabada();
+    huellaTomada_ = huella.ok() ? *huella : QByteArray();
     diferidos.termina();
     if (grabado.sinImportados)
         v_.EligeOpcion(Opcion::Som, 0);
