@@ -15,8 +15,9 @@
 //   concurrency_actor print <rounds> <ruc>  Preliminar of the declaration of <ruc>: its spool file in RPT/.
 //   concurrency_actor edit <amount> <ruc>   the declaration window on the stored declaration of <ruc>: opened
 //                                           (its work copies filled), its box-133 payment set to <amount> in
-//                                           the work copy, "ready" printed; once KV744_ACTOR_STOP's file
-//                                           exists, saved ("ok", or "error <messages>"). An opening refused
+//                                           the work copy, "ready" printed; its events handled until
+//                                           KV744_ACTOR_STOP's file exists, then saved ("ok <amount>", or
+//                                           "error <messages>"). An opening refused
 //                                           prints "refused <messages>".
 //   concurrency_actor delete <ignored> <ruc>  Eliminar of the lists on the working declaration of <ruc> (2012,
 //                                           week 0), both questions answered yes: "ok", or "refused <messages>".
@@ -268,8 +269,12 @@ int Edita(EstadoAplicacion& estado, const QString& monto, const QString& ruc, rt
     v.cajas[133] = monto;
     out << "ready" << Qt::endl;
     const QString parada = qEnvironmentVariable("KV744_ACTOR_STOP");
-    while (!parada.isEmpty() && !QFile::exists(parada))
+    // Meanwhile its events are handled, as the program's loop handles them while its window waits: its idle looks
+    // (the declaration's hold among them) run.
+    while (!parada.isEmpty() && !QFile::exists(parada)) {
+        QCoreApplication::processEvents();
         QThread::msleep(10);
+    }
     mensajes.shown.clear();
     if (almacen.GrabarForm())
         out << "ok " << monto << Qt::endl;

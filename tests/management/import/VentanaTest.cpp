@@ -297,9 +297,9 @@ TEST_F(VentanaRetenida, AnImportWithAFileAtTheWorkFolderStopsNamingItAndWritesNo
     ASSERT_NO_FATAL_FAILURE(abre(w));
     QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
     ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Error tecnico: 3000\nLa carpeta de trabajo ") + dir.path()
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("La carpeta de trabajo ") + dir.path()
                                           + QStringLiteral("/TMP no es una carpeta: borre o cambie de nombre lo que hay "
-                                                           "con ese nombre e intente de nuevo\nIntente nuevamente por favor."));
+                                                           "con ese nombre e intente de nuevo"));
     EXPECT_EQ(todasLasTablas(), antes);
     EXPECT_TRUE(w.CmdGrabar->isEnabled());
     EXPECT_EQ(decl.bloqueos, 0);
