@@ -23,8 +23,8 @@
 //                                           week 0), both questions answered yes: "ok", or "refused <messages>".
 //   concurrency_actor hold <folder> <ruc>   holds the working declaration of <ruc> (2012, the window's week) in
 //                                           the work folder <folder>, as the programs' roads hold it: "held", or
-//                                           "refused <messages>"; kept until its standard input closes or it is
-//                                           killed.
+//                                           "refused <messages>"; kept, its events handled (as an idle program's),
+//                                           until its standard input closes or it is killed.
 // Each goes on for <rounds> rounds, or, with KV744_ACTOR_STOP naming a file, until that file
 // exists (at most <rounds> rounds).
 // One line per round on standard output: "ok <amount>", "busy <amount> <error number>" (the
@@ -54,6 +54,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -309,8 +310,16 @@ int Retiene(const QString& carpeta, const QString& ruc)
         out << "error nothing held in " << carpeta << Qt::endl;
     else
         out << "held" << Qt::endl;
-    char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    // Its events handled meanwhile, as an idle program's loop handles them: its idle looks (the hold's among them)
+    // run.
+    for (;;) {
+        QCoreApplication::processEvents();
+        pollfd entrada{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&entrada, 1, 10) > 0) {
+            char c;
+            if (::read(STDIN_FILENO, &c, 1) <= 0)
+                break;
+        }
     }
     return 0;
 }

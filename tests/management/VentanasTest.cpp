@@ -15,7 +15,6 @@
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,15 +22,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -727,33 +722,11 @@ TEST_F(SinCarpetaDeTrabajo, RestoreWithAFileAtTheWorkFolderStopsNamingItAndChang
     EXPECT_TRUE(QFileInfo(estado.sRutaTmp).isFile());
 }
 
-
 // The declaration window of another program holds the declaration, and its lock file, or the whole work folder, is
 // removed (a host folder cleaned while in use).
 class BloqueoBorrado : public RetenidaPorOtro {
 protected:
     QString archivo() const { return BloqueoDeclaracion::Archivo(estado.sRutaTmp, kRuc, QStringLiteral("2012"), kSemanaVentana); }
-    // Whether a lock of the file at the name could be taken now (it is let go at once), as another program's would.
-    static bool libre(const QString& ruta)
-    {
-        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return true;
-        const bool tomada = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        ::close(fd);
-        return tomada;
-    }
-    // Whether the holder has the lock file at the name held again, within a bound far above its half-second looks.
-    bool retomado() const
-    {
-        const QDeadlineTimer limite(30000);
-        while (!limite.hasExpired()) {
-            if (QFileInfo(archivo()).isFile() && !libre(archivo()))
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
 };
 
 // The holder takes its hold again at the name on its own (the work folder made again): Eliminar and Recuperar of
@@ -765,7 +738,7 @@ TEST_F(BloqueoBorrado, TheHolderTakesItsHoldAgainSoOtherRoadsStayRefused)
     for (const bool carpetaEntera : {false, true}) {
         SCOPED_TRACE(carpetaEntera ? "work folder removed" : "lock file removed");
         ASSERT_TRUE(carpetaEntera ? QDir(estado.sRutaTmp).removeRecursively() : QFile::remove(archivo()));
-        ASSERT_TRUE(retomado());
+        ASSERT_TRUE(kvtest::LockFileHeldWithin(archivo()));
         const QString antes = volcado();
         {
             frmModFor w(estado);
@@ -804,13 +777,13 @@ TEST_F(BloqueoBorrado, TheHoldersSaveAfterAnotherProgramHeldTheDeclarationWrites
         ASSERT_EQ(editor.primera(), QStringLiteral("ready"));
         ASSERT_TRUE(editor.detiene(true));
         ASSERT_TRUE(QFile::remove(archivo()));
-        OtroPrograma retiene({QStringLiteral("hold"), estado.sRutaTmp, kRuc});
+        std::optional<OtroPrograma> retiene;
         if (elimina) {
-            retiene.mata();
             EXPECT_EQ(OtroPrograma::Primera({QStringLiteral("delete"), QStringLiteral("-"), kRuc}), QStringLiteral("ok"));
             EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("doc_id_d = ? AND periodo = '2012'"), {kRuc}), 0);
         } else {
-            EXPECT_EQ(retiene.primera(), QStringLiteral("held"));
+            retiene.emplace(QStringList{QStringLiteral("hold"), estado.sRutaTmp, kRuc});
+            EXPECT_EQ(retiene->primera(), QStringLiteral("held"));
         }
         const QString guardado = volcado();
         ASSERT_TRUE(editor.detiene(false));

@@ -135,18 +135,6 @@ TEST(BloqueoDeclaracion, WithoutAWorkFolderItCanUseTheHoldIsRefusedNamingTheFold
     EXPECT_TRUE(QFileInfo(archivo).isFile());
 }
 
-// Whether another program could take the lock of the file at `ruta` now (it lets it go at once): a lock of its own
-// open of the file, as another program's would be.
-bool OtroLaTomaria(const QString& ruta)
-{
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return true; // nothing at the name: another program would make the file and take it
-    const bool tomada = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return tomada;
-}
-
 // The lock file removed, or the whole work folder, while the declaration is held: the next look takes it again at
 // its name (the folder made again), so another program is refused from then on; the takers are told the hold was
 // broken until they have seen it (Reanuda). A hold nobody touched is no break.
@@ -164,10 +152,10 @@ TEST(BloqueoDeclaracion, ALockFileRemovedWhileHeldIsTakenAgainAtItsNameAndTheBre
     for (const bool carpetaEntera : {false, true}) {
         SCOPED_TRACE(carpetaEntera ? "work folder removed" : "lock file removed");
         ASSERT_TRUE(carpetaEntera ? QDir(carpeta).removeRecursively() : QFile::remove(archivo));
-        EXPECT_TRUE(OtroLaTomaria(archivo));
+        EXPECT_TRUE(kvtest::LockFileFree(archivo));
         EXPECT_TRUE(bloqueo.Comprueba().ok());
         EXPECT_TRUE(QFileInfo(archivo).isFile());
-        EXPECT_FALSE(OtroLaTomaria(archivo));
+        EXPECT_FALSE(kvtest::LockFileFree(archivo));
         EXPECT_TRUE(bloqueo.Interrumpida());
         bloqueo.Reanuda();
         EXPECT_FALSE(bloqueo.Interrumpida());
@@ -175,7 +163,7 @@ TEST(BloqueoDeclaracion, ALockFileRemovedWhileHeldIsTakenAgainAtItsNameAndTheBre
     // The program's idle look does the same for every hold it has.
     ASSERT_TRUE(QFile::remove(archivo));
     BloqueoDeclaracion::Vigila();
-    EXPECT_FALSE(OtroLaTomaria(archivo));
+    EXPECT_FALSE(kvtest::LockFileFree(archivo));
     EXPECT_TRUE(bloqueo.Interrumpida());
 }
 
@@ -203,7 +191,7 @@ TEST(BloqueoDeclaracion, AHoldAnotherProgramTookMeanwhileIsRefusedUntilThatProgr
     ::close(otro);
     EXPECT_TRUE(bloqueo.Comprueba().ok());
     EXPECT_TRUE(bloqueo.Interrumpida());
-    EXPECT_FALSE(OtroLaTomaria(archivo));
+    EXPECT_FALSE(kvtest::LockFileFree(archivo));
 }
 
 // A work folder this account cannot make files in is refused naming the folder, its owner and what that account
