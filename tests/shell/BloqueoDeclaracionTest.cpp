@@ -88,8 +88,8 @@ TEST(BloqueoDeclaracion, ALockTheSystemRefusesForAnotherReasonNamesTheFileAndThe
     }
     const QString archivo = carpeta + QStringLiteral("/0744-10123456789-2012-0.lck");
     const QString motivo = archivo + QStringLiteral(": no se puede bloquear: el sistema no tiene bloqueos disponibles: el "
-                                                     "sistema de archivos de la carpeta de trabajo debe dar bloqueos de "
-                                                     "archivos; pida que lo revisen e intente de nuevo");
+                                                    "sistema de archivos de la carpeta de trabajo debe dar bloqueos de "
+                                                    "archivos; pida que lo revisen e intente de nuevo");
     EXPECT_EQ(e.number, kBloqueoImposible);
     EXPECT_EQ(e.description, motivo);
     EXPECT_EQ(TextoErrorDatos(e.number, e.description), motivo);

@@ -146,7 +146,6 @@ long long AlmacenDeclaracion::cuenta(const QString& sql, const QVariantList& val
     return n->toLongLong();
 }
 
-
 void AlmacenDeclaracion::paso(const QString& nombre)
 {
     if (antesDePaso)
