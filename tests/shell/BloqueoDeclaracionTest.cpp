@@ -135,17 +135,25 @@ TEST(BloqueoDeclaracion, WithoutAWorkFolderItCanUseTheHoldIsRefusedNamingTheFold
     EXPECT_TRUE(QFileInfo(archivo).isFile());
 }
 
+// A declaration held in a work folder the hold made.
+class BloqueoTomado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(bloqueo.Toma(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana).ok());
+    }
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("TMP"));
+    const QString archivo = BloqueoDeclaracion::Archivo(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana);
+    BloqueoDeclaracion bloqueo;
+};
+
 // The lock file removed, or the whole work folder, while the declaration is held: the next look takes it again at
 // its name (the folder made again), so another program is refused from then on; the takers are told the hold was
 // broken until they have seen it (Reanuda). A hold nobody touched is no break.
-TEST(BloqueoDeclaracion, ALockFileRemovedWhileHeldIsTakenAgainAtItsNameAndTheBreakIsTold)
+TEST_F(BloqueoTomado, ALockFileRemovedWhileHeldIsTakenAgainAtItsNameAndTheBreakIsTold)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString carpeta = dir.filePath(QStringLiteral("TMP"));
-    BloqueoDeclaracion bloqueo;
-    ASSERT_TRUE(bloqueo.Toma(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana).ok());
-    const QString archivo = BloqueoDeclaracion::Archivo(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana);
     EXPECT_EQ(bloqueo.Archivos(), QStringList{archivo});
     EXPECT_TRUE(bloqueo.Comprueba().ok());
     EXPECT_FALSE(bloqueo.Interrumpida());
@@ -170,14 +178,8 @@ TEST(BloqueoDeclaracion, ALockFileRemovedWhileHeldIsTakenAgainAtItsNameAndTheBre
 // The lock file replaced by one another program holds before this one looks again: the hold is lost, and a look
 // says so as Toma does (3260) rather than share it; another taker of this program is refused too. Once the other
 // program lets it go, the next look takes it again, and the break is told.
-TEST(BloqueoDeclaracion, AHoldAnotherProgramTookMeanwhileIsRefusedUntilThatProgramLetsItGo)
+TEST_F(BloqueoTomado, AHoldAnotherProgramTookMeanwhileIsRefusedUntilThatProgramLetsItGo)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString carpeta = dir.filePath(QStringLiteral("TMP"));
-    BloqueoDeclaracion bloqueo;
-    ASSERT_TRUE(bloqueo.Toma(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana).ok());
-    const QString archivo = BloqueoDeclaracion::Archivo(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana);
     ASSERT_TRUE(QFile::remove(archivo));
     const int otro = ::open(QFile::encodeName(archivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(otro, 0);
