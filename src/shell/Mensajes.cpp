@@ -1,6 +1,8 @@
 // Message boxes, database-error texts, amount texts and digit checks.
 #include "shell/ModGen.h"
 
+#include "shell/BloqueoDeclaracion.h"
+
 #include "platform/runtime/KeyCodes.h"
 #include "platform/runtime/MessageService.h"
 #include "platform/runtime/Strings.h"
@@ -32,6 +34,9 @@ QString TextoErrorDatos(int iNumero, const QString& sDescripcion)
         return QStringLiteral("La data ha cambiado");
     case 3260:
         return QStringLiteral("Registro bloqueado. Intente luego");
+    case kBloqueoImposible:
+        // Says what to mend: trying again before that cannot help.
+        return sDescripcion;
     default:
         break;
     }

@@ -159,7 +159,8 @@ struct FiltroFuncion {
 
 void MensajeError(const QString& sMensaje, const QString& sTitulo);
 void MensajeInformacion(const QString& sMensaje, const QString& sTitulo);
-// The text ManejaErrorDatos shows for an error number (the description is used for other numbers).
+// The text ManejaErrorDatos shows for an error number (the description is used for other numbers, and alone for a
+// hold that cannot be taken, kBloqueoImposible: it says what to mend).
 [[nodiscard]] QString TextoErrorDatos(int iNumero, const QString& sDescripcion);
 // When the error is set: clears bGrabacion and shows the error's text (IconoErrorDatos, title
 // "Mensaje"). Callers pass bGrabando.

@@ -15,15 +15,16 @@
 //   concurrency_actor print <rounds> <ruc>  Preliminar of the declaration of <ruc>: its spool file in RPT/.
 //   concurrency_actor edit <amount> <ruc>   the declaration window on the stored declaration of <ruc>: opened
 //                                           (its work copies filled), its box-133 payment set to <amount> in
-//                                           the work copy, "ready" printed; once KV744_ACTOR_STOP's file
-//                                           exists, saved ("ok", or "error <messages>"). An opening refused
+//                                           the work copy, "ready" printed; its events handled until
+//                                           KV744_ACTOR_STOP's file exists, then saved ("ok <amount>", or
+//                                           "error <messages>"). An opening refused
 //                                           prints "refused <messages>".
 //   concurrency_actor delete <ignored> <ruc>  Eliminar of the lists on the working declaration of <ruc> (2012,
 //                                           week 0), both questions answered yes: "ok", or "refused <messages>".
 //   concurrency_actor hold <folder> <ruc>   holds the working declaration of <ruc> (2012, the window's week) in
 //                                           the work folder <folder>, as the programs' roads hold it: "held", or
-//                                           "refused <messages>"; kept until its standard input closes or it is
-//                                           killed.
+//                                           "refused <messages>"; kept, its events handled (as an idle program's),
+//                                           until its standard input closes or it is killed.
 // Each goes on for <rounds> rounds, or, with KV744_ACTOR_STOP naming a file, until that file
 // exists (at most <rounds> rounds).
 // One line per round on standard output: "ok <amount>", "busy <amount> <error number>" (the
@@ -53,6 +54,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -268,8 +270,12 @@ int Edita(EstadoAplicacion& estado, const QString& monto, const QString& ruc, rt
     v.cajas[133] = monto;
     out << "ready" << Qt::endl;
     const QString parada = qEnvironmentVariable("KV744_ACTOR_STOP");
-    while (!parada.isEmpty() && !QFile::exists(parada))
+    // Meanwhile its events are handled, as the program's loop handles them while its window waits: its idle looks
+    // (the declaration's hold among them) run.
+    while (!parada.isEmpty() && !QFile::exists(parada)) {
+        QCoreApplication::processEvents();
         QThread::msleep(10);
+    }
     mensajes.shown.clear();
     if (almacen.GrabarForm())
         out << "ok " << monto << Qt::endl;
@@ -304,8 +310,16 @@ int Retiene(const QString& carpeta, const QString& ruc)
         out << "error nothing held in " << carpeta << Qt::endl;
     else
         out << "held" << Qt::endl;
-    char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    // Its events handled meanwhile, as an idle program's loop handles them: its idle looks (the hold's among them)
+    // run.
+    for (;;) {
+        QCoreApplication::processEvents();
+        pollfd entrada{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&entrada, 1, 10) > 0) {
+            char c;
+            if (::read(STDIN_FILENO, &c, 1) <= 0)
+                break;
+        }
     }
     return 0;
 }

@@ -15,6 +15,9 @@
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -635,12 +639,12 @@ TEST_F(RetenidaPorOtro, WhileTheRestoreRunsAnotherProgramCannotOpenTheDeclaratio
 // is asked or changed, naming the folder and what to do.
 class SinCarpetaDeTrabajo : public RetenidaPorOtro {
 protected:
-    // The refusal of a file at the work folder's name, as the lists word a database error.
+    // The refusal of a file at the work folder's name, shown alone: it says what to mend.
     QString rechazo() const
     {
-        return QStringLiteral("Error tecnico:  3000\nLa carpeta de trabajo ") + host
+        return QStringLiteral("La carpeta de trabajo ") + host
                + QStringLiteral("/TMP no es una carpeta: borre o cambie de nombre lo que hay con ese nombre e intente de "
-                                "nuevo\nIntente nuevamente por favor.");
+                                "nuevo");
     }
 };
 
@@ -716,6 +720,81 @@ TEST_F(SinCarpetaDeTrabajo, RestoreWithAFileAtTheWorkFolderStopsNamingItAndChang
     EXPECT_EQ(volcado(), antes);
     EXPECT_TRUE(r.isVisible());
     EXPECT_TRUE(QFileInfo(estado.sRutaTmp).isFile());
+}
+
+// The declaration window of another program holds the declaration, and its lock file, or the whole work folder, is
+// removed (a host folder cleaned while in use).
+class BloqueoBorrado : public RetenidaPorOtro {
+protected:
+    QString archivo() const { return BloqueoDeclaracion::Archivo(estado.sRutaTmp, kRuc, QStringLiteral("2012"), kSemanaVentana); }
+};
+
+// The holder takes its hold again at the name on its own (the work folder made again): Eliminar and Recuperar of
+// another program are refused as before and change nothing; the holder's save, nothing having changed, is stored.
+TEST_F(BloqueoBorrado, TheHolderTakesItsHoldAgainSoOtherRoadsStayRefused)
+{
+    OtroPrograma otro({QStringLiteral("edit"), QStringLiteral("7"), kRuc});
+    ASSERT_EQ(otro.primera(), QStringLiteral("ready"));
+    for (const bool carpetaEntera : {false, true}) {
+        SCOPED_TRACE(carpetaEntera ? "work folder removed" : "lock file removed");
+        ASSERT_TRUE(carpetaEntera ? QDir(estado.sRutaTmp).removeRecursively() : QFile::remove(archivo()));
+        ASSERT_TRUE(kvtest::LockFileHeldWithin(archivo()));
+        const QString antes = volcado();
+        {
+            frmModFor w(estado);
+            ASSERT_NO_FATAL_FAILURE(abreEliminar(w));
+            mensajes.shown.clear();
+            QTest::mouseClick(w.CmdOpciones(0), Qt::LeftButton);
+            ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+            EXPECT_EQ(mensajes.shown[0].text, kRetenida);
+        }
+        {
+            FrmRecuperar r(estado, OrigenRecuperacion{kRuc, {}, {}, {}, primero, QStringLiteral("2012")});
+            r.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+            mensajes.shown.clear();
+            QTest::mouseClick(r.CmdGrabar(), Qt::LeftButton);
+            ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+            EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("No se recupero la información.\n") + kRetenida);
+        }
+        EXPECT_EQ(volcado(), antes);
+    }
+    otro.grabe();
+    EXPECT_EQ(otro.primera(), QStringLiteral("ok 7"));
+    EXPECT_EQ(cuenta(QStringLiteral("DET"), QStringLiteral("doc_id_d = ? AND casilla = 133 AND i_valor = '7'"), {kRuc}), 1);
+}
+
+// Another program holds the declaration before the holder looks again (the holder stopped meanwhile): the holder's
+// save names what happened and writes nothing over what that program left, deleted or held.
+TEST_F(BloqueoBorrado, TheHoldersSaveAfterAnotherProgramHeldTheDeclarationWritesNothing)
+{
+    const QString antes = QStringLiteral("error No se grabó: mientras esta ventana tenía abierta la declaración, su "
+                                         "archivo de bloqueo %1 fue borrado o reemplazado, y ")
+                              .arg(archivo());
+    for (const bool elimina : {true, false}) {
+        SCOPED_TRACE(elimina ? "deleted by another program" : "held by another program");
+        OtroPrograma editor({QStringLiteral("edit"), QStringLiteral("7"), kRuc});
+        ASSERT_EQ(editor.primera(), QStringLiteral("ready"));
+        ASSERT_TRUE(editor.detiene(true));
+        ASSERT_TRUE(QFile::remove(archivo()));
+        std::optional<OtroPrograma> retiene;
+        if (elimina) {
+            EXPECT_EQ(OtroPrograma::Primera({QStringLiteral("delete"), QStringLiteral("-"), kRuc}), QStringLiteral("ok"));
+            EXPECT_EQ(cuenta(QStringLiteral("CAB"), QStringLiteral("doc_id_d = ? AND periodo = '2012'"), {kRuc}), 0);
+        } else {
+            retiene.emplace(QStringList{QStringLiteral("hold"), estado.sRutaTmp, kRuc});
+            EXPECT_EQ(retiene->primera(), QStringLiteral("held"));
+        }
+        const QString guardado = volcado();
+        ASSERT_TRUE(editor.detiene(false));
+        editor.grabe();
+        EXPECT_EQ(editor.primera(),
+                  antes + (elimina ? QStringLiteral("otro programa la eliminó. Cierre la ventana sin grabar; si aún necesita "
+                                                    "la declaración, ingrésela de nuevo.")
+                                   : QStringLiteral("otro programa la tiene tomada ahora. Grabe de nuevo cuando ese "
+                                                    "programa la deje.")));
+        EXPECT_EQ(volcado(), guardado);
+    }
 }
 
 } // namespace

@@ -1,20 +1,29 @@
-// The hold on a working declaration refused for what the system says, not told as another program's hold.
+// The hold on a working declaration: refused for what the system says, not told as another program's hold; and
+// taken again at its name when its lock file is removed while it is held.
 
 #include "shell/BloqueoDeclaracion.h"
 #include "shell/ModGen.h"
 
+#include "support/EntradasAjenas.h"
 #include "support/Maquina.h"
 #include "support/Printers.h"
 #include "support/WorkFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -78,11 +87,12 @@ TEST(BloqueoDeclaracion, ALockTheSystemRefusesForAnotherReasonNamesTheFileAndThe
         GTEST_SKIP() << "the system does not filter a thread's calls (seccomp)";
     }
     const QString archivo = carpeta + QStringLiteral("/0744-10123456789-2012-0.lck");
-    EXPECT_EQ(e.number, 3000);
-    EXPECT_EQ(e.description, archivo + QStringLiteral(": no se puede bloquear: el sistema no tiene bloqueos disponibles"));
-    EXPECT_EQ(TextoErrorDatos(e.number, e.description),
-              QStringLiteral("Error tecnico:  3000\n") + archivo
-                  + QStringLiteral(": no se puede bloquear: el sistema no tiene bloqueos disponibles\nIntente nuevamente por favor."));
+    const QString motivo = archivo + QStringLiteral(": no se puede bloquear: el sistema no tiene bloqueos disponibles: el "
+                                                    "sistema de archivos de la carpeta de trabajo debe dar bloqueos de "
+                                                    "archivos; pida que lo revisen e intente de nuevo");
+    EXPECT_EQ(e.number, kBloqueoImposible);
+    EXPECT_EQ(e.description, motivo);
+    EXPECT_EQ(TextoErrorDatos(e.number, e.description), motivo);
     EXPECT_FALSE(tomada);
 
     BloqueoDeclaracion bloqueo;
@@ -116,11 +126,109 @@ TEST(BloqueoDeclaracion, WithoutAWorkFolderItCanUseTheHoldIsRefusedNamingTheFold
         SCOPED_TRACE(c.carpeta.toStdString());
         BloqueoDeclaracion bloqueo;
         const db::DbError e = bloqueo.Toma(c.carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana);
-        EXPECT_EQ(e.number, 3000);
+        EXPECT_EQ(e.number, kBloqueoImposible);
         EXPECT_EQ(e.description, c.motivo);
+        // Shown as it is: no retry line, which could not help before the folder is mended.
+        EXPECT_EQ(TextoErrorDatos(e.number, e.description), c.motivo);
         EXPECT_FALSE(bloqueo.Tomada());
     }
     EXPECT_TRUE(QFileInfo(archivo).isFile());
+}
+
+// A declaration held in a work folder the hold made.
+class BloqueoTomado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(bloqueo.Toma(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana).ok());
+    }
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("TMP"));
+    const QString archivo = BloqueoDeclaracion::Archivo(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana);
+    BloqueoDeclaracion bloqueo;
+};
+
+// The lock file removed, or the whole work folder, while the declaration is held: the next look takes it again at
+// its name (the folder made again), so another program is refused from then on; the takers are told the hold was
+// broken until they have seen it (Reanuda). A hold nobody touched is no break.
+TEST_F(BloqueoTomado, ALockFileRemovedWhileHeldIsTakenAgainAtItsNameAndTheBreakIsTold)
+{
+    EXPECT_EQ(bloqueo.Archivos(), QStringList{archivo});
+    EXPECT_TRUE(bloqueo.Comprueba().ok());
+    EXPECT_FALSE(bloqueo.Interrumpida());
+    for (const bool carpetaEntera : {false, true}) {
+        SCOPED_TRACE(carpetaEntera ? "work folder removed" : "lock file removed");
+        ASSERT_TRUE(carpetaEntera ? QDir(carpeta).removeRecursively() : QFile::remove(archivo));
+        EXPECT_TRUE(kvtest::LockFileFree(archivo));
+        EXPECT_TRUE(bloqueo.Comprueba().ok());
+        EXPECT_TRUE(QFileInfo(archivo).isFile());
+        EXPECT_FALSE(kvtest::LockFileFree(archivo));
+        EXPECT_TRUE(bloqueo.Interrumpida());
+        bloqueo.Reanuda();
+        EXPECT_FALSE(bloqueo.Interrumpida());
+    }
+    // The program's idle look does the same for every hold it has.
+    ASSERT_TRUE(QFile::remove(archivo));
+    BloqueoDeclaracion::Vigila();
+    EXPECT_FALSE(kvtest::LockFileFree(archivo));
+    EXPECT_TRUE(bloqueo.Interrumpida());
+}
+
+// The lock file replaced by one another program holds before this one looks again: the hold is lost, and a look
+// says so as Toma does (3260) rather than share it; another taker of this program is refused too. Once the other
+// program lets it go, the next look takes it again, and the break is told.
+TEST_F(BloqueoTomado, AHoldAnotherProgramTookMeanwhileIsRefusedUntilThatProgramLetsItGo)
+{
+    ASSERT_TRUE(QFile::remove(archivo));
+    const int otro = ::open(QFile::encodeName(archivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(otro, 0);
+    ASSERT_EQ(::flock(otro, LOCK_EX | LOCK_NB), 0);
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(bloqueo.Comprueba().number, 3260);
+    EXPECT_TRUE(bloqueo.Tomada());
+    BloqueoDeclaracion segundo;
+    EXPECT_EQ(segundo.Toma(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana).number, 3260);
+    EXPECT_FALSE(segundo.Tomada());
+    ::close(otro);
+    EXPECT_TRUE(bloqueo.Comprueba().ok());
+    EXPECT_TRUE(bloqueo.Interrumpida());
+    EXPECT_FALSE(kvtest::LockFileFree(archivo));
+}
+
+// A work folder this account cannot make files in is refused naming the folder, its owner and what that account
+// must do, shown without a retry line.
+TEST(BloqueoDeclaracion, AWorkFolderThisAccountCannotWriteInNamesItsOwner)
+{
+    if (::geteuid() != 0) {
+        kvtest::FaltaEnLaMaquina("needs root to act as two other accounts");
+        GTEST_SKIP() << "needs root to act as two other accounts";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString carpeta = dir.filePath(QStringLiteral("TMP"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const uid_t duena = kvtest::CuentaPropia(0);
+    const uid_t otra = kvtest::CuentaPropia(1);
+    ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), duena, duena), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 0755), 0);
+    const std::optional<QString> r = kvtest::EnUnHijo(
+        [&] {
+            if (::setgid(otra) != 0 || ::setuid(otra) != 0)
+                return QStringLiteral("setuid failed");
+            BloqueoDeclaracion bloqueo;
+            const db::DbError e = bloqueo.Toma(carpeta, kRucBloqueo, QStringLiteral("2012"), kSemanaVentana);
+            return QStringLiteral("%1 %2 %3").arg(e.number).arg(bloqueo.Tomada()).arg(TextoErrorDatos(e.number, e.description));
+        },
+        10000);
+    ASSERT_TRUE(r) << "the hold waited";
+    EXPECT_EQ(*r, QStringLiteral("%1 0 %2/0744-10123456789-2012-0.lck: permiso denegado: esta cuenta no puede crear "
+                                 "archivos en la carpeta %2, que es de la cuenta %3: la cuenta %3 debe darle el grupo y "
+                                 "los permisos de la base de datos, o borrarla para que se cree de nuevo")
+                      .arg(kBloqueoImposible)
+                      .arg(carpeta)
+                      .arg(duena));
 }
 
 } // namespace

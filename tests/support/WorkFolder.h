@@ -4,10 +4,12 @@
 // has it, to see a road make the work folder again as `velquora init` makes it, or stop.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -41,6 +45,32 @@ inline ::testing::AssertionResult TakeAwayWorkFolder(const QString& folder, Work
             return ::testing::AssertionFailure() << "cannot write " << folder.toStdString();
     }
     return ::testing::AssertionSuccess();
+}
+
+// Whether another program could take the lock (flock) of the file at `path` now, as a road's hold would: a lock of
+// an open of its own, let go at once. Nothing at the name: another program would make the file and take it.
+inline bool LockFileFree(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return taken;
+}
+
+// Whether a program holds the lock file at `path`, looked at until it does, at most `ms` (a bound far above the
+// half-second in which a holder takes its hold again after its lock file is removed).
+inline bool LockFileHeldWithin(const QString& path, int ms = 30000)
+{
+    const QDeadlineTimer limit(ms);
+    for (;;) {
+        if (QFileInfo(path).isFile() && !LockFileFree(path))
+            return true;
+        if (limit.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
 }
 
 // A host folder and its database file shared by a group as the README says (`chgrp grupo`, the folder 2770, the

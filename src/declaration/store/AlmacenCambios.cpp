@@ -9,6 +9,7 @@
 #include "platform/db/Statement.h"
 #include "platform/runtime/MessageService.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 
 #include <algorithm>
@@ -149,6 +150,20 @@ QByteArrayList AlmacenDeclaracion::filasGrabadas() const
     lee(QStringLiteral("F0731IMPORTA"), kCondicionClave, clave(), {});
     std::sort(filas.begin(), filas.end());
     return filas;
+}
+
+Lectura<QByteArray> AlmacenDeclaracion::huellaGrabada() const
+{
+    try {
+        QCryptographicHash huella(QCryptographicHash::Sha256);
+        for (const QByteArray& fila : filasGrabadas()) {
+            huella.addData(fila);
+            huella.addData(QByteArrayView("\x1f", 1));
+        }
+        return huella.result();
+    } catch (const Fallo& f) {
+        return f.error;
+    }
 }
 
 Lectura<bool> AlmacenDeclaracion::HayCambios()

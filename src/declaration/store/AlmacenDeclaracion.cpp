@@ -46,44 +46,6 @@ QString cita(const QString& identificador)
 
 } // namespace almacen
 
-AlmacenDeclaracion::AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclaracion& ventana)
-    : estado_(estado), base_(*estado.dbBase), v_(ventana)
-{
-}
-
-AlmacenDeclaracion::~AlmacenDeclaracion() = default;
-
-bool AlmacenDeclaracion::TomaDeclaracion()
-{
-    if (estado_.bEnviada)
-        return true;
-    const QString clave = BloqueoDeclaracion::Archivo(estado_.sRutaTmp, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana);
-    if (bloqueo_.Tomada() && clave == declaracionTomada_)
-        return true;
-    BloqueoDeclaracion otra;
-    if (const db::DbError e = otra.Toma(estado_.sRutaTmp, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana); !e.ok())
-        return FallaAlGrabar(e);
-    // The declaration held before goes only once this one is held.
-    bloqueo_ = std::move(otra);
-    declaracionTomada_ = clave;
-    return true;
-}
-
-QVariantList AlmacenDeclaracion::clave() const { return {estado_.sRucDeclarante, estado_.sEjercicio}; }
-
-void AlmacenDeclaracion::exige(const db::DbError& e) const
-{
-    if (!e.ok())
-        throw Fallo{e};
-}
-
-long long AlmacenDeclaracion::cuenta(const QString& sql, const QVariantList& valores)
-{
-    const db::Result<QVariant> n = base_.scalar(sql, valores);
-    exige(n.ok() ? db::DbError() : n.error());
-    return n->toLongLong();
-}
-
 namespace {
 
 // Whether a count of rows found any, or the error of the count.
@@ -104,6 +66,86 @@ Lectura<long> cuentaCondominos(db::Database& base)
 }
 
 } // namespace
+
+AlmacenDeclaracion::AlmacenDeclaracion(EstadoAplicacion& estado, VentanaDeclaracion& ventana)
+    : estado_(estado), base_(*estado.dbBase), v_(ventana)
+{
+}
+
+AlmacenDeclaracion::~AlmacenDeclaracion() = default;
+
+bool AlmacenDeclaracion::TomaDeclaracion()
+{
+    if (estado_.bEnviada)
+        return true;
+    const QString clave = BloqueoDeclaracion::Archivo(estado_.sRutaTmp, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana);
+    if (bloqueo_.Tomada() && clave == declaracionTomada_)
+        return sigueTomada();
+    BloqueoDeclaracion otra;
+    if (const db::DbError e = otra.Toma(estado_.sRutaTmp, estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana); !e.ok())
+        return FallaAlGrabar(e);
+    // Held, nothing else changes it: what is stored now is what this window works on.
+    const Lectura<QByteArray> huella = huellaGrabada();
+    if (!huella.ok())
+        return FallaAlGrabar(huella.error());
+    // The declaration held before goes only once this one is held.
+    bloqueo_ = std::move(otra);
+    declaracionTomada_ = clave;
+    huellaTomada_ = *huella;
+    return true;
+}
+
+bool AlmacenDeclaracion::sigueTomada()
+{
+    const QString antes = QStringLiteral("No se grabó: mientras esta ventana tenía abierta la declaración, su archivo de "
+                                         "bloqueo %1 fue borrado o reemplazado, y ")
+                              .arg(bloqueo_.Archivos().value(0));
+    auto rehusa = [&](const QString& texto) {
+        rt::MsgBox(antes + texto, rt::MsgButtons::Ok, rt::MsgIcon::Critical, v_.Titulo());
+        return false;
+    };
+    if (const db::DbError e = bloqueo_.Comprueba(); !e.ok()) {
+        if (e.number == db::jet::CouldNotUpdateLocked)
+            return rehusa(QStringLiteral("otro programa la tiene tomada ahora. Grabe de nuevo cuando ese programa la deje."));
+        return FallaAlGrabar(e);
+    }
+    if (!bloqueo_.Interrumpida())
+        return true;
+    const Lectura<QByteArray> huella = huellaGrabada();
+    if (!huella.ok())
+        return FallaAlGrabar(huella.error());
+    if (*huella == huellaTomada_) {
+        bloqueo_.Reanuda();
+        return true;
+    }
+    const Lectura<bool> cabecera = hayFilas(base_,
+                                            QStringLiteral("SELECT count(*) FROM CAB WHERE DOC_ID_D=? AND periodo=? AND "
+                                                           "Formulario=%1 AND Semana=?")
+                                                .arg(kFormularioSql),
+                                            {estado_.sRucDeclarante, estado_.sEjercicio, estado_.iSemana});
+    if (!cabecera.ok())
+        return FallaAlGrabar(cabecera.error());
+    if (!*cabecera)
+        return rehusa(QStringLiteral("otro programa la eliminó. Cierre la ventana sin grabar; si aún necesita la "
+                                     "declaración, ingrésela de nuevo."));
+    return rehusa(QStringLiteral("otro programa la cambió. Cierre la ventana sin grabar y ábrala de nuevo con "
+                                 "Modificar para ver lo que quedó grabado."));
+}
+
+QVariantList AlmacenDeclaracion::clave() const { return {estado_.sRucDeclarante, estado_.sEjercicio}; }
+
+void AlmacenDeclaracion::exige(const db::DbError& e) const
+{
+    if (!e.ok())
+        throw Fallo{e};
+}
+
+long long AlmacenDeclaracion::cuenta(const QString& sql, const QVariantList& valores)
+{
+    const db::Result<QVariant> n = base_.scalar(sql, valores);
+    exige(n.ok() ? db::DbError() : n.error());
+    return n->toLongLong();
+}
 
 void AlmacenDeclaracion::paso(const QString& nombre)
 {

@@ -54,6 +54,11 @@ public:
     // Held by another program (of any account of the group): "Registro bloqueado. Intente luego" (3260) is
     // shown and false is returned. A work folder that cannot be made, or a lock the system refuses, is shown (the
     // folder or file named) and false is returned likewise.
+    // The declaration held already is looked at again (BloqueoDeclaracion::Comprueba), as every save does through
+    // here before it writes: its lock file removed meanwhile, it is taken again; where it cannot be (another
+    // program holds it now), or the hold was broken and what is stored of the declaration is no longer what it
+    // was when taken or last saved here (another road deleted or changed it meanwhile), the message names what
+    // happened and false is returned: nothing is written over it.
     [[nodiscard]] bool TomaDeclaracion();
     // Copies the personalised-file marker of a working declaration into its work copy.
     [[nodiscard]] bool CargaTemporal();
@@ -168,6 +173,10 @@ private:
     // Every row stored of the declaration in hand that a save writes, each its table and typed
     // values, sorted; what HayCambios compares.
     [[nodiscard]] QByteArrayList filasGrabadas() const;
+    // What is stored of the declaration in hand (filasGrabadas, digested), or the error of the read.
+    [[nodiscard]] Lectura<QByteArray> huellaGrabada() const;
+    // The declaration held already, looked at again (TomaDeclaracion).
+    [[nodiscard]] bool sigueTomada();
 
     EstadoAplicacion& estado_;
     db::Database& base_;
@@ -175,4 +184,7 @@ private:
     std::unique_ptr<db::Statement> actualizaDet_, insertaDet_;
     BloqueoDeclaracion bloqueo_; // the working declaration in hand (TomaDeclaracion)
     QString declaracionTomada_;
+    // What was stored of it when it was taken or last saved here (huellaGrabada): after a break of the hold, what
+    // is stored now must still be that.
+    QByteArray huellaTomada_;
 };

@@ -99,11 +99,16 @@ bool AlmacenDeclaracion::GrabarForm()
     const QString importe = v_.Importe(); // follows boxes 166, 168 and 366
 
     Grabado grabado;
+    QByteArray huella;
     MensajesDiferidos diferidos;
     db::Transaction t(base_);
     try {
         exige(t.beginError());
         grabado = grabaDeclaracion();
+        // What this save leaves is what a break of the hold must find stored.
+        const Lectura<QByteArray> leida = huellaGrabada();
+        exige(leida.ok() ? db::DbError() : leida.error());
+        huella = *leida;
         paso(QStringLiteral("confirmacion"));
         exige(t.commit());
     } catch (const Fallo& f) {
@@ -113,6 +118,7 @@ bool AlmacenDeclaracion::GrabarForm()
         return FallaAlGrabar(f.error);
     }
 
+    huellaTomada_ = huella;
     diferidos.termina();
     if (grabado.sinImportados)
         v_.EligeOpcion(Opcion::Som, 0);

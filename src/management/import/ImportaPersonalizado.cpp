@@ -867,7 +867,7 @@ ImportaPersonalizado::~ImportaPersonalizado() = default;
 
 AvisoImportacion AvisoDeImportacion(const db::Result<Importacion>& r, const MiembrosPersonalizado& miembros)
 {
-    if (!r.ok() && r.error().number == db::jet::CouldNotUpdateLocked)
+    if (!r.ok() && (r.error().number == db::jet::CouldNotUpdateLocked || r.error().number == kBloqueoImposible))
         return {TextoErrorDatos(r.error().number, r.error().description)}; // as the declaration window says it
     if (!r.ok())
         return {QStringLiteral("Error tecnico: %1\n%2\nIntente nuevamente por favor.").arg(r.error().number).arg(r.error().description)};

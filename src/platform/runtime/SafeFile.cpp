@@ -436,6 +436,14 @@ Result<int> OpenLockFile(const QString& path)
         if (fd < 0) {
             if ((err == EACCES || err == EPERM) && QFileInfo(path).isFile())
                 return Fail(ForeignOwnerText(path, QStringLiteral("abrirlo")));
+            // No file to open, and none may be made: the folder is the one to mend, by its owner.
+            if (err == EACCES || err == EPERM) {
+                const QString folder = QFileInfo(path).absolutePath();
+                return Fail(QStringLiteral("%1: esta cuenta no puede crear archivos en la carpeta %2, que es de la cuenta "
+                                           "%3: la cuenta %3 debe darle el grupo y los permisos de la base de datos, o "
+                                           "borrarla para que se cree de nuevo")
+                                .arg(why, folder, FileOwner(folder)));
+            }
             return Fail(why);
         }
         return fd;

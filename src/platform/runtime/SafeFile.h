@@ -81,7 +81,7 @@ constexpr int kLockWaitMs = 3000;
 // Opens the lock file `path` for flock: the regular file at the name, as OpenRegularFile opens it (for writing when it may, else
 // for reading, which locks as well: a lock file left by another account never stops this one), or a new one with
 // the host's group and mode. The descriptor, or the reason in Spanish, after the file's name (naming the owner
-// of a file it cannot open and what to do).
+// of a file it cannot open, or of the folder it cannot make one in, and what to do).
 [[nodiscard]] Result<int> OpenLockFile(const QString& path);
 
 // The system's reason for `err`, in Spanish, for a message.

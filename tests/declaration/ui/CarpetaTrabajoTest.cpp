@@ -63,9 +63,9 @@ TEST_F(CarpetaTrabajo, OpeningWithAFileAtTheWorkFolderStopsNamingItAndChangesNot
     Frm0728 w(estado);
     EXPECT_FALSE(w.Form_Load());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(textos(), QStringList{QStringLiteral("Mensaje|Error tecnico:  3000\nLa carpeta de trabajo ") + carpeta_
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Mensaje|La carpeta de trabajo ") + carpeta_
                                     + QStringLiteral("/TMP no es una carpeta: borre o cambie de nombre lo que hay con ese "
-                                                     "nombre e intente de nuevo\nIntente nuevamente por favor.")});
+                                                     "nombre e intente de nuevo")});
     EXPECT_EQ(filasDet(kRuc), antes);
     EXPECT_EQ(guardadas(), 1);
     EXPECT_TRUE(QFileInfo(estado.sRutaTmp).isFile());

@@ -269,6 +269,30 @@ TEST_F(VentanaRetenida, TheImportSharesTheWindowsHoldAndHoldsTheDeclarationWhile
     EXPECT_EQ(OtroPrograma::Primera({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante}), QStringLiteral("held"));
 }
 
+// Another program holds the declaration and its lock file, then the whole work folder, is removed (a host folder
+// cleaned while in use): that program takes its hold again at the name, and Aceptar stays refused, loading nothing.
+TEST_F(VentanaRetenida, AnImportIsRefusedWhileTheHolderTakesItsHoldAgainAfterItsLockFileIsRemoved)
+{
+    filaPrevia();
+    const QString antes = volcado();
+    OtroPrograma otro({QStringLiteral("hold"), estado.sRutaTmp, estado.sRucDeclarante});
+    ASSERT_EQ(otro.primera(), QStringLiteral("held"));
+    const QString archivo = BloqueoDeclaracion::Archivo(estado.sRutaTmp, estado.sRucDeclarante, estado.sEjercicio, kSemanaVentana);
+    frmSombra w(entorno(), decl);
+    ASSERT_NO_FATAL_FAILURE(abre(w));
+    for (const bool carpetaEntera : {false, true}) {
+        SCOPED_TRACE(carpetaEntera ? "work folder removed" : "lock file removed");
+        ASSERT_TRUE(carpetaEntera ? QDir(estado.sRutaTmp).removeRecursively() : QFile::remove(archivo));
+        ASSERT_TRUE(kvtest::LockFileHeldWithin(archivo));
+        mensajes.shown.clear();
+        QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
+        ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Registro bloqueado. Intente luego"));
+        EXPECT_EQ(volcado(), antes);
+        EXPECT_EQ(decl.bloqueos, 0);
+    }
+}
+
 // The work folder, where the holds are, missing: Aceptar makes it as velquora init makes it (the database's group
 // and mode) and holds the declaration while it loads.
 TEST_F(VentanaRetenida, AnImportWithTheWorkFolderMissingMakesItForTheGroupAndHoldsTheDeclaration)
@@ -297,9 +321,9 @@ TEST_F(VentanaRetenida, AnImportWithAFileAtTheWorkFolderStopsNamingItAndWritesNo
     ASSERT_NO_FATAL_FAILURE(abre(w));
     QTest::mouseClick(w.CmdGrabar, Qt::LeftButton);
     ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("Error tecnico: 3000\nLa carpeta de trabajo ") + dir.path()
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("La carpeta de trabajo ") + dir.path()
                                           + QStringLiteral("/TMP no es una carpeta: borre o cambie de nombre lo que hay "
-                                                           "con ese nombre e intente de nuevo\nIntente nuevamente por favor."));
+                                                           "con ese nombre e intente de nuevo"));
     EXPECT_EQ(todasLasTablas(), antes);
     EXPECT_TRUE(w.CmdGrabar->isEnabled());
     EXPECT_EQ(decl.bloqueos, 0);

@@ -6,6 +6,7 @@
 
 #include "support/Host.h"
 #include "support/Maquina.h"
+#include "support/WorkFolder.h"
 #include "platform/host/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -271,4 +274,96 @@ TEST_F(ProgramaInstalado, IdleItEmptiesTheLogAnotherProgramsSaveLeftOnceItsReade
         EXPECT_EQ(FileAloneHolds(base, consulta), guardados);
         EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
     }
+}
+
+namespace {
+
+// A program of the concurrency actor (ACTOR_EXE) on the test's host, in a process of its own: the first line it
+// prints, waited for within a bound far above what a verb takes; it is then killed (a hold it has goes with it).
+QString PrimeraDelActor(const QProcessEnvironment& entorno, const QStringList& argumentos)
+{
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.start(QStringLiteral(ACTOR_EXE), argumentos);
+    const QDeadlineTimer limite(60000);
+    while (!p.canReadLine() && p.state() != QProcess::NotRunning && !limite.hasExpired())
+        (void)p.waitForReadyRead(100);
+    const QString linea = p.canReadLine() ? QString::fromUtf8(p.readLine()).trimmed()
+                                          : QStringLiteral("(nothing) ") + QString::fromUtf8(p.readAllStandardError());
+    termina(p);
+    return linea;
+}
+
+// How many shown top-level windows have that title.
+qsizetype Ventanas(host::X11HostWindowProbe& sonda, const QString& titulo)
+{
+    return sonda.visibleTopLevelTitles().count(titulo);
+}
+
+} // namespace
+
+// The demo declaration open in the program (Modificar), its lock file removed, then the whole work folder: the
+// program takes its hold again at the name, so another program's Eliminar and hold are refused and change nothing.
+// Then, the program stopped meanwhile, another program deletes it before the program looks again: the program's
+// Grabar says so and writes nothing back.
+TEST_F(ProgramaInstalado, ADeclarationItHasOpenStaysHeldWhenItsLockFileIsRemovedAndIsNotWrittenBackOverADeletion)
+{
+    const QString ruc = QStringLiteral("10123456781");
+    ASSERT_EQ(PrimeraDelActor(entorno, {QStringLiteral("save"), QStringLiteral("1"), ruc}), QStringLiteral("ok 1001"));
+    const QString tmp = host.sysPath + QStringLiteral("TMP");
+    const QString archivo = tmp + QStringLiteral("/0744-") + ruc + QStringLiteral("-2012-0.lck");
+    host::X11HostWindowProbe sonda(pantalla);
+    ASSERT_TRUE(arranca(sonda, anfitrion, velquora, QStringLiteral("Velquora"))) << leeErrores().toStdString();
+    ASSERT_TRUE(arranca(sonda, programa, kv744, kTitulo)) << leeErrores().toStdString();
+    const QString lista = QStringLiteral("Modificar Formulario");
+    const QString ventana = QStringLiteral("0744 XDV Renta Anual 2012 - Persona Natural - Otras Rentas - v 1.0");
+    ASSERT_TRUE(kvtest::PulsaTeclasX11(pantalla.toStdString(), kTitulo.toStdString(), {{"d", true}, {"m"}}));
+    ASSERT_TRUE(Aparece(sonda, lista)) << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(kvtest::PulsaTeclasX11(pantalla.toStdString(), lista.toStdString(), {{"Return"}}));
+    const QString aviso = QStringLiteral(" 744 Renta Anual 2012 Persona Natural - Otras Rentas - v 1.0 ");
+    ASSERT_TRUE(Aparece(sonda, aviso)) << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(kvtest::PulsaTeclasX11(pantalla.toStdString(), aviso.toStdString(), {{"Return"}}));
+    ASSERT_TRUE(Aparece(sonda, ventana)) << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(kvtest::LockFileHeldWithin(archivo));
+
+    // The rows stored of the declaration, as a program opening the database reads them.
+    const auto cuenta = [&](const char* tabla) {
+        const std::unique_ptr<db::Database> conexion = host.open();
+        const db::Result<QVariant> n =
+            conexion ? conexion->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE doc_id_d = ?").arg(QLatin1String(tabla)), {ruc})
+                     : db::Result<QVariant>(db::DbError::make(db::jet::FileNotFound));
+        return n.ok() ? n->toInt() : -1;
+    };
+    const int guardadas = cuenta("DET");
+    ASSERT_GT(guardadas, 0);
+    ASSERT_EQ(cuenta("CAB"), 1);
+    for (const bool carpetaEntera : {false, true}) {
+        SCOPED_TRACE(carpetaEntera ? "work folder removed" : "lock file removed");
+        ASSERT_TRUE(carpetaEntera ? QDir(tmp).removeRecursively() : QFile::remove(archivo));
+        ASSERT_TRUE(kvtest::LockFileHeldWithin(archivo));
+        EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("delete"), QStringLiteral("-"), ruc}),
+                  QStringLiteral("refused Registro bloqueado. Intente luego"));
+        EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("hold"), tmp, ruc}),
+                  QStringLiteral("refused Registro bloqueado. Intente luego"));
+        EXPECT_EQ(cuenta("DET"), guardadas);
+        EXPECT_EQ(cuenta("CAB"), 1);
+    }
+
+    const pid_t pid = pid_t(programa.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_TRUE(QFile::remove(archivo));
+    const QString eliminada = PrimeraDelActor(entorno, {QStringLiteral("delete"), QStringLiteral("-"), ruc});
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_EQ(eliminada, QStringLiteral("ok"));
+    ASSERT_EQ(cuenta("CAB"), 0);
+    ASSERT_TRUE(kvtest::LockFileHeldWithin(archivo));
+    ASSERT_TRUE(kvtest::PulsaTeclasX11(pantalla.toStdString(), ventana.toStdString(), {{"g", true}}));
+    // The message shows over the window, under the window's title.
+    const QDeadlineTimer limite(60000);
+    while (Ventanas(sonda, ventana) < 2 && !limite.hasExpired())
+        QThread::msleep(50);
+    EXPECT_EQ(Ventanas(sonda, ventana), 2) << sonda.visibleTopLevelTitles().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(cuenta("CAB"), 0);
+    EXPECT_EQ(cuenta("DET"), 0);
+    EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
 }
