@@ -108,6 +108,18 @@ protected:
         return estado.dbBase->scalar(QStringLiteral("SELECT estado FROM CAB WHERE DOC_ID_D=?"), {kRuc}).value().toInt();
     }
 
+    // Grabar with a refused amount still stored: no list, the message of a declaration saved as inconsistent, and
+    // its header stored so (estado 9).
+    void grabaConInconsistencias(Frm0728& w)
+    {
+        mensajes.clear();
+        EXPECT_EQ(pulsa(w, ctl::kGrabar), QStringList());
+        EXPECT_TRUE(mostro(QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
+                                          "condiciones no podrá ser enviado a TAVRO.")))
+            << textos().join('\n').toStdString();
+        EXPECT_EQ(guardadaComo(), 9);
+    }
+
     // A click on a general button of the declaration window; the text of each inconsistency list it showed,
     // each closed by its Aceptar.
     static QStringList pulsa(Frm0728& w, int boton)
@@ -202,12 +214,7 @@ TEST_F(DetalleRehusado, ValidarAndGrabarNameARefusedStoredLineUntilItIsTypedAgai
                                   .arg(caso.rechazo, caso.guardado)})
             << textos().join('\n').toStdString();
         EXPECT_FALSE(mostro(limpia));
-        mensajes.clear();
-        EXPECT_EQ(pulsa(*w, ctl::kGrabar), QStringList());
-        EXPECT_TRUE(mostro(QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
-                                          "condiciones no podrá ser enviado a TAVRO.")))
-            << textos().join('\n').toStdString();
-        EXPECT_EQ(guardadaComo(), 9);
+        grabaConInconsistencias(*w);
         EXPECT_EQ(lineas(), (QStringList{QStringLiteral("201201|") + caso.guardado, QStringLiteral("201202|10000.00")}));
 
         reteclea(*w);
@@ -249,12 +256,7 @@ TEST_F(DetalleRehusado, ValidarAndGrabarNameARefusedStoredDividend)
                                          "campo numérico. (F0724DIVIDEND.mto_distribuido = \"-5.00\")")})
         << textos().join('\n').toStdString();
     EXPECT_FALSE(mostro(QStringLiteral("La información de la declaración no presenta inconsistencias.")));
-    mensajes.clear();
-    EXPECT_EQ(pulsa(*w, ctl::kGrabar), QStringList());
-    EXPECT_TRUE(mostro(QStringLiteral("La información del formulario fue grabada con inconsistencias.\nEn estas "
-                                      "condiciones no podrá ser enviado a TAVRO.")))
-        << textos().join('\n').toStdString();
-    EXPECT_EQ(guardadaComo(), 9);
+    grabaConInconsistencias(*w);
 }
 
 } // namespace
