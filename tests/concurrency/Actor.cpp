@@ -25,6 +25,12 @@
 //                                           the work folder <folder>, as the programs' roads hold it: "held", or
 //                                           "refused <messages>"; kept, its events handled (as an idle program's),
 //                                           until its standard input closes or it is killed.
+//   concurrency_actor restore <correl> <ruc>  Recuperar of the restore window: sent version <correl> of <ruc>'s
+//                                           2012 declaration over its working declaration, the overwrite question
+//                                           answered yes: "ok", or "refused <messages>".
+//   concurrency_actor import <zip> <ruc>    Aceptar of the import window: the personalised file <zip> loaded into
+//                                           the work tables of <ruc>'s 2012 declaration, every income type ticked:
+//                                           "ok", or "refused <the message it closes with>".
 // Each goes on for <rounds> rounds, or, with KV744_ACTOR_STOP naming a file, until that file
 // exists (at most <rounds> rounds).
 // One line per round on standard output: "ok <amount>", "busy <amount> <error number>" (the
@@ -34,6 +40,9 @@
 #include "declaration/store/AlmacenDeclaracion.h"
 #include "declaration/store/ReglasConsistencia.h"
 #include "management/EliminaDeclaracion.h"
+#include "management/ModRecuperar.h"
+#include "management/import/ArchivoPersonalizado.h"
+#include "management/import/ImportaPersonalizado.h"
 #include "printing/TrabajoImpresion.h"
 #include "printing/ui/RegistroVentanasImpresion.h"
 #include "shell/AppState.h"
@@ -300,6 +309,39 @@ int Elimina(EstadoAplicacion& estado, const QString& ruc, rt::ScriptedMessageSer
     return 0;
 }
 
+int Recupera(EstadoAplicacion& estado, const QString& correl, const QString& ruc, rt::ScriptedMessageService& mensajes)
+{
+    estado.sEjercicio = QStringLiteral("2012");
+    mensajes.queue(rt::MsgAnswer::Yes);
+    const db::Result<Recuperacion> r =
+        RecuperaDeclaracion(estado, QString::fromLatin1(kFormulario), ruc, estado.sEjercicio, correl);
+    MuestraResultadoRecuperacion(r, QStringLiteral("Recuperar Declaración"));
+    if (r.ok() && *r == Recuperacion::Hecha)
+        out << "ok" << Qt::endl;
+    else
+        out << "refused " << Textos(mensajes) << Qt::endl;
+    return 0;
+}
+
+int Importa(EstadoAplicacion& estado, const QString& zip, const QString& ruc)
+{
+    estado.sRucDeclarante = ruc;
+    estado.sEjercicio = QStringLiteral("2012");
+    estado.iSemana = kSemanaVentana;
+    const MiembrosPersonalizado miembros = LeeArchivoPersonalizado(zip);
+    if (miembros.resultado == MiembrosPersonalizado::Resultado::ErrorDescompresion) {
+        out << "error " << MsgDescomprimir().simplified() << Qt::endl;
+        return 0;
+    }
+    ImportaPersonalizado importa(EntornoDesdeEstado(estado));
+    const db::Result<Importacion> r = importa.Transferencia(miembros, MascaraTipos(true, true, true));
+    if (r.ok() && *r == Importacion::Hecha)
+        out << "ok" << Qt::endl;
+    else
+        out << "refused " << AvisoDeImportacion(r, miembros).texto.simplified() << Qt::endl;
+    return 0;
+}
+
 int Retiene(const QString& carpeta, const QString& ruc)
 {
     BloqueoDeclaracion bloqueo;
@@ -332,12 +374,15 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     static const QStringList verbos = {QStringLiteral("save"), QStringLiteral("write"), QStringLiteral("read"),
                                        QStringLiteral("validate"), QStringLiteral("print"), QStringLiteral("edit"),
-                                       QStringLiteral("hold"), QStringLiteral("delete")};
+                                       QStringLiteral("hold"), QStringLiteral("delete"),
+                                       QStringLiteral("restore"), QStringLiteral("import")};
     if (args.size() != 4 || !verbos.contains(args[1])) {
         std::fprintf(stderr, "usage: concurrency_actor save|write|read|validate|print <rounds> <ruc>\n"
                              "       concurrency_actor edit <amount> <ruc>\n"
                              "       concurrency_actor hold <folder> <ruc>\n"
-                             "       concurrency_actor delete - <ruc>\n");
+                             "       concurrency_actor delete - <ruc>\n"
+                             "       concurrency_actor restore <correl> <ruc>\n"
+                             "       concurrency_actor import <zip> <ruc>\n");
         return 64;
     }
     if (args[1] == QLatin1String("hold"))
@@ -359,6 +404,8 @@ int main(int argc, char** argv)
                        : verbo == QLatin1String("print")    ? Imprime(estado, rondas, args[3], mensajes)
                        : verbo == QLatin1String("edit")     ? Edita(estado, args[2], args[3], mensajes)
                        : verbo == QLatin1String("delete")   ? Elimina(estado, args[3], mensajes)
+                       : verbo == QLatin1String("restore")  ? Recupera(estado, args[2], args[3], mensajes)
+                       : verbo == QLatin1String("import")   ? Importa(estado, args[2], args[3])
                                                             : Escribe(*estado.dbBase, rondas, args[3]);
     CierraBaseDatos(estado);
     rt::setMessageService(nullptr);

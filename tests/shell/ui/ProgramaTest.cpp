@@ -2,8 +2,17 @@
 #include "TeclasX11.h"
 #include "../../platform/db/TestSupport.h"
 
+#include "../../management/import/MiembrosPrueba.h"
+#include "../../management/import/ZipPrueba.h"
+
+#include "hoststub/HostFolder.h"
+#include "management/import/ArchivoPersonalizado.h"
+#include "shell/ComponenteUtilitario.h"
+#include "shell/ModGen.h"
+
 #include "platform/host/HostWindowProbe.h"
 
+#include "support/Database.h"
 #include "support/Host.h"
 #include "support/Maquina.h"
 #include "support/WorkFolder.h"
@@ -303,13 +312,28 @@ qsizetype Ventanas(host::X11HostWindowProbe& sonda, const QString& titulo)
 } // namespace
 
 // The demo declaration open in the program (Modificar), its lock file removed, then the whole work folder: the
-// program takes its hold again at the name, so another program's Eliminar and hold are refused and change nothing.
-// Then, the program stopped meanwhile, another program deletes it before the program looks again: the program's
-// Grabar says so and writes nothing back.
+// program takes its hold again at the name, so another program's hold, Eliminar, Recuperar of a sent version and
+// import of a personalised file are refused and change nothing. Then, the program stopped meanwhile, another
+// program deletes it before the program looks again: the program's Grabar says so and writes nothing back.
 TEST_F(ProgramaInstalado, ADeclarationItHasOpenStaysHeldWhenItsLockFileIsRemovedAndIsNotWrittenBackOverADeletion)
 {
     const QString ruc = QStringLiteral("10123456781");
     ASSERT_EQ(PrimeraDelActor(entorno, {QStringLiteral("save"), QStringLiteral("1"), ruc}), QStringLiteral("ok 1001"));
+    // A sent version to restore, and a good personalised file of the declarant to import.
+    const hoststub::HostResult enviada = hoststub::SendDeclaration(host.dir, ruc);
+    ASSERT_TRUE(enviada.ok) << enviada.error.toStdString();
+    const QString correl = enviada.notes.value(0);
+    const QString zip = host.root.filePath(NombreArchivoEsperado(ComponenteUtilitario(), ruc));
+    {
+        QList<EntradaZip> entradas;
+        for (const auto& [m, datos] : MiembrosBuenos(DigitoVerificador(QStringLiteral("2010000001")),
+                                                     DigitoVerificador(QStringLiteral("2020000002"))))
+            entradas.append({NombreMiembro(QFileInfo(zip).fileName(), m), datos});
+        ASSERT_TRUE(EscribeArchivo(zip, ConstruyeZip(entradas)));
+    }
+    // Nobody holding the declaration, both go through.
+    ASSERT_EQ(PrimeraDelActor(entorno, {QStringLiteral("restore"), correl, ruc}), QStringLiteral("ok"));
+    ASSERT_EQ(PrimeraDelActor(entorno, {QStringLiteral("import"), zip, ruc}), QStringLiteral("ok"));
     const QString tmp = host.sysPath + QStringLiteral("TMP");
     const QString archivo = tmp + QStringLiteral("/0744-") + ruc + QStringLiteral("-2012-0.lck");
     host::X11HostWindowProbe sonda(pantalla);
@@ -334,19 +358,25 @@ TEST_F(ProgramaInstalado, ADeclarationItHasOpenStaysHeldWhenItsLockFileIsRemoved
                      : db::Result<QVariant>(db::DbError::make(db::jet::FileNotFound));
         return n.ok() ? n->toInt() : -1;
     };
-    const int guardadas = cuenta("DET");
-    ASSERT_GT(guardadas, 0);
+    ASSERT_GT(cuenta("DET"), 0);
     ASSERT_EQ(cuenta("CAB"), 1);
+    // Every row of every table, as a program opening the database reads them.
+    const auto volcado = [&] {
+        const std::unique_ptr<db::Database> conexion = host.open();
+        return conexion ? kvtest::Dump(*conexion) : QStringLiteral("(no database)");
+    };
+    const QString antes = volcado();
+    const QString negada = QStringLiteral("refused Registro bloqueado. Intente luego");
     for (const bool carpetaEntera : {false, true}) {
         SCOPED_TRACE(carpetaEntera ? "work folder removed" : "lock file removed");
         ASSERT_TRUE(carpetaEntera ? QDir(tmp).removeRecursively() : QFile::remove(archivo));
         ASSERT_TRUE(kvtest::LockFileHeldWithin(archivo));
-        EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("delete"), QStringLiteral("-"), ruc}),
-                  QStringLiteral("refused Registro bloqueado. Intente luego"));
-        EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("hold"), tmp, ruc}),
-                  QStringLiteral("refused Registro bloqueado. Intente luego"));
-        EXPECT_EQ(cuenta("DET"), guardadas);
-        EXPECT_EQ(cuenta("CAB"), 1);
+        EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("hold"), tmp, ruc}), negada);
+        EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("delete"), QStringLiteral("-"), ruc}), negada);
+        EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("restore"), correl, ruc}),
+                  QStringLiteral("refused No se recupero la información. Registro bloqueado. Intente luego"));
+        EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("import"), zip, ruc}), negada);
+        EXPECT_EQ(volcado(), antes);
     }
 
     const pid_t pid = pid_t(programa.processId());
