@@ -314,7 +314,8 @@ qsizetype Ventanas(host::X11HostWindowProbe& sonda, const QString& titulo)
 // The demo declaration open in the program (Modificar), its lock file removed, then the whole work folder: the
 // program takes its hold again at the name, so another program's hold, Eliminar, Recuperar of a sent version and
 // import of a personalised file are refused and change nothing. Then, the program stopped meanwhile, another
-// program deletes it before the program looks again: the program's Grabar says so and writes nothing back.
+// program deletes it before the program looks again: the program's Grabar says so and writes nothing back. Once the
+// program has ended, that Recuperar and import go through.
 TEST_F(ProgramaInstalado, ADeclarationItHasOpenStaysHeldWhenItsLockFileIsRemovedAndIsNotWrittenBackOverADeletion)
 {
     const QString ruc = QStringLiteral("10123456781");
@@ -331,9 +332,12 @@ TEST_F(ProgramaInstalado, ADeclarationItHasOpenStaysHeldWhenItsLockFileIsRemoved
             entradas.append({NombreMiembro(QFileInfo(zip).fileName(), m), datos});
         ASSERT_TRUE(EscribeArchivo(zip, ConstruyeZip(entradas)));
     }
-    // Nobody holding the declaration, both go through.
-    ASSERT_EQ(PrimeraDelActor(entorno, {QStringLiteral("restore"), correl, ruc}), QStringLiteral("ok"));
-    ASSERT_EQ(PrimeraDelActor(entorno, {QStringLiteral("import"), zip, ruc}), QStringLiteral("ok"));
+    // The working declaration changed since it was sent: a restore that went through would show.
+    {
+        const std::unique_ptr<db::Database> conexion = host.open();
+        ASSERT_TRUE(conexion);
+        ASSERT_TRUE(kvtest::Exec(*conexion, QStringLiteral("UPDATE DET SET I_VALOR = '2002' WHERE DOC_ID_D = ? AND CASILLA = '133'"), {ruc}));
+    }
     const QString tmp = host.sysPath + QStringLiteral("TMP");
     const QString archivo = tmp + QStringLiteral("/0744-") + ruc + QStringLiteral("-2012-0.lck");
     host::X11HostWindowProbe sonda(pantalla);
@@ -396,4 +400,10 @@ TEST_F(ProgramaInstalado, ADeclarationItHasOpenStaysHeldWhenItsLockFileIsRemoved
     EXPECT_EQ(cuenta("CAB"), 0);
     EXPECT_EQ(cuenta("DET"), 0);
     EXPECT_EQ(programa.state(), QProcess::Running) << leeErrores().toStdString();
+
+    // The program gone, nothing holds the declaration: the same Recuperar and import go through.
+    termina(programa);
+    EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("restore"), correl, ruc}), QStringLiteral("ok"));
+    EXPECT_EQ(cuenta("CAB"), 1);
+    EXPECT_EQ(PrimeraDelActor(entorno, {QStringLiteral("import"), zip, ruc}), QStringLiteral("ok"));
 }
