@@ -1,6 +1,5 @@
 # Run by ctest (through the include file kv_discover_tests writes): lists the executable's tests and writes the
 # ctest file that adds them, one test a suite (or one a test, with KV_EACH_TEST).
-cmake_policy(SET CMP0057 NEW)
 set(list_args --gtest_list_tests)
 if(KV_FILTER)
   list(APPEND list_args "--gtest_filter=${KV_FILTER}")
@@ -72,7 +71,8 @@ foreach(suite IN LISTS suites)
     endforeach()
     # Without a cost of its own, a suite costs as many tests as it has: on a fresh tree ctest starts the largest
     # first, so that the short ones fill the cores beside them rather than a large one ending the run alone.
-    if(NOT "COST" IN_LIST KV_PROPERTIES)
+    list(FIND KV_PROPERTIES COST has_cost)
+    if(has_cost EQUAL -1)
       list(LENGTH tests_${key} count)
       string(APPEND content " COST ${count}")
     endif()
