@@ -43,6 +43,8 @@
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
 
+#include "support/Database.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -1684,10 +1686,126 @@ public:
 };
 
 // The walks that close the windows are shared out among four tests by the box they leave each window from (the
-// nth box of each window in test n modulo 4), each after its own first walk: each takes about a minute on a core.
+// nth box of each window in test n modulo 4). The four run in one process, one after another: the first of them
+// takes the first walk, and the others take what it found and the state it left instead of walking again (a test
+// run alone takes its own).
 class CaminosPorTramo : public Caminos, public ::testing::WithParamInterface<int> {
 public:
     static constexpr int kTramos = 4;
+
+protected:
+    // Every row of each table, as the statements that put it back (its rowid and each value as stored), by table.
+    static QMap<QString, QStringList> Filas(db::Database& db)
+    {
+        QMap<QString, QStringList> r;
+        for (const QString& tabla : kvtest::Column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"))) {
+            const QStringList columnas = kvtest::Column(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabla});
+            QStringList valores{QStringLiteral("quote(rowid)")};
+            QStringList nombres{QStringLiteral("rowid")};
+            for (const QString& c : columnas) {
+                valores << QStringLiteral("quote(\"%1\")").arg(c);
+                nombres << QStringLiteral("\"%1\"").arg(c);
+            }
+            QStringList& filas = r[tabla];
+            for (const QString& fila : kvtest::Column(db, QStringLiteral("SELECT ") + valores.join(QStringLiteral("||','||")) + QStringLiteral(" FROM \"") + tabla + QStringLiteral("\" ORDER BY rowid")))
+                filas << QStringLiteral("INSERT INTO \"%1\"(%2) VALUES(%3)").arg(tabla, nombres.join(QLatin1Char(',')), fila);
+        }
+        return r;
+    }
+
+    // What the first walk found and the state it left, which the closing walks start from.
+    struct PrimerRecorrido {
+        int tramo = 0;
+        QMap<QString, QStringList> filas;
+        QString volcado;
+        DeclaracionEnMano declaracion;
+        TipoConsulta tipoConsulta = TipoConsulta::Ninguna;
+        QString archivoReporte;
+        QMap<QString, QStringList> probadasPor;
+        QMap<int, QString> valorDeCasilla;
+        QList<int> casillasProbadas;
+        QMap<QString, int> probadasEn;
+        int ventanasVistas = 0;
+        int masCajas = 0;
+        int cajasProbadas = 0;
+        int sinProbar = 0;
+        int caminosEntrada = 0;
+        int caminosSalida = 0;
+        int cierres = 0;
+        int faltasEntrada = 0;
+        int faltasSalida = 0;
+    };
+    static std::optional<PrimerRecorrido>& primerRecorrido()
+    {
+        static std::optional<PrimerRecorrido> p;
+        return p;
+    }
+
+    void guardaPrimerRecorrido(int tramo, int ventanasVistas)
+    {
+        PrimerRecorrido p;
+        p.tramo = tramo;
+        p.filas = Filas(*estado.dbBase);
+        p.volcado = kvtest::Dump(*estado.dbBase);
+        p.declaracion = estado.declaracion();
+        p.tipoConsulta = estado.nTipoConsulta;
+        p.archivoReporte = estado.sArchivoReporte;
+        p.probadasPor = probadasPor_;
+        p.valorDeCasilla = valorDeCasilla_;
+        p.casillasProbadas = casillasProbadas;
+        p.probadasEn = probadasEn;
+        p.ventanasVistas = ventanasVistas;
+        p.masCajas = masCajas;
+        p.cajasProbadas = cajasProbadas;
+        p.sinProbar = sinProbar;
+        p.caminosEntrada = caminosEntrada;
+        p.caminosSalida = caminosSalida;
+        p.cierres = cierres;
+        p.faltasEntrada = faltasEntrada;
+        p.faltasSalida = faltasSalida;
+        // A walk that met a failure of its own is not handed on: the next test walks again.
+        if (!::testing::Test::HasFailure())
+            primerRecorrido() = std::move(p);
+    }
+
+    // The database put back as the first walk left it (the tables it changed since rewritten), the state and
+    // what the walk found taken up again.
+    void tomaPrimerRecorrido(const PrimerRecorrido& p, int& ventanasVistas)
+    {
+        db::Database& db = *estado.dbBase;
+        const QMap<QString, QStringList> ahora = Filas(db);
+        ASSERT_EQ(ahora.keys(), p.filas.keys()) << "the tables are not those the first walk left";
+        {
+            db::Transaction t(db);
+            ASSERT_TRUE(t.beginError().ok()) << t.beginError().description.toStdString();
+            for (auto it = p.filas.constBegin(); it != p.filas.constEnd(); ++it) {
+                if (ahora.value(it.key()) == it.value())
+                    continue;
+                ASSERT_TRUE(kvtest::Exec(db, QStringLiteral("DELETE FROM \"") + it.key() + QLatin1Char('"')));
+                for (const QString& fila : it.value())
+                    ASSERT_TRUE(kvtest::Exec(db, fila));
+            }
+            const db::DbError e = t.commit();
+            ASSERT_TRUE(e.ok()) << e.description.toStdString();
+        }
+        ASSERT_EQ(kvtest::Dump(db), p.volcado) << "the database is not as the first walk left it";
+        estado.declaracion() = p.declaracion;
+        estado.nTipoConsulta = p.tipoConsulta;
+        estado.sArchivoReporte = p.archivoReporte;
+        probadasPor_ = p.probadasPor;
+        valorDeCasilla_ = p.valorDeCasilla;
+        casillasProbadas = p.casillasProbadas;
+        probadasEn = p.probadasEn;
+        ventanasVistas = p.ventanasVistas;
+        masCajas = p.masCajas;
+        cajasProbadas = p.cajasProbadas;
+        sinProbar = p.sinProbar;
+        caminosEntrada = p.caminosEntrada;
+        caminosSalida = p.caminosSalida;
+        cierres = p.cierres;
+        faltasEntrada = p.faltasEntrada;
+        faltasSalida = p.faltasSalida;
+    }
 };
 
 TEST_P(CaminosPorTramo, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItAsTabDoes)
@@ -1703,8 +1821,17 @@ TEST_P(CaminosPorTramo, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItA
         recorreTodas();
         ventanasVistas = std::max(ventanasVistas, ventanas);
     };
-    cierre = Cierre::Ninguno;
-    recorre();
+    // The first walk, unless an earlier test of this run took it: its faults are those of the test that walked.
+    QString primero;
+    if (const std::optional<PrimerRecorrido>& p = primerRecorrido()) {
+        primero = QStringLiteral("the first walk reused from test %1 (its faults are checked there)").arg(p->tramo);
+        ASSERT_NO_FATAL_FAILURE(tomaPrimerRecorrido(*p, ventanasVistas));
+    } else {
+        primero = QStringLiteral("the first walk taken here");
+        cierre = Cierre::Ninguno;
+        recorre();
+        guardaPrimerRecorrido(tramo, ventanasVistas);
+    }
     // The declaration is left from one box of each kind of those tried (the kinds its own tables give).
     representativas = PorClase(casillasProbadas);
     QStringList clases;
@@ -1730,7 +1857,7 @@ TEST_P(CaminosPorTramo, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItA
     ventanasConFilas.sort();
     const std::string cuenta = QStringLiteral("windows %1, boxes tried %2 (not tried %3); roads in %4, faults %5; roads out %6 (closing the window %7), faults %8; "
                                               "the declaration left from %9 by %10 roads read back from DET; breakdown parts read back %11; register rows read back %12 (%13); "
-                                              "roads out taken with another program's window active %14")
+                                              "roads out taken with another program's window active %14; %15")
                                    .arg(ventanasVistas)
                                    .arg(cajasProbadas)
                                    .arg(sinProbar)
@@ -1745,6 +1872,7 @@ TEST_P(CaminosPorTramo, EveryRoadIntoABoxPassesItsFilterAndEveryRoadOutLeavesItA
                                    .arg(filasLeidas)
                                    .arg(ventanasConFilas.join(QStringLiteral(", ")))
                                    .arg(conOtro)
+                                   .arg(primero)
                                    .toStdString();
     EXPECT_GT(cajasProbadas, 0) << cuenta;
     // Among them a loss, stored negative, and a plain typed amount.
