@@ -7,8 +7,9 @@
 # test for each test instead: for the long tests whose cost ctest is told (COST), each of which is worth a core.
 #
 # The tests are listed when ctest runs (as gtest_discover_tests' PRE_TEST mode does), from the executable as
-# built, again whenever it is newer than the list. A suite is named <prefix><suite> and runs exactly the tests
-# its listing gave (--gtest_filter of their full names); a suite all of whose tests skipped is reported skipped.
+# built, again whenever it or this registration (rewritten only when its arguments change) is newer than the list.
+# A suite is named <prefix><suite> and runs exactly the tests its listing gave (--gtest_filter of their full
+# names); a suite all of whose tests skipped is reported skipped.
 set(_KV_DISCOVER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvDiscoverTestsAdd.cmake)
 
 function(kv_discover_tests target)
@@ -30,7 +31,8 @@ function(kv_discover_tests target)
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(KV_EXE [==[$<TARGET_FILE:${target}>]==])
 set(KV_TESTS_FILE [==[${tests_file}]==])
-if(NOT EXISTS \"\${KV_TESTS_FILE}\" OR \"\${KV_EXE}\" IS_NEWER_THAN \"\${KV_TESTS_FILE}\")
+if(NOT EXISTS \"\${KV_TESTS_FILE}\" OR \"\${KV_EXE}\" IS_NEWER_THAN \"\${KV_TESTS_FILE}\"
+   OR \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${KV_TESTS_FILE}\")
   set(KV_PREFIX [==[${arg_TEST_PREFIX}]==])
   set(KV_FILTER [==[${arg_TEST_FILTER}]==])
   set(KV_EACH_TEST ${arg_EACH_TEST})
