@@ -7,10 +7,19 @@
 #include "installer/DefinicionTabla.h"
 #include "installer/Instalador.h"
 #include "installer/TablasModulo.h"
+#include "platform/db/FailureHook.h"
 #include "platform/ini/Profile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace kvtest {
 
@@ -103,6 +112,154 @@ std::unique_ptr<db::Database> OpenHost(const QString& windir, db::DbError* err)
     return opened.ok() ? opened.take() : nullptr;
 }
 
+namespace {
+
+// The first host folder of each layout that a test program lays out is kept as its model, and a later one of the
+// same layout is a copy of it: the same files with the same modes and bytes, KV000.INI naming the copy's folder.
+// The stand-in and the installer write nothing else that names the folder; each copy is checked for it. A model
+// serves only the process that made it, under the same account, mask and environment (the folder variable
+// aside), and only while no statement failure is armed or counted; otherwise the folder is laid out as before.
+struct Modelo {
+    std::unique_ptr<HostFolder> carpeta;
+    QString sysPath;
+};
+
+QString LeeMascara()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& linea : status.readAll().split('\n'))
+        if (linea.startsWith("Umask:"))
+            return QString::fromLatin1(linea.mid(6).trimmed());
+    return {};
+}
+
+QString ClaveModelo(HostFolder::Layout layout)
+{
+    QStringList entorno = QProcessEnvironment::systemEnvironment().toStringList();
+    entorno.removeIf([](const QString& v) { return v.startsWith(QLatin1String("WINDIR=")); });
+    entorno.sort();
+    const QString mascara = LeeMascara();
+    if (mascara.isEmpty())
+        return {};
+    return QStringLiteral("%1|%2|%3|%4|").arg(int(layout)).arg(::geteuid()).arg(::getegid()).arg(mascara)
+           + entorno.join(QLatin1Char('\n'));
+}
+
+pid_t g_duenoModelos = 0;
+
+std::map<QString, Modelo>& Modelos()
+{
+    // Kept until the process ends and removed then by the process that made them: a child that ends through
+    // exit() leaves them to its parent.
+    static auto* modelos = new std::map<QString, Modelo>;
+    if (g_duenoModelos == 0) {
+        g_duenoModelos = ::getpid();
+        std::atexit([] {
+            if (::getpid() == g_duenoModelos)
+                modelos->clear();
+        });
+    }
+    return *modelos;
+}
+
+// Copies the folder `de` into the folder `a`, which holds at most empty folders of the same names: folders and regular files only, each with the group and the
+// mode it has.
+bool CopiaCarpeta(const QString& de, const QString& a)
+{
+    const QDir origen(de);
+    for (const QFileInfo& e : origen.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(e.filePath()).constData(), &st) != 0)
+            return false;
+        const QString destino = a + QLatin1Char('/') + e.fileName();
+        const QByteArray destinoBytes = QFile::encodeName(destino);
+        if (S_ISDIR(st.st_mode)) {
+            // The folders the constructor made (windows/, host/) are there already, empty.
+            struct stat hay {};
+            const bool vacia = ::lstat(destinoBytes.constData(), &hay) == 0 && S_ISDIR(hay.st_mode)
+                               && QDir(destino).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            if ((!vacia && ::mkdir(destinoBytes.constData(), 0700) != 0) || !CopiaCarpeta(e.filePath(), destino))
+                return false;
+        } else if (S_ISREG(st.st_mode)) {
+            if (!QFile::copy(e.filePath(), destino))
+                return false;
+        } else {
+            return false;
+        }
+        // The group first (a change of group clears a setgid bit), then the mode.
+        struct stat hecho {};
+        if (::lstat(destinoBytes.constData(), &hecho) != 0
+            || (hecho.st_gid != st.st_gid && ::chown(destinoBytes.constData(), uid_t(-1), st.st_gid) != 0)
+            || ::chmod(destinoBytes.constData(), st.st_mode & 07777) != 0)
+            return false;
+    }
+    return true;
+}
+
+// True when no file under `carpeta` holds `texto`.
+bool NadieNombra(const QString& carpeta, const QByteArray& texto)
+{
+    for (const QFileInfo& e : QDir(carpeta).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (e.isDir()) {
+            if (!NadieNombra(e.filePath(), texto))
+                return false;
+            continue;
+        }
+        QFile f(e.filePath());
+        if (!f.open(QIODevice::ReadOnly) || f.readAll().contains(texto))
+            return false;
+    }
+    return true;
+}
+
+bool g_haciendoModelo = false;
+
+} // namespace
+
+bool HostFolder::copyModel(Layout layout)
+{
+    if (layout == Layout::Empty || g_haciendoModelo || db::failure::watching()
+        || (g_duenoModelos != 0 && g_duenoModelos != ::getpid()))
+        return false;
+    const QString clave = ClaveModelo(layout);
+    if (clave.isEmpty())
+        return false;
+    std::map<QString, Modelo>& modelos = Modelos();
+    auto it = modelos.find(clave);
+    if (it == modelos.end()) {
+        g_haciendoModelo = true;
+        auto carpeta = std::make_unique<HostFolder>(layout);
+        g_haciendoModelo = false;
+        // The model's variables go back to this folder's, which it set over.
+        carpeta->passwordCost_.reset();
+        carpeta->logonPassword_.reset();
+        carpeta->logonUser_.reset();
+        carpeta->windirEnv_.reset();
+        if (!carpeta->ok)
+            return false;
+        const QString sys = carpeta->sysPath;
+        it = modelos.emplace(clave, Modelo{std::move(carpeta), sys}).first;
+    }
+    const Modelo& m = it->second;
+    const QString rootModelo = m.carpeta->root.path();
+    if (!CopiaCarpeta(rootModelo, root.path()))
+        return false;
+    QFile ini(iniPath);
+    if (!ini.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray texto = ini.readAll();
+    texto.replace(QFile::encodeName(m.sysPath), QFile::encodeName(sysPath));
+    if (!ini.resize(0) || !ini.seek(0) || ini.write(texto) != texto.size())
+        return false;
+    ini.close();
+    if (!NadieNombra(root.path(), QFile::encodeName(rootModelo)))
+        return false;
+    dbPath = sysPath + ini::ReadProfileString(iniPath, QStringLiteral("Options"), QStringLiteral("DBName"));
+    return QFile::exists(dbPath);
+}
+
 HostFolder::HostFolder(Layout layout)
 {
     EXPECT_TRUE(root.isValid());
@@ -117,10 +274,19 @@ HostFolder::HostFolder(Layout layout)
     logonUser_.emplace("KV744_LOGON_USER", QByteArray());
     logonPassword_.emplace("KV744_LOGON_PASSWORD", QByteArray());
     passwordCost_.emplace("KV744_PASSWORD_COST", QByteArray("minimum"));
-    if (layout == Layout::Empty)
+    if (layout == Layout::Empty) {
         ok = true;
-    else
+    } else if (copyModel(layout)) {
+        ok = true;
+    } else {
+        // What a failed copy left goes first: the stand-in lays out an empty folder.
+        for (const QString& sub : {windir, dir}) {
+            QDir(sub).removeRecursively();
+            QDir().mkpath(sub);
+        }
+        dbPath.clear();
         EXPECT_TRUE(build(layout));
+    }
 }
 
 ::testing::AssertionResult HostFolder::build(Layout layout)

@@ -54,6 +54,8 @@ std::unique_ptr<db::Database> OpenHost(const QString& windir, db::DbError* err =
 // `velquora init` lays it out) it holds RPT/, TMP/, tmp/env744.txt, the database with the host
 // tables and their demo rows, and the workgroup file; installed, the installer has run on it as
 // TAB744 does, so the module's tables are there too. Messages shown while building it are dropped.
+// The first folder of a layout a test program builds is kept as that layout's model; a later one is a copy of it
+// with its own paths in KV000.INI, the same bytes and modes otherwise (Host.cpp says when a folder is built anew).
 class HostFolder {
 public:
     enum class Layout {
@@ -87,6 +89,9 @@ public:
     bool ok = false; // built as asked
 
 private:
+    // Lays the folder out as a copy of this process's model of the layout; false when there is none to copy.
+    bool copyModel(Layout layout);
+
     std::optional<ScopedEnv> windirEnv_;
     std::optional<ScopedEnv> logonUser_;
     std::optional<ScopedEnv> logonPassword_;

@@ -118,6 +118,11 @@ Counts counts() { return {g_prepares.load(), g_steps.load(), g_commits.load()}; 
 
 bool fired() { return g_fired.load(); }
 
+bool watching()
+{
+    return g_failAt.load() > 0 || g_recording.load();
+}
+
 void recordTexts() { g_recording = true; }
 
 QStringList texts(Phase phase)

@@ -49,6 +49,8 @@ void failAt(long long n, Phase phase = Phase::Step);
 [[nodiscard]] Counts counts();
 // True once an armed failure has fired.
 [[nodiscard]] bool fired();
+// True while a failure is armed and has not fired, or the texts are kept: what runs now is watched.
+[[nodiscard]] bool watching();
 // Keeps, from now until the next reset() or failAt(), the text of each statement counted: texts(phase)[n - 1] is
 // the nth one's of that phase (trimmed). A run (Step, Commit) of a statement that writes is kept with the values
 // bound to it (sqlite3_expanded_sql), so that the rows a repeated INSERT or UPDATE writes are told apart; a
