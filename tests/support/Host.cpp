@@ -121,7 +121,6 @@ namespace {
 // aside), and only while no statement failure is armed or counted; otherwise the folder is laid out as before.
 struct Modelo {
     std::unique_ptr<HostFolder> carpeta;
-    QString sysPath;
 };
 
 QString LeeMascara()
@@ -239,8 +238,7 @@ bool HostFolder::copyModel(Layout layout)
         carpeta->windirEnv_.reset();
         if (!carpeta->ok)
             return false;
-        const QString sys = carpeta->sysPath;
-        it = modelos.emplace(clave, Modelo{std::move(carpeta), sys}).first;
+        it = modelos.emplace(clave, Modelo{std::move(carpeta)}).first;
     }
     const Modelo& m = it->second;
     const QString rootModelo = m.carpeta->root.path();
@@ -250,7 +248,7 @@ bool HostFolder::copyModel(Layout layout)
     if (!ini.open(QIODevice::ReadWrite))
         return false;
     QByteArray texto = ini.readAll();
-    texto.replace(QFile::encodeName(m.sysPath), QFile::encodeName(sysPath));
+    texto.replace(QFile::encodeName(m.carpeta->sysPath), QFile::encodeName(sysPath));
     if (!ini.resize(0) || !ini.seek(0) || ini.write(texto) != texto.size())
         return false;
     ini.close();
